@@ -1,0 +1,74 @@
+#include "Platform/Bundle/Bundle.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace platform {
+namespace {
+
+PropertyList readInfo(const std::filesystem::path& bundle) {
+    for (const auto& candidate : {bundle / "Contents" / "Info.plist", bundle / "Info.plist"}) {
+        std::ifstream in(candidate, std::ios::binary);
+        if (!in) continue;
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        if (auto list = PropertyList::parse(bytes.str()); list && list->dictionary()) return *list;
+    }
+    return {PropertyList::Dictionary{}};
+}
+
+std::filesystem::path runningExecutable() {
+    std::error_code error;
+    auto path = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::current_path() / "unknown" : path;
+}
+
+}  // namespace
+
+Bundle::Bundle(std::filesystem::path path, PropertyList info)
+    : path_(std::move(path)), info_(std::move(info)) {}
+
+std::optional<Bundle> Bundle::open(const std::filesystem::path& path) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(path, error)) return std::nullopt;
+    return Bundle(path, readInfo(path));
+}
+
+const Bundle& Bundle::main() {
+    static const Bundle bundle = [] {
+        const auto executable = runningExecutable();
+        const auto folder = enclosingAppBundle(executable).value_or(executable.parent_path());
+        return Bundle(folder, readInfo(folder));
+    }();
+    return bundle;
+}
+
+std::filesystem::path Bundle::resourcePath() const {
+    std::error_code error;
+    const auto nested = path_ / "Contents" / "Resources";
+    return std::filesystem::is_directory(nested, error) ? nested : path_;
+}
+
+std::optional<std::filesystem::path> Bundle::resource(std::string_view name) const {
+    auto candidate = resourcePath() / name;
+    std::error_code error;
+    if (!std::filesystem::exists(candidate, error)) return std::nullopt;
+    return candidate;
+}
+
+std::optional<std::string> Bundle::infoString(const std::string& key) const {
+    const auto* entry = info_.find(key);
+    if (!entry || !entry->string()) return std::nullopt;
+    return *entry->string();
+}
+
+std::optional<std::filesystem::path> enclosingAppBundle(const std::filesystem::path& executable) {
+    const auto macos = executable.parent_path();
+    const auto contents = macos.parent_path();
+    if (macos.filename() != "MacOS" || contents.filename() != "Contents") return std::nullopt;
+    const auto app = contents.parent_path();
+    if (app.extension() != ".app") return std::nullopt;
+    return app;
+}
+
+}  // namespace platform

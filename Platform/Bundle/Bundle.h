@@ -1,0 +1,42 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "Platform/Bundle/PropertyList.h"
+
+namespace platform {
+
+// A bundle folder (Name.app, X.bundle): its Info.plist and its resources, laid out as on macOS
+// (Contents/Info.plist, Contents/Resources) or flat for a folder that has no Contents.
+class Bundle {
+public:
+    // None when `path` is not a folder. A missing or unreadable Info.plist gives an empty one.
+    static std::optional<Bundle> open(const std::filesystem::path& path);
+
+    // The .app that holds the running executable; outside an app, the executable's folder.
+    static const Bundle& main();
+
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path resourcePath() const;
+    // The resource `name` when that file or folder exists.
+    std::optional<std::filesystem::path> resource(std::string_view name) const;
+
+    const PropertyList& info() const { return info_; }
+    // An Info.plist value that is text; none when absent or of another type.
+    std::optional<std::string> infoString(const std::string& key) const;
+    std::optional<std::string> identifier() const { return infoString("CFBundleIdentifier"); }
+
+private:
+    Bundle(std::filesystem::path path, PropertyList info);
+
+    std::filesystem::path path_;
+    PropertyList info_;
+};
+
+// The bundle folder that contains `executable`: the nearest ancestor named *.app whose
+// Contents/MacOS holds it; none when the executable is not inside an app.
+std::optional<std::filesystem::path> enclosingAppBundle(const std::filesystem::path& executable);
+
+}  // namespace platform

@@ -1,0 +1,62 @@
+#include "Platform/Files/AtomicWrite.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <csignal>
+#include <fstream>
+#include <sstream>
+
+#include "tests/support/TempDir.h"
+
+namespace {
+
+std::string contents(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+long entries(const std::filesystem::path& folder) {
+    return std::distance(std::filesystem::directory_iterator(folder), {});
+}
+
+TEST(AtomicWrite, ReplacesContentAndLeavesNoTemporaryBehind) {
+    support::TempDir dir;
+    const auto file = dir.path() / "store.json";
+    platform::writeAtomically(file, "first");
+    platform::writeAtomically(file, "second");
+    EXPECT_EQ(contents(file), "second");
+    EXPECT_EQ(entries(dir.path()), 1);
+}
+
+// A write cut short (here by a file-size limit, as a full disk would) keeps the old content.
+TEST(AtomicWrite, FailedWriteKeepsTheOldContent) {
+    support::TempDir dir;
+    const auto file = dir.path() / "store.json";
+    platform::writeAtomically(file, "old");
+
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 1024;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    EXPECT_THROW(platform::writeAtomically(file, std::string(64 * 1024, 'x')), std::system_error);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_EQ(contents(file), "old");
+    EXPECT_EQ(entries(dir.path()), 1);
+}
+
+TEST(AtomicWrite, NeverReplacesAFolder) {
+    support::TempDir dir;
+    const auto target = dir.path() / "folder";
+    std::filesystem::create_directories(target / "inside");
+    EXPECT_THROW(platform::writeAtomically(target, "x"), std::system_error);
+    EXPECT_TRUE(std::filesystem::is_directory(target / "inside"));
+    EXPECT_EQ(entries(dir.path()), 1);
+}
+
+}  // namespace
