@@ -1,0 +1,184 @@
+#include "Platform/Defaults/Defaults.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <limits>
+#include <mutex>
+#include <system_error>
+
+#include "Platform/Files/AtomicWrite.h"
+
+namespace platform {
+namespace {
+
+// One lock for every Defaults value, so two of them on the same folder cannot interleave a
+// read-modify-write of one domain.
+std::mutex& storeLock() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+[[noreturn]] void fail(int code, const std::string& what) {
+    throw std::system_error(code, std::generic_category(), what);
+}
+
+// None when the file does not exist.
+std::optional<std::string> readFile(const std::filesystem::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return std::nullopt;
+        fail(errno, "open " + file.string());
+    }
+    std::string bytes;
+    char buffer[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int code = errno;
+            ::close(fd);
+            fail(code, "read " + file.string());
+        }
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return bytes;
+}
+
+std::string utcStamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm parts{};
+    ::gmtime_r(&now, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
+    return text;
+}
+
+// Moves the undecodable file out of the way under a name no earlier copy has, so no copy is lost.
+void moveAside(const std::filesystem::path& file) {
+    const std::string base = file.string() + ".corrupt-" + utcStamp();
+    for (int attempt = 1;; ++attempt) {
+        const std::string target = attempt == 1 ? base : base + "-" + std::to_string(attempt);
+        if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return;
+        if (errno != EEXIST || attempt == 1000) fail(errno, "move aside " + file.string());
+    }
+}
+
+// The domain's object; an undecodable file is moved aside and reads as empty. Call with the lock held.
+nlohmann::json load(const std::filesystem::path& file) {
+    const auto bytes = readFile(file);
+    if (!bytes) return nlohmann::json::object();
+    auto decoded = nlohmann::json::parse(*bytes, nullptr, false);
+    if (decoded.is_object()) return decoded;
+    moveAside(file);
+    return nlohmann::json::object();
+}
+
+void store(const std::filesystem::path& file, const nlohmann::json& object) {
+    std::string text;
+    try {
+        text = object.dump(2) + "\n";
+    } catch (const nlohmann::json::type_error& error) {
+        // Text that is not UTF-8 cannot be written as JSON; the file keeps its old content.
+        throw std::system_error(std::make_error_code(std::errc::illegal_byte_sequence),
+                                "write " + file.string() + ": " + error.what());
+    }
+    std::error_code error;
+    std::filesystem::create_directories(file.parent_path(), error);
+    if (error) throw std::system_error(error, "create " + file.parent_path().string());
+    writeAtomically(file, text);
+}
+
+}  // namespace
+
+Defaults::Defaults(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+// The domain becomes a file name, and names such as another application's identifier come from
+// outside: only a plain file name is accepted, so no domain can reach outside the folder.
+std::filesystem::path Defaults::fileOf(std::string_view domain) const {
+    if (domain.empty() || domain == "." || domain == ".." || domain.find('/') != std::string_view::npos ||
+        domain.find('\0') != std::string_view::npos)
+        throw std::system_error(std::make_error_code(std::errc::invalid_argument),
+                                "defaults domain \"" + std::string(domain) + "\" is not a plain name");
+    return folder_ / (std::string(domain) + ".json");
+}
+
+std::optional<nlohmann::json> Defaults::value(std::string_view domain, const std::string& key) const {
+    const auto file = fileOf(domain);
+    const std::lock_guard lock(storeLock());
+    auto object = load(file);
+    const auto it = object.find(key);
+    if (it == object.end()) return std::nullopt;
+    return std::move(*it);
+}
+
+std::optional<bool> Defaults::boolean(std::string_view domain, const std::string& key) const {
+    const auto found = value(domain, key);
+    if (!found || !found->is_boolean()) return std::nullopt;
+    return found->get<bool>();
+}
+
+std::optional<std::string> Defaults::string(std::string_view domain, const std::string& key) const {
+    const auto found = value(domain, key);
+    if (!found || !found->is_string()) return std::nullopt;
+    return found->get<std::string>();
+}
+
+std::optional<std::int64_t> Defaults::integer(std::string_view domain, const std::string& key) const {
+    const auto found = value(domain, key);
+    if (!found || !found->is_number_integer()) return std::nullopt;
+    // Numbers above the signed range are read by the JSON parser as unsigned; they do not fit.
+    if (found->is_number_unsigned() &&
+        found->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+        return std::nullopt;
+    return found->get<std::int64_t>();
+}
+
+std::optional<std::vector<std::string>> Defaults::strings(std::string_view domain,
+                                                          const std::string& key) const {
+    const auto found = value(domain, key);
+    if (!found || !found->is_array()) return std::nullopt;
+    std::vector<std::string> result;
+    for (const auto& item : *found) {
+        if (!item.is_string()) return std::nullopt;
+        result.push_back(item.get<std::string>());
+    }
+    return result;
+}
+
+void Defaults::set(std::string_view domain, const std::string& key, nlohmann::json value) {
+    const auto file = fileOf(domain);
+    const std::lock_guard lock(storeLock());
+    auto object = load(file);
+    object[key] = std::move(value);
+    store(file, object);
+}
+
+void Defaults::remove(std::string_view domain, const std::string& key) {
+    const auto file = fileOf(domain);
+    const std::lock_guard lock(storeLock());
+    auto object = load(file);
+    if (object.erase(key) == 0) return;
+    store(file, object);
+}
+
+nlohmann::json Defaults::domain(std::string_view domain) const {
+    const auto file = fileOf(domain);
+    const std::lock_guard lock(storeLock());
+    return load(file);
+}
+
+void Defaults::removeDomain(std::string_view domain) {
+    const auto file = fileOf(domain);
+    const std::lock_guard lock(storeLock());
+    // Loading first moves an undecodable file aside instead of deleting its bytes.
+    load(file);
+    if (::unlink(file.c_str()) != 0 && errno != ENOENT) fail(errno, "remove " + file.string());
+}
+
+}  // namespace platform

@@ -1,0 +1,9 @@
+#include "Platform/Executors/Executor.h"
+
+namespace platform {
+
+Executor inlineExecutor() {
+    return [](std::function<void()> work) { work(); };
+}
+
+}  // namespace platform
