@@ -35,8 +35,8 @@ private:
     PropertyList info_;
 };
 
-// The bundle folder that contains `executable`: the nearest ancestor named *.app whose
-// Contents/MacOS holds it; none when the executable is not inside an app.
+// The bundle folder that contains `executable`: the *.app whose Contents/MacOS folder holds it
+// directly; none when the executable is not inside an app.
 std::optional<std::filesystem::path> enclosingAppBundle(const std::filesystem::path& executable);
 
 }  // namespace platform
