@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 #include <thread>
 #include <vector>
@@ -14,16 +15,23 @@ using platform::Logger;
 using platform::LogLevel;
 using platform::LogStore;
 
+// The shared store outlives a test; a subsystem of its own keeps a repeated test apart.
+std::string freshSubsystem(const std::string& name) {
+    static std::atomic<int> runs{0};
+    return "test.logger." + name + "." + std::to_string(++runs);
+}
+
 TEST(Logger, EveryLevelReachesThisRunsEntries) {
-    const Logger install("test.logger.levels", "install");
-    const Logger update("test.logger.levels", "update");
+    const auto subsystem = freshSubsystem("levels");
+    const Logger install(subsystem, "install");
+    const Logger update(subsystem, "update");
     install.debug("probe {}", 1);
     install.info("{} installed at {}", "Alpha", "/Applications/Alpha.app");
     update.notice("checked {} apps", 3);
     update.error("{} failed: {}", "Beta", "offline");
     install.fault("impossible state {:.1f}", 0.5);
 
-    const auto entries = LogStore::shared().entries("test.logger.levels");
+    const auto entries = LogStore::shared().entries(subsystem);
     const struct {
         LogLevel level;
         const char* category;
@@ -39,7 +47,7 @@ TEST(Logger, EveryLevelReachesThisRunsEntries) {
     for (std::size_t i = 0; i < entries.size(); ++i) {
         SCOPED_TRACE(expected[i].message);
         EXPECT_EQ(entries[i].level, expected[i].level);
-        EXPECT_EQ(entries[i].subsystem, "test.logger.levels");
+        EXPECT_EQ(entries[i].subsystem, subsystem);
         EXPECT_EQ(entries[i].category, expected[i].category);
         EXPECT_EQ(entries[i].message, expected[i].message);
     }
@@ -49,15 +57,16 @@ TEST(Logger, EveryLevelReachesThisRunsEntries) {
 TEST(Logger, ConcurrentLoggingKeepsEveryEntryAndEachThreadsOrder) {
     constexpr int threads = 8;
     constexpr int perThread = 250;
+    const auto subsystem = freshSubsystem("concurrent");
     {
         std::vector<std::jthread> workers;
         for (int t = 0; t < threads; ++t)
-            workers.emplace_back([t] {
-                const Logger log("test.logger.concurrent", "worker" + std::to_string(t));
+            workers.emplace_back([t, &subsystem] {
+                const Logger log(subsystem, "worker" + std::to_string(t));
                 for (int i = 0; i < perThread; ++i) log.debug("{}", i);
             });
     }
-    const auto entries = LogStore::shared().entries("test.logger.concurrent");
+    const auto entries = LogStore::shared().entries(subsystem);
     ASSERT_EQ(entries.size(), std::size_t{threads * perThread});
     std::map<std::string, int> next;
     for (const auto& entry : entries) {
