@@ -17,7 +17,8 @@ public:
     enum class Runs { onDemand, onOwnThread };
 
     explicit SerialQueue(Runs runs = Runs::onDemand);
-    // Runs what is still queued, then stops its thread.
+    // On its own thread, runs what is still queued before the thread stops; on demand, work that
+    // was never drained is dropped.
     ~SerialQueue();
     SerialQueue(const SerialQueue&) = delete;
     SerialQueue& operator=(const SerialQueue&) = delete;
