@@ -114,16 +114,22 @@ public:
         ::kill(-pid_, number);
     }
 
+    // True also when the child can no longer be waited for (someone else reaped it), so that
+    // run() stops waiting and reap() reports the error.
     bool hasExited() const {
         siginfo_t info{};
-        return ::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-               info.si_pid == pid_;
+        if (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) != 0)
+            return errno != EINTR;
+        return info.si_pid == pid_;
     }
 
     siginfo_t reap() {
         siginfo_t info{};
         while (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED) != 0) {
-            if (errno != EINTR) fail(errno, "wait for child process");
+            if (errno == EINTR) continue;
+            // The pid may already belong to another process: never signal it again.
+            reaped_ = true;
+            fail(errno, "wait for child process");
         }
         reaped_ = true;
         return info;
@@ -169,16 +175,15 @@ void feed(Descriptor& fd, const std::string& input, std::size_t& written) {
     fd.reset();
 }
 
+// Milliseconds until the earliest deadline, -1 for none. Without a pidfd the child's exit can
+// only be noticed by asking now and then.
 int pollTimeout(std::initializer_list<std::optional<Clock::time_point>> deadlines, bool canWaitForExit) {
     std::optional<Clock::duration> wait;
+    if (!canWaitForExit) wait = std::chrono::milliseconds(20);
     const auto now = Clock::now();
     for (const auto& deadline : deadlines) {
         if (deadline) wait = std::min(wait.value_or(Clock::duration::max()), *deadline - now);
     }
-    // Without a pidfd, the child's exit can only be noticed by asking now and then.
-    if (!canWaitForExit)
-        wait =
-            std::min(wait.value_or(Clock::duration::max()), Clock::duration(std::chrono::milliseconds(20)));
     if (!wait) return -1;
     const auto ms = std::chrono::ceil<std::chrono::milliseconds>(*wait).count();
     return static_cast<int>(std::clamp<long long>(ms, 0, 60'000));
@@ -283,9 +288,11 @@ Process::Result Process::run(std::stop_token stop) const {
         const nfds_t wakeIndex = watch(wake.get(), POLLIN);
         watch(exited ? -1 : exitFd.get(), POLLIN);
 
-        const int timeout = pollTimeout(
-            {result.interruption == Interruption::none ? limitAt : std::nullopt, killAt, abandonAt},
-            exited || exitFd.valid());
+        // Only deadlines not yet acted on; one that has passed would make poll spin.
+        const int timeout =
+            pollTimeout({result.interruption == Interruption::none ? limitAt : std::nullopt,
+                         abandonAt ? std::nullopt : killAt, exited ? abandonAt : std::nullopt},
+                        exited || exitFd.valid());
         if (::poll(fds.data(), count, timeout) < 0 && errno != EINTR) fail(errno, "poll child process pipes");
 
         if (fds[wakeIndex].revents != 0) {
