@@ -59,16 +59,19 @@ std::string percentEncoded(std::string_view text) {
     return out;
 }
 
-Handle parsed(const std::string& text) {
+// libcurl reads C strings: text with a NUL byte would be parsed only up to it.
+Handle parsed(std::string_view text) {
+    if (text.find('\0') != std::string_view::npos) return nullptr;
     Handle url = checked(curl_url());
-    if (curl_url_set(url.get(), CURLUPART_URL, text.c_str(), parseFlags) != CURLUE_OK) return nullptr;
+    if (curl_url_set(url.get(), CURLUPART_URL, std::string(text).c_str(), parseFlags) != CURLUE_OK)
+        return nullptr;
     return url;
 }
 
 }  // namespace
 
 std::optional<Url> Url::parse(std::string_view text) {
-    Handle url = parsed(std::string(text));
+    Handle url = parsed(text);
     if (!url) return std::nullopt;
     // libcurl keeps the host's case; host names are case-insensitive, and equality needs one form.
     if (auto host = get(url, CURLUPART_HOST)) {
@@ -88,7 +91,8 @@ std::optional<Url> Url::parse(std::string_view text) {
 
 std::optional<Url> Url::resolved(std::string_view reference) const {
     Handle url = parsed(text_);
-    if (curl_url_set(url.get(), CURLUPART_URL, std::string(reference).c_str(), parseFlags) != CURLUE_OK) {
+    if (reference.find('\0') != std::string_view::npos ||
+        curl_url_set(url.get(), CURLUPART_URL, std::string(reference).c_str(), parseFlags) != CURLUE_OK) {
         return std::nullopt;
     }
     return parse(get(url, CURLUPART_URL).value_or(std::string{}));

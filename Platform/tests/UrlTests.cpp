@@ -14,6 +14,9 @@ Url url(const char* text) {
 }
 
 TEST(Url, RefusesWhatItCannotParse) {
+    using namespace std::string_view_literals;
+    EXPECT_EQ(Url::parse("https://example.com/\0https://elsewhere.example/"sv), std::nullopt);
+    EXPECT_EQ(url("https://example.com/").resolved("a\0b"sv), std::nullopt);
     for (const char* text :
          {"", "relative/path", "/absolute/path", "example.com/catalog.json", "https://",
           "https://exa mple.com/", "https://example.com/a b", " https://example.com/",
