@@ -106,12 +106,15 @@ TEST(Process, MissingExecutableOrFolderThrows) {
 }
 
 TEST(Process, CancellationKillsAChildThatIgnoresSigterm) {
+    support::TempDir dir;
+    const auto ready = dir.path() / "ready";
     // The helper shares the group and the ignored SIGTERM, and holds the pipes too.
-    Process process = shell("trap '' TERM; echo started; sleep 60 & while :; do sleep 1; done");
+    Process process = shell("trap '' TERM; echo started; sleep 60 & touch '" + ready.string() +
+                            "'; while :; do sleep 1; done");
     process.terminationGrace = 200ms;
     std::stop_source stop;
     std::jthread canceller([&] {
-        std::this_thread::sleep_for(300ms);
+        while (!std::filesystem::exists(ready)) std::this_thread::sleep_for(10ms);
         stop.request_stop();
     });
     const auto result = process.run(stop.get_token());
