@@ -1,0 +1,123 @@
+#include "Platform/Url/Url.h"
+
+#include <curl/curl.h>
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <new>
+
+namespace platform {
+namespace {
+
+struct HandleDeleter {
+    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+using Handle = std::unique_ptr<CURLU, HandleDeleter>;
+
+// Any scheme of the form scheme://, not only those libcurl can fetch.
+constexpr unsigned int parseFlags = CURLU_NON_SUPPORT_SCHEME;
+
+Handle checked(CURLU* url) {
+    if (url == nullptr) throw std::bad_alloc();
+    return Handle(url);
+}
+
+std::optional<std::string> get(const Handle& url, CURLUPart part) {
+    char* value = nullptr;
+    if (curl_url_get(url.get(), part, &value, CURLU_NO_DEFAULT_PORT) != CURLUE_OK || value == nullptr) {
+        return std::nullopt;
+    }
+    std::string text(value);
+    curl_free(value);
+    return text;
+}
+
+std::string lowered(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+bool mayStandInPath(unsigned char c) {
+    return std::isalnum(c) ||
+           std::string_view("-._~!$&'()*+,;=:@/").find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+std::string percentEncoded(std::string_view text) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (mayStandInPath(c)) {
+            out += ch;
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 0xF];
+        }
+    }
+    return out;
+}
+
+// libcurl reads C strings: text with a NUL byte would be parsed only up to it.
+Handle parsed(std::string_view text) {
+    if (text.find('\0') != std::string_view::npos) return nullptr;
+    Handle url = checked(curl_url());
+    if (curl_url_set(url.get(), CURLUPART_URL, std::string(text).c_str(), parseFlags) != CURLUE_OK)
+        return nullptr;
+    return url;
+}
+
+}  // namespace
+
+std::optional<Url> Url::parse(std::string_view text) {
+    Handle url = parsed(text);
+    if (!url) return std::nullopt;
+    // libcurl keeps the host's case; host names are case-insensitive, and equality needs one form.
+    if (auto host = get(url, CURLUPART_HOST)) {
+        if (curl_url_set(url.get(), CURLUPART_HOST, lowered(*host).c_str(), 0) != CURLUE_OK)
+            return std::nullopt;
+    }
+    Url result;
+    result.text_ = get(url, CURLUPART_URL).value_or(std::string{});
+    result.scheme_ = lowered(get(url, CURLUPART_SCHEME).value_or(std::string{}));
+    result.host_ = get(url, CURLUPART_HOST).value_or(std::string{});
+    result.user_ = get(url, CURLUPART_USER);
+    if (auto port = get(url, CURLUPART_PORT)) result.port_ = std::stoi(*port);
+    result.path_ = get(url, CURLUPART_PATH).value_or(std::string{});
+    result.query_ = get(url, CURLUPART_QUERY);
+    return result;
+}
+
+std::optional<Url> Url::resolved(std::string_view reference) const {
+    Handle url = parsed(text_);
+    if (reference.find('\0') != std::string_view::npos ||
+        curl_url_set(url.get(), CURLUPART_URL, std::string(reference).c_str(), parseFlags) != CURLUE_OK) {
+        return std::nullopt;
+    }
+    return parse(get(url, CURLUPART_URL).value_or(std::string{}));
+}
+
+Url Url::appendingPathComponent(std::string_view component) const {
+    std::string newPath = path_;
+    if (newPath.empty() || newPath.back() != '/') newPath += '/';
+    newPath += percentEncoded(component);
+
+    Handle url = parsed(text_);
+    if (curl_url_set(url.get(), CURLUPART_PATH, newPath.c_str(), 0) != CURLUE_OK) throw std::bad_alloc();
+    return parse(get(url, CURLUPART_URL).value_or(std::string{})).value();
+}
+
+std::vector<std::string> Url::pathComponents() const {
+    std::vector<std::string> components;
+    std::size_t start = 0;
+    while (start <= path_.size()) {
+        std::size_t end = path_.find('/', start);
+        if (end == std::string::npos) end = path_.size();
+        if (end > start) components.push_back(path_.substr(start, end - start));
+        start = end + 1;
+    }
+    return components;
+}
+
+}  // namespace platform
