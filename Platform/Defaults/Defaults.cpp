@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "Platform/Files/AtomicWrite.h"
+#include "Platform/Files/Rename.h"
 
 namespace platform {
 namespace {
@@ -64,8 +65,12 @@ void moveAside(const std::filesystem::path& file) {
     const std::string base = file.string() + ".corrupt-" + utcStamp();
     for (int attempt = 1;; ++attempt) {
         const std::string target = attempt == 1 ? base : base + "-" + std::to_string(attempt);
-        if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return;
-        if (errno != EEXIST || attempt == 1000) fail(errno, "move aside " + file.string());
+        const auto result = platform::renameExclusively(file, target);
+        if (result.isMoved()) return;
+        if (result != RenameResult::taken() || attempt == 1000) {
+            const auto* failed = std::get_if<RenameResult::Failed>(&result.value);
+            fail(failed ? failed->error : EEXIST, "move aside " + file.string());
+        }
     }
 }
 
