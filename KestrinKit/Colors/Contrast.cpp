@@ -23,8 +23,9 @@ double luminance(std::uint32_t colour) {
 }
 
 double ratio(std::uint32_t first, std::uint32_t second) {
-    const auto [darker, lighter] = std::minmax(luminance(first), luminance(second));
-    return (lighter + 0.05) / (darker + 0.05);
+    const double a = luminance(first);
+    const double b = luminance(second);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
 std::uint32_t mix(std::uint32_t first, std::uint32_t second, double weight) {
