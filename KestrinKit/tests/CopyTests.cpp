@@ -11,6 +11,7 @@
 
 #include "KestrinKit/Text/CopyKeys.h"
 #include "KestrinKit/Text/Formatting.h"
+#include "KestrinKit/Text/TextFormat.h"
 #include "KestrinKit/tests/ScopedEnv.h"
 
 namespace Copy = kestrin::Copy;
@@ -25,6 +26,16 @@ protected:
     ~CopyFixture() override { kestrin::Formatting::setLocale(icu::Locale("en_US")); }
     ScopedEnv env{{"LC_ALL", "C"}};
 };
+
+// Arguments of the kinds that an English format's placeholders take, in order.
+std::vector<kestrin::FormatArgument> argumentsFor(std::string_view english) {
+    std::vector<kestrin::FormatArgument> arguments;
+    for (auto at = english.find('%'); at != std::string_view::npos; at = english.find('%', at + 1)) {
+        if (english.substr(at + 1, 1) == "@") arguments.emplace_back(std::string("x"));
+        if (english.substr(at + 1, 3) == "lld") arguments.emplace_back(std::int64_t{1});
+    }
+    return arguments;
+}
 
 const std::vector<std::string> accessibilityPane{"System Settings", "Privacy & Security", "Accessibility"};
 const std::vector<std::string> noPane;
@@ -201,6 +212,10 @@ TEST(CopyTable, ShippedTablesAndAccessorsNameTheSameKeys) {
             keys.insert(key);
             EXPECT_TRUE(defaults.contains(key)) << "no accessor for " << key;
             ASSERT_TRUE(value.is_string()) << key;
+            if (defaults.contains(key)) {
+                EXPECT_TRUE(kestrin::TextFormat::fill(value.get<std::string>(), argumentsFor(defaults[key])))
+                    << "placeholders do not fit: " << key;
+            }
             if (folder.path().filename() == "en.lproj" && defaults.contains(key)) {
                 EXPECT_EQ(value.get<std::string>(), defaults[key]) << key;
             }
@@ -210,6 +225,22 @@ TEST(CopyTable, ShippedTablesAndAccessorsNameTheSameKeys) {
                 EXPECT_TRUE(keys.contains(key)) << "not shipped: " << key;
         }
     }
+}
+
+TEST_F(CopyFixture, GermanTableTranslatesAccessorsAndFormatting) {
+    env.set("LC_ALL", "de_DE.UTF-8");
+    kestrin::Formatting::setLocale(icu::Locale("de_DE"));
+    EXPECT_EQ(Copy::onboardingStepOf(2, 5), "Schritt 2 von 5");
+    EXPECT_EQ(
+        Copy::Diagnostics::caption("hilfe@example.org", "Porvalis"),
+        "Öffnet eine E-Mail an hilfe@example.org mit der App-Version, deinem Mac-Modell und dem eigenen "
+        "Protokoll von Porvalis seit dem letzten Öffnen. Du siehst sie zuerst. Keine Namen und keine "
+        "Dateinamen.");
+    EXPECT_EQ(Copy::Keys::name(116), "Bild auf");
+    EXPECT_EQ(Copy::released(19723), "Erschienen am 1. Januar 2024");
+    EXPECT_EQ(kestrin::Formatting::sizeChange(1000, 250), "75\u00A0% kleiner");
+    // Composed texts stay English in every language.
+    EXPECT_EQ(Copy::Settings::supportSubject("Porvalis"), "Porvalis support");
 }
 
 TEST(CopyLine, EqualWhenBothLinesAre) {
