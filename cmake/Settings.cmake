@@ -7,6 +7,7 @@ set(PORVALIS_BUNDLE_ID "com.quellmark.kestrin.porvalis" CACHE STRING "CFBundleId
 set(PORVALIS_SHORT_VERSION "${PROJECT_VERSION}" CACHE STRING "CFBundleShortVersionString")
 set(PORVALIS_BUILD "1" CACHE STRING "CFBundleVersion")
 set(PORVALIS_SUPPORT_EMAIL "support@${PORVALIS_SITE_DOMAIN}" CACHE STRING "KSSupportEmail")
+set(PORVALIS_MAKER "Quellmark" CACHE STRING "The maker's company name, shown in English everywhere")
 set(PORVALIS_BOX_NAME "Quellmark Box" CACHE STRING "KSBoxName")
 set(PORVALIS_BOX_COUNT "12" CACHE STRING "KSBoxCount")
 set(PORVALIS_SITE_URL "https://${PORVALIS_SITE_DOMAIN}/" CACHE STRING "KSSiteURL")

@@ -1,0 +1,151 @@
+#pragma once
+#include <array>
+#include <string_view>
+
+namespace kestrin {
+
+// One text of the kit's string table: its fixed key and the English default compiled in.
+struct CopyKey {
+    std::string_view key;
+    std::string_view english;
+};
+
+// Every key of the kit's string table. Accessors name their key through copyKey(), so a key that
+// is not listed here does not compile, and the tests hold this list against the shipped table.
+inline constexpr std::array copyKeys{
+    CopyKey{"switch.on", "On"},
+    CopyKey{"switch.off", "Off"},
+    CopyKey{"onboarding.stepOf", "Step %lld of %lld"},
+    CopyKey{"updates.released", "Released %@"},
+    CopyKey{"settings.tab.general", "General"},
+    CopyKey{"settings.tab.about", "About"},
+    CopyKey{"settings.openAtLogin", "Open at login"},
+    CopyKey{"settings.needsApproval", "Approve it in System Settings > Login Items & Extensions."},
+    CopyKey{"settings.openLoginItems", "Open Login Items & Extensions"},
+    CopyKey{"settings.loginFailed",
+            "Couldn't change this. Try again from System Settings > Login Items & Extensions."},
+    CopyKey{"settings.updates", "Updates"},
+    CopyKey{"settings.updatesDetail", "Checks once a day and asks before installing."},
+    CopyKey{"settings.updatesNotSetUp", "Updates aren't set up in this build yet."},
+    CopyKey{"settings.checkForUpdates", "Check for Updates"},
+    CopyKey{"settings.version", "Version %@"},
+    CopyKey{"settings.siteLink", "%@ on the web"},
+    CopyKey{"settings.supportLine", "Questions? Write to %@."},
+    CopyKey{"settings.otherApps", "Other apps in %@"},
+    CopyKey{"settings.download", "Download"},
+    CopyKey{"diagnostics.button", "Send a report"},
+    CopyKey{"diagnostics.caption",
+            "Opens an email to %@ with the app version, your Mac model and %@'s own log since it last "
+            "opened. You see it first. No names and no file names."},
+    CopyKey{"diagnostics.title", "Report for support"},
+    CopyKey{"diagnostics.lead", "This is everything the email carries. Nothing is sent until you send it."},
+    CopyKey{"diagnostics.openInMail", "Open in Mail"},
+    CopyKey{"diagnostics.copy", "Copy"},
+    CopyKey{"diagnostics.cancel", "Cancel"},
+    CopyKey{"diagnostics.footer",
+            "Log since %@ last opened, newest last, up to %lld lines. This Mac's name is left out."},
+    CopyKey{"permission.goTo", "Go to %@."},
+    CopyKey{"permission.turnOn", "Turn on %@ in the list."},
+    CopyKey{"permission.notListed", "Not in the list? Click + under it and choose %@ from Applications."},
+    CopyKey{"permission.stuck",
+            "Switched on, but %@ doesn't see it? Click %@ in the list, click − under it, then press Open "
+            "System Settings again."},
+    CopyKey{"permission.stuckAddAgain",
+            "Switched on, but %@ doesn't see it? Click %@ in the list, click − under it, then click + and "
+            "choose %@ again."},
+    CopyKey{"permission.open", "Open System Settings"},
+    CopyKey{"permission.quitReopen", "Quit and Reopen"},
+    CopyKey{"permission.waiting", "Waiting for the switch"},
+    CopyKey{"permission.granted", "Turned on"},
+    CopyKey{"permission.againTitle", "Allow %@ again"},
+    CopyKey{"permission.againDetail",
+            "%@ had %@ before, and it's off now. macOS can turn it off after an update or a change in System "
+            "Settings."},
+    CopyKey{"permission.short.screenRecording", "Screen Recording"},
+    CopyKey{"permission.short.accessibility", "Accessibility"},
+    CopyKey{"permission.short.fullDiskAccess", "Full Disk Access"},
+    CopyKey{"shortcut.recording", "Type the keys"},
+    CopyKey{"shortcut.notSet", "Not set"},
+    CopyKey{"shortcut.needsModifier", "Add Control, Option or Command"},
+    CopyKey{"shortcut.clear", "Clear shortcut"},
+    CopyKey{"shortcut.help", "Click, then press the keys. Escape cancels, Delete clears."},
+    CopyKey{"shortcut.sameAs", "Also set for %@."},
+    CopyKey{"shortcut.system", "macOS uses these keys too."},
+    CopyKey{"key.control", "Control"},
+    CopyKey{"key.option", "Option"},
+    CopyKey{"key.shift", "Shift"},
+    CopyKey{"key.command", "Command"},
+    CopyKey{"key.return", "Return"},
+    CopyKey{"key.tab", "Tab"},
+    CopyKey{"key.space", "Space"},
+    CopyKey{"key.delete", "Delete"},
+    CopyKey{"key.escape", "Escape"},
+    CopyKey{"key.enter", "Enter"},
+    CopyKey{"key.home", "Home"},
+    CopyKey{"key.pageUp", "Page Up"},
+    CopyKey{"key.forwardDelete", "Forward Delete"},
+    CopyKey{"key.end", "End"},
+    CopyKey{"key.pageDown", "Page Down"},
+    CopyKey{"key.left", "Left Arrow"},
+    CopyKey{"key.right", "Right Arrow"},
+    CopyKey{"key.down", "Down Arrow"},
+    CopyKey{"key.up", "Up Arrow"},
+    CopyKey{"tick.on", "Ticked"},
+    CopyKey{"tick.off", "Not ticked"},
+    CopyKey{"tick.mixed", "Some ticked"},
+    CopyKey{"tick.count", "%lld of %lld ticked"},
+    CopyKey{"tick.countSize", "%@, %@"},
+    CopyKey{"tick.selected", "%lld selected"},
+    CopyKey{"tick.allShown", "Tick All Shown"},
+    CopyKey{"tick.none", "Untick All"},
+    CopyKey{"tick.noneShown", "Untick All Shown"},
+    CopyKey{"doing.cancel", "Cancel"},
+    CopyKey{"doing.undo", "Undo"},
+    CopyKey{"doing.stop", "Stop"},
+    CopyKey{"doing.showFolder", "Show %@ in Finder"},
+    CopyKey{"flow.busy", "%@ done"},
+    CopyKey{"flow.working", "In progress"},
+    CopyKey{"flow.skipped", "Skipped: %lld"},
+    CopyKey{"flow.copy", "Copy"},
+    CopyKey{"flow.putBack", "Put Back"},
+    CopyKey{"flow.changedMind", "Changed your mind?"},
+    CopyKey{"tools.more", "More"},
+    CopyKey{"menubar.paused", "%@, paused"},
+    CopyKey{"menubar.attention", "%@, needs attention"},
+    CopyKey{"menubar.showIcon", "Show in the menu bar"},
+    CopyKey{"menubar.showIconDetail", "Open %@ again from Applications to get back here while it's hidden."},
+    CopyKey{"find.prompt", "Search"},
+    CopyKey{"find.nothing", "Nothing matches"},
+    CopyKey{"find.nothingLine", "Try fewer letters, or clear the search to see every row."},
+    CopyKey{"find.clear", "Clear Search"},
+    CopyKey{"find.shownAll", "%lld shown"},
+    CopyKey{"find.shownOf", "%lld of %lld shown"},
+    CopyKey{"menu.settings", "Settings…"},
+    CopyKey{"menu.quit", "Quit %@"},
+    CopyKey{"menu.edit", "Edit"},
+    CopyKey{"menu.undo", "Undo"},
+    CopyKey{"menu.redo", "Redo"},
+    CopyKey{"menu.cut", "Cut"},
+    CopyKey{"menu.copy", "Copy"},
+    CopyKey{"menu.paste", "Paste"},
+    CopyKey{"menu.selectAll", "Select All"},
+    CopyKey{"menu.find", "Find"},
+    CopyKey{"menu.window", "Window"},
+    CopyKey{"menu.minimize", "Minimize"},
+    CopyKey{"menu.close", "Close"},
+    CopyKey{"menu.help", "Help"},
+    CopyKey{"menu.helpFor", "%@ Help"},
+    CopyKey{"unit.zeroKB", "0 KB"},
+    CopyKey{"size.same", "About the same size"},
+    CopyKey{"size.smaller", "%@ smaller"},
+    CopyKey{"size.larger", "%@ larger"},
+};
+
+consteval const CopyKey& copyKey(std::string_view key) {
+    for (const auto& entry : copyKeys) {
+        if (entry.key == key) return entry;
+    }
+    throw "text key missing from copyKeys";
+}
+
+}  // namespace kestrin
