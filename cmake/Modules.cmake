@@ -35,16 +35,23 @@ function(porvalis_headless_module target)
   target_link_libraries(${target} PUBLIC ${ARG_LIBS} PRIVATE porvalis_warnings)
 endfunction()
 
-# Copies a module's Resources/ folder as <Module>_<Module>.bundle/Contents/Resources into dest_dir,
-# after target builds; the bundle is found beside the executable or in the app's Resources.
+# Copies a module's Resources/ folder as <Module>_<Module>.bundle/Contents/Resources into dest_dir
+# whenever a resource changes; the bundle is found beside the executable or in the app's Resources.
 function(porvalis_resource_bundle target module dest_dir)
   set(bundle ${dest_dir}/${module}_${module}.bundle)
-  add_custom_command(TARGET ${target} POST_BUILD
+  file(GLOB_RECURSE resources CONFIGURE_DEPENDS ${PORVALIS_ROOT}/${module}/Resources/*)
+  string(MAKE_C_IDENTIFIER "${target}_${module}" stamp_name)
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${stamp_name}.stamp)
+  add_custom_command(OUTPUT ${stamp}
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${bundle}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${bundle}/Contents/Resources
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${PORVALIS_ROOT}/${module}/Resources
             ${bundle}/Contents/Resources
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${resources}
     VERBATIM)
+  add_custom_target(${stamp_name}_resources DEPENDS ${stamp})
+  add_dependencies(${target} ${stamp_name}_resources)
 endfunction()
 
 # One GoogleTest executable from <module>/tests/*.cpp, discovered by CTest when the tests run.
@@ -57,7 +64,7 @@ function(porvalis_add_tests target)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main porvalis_warnings)
   foreach(module IN LISTS ARG_BUNDLES)
-    porvalis_resource_bundle(${target} ${module} $<TARGET_FILE_DIR:${target}>)
+    porvalis_resource_bundle(${target} ${module} ${CMAKE_CURRENT_BINARY_DIR})
   endforeach()
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "PORVALIS_TEST_SUPPORT=${PORVALIS_ROOT}/tests/support")
