@@ -39,21 +39,27 @@ constexpr auto allCases() {
     return cases;
 }
 
-// Works for nlohmann::json and nlohmann::ordered_json alike.
+// nlohmann::json or nlohmann::ordered_json.
 template <class Json>
 concept JsonValue = nlohmann::detail::is_basic_json<Json>::value;
 
-template <JsonValue Json, TextCase E>
-void to_json(Json& json, E value) {
-    json = std::string(caseText(value));
-}
-
-template <JsonValue Json, TextCase E>
-void from_json(const Json& json, E& value) {
-    const auto text = json.template get<std::string>();
-    const auto found = caseFromText<E>(text);
-    if (!found) throw nlohmann::json::type_error::create(302, "unknown case text \"" + text + "\"", &json);
-    value = *found;
-}
-
 }  // namespace kestrin
+
+// A serializer rather than to_json/from_json overloads, which would be ambiguous with
+// nlohmann's own conversion of enumerations to their numbers.
+template <kestrin::TextCase E>
+struct nlohmann::adl_serializer<E, void> {
+    template <class Json>
+    static void to_json(Json& json, E value) {
+        json = std::string(kestrin::caseText(value));
+    }
+
+    template <class Json>
+    static void from_json(const Json& json, E& value) {
+        const auto text = json.template get<std::string>();
+        const auto found = kestrin::caseFromText<E>(text);
+        if (!found)
+            throw nlohmann::json::type_error::create(302, "unknown case text \"" + text + "\"", &json);
+        value = *found;
+    }
+};

@@ -37,9 +37,9 @@ std::int64_t int64(const Json& object, const char* key) {
 template <class Json>
 std::uint32_t uint32(const Json& object, const char* key) {
     const auto& value = field(object, key);
-    const bool fits = value.is_number_unsigned()
-                          ? value.template get<std::uint64_t>() <= std::numeric_limits<std::uint32_t>::max()
-                          : value.is_number_integer() && value.template get<std::int64_t>() >= 0;
+    const bool fits = value.is_number_integer() &&
+                      (value.is_number_unsigned() || value.template get<std::int64_t>() >= 0) &&
+                      value.template get<std::uint64_t>() <= std::numeric_limits<std::uint32_t>::max();
     if (!fits) fail(value, std::string("\"") + key + "\" must be an integer from 0 to 4294967295");
     return static_cast<std::uint32_t>(value.template get<std::uint64_t>());
 }
