@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: the headless modules under ASan+UBSan and
-# TSan, then the whole project with window tests on a virtual display and a private D-Bus.
+# TSan, the fuzz targets, then the whole project with window tests on a virtual display and a private D-Bus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -15,6 +15,11 @@ for preset in asan tsan; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -L headless -j "$jobs"
 done
+
+# The readers of outside text under libFuzzer, briefly.
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs"
+ctest --preset fuzz -j "$jobs"
 
 cmake --preset ci >/dev/null
 cmake --build --preset ci -j "$jobs"
