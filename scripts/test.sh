@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: the headless modules under ASan+UBSan and
-# TSan, the fuzz targets, then the whole project with window tests on a virtual display and a private D-Bus.
+# TSan, the fuzz targets briefly, then the whole project with window tests on a virtual display and
+# a private D-Bus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
