@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "KestrinKit/Shortcuts/KeyNames.h"
+#include "KestrinKit/Text/Copy.h"
 
 namespace kestrin {
 
@@ -16,14 +17,15 @@ struct ModifierRow {
     std::uint32_t carbonMask;
     std::uint64_t eventFlag;
     std::string_view glyph;
+    std::string (*spokenName)();
 };
 
 // Every mapping walks this table in this order.
 constexpr std::array<ModifierRow, 4> modifierTable{{
-    {Shortcut::Modifiers::control, 0x1000, 0x40000, "⌃"},
-    {Shortcut::Modifiers::option, 0x800, 0x80000, "⌥"},
-    {Shortcut::Modifiers::shift, 0x200, 0x20000, "⇧"},
-    {Shortcut::Modifiers::command, 0x100, 0x100000, "⌘"},
+    {Shortcut::Modifiers::control, 0x1000, 0x40000, "⌃", Copy::Keys::control},
+    {Shortcut::Modifiers::option, 0x800, 0x80000, "⌥", Copy::Keys::option},
+    {Shortcut::Modifiers::shift, 0x200, 0x20000, "⇧", Copy::Keys::shift},
+    {Shortcut::Modifiers::command, 0x100, 0x100000, "⌘", Copy::Keys::command},
 }};
 
 constexpr std::uint16_t deleteKey = 51;
@@ -86,6 +88,13 @@ bool Shortcut::isUsable() const {
 
 std::string Shortcut::displayText(std::optional<std::string_view> layout) const {
     return modifiers.glyphs() + KeyNames::label(keyCode, layout);
+}
+
+std::string Shortcut::spokenText(std::optional<std::string_view> layout) const {
+    std::string text;
+    for (const auto& row : modifierTable)
+        if (modifiers.contains(row.member)) text += row.spokenName() + "-";
+    return text + Copy::Keys::name(keyCode).value_or(KeyNames::label(keyCode, layout));
 }
 
 Shortcut::Recording Shortcut::Recording::of(std::uint16_t keyCode, Modifiers modifiers, bool allowsBareKey) {

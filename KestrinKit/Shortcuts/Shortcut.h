@@ -79,6 +79,8 @@ struct Shortcut {
     // Modifier glyphs, then the key's label; `layout` is the character the keyboard layout gives the
     // key, when the caller could determine it.
     std::string displayText(std::optional<std::string_view> layout = std::nullopt) const;
+    // For VoiceOver and help: the modifiers' names, then the key's, joined by "-" (Shift-Command-K).
+    std::string spokenText(std::optional<std::string_view> layout = std::nullopt) const;
 
     friend bool operator==(const Shortcut&, const Shortcut&) = default;
 };

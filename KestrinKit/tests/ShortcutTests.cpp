@@ -6,6 +6,7 @@
 
 #include "KestrinKit/Shortcuts/KeyNames.h"
 #include "KestrinKit/Shortcuts/ShortcutConflicts.h"
+#include "KestrinKit/tests/ScopedEnv.h"
 
 using kestrin::Shortcut;
 using Modifiers = Shortcut::Modifiers;
@@ -105,6 +106,26 @@ TEST(Shortcut, DisplayText) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.shortcut.displayText(c.layout), c.expect);
+    }
+}
+
+TEST(Shortcut, SpokenText) {
+    ScopedEnv english{{"LC_ALL", "C"}};
+    const struct {
+        const char* name;
+        Shortcut shortcut;
+        std::optional<std::string_view> layout;
+        std::string expect;
+    } cases[] = {
+        {"named key", {space, {Modifiers::control, Modifiers::option}}, std::nullopt, "Control-Option-Space"},
+        {"modifiers in table order", {keyK, shiftCommand}, std::nullopt, "Shift-Command-K"},
+        {"layout character", {keyK, command}, "q", "Command-Q"},
+        {"function key", {f5, none}, std::nullopt, "F5"},
+        {"named key over the layout", {forwardDelete, command}, "x", "Command-Forward Delete"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.shortcut.spokenText(c.layout), c.expect);
     }
 }
 
