@@ -134,10 +134,18 @@ void from_json(const nlohmann::json& json, Shortcut& shortcut);
 }  // namespace kestrin
 
 template <>
+struct std::hash<kestrin::Shortcut::Modifiers> {
+    std::size_t operator()(const kestrin::Shortcut::Modifiers& modifiers) const noexcept {
+        return std::hash<std::int64_t>{}(modifiers.rawValue());
+    }
+};
+
+// The key code, then the modifiers' raw value.
+template <>
 struct std::hash<kestrin::Shortcut> {
     std::size_t operator()(const kestrin::Shortcut& shortcut) const noexcept {
         const std::size_t key = std::hash<std::uint16_t>{}(shortcut.keyCode);
-        const std::size_t modifiers = std::hash<std::int64_t>{}(shortcut.modifiers.rawValue());
+        const std::size_t modifiers = std::hash<kestrin::Shortcut::Modifiers>{}(shortcut.modifiers);
         return key ^ (modifiers + 0x9e3779b97f4a7c15ULL + (key << 6) + (key >> 2));
     }
 };

@@ -101,7 +101,7 @@ TEST(FullDiskAccess, FirstDecisiveProbeWins) {
     EXPECT_FALSE(probed);
 }
 
-TEST(FullDiskAccess, ProbeOpensWithoutReading) {
+TEST(FullDiskAccess, ProbeTellsMissingFromRefused) {
     support::TempDir dir;
     const auto readable = dir.path() / "readable";
     std::ofstream(readable) << "x";
