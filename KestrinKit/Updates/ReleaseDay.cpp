@@ -36,7 +36,7 @@ ReleaseDay::ReleaseDay(std::chrono::system_clock::time_point date)
     : daysSince1970_(std::chrono::floor<Days>(date.time_since_epoch()).count()) {}
 
 std::optional<ReleaseDay> ReleaseDay::parse(std::string_view text) {
-    // Only the length and the three numbers are tested, as the written form has always been read.
+    // Only the length and the three numbers are tested, so pieces of other widths pass ("2024-1-005").
     if (text.size() != 10) return std::nullopt;
     const auto parts = pieces(text, '-');
     if (parts.size() != 3) return std::nullopt;
