@@ -3,6 +3,7 @@
 #include <string>
 
 #include "KestrinKit/Updates/ReleaseDay.h"
+#include "Platform/Url/Url.h"
 
 namespace kestrin {
 
@@ -11,7 +12,7 @@ struct AppcastEntry {
     std::string version;  // the feed's version string; what newer is decided on
     std::string displayVersion;
     std::optional<ReleaseDay> day;
-    std::optional<std::string> download;
+    std::optional<platform::Url> download;
 
     friend bool operator==(const AppcastEntry&, const AppcastEntry&) = default;
 };

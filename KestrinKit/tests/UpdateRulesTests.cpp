@@ -40,7 +40,8 @@ TEST(UpdateRules, OffersTheNewestEntryNewerThanTheRunningVersion) {
          "11",
          UpdatePick::offer(entry("12"))},
         {"day and download play no part",
-         {{"12", "1.2", kestrin::ReleaseDay(19782), "https://example.test/a.zip"}, entry("13")},
+         {{"12", "1.2", kestrin::ReleaseDay(19782), platform::Url::parse("https://example.test/a.zip")},
+          entry("13")},
          "11",
          UpdatePick::offer(entry("13"))},
     };
