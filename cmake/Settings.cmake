@@ -19,6 +19,8 @@ set(PORVALIS_PUBLIC_ED_KEY "" CACHE STRING "SUPublicEDKey: Base64 of the maker's
 set(PORVALIS_TEAM_ID "QUELLMARK0" CACHE STRING "The maker's ten-character signing team identifier")
 set(PORVALIS_TRUST_ANCHORS "" CACHE FILEPATH
     "PEM file of the code-signing trust anchors copied into the bundle; none means every signature check fails")
+set(PORVALIS_NOTARY_ANCHORS "" CACHE FILEPATH
+    "PEM file of the notary's trust anchors copied into the bundle; none means no app counts as notarized")
 set(PORVALIS_PLATFORM_VERSION "26.0.0" CACHE STRING
     "The system version the platform layer reports; catalog minimumOS values are compared with it")
 

@@ -1,0 +1,101 @@
+#include "Platform/CodeSigning/SealFormat.h"
+
+#include <fcntl.h>
+#include <openssl/evp.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+#include <system_error>
+#include <vector>
+
+namespace platform::seal {
+namespace {
+
+std::system_error lastError(const std::filesystem::path& file) {
+    return {errno, std::generic_category(), file.string()};
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(const std::filesystem::path& file)
+        : fd_(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)) {
+        if (fd_ < 0) throw lastError(file);
+    }
+    ~FileDescriptor() { ::close(fd_); }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// Calls `consume` with successive chunks of the file.
+template <typename Consume>
+void readChunks(const std::filesystem::path& file, Consume consume) {
+    thread_local std::vector<unsigned char> buffer(1 << 20);
+    FileDescriptor fd(file);
+    for (;;) {
+        const auto count = ::read(fd.get(), buffer.data(), buffer.size());
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            throw lastError(file);
+        }
+        if (count == 0) return;
+        consume(buffer.data(), static_cast<std::size_t>(count));
+    }
+}
+
+}  // namespace
+
+std::map<std::string, Entry> listEntries(const std::filesystem::path& bundle) {
+    namespace fs = std::filesystem;
+    std::map<std::string, Entry> entries;
+    const fs::path sealFolder = bundle / folder;
+    for (fs::recursive_directory_iterator it(bundle), end; it != end; ++it) {
+        const auto status = it->symlink_status();
+        if (fs::is_directory(status)) {
+            if (it->path() == sealFolder) it.disable_recursion_pending();
+            continue;
+        }
+        auto relative = it->path().lexically_relative(bundle).generic_string();
+        if (fs::is_symlink(status)) {
+            entries.emplace(std::move(relative),
+                            Entry{Entry::symlink, fs::read_symlink(it->path()).string()});
+        } else {
+            entries.emplace(std::move(relative),
+                            Entry{fs::is_regular_file(status) ? Entry::file : Entry::other, {}});
+        }
+    }
+    return entries;
+}
+
+Digest sha256File(const std::filesystem::path& file) {
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+    if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1)
+        throw std::system_error(std::make_error_code(std::errc::not_enough_memory), "SHA-256");
+    readChunks(file, [&](const unsigned char* bytes, std::size_t count) {
+        EVP_DigestUpdate(context.get(), bytes, count);
+    });
+    Digest digest{};
+    EVP_DigestFinal_ex(context.get(), digest.data(), nullptr);
+    return digest;
+}
+
+std::string readFile(const std::filesystem::path& file) {
+    std::string bytes;
+    readChunks(file, [&](const unsigned char* chunk, std::size_t count) {
+        bytes.append(reinterpret_cast<const char*>(chunk), count);
+    });
+    return bytes;
+}
+
+bool staysInside(const std::string& link, const std::string& target) {
+    const std::filesystem::path targetPath(target);
+    if (target.empty() || targetPath.is_absolute()) return false;
+    const auto resolved = (std::filesystem::path(link).parent_path() / targetPath).lexically_normal();
+    return !resolved.empty() && *resolved.begin() != ".." && !resolved.is_absolute();
+}
+
+}  // namespace platform::seal

@@ -1,0 +1,50 @@
+#pragma once
+// The sealed-bundle format shared by sealing and checking; internal to the code-signing layer.
+#include <array>
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace platform::seal {
+
+inline constexpr const char* folder = "Contents/_CodeSignature";
+
+inline std::filesystem::path codeResources(const std::filesystem::path& bundle) {
+    return bundle / folder / "CodeResources";
+}
+inline std::filesystem::path codeSignature(const std::filesystem::path& bundle) {
+    return bundle / folder / "CodeSignature";
+}
+inline std::filesystem::path notarization(const std::filesystem::path& bundle) {
+    return bundle / folder / "Notarization";
+}
+
+// Keys of CodeResources and of each entry in its `files`.
+inline constexpr const char* identifierKey = "identifier";
+inline constexpr const char* entitlementsKey = "entitlements";
+inline constexpr const char* filesKey = "files";
+inline constexpr const char* digestKey = "sha256";
+inline constexpr const char* symlinkKey = "symlink";
+
+using Digest = std::array<unsigned char, 32>;
+
+// One item of a bundle's tree, by its path relative to the bundle ("Contents/Info.plist").
+struct Entry {
+    enum Kind { file, symlink, other } kind;
+    std::string target;  // for a symbolic link
+};
+
+// Every item of the bundle except folders and the seal folder itself; symbolic links are
+// listed, never followed. Throws std::system_error when the tree cannot be read.
+std::map<std::string, Entry> listEntries(const std::filesystem::path& bundle);
+
+// Throws std::system_error; a symbolic link is refused rather than followed.
+Digest sha256File(const std::filesystem::path& file);
+
+// Throws std::system_error.
+std::string readFile(const std::filesystem::path& file);
+
+// Whether `target`, read from the folder of `link` (both relative to the bundle), stays inside.
+bool staysInside(const std::string& link, const std::string& target);
+
+}  // namespace platform::seal

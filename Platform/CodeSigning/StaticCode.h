@@ -1,0 +1,44 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+#include "Platform/CodeSigning/Requirement.h"
+#include "Platform/CodeSigning/SigningInformation.h"
+
+namespace platform {
+
+// A bundle on disk as code whose seal can be checked (see SealFormat.h for the layout).
+class StaticCode {
+public:
+    // Validity flags, with the values the engine passes.
+    static constexpr std::uint32_t checkAllArchitectures = 0x1;
+    static constexpr std::uint32_t doNotValidateResources = 0x4;
+    static constexpr std::uint32_t checkNestedCode = 0x8;
+    static constexpr std::uint32_t strictValidate = 0x10;
+    static constexpr std::uint32_t enforceRevocationChecks = 0x40000000;
+
+    // Signing-information flags.
+    static constexpr std::uint32_t signingInformationFlag = 0x2;
+    static constexpr std::uint32_t requirementInformationFlag = 0x4;
+
+    // None when `bundle` is not a folder.
+    static std::optional<StaticCode> createWithPath(const std::filesystem::path& bundle);
+
+    const std::filesystem::path& path() const { return path_; }
+
+    // Checks the seal's signature and chain against TrustAnchors::current(), then as the flags
+    // ask the sealed files and nested bundles, then the requirement when one is given.
+    // Throws std::system_error in codeSigningCategory().
+    void checkValidity(std::uint32_t flags, const Requirement* requirement) const;
+
+    // Reads the seal without checking it. Throws std::system_error (unsignedCode, malformedSeal).
+    SigningInformation signingInformation(std::uint32_t flags) const;
+
+private:
+    explicit StaticCode(std::filesystem::path path) : path_(std::move(path)) {}
+
+    std::filesystem::path path_;
+};
+
+}  // namespace platform
