@@ -18,10 +18,15 @@ struct Deleter {
 inline void freeCertificates(STACK_OF(X509) * certificates) {
     sk_X509_pop_free(certificates, X509_free);
 }
+inline void freeStack(STACK_OF(X509) * certificates) {
+    sk_X509_free(certificates);
+}
 
 using Bio = std::unique_ptr<BIO, Deleter<BIO, BIO_free_all>>;
 using Certificate = std::unique_ptr<X509, Deleter<X509, X509_free>>;
 using Certificates = std::unique_ptr<STACK_OF(X509), Deleter<STACK_OF(X509), freeCertificates>>;
+// A stack whose certificates belong to someone else.
+using BorrowedCertificates = std::unique_ptr<STACK_OF(X509), Deleter<STACK_OF(X509), freeStack>>;
 using Cms = std::unique_ptr<CMS_ContentInfo, Deleter<CMS_ContentInfo, CMS_ContentInfo_free>>;
 using Key = std::unique_ptr<EVP_PKEY, Deleter<EVP_PKEY, EVP_PKEY_free>>;
 using Store = std::unique_ptr<X509_STORE, Deleter<X509_STORE, X509_STORE_free>>;

@@ -76,16 +76,14 @@ Chain verifiedChain(const std::string& der, const std::string& content, const fs
                    CMS_BINARY | CMS_NO_SIGNER_CERT_VERIFY) != 1)
         fail(CodeSigningError::signatureInvalid);
 
-    ssl::Certificates signers(CMS_get0_signers(cms.get()));
+    // CMS_get0_signers does not take references: only the stack is ours to free.
+    ssl::BorrowedCertificates signers(CMS_get0_signers(cms.get()));
     if (!signers || sk_X509_num(signers.get()) != 1) fail(CodeSigningError::signatureInvalid);
-    // CMS_get0_signers does not take references; the owner frees only the stack.
-    X509* signer = sk_X509_value(signers.get(), 0);
-    X509_up_ref(signer);
-    ssl::Certificate leaf(signer);
+    X509* leaf = sk_X509_value(signers.get(), 0);
 
     ssl::Certificates included(CMS_get1_certs(cms.get()));
     ssl::StoreContext context(X509_STORE_CTX_new());
-    if (!context || X509_STORE_CTX_init(context.get(), store.get(), leaf.get(), included.get()) != 1 ||
+    if (!context || X509_STORE_CTX_init(context.get(), store.get(), leaf, included.get()) != 1 ||
         X509_verify_cert(context.get()) != 1)
         fail(CodeSigningError::untrusted,
              X509_verify_cert_error_string(X509_STORE_CTX_get_error(context.get())));
