@@ -1,0 +1,186 @@
+#include "Platform/CodeSigning/StaticCode.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "Platform/CodeSigning/CodeSigningError.h"
+#include "Platform/CodeSigning/Seal.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestSigning.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::CodeSigningError;
+using platform::StaticCode;
+
+constexpr const char* team = "TESTTEAM01";
+
+class StaticCodeTest : public ::testing::Test {
+protected:
+    StaticCodeTest() : signing_(anchors_.path(), team) { signing_.install(); }
+
+    fs::path sealedApp(const std::string& name, const platform::SigningIdentity& identity) {
+        const auto app = dir_.path() / (name + ".app");
+        support::makeApp(app, "com.test." + name, {{"Contents/Resources/a.txt", "a"}});
+        platform::sealBundle(app, "com.test." + name, {}, identity);
+        return app;
+    }
+
+    // The error the check throws, or none.
+    static std::optional<std::error_code> failure(const fs::path& app, std::uint32_t flags,
+                                                  const platform::Requirement* requirement = nullptr) {
+        try {
+            StaticCode::createWithPath(app)->checkValidity(flags, requirement);
+            return std::nullopt;
+        } catch (const std::system_error& error) {
+            return error.code();
+        }
+    }
+
+    support::TempDir anchors_;
+    support::TestSigning signing_;
+    support::TempDir dir_;
+};
+
+void write(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+TEST_F(StaticCodeTest, FlagsDecideHowMuchOfTheBundleIsChecked) {
+    constexpr auto strict = StaticCode::strictValidate;
+    constexpr auto resourcesOff = StaticCode::doNotValidateResources;
+    constexpr auto nested = StaticCode::checkNestedCode | StaticCode::strictValidate;
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> change;
+        std::uint32_t flags;
+        std::optional<std::error_code> expected;
+    } cases[] = {
+        {"untouched, strict", [](const fs::path&) {}, strict, std::nullopt},
+        {"added file, strict", [](const fs::path& a) { write(a / "Contents/b.txt", "b"); }, strict,
+         CodeSigningError::resourceModified},
+        {"added file, lenient", [](const fs::path& a) { write(a / "Contents/b.txt", "b"); }, 0, std::nullopt},
+        {"changed file, lenient", [](const fs::path& a) { write(a / "Contents/Resources/a.txt", "b"); }, 0,
+         CodeSigningError::resourceModified},
+        {"file turned into a link",
+         [](const fs::path& a) {
+             fs::remove(a / "Contents/Resources/a.txt");
+             fs::create_symlink("/etc/hostname", a / "Contents/Resources/a.txt");
+         },
+         0, CodeSigningError::resourceModified},
+        {"changed file, resources not validated",
+         [](const fs::path& a) { write(a / "Contents/Resources/a.txt", "b"); }, resourcesOff, std::nullopt},
+        {"seal bytes changed, resources not validated",
+         [](const fs::path& a) {
+             std::ofstream(a / "Contents/_CodeSignature/CodeResources", std::ios::app) << " ";
+         },
+         resourcesOff, CodeSigningError::signatureInvalid},
+        {"seal removed", [](const fs::path& a) { fs::remove(a / "Contents/_CodeSignature/CodeSignature"); },
+         resourcesOff, CodeSigningError::unsignedCode},
+        {"unsealed nested bundle, nested code not asked",
+         [](const fs::path& a) {
+             support::makeApp(a / "Contents/PlugIns/P.bundle", "com.p");
+             platform::sealBundle(a, "com.test.x", {}, std::nullopt);
+         },
+         strict, std::nullopt},
+        {"unsealed nested bundle",
+         [](const fs::path& a) {
+             support::makeApp(a / "Contents/Library/LoginItems/Helper.app", "com.h");
+             platform::sealBundle(a, "com.test.x", {}, std::nullopt);
+         },
+         nested, CodeSigningError::nestedCodeInvalid},
+        {"link that stays inside",
+         [](const fs::path& a) {
+             fs::create_symlink("../Resources/a.txt", a / "Contents/MacOS/alias");
+             platform::sealBundle(a, "com.test.x", {}, std::nullopt);
+         },
+         strict, std::nullopt},
+        {"absolute link",
+         [](const fs::path& a) {
+             fs::create_symlink("/etc", a / "Contents/etc");
+             platform::sealBundle(a, "com.test.x", {}, std::nullopt);
+         },
+         strict, CodeSigningError::invalidSymlink},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto app = sealedApp("App" + std::to_string(index++), signing_.developerID());
+        c.change(app);
+        EXPECT_EQ(failure(app, c.flags), c.expected);
+    }
+}
+
+TEST_F(StaticCodeTest, OnlyTrustedCodeSigningChainsVerify) {
+    const struct {
+        const char* name;
+        const platform::SigningIdentity& identity;
+        std::optional<std::error_code> expected;
+    } cases[] = {
+        {"Developer ID", signing_.developerID(), std::nullopt},
+        {"stranger root", signing_.untrusted(), CodeSigningError::untrusted},
+        {"unknown critical extension", signing_.unknownCriticalExtension(), CodeSigningError::untrusted},
+        {"no code-signing usage", signing_.withoutCodeSigningUsage(), CodeSigningError::untrusted},
+        {"notary certificate", signing_.notary(), CodeSigningError::untrusted},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(
+            failure(sealedApp("Chain" + std::to_string(index++), c.identity), StaticCode::strictValidate),
+            c.expected);
+    }
+}
+
+TEST_F(StaticCodeTest, RequirementsAreEvaluatedAgainstTheVerifiedChain) {
+    const auto app = sealedApp("Req", signing_.developerID());
+    const auto adHoc = sealedApp("AdHoc", signing_.developerID());
+    platform::sealBundle(adHoc, "com.test.AdHoc", {}, std::nullopt);
+    const struct {
+        const char* text;
+        bool developerID;
+        bool adHoc;
+    } cases[] = {
+        {"anchor apple generic", true, false},
+        {"identifier \"com.test.Req\"", true, false},
+        {"identifier \"com.test.AdHoc\"", false, true},
+        {"certificate leaf[subject.OU] = \"TESTTEAM01\"", true, false},
+        {"certificate 1[subject.OU] = \"TESTTEAM01\"", false, false},
+        {"certificate 1[field.1.2.840.113635.100.6.2.6] exists", true, false},
+        {"certificate leaf[field.1.2.840.113635.100.6.2.6] exists", false, false},
+        {"certificate 5[field.1.2.840.113635.100.6.2.6] exists", false, false},
+        {"certificate root[field.1.2.840.113635.100.6.2.6] exists", false, false},
+        {"notarized", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto requirement = platform::Requirement::compile(c.text);
+        ASSERT_TRUE(requirement);
+        EXPECT_EQ(!failure(app, 0, &*requirement), c.developerID);
+        EXPECT_EQ(!failure(adHoc, 0, &*requirement), c.adHoc);
+    }
+    platform::notarizeBundle(app, signing_.notary());
+    const auto notarized = platform::Requirement::compile("notarized");
+    EXPECT_EQ(failure(app, 0, &*notarized), std::nullopt);
+}
+
+TEST_F(StaticCodeTest, SigningInformationReadsTheSealWithoutVerifying) {
+    const auto app = sealedApp("Info", signing_.untrusted());
+    platform::sealBundle(app, "com.test.Info", {{"k", {true}}}, signing_.untrusted());
+    const auto code = StaticCode::createWithPath(app);
+    const auto info = code->signingInformation(StaticCode::signingInformationFlag);
+    EXPECT_EQ(info.identifier, "com.test.Info");
+    EXPECT_EQ(info.teamIdentifier, team);
+    EXPECT_FALSE(info.entitlements);
+    const auto entitlements = code->signingInformation(StaticCode::requirementInformationFlag).entitlements;
+    ASSERT_TRUE(entitlements);
+    EXPECT_TRUE(entitlements->find("k"));
+
+    fs::remove(app / "Contents/_CodeSignature/CodeSignature");
+    EXPECT_THROW(code->signingInformation(StaticCode::signingInformationFlag), std::system_error);
+    EXPECT_FALSE(StaticCode::createWithPath(dir_.path() / "Missing.app"));
+}
+
+}  // namespace
