@@ -53,13 +53,15 @@ std::map<std::string, Entry> listEntries(const std::filesystem::path& bundle) {
     namespace fs = std::filesystem;
     std::map<std::string, Entry> entries;
     const fs::path sealFolder = bundle / folder;
+    // Entries are named below the bundle's own path as the iterator spells it.
+    const auto prefix = (bundle / "").native().size();
     for (fs::recursive_directory_iterator it(bundle), end; it != end; ++it) {
         const auto status = it->symlink_status();
         if (fs::is_directory(status)) {
             if (it->path() == sealFolder) it.disable_recursion_pending();
             continue;
         }
-        auto relative = it->path().lexically_relative(bundle).generic_string();
+        auto relative = it->path().native().substr(prefix);
         if (fs::is_symlink(status)) {
             entries.emplace(std::move(relative),
                             Entry{Entry::symlink, fs::read_symlink(it->path()).string()});

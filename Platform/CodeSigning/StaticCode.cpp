@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <mutex>
 #include <system_error>
 #include <vector>
 
@@ -14,6 +15,29 @@
 #include "Platform/CodeSigning/TrustAnchors.h"
 
 namespace platform {
+
+namespace detail {
+
+// What one StaticCode learnt about its bundle: the seal's bytes, their parse, and the resource
+// checks (strictValidate, checkNestedCode) that passed under exactly those bytes.
+struct StaticCodeMemo {
+    std::mutex lock;
+    std::string codeResources;
+    std::shared_ptr<const PropertyList::Dictionary> manifest;
+    std::uint32_t validatedFlags = 0;
+
+    bool covers(const std::string& seal, std::uint32_t wanted) {
+        std::scoped_lock guard(lock);
+        return manifest && codeResources == seal && (validatedFlags & wanted) == wanted;
+    }
+    void record(const std::string& seal, std::uint32_t passed) {
+        std::scoped_lock guard(lock);
+        if (codeResources == seal) validatedFlags |= passed;
+    }
+};
+
+}  // namespace detail
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -126,11 +150,11 @@ bool hasExtension(X509* certificate, const std::string& oid) {
 // A bundle's seal, read and (unless ad hoc) verified.
 struct Seal {
     std::string codeResources;
-    PropertyList::Dictionary manifest;
+    std::shared_ptr<const PropertyList::Dictionary> manifest;
     Chain chain;  // empty for an ad-hoc seal, which no certificate signs
 
-    const std::string& identifier() const { return *manifest.at(seal::identifierKey).string(); }
-    const PropertyList::Dictionary& files() const { return *manifest.at(seal::filesKey).dictionary(); }
+    const std::string& identifier() const { return *manifest->at(seal::identifierKey).string(); }
+    const PropertyList::Dictionary& files() const { return *manifest->at(seal::filesKey).dictionary(); }
 };
 
 bool isSealedPath(const std::string& key) {
@@ -150,7 +174,8 @@ bool isFileEntry(const PropertyList& entry) {
 }
 
 // Reads CodeResources; an unsigned bundle is one without a CodeSignature file.
-std::pair<std::string, PropertyList::Dictionary> readManifest(const fs::path& bundle) {
+std::pair<std::string, std::shared_ptr<const PropertyList::Dictionary>> readManifest(
+    const fs::path& bundle, detail::StaticCodeMemo& memo) {
     std::error_code error;
     if (!fs::exists(seal::codeSignature(bundle), error)) fail(CodeSigningError::unsignedCode);
     std::string bytes;
@@ -158,6 +183,10 @@ std::pair<std::string, PropertyList::Dictionary> readManifest(const fs::path& bu
         bytes = seal::readFile(seal::codeResources(bundle));
     } catch (const std::system_error&) {
         fail(CodeSigningError::malformedSeal, "CodeResources");
+    }
+    {
+        std::scoped_lock guard(memo.lock);
+        if (memo.manifest && memo.codeResources == bytes) return {std::move(bytes), memo.manifest};
     }
     auto list = PropertyList::parse(bytes);
     const auto* identifier = list ? list->find(seal::identifierKey) : nullptr;
@@ -168,7 +197,12 @@ std::pair<std::string, PropertyList::Dictionary> readManifest(const fs::path& bu
         fail(CodeSigningError::malformedSeal, "CodeResources");
     for (const auto& [key, entry] : *files->dictionary())
         if (!isSealedPath(key) || !isFileEntry(entry)) fail(CodeSigningError::malformedSeal, key);
-    return {std::move(bytes), std::move(*list->dictionary())};
+    auto manifest = std::make_shared<const PropertyList::Dictionary>(std::move(*list->dictionary()));
+    std::scoped_lock guard(memo.lock);
+    memo.codeResources = bytes;
+    memo.manifest = manifest;
+    memo.validatedFlags = 0;
+    return {std::move(bytes), std::move(manifest)};
 }
 
 std::string readSignature(const fs::path& file) {
@@ -179,8 +213,8 @@ std::string readSignature(const fs::path& file) {
     }
 }
 
-Seal readVerifiedSeal(const fs::path& bundle) {
-    auto [bytes, manifest] = readManifest(bundle);
+Seal readVerifiedSeal(const fs::path& bundle, detail::StaticCodeMemo& memo) {
+    auto [bytes, manifest] = readManifest(bundle, memo);
     Seal result{std::move(bytes), std::move(manifest), {}};
     const auto signature = readSignature(seal::codeSignature(bundle));
     if (signature.empty()) return result;
@@ -273,6 +307,9 @@ bool satisfies(const fs::path& bundle, const Seal& sealed, const Requirement::Cl
 
 }  // namespace
 
+StaticCode::StaticCode(fs::path path)
+    : path_(std::move(path)), memo_(std::make_shared<detail::StaticCodeMemo>()) {}
+
 std::optional<StaticCode> StaticCode::createWithPath(const fs::path& bundle) {
     std::error_code error;
     if (!fs::is_directory(bundle, error)) return std::nullopt;
@@ -282,8 +319,9 @@ std::optional<StaticCode> StaticCode::createWithPath(const fs::path& bundle) {
 void StaticCode::checkValidity(std::uint32_t flags, const Requirement* requirement) const {
     // Bundles here hold one architecture and no revocation service is consulted, so
     // checkAllArchitectures and enforceRevocationChecks ask for nothing beyond the checks below.
-    const auto sealed = readVerifiedSeal(path_);
-    if (!(flags & doNotValidateResources)) {
+    const auto sealed = readVerifiedSeal(path_, *memo_);
+    const auto resourceFlags = flags & (strictValidate | checkNestedCode);
+    if (!(flags & doNotValidateResources) && !memo_->covers(sealed.codeResources, resourceFlags)) {
         validateResources(path_, sealed, flags & strictValidate);
         if (flags & checkNestedCode) {
             for (const auto& nested : nestedBundles(path_)) {
@@ -295,6 +333,7 @@ void StaticCode::checkValidity(std::uint32_t flags, const Requirement* requireme
                 }
             }
         }
+        memo_->record(sealed.codeResources, resourceFlags);
     }
     if (!requirement) return;
     for (const auto& clause : requirement->clauses)
@@ -302,10 +341,10 @@ void StaticCode::checkValidity(std::uint32_t flags, const Requirement* requireme
 }
 
 SigningInformation StaticCode::signingInformation(std::uint32_t flags) const {
-    const auto [bytes, manifest] = readManifest(path_);
+    const auto [bytes, manifest] = readManifest(path_, *memo_);
     SigningInformation info;
-    info.identifier = *manifest.at(seal::identifierKey).string();
-    if (flags & requirementInformationFlag) info.entitlements = manifest.at(seal::entitlementsKey);
+    info.identifier = *manifest->at(seal::identifierKey).string();
+    if (flags & requirementInformationFlag) info.entitlements = manifest->at(seal::entitlementsKey);
     if (!(flags & signingInformationFlag)) return info;
     const auto signature = readSignature(seal::codeSignature(path_));
     if (signature.empty()) return info;

@@ -1,12 +1,17 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 #include "Platform/CodeSigning/Requirement.h"
 #include "Platform/CodeSigning/SigningInformation.h"
 
 namespace platform {
+
+namespace detail {
+struct StaticCodeMemo;
+}
 
 // A bundle on disk as code whose seal can be checked (see SealFormat.h for the layout).
 class StaticCode {
@@ -28,7 +33,9 @@ public:
     const std::filesystem::path& path() const { return path_; }
 
     // Checks the seal's signature and chain against TrustAnchors::current(), then as the flags
-    // ask the sealed files and nested bundles, then the requirement when one is given.
+    // ask the sealed files and nested bundles, then the requirement when one is given. This
+    // object remembers the seal it parsed and the files it found intact under it, and does not
+    // parse or hash them again while the seal's bytes stay the same.
     // Throws std::system_error in codeSigningCategory().
     void checkValidity(std::uint32_t flags, const Requirement* requirement) const;
 
@@ -36,9 +43,10 @@ public:
     SigningInformation signingInformation(std::uint32_t flags) const;
 
 private:
-    explicit StaticCode(std::filesystem::path path) : path_(std::move(path)) {}
+    explicit StaticCode(std::filesystem::path path);
 
     std::filesystem::path path_;
+    std::shared_ptr<detail::StaticCodeMemo> memo_;
 };
 
 }  // namespace platform

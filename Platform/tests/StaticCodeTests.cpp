@@ -113,6 +113,22 @@ TEST_F(StaticCodeTest, FlagsDecideHowMuchOfTheBundleIsChecked) {
     }
 }
 
+TEST_F(StaticCodeTest, RememberedChecksCoverNoStricterFlagsNorAnotherSeal) {
+    const auto app = sealedApp("Again", signing_.developerID());
+    const auto code = StaticCode::createWithPath(app);
+    code->checkValidity(0, nullptr);
+    write(app / "Contents/extra.txt", "x");
+    EXPECT_NO_THROW(code->checkValidity(0, nullptr));
+    EXPECT_THROW(code->checkValidity(StaticCode::strictValidate, nullptr), std::system_error);
+
+    platform::sealBundle(app, "com.test.Again", {}, signing_.developerID());
+    code->checkValidity(StaticCode::strictValidate, nullptr);
+    write(app / "Contents/Resources/a.txt", "changed");
+    platform::sealBundle(app, "com.test.Again", {}, std::nullopt);
+    write(app / "Contents/Resources/a.txt", "changed again");
+    EXPECT_THROW(code->checkValidity(StaticCode::strictValidate, nullptr), std::system_error);
+}
+
 TEST_F(StaticCodeTest, OnlyTrustedCodeSigningChainsVerify) {
     const struct {
         const char* name;
