@@ -24,15 +24,15 @@ struct StaticCodeMemo {
     std::mutex lock;
     std::string codeResources;
     std::shared_ptr<const PropertyList::Dictionary> manifest;
-    std::uint32_t validatedFlags = 0;
+    std::optional<std::uint32_t> validatedFlags;  // none until a resource check passed
 
     bool covers(const std::string& seal, std::uint32_t wanted) {
         std::scoped_lock guard(lock);
-        return manifest && codeResources == seal && (validatedFlags & wanted) == wanted;
+        return validatedFlags && codeResources == seal && (*validatedFlags & wanted) == wanted;
     }
     void record(const std::string& seal, std::uint32_t passed) {
         std::scoped_lock guard(lock);
-        if (codeResources == seal) validatedFlags |= passed;
+        if (codeResources == seal) validatedFlags = validatedFlags.value_or(0) | passed;
     }
 };
 
@@ -201,7 +201,7 @@ std::pair<std::string, std::shared_ptr<const PropertyList::Dictionary>> readMani
     std::scoped_lock guard(memo.lock);
     memo.codeResources = bytes;
     memo.manifest = manifest;
-    memo.validatedFlags = 0;
+    memo.validatedFlags.reset();
     return {std::move(bytes), std::move(manifest)};
 }
 
