@@ -81,13 +81,20 @@ void hashFiles(benchmark::State& state) {
     }
 }
 
-BENCHMARK(hashFiles)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(verifyBundle)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// Medians of several repetitions, so that a burst of load on a shared machine skews neither side.
+BENCHMARK(hashFiles)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(verifyBundle)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs) times_[run.run_name.function_name] = run.GetAdjustedRealTime();
+        for (const auto& run : runs)
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                times_[run.run_name.function_name] = run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
     // None unless both ran (a filter may leave one out).

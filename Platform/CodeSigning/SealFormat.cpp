@@ -55,19 +55,17 @@ std::map<std::string, Entry> listEntries(const std::filesystem::path& bundle) {
     const fs::path sealFolder = bundle / folder;
     // Entries are named below the bundle's own path as the iterator spells it.
     const auto prefix = (bundle / "").native().size();
+    // The entry's type as the directory listing gave it: no stat per item, links not followed.
     for (fs::recursive_directory_iterator it(bundle), end; it != end; ++it) {
-        const auto status = it->symlink_status();
-        if (fs::is_directory(status)) {
-            if (it->path() == sealFolder) it.disable_recursion_pending();
-            continue;
-        }
         auto relative = it->path().native().substr(prefix);
-        if (fs::is_symlink(status)) {
+        if (it->is_symlink()) {
             entries.emplace(std::move(relative),
                             Entry{Entry::symlink, fs::read_symlink(it->path()).string()});
+        } else if (it->is_directory()) {
+            if (it->path() == sealFolder) it.disable_recursion_pending();
         } else {
             entries.emplace(std::move(relative),
-                            Entry{fs::is_regular_file(status) ? Entry::file : Entry::other, {}});
+                            Entry{it->is_regular_file() ? Entry::file : Entry::other, {}});
         }
     }
     return entries;
