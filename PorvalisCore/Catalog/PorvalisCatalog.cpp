@@ -1,0 +1,532 @@
+#include "PorvalisCore/Catalog/PorvalisCatalog.h"
+
+#include <unicode/ubrk.h>
+#include <unicode/uchar.h>
+#include <unicode/utext.h>
+#include <unicode/utf8.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <system_error>
+
+#include "BuildSettings.h"
+#include "PorvalisCore/Catalog/CatalogError.h"
+#include "PorvalisCore/CoreBundle.h"
+
+namespace porvalis {
+
+using nlohmann::json;
+using platform::Url;
+
+namespace {
+
+constexpr std::string_view idPrefix = "com.quellmark.";
+constexpr std::size_t maxPoints = 4;
+constexpr std::size_t maxReleases = 10;
+constexpr std::size_t maxNotes = 4;
+constexpr std::int64_t maxNotesLength = 600;
+// Sizes are later tripled and summed over every app; past this a 64-bit total could overflow.
+constexpr double maxDownloadBytes = 4611686018427387904.0;  // 2^62
+
+const json* member(const json& object, const char* key) {
+    const auto found = object.find(key);
+    return found == object.end() ? nullptr : &*found;
+}
+
+const std::string* stringAt(const json& object, const char* key) {
+    const json* value = member(object, key);
+    return value && value->is_string() ? value->get_ptr<const std::string*>() : nullptr;
+}
+
+// A JSON number whose value is whole and lies in the signed 64-bit range.
+std::optional<std::int64_t> asInteger(const json& value) {
+    if (value.is_number_integer()) {
+        if (value.is_number_unsigned()) {
+            const auto number = value.get<std::uint64_t>();
+            if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+                return std::nullopt;
+            return static_cast<std::int64_t>(number);
+        }
+        return value.get<std::int64_t>();
+    }
+    if (value.is_number_float()) {
+        const double number = value.get<double>();
+        if (!std::isfinite(number) || std::trunc(number) != number) return std::nullopt;
+        if (number < -9223372036854775808.0 || number >= 9223372036854775808.0) return std::nullopt;
+        return static_cast<std::int64_t>(number);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::int64_t> integerAt(const json& object, const char* key) {
+    const json* value = member(object, key);
+    return value ? asInteger(*value) : std::nullopt;
+}
+
+bool booleanAt(const json& object, const char* key, bool fallback) {
+    const json* value = member(object, key);
+    return value && value->is_boolean() ? value->get<bool>() : fallback;
+}
+
+std::string stringOr(const json& object, const char* key, std::string_view fallback = {}) {
+    const std::string* value = stringAt(object, key);
+    return value ? *value : std::string(fallback);
+}
+
+char asciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Lower-cased, exactly 64 hex digits.
+std::optional<std::string> digest(const std::string& text) {
+    if (text.size() != 64) return std::nullopt;
+    std::string lower(64, '0');
+    for (std::size_t i = 0; i < 64; ++i) {
+        const char c = asciiLower(text[i]);
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return std::nullopt;
+        lower[i] = c;
+    }
+    return lower;
+}
+
+// The parsed URL does not say whether a port was written when it is the scheme's default, and a
+// site URL may carry no port at all, not even 443.
+bool writesPort(std::string_view text) {
+    const auto start = text.find("://");
+    if (start == std::string_view::npos) return false;
+    auto authority = text.substr(start + 3);
+    authority = authority.substr(0, authority.find_first_of("/?#"));
+    if (const auto at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
+    if (authority.starts_with('[')) {
+        const auto close = authority.find(']');
+        return close != std::string_view::npos && authority.substr(close + 1).starts_with(':');
+    }
+    return authority.find(':') != std::string_view::npos;
+}
+
+std::optional<Url> siteURLFromText(const std::string& text) {
+    // The scheme must be written "https" exactly; the parser lower-cases it.
+    if (!text.starts_with("https:") || writesPort(text)) return std::nullopt;
+    return PorvalisCatalog::siteURL(Url::parse(text));
+}
+
+// An absent key is accepted with no URL; a present one must be a string holding a site URL.
+struct OptionalURL {
+    bool valid;
+    std::optional<Url> url;
+};
+
+OptionalURL optionalSiteURL(const json& object, const char* key) {
+    const json* value = member(object, key);
+    if (!value) return {true, std::nullopt};
+    if (!value->is_string()) return {false, std::nullopt};
+    auto url = siteURLFromText(value->get_ref<const std::string&>());
+    return {url.has_value(), std::move(url)};
+}
+
+// Foundation's white space and line breaks: category Z*, tab, U+000A to U+000D and U+0085.
+bool isSpace(UChar32 c) {
+    if (c < 0x80) return c == ' ' || (c >= 0x09 && c <= 0x0D);
+    if (c == 0x85) return true;
+    const auto type = u_charType(c);
+    return type == U_SPACE_SEPARATOR || type == U_LINE_SEPARATOR || type == U_PARAGRAPH_SEPARATOR;
+}
+
+std::string_view trimmed(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    int32_t begin = 0;
+    while (begin < length) {
+        int32_t next = begin;
+        UChar32 c;
+        U8_NEXT(bytes, next, length, c);
+        if (!isSpace(c)) break;
+        begin = next;
+    }
+    int32_t end = length;
+    while (end > begin) {
+        int32_t previous = end;
+        UChar32 c;
+        U8_PREV(bytes, begin, previous, c);
+        if (!isSpace(c)) break;
+        end = previous;
+    }
+    return text.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin));
+}
+
+// User-perceived characters (extended grapheme clusters).
+std::int64_t characterCount(std::string_view text) {
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        std::int64_t count = static_cast<std::int64_t>(text.size());
+        for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+            if (text[i] == '\r' && text[i + 1] == '\n') --count;
+        }
+        return count;
+    }
+    struct Closer {
+        void operator()(UBreakIterator* it) const { ubrk_close(it); }
+    };
+    thread_local std::unique_ptr<UBreakIterator, Closer> breaks = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        return std::unique_ptr<UBreakIterator, Closer>(ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &status));
+    }();
+    UErrorCode status = U_ZERO_ERROR;
+    UText* utext = utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status);
+    if (!breaks || U_FAILURE(status)) {
+        utext_close(utext);
+        return static_cast<std::int64_t>(text.size());
+    }
+    ubrk_setUText(breaks.get(), utext, &status);
+    std::int64_t count = 0;
+    for (int32_t at = ubrk_first(breaks.get()); ubrk_next(breaks.get()) != UBRK_DONE;) {
+        (void)at;
+        ++count;
+    }
+    utext_close(utext);
+    return count;
+}
+
+bool isDigit(UChar32 c) {
+    return c < 0x80 ? (c >= '0' && c <= '9') : u_charType(c) == U_DECIMAL_DIGIT_NUMBER;
+}
+
+// The whole text matches ^\d{4}-\d{2}-\d{2}$ with \d as any decimal digit, as the regex engine has it.
+bool isReleaseDate(const std::string& text) {
+    constexpr std::string_view shape = "dddd-dd-dd";
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    int32_t at = 0;
+    for (const char expected : shape) {
+        if (at >= length) return false;
+        UChar32 c;
+        U8_NEXT(bytes, at, length, c);
+        if (expected == 'd' ? !isDigit(c) : c != '-') return false;
+    }
+    return at == length;
+}
+
+std::optional<PorvalisCatalog::Download> readDownload(const json& value) {
+    if (!value.is_object()) return std::nullopt;
+    auto url = optionalSiteURL(value, "url");
+    if (!url.valid || !url.url) return std::nullopt;
+    const std::string* kindText = stringAt(value, "kind");
+    const auto kind = kindText ? PorvalisCatalog::Download::kindFromRaw(*kindText) : std::nullopt;
+    if (!kind) return std::nullopt;
+    const json* bytes = member(value, "bytes");
+    if (!bytes || !bytes->is_number()) return std::nullopt;
+    std::int64_t size = 0;
+    if (bytes->is_number_float()) {
+        const double number = std::trunc(bytes->get<double>());
+        if (!(number >= 1.0 && number <= maxDownloadBytes)) return std::nullopt;
+        size = static_cast<std::int64_t>(number);
+    } else if (bytes->is_number_unsigned()) {
+        const auto number = bytes->get<std::uint64_t>();
+        if (number < 1 || number > static_cast<std::uint64_t>(maxDownloadBytes)) return std::nullopt;
+        size = static_cast<std::int64_t>(number);
+    } else {
+        size = bytes->get<std::int64_t>();
+        if (size < 1 || size > static_cast<std::int64_t>(maxDownloadBytes)) return std::nullopt;
+    }
+    const std::string* sha = stringAt(value, "sha256");
+    auto hex = sha ? digest(*sha) : std::nullopt;
+    if (!hex) return std::nullopt;
+    return PorvalisCatalog::Download{std::move(*url.url), *kind, size, std::move(*hex)};
+}
+
+std::optional<PorvalisCatalog::Shot> readShot(const json& value) {
+    if (!value.is_object()) return std::nullopt;
+    const std::string* name = stringAt(value, "name");
+    if (!name || name->empty()) return std::nullopt;
+    auto dark = optionalSiteURL(value, "dark");
+    auto light = optionalSiteURL(value, "light");
+    if (!dark.valid || !light.valid) return std::nullopt;
+    auto shotDigest = [&](const char* key) -> std::optional<std::string> {
+        const std::string* text = stringAt(value, key);
+        return text ? digest(*text) : std::nullopt;
+    };
+    auto dimension = [&](const char* key) -> std::optional<std::int64_t> {
+        const auto number = integerAt(value, key);
+        return number && *number >= 1 ? number : std::nullopt;
+    };
+    return PorvalisCatalog::Shot{*name,
+                                 stringOr(value, "caption"),
+                                 std::move(dark.url),
+                                 std::move(light.url),
+                                 shotDigest("darkSha256"),
+                                 shotDigest("lightSha256"),
+                                 dimension("w"),
+                                 dimension("h")};
+}
+
+std::vector<std::string> readPoints(const json& object) {
+    const json* value = member(object, "points");
+    if (!value || !value->is_array()) return {};
+    std::vector<std::string> points;
+    for (const auto& element : *value) {
+        if (!element.is_string()) return {};
+        if (points.size() < maxPoints) points.push_back(element.get<std::string>());
+    }
+    return points;
+}
+
+}  // namespace
+
+std::optional<PorvalisCatalog::Download::Kind> PorvalisCatalog::Download::kindFromRaw(std::string_view raw) {
+    if (raw == "dmg") return Kind::dmg;
+    if (raw == "zip") return Kind::zip;
+    return std::nullopt;
+}
+
+std::string_view PorvalisCatalog::Download::raw(Kind kind) {
+    return kind == Kind::dmg ? "dmg" : "zip";
+}
+
+std::optional<Url> PorvalisCatalog::siteURL(const std::optional<Url>& url) {
+    if (!url || url->scheme() != "https") return std::nullopt;
+    std::string host = url->host();
+    std::transform(host.begin(), host.end(), host.begin(), asciiLower);
+    const std::string_view domain = build::siteDomain;
+    const bool onSite = host == domain || (host.size() > domain.size() && host.ends_with(domain) &&
+                                           host[host.size() - domain.size() - 1] == '.');
+    if (!onSite || url->user() || url->port()) return std::nullopt;
+    return url;
+}
+
+std::optional<PorvalisCatalog::Release> PorvalisCatalog::Release::decode(const json& element) {
+    if (!element.is_object()) return std::nullopt;
+    const std::string* version = stringAt(element, "version");
+    if (!version || version->empty()) return std::nullopt;
+    const auto build = integerAt(element, "build");
+    if (!build) return std::nullopt;
+    const std::string* date = stringAt(element, "date");
+    if (!date || !isReleaseDate(*date)) return std::nullopt;
+
+    std::vector<std::string> notes;
+    if (const json* list = member(element, "notes"); list && list->is_array()) {
+        std::int64_t total = 0;
+        for (const auto& item : *list) {
+            if (!item.is_string()) continue;
+            const auto note = trimmed(item.get_ref<const std::string&>());
+            if (note.empty()) continue;
+            if (notes.size() == maxNotes) break;
+            total += characterCount(note);
+            if (total > maxNotesLength) break;
+            notes.emplace_back(note);
+        }
+    }
+    if (notes.empty()) return std::nullopt;
+    return Release{*version, *build, *date, std::move(notes)};
+}
+
+std::vector<PorvalisCatalog::Release> PorvalisCatalog::releases(const json* value) {
+    std::vector<Release> valid;
+    if (!value || !value->is_array()) return valid;
+    for (const auto& element : *value) {
+        if (auto release = Release::decode(element)) valid.push_back(std::move(*release));
+    }
+    std::stable_sort(valid.begin(), valid.end(),
+                     [](const Release& a, const Release& b) { return a.build > b.build; });
+    return valid;
+}
+
+std::vector<PorvalisCatalog::Release> PorvalisCatalog::cappedReleases(const json* value) {
+    auto all = releases(value);
+    if (all.size() > maxReleases) all.resize(maxReleases);
+    return all;
+}
+
+std::optional<PorvalisCatalog::Row> PorvalisCatalog::Row::decode(const json& object, const Rules&) {
+    if (!object.is_object()) return std::nullopt;
+    // The identifier later names files, notification requests and a code requirement, so beyond
+    // the maker's prefix it may hold reverse-DNS characters only.
+    const std::string* id = stringAt(object, "id");
+    if (!id || !id->starts_with(idPrefix) || !std::all_of(id->begin(), id->end(), [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                   c == '-';
+        }))
+        return std::nullopt;
+    const std::string* name = stringAt(object, "name");
+    if (!name || name->empty()) return std::nullopt;
+    const auto build = integerAt(object, "build");
+    if (!build || *build < 1) return std::nullopt;
+    const std::string* urlText = stringAt(object, "url");
+    auto url = urlText ? siteURLFromText(*urlText) : std::nullopt;
+    if (!url) return std::nullopt;
+
+    auto icon = optionalSiteURL(object, "icon");
+    if (!icon.valid) return std::nullopt;
+    if (member(object, "feed")) return std::nullopt;
+
+    std::optional<Download> download;
+    if (const json* value = member(object, "download")) {
+        download = readDownload(*value);
+        if (!download) return std::nullopt;
+    }
+
+    std::vector<Shot> screenshots;
+    if (const json* list = member(object, "screenshots"); list && list->is_array()) {
+        screenshots.reserve(list->size());
+        for (const auto& element : *list) {
+            auto shot = readShot(element);
+            if (!shot) return std::nullopt;
+            screenshots.push_back(std::move(*shot));
+        }
+    }
+
+    const json* releaseList = member(object, "releases");
+    auto all = PorvalisCatalog::releases(releaseList);
+    const bool older = all.size() > maxReleases;
+    if (older) all.resize(maxReleases);
+
+    return Row{*id,
+               *name,
+               stringOr(object, "line"),
+               stringOr(object, "accent"),
+               std::move(*url),
+               booleanAt(object, "menuBar", false),
+               stringOr(object, "version"),
+               *build,
+               stringOr(object, "minimumOS", "26.0"),
+               std::move(download),
+               readPoints(object),
+               std::move(screenshots),
+               std::move(icon.url),
+               std::nullopt,
+               std::move(all),
+               older,
+               integerAt(object, "shotsBuild")};
+}
+
+std::int64_t PorvalisCatalog::Row::minimumMajor() const {
+    std::string_view rest = minimumOS;
+    while (rest.starts_with('.')) rest.remove_prefix(1);
+    if (rest.empty()) return 0;
+    auto piece = rest.substr(0, rest.find('.'));
+    // A leading sign is accepted, as the platform's integer parsing does.
+    if (piece.starts_with('+') && !piece.substr(1).starts_with('-')) piece.remove_prefix(1);
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
+    if (error != std::errc() || end != piece.data() + piece.size() || piece.empty() || piece == "-") return 0;
+    return value;
+}
+
+PorvalisCatalog::Decoded PorvalisCatalog::decode(std::string_view data,
+                                                 const std::optional<std::filesystem::path>& devRoot) {
+    json document;
+    try {
+        document = json::parse(data.begin(), data.end());
+    } catch (const json::parse_error& error) {
+        throw CatalogError(CatalogError::Code::notJSON, error.what());
+    }
+    // The platform's reader takes only an array or an object at the top.
+    if (!document.is_object() && !document.is_array())
+        throw CatalogError(CatalogError::Code::notJSON, "top level is a fragment");
+    if (!document.is_object()) throw CatalogError(CatalogError::Code::readCorrupt);
+
+    PorvalisCatalog catalog;
+    if (const auto schema = integerAt(document, "schema")) {
+        if (*schema > currentSchema) return Decoded::tooNew(*schema);
+        catalog.schema = *schema;
+    }
+    const Rules rules{false, devRoot};
+    if (const json* apps = member(document, "apps"); apps && apps->is_array()) {
+        catalog.apps.reserve(apps->size());
+        for (const auto& element : *apps) {
+            if (!element.is_object()) continue;
+            if (auto row = Row::decode(element, rules)) catalog.apps.push_back(std::move(*row));
+        }
+    }
+    if (const json* hub = member(document, "hub"); hub && hub->is_object()) {
+        const std::string* version = stringAt(*hub, "version");
+        const auto build = integerAt(*hub, "build");
+        if (version && !version->empty() && build)
+            catalog.hub =
+                Hub{*version, *build, stringOr(*hub, "date"), cappedReleases(member(*hub, "releases"))};
+    }
+    catalog.updated = stringOr(document, "updated");
+    return Decoded::catalog(std::move(catalog));
+}
+
+std::optional<std::string> PorvalisCatalog::bundledData() {
+    const auto file = coreBundle().resource("porvalis-catalog.json");
+    if (!file) return std::nullopt;
+    std::ifstream in(*file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (!in && !in.eof()) return std::nullopt;
+    return bytes.str();
+}
+
+PorvalisCatalog PorvalisCatalog::bundled() {
+    const auto file = coreBundle().resource("porvalis-catalog.json");
+    if (!file) throw CatalogError(CatalogError::Code::fileReadCorrupt, "porvalis-catalog.json is missing");
+    std::ifstream in(*file, std::ios::binary);
+    if (!in) throw std::system_error(errno, std::generic_category(), file->string());
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    auto decoded = decode(bytes.str(), std::nullopt);
+    if (auto* catalog = std::get_if<PorvalisCatalog>(&decoded.value)) return std::move(*catalog);
+    throw CatalogError(CatalogError::Code::fileReadCorrupt, "porvalis-catalog.json needs a newer hub");
+}
+
+namespace {
+
+// Escapes line feeds, backslashes and quotes, and every other control character as \u00XX so the
+// list is always valid JSON whatever a catalog's texts hold.
+void appendQuoted(std::string& out, std::string_view text) {
+    out += '"';
+    for (const char c : text) {
+        switch (c) {
+            case '\n':
+                out += "\\n";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '"':
+                out += "\\\"";
+                break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20) {
+                    constexpr char hex[] = "0123456789abcdef";
+                    out += "\\u00";
+                    out += hex[(c >> 4) & 0xF];
+                    out += hex[c & 0xF];
+                } else {
+                    out += c;
+                }
+        }
+    }
+    out += '"';
+}
+
+}  // namespace
+
+std::string PorvalisCatalog::appsSummary(const PorvalisCatalog& catalog) {
+    std::string out = "{\"apps\":[\n";
+    for (std::size_t i = 0; i < catalog.apps.size(); ++i) {
+        const Row& row = catalog.apps[i];
+        if (i > 0) out += ",\n";
+        out += "  {\"id\": ";
+        appendQuoted(out, row.id);
+        out += ", \"name\": ";
+        appendQuoted(out, row.name);
+        out += ", \"line\": ";
+        appendQuoted(out, row.line);
+        out += ", \"url\": ";
+        appendQuoted(out, row.url.absoluteString());
+        out += "}";
+    }
+    out += "\n]}\n";
+    return out;
+}
+
+}  // namespace porvalis

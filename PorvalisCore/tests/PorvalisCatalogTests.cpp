@@ -1,0 +1,310 @@
+#include "PorvalisCore/Catalog/PorvalisCatalog.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <nlohmann/json.hpp>
+
+#include "PorvalisCore/Catalog/CatalogError.h"
+
+using nlohmann::json;
+using porvalis::CatalogError;
+using porvalis::PorvalisCatalog;
+
+namespace {
+
+const std::string digestA(64, 'a');
+
+json validRow() {
+    return {
+        {"id", "com.quellmark.orvey"},
+        {"name", "Orvey"},
+        {"build", 7},
+        {"url", "https://quellmark.example/apps/orvey/"},
+        {"download",
+         {{"url", "https://cdn.quellmark.example/orvey-7.dmg"},
+          {"kind", "dmg"},
+          {"bytes", 1024},
+          {"sha256", digestA}}},
+        {"screenshots",
+         json::array({{{"name", "main"}, {"dark", "https://quellmark.example/static/d.png"}}})},
+    };
+}
+
+json document(const json& row) {
+    return {{"schema", 1}, {"apps", json::array({row})}};
+}
+
+PorvalisCatalog decoded(const json& doc) {
+    auto result = PorvalisCatalog::decode(doc.dump(), std::nullopt);
+    const auto* catalog = result.asCatalog();
+    if (!catalog) throw std::runtime_error("document was too new");
+    return *catalog;
+}
+
+std::optional<PorvalisCatalog::Row> decodeRow(const json& row) {
+    return PorvalisCatalog::Row::decode(row, PorvalisCatalog::Rules{});
+}
+
+json with(json row, const json::json_pointer& at, json value) {
+    row[at] = std::move(value);
+    return row;
+}
+
+json without(json row, const json::json_pointer& at) {
+    row[at.parent_pointer()].erase(at.back());
+    return row;
+}
+
+using P = json::json_pointer;
+
+TEST(PorvalisCatalogRow, RulesThatDropTheRow) {
+    const struct {
+        const char* name;
+        json row;
+    } dropped[] = {
+        {"no id", without(validRow(), P("/id"))},
+        {"id outside the prefix", with(validRow(), P("/id"), "Com.quellmark.orvey")},
+        {"id with a slash", with(validRow(), P("/id"), "com.quellmark.a/../b")},
+        {"id with a quote", with(validRow(), P("/id"), "com.quellmark.a\" or true")},
+        {"id with a space", with(validRow(), P("/id"), "com.quellmark.a b")},
+        {"empty name", with(validRow(), P("/name"), "")},
+        {"build 0", with(validRow(), P("/build"), 0)},
+        {"build as text", with(validRow(), P("/build"), "7")},
+        {"build fraction", with(validRow(), P("/build"), 7.5)},
+        {"url http", with(validRow(), P("/url"), "http://quellmark.example/")},
+        {"url with port 443", with(validRow(), P("/url"), "https://quellmark.example:443/")},
+        {"url with port", with(validRow(), P("/url"), "https://quellmark.example:8443/")},
+        {"url with user", with(validRow(), P("/url"), "https://me@quellmark.example/")},
+        {"url on a look-alike host", with(validRow(), P("/url"), "https://notquellmark.example/")},
+        {"url on another host", with(validRow(), P("/url"), "https://quellmark.example.evil.test/")},
+        {"url scheme in capitals", with(validRow(), P("/url"), "HTTPS://quellmark.example/")},
+        {"url not a URL", with(validRow(), P("/url"), "not a url")},
+        {"icon null", with(validRow(), P("/icon"), nullptr)},
+        {"icon off site", with(validRow(), P("/icon"), "https://elsewhere.test/i.png")},
+        {"feed null", with(validRow(), P("/feed"), nullptr)},
+        {"feed on site", with(validRow(), P("/feed"), "https://quellmark.example/appcast.xml")},
+        {"download not an object", with(validRow(), P("/download"), "x")},
+        {"download without url", without(validRow(), P("/download/url"))},
+        {"download kind in capitals", with(validRow(), P("/download/kind"), "DMG")},
+        {"download bytes 0", with(validRow(), P("/download/bytes"), 0)},
+        {"download bytes as text", with(validRow(), P("/download/bytes"), "1024")},
+        {"download bytes negative", with(validRow(), P("/download/bytes"), -5)},
+        {"download bytes over 2^62", with(validRow(), P("/download/bytes"), 4611686018427387905LL)},
+        {"download bytes huge float", with(validRow(), P("/download/bytes"), 1e300)},
+        {"download bytes unsigned max", with(validRow(), P("/download/bytes"), 18446744073709551615ULL)},
+        {"digest of 63", with(validRow(), P("/download/sha256"), std::string(63, 'a'))},
+        {"digest not hex", with(validRow(), P("/download/sha256"), std::string(63, 'a') + "g")},
+        {"shot not an object", with(validRow(), P("/screenshots/0"), 3)},
+        {"shot without name", without(validRow(), P("/screenshots/0/name"))},
+        {"shot dark off site", with(validRow(), P("/screenshots/0/dark"), "http://quellmark.example/d.png")},
+    };
+    ASSERT_TRUE(decodeRow(validRow()));
+    for (const auto& c : dropped) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(decodeRow(c.row));
+        EXPECT_TRUE(decoded(document(c.row)).apps.empty());
+    }
+}
+
+TEST(PorvalisCatalogRow, RowsThatPass) {
+    const struct {
+        const char* name;
+        json row;
+        std::function<void(const PorvalisCatalog::Row&)> check;
+    } kept[] = {
+        {"bare prefix id", with(validRow(), P("/id"), "com.quellmark."), nullptr},
+        {"upper-case host", with(validRow(), P("/url"), "https://QUELLMARK.example/x"), nullptr},
+        {"no icon key", validRow(), [](const auto& row) { EXPECT_FALSE(row.icon); }},
+        {"download bytes 2.5", with(validRow(), P("/download/bytes"), 2.5),
+         [](const auto& row) { EXPECT_EQ(row.download->bytes, 2); }},
+        {"download bytes 2^62", with(validRow(), P("/download/bytes"), 4611686018427387904LL),
+         [](const auto& row) { EXPECT_EQ(row.download->bytes, 4611686018427387904LL); }},
+        {"upper-case digest", with(validRow(), P("/download/sha256"), std::string(64, 'A')),
+         [](const auto& row) { EXPECT_EQ(row.download->sha256, digestA); }},
+        {"no download", without(validRow(), P("/download")),
+         [](const auto& row) { EXPECT_FALSE(row.download); }},
+        {"screenshots not a list", with(validRow(), P("/screenshots"), "x"),
+         [](const auto& row) { EXPECT_TRUE(row.screenshots.empty()); }},
+        {"bad shot digest", with(validRow(), P("/screenshots/0/darkSha256"), "abc"),
+         [](const auto& row) { EXPECT_FALSE(row.screenshots.at(0).darkSha256); }},
+        {"shot width 0", with(validRow(), P("/screenshots/0/w"), 0),
+         [](const auto& row) { EXPECT_FALSE(row.screenshots.at(0).w); }},
+        {"shot caption mistyped", with(validRow(), P("/screenshots/0/caption"), 5),
+         [](const auto& row) { EXPECT_EQ(row.screenshots.at(0).caption, ""); }},
+        {"five points", with(validRow(), P("/points"), {"a", "b", "c", "d", "e"}),
+         [](const auto& row) {
+             EXPECT_EQ(row.points, (std::vector<std::string>{"a", "b", "c", "d"}));
+         }},
+        {"a non-string point", with(validRow(), P("/points"), {"a", 1}),
+         [](const auto& row) { EXPECT_TRUE(row.points.empty()); }},
+        {"mistyped defaults",
+         with(with(with(validRow(), P("/line"), 1), P("/menuBar"), "yes"), P("/minimumOS"), 26),
+         [](const auto& row) {
+             EXPECT_EQ(row.line, "");
+             EXPECT_FALSE(row.menuBar);
+             EXPECT_EQ(row.minimumOS, "26.0");
+         }},
+        {"shotsBuild negative", with(validRow(), P("/shotsBuild"), -3),
+         [](const auto& row) { EXPECT_EQ(row.shotsBuild, -3); }},
+        {"whole float build", with(validRow(), P("/build"), 7.0),
+         [](const auto& row) { EXPECT_EQ(row.build, 7); }},
+    };
+    for (const auto& c : kept) {
+        SCOPED_TRACE(c.name);
+        const auto row = decodeRow(c.row);
+        ASSERT_TRUE(row);
+        EXPECT_FALSE(row->feed);
+        if (c.check) c.check(*row);
+    }
+}
+
+json release(std::int64_t build, json notes = {"Faster start."}, std::string date = "2026-03-04") {
+    return {{"version", "1." + std::to_string(build)}, {"build", build}, {"date", date}, {"notes", notes}};
+}
+
+std::string flags(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "\U0001F1E9\U0001F1EA";
+    return text;
+}
+
+TEST(PorvalisCatalogRelease, RulesThatDropARelease) {
+    const std::string n150(150, 'n');
+    const struct {
+        const char* name;
+        json element;
+        std::optional<std::vector<std::string>> notes;
+    } cases[] = {
+        {"valid", release(1), std::vector<std::string>{"Faster start."}},
+        {"not an object", json::array(), std::nullopt},
+        {"empty version", with(release(1), P("/version"), ""), std::nullopt},
+        {"build as text", with(release(1), P("/build"), "1"), std::nullopt},
+        {"one-digit month", release(1, {"x"}, "2026-3-04"), std::nullopt},
+        {"trailing text after the date", release(1, {"x"}, "2026-03-04x"), std::nullopt},
+        {"month 13 passes the pattern", release(1, {"x"}, "2026-13-45"), std::vector<std::string>{"x"}},
+        {"empty, blank and over-long notes", release(1, {"", " \n\t ", std::string(601, 'x')}), std::nullopt},
+        {"notes trimmed, non-strings skipped", release(1, {" a ", 3, "\u00a0b\u2028"}),
+         std::vector<std::string>{"a", "b"}},
+        {"four of 150 fit exactly", release(1, {n150, n150, n150, n150, "e"}),
+         std::vector<std::string>{n150, n150, n150, n150}},
+        {"stop at the note that overflows", release(1, {std::string(599, 'x'), "yz", "w"}),
+         std::vector<std::string>{std::string(599, 'x')}},
+        {"a flag is one character", release(1, {std::string(300, 'x'), flags(300)}),
+         std::vector<std::string>{std::string(300, 'x'), flags(300)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto decodedRelease = PorvalisCatalog::Release::decode(c.element);
+        if (!c.notes) {
+            EXPECT_FALSE(decodedRelease);
+            continue;
+        }
+        ASSERT_TRUE(decodedRelease);
+        EXPECT_EQ(decodedRelease->notes, *c.notes);
+    }
+}
+
+TEST(PorvalisCatalogRelease, ListsAreSortedStablyAndCapped) {
+    json list = json::array();
+    for (int build = 1; build <= 12; ++build) list.push_back(release(build));
+    list.push_back(with(release(12), P("/version"), "second twelve"));
+    list.push_back(json("not a release"));
+    const auto all = PorvalisCatalog::releases(&list);
+    ASSERT_EQ(all.size(), 13u);
+    EXPECT_EQ(all[0].version, "1.12");
+    EXPECT_EQ(all[1].version, "second twelve");
+    EXPECT_EQ(all.back().build, 1);
+
+    const auto row = decodeRow(with(validRow(), P("/releases"), list));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->releases.size(), 10u);
+    EXPECT_TRUE(row->olderReleases);
+
+    json ten = json::array();
+    for (int build = 1; build <= 10; ++build) ten.push_back(release(build));
+    EXPECT_FALSE(decodeRow(with(validRow(), P("/releases"), ten))->olderReleases);
+}
+
+TEST(PorvalisCatalogDocument, TopLevelAndSchema) {
+    auto failure = [](std::string_view text) -> std::optional<CatalogError::Code> {
+        try {
+            PorvalisCatalog::decode(text, std::nullopt);
+        } catch (const CatalogError& error) {
+            return error.code();
+        }
+        return std::nullopt;
+    };
+    EXPECT_EQ(failure("{\"apps\": ["), CatalogError::Code::notJSON);
+    EXPECT_EQ(failure(""), CatalogError::Code::notJSON);
+    EXPECT_EQ(failure("\"text\""), CatalogError::Code::notJSON);
+    EXPECT_EQ(failure("[]"), CatalogError::Code::readCorrupt);
+
+    EXPECT_EQ(PorvalisCatalog::decode("{}", std::nullopt),
+              PorvalisCatalog::Decoded::catalog(PorvalisCatalog{}));
+    json tooNew = document(validRow());
+    tooNew["schema"] = 2;
+    EXPECT_EQ(PorvalisCatalog::decode(tooNew.dump(), std::nullopt), PorvalisCatalog::Decoded::tooNew(2));
+    EXPECT_EQ(decoded(with(document(validRow()), P("/schema"), 0)).schema, 0);
+    EXPECT_EQ(decoded(with(document(validRow()), P("/schema"), "2")).schema, 1);
+
+    json mixed = document(validRow());
+    mixed["apps"].push_back(5);
+    mixed["apps"].push_back(with(validRow(), P("/id"), "com.quellmark.velvik"));
+    mixed["apps"].push_back(with(validRow(), P("/id"), "org.other.app"));
+    mixed["hub"] = {{"version", ""}, {"build", 3}};
+    mixed["updated"] = 12;
+    const auto catalog = decoded(mixed);
+    ASSERT_EQ(catalog.apps.size(), 2u);
+    EXPECT_EQ(catalog.apps[1].id, "com.quellmark.velvik");
+    EXPECT_FALSE(catalog.hub);
+    EXPECT_EQ(catalog.updated, "");
+    EXPECT_FALSE(catalog.dev);
+
+    json hub = document(validRow());
+    hub["hub"] = {
+        {"version", "2.0"}, {"build", 9}, {"date", 4}, {"releases", json::array({release(3), release(5)})}};
+    const auto withHub = decoded(hub);
+    ASSERT_TRUE(withHub.hub);
+    EXPECT_EQ(withHub.hub->date, "");
+    EXPECT_EQ(withHub.hub->releases.at(0).build, 5);
+}
+
+TEST(PorvalisCatalogRow, MinimumMajor) {
+    const struct {
+        std::string text;
+        std::int64_t major;
+    } cases[] = {{"26.0", 26}, {".5", 5}, {"", 0}, {"word", 0}, {"+7.1", 7}, {"-3", -3}, {"12abc.1", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto row = *decodeRow(validRow());
+        row.minimumOS = c.text;
+        EXPECT_EQ(row.minimumMajor(), c.major);
+    }
+}
+
+TEST(PorvalisCatalogSummary, IsTheBoxAppsListAndAlwaysValidJSON) {
+    EXPECT_EQ(PorvalisCatalog::appsSummary(PorvalisCatalog{}), "{\"apps\":[\n\n]}\n");
+
+    auto row = *decodeRow(validRow());
+    row.line = "tab\there, \"quoted\", back\\slash,\nbell\x07";
+    PorvalisCatalog catalog;
+    catalog.apps = {row, row};
+    const auto text = PorvalisCatalog::appsSummary(catalog);
+    EXPECT_TRUE(
+        text.starts_with("{\"apps\":[\n  {\"id\": \"com.quellmark.orvey\", \"name\": \"Orvey\", \"line\": "));
+    EXPECT_TRUE(text.ends_with("\"url\": \"https://quellmark.example/apps/orvey/\"}\n]}\n"));
+    const auto parsed = json::parse(text);
+    ASSERT_EQ(parsed["apps"].size(), 2u);
+    EXPECT_EQ(parsed["apps"][1]["line"], row.line);
+    EXPECT_EQ(parsed["apps"][0]["url"], "https://quellmark.example/apps/orvey/");
+}
+
+TEST(PorvalisCatalogBundled, ShipsTheBoxApps) {
+    const auto catalog = PorvalisCatalog::bundled();
+    ASSERT_EQ(catalog.apps.size(), 13u);
+    EXPECT_EQ(catalog.apps[0].accent, "orvey");
+    EXPECT_TRUE(PorvalisCatalog::bundledData());
+}
+
+}  // namespace
