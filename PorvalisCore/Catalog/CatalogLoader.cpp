@@ -1,0 +1,146 @@
+#include "PorvalisCore/Catalog/CatalogLoader.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "Platform/Files/AtomicWrite.h"
+#include "Platform/Http/HttpError.h"
+#include "PorvalisCore/Catalog/CatalogError.h"
+#include "PorvalisCore/Catalog/Net.h"
+#include "PorvalisCore/Catalog/SiteRedirects.h"
+
+namespace porvalis {
+
+namespace {
+
+constexpr std::chrono::seconds catalogTimeout{10};
+
+std::optional<std::string> readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return bytes.str();
+}
+
+// None for a document that does not decode or needs a newer hub.
+std::optional<PorvalisCatalog> decodeCatalog(const std::string& bytes,
+                                             const std::optional<std::filesystem::path>& devRoot) {
+    try {
+        auto decoded = PorvalisCatalog::decode(bytes, devRoot);
+        if (auto* catalog = std::get_if<PorvalisCatalog>(&decoded.value)) return std::move(*catalog);
+    } catch (const CatalogError&) {
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+CatalogLoader::CatalogLoader(std::optional<platform::Url> url, std::filesystem::path lastGood,
+                             std::function<PorvalisCatalog()> bundled,
+                             std::optional<std::filesystem::path> devRoot, Fetch fetch)
+    : url(std::move(url)),
+      lastGood(std::move(lastGood)),
+      bundled(std::move(bundled)),
+      devRoot(std::move(devRoot)),
+      fetch(std::move(fetch)) {}
+
+CatalogLoader::Loaded CatalogLoader::load(Clock::time_point now, bool force) {
+    const auto interval = force ? forcedFetchInterval : fetchInterval;
+    if (url && (!lastFetch_ || now - *lastFetch_ >= interval)) {
+        // Stamped before the fetch, so a failed fetch also waits out the interval.
+        lastFetch_ = now;
+        std::optional<std::string> bytes;
+        try {
+            bytes = fetch(*url);
+        } catch (...) {
+            // Whatever failed (no network, refused redirect, bad status), the next source is tried.
+        }
+        if (bytes) {
+            std::optional<PorvalisCatalog::Decoded> decoded;
+            try {
+                decoded = PorvalisCatalog::decode(*bytes, devRoot);
+            } catch (const CatalogError&) {
+            }
+            if (decoded && decoded->isTooNew()) {
+                newer_ = true;
+            } else if (decoded && !decoded->asCatalog()->apps.empty()) {
+                newer_ = false;
+                std::error_code ignored;
+                std::filesystem::create_directories(lastGood.parent_path(), ignored);
+                try {
+                    platform::writeAtomically(lastGood, *bytes);
+                } catch (const std::system_error&) {
+                    // The fresh catalog still stands; the next start reads whatever file is there.
+                }
+                return {std::move(*std::get_if<PorvalisCatalog>(&decoded->value)), Source::fresh, false};
+            }
+        }
+    }
+    if (auto loaded = fallback()) return std::move(*loaded);
+    return {PorvalisCatalog{}, Source::bundled, newer_};
+}
+
+std::optional<CatalogLoader::Loaded> CatalogLoader::fallback() const {
+    auto shipped = [this]() -> std::optional<PorvalisCatalog> {
+        try {
+            return bundled();
+        } catch (...) {
+            return std::nullopt;
+        }
+    };
+    if (newer_) {
+        if (auto catalog = shipped()) return Loaded{std::move(*catalog), Source::bundled, true};
+    }
+    if (const auto bytes = readFile(lastGood)) {
+        if (auto catalog = decodeCatalog(*bytes, devRoot); catalog && !catalog->apps.empty())
+            return Loaded{std::move(*catalog), Source::lastGood, false};
+    }
+    if (auto catalog = shipped()) return Loaded{std::move(*catalog), Source::bundled, newer_};
+    return std::nullopt;
+}
+
+std::optional<CatalogLoader::Loaded> CatalogLoader::loadFile(
+    const std::filesystem::path& file, const std::optional<std::filesystem::path>& devRoot) {
+    const auto bytes = readFile(file);
+    if (!bytes) return std::nullopt;
+    auto catalog = decodeCatalog(*bytes, devRoot);
+    if (!catalog) return std::nullopt;
+    return Loaded{std::move(*catalog), Source::file, false};
+}
+
+std::string CatalogLoader::fetchCatalog(const platform::Url& url) {
+    if (url.scheme() != "https")
+        throw platform::HttpError(platform::HttpError::Kind::unsupportedURL, url.absoluteString());
+    SiteRedirects guard;
+    platform::HttpSession::Request request;
+    request.url = url.absoluteString();
+    request.idleTimeout = catalogTimeout;
+    request.maxBody = maxCatalogBytes;
+    guard.attach(request);
+    return Net::session().get(request).body;
+}
+
+std::filesystem::path CatalogLoader::cacheFolder() {
+    std::filesystem::path home;
+    if (const char* env = std::getenv("HOME"); env && *env) {
+        home = env;
+    } else {
+        passwd entry{};
+        passwd* found = nullptr;
+        std::vector<char> buffer(16384);
+        if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found)
+            home = found->pw_dir;
+    }
+    return home / "Library" / "Caches" / "Kestrin" / "porvalis-catalog" / "";
+}
+
+}  // namespace porvalis

@@ -1,0 +1,212 @@
+#include "PorvalisCore/Catalog/CatalogLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "tests/support/TempDir.h"
+
+using porvalis::CatalogLoader;
+using porvalis::PorvalisCatalog;
+using Source = CatalogLoader::Source;
+using namespace std::chrono_literals;
+
+namespace {
+
+std::string catalogText(const std::string& name, int schema = 1) {
+    nlohmann::json row = {{"id", "com.quellmark." + name},
+                          {"name", name},
+                          {"build", 1},
+                          {"url", "https://quellmark.example/" + name}};
+    return nlohmann::json{{"schema", schema}, {"apps", nlohmann::json::array({row})}}.dump();
+}
+
+const std::string emptyCatalog = R"({"schema": 1, "apps": []})";
+
+std::string readText(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void writeText(const std::filesystem::path& file, const std::string& text) {
+    std::ofstream(file) << text;
+}
+
+std::string firstId(const CatalogLoader::Loaded& loaded) {
+    return loaded.catalog.apps.empty() ? "" : loaded.catalog.apps.front().id;
+}
+
+// A loader with a scripted site: `served` is what the next fetch returns (a throw when empty).
+class CatalogLoaderTest : public testing::Test {
+protected:
+    const CatalogLoader::Clock::time_point start = CatalogLoader::Clock::time_point{} + 1000h;
+    support::TempDir dir;
+    std::optional<std::string> served;
+    bool shipped = true;
+    int fetches = 0;
+    CatalogLoader loader{
+        platform::Url::parse("https://quellmark.example/porvalis/catalog.json"),
+        dir.path() / "store" / "catalog.json",
+        [this] {
+            if (!shipped) throw std::runtime_error("no shipped catalog");
+            return PorvalisCatalog::decode(catalogText("shipped"), std::nullopt).asCatalog()[0];
+        },
+        std::nullopt,
+        [this](const platform::Url&) -> std::string {
+            ++fetches;
+            if (!served) throw std::runtime_error("offline");
+            return *served;
+        }};
+};
+
+TEST_F(CatalogLoaderTest, FreshCatalogIsStoredAsTheLastGoodCopy) {
+    served = catalogText("fresh");
+    const auto loaded = loader.load(start, false);
+    EXPECT_EQ(loaded.source, Source::fresh);
+    EXPECT_EQ(firstId(loaded), "com.quellmark.fresh");
+    EXPECT_FALSE(loaded.newerPorvalis);
+    EXPECT_EQ(readText(loader.lastGood), *served);
+    EXPECT_EQ(loader.lastFetch(), start);
+}
+
+TEST_F(CatalogLoaderTest, Throttle) {
+    const struct {
+        const char* name;
+        bool force;
+        std::chrono::seconds gap;
+        int fetches;
+    } cases[] = {
+        {"unforced within the hour", false, 3599s, 1},
+        {"unforced after the hour", false, 3600s, 2},
+        {"forced within the minute", true, 59s, 1},
+        {"forced after the minute", true, 60s, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CatalogLoader fresh = loader;
+        fetches = 0;
+        fresh.load(start, c.force);
+        fresh.load(start + c.gap, c.force);
+        EXPECT_EQ(fetches, c.fetches);
+    }
+}
+
+TEST_F(CatalogLoaderTest, FailedFetchStillWaitsOutTheInterval) {
+    const auto first = loader.load(start, false);
+    EXPECT_EQ(first.source, Source::bundled);
+    served = catalogText("fresh");
+    EXPECT_EQ(loader.load(start + 3599s, false).source, Source::bundled);
+    EXPECT_EQ(fetches, 1);
+    EXPECT_EQ(loader.load(start + 3600s, false).source, Source::fresh);
+}
+
+TEST_F(CatalogLoaderTest, FallbackOrder) {
+    const struct {
+        const char* name;
+        std::optional<std::string> served;
+        std::optional<std::string> lastGood;
+        bool shipped;
+        Source source;
+        std::string id;
+    } cases[] = {
+        {"offline, last good copy", std::nullopt, catalogText("kept"), true, Source::lastGood,
+         "com.quellmark.kept"},
+        {"offline, no copy", std::nullopt, std::nullopt, true, Source::bundled, "com.quellmark.shipped"},
+        {"not JSON", "<html>", catalogText("kept"), true, Source::lastGood, "com.quellmark.kept"},
+        {"empty published catalog", emptyCatalog, catalogText("kept"), true, Source::lastGood,
+         "com.quellmark.kept"},
+        {"last good copy too new", std::nullopt, catalogText("kept", 2), true, Source::bundled,
+         "com.quellmark.shipped"},
+        {"last good copy empty", std::nullopt, emptyCatalog, true, Source::bundled, "com.quellmark.shipped"},
+        {"nothing at all", std::nullopt, std::nullopt, false, Source::bundled, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(loader.lastGood.parent_path());
+        if (c.lastGood) {
+            std::filesystem::create_directories(loader.lastGood.parent_path());
+            writeText(loader.lastGood, *c.lastGood);
+        }
+        served = c.served;
+        shipped = c.shipped;
+        CatalogLoader fresh = loader;
+        const auto loaded = fresh.load(start, false);
+        EXPECT_EQ(loaded.source, c.source);
+        EXPECT_EQ(firstId(loaded), c.id);
+        EXPECT_FALSE(loaded.newerPorvalis);
+        if (c.lastGood) {
+            EXPECT_EQ(readText(loader.lastGood), *c.lastGood);
+        }
+    }
+}
+
+TEST_F(CatalogLoaderTest, TooNewDocumentKeepsTheShippedCatalogUntilAGoodOne) {
+    std::filesystem::create_directories(loader.lastGood.parent_path());
+    writeText(loader.lastGood, catalogText("kept"));
+    served = catalogText("future", 2);
+
+    auto loaded = loader.load(start, false);
+    EXPECT_EQ(loaded.source, Source::bundled);
+    EXPECT_TRUE(loaded.newerPorvalis);
+    EXPECT_EQ(readText(loader.lastGood), catalogText("kept"));
+
+    loaded = loader.load(start + 10s, false);  // no fetch
+    EXPECT_EQ(loaded.source, Source::bundled);
+    EXPECT_TRUE(loaded.newerPorvalis);
+
+    served = emptyCatalog;  // an empty catalog leaves the flag as it was
+    EXPECT_TRUE(loader.load(start + 3600s, false).newerPorvalis);
+
+    served = catalogText("fresh");
+    loaded = loader.load(start + 7200s, false);
+    EXPECT_EQ(loaded.source, Source::fresh);
+    EXPECT_FALSE(loaded.newerPorvalis);
+    EXPECT_FALSE(loader.load(start + 7201s, false).newerPorvalis);
+    EXPECT_EQ(readText(loader.lastGood), catalogText("fresh"));
+}
+
+TEST_F(CatalogLoaderTest, TooNewWithoutAShippedCatalogFallsToTheLastGoodCopy) {
+    std::filesystem::create_directories(loader.lastGood.parent_path());
+    writeText(loader.lastGood, catalogText("kept"));
+    served = catalogText("future", 2);
+    shipped = false;
+    const auto loaded = loader.load(start, false);
+    EXPECT_EQ(loaded.source, Source::lastGood);
+    EXPECT_FALSE(loaded.newerPorvalis);
+    served.reset();
+    std::filesystem::remove(loader.lastGood);
+    EXPECT_EQ(loader.load(start + 3600s, false),
+              (CatalogLoader::Loaded{PorvalisCatalog{}, Source::bundled, true}));
+}
+
+TEST_F(CatalogLoaderTest, WithoutAURLNothingIsFetched) {
+    loader.url.reset();
+    served = catalogText("fresh");
+    EXPECT_EQ(loader.load(start, true).source, Source::bundled);
+    EXPECT_EQ(fetches, 0);
+    EXPECT_FALSE(loader.lastFetch());
+}
+
+TEST_F(CatalogLoaderTest, UnwritableLastGoodStillGivesTheFreshCatalog) {
+    writeText(dir.path() / "store", "a file where the folder should be");
+    served = catalogText("fresh");
+    EXPECT_EQ(loader.load(start, false).source, Source::fresh);
+}
+
+TEST(CatalogLoaderFile, LoadsWhatDecodes) {
+    support::TempDir dir;
+    writeText(dir.path() / "empty.json", emptyCatalog);
+    writeText(dir.path() / "future.json", catalogText("future", 2));
+    writeText(dir.path() / "broken.json", "{");
+    const auto empty = CatalogLoader::loadFile(dir.path() / "empty.json", std::nullopt);
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->source, Source::file);
+    EXPECT_TRUE(empty->catalog.apps.empty());
+    EXPECT_FALSE(CatalogLoader::loadFile(dir.path() / "future.json", std::nullopt));
+    EXPECT_FALSE(CatalogLoader::loadFile(dir.path() / "broken.json", std::nullopt));
+    EXPECT_FALSE(CatalogLoader::loadFile(dir.path() / "missing.json", std::nullopt));
+}
+
+}  // namespace
