@@ -111,10 +111,26 @@ bool writesPort(std::string_view text) {
     return authority.find(':') != std::string_view::npos;
 }
 
+bool isSiteURL(const Url& url) {
+    if (url.scheme() != "https" || url.user() || url.port()) return false;
+    const std::string& host = url.host();
+    const std::string_view domain = build::siteDomain;
+    auto sameText = [](std::string_view a, std::string_view b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+                   return asciiLower(x) == asciiLower(y);
+               });
+    };
+    if (sameText(host, domain)) return true;
+    return host.size() > domain.size() && host[host.size() - domain.size() - 1] == '.' &&
+           sameText(std::string_view(host).substr(host.size() - domain.size()), domain);
+}
+
 std::optional<Url> siteURLFromText(const std::string& text) {
     // The scheme must be written "https" exactly; the parser lower-cases it.
     if (!text.starts_with("https:") || writesPort(text)) return std::nullopt;
-    return PorvalisCatalog::siteURL(Url::parse(text));
+    auto url = Url::parse(text);
+    if (!url || !isSiteURL(*url)) return std::nullopt;
+    return url;
 }
 
 // An absent key is accepted with no URL; a present one must be a string holding a site URL.
@@ -161,15 +177,26 @@ std::string_view trimmed(std::string_view text) {
     return text.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin));
 }
 
+// Below U+0300 (where combining marks begin) every code point is a character of its own, except
+// that CR LF makes one; none when the text holds anything higher.
+std::optional<std::int64_t> simpleCharacterCount(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    std::int64_t count = 0;
+    UChar32 previous = 0;
+    for (int32_t at = 0; at < length;) {
+        UChar32 c;
+        U8_NEXT(bytes, at, length, c);
+        if (c < 0 || c >= 0x300) return std::nullopt;
+        if (!(c == '\n' && previous == '\r')) ++count;
+        previous = c;
+    }
+    return count;
+}
+
 // User-perceived characters (extended grapheme clusters).
 std::int64_t characterCount(std::string_view text) {
-    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        std::int64_t count = static_cast<std::int64_t>(text.size());
-        for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-            if (text[i] == '\r' && text[i + 1] == '\n') --count;
-        }
-        return count;
-    }
+    if (const auto simple = simpleCharacterCount(text)) return *simple;
     struct Closer {
         void operator()(UBreakIterator* it) const { ubrk_close(it); }
     };
@@ -289,13 +316,7 @@ std::string_view PorvalisCatalog::Download::raw(Kind kind) {
 }
 
 std::optional<Url> PorvalisCatalog::siteURL(const std::optional<Url>& url) {
-    if (!url || url->scheme() != "https") return std::nullopt;
-    std::string host = url->host();
-    std::transform(host.begin(), host.end(), host.begin(), asciiLower);
-    const std::string_view domain = build::siteDomain;
-    const bool onSite = host == domain || (host.size() > domain.size() && host.ends_with(domain) &&
-                                           host[host.size() - domain.size() - 1] == '.');
-    if (!onSite || url->user() || url->port()) return std::nullopt;
+    if (!url || !isSiteURL(*url)) return std::nullopt;
     return url;
 }
 
@@ -419,9 +440,37 @@ std::int64_t PorvalisCatalog::Row::minimumMajor() const {
 
 PorvalisCatalog::Decoded PorvalisCatalog::decode(std::string_view data,
                                                  const std::optional<std::filesystem::path>& devRoot) {
+    const Rules rules{false, devRoot};
+    // Each element of the top-level "apps" array is decoded as soon as the reader has finished it
+    // and then dropped from the document, so the whole catalog never stands as one JSON tree. The
+    // last "apps" key wins, as it would in the tree.
+    std::vector<Row> rows;
+    std::string topKey;
+    bool inApps = false;
+    const json::parser_callback_t onEvent = [&](int depth, json::parse_event_t event, json& parsed) {
+        using Event = json::parse_event_t;
+        if (depth == 1) {
+            if (event == Event::key) {
+                topKey = parsed.get<std::string>();
+                inApps = false;
+                if (topKey == "apps") rows.clear();
+            } else if (event == Event::array_start) {
+                inApps = topKey == "apps";
+            }
+            return true;
+        }
+        if (depth == 2 && inApps && (event == Event::object_end || event == Event::value)) {
+            if (event == Event::object_end) {
+                if (auto row = Row::decode(parsed, rules)) rows.push_back(std::move(*row));
+            }
+            return false;
+        }
+        return true;
+    };
+
     json document;
     try {
-        document = json::parse(data.begin(), data.end());
+        document = json::parse(data.begin(), data.end(), onEvent);
     } catch (const json::parse_error& error) {
         throw CatalogError(CatalogError::Code::notJSON, error.what());
     }
@@ -435,14 +484,7 @@ PorvalisCatalog::Decoded PorvalisCatalog::decode(std::string_view data,
         if (*schema > currentSchema) return Decoded::tooNew(*schema);
         catalog.schema = *schema;
     }
-    const Rules rules{false, devRoot};
-    if (const json* apps = member(document, "apps"); apps && apps->is_array()) {
-        catalog.apps.reserve(apps->size());
-        for (const auto& element : *apps) {
-            if (!element.is_object()) continue;
-            if (auto row = Row::decode(element, rules)) catalog.apps.push_back(std::move(*row));
-        }
-    }
+    if (const json* apps = member(document, "apps"); apps && apps->is_array()) catalog.apps = std::move(rows);
     if (const json* hub = member(document, "hub"); hub && hub->is_object()) {
         const std::string* version = stringAt(*hub, "version");
         const auto build = integerAt(*hub, "build");

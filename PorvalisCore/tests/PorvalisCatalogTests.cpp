@@ -261,6 +261,30 @@ TEST(PorvalisCatalogDocument, TopLevelAndSchema) {
     EXPECT_EQ(catalog.updated, "");
     EXPECT_FALSE(catalog.dev);
 
+    // Rows are read as the reader meets them; the document's shape must still decide.
+    const std::string row = validRow().dump();
+    const struct {
+        const char* name;
+        std::string text;
+        std::size_t rows;
+    } shapes[] = {
+        {"apps as an object", R"({"apps": {"a": )" + row + "}}", 0},
+        {"rows nested deeper", R"({"apps": [[)" + row + "]]}", 0},
+        {"apps under another key", R"({"other": [)" + row + "]}", 0},
+        {"last apps key wins", R"({"apps": [)" + row + "," + row + R"(], "apps": [)" + row + "]}", 1},
+        {"last apps key is not a list", R"({"apps": [)" + row + R"(], "apps": 5})", 0},
+        {"schema after the rows", R"({"apps": [)" + row + R"(], "schema": 0})", 1},
+    };
+    for (const auto& c : shapes) {
+        SCOPED_TRACE(c.name);
+        const auto result = PorvalisCatalog::decode(c.text, std::nullopt);
+        ASSERT_TRUE(result.asCatalog());
+        EXPECT_EQ(result.asCatalog()->apps.size(), c.rows);
+    }
+    EXPECT_TRUE(
+        PorvalisCatalog::decode(R"({"apps": [)" + row + R"(], "schema": 3})", std::nullopt).isTooNew());
+    EXPECT_THROW(PorvalisCatalog::decode(R"({"apps": [)" + row + "], ", std::nullopt), CatalogError);
+
     json hub = document(validRow());
     hub["hub"] = {
         {"version", "2.0"}, {"build", 9}, {"date", 4}, {"releases", json::array({release(3), release(5)})}};
