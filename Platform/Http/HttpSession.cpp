@@ -193,7 +193,11 @@ HttpSession::Settings HttpSession::settings() const {
     return settings_;
 }
 
-HttpSession::Response HttpSession::get(const Request& request) const {
+HttpSession::Response HttpSession::get(const Url& url) const {
+    return get(url, Request{});
+}
+
+HttpSession::Response HttpSession::get(const Url& start, const Request& request) const {
     if (request.stop.stop_requested()) throw HttpError(HttpError::Kind::cancelled, {});
     const Settings current = settings();
     std::unique_ptr<curl_slist, ListDeleter> connectTo;
@@ -207,26 +211,26 @@ HttpSession::Response HttpSession::get(const Request& request) const {
     std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
     if (!multi || !easy) throw HttpError(HttpError::Kind::failed, "libcurl could not make a transfer");
 
-    std::string url = request.url;
+    Url url = start;
     for (int redirects = 0;; ++redirects) {
         Hop hop(request, easy.get());
         curl_easy_reset(easy.get());
-        setOptions(easy.get(), current, request, url, connectTo.get(), hop);
+        setOptions(easy.get(), current, request, url.absoluteString(), connectTo.get(), hop);
         const CURLcode result = runHop(multi.get(), easy.get(), hop, request);
         if (hop.callbackError) std::rethrow_exception(hop.callbackError);
-        if (hop.tooLarge) throw HttpError(HttpError::Kind::tooLarge, url);
+        if (hop.tooLarge) throw HttpError(HttpError::Kind::tooLarge, url.absoluteString());
         if (result != CURLE_OK) throw HttpError(kindOf(result), curl_easy_strerror(result));
 
         const long status = hop.status();
         char* location = nullptr;
         curl_easy_getinfo(easy.get(), CURLINFO_REDIRECT_URL, &location);
         if (status >= 300 && status < 400 && location) {
-            std::string target = location;
-            if (!request.redirect || !request.redirect(target))
-                throw HttpError(HttpError::Kind::redirectRefused, target, status);
+            auto target = Url::parse(location);
+            if (!target || !request.redirect || !request.redirect(*target))
+                throw HttpError(HttpError::Kind::redirectRefused, location, status);
             if (redirects + 1 >= maxRedirects)
                 throw HttpError(HttpError::Kind::failed, "too many redirects", status);
-            url = std::move(target);
+            url = std::move(*target);
             continue;
         }
         if (status != 200)

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Platform/Url/Url.h"
+
 namespace platform {
 
 // An HTTPS-only client session that keeps nothing between requests: no cookies, no cache, TLS
@@ -27,12 +29,11 @@ public:
     };
 
     struct Request {
-        std::string url;
         // The longest wait for the next piece of data (the first one included); also the connect limit.
         std::chrono::milliseconds idleTimeout = std::chrono::seconds(30);
-        // Asked for each redirect with its absolute target; false ends the request as refused.
-        // Without a decision no redirect is followed.
-        std::function<bool(const std::string& target)> redirect;
+        // Asked for each redirect with its absolute target; false ends the request as refused, as
+        // does a target that is not a URL. Without a decision no redirect is followed.
+        std::function<bool(const Url& target)> redirect;
         // Bytes of the 200 body so far and the announced total (-1 when none was announced).
         std::function<void(std::int64_t received, std::int64_t expected)> progress;
         // Takes the body piece by piece instead of collecting it in the response.
@@ -43,7 +44,7 @@ public:
     };
 
     struct Response {
-        std::string url;   // where the body came from, after the followed redirects
+        Url url;           // where the body came from, after the followed redirects
         std::string body;  // empty when the request had a sink
     };
 
@@ -54,7 +55,8 @@ public:
 
     // The 200 response of the request, or throws HttpError. Exceptions thrown by the request's
     // callbacks end the transfer and are rethrown unchanged.
-    Response get(const Request& request) const;
+    Response get(const Url& url, const Request& request) const;
+    Response get(const Url& url) const;
 
 private:
     Settings settings() const;

@@ -122,11 +122,10 @@ std::string CatalogLoader::fetchCatalog(const platform::Url& url) {
         throw platform::HttpError(platform::HttpError::Kind::unsupportedURL, url.absoluteString());
     SiteRedirects guard;
     platform::HttpSession::Request request;
-    request.url = url.absoluteString();
     request.idleTimeout = catalogTimeout;
     request.maxBody = maxCatalogBytes;
     guard.attach(request);
-    return Net::session().get(request).body;
+    return Net::session().get(url, request).body;
 }
 
 std::filesystem::path CatalogLoader::cacheFolder() {

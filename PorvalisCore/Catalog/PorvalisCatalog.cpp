@@ -438,6 +438,10 @@ std::int64_t PorvalisCatalog::Row::minimumMajor() const {
     return value;
 }
 
+kestrin::AccentPair PorvalisCatalog::Row::accentPair() const {
+    return kestrin::AccentPair::named(accent);
+}
+
 PorvalisCatalog::Decoded PorvalisCatalog::decode(std::string_view data,
                                                  const std::optional<std::filesystem::path>& devRoot) {
     const Rules rules{false, devRoot};

@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "KestrinKit/Colors/AccentPair.h"
 #include "Platform/Url/Url.h"
 
 namespace porvalis {
@@ -96,6 +97,8 @@ struct PorvalisCatalog {
 
         // The major number of `minimumOS`; 0 when it has none.
         std::int64_t minimumMajor() const;
+        // The accent table's pair named `accent`, or the default pair.
+        kestrin::AccentPair accentPair() const;
 
         friend bool operator==(const Row&, const Row&) = default;
     };

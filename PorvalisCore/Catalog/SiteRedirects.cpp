@@ -5,12 +5,11 @@
 namespace porvalis {
 
 void SiteRedirects::attach(platform::HttpSession::Request& request) {
-    request.redirect = [this](const std::string& target) { return redirect(target); };
+    request.redirect = [this](const platform::Url& target) { return redirect(target); };
 }
 
-bool SiteRedirects::redirect(const std::string& target) {
-    const auto url = platform::Url::parse(target);
-    if (url && Net::isOurs(*url)) return true;
+bool SiteRedirects::redirect(const platform::Url& target) {
+    if (Net::isOurs(target)) return true;
     refused_ = true;
     return false;
 }

@@ -1,7 +1,6 @@
 #pragma once
-#include <string>
-
 #include "Platform/Http/HttpSession.h"
+#include "Platform/Url/Url.h"
 
 namespace porvalis {
 
@@ -13,7 +12,7 @@ public:
     void attach(platform::HttpSession::Request& request);
 
     // The decision for one redirect target; a refusal sets `refused` for good.
-    bool redirect(const std::string& target);
+    bool redirect(const platform::Url& target);
 
     // Read once the request has ended.
     bool refused() const { return refused_; }

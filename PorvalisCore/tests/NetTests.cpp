@@ -46,10 +46,9 @@ protected:
     // The kind of failure of a guarded request for `path`, none when it succeeded.
     std::optional<HttpError::Kind> fetch(const std::string& path, SiteRedirects& guard) {
         platform::HttpSession::Request request;
-        request.url = TestSite::url(path);
         guard.attach(request);
         try {
-            Net::session().get(request);
+            Net::session().get(TestSite::url(path), request);
         } catch (const HttpError& error) {
             return error.kind();
         }
@@ -65,12 +64,13 @@ TEST_F(SiteRedirectsTest, FollowsOnlyTheMakersHosts) {
         std::string target;
         bool followed;
     } cases[] = {
-        {"same host", TestSite::url("/catalog.json"), true},
+        {"same host", TestSite::url("/catalog.json").absoluteString(), true},
         {"relative", "/catalog.json", true},
-        {"subdomain", TestSite::url("/catalog.json", TestSite::subHost()), true},
+        {"subdomain", TestSite::url("/catalog.json", TestSite::subHost()).absoluteString(), true},
         {"plain http", "http://" + TestSite::siteHost() + "/catalog.json", false},
-        {"foreign host", TestSite::url("/catalog.json", TestSite::foreignHost()), false},
-        {"look-alike host", TestSite::url("/catalog.json", TestSite::lookalikeHost()), false},
+        {"foreign host", TestSite::url("/catalog.json", TestSite::foreignHost()).absoluteString(), false},
+        {"look-alike host", TestSite::url("/catalog.json", TestSite::lookalikeHost()).absoluteString(),
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -84,8 +84,8 @@ TEST_F(SiteRedirectsTest, FollowsOnlyTheMakersHosts) {
 }
 
 TEST_F(SiteRedirectsTest, GuardsDoNotShareRefused) {
-    site.redirect("/away", TestSite::url("/catalog.json", TestSite::foreignHost()));
-    site.redirect("/near", TestSite::url("/catalog.json", TestSite::subHost()));
+    site.redirect("/away", TestSite::url("/catalog.json", TestSite::foreignHost()).absoluteString());
+    site.redirect("/near", TestSite::url("/catalog.json", TestSite::subHost()).absoluteString());
     SiteRedirects refusing, following;
     fetch("/away", refusing);
     fetch("/near", following);
@@ -95,26 +95,28 @@ TEST_F(SiteRedirectsTest, GuardsDoNotShareRefused) {
 
 TEST_F(SiteRedirectsTest, CatalogFetch) {
     site.serve("/porvalis/catalog.json", R"({"apps": []})");
-    site.redirect("/old/catalog.json", TestSite::url("/porvalis/catalog.json", TestSite::subHost()));
-    site.redirect("/gone/catalog.json", TestSite::url("/porvalis/catalog.json", TestSite::foreignHost()));
+    site.redirect("/old/catalog.json",
+                  TestSite::url("/porvalis/catalog.json", TestSite::subHost()).absoluteString());
+    site.redirect("/gone/catalog.json",
+                  TestSite::url("/porvalis/catalog.json", TestSite::foreignHost()).absoluteString());
     site.status("/missing.json", 404);
     site.serve("/huge.json", std::string(CatalogLoader::maxCatalogBytes + 1, ' '));
 
-    EXPECT_EQ(CatalogLoader::fetchCatalog(*Url::parse(TestSite::url("/old/catalog.json"))),
-              R"({"apps": []})");
+    EXPECT_EQ(CatalogLoader::fetchCatalog(TestSite::url("/old/catalog.json")), R"({"apps": []})");
     const struct {
-        std::string url;
+        Url url;
         HttpError::Kind kind;
     } failures[] = {
         {TestSite::url("/gone/catalog.json"), HttpError::Kind::redirectRefused},
         {TestSite::url("/missing.json"), HttpError::Kind::status},
         {TestSite::url("/huge.json"), HttpError::Kind::tooLarge},
-        {"http://" + TestSite::siteHost() + "/porvalis/catalog.json", HttpError::Kind::unsupportedURL},
+        {*Url::parse("http://" + TestSite::siteHost() + "/porvalis/catalog.json"),
+         HttpError::Kind::unsupportedURL},
     };
     for (const auto& c : failures) {
-        SCOPED_TRACE(c.url);
+        SCOPED_TRACE(c.url.absoluteString());
         try {
-            CatalogLoader::fetchCatalog(*Url::parse(c.url));
+            CatalogLoader::fetchCatalog(c.url);
             ADD_FAILURE() << "fetched";
         } catch (const HttpError& error) {
             EXPECT_EQ(error.kind(), c.kind);

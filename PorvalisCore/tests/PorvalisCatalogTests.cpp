@@ -327,7 +327,13 @@ TEST(PorvalisCatalogSummary, IsTheBoxAppsListAndAlwaysValidJSON) {
 TEST(PorvalisCatalogBundled, ShipsTheBoxApps) {
     const auto catalog = PorvalisCatalog::bundled();
     ASSERT_EQ(catalog.apps.size(), 13u);
-    EXPECT_EQ(catalog.apps[0].accent, "orvey");
+    for (const auto& row : catalog.apps) {
+        SCOPED_TRACE(row.id);
+        EXPECT_EQ(row.accentPair().name, row.accent);
+    }
+    auto unknown = catalog.apps[0];
+    unknown.accent = "Orvey";
+    EXPECT_EQ(unknown.accentPair().name, "pearl");
     EXPECT_TRUE(PorvalisCatalog::bundledData());
 }
 

@@ -84,8 +84,10 @@ std::string TestSite::lookalikeHost() {
     return std::string("not") + build::siteDomain;
 }
 
-std::string TestSite::url(std::string_view path, std::string_view host) {
-    return "https://" + std::string(host) + std::string(path);
+platform::Url TestSite::url(std::string_view path, std::string_view host) {
+    const auto url = platform::Url::parse("https://" + std::string(host) + std::string(path));
+    if (!url) throw std::invalid_argument("not a test site path: " + std::string(path));
+    return *url;
 }
 
 TestSite::TestSite() : pki_(std::make_unique<Pki>()) {

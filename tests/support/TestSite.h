@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "Platform/Http/HttpSession.h"
+#include "Platform/Url/Url.h"
 #include "tests/support/TempDir.h"
 
 namespace support {
@@ -33,7 +34,7 @@ public:
     static std::string lookalikeHost();  // ends with the domain's text, without the dot
 
     // "https://<host><path>" for a path that begins with "/".
-    static std::string url(std::string_view path, std::string_view host = siteHost());
+    static platform::Url url(std::string_view path, std::string_view host = siteHost());
     // Trusts the run's CA and maps every host above to this server.
     platform::HttpSession::Settings settings() const;
 
