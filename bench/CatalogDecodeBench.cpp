@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "PorvalisCore/Catalog/PorvalisCatalog.h"
@@ -75,16 +76,23 @@ void decode(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(porvalis::PorvalisCatalog::decode(sample(), std::nullopt));
 }
 
-BENCHMARK(bareParse)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(decode)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// Medians of several repetitions, so that a burst of load on a shared machine skews neither side.
+BENCHMARK(bareParse)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(decode)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs) times_[run.run_name.function_name] = run.GetAdjustedRealTime();
+        for (const auto& run : runs)
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                times_[run.run_name.function_name] = run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
-    double ratio() const { return times_.at("decode") / times_.at("bareParse"); }
+    // None unless both ran (a filter may leave one out).
+    std::optional<double> ratio() const {
+        if (!times_.count("decode") || !times_.count("bareParse")) return std::nullopt;
+        return times_.at("decode") / times_.at("bareParse");
+    }
 
 private:
     std::map<std::string, double> times_;
@@ -97,6 +105,7 @@ int main(int argc, char** argv) {
     std::printf("catalog: %zu bytes, 2000 rows\n", sample().size());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("decode / bare parse ratio: %.3f (target <= 1.5)\n", reporter.ratio());
+    if (const auto ratio = reporter.ratio())
+        std::printf("decode / bare parse ratio: %.3f (target <= 1.5)\n", *ratio);
     return 0;
 }
