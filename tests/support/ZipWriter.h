@@ -1,0 +1,23 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace support {
+
+// One entry of a test zip, written as given: hostile names and links are the point.
+struct ZipEntry {
+    enum class Type { file, folder, link, hardLink };
+    std::string name;
+    Type type = Type::file;
+    std::string content;  // file data, or the target of a link or hard link
+    int mode = 0644;
+};
+
+void writeZip(const std::filesystem::path& zip, const std::vector<ZipEntry>& entries);
+
+// A minimal app bundle folder: Contents/Info.plist with the identifier and build, and an
+// executable.
+void makeApp(const std::filesystem::path& app, const std::string& id, const std::string& build);
+
+}  // namespace support
