@@ -32,10 +32,6 @@ void writeZip(const std::filesystem::path& zip, const std::vector<ZipEntry>& ent
                 archive_entry_set_filetype(entry.get(), AE_IFLNK);
                 archive_entry_set_symlink(entry.get(), e.content.c_str());
                 break;
-            case ZipEntry::Type::hardLink:
-                archive_entry_set_filetype(entry.get(), AE_IFREG);
-                archive_entry_set_hardlink(entry.get(), e.content.c_str());
-                break;
         }
         if (archive_write_header(out.get(), entry.get()) != ARCHIVE_OK)
             throw std::runtime_error(archive_error_string(out.get()));

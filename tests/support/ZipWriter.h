@@ -7,10 +7,10 @@ namespace support {
 
 // One entry of a test zip, written as given: hostile names and links are the point.
 struct ZipEntry {
-    enum class Type { file, folder, link, hardLink };
+    enum class Type { file, folder, link };
     std::string name;
     Type type = Type::file;
-    std::string content;  // file data, or the target of a link or hard link
+    std::string content;  // file data, or the target of a link
     int mode = 0644;
 };
 
