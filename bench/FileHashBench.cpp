@@ -42,9 +42,7 @@ int main() {
         }
     }
 
-    platform::Process openssl;
-    openssl.executable = "openssl";
-    openssl.arguments = {"dgst", "-sha256", file.string()};
+    const platform::Process openssl("openssl", {"dgst", "-sha256", file.string()});
     std::string digest;
     const double reference = bestSeconds([&] {
         const auto result = openssl.run();

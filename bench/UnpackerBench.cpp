@@ -61,9 +61,7 @@ int main() {
     const auto work = dir.path() / "work";
     const porvalis::Unpacker unpacker{PORVALIS_HELPERS_DIR};
 
-    platform::Process bsdtar;
-    bsdtar.executable = "bsdtar";
-    bsdtar.arguments = {"-xf", zip.string(), "-C", work.string()};
+    const platform::Process bsdtar("bsdtar", {"-xf", zip.string(), "-C", work.string()});
     const double reference = bestSeconds(work, [&] {
         const auto result = bsdtar.run();
         if (!result.succeeded()) throw std::runtime_error("bsdtar failed: " + result.errorOutput);

@@ -17,10 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 platform::Process::Result helper(const char* name, std::vector<std::string> arguments) {
-    platform::Process process;
-    process.executable = fs::path(PORVALIS_HELPERS_DIR) / name;
-    process.arguments = std::move(arguments);
-    return process.run();
+    return platform::Process(fs::path(PORVALIS_HELPERS_DIR) / name, std::move(arguments)).run();
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #pragma once
+#include <compare>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace porvalis {
 
@@ -17,5 +19,8 @@ struct BundleFacts {
 
     friend bool operator==(const BundleFacts&, const BundleFacts&) = default;
 };
+
+// Two build texts in number-aware order (digit runs by value, no locale): less is ascending.
+std::strong_ordering compareBuilds(std::string_view a, std::string_view b);
 
 }  // namespace porvalis

@@ -83,10 +83,7 @@ Unpacker::Failure::Failure(Value value) : value_(std::move(value)) {
 }
 
 std::string Unpacker::run(const fs::path& tool, const std::vector<std::string>& arguments) {
-    platform::Process process;
-    process.executable = tool;
-    process.arguments = arguments;
-    const auto result = process.run();
+    const auto result = platform::Process(tool, arguments).run();
     if (result.succeeded()) return result.output;
     const int status = result.exitCode.value_or(result.signal.value_or(-1));
     throw Failure::tool(tool.filename().string() + " " + std::to_string(status) + ": " +

@@ -46,3 +46,9 @@ TEST(BundleFacts, ReadsTextValuesAndRequiresATextIdentifier) {
     }
     EXPECT_EQ(BundleFacts::read(dir.path() / "missing.app"), std::nullopt);
 }
+
+TEST(BundleFacts, CompareBuildsIsNumberAware) {
+    EXPECT_EQ(porvalis::compareBuilds("9", "10"), std::strong_ordering::less);
+    EXPECT_EQ(porvalis::compareBuilds("12.1", "12"), std::strong_ordering::greater);
+    EXPECT_EQ(porvalis::compareBuilds("012", "12"), std::strong_ordering::equal);
+}

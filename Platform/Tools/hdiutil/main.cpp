@@ -43,9 +43,8 @@ bool removeTree(const fs::path& folder) {
 }
 
 void expandImage(const fs::path& image, const fs::path& volume) {
-    platform::Process sevenZip;
-    sevenZip.executable = "7zz";
-    sevenZip.arguments = {"x", "-y", "-snld", "-bso0", "-bsp0", "-o" + volume.string(), "--", image.string()};
+    const platform::Process sevenZip(
+        "7zz", {"x", "-y", "-snld", "-bso0", "-bsp0", "-o" + volume.string(), "--", image.string()});
     const auto result = sevenZip.run();
     if (!result.succeeded()) {
         const auto code = result.exitCode.value_or(-1);
