@@ -1,6 +1,6 @@
 // Stand-in for the system's ditto, for the two forms the installer uses:
 //   ditto -x -k ARCHIVE DEST   expands a zip archive into DEST
-//   ditto SRC DST              copies a bundle, keeping modes, links and times
+//   ditto SRC DST              copies a bundle to a new DST, keeping modes, links and times
 // Every entry goes through libarchive's disk writer with its secure flags; names and link
 // targets are checked before anything is written, and the finished tree once more as a whole.
 // Failures exit non-zero with a message on standard error.
