@@ -9,6 +9,7 @@
 #include "Platform/Bundle/PropertyList.h"
 #include "Platform/Process/Process.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestSigning.h"
 #include "tests/support/UdifImage.h"
 #include "tests/support/ZipWriter.h"
 
@@ -25,16 +26,17 @@ platform::Process::Result helper(const char* name, std::vector<std::string> argu
 TEST(Ditto, CopyKeepsModesLinksAndTimes) {
     support::TempDir dir;
     const auto source = dir.path() / "Foo.app";
-    support::makeApp(source, "com.x.foo", "1");
-    fs::create_symlink("MacOS/App", source / "Contents" / "Main");
+    support::makeApp(source, "com.x.foo");
+    fs::permissions(source / "Contents" / "MacOS" / "Foo", fs::perms(0751));
+    fs::create_symlink("MacOS/Foo", source / "Contents" / "Main");
     const auto old = fs::file_time_type::clock::now() - std::chrono::hours(48);
     fs::last_write_time(source / "Contents" / "Info.plist", old);
 
     const auto copy = dir.path() / "out" / "Foo.app";
     const auto result = helper("ditto", {source.string(), copy.string()});
     ASSERT_TRUE(result.succeeded()) << result.errorOutput;
-    EXPECT_EQ(fs::read_symlink(copy / "Contents" / "Main"), "MacOS/App");
-    EXPECT_EQ(fs::status(copy / "Contents" / "MacOS" / "App").permissions(), fs::perms(0755));
+    EXPECT_EQ(fs::read_symlink(copy / "Contents" / "Main"), "MacOS/Foo");
+    EXPECT_EQ(fs::status(copy / "Contents" / "MacOS" / "Foo").permissions(), fs::perms(0751));
     EXPECT_EQ(std::chrono::duration_cast<std::chrono::seconds>(
                   fs::last_write_time(copy / "Contents" / "Info.plist") - old)
                   .count(),
@@ -57,7 +59,7 @@ TEST(Ditto, RefusesUnknownFormsAndBadArchivesWithAStatus) {
 TEST(Hdiutil, AttachRepliesWithAMountPointAndDetachRemovesIt) {
     support::TempDir dir;
     const auto volume = dir.path() / "volume";
-    support::makeApp(volume / "Foo.app", "com.x.foo", "1");
+    support::makeApp(volume / "Foo.app", "com.x.foo");
     const auto dmg = dir.path() / "x.dmg";
     support::makeDiskImage(volume, dmg);
     const auto mount = dir.path() / "mount";

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "tests/support/TempDir.h"
+#include "tests/support/TestSigning.h"
 #include "tests/support/UdifImage.h"
 #include "tests/support/ZipWriter.h"
 
@@ -160,26 +161,26 @@ TEST_F(UnpackerTest, DiskImagesCopyTheOneAppAndLeaveNoMountFolder) {
     } cases[] = {
         {"app beside a link to Applications",
          [](const fs::path& v) {
-             support::makeApp(v / "Foo.app", "com.x.foo", "3");
+             support::makeApp(v / "Foo.app", "com.x.foo");
              fs::create_symlink("Versions/A", v / "Foo.app" / "Contents" / "Current");
              fs::create_symlink("/Applications", v / "Applications");
          },
          Outcome::app},
         {"only app-named item is a link",
          [](const fs::path& v) {
-             support::makeApp(v / "Real", "com.x.foo", "3");
+             support::makeApp(v / "Real", "com.x.foo");
              fs::create_symlink("Real", v / "Foo.app");
          },
          Outcome::unexpected},
         {"two apps",
          [](const fs::path& v) {
-             support::makeApp(v / "Foo.app", "com.x.foo", "3");
-             support::makeApp(v / "Bar.app", "com.x.bar", "3");
+             support::makeApp(v / "Foo.app", "com.x.foo");
+             support::makeApp(v / "Bar.app", "com.x.bar");
          },
          Outcome::unexpected},
         {"link pointing outside",
          [](const fs::path& v) {
-             support::makeApp(v / "Foo.app", "com.x.foo", "3");
+             support::makeApp(v / "Foo.app", "com.x.foo");
              fs::create_symlink("../../../../../../../../etc", v / "Foo.app" / "etc");
          },
          Outcome::tool},
@@ -197,7 +198,7 @@ TEST_F(UnpackerTest, DiskImagesCopyTheOneAppAndLeaveNoMountFolder) {
             EXPECT_EQ(c.expect, Outcome::app);
             EXPECT_EQ(result, work() / "unpacked" / "Foo.app");
             EXPECT_EQ(fs::read_symlink(result / "Contents" / "Current"), "Versions/A");
-            EXPECT_EQ(fs::status(result / "Contents" / "MacOS" / "App").permissions() & fs::perms::owner_exec,
+            EXPECT_EQ(fs::status(result / "Contents" / "MacOS" / "Foo").permissions() & fs::perms::owner_exec,
                       fs::perms::owner_exec);
         } catch (const Unpacker::Failure& failure) {
             EXPECT_EQ(c.expect, std::holds_alternative<Unpacker::Failure::Tool>(failure.value())
@@ -240,7 +241,7 @@ protected:
 
 TEST_F(FakeAttachTest, TakesTheFirstEntityWithAMountPoint) {
     const auto volume = dir.path() / "outside";
-    support::makeApp(volume / "Foo.app", "com.x.foo", "3");
+    support::makeApp(volume / "Foo.app", "com.x.foo");
     const auto tool = withReply(
         "<plist version=\"1.0\"><dict><key>system-entities</key><array>"
         "<dict><key>content-hint</key><string>GUID_partition_scheme</string></dict>"

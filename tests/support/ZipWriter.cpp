@@ -2,9 +2,7 @@
 
 #include <archive.h>
 #include <archive_entry.h>
-#include <sys/stat.h>
 
-#include <fstream>
 #include <memory>
 #include <stdexcept>
 
@@ -39,18 +37,6 @@ void writeZip(const std::filesystem::path& zip, const std::vector<ZipEntry>& ent
             archive_write_data(out.get(), e.content.data(), e.content.size());
     }
     archive_write_close(out.get());
-}
-
-void makeApp(const std::filesystem::path& app, const std::string& id, const std::string& build) {
-    std::filesystem::create_directories(app / "Contents" / "MacOS");
-    std::ofstream(app / "Contents" / "Info.plist")
-        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-           "<key>CFBundleIdentifier</key><string>"
-        << id << "</string><key>CFBundleShortVersionString</key><string>1.0</string>"
-        << "<key>CFBundleVersion</key><string>" << build << "</string></dict></plist>\n";
-    const auto executable = app / "Contents" / "MacOS" / "App";
-    std::ofstream(executable) << "#!/bin/sh\n";
-    std::filesystem::permissions(executable, std::filesystem::perms(0755));
 }
 
 }  // namespace support

@@ -16,8 +16,4 @@ struct ZipEntry {
 
 void writeZip(const std::filesystem::path& zip, const std::vector<ZipEntry>& entries);
 
-// A minimal app bundle folder: Contents/Info.plist with the identifier and build, and an
-// executable.
-void makeApp(const std::filesystem::path& app, const std::string& id, const std::string& build);
-
 }  // namespace support
