@@ -1,0 +1,134 @@
+// Stand-in for the system's hdiutil, for the two forms the installer uses:
+//   hdiutil attach -nobrowse -readonly -noautoopen -noverify -mountrandom FOLDER -plist IMAGE
+//   hdiutil detach MOUNTPOINT -force -quiet
+// Linux cannot mount a .dmg without privileges, so "attaching" expands the image with 7-Zip into
+// a fresh folder inside FOLDER and checks the expanded tree like a zip's; the reply is the same
+// property list. Detaching removes only a folder that attach made (it leaves a marker beside it),
+// and never crosses into another filesystem while doing so.
+#include <ftw.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "Platform/Bundle/PropertyList.h"
+#include "Platform/Process/Process.h"
+#include "Platform/Tools/common/TreeCheck.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string markerSuffix = ".attached";
+
+fs::path markerFor(const fs::path& mountPoint) {
+    return mountPoint.string() + markerSuffix;
+}
+
+int removeEntry(const char* path, const struct stat*, int, struct FTW*) {
+    return std::remove(path) == 0 || errno == ENOENT ? 0 : -1;
+}
+
+// Depth first, not following links and not leaving the folder's filesystem: a filesystem
+// mounted inside keeps its folder, so the removal stops there instead of emptying it.
+bool removeTree(const fs::path& folder) {
+    return ::nftw(folder.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS | FTW_MOUNT) == 0;
+}
+
+void expandImage(const fs::path& image, const fs::path& volume) {
+    const platform::Process sevenZip(
+        "7zz", {"x", "-y", "-snld", "-bso0", "-bsp0", "-o" + volume.string(), "--", image.string()});
+    const auto result = sevenZip.run();
+    if (!result.succeeded()) {
+        const auto code = result.exitCode.value_or(-1);
+        throw std::runtime_error("cannot read " + image.filename().string() + " (7zz " +
+                                 std::to_string(code) + "): " + result.errorOutput);
+    }
+}
+
+int attach(const std::vector<std::string_view>& args) {
+    const std::set<std::string_view> accepted = {"-nobrowse", "-readonly", "-noautoopen", "-noverify",
+                                                 "-plist"};
+    std::optional<fs::path> folder;
+    std::optional<fs::path> image;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "-mountrandom" && i + 1 < args.size()) {
+            folder = fs::path(args[++i]);
+        } else if (accepted.contains(args[i])) {
+            continue;
+        } else if (!args[i].starts_with("-") && !image) {
+            image = fs::path(args[i]);
+        } else {
+            throw std::invalid_argument("unknown option " + std::string(args[i]));
+        }
+    }
+    if (!folder || !image) throw std::invalid_argument("attach needs -mountrandom FOLDER and an image");
+    if (!fs::is_regular_file(*image)) throw std::runtime_error("no image at " + image->string());
+
+    std::string pattern = (fs::canonical(*folder) / "volume-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+        throw std::system_error(errno, std::generic_category(),
+                                "cannot make a mount point in " + folder->string());
+    const fs::path mountPoint = pattern;
+    try {
+        expandImage(fs::absolute(*image), mountPoint);
+        platform::tools::secureTree(mountPoint);
+        std::FILE* marker = std::fopen(markerFor(mountPoint).c_str(), "wx");
+        if (!marker) throw std::system_error(errno, std::generic_category(), "cannot mark " + pattern);
+        std::fclose(marker);
+    } catch (...) {
+        std::error_code ignored;
+        removeTree(mountPoint);
+        fs::remove(markerFor(mountPoint), ignored);
+        throw;
+    }
+
+    using PL = platform::PropertyList;
+    const PL entity{PL::Dictionary{{"content-hint", PL{std::string("Apple_ISO")}},
+                                   {"mount-point", PL{mountPoint.string()}},
+                                   {"volume-kind", PL{std::string("cd9660")}}}};
+    const PL reply{PL::Dictionary{{"system-entities", PL{PL::Array{entity}}}}};
+    std::cout << reply.toXml();
+    return 0;
+}
+
+int detach(const std::vector<std::string_view>& args) {
+    std::optional<fs::path> mountPoint;
+    for (const auto arg : args) {
+        if (arg == "-force" || arg == "-quiet") continue;
+        if (arg.starts_with("-") || mountPoint)
+            throw std::invalid_argument("unknown option " + std::string(arg));
+        mountPoint = fs::path(arg);
+    }
+    if (!mountPoint) throw std::invalid_argument("detach needs a mount point");
+    const auto marker = markerFor(fs::absolute(*mountPoint).lexically_normal());
+    if (!fs::is_regular_file(fs::symlink_status(marker)))
+        throw std::runtime_error(mountPoint->string() + " is not an attached image");
+    if (!removeTree(*mountPoint))
+        throw std::system_error(errno, std::generic_category(), "cannot remove " + mountPoint->string());
+    fs::remove(marker);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    try {
+        if (!args.empty() && args[0] == "attach") return attach({args.begin() + 1, args.end()});
+        if (!args.empty() && args[0] == "detach") return detach({args.begin() + 1, args.end()});
+        std::fputs("usage: hdiutil attach ... -mountrandom FOLDER -plist IMAGE | hdiutil detach MOUNTPOINT\n",
+                   stderr);
+        return 64;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "hdiutil: %s\n", e.what());
+        return 1;
+    }
+}

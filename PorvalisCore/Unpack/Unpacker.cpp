@@ -1,0 +1,160 @@
+#include "PorvalisCore/Unpack/Unpacker.h"
+
+#include <openssl/rand.h>
+#include <unicode/brkiter.h>
+#include <unicode/unistr.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <system_error>
+
+#include "Platform/Bundle/PropertyList.h"
+#include "Platform/Files/XdgFolders.h"
+#include "Platform/Process/Process.h"
+
+namespace porvalis {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int messageCharacters = 200;
+
+// The first `count` user-perceived characters of `bytes` read as UTF-8, invalid sequences replaced.
+std::string leadingCharacters(const std::string& bytes, int count) {
+    const auto text = icu::UnicodeString::fromUTF8(bytes);
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> characters(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    std::int32_t end = text.length();
+    if (U_SUCCESS(status)) {
+        characters->setText(text);
+        std::int32_t boundary = characters->first();
+        for (int i = 0; i < count && boundary != icu::BreakIterator::DONE; ++i) boundary = characters->next();
+        if (boundary != icu::BreakIterator::DONE) end = boundary;
+    }
+    std::string result;
+    text.tempSubString(0, end).toUTF8String(result);
+    return result;
+}
+
+std::string uuidText() {
+    std::array<unsigned char, 16> bytes{};
+    if (RAND_bytes(bytes.data(), bytes.size()) != 1) throw std::runtime_error("no random bytes");
+    bytes[6] = (bytes[6] & 0x0f) | 0x40;
+    bytes[8] = (bytes[8] & 0x3f) | 0x80;
+    std::string text;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10) text += '-';
+        char pair[3];
+        std::snprintf(pair, sizeof pair, "%02X", bytes[i]);
+        text += pair;
+    }
+    return text;
+}
+
+std::optional<std::string> firstMountPoint(const std::string& reply) {
+    const auto list = platform::PropertyList::parse(reply);
+    const auto* entities = list ? list->find("system-entities") : nullptr;
+    if (!entities || !entities->array()) return std::nullopt;
+    for (const auto& entity : *entities->array()) {
+        const auto* point = entity.find("mount-point");
+        if (point && point->string()) return *point->string();
+    }
+    return std::nullopt;
+}
+
+// Only an empty folder goes: should a volume still be attached below it, a recursive removal
+// would reach into that volume.
+void removeMountFolder(const fs::path& folder) {
+    std::error_code ignored;
+    fs::remove(folder, ignored);
+}
+
+}  // namespace
+
+Unpacker::Failure::Failure(Value value) : value_(std::move(value)) {
+    if (const auto* tool = std::get_if<Tool>(&value_)) {
+        text_ = "tool(\"" + tool->message + "\")";
+    } else {
+        text_ = "unexpectedContents";
+    }
+}
+
+std::string Unpacker::run(const fs::path& tool, const std::vector<std::string>& arguments) {
+    const auto result = platform::Process(tool, arguments).run();
+    if (result.succeeded()) return result.output;
+    const int status = result.exitCode.value_or(result.signal.value_or(-1));
+    throw Failure::tool(tool.filename().string() + " " + std::to_string(status) + ": " +
+                        leadingCharacters(result.errorOutput, messageCharacters));
+}
+
+fs::path Unpacker::singleApp(const fs::path& folder) {
+    std::optional<fs::path> app;
+    for (const auto& item : fs::directory_iterator(folder)) {
+        if (item.path().extension() != ".app") continue;
+        if (app) throw Failure::unexpectedContents();
+        app = item.path();
+    }
+    if (!app) throw Failure::unexpectedContents();
+    const auto status = fs::symlink_status(*app);
+    if (fs::is_symlink(status) || !fs::is_directory(status)) throw Failure::unexpectedContents();
+    return *app;
+}
+
+fs::path Unpacker::mountFolder() {
+    return platform::temporaryFolder() / ("porvalis-mount-" + uuidText());
+}
+
+void Unpacker::detach(const std::string& mountPoint) const {
+    try {
+        run(tools / "hdiutil", {"detach", mountPoint, "-force", "-quiet"});
+    } catch (const std::exception&) {
+        // Detaching is clean-up: a volume left behind costs nothing the install needs.
+    }
+}
+
+fs::path Unpacker::unpack(const fs::path& archive, PorvalisCatalog::Download::Kind kind,
+                          const fs::path& work) const {
+    const auto destination = work / "unpacked";
+    fs::create_directories(destination);
+    const auto ditto = tools / "ditto";
+
+    if (kind == PorvalisCatalog::Download::Kind::zip) {
+        run(ditto, {"-x", "-k", archive.string(), destination.string()});
+        return singleApp(destination);
+    }
+
+    const auto mount = mountFolder();
+    fs::create_directories(mount);
+    std::string reply;
+    try {
+        reply = run(tools / "hdiutil", {"attach", "-nobrowse", "-readonly", "-noautoopen", "-noverify",
+                                        "-mountrandom", mount.string(), "-plist", archive.string()});
+    } catch (const std::exception&) {
+        removeMountFolder(mount);
+        throw;
+    }
+    const auto mountPoint = firstMountPoint(reply);
+    if (!mountPoint) {
+        removeMountFolder(mount);
+        throw Failure::tool("hdiutil gave no mount point");
+    }
+
+    fs::path copy;
+    try {
+        const auto app = singleApp(*mountPoint);
+        copy = destination / app.filename();
+        run(ditto, {app.string(), copy.string()});
+    } catch (const std::exception&) {
+        detach(*mountPoint);
+        removeMountFolder(mount);
+        throw;
+    }
+    detach(*mountPoint);
+    removeMountFolder(mount);
+    return copy;
+}
+
+}  // namespace porvalis

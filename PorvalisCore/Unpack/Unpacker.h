@@ -1,0 +1,58 @@
+#pragma once
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "PorvalisCore/Catalog/PorvalisCatalog.h"
+
+namespace porvalis {
+
+// Turns a downloaded archive into exactly one app bundle in a work folder, with the helper tools
+// ditto (zip archives, copies) and hdiutil (disk images) run as child processes.
+struct Unpacker {
+    class Failure : public std::exception {
+    public:
+        // A tool ended with a non-zero status, or hdiutil gave no usable mount point.
+        struct Tool {
+            std::string message;
+            friend bool operator==(const Tool&, const Tool&) = default;
+        };
+        // Not exactly one app bundle at the top level, or it is a link or no folder.
+        struct UnexpectedContents {
+            friend bool operator==(const UnexpectedContents&, const UnexpectedContents&) = default;
+        };
+        using Value = std::variant<Tool, UnexpectedContents>;
+
+        static Failure tool(std::string message) { return Failure(Tool{std::move(message)}); }
+        static Failure unexpectedContents() { return Failure(UnexpectedContents{}); }
+
+        const Value& value() const { return value_; }
+        const char* what() const noexcept override { return text_.c_str(); }
+        friend bool operator==(const Failure& a, const Failure& b) { return a.value_ == b.value_; }
+
+    private:
+        explicit Failure(Value value);
+        Value value_;
+        std::string text_;
+    };
+
+    // The folder that holds the ditto and hdiutil helpers (the app's Contents/Helpers).
+    std::filesystem::path tools;
+
+    // The app inside `work`/unpacked. Throws Failure, std::system_error from the file system, or
+    // the launcher's std::system_error when a tool cannot be started.
+    std::filesystem::path unpack(const std::filesystem::path& archive, PorvalisCatalog::Download::Kind kind,
+                                 const std::filesystem::path& work) const;
+
+    // The tool's standard output; Failure::tool when it exits non-zero.
+    static std::string run(const std::filesystem::path& tool, const std::vector<std::string>& arguments);
+    static std::filesystem::path singleApp(const std::filesystem::path& folder);
+    // A fresh folder name in the temporary folder, not yet created.
+    static std::filesystem::path mountFolder();
+    // Ignores every failure.
+    void detach(const std::string& mountPoint) const;
+};
+
+}  // namespace porvalis

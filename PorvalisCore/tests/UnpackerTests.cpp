@@ -1,0 +1,310 @@
+#include "PorvalisCore/Unpack/Unpacker.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <set>
+
+#include "tests/support/TempDir.h"
+#include "tests/support/TestSigning.h"
+#include "tests/support/UdifImage.h"
+#include "tests/support/ZipWriter.h"
+
+namespace fs = std::filesystem;
+using porvalis::Unpacker;
+using Kind = porvalis::PorvalisCatalog::Download::Kind;
+using support::ZipEntry;
+using Type = ZipEntry::Type;
+
+namespace {
+
+const Unpacker unpacker{PORVALIS_HELPERS_DIR};
+
+// A work folder beside an "outside" folder that hostile archives aim at, with the temporary
+// folder (where disk images are attached) inside the test's own folder.
+class UnpackerTest : public testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(outside());
+        fs::create_directories(tmp());
+        if (const char* old = std::getenv("TMPDIR")) oldTmp = old;
+        ::setenv("TMPDIR", tmp().c_str(), 1);
+    }
+    void TearDown() override {
+        if (oldTmp) {
+            ::setenv("TMPDIR", oldTmp->c_str(), 1);
+        } else {
+            ::unsetenv("TMPDIR");
+        }
+    }
+    fs::path work() const { return dir.path() / "work"; }
+    fs::path outside() const { return dir.path() / "outside"; }
+    fs::path tmp() const { return dir.path() / "tmp"; }
+
+    // Nothing was written outside the work folder and no mount folder is left behind.
+    void expectNothingOutsideWork(const fs::path& archive, const fs::path& source = {}) const {
+        std::set<fs::path> top;
+        for (const auto& item : fs::directory_iterator(dir.path())) top.insert(item.path().filename());
+        std::set<fs::path> expect{"work", "outside", "tmp", archive.filename()};
+        if (!source.empty()) expect.insert(source.filename());
+        EXPECT_EQ(top, expect);
+        EXPECT_TRUE(fs::is_empty(outside()));
+        EXPECT_TRUE(fs::is_empty(tmp()));
+    }
+
+    support::TempDir dir;
+    std::optional<std::string> oldTmp;
+};
+
+std::vector<ZipEntry> app(const std::string& name = "Foo.app") {
+    return {{name + "/", Type::folder, "", 0755},
+            {name + "/Contents/", Type::folder, "", 0755},
+            {name + "/Contents/Info.plist", Type::file, "<plist/>"}};
+}
+
+std::vector<ZipEntry> operator+(std::vector<ZipEntry> a, const std::vector<ZipEntry>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+enum class Outcome { app, tool, unexpected };
+
+}  // namespace
+
+TEST_F(UnpackerTest, ZipArchivesOneAppOrRefused) {
+    const struct {
+        const char* name;
+        std::vector<ZipEntry> entries;
+        Outcome expect;
+    } cases[] = {
+        {"one app and a read-me", app() + std::vector<ZipEntry>{{"ReadMe.txt", Type::file, "hi"}},
+         Outcome::app},
+        {"inner link inside the app",
+         app() + std::vector<ZipEntry>{{"Foo.app/Contents/L", Type::link, "Info.plist"}}, Outcome::app},
+        {"name with ..", app() + std::vector<ZipEntry>{{"../outside/evil", Type::file, "x"}}, Outcome::tool},
+        {"name with .. inside",
+         app() + std::vector<ZipEntry>{{"Foo.app/../../outside/evil", Type::file, "x"}}, Outcome::tool},
+        {"absolute name", app() + std::vector<ZipEntry>{{(outside() / "evil").string(), Type::file, "x"}},
+         Outcome::tool},
+        {"link pointing outside", app() + std::vector<ZipEntry>{{"Foo.app/up", Type::link, "../../outside"}},
+         Outcome::tool},
+        {"absolute link", app() + std::vector<ZipEntry>{{"Foo.app/etc", Type::link, "/etc"}}, Outcome::tool},
+        {"chain of links leading out",
+         app() + std::vector<ZipEntry>{{"here", Type::link, "."},
+                                       {"Foo.app/out", Type::link, "../here/../outside"}},
+         Outcome::tool},
+        {"write through a link",
+         app() + std::vector<ZipEntry>{{"Foo.app/l", Type::link, "."}, {"Foo.app/l/x", Type::file, "x"}},
+         Outcome::tool},
+        {"two top-level apps", app() + app("Bar.app"), Outcome::unexpected},
+        {"app only in a subfolder", std::vector<ZipEntry>{{"sub/", Type::folder, ""}} + app("sub/Foo.app"),
+         Outcome::unexpected},
+        {"no app", std::vector<ZipEntry>{{"ReadMe.txt", Type::file, "hi"}}, Outcome::unexpected},
+        {"app that is a link",
+         std::vector<ZipEntry>{{"Real/", Type::folder, "", 0755}, {"Foo.app", Type::link, "Real"}},
+         Outcome::unexpected},
+        {"app that is a file", std::vector<ZipEntry>{{"Foo.app", Type::file, "x"}}, Outcome::unexpected},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto zip = dir.path() / "download.zip";
+        support::writeZip(zip, c.entries);
+        try {
+            const auto result = unpacker.unpack(zip, Kind::zip, work());
+            EXPECT_EQ(c.expect, Outcome::app);
+            EXPECT_EQ(result, work() / "unpacked" / "Foo.app");
+        } catch (const Unpacker::Failure& failure) {
+            EXPECT_EQ(c.expect, std::holds_alternative<Unpacker::Failure::Tool>(failure.value())
+                                    ? Outcome::tool
+                                    : Outcome::unexpected)
+                << failure.what();
+        }
+        expectNothingOutsideWork(zip);
+        fs::remove_all(work());
+    }
+}
+
+TEST_F(UnpackerTest, TruncatedZipIsAToolFailureNamingDitto) {
+    const auto zip = dir.path() / "download.zip";
+    support::writeZip(
+        zip, app() + std::vector<ZipEntry>{{"Foo.app/Contents/Big", Type::file, std::string(100000, 'z')}});
+    fs::resize_file(zip, fs::file_size(zip) / 2);
+    try {
+        unpacker.unpack(zip, Kind::zip, work());
+        FAIL() << "a truncated archive unpacked";
+    } catch (const Unpacker::Failure& failure) {
+        const auto* tool = std::get_if<Unpacker::Failure::Tool>(&failure.value());
+        ASSERT_NE(tool, nullptr);
+        EXPECT_TRUE(tool->message.starts_with("ditto 1: ")) << tool->message;
+    }
+    expectNothingOutsideWork(zip);
+}
+
+TEST_F(UnpackerTest, ZipKeepsModesAndDropsSetIdBits) {
+    const auto zip = dir.path() / "download.zip";
+    support::writeZip(
+        zip, app() + std::vector<ZipEntry>{{"Foo.app/Contents/run", Type::file, "#!/bin/sh\n", 06755}});
+    const auto result = unpacker.unpack(zip, Kind::zip, work());
+    struct stat info {};
+    ASSERT_EQ(::stat((result / "Contents" / "run").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0755u);
+}
+
+TEST_F(UnpackerTest, DiskImagesCopyTheOneAppAndLeaveNoMountFolder) {
+    const struct {
+        const char* name;
+        void (*fill)(const fs::path& volume);
+        Outcome expect;
+    } cases[] = {
+        {"app beside a link to Applications",
+         [](const fs::path& v) {
+             support::makeApp(v / "Foo.app", "com.x.foo");
+             fs::create_symlink("Versions/A", v / "Foo.app" / "Contents" / "Current");
+             fs::create_symlink("/Applications", v / "Applications");
+         },
+         Outcome::app},
+        {"only app-named item is a link",
+         [](const fs::path& v) {
+             support::makeApp(v / "Real", "com.x.foo");
+             fs::create_symlink("Real", v / "Foo.app");
+         },
+         Outcome::unexpected},
+        {"two apps",
+         [](const fs::path& v) {
+             support::makeApp(v / "Foo.app", "com.x.foo");
+             support::makeApp(v / "Bar.app", "com.x.bar");
+         },
+         Outcome::unexpected},
+        {"link pointing outside",
+         [](const fs::path& v) {
+             support::makeApp(v / "Foo.app", "com.x.foo");
+             fs::create_symlink("../../../../../../../../etc", v / "Foo.app" / "etc");
+         },
+         Outcome::tool},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto volume = dir.path() / "volume";
+        fs::remove_all(volume);
+        fs::create_directories(volume);
+        c.fill(volume);
+        const auto dmg = dir.path() / "download.dmg";
+        support::makeDiskImage(volume, dmg);
+        try {
+            const auto result = unpacker.unpack(dmg, Kind::dmg, work());
+            EXPECT_EQ(c.expect, Outcome::app);
+            EXPECT_EQ(result, work() / "unpacked" / "Foo.app");
+            EXPECT_EQ(fs::read_symlink(result / "Contents" / "Current"), "Versions/A");
+            EXPECT_EQ(fs::status(result / "Contents" / "MacOS" / "Foo").permissions() & fs::perms::owner_exec,
+                      fs::perms::owner_exec);
+        } catch (const Unpacker::Failure& failure) {
+            EXPECT_EQ(c.expect, std::holds_alternative<Unpacker::Failure::Tool>(failure.value())
+                                    ? Outcome::tool
+                                    : Outcome::unexpected)
+                << failure.what();
+        }
+        expectNothingOutsideWork(dmg, volume);
+        fs::remove_all(work());
+    }
+}
+
+TEST_F(UnpackerTest, DiskImageThatIsNoImageFailsAsHdiutil) {
+    const auto dmg = dir.path() / "download.dmg";
+    std::ofstream(dmg) << "not a disk image";
+    try {
+        unpacker.unpack(dmg, Kind::dmg, work());
+        FAIL() << "garbage attached";
+    } catch (const Unpacker::Failure& failure) {
+        const auto* tool = std::get_if<Unpacker::Failure::Tool>(&failure.value());
+        ASSERT_NE(tool, nullptr);
+        EXPECT_TRUE(tool->message.starts_with("hdiutil 1: ")) << tool->message;
+    }
+    expectNothingOutsideWork(dmg);
+}
+
+// A stand-in hdiutil whose attach reply is fixed, beside the real ditto.
+class FakeAttachTest : public UnpackerTest {
+protected:
+    Unpacker withReply(const std::string& plist) {
+        const auto tools = dir.path() / "tmp-tools";
+        fs::create_directories(tools);
+        fs::create_symlink(fs::path(PORVALIS_HELPERS_DIR) / "ditto", tools / "ditto");
+        std::ofstream(tools / "hdiutil") << "#!/bin/sh\n[ \"$1\" = detach ] && exit 0\ncat <<'EOF'\n"
+                                         << plist << "\nEOF\n";
+        fs::permissions(tools / "hdiutil", fs::perms(0755));
+        return Unpacker{tools};
+    }
+};
+
+TEST_F(FakeAttachTest, TakesTheFirstEntityWithAMountPoint) {
+    const auto volume = dir.path() / "outside";
+    support::makeApp(volume / "Foo.app", "com.x.foo");
+    const auto tool = withReply(
+        "<plist version=\"1.0\"><dict><key>system-entities</key><array>"
+        "<dict><key>content-hint</key><string>GUID_partition_scheme</string></dict>"
+        "<dict><key>mount-point</key><string>" +
+        volume.string() +
+        "</string></dict>"
+        "<dict><key>mount-point</key><string>/nonexistent</string></dict></array></dict></plist>");
+    EXPECT_EQ(tool.unpack(dir.path() / "x.dmg", Kind::dmg, work()), work() / "unpacked" / "Foo.app");
+    EXPECT_TRUE(fs::exists(work() / "unpacked" / "Foo.app" / "Contents" / "Info.plist"));
+}
+
+TEST_F(FakeAttachTest, ReplyWithoutMountPointIsAToolFailure) {
+    for (const std::string reply :
+         {"garbage", "<plist version=\"1.0\"><dict/></plist>",
+          "<plist version=\"1.0\"><dict><key>system-entities</key><array><dict/></array></dict></plist>"}) {
+        SCOPED_TRACE(reply);
+        fs::remove_all(dir.path() / "tmp-tools");
+        const auto tool = withReply(reply);
+        try {
+            tool.unpack(dir.path() / "x.dmg", Kind::dmg, work());
+            FAIL() << "no mount point accepted";
+        } catch (const Unpacker::Failure& failure) {
+            EXPECT_EQ(failure, Unpacker::Failure::tool("hdiutil gave no mount point"));
+        }
+        EXPECT_TRUE(fs::is_empty(tmp()));
+    }
+}
+
+TEST(UnpackerRun, MessageNamesToolStatusAndFirst200Characters) {
+    const struct {
+        const char* name;
+        std::string script;
+        std::string expect;
+    } cases[] = {
+        {"short", "printf 'bad thing' >&2; exit 3", "sh 3: bad thing"},
+        {"long cut after 200", "printf '%0300d' 0 >&2; exit 2", "sh 2: " + std::string(200, '0')},
+        {"combining marks count as one", "printf '%0199de\\314\\201xyz' 0 >&2; exit 2",
+         "sh 2: " + std::string(199, '0') + "e\xcc\x81"},
+        {"invalid UTF-8 replaced", "printf 'a\\377b' >&2; exit 1",
+         "sh 1: a\xef\xbf\xbd"
+         "b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            Unpacker::run("/bin/sh", {"-c", c.script});
+            FAIL() << "a failing tool succeeded";
+        } catch (const Unpacker::Failure& failure) {
+            EXPECT_EQ(failure, Unpacker::Failure::tool(c.expect));
+        }
+    }
+    EXPECT_EQ(Unpacker::run("/bin/sh", {"-c", "printf out; printf err >&2"}), "out");
+    EXPECT_THROW(Unpacker::run("/nonexistent/tool", {}), std::system_error);
+}
+
+TEST(UnpackerMountFolder, FreshUpperCaseUuidNameInTheTemporaryFolder) {
+    const auto a = Unpacker::mountFolder();
+    const auto b = Unpacker::mountFolder();
+    EXPECT_NE(a, b);
+    const auto name = a.filename().string();
+    ASSERT_EQ(name.size(), std::string("porvalis-mount-").size() + 36);
+    EXPECT_TRUE(name.starts_with("porvalis-mount-"));
+    for (const char ch : name.substr(15))
+        EXPECT_TRUE(ch == '-' || std::isdigit(ch) || (ch >= 'A' && ch <= 'F'));
+    EXPECT_FALSE(fs::exists(a));
+}
