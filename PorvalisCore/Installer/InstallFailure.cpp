@@ -1,0 +1,37 @@
+#include "PorvalisCore/Installer/InstallFailure.h"
+
+namespace porvalis {
+namespace {
+
+std::string quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+struct Describe {
+    std::string operator()(const InstallFailure::Verification& c) const {
+        return "verification(" + quoted(c.detail) + ")";
+    }
+    std::string operator()(const InstallFailure::NotEnoughSpace& c) const {
+        return "notEnoughSpace(needed: " + std::to_string(c.needed) + ")";
+    }
+    std::string operator()(const InstallFailure::NameTaken& c) const {
+        return "nameTaken(" + c.url.string() + ")";
+    }
+    std::string operator()(const InstallFailure::TooOld& c) const {
+        return "tooOld(minimum: " + quoted(c.minimum) + ")";
+    }
+    std::string operator()(const InstallFailure::Other& c) const { return "other(" + quoted(c.detail) + ")"; }
+    std::string operator()(const InstallFailure::Offline&) const { return "offline"; }
+    std::string operator()(const InstallFailure::Server&) const { return "server"; }
+    std::string operator()(const InstallFailure::Checksum&) const { return "checksum"; }
+    std::string operator()(const InstallFailure::NotWritable&) const { return "notWritable"; }
+    std::string operator()(const InstallFailure::NotAvailable&) const { return "notAvailable"; }
+    std::string operator()(const InstallFailure::OlderInstalled&) const { return "olderInstalled"; }
+};
+
+}  // namespace
+
+InstallFailure::InstallFailure(Value value)
+    : value_(std::move(value)), text_(std::visit(Describe{}, value_)) {}
+
+}  // namespace porvalis

@@ -1,0 +1,83 @@
+#pragma once
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <variant>
+
+namespace porvalis {
+
+// Why an install job failed. Thrown by the download step; carried by a failed job's state.
+class InstallFailure : public std::exception {
+public:
+    struct Verification {
+        std::string detail;
+        friend bool operator==(const Verification&, const Verification&) = default;
+    };
+    struct NotEnoughSpace {
+        std::int64_t needed;
+        friend bool operator==(const NotEnoughSpace&, const NotEnoughSpace&) = default;
+    };
+    struct NameTaken {
+        std::filesystem::path url;
+        friend bool operator==(const NameTaken&, const NameTaken&) = default;
+    };
+    struct TooOld {
+        std::string minimum;
+        friend bool operator==(const TooOld&, const TooOld&) = default;
+    };
+    struct Other {
+        std::string detail;
+        friend bool operator==(const Other&, const Other&) = default;
+    };
+    struct Offline {
+        friend bool operator==(const Offline&, const Offline&) = default;
+    };
+    struct Server {
+        friend bool operator==(const Server&, const Server&) = default;
+    };
+    struct Checksum {
+        friend bool operator==(const Checksum&, const Checksum&) = default;
+    };
+    struct NotWritable {
+        friend bool operator==(const NotWritable&, const NotWritable&) = default;
+    };
+    struct NotAvailable {
+        friend bool operator==(const NotAvailable&, const NotAvailable&) = default;
+    };
+    struct OlderInstalled {
+        friend bool operator==(const OlderInstalled&, const OlderInstalled&) = default;
+    };
+    using Value = std::variant<Verification, NotEnoughSpace, NameTaken, TooOld, Other, Offline, Server,
+                               Checksum, NotWritable, NotAvailable, OlderInstalled>;
+
+    static InstallFailure verification(std::string detail) {
+        return InstallFailure(Verification{std::move(detail)});
+    }
+    static InstallFailure notEnoughSpace(std::int64_t needed) {
+        return InstallFailure(NotEnoughSpace{needed});
+    }
+    static InstallFailure nameTaken(std::filesystem::path url) {
+        return InstallFailure(NameTaken{std::move(url)});
+    }
+    static InstallFailure tooOld(std::string minimum) { return InstallFailure(TooOld{std::move(minimum)}); }
+    static InstallFailure other(std::string detail) { return InstallFailure(Other{std::move(detail)}); }
+    static InstallFailure offline() { return InstallFailure(Offline{}); }
+    static InstallFailure server() { return InstallFailure(Server{}); }
+    static InstallFailure checksum() { return InstallFailure(Checksum{}); }
+    static InstallFailure notWritable() { return InstallFailure(NotWritable{}); }
+    static InstallFailure notAvailable() { return InstallFailure(NotAvailable{}); }
+    static InstallFailure olderInstalled() { return InstallFailure(OlderInstalled{}); }
+
+    const Value& value() const { return value_; }
+    // The case name, with its payload in parentheses: `notEnoughSpace(needed: 300)`.
+    const char* what() const noexcept override { return text_.c_str(); }
+    friend bool operator==(const InstallFailure& a, const InstallFailure& b) { return a.value_ == b.value_; }
+
+private:
+    explicit InstallFailure(Value value);
+    Value value_;
+    std::string text_;
+};
+
+}  // namespace porvalis
