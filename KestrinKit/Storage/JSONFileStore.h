@@ -1,0 +1,55 @@
+#pragma once
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "KestrinKit/Storage/JSONDate.h"
+
+namespace kestrin {
+
+namespace detail {
+// The file's bytes; none when it cannot be read for any reason.
+std::optional<std::string> readStoreFile(const std::filesystem::path& file);
+// Moves an undecodable file aside as "<stem>.unreadable-<local yyyyMMdd-HHmmss>.json" without
+// replacing anything, and logs what happened under `subsystem`, category "store".
+void quarantineStoreFile(const std::filesystem::path& file, const std::string& subsystem,
+                         const std::string& decodingError);
+// Makes the folder and writes compact JSON atomically; throws std::system_error.
+void writeStoreFile(const std::filesystem::path& file, const nlohmann::json& json);
+void removeStoreFile(const std::filesystem::path& file);
+}  // namespace detail
+
+// One value kept in one JSON file: a missing file reads as nothing, an undecodable one is moved
+// aside (never deleted) and reads as nothing, and a write replaces the file whole or not at all.
+// Keys are written sorted and dates as ISO 8601 texts. Takes no lock: callers that share a file
+// between threads serialise their calls.
+template <typename Value>
+struct JSONFileStore {
+    std::filesystem::path url;
+    std::string subsystem;
+
+    JSONFileStore(std::filesystem::path url, std::string subsystem)
+        : url(std::move(url)), subsystem(std::move(subsystem)) {}
+
+    std::optional<Value> load() const {
+        const auto bytes = detail::readStoreFile(url);
+        if (!bytes) return std::nullopt;
+        try {
+            return nlohmann::json::parse(*bytes).template get<Value>();
+        } catch (const nlohmann::json::exception& error) {
+            detail::quarantineStoreFile(url, subsystem, error.what());
+            return std::nullopt;
+        }
+    }
+
+    // Throws std::system_error when the folder cannot be made, the value cannot be written as JSON
+    // (text that is not UTF-8) or the file cannot be written; the previous file then stays whole.
+    void save(const Value& value) const { detail::writeStoreFile(url, nlohmann::json(value)); }
+
+    // Failures, a missing file included, are ignored.
+    void remove() const { detail::removeStoreFile(url); }
+};
+
+}  // namespace kestrin
