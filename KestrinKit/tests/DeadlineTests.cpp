@@ -42,7 +42,8 @@ TEST(Deadline, WorkInTimeGivesItsValueWithOrWithoutAPool) {
 TEST(Deadline, ALimitThatFiresGivesNoneAndTheWorkSeesItSettled) {
     std::latch release(1), finished(1);
     std::atomic<bool> sawSettled = false;
-    const auto result = Deadline::run(20ms, nullptr, {}, [&](const Settled& settled) {
+    // Long enough for the thread to start: work that starts after the limit is skipped, not called.
+    const auto result = Deadline::run(1s, nullptr, {}, [&](const Settled& settled) {
         release.wait();
         sawSettled = settled();
         finished.count_down();
