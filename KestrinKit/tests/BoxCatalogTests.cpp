@@ -1,0 +1,146 @@
+#include "KestrinKit/Box/BoxCatalog.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace BoxCatalog = kestrin::BoxCatalog;
+using BoxCatalog::App;
+
+constexpr const char* self = "com.quellmark.self";
+
+App app(const char* id, const char* name, const char* line, const char* url) {
+    return {id, name, line, *platform::Url::parse(url)};
+}
+
+const char* const shippedList =
+    R"({"apps":[{"id":"com.quellmark.shipped","name":"Shipped","line":"","url":"https://quellmark.example/s/"}]})";
+
+// A site that answers with `body` (none: no 200 answer) and a shipped list in a folder of its own.
+struct FakeSite {
+    support::TempDir dir;
+    std::optional<std::string> body;
+    bool hasShipped = true;
+    int fetches = 0;
+
+    FakeSite() { std::ofstream(dir.path() / "box-apps.json") << shippedList; }
+    BoxCatalog::Env env() {
+        return {[this](const platform::Url&, std::stop_token) {
+                    ++fetches;
+                    return body;
+                },
+                [this]() -> std::optional<fs::path> {
+                    if (!hasShipped) return std::nullopt;
+                    return dir.path() / "box-apps.json";
+                }};
+    }
+};
+
+TEST(BoxCatalog, ParseKeepsOnlyRowsWorthShowing) {
+    const auto apps = BoxCatalog::parse(R"({"apps":[
+        {"id":"a","name":"Alpha","line":"","url":"https://quellmark.example/a/","extra":1},
+        {"id":"com.quellmark.self","name":"Self","line":"me","url":"https://quellmark.example/self/"},
+        {"id":"b","name":"","line":"x","url":"https://quellmark.example/b/"},
+        {"id":"c","name":"Plain","line":"x","url":"http://quellmark.example/c/"},
+        {"id":"d","name":"Broken","line":"x","url":"not a url"},
+        {"id":"e","name":"Other scheme","line":"x","url":"ftp://quellmark.example/e"},
+        {"id":"a","name":"Alpha","line":"","url":"https://quellmark.example/a/"}]})",
+                                        self);
+    const std::vector<App> expect = {app("a", "Alpha", "", "https://quellmark.example/a/"),
+                                     app("a", "Alpha", "", "https://quellmark.example/a/")};
+    EXPECT_EQ(apps, expect);
+}
+
+TEST(BoxCatalog, ParseFailsOnAnythingButTheFileFormat) {
+    for (const char* bytes :
+         {"", "[]", R"({"list":[]})", R"({"apps":[{"id":"a","name":"A","url":"https://x.example/"}]})",
+          R"({"apps":[{"id":"a","name":"A","line":3,"url":"https://x.example/"}]})"}) {
+        SCOPED_TRACE(bytes);
+        EXPECT_THROW(BoxCatalog::parse(bytes, self), nlohmann::json::exception);
+    }
+}
+
+TEST(BoxCatalog, LoadFallsBackToTheShippedListOnlyWhenThePublishedOneIsUnusable) {
+    const auto shipped =
+        std::vector<App>{app("com.quellmark.shipped", "Shipped", "", "https://quellmark.example/s/")};
+    const auto published = std::vector<App>{app("p", "Published", "", "https://quellmark.example/p/")};
+    const char* const publishedList =
+        R"({"apps":[{"id":"p","name":"Published","line":"","url":"https://quellmark.example/p/"}]})";
+    const struct {
+        const char* name;
+        std::optional<platform::Url> from;
+        std::optional<std::string> body;
+        bool hasShipped;
+        std::vector<App> expect;
+        int fetches;
+    } cases[] = {
+        {"published", platform::Url::parse("https://quellmark.example/box/apps.json"), publishedList, true,
+         published, 1},
+        {"no URL", std::nullopt, publishedList, true, shipped, 0},
+        {"plain HTTP is never fetched", platform::Url::parse("http://quellmark.example/box/apps.json"),
+         publishedList, true, shipped, 0},
+        {"no 200 answer", platform::Url::parse("https://quellmark.example/box/apps.json"), std::nullopt, true,
+         shipped, 1},
+        {"row without a line", platform::Url::parse("https://quellmark.example/box/apps.json"),
+         R"({"apps":[{"id":"p","name":"P","url":"https://quellmark.example/p/"}]})", true, shipped, 1},
+        {"no apps key", platform::Url::parse("https://quellmark.example/box/apps.json"), "{}", true, shipped,
+         1},
+        {"empty list is no fallback",
+         platform::Url::parse("https://quellmark.example/box/apps.json"),
+         R"({"apps":[]})",
+         true,
+         {},
+         1},
+        {"nothing shipped either",
+         platform::Url::parse("https://quellmark.example/box/apps.json"),
+         std::nullopt,
+         false,
+         {},
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeSite site;
+        site.body = c.body;
+        site.hasShipped = c.hasShipped;
+        EXPECT_EQ(BoxCatalog::load(c.from, self, {}, site.env()), c.expect);
+        EXPECT_EQ(site.fetches, c.fetches);
+    }
+}
+
+TEST(BoxCatalog, ShippedReportsItsFailures) {
+    FakeSite site;
+    site.hasShipped = false;
+    EXPECT_THROW(BoxCatalog::shipped(self, site.env()), std::system_error);
+    site.hasShipped = true;
+    std::ofstream(site.dir.path() / "box-apps.json") << "{";
+    EXPECT_THROW(BoxCatalog::shipped(self, site.env()), nlohmann::json::exception);
+}
+
+TEST(BoxCatalog, TheKitShipsAListOfHttpsPages) {
+    const BoxCatalog::Env kit{{}, BoxCatalog::Env::shippedInKit};
+    const auto apps = BoxCatalog::shipped("com.quellmark.orvey", kit);
+    EXPECT_FALSE(apps.empty());
+    for (const auto& app : apps) {
+        SCOPED_TRACE(app.id);
+        EXPECT_NE(app.id, "com.quellmark.orvey");
+        EXPECT_EQ(app.url.scheme(), "https");
+    }
+}
+
+TEST(BoxCatalog, AppsRoundTripThroughJson) {
+    const auto original = app("a", "Alpha", "One line.", "https://quellmark.example/a/");
+    const nlohmann::json json = original;
+    EXPECT_EQ(json.dump(),
+              R"({"id":"a","line":"One line.","name":"Alpha","url":"https://quellmark.example/a/"})");
+    EXPECT_EQ(json.get<App>(), original);
+    EXPECT_THROW(nlohmann::json::parse(R"({"id":"a","line":"","name":"A","url":"nope"})").get<App>(),
+                 nlohmann::json::exception);
+}
+
+}  // namespace
