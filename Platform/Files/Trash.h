@@ -4,7 +4,7 @@
 
 namespace platform {
 
-// The Trash of the freedesktop.org Trash specification, standing in for the system's Trash.
+// The desktop Trash in the freedesktop.org layout, standing in for the system's Trash.
 // Items on the volume of $XDG_DATA_HOME go to the home trash, $XDG_DATA_HOME/Trash; items on another
 // volume go to "$topdir/.Trash-$uid" at the top of that volume. A trash holds the items in files/
 // and, for each, a "<name>.trashinfo" in info/ saying where it was and when it was trashed.
