@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "KestrinKit/Text/Copy.h"
+#include "Platform/Http/HttpError.h"
 
 namespace kestrin::BoxCatalog {
 
@@ -25,6 +26,31 @@ std::vector<App> shippedOrEmpty(std::string_view excluding, const Env& env) {
 }
 
 }  // namespace
+
+Env Env::live() {
+    static const platform::HttpSession session;
+    return {fetchOver(session), shippedInKit};
+}
+
+Fetch fetchOver(const platform::HttpSession& session, std::chrono::milliseconds limit) {
+    return [&session, limit](const platform::Url& url, std::stop_token stop) -> std::optional<std::string> {
+        struct TimeLimitPassed {};
+        const auto end = std::chrono::steady_clock::now() + limit;
+        platform::HttpSession::Request request;
+        request.idleTimeout = limit;
+        request.stop = std::move(stop);
+        request.progress = [end](std::int64_t, std::int64_t) {
+            if (std::chrono::steady_clock::now() > end) throw TimeLimitPassed{};
+        };
+        try {
+            return session.get(url, request).body;
+        } catch (const platform::HttpError&) {
+            return std::nullopt;
+        } catch (const TimeLimitPassed&) {
+            return std::nullopt;
+        }
+    };
+}
 
 std::optional<std::filesystem::path> Env::shippedInKit() {
     return Copy::bundle().resource("box-apps.json");

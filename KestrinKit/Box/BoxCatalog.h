@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -8,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Platform/Http/HttpSession.h"
 #include "Platform/Url/Url.h"
 
 namespace kestrin::BoxCatalog {
@@ -44,7 +46,17 @@ struct Env {
 
     // The list shipped in the kit's resource bundle.
     static std::optional<std::filesystem::path> shippedInKit();
+    // The site over one process-wide session, and the kit's shipped list.
+    static Env live();
 };
+
+// The list is small and only shown as an aside, so its fetch gives up after this long.
+inline constexpr std::chrono::milliseconds timeLimit = std::chrono::seconds(10);
+
+// One GET over `session` (HTTPS only, no cookies, no cache) that gives up after `limit`: a server
+// that goes silent ends it through the session's idle limit, one that keeps trickling through
+// the whole-request limit. `session` must outlive the function.
+Fetch fetchOver(const platform::HttpSession& session, std::chrono::milliseconds limit = timeLimit);
 
 // The rows worth showing, in file order: not the app `excluding`, a non-empty name, an HTTPS URL.
 // Throws nlohmann::json::exception when the bytes are not the file format.

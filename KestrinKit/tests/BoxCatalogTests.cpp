@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "tests/support/TempDir.h"
+#include "tests/support/TestSite.h"
 
 namespace {
 
@@ -110,6 +111,47 @@ TEST(BoxCatalog, LoadFallsBackToTheShippedListOnlyWhenThePublishedOneIsUnusable)
         site.hasShipped = c.hasShipped;
         EXPECT_EQ(BoxCatalog::load(c.from, self, {}, site.env()), c.expect);
         EXPECT_EQ(site.fetches, c.fetches);
+    }
+}
+
+TEST(BoxCatalog, LoadsThePublishedListFromTheSiteAndFallsBackOnAnyOtherAnswer) {
+    using namespace std::chrono_literals;
+    support::TestSite site;
+    const platform::HttpSession session(site.settings());
+    const char* const list =
+        R"({"apps":[{"id":"p","name":"Published","line":"","url":"https://quellmark.example/p/"}]})";
+    site.serve("/box/apps.json", list);
+    for (const int code : {304, 500}) {
+        site.route("/box/" + std::to_string(code) + ".json",
+                   [list, code](const httplib::Request&, httplib::Response& r) {
+                       r.status = code;
+                       r.set_content(list, "application/json");
+                   });
+    }
+    site.slow("/box/slow.json", list, 4, 150ms);
+    FakeSite shippedOnly;
+    const auto envWithin = [&](std::chrono::milliseconds limit) {
+        return BoxCatalog::Env{BoxCatalog::fetchOver(session, limit), shippedOnly.env().shippedFile};
+    };
+    const auto published = std::vector<App>{app("p", "Published", "", "https://quellmark.example/p/")};
+    const auto shipped =
+        std::vector<App>{app("com.quellmark.shipped", "Shipped", "", "https://quellmark.example/s/")};
+
+    const struct {
+        const char* path;
+        std::chrono::milliseconds limit;
+        std::vector<App> expect;
+    } cases[] = {
+        {"/box/apps.json", BoxCatalog::timeLimit, published},
+        {"/box/304.json", BoxCatalog::timeLimit, shipped},
+        {"/box/500.json", BoxCatalog::timeLimit, shipped},
+        {"/box/missing.json", BoxCatalog::timeLimit, shipped},
+        // Each piece comes within the idle limit; the whole list does not come within the time limit.
+        {"/box/slow.json", 300ms, shipped},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(BoxCatalog::load(support::TestSite::url(c.path), self, {}, envWithin(c.limit)), c.expect);
     }
 }
 
