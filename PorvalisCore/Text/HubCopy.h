@@ -1,0 +1,256 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "KestrinKit/Text/Copy.h"
+#include "Platform/Bundle/Bundle.h"
+
+// Every text the hub shows, announces or hands to the system. The hub's texts extend the family
+// kit's catalogue `kestrin::Copy` but live in PorvalisCore's own string table
+// ("PorvalisCore_PorvalisCore.bundle"); each accessor looks up one fixed key and falls back to the
+// English default it carries. Where a count decides the wording, the accessor itself picks the
+// ".one" key for exactly 1.
+namespace kestrin::Copy {
+
+// The lookup of a text without values in the hub's table.
+std::string hubText(std::string_view key, std::string_view english);
+// The hub's resource bundle, found on first use.
+const platform::Bundle& hubBundle();
+
+namespace Porvalis {
+
+// Cards.
+std::string cardMoving();
+std::string cardWaiting();
+std::string cardChecking();
+std::string cardInstalling();
+std::string cardComingSoon();
+std::string cardNotInstalled();
+std::string cardInstalledVersion(std::string_view version);
+std::string cardDownloading(std::int64_t percent);
+std::string cardUpdating(std::int64_t percent);
+std::string cardNeedsMacOS(std::int64_t major);
+std::string cardUpdateReady(std::string_view installedVersion, std::string_view newVersion);
+std::string cardVersion(std::string_view version);
+std::string cardRunning(std::string_view version, bool menuBar);
+
+// Failures; `name` is the app's name from its catalog row.
+std::string failLeftAloneDetail();
+std::string failDownload();
+std::string failOfflineDetail();
+std::string failServerDetail();
+std::string failDamaged();
+std::string failDamagedDetail();
+std::string failSpace();
+// `needed` is the space as a byte-count text.
+std::string failSpaceDetail(std::string_view name, std::string_view needed);
+std::string failInstall();
+std::string failWritableDetail();
+std::string failNameTakenDetail(std::string_view name);
+std::string failVerify();
+std::string failVerifyDetail(std::string_view name, std::string_view supportEmail);
+// `thisMac` is the running system as "major.minor".
+std::string failTooOldDetail(std::string_view name, std::int64_t minimumMajor, std::string_view thisMac);
+std::string failOlderDetail(std::string_view name);
+std::string failRemove();
+std::string failNotOursDetail(std::string_view name);
+std::string failDidNotQuit(std::string_view name);
+std::string failTrashDetail(std::string_view name);
+std::string failUpdate();
+std::string failUpdateDetail(std::string_view name);
+std::string failUpdatingElsewhere();
+std::string failUpdatingElsewhereDetail(std::string_view name);
+
+// Header and filters.
+std::string header(std::int64_t total, std::int64_t installed);
+std::string filterTitle();
+std::string filterAll();
+std::string filterInstalled();
+std::string filterUpdates(std::int64_t count);
+
+// Bottom bar. `verb` is one of the barVerb texts.
+std::string barInstallingOf(std::int64_t position, std::int64_t total, std::string_view name,
+                            std::string_view verb);
+std::string barVerbDownloading();
+std::string barVerbChecking();
+std::string barVerbInstalling();
+std::string barVerbWaiting();
+std::string barUpdatingOf(std::string_view name, std::int64_t position, std::int64_t total);
+std::string barCheckFailed();
+std::string barAllCurrent();
+std::string barHome();
+std::string barApplications();
+// `size` is the total download size as a byte-count text.
+std::string barInstallAllSize(std::string_view size);
+std::string barMenuBarInstalled(std::string_view name);
+std::string barMenuBar(std::string_view name);
+std::string barRemoved(std::string_view name);
+// The result of a finished batch: one sentence, or two joined by a space when some failed.
+std::string barDone(std::int64_t installed, std::int64_t failed, bool offline);
+
+// Banners, the hub's line and the way back.
+std::string bannerNewer();
+std::string bannerUpdate();
+std::string hubLine();
+std::string back();
+
+// Empty states of the filters.
+std::string emptyInstalledTitle();
+std::string emptyInstalledDetail();
+std::string emptyUpdatesTitle();
+// `time` is the last check's time of day, formatted by the window.
+std::string emptyUpdatesChecked(std::string_view time);
+std::string emptyUpdatesChecking();
+std::string emptyUpdatesCheckingLine();
+std::string emptyUpdatesFailed();
+std::string emptyUpdatesOffline();
+
+// Buttons.
+std::string buttonInstall();
+std::string buttonOpen();
+std::string buttonUpdate();
+std::string buttonTryAgain();
+std::string buttonStop();
+std::string buttonShowInFinder();
+std::string buttonRemove();
+std::string buttonMore();
+std::string buttonShowAll();
+std::string buttonCheckAgain();
+std::string buttonStopAll();
+std::string buttonUpdateAll(std::int64_t count);
+std::string buttonInstallAll();
+std::string buttonTryAgainAll(std::int64_t count);
+std::string buttonOpenNamed(std::string_view name);
+
+// Menu commands.
+std::string menuUpdateAll();
+std::string menuInstallAll();
+std::string menuCheckAppUpdates();
+std::string menuWebsite();
+std::string menuSupport();
+std::string menuBack();
+
+// Menu-bar panel.
+std::string menubarOpen();
+std::string menubarInstalled();
+std::string menubarCheck();
+std::string menubarRowUpdate();
+std::string menubarRowUpdating();
+std::string menubarUpToDate();
+std::string menubarUpdatesReady(std::int64_t count);
+
+// Facts of an app.
+std::string factVersion();
+std::string factSize();
+std::string factNeeds();
+std::string factRuns();
+std::string factNotPublished();
+std::string factMacOS(std::int64_t major);
+std::string factMenuBar();
+std::string factWindow();
+
+// Detail page.
+std::string detailWhatItDoes();
+std::string detailScreenshots();
+std::string detailMoreAbout(std::string_view name);
+// `place` is the other copy's place as place() gives it.
+std::string detailAnotherCopy(std::string_view place);
+std::string detailShowThatCopy();
+std::string detailCloseShot();
+
+// The folder an app copy lies in, named for people: the Downloads, Desktop and Applications
+// folders of `home`, "/Applications", else "the folder <name>". Paths compare as exact texts.
+std::string place(const std::filesystem::path& app, const std::filesystem::path& home);
+// The same for the current user's home folder.
+std::string place(const std::filesystem::path& app);
+
+// The banner of an app that is on this Mac twice: its title and detail. Places are folder names;
+// `keptPlace` is empty when the hub keeps no copy up to date.
+Line otherCopy(std::string_view name, std::string_view otherPlace, std::string_view otherVersion,
+               std::string_view keptPlace);
+std::string otherCopyTrash();
+std::string otherCopyRefused();
+std::string otherCopyTrashed(std::string_view name);
+
+// Confirmations.
+std::string confirmRemove(std::string_view name, bool running);
+std::string confirmRemoveMessage();
+std::string confirmTrashButton(bool running);
+std::string confirmUpdateRunning(std::string_view name);
+std::string confirmUpdateRunningMessage();
+std::string confirmQuitAndUpdate();
+std::string confirmNotNow();
+std::string confirmUpdateAllRunning(std::int64_t count);
+// The names as one conjunction list in the family's formatting locale.
+std::string confirmUpdateAllRunningMessage(std::span<const std::string> names);
+std::string confirmUpdateOthers();
+std::string confirmQuit();
+std::string confirmQuitMessage(std::int64_t count);
+std::string confirmStopAndQuit();
+std::string confirmKeepInstalling();
+
+// Accessibility.
+std::string axOpensDetails();
+std::string axOpen(std::string_view name);
+std::string axInstall(std::string_view name);
+std::string axStop(std::string_view name);
+std::string axTryAgain(std::string_view name);
+std::string axUpdate(std::string_view name, std::string_view newVersion);
+std::string axPercent(std::int64_t percent);
+std::string axInstalled(std::string_view name);
+// `failureTitle` is the title of the card's failure.
+std::string axFailed(std::string_view name, std::string_view failureTitle);
+
+// Shortcuts actions.
+std::string intentNotReady();
+std::string intentNotInBox(std::string_view name);
+std::string intentNotInstalled(std::string_view name);
+// The summary of an update check: the names of the apps with an update ready, as one conjunction
+// list in the family's formatting locale.
+std::string intentUpdates(std::span<const std::string> names);
+
+// Settings window.
+std::string settingsTitle();
+std::string settingsInstallsTo();
+std::string settingsAutoUpdateApps();
+std::string settingsAutoUpdateAppsNote();
+std::string settingsCheckOnOpen();
+std::string settingsShowInMenuBar();
+std::string settingsShowInMenuBarNote(bool on);
+std::string settingsAboutLine();
+
+// Update-ready notification.
+std::string notifyUpdateReady(std::string_view name, std::string_view newVersion);
+std::string notifyUpdateReadyBody();
+std::string notifyUpdateAction();
+
+}  // namespace Porvalis
+
+// The words of an app's "What's New" block.
+namespace WhatsNew {
+std::string ready();
+std::string installed();
+std::string today();
+std::string yesterday();
+std::string daysAgo(std::int64_t days);
+std::string weekAgo();
+std::string weeksAgo(std::int64_t weeks);
+std::string youHave(std::string_view installedVersion);
+std::string title();
+std::string history();
+std::string showLess();
+std::string more();
+std::string update();
+std::string older();
+std::string inPorvalis();
+}  // namespace WhatsNew
+
+}  // namespace kestrin::Copy
+
+namespace porvalis {
+// Hub code names the one text catalogue, the kit's and the hub's accessors alike, as `Copy`.
+namespace Copy = kestrin::Copy;
+}  // namespace porvalis
