@@ -1,7 +1,5 @@
 #include "PorvalisCore/CoreBundle.h"
 
-#include "KestrinKit/Text/ModuleBundle.h"
-
 namespace porvalis {
 
 namespace {
@@ -11,9 +9,13 @@ const char codeMarker = 0;
 
 }  // namespace
 
-const platform::Bundle& coreBundle() {
+const kestrin::ModuleBundle& coreModuleBundle() {
     static const kestrin::ModuleBundle bundle("PorvalisCore_PorvalisCore", &codeMarker);
-    return bundle.bundle();
+    return bundle;
+}
+
+const platform::Bundle& coreBundle() {
+    return coreModuleBundle().bundle();
 }
 
 }  // namespace porvalis

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "KestrinKit/Text/Formatting.h"
-#include "KestrinKit/Text/ModuleBundle.h"
 #include "KestrinKit/Text/StringTable.h"
 #include "Platform/Files/XdgFolders.h"
+#include "PorvalisCore/CoreBundle.h"
 #include "PorvalisCore/Text/HubCopyKeys.h"
 
 namespace kestrin::Copy {
@@ -13,16 +13,8 @@ namespace {
 
 using porvalis::hubCopyKey;
 
-// Its address tells the bundle search which file holds this module's code.
-const char bundleMarker = 0;
-
-const ModuleBundle& moduleBundle() {
-    static const ModuleBundle bundle("PorvalisCore_PorvalisCore", &bundleMarker);
-    return bundle;
-}
-
 const StringTable& hubTable() {
-    static const StringTable strings(moduleBundle());
+    static const StringTable strings(porvalis::coreModuleBundle());
     return strings;
 }
 
@@ -49,10 +41,6 @@ std::string folderText(const std::filesystem::path& folder) {
 
 std::string hubText(std::string_view key, std::string_view english) {
     return hubTable().text(key, english);
-}
-
-const platform::Bundle& hubBundle() {
-    return moduleBundle().bundle();
 }
 
 namespace Porvalis {

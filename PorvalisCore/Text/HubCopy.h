@@ -6,19 +6,16 @@
 #include <string_view>
 
 #include "KestrinKit/Text/Copy.h"
-#include "Platform/Bundle/Bundle.h"
 
 // Every text the hub shows, announces or hands to the system. The hub's texts extend the family
-// kit's catalogue `kestrin::Copy` but live in PorvalisCore's own string table
-// ("PorvalisCore_PorvalisCore.bundle"); each accessor looks up one fixed key and falls back to the
-// English default it carries. Where a count decides the wording, the accessor itself picks the
-// ".one" key for exactly 1.
+// kit's catalogue `kestrin::Copy` but live in the string table of PorvalisCore's own bundle
+// (coreBundle()); each accessor looks up one fixed key and falls back to the English default it
+// carries. Where a count decides the wording, the accessor itself picks the ".one" key for
+// exactly 1.
 namespace kestrin::Copy {
 
 // The lookup of a text without values in the hub's table.
 std::string hubText(std::string_view key, std::string_view english);
-// The hub's resource bundle, found on first use.
-const platform::Bundle& hubBundle();
 
 namespace Porvalis {
 

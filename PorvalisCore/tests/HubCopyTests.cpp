@@ -12,6 +12,7 @@
 #include "KestrinKit/Text/Formatting.h"
 #include "KestrinKit/Text/TextFormat.h"
 #include "KestrinKit/tests/ScopedEnv.h"
+#include "PorvalisCore/CoreBundle.h"
 #include "PorvalisCore/Text/HubCopyKeys.h"
 
 namespace Copy = porvalis::Copy;
@@ -339,7 +340,7 @@ TEST(HubCopyTable, ShippedTablesAndAccessorsNameTheSameKeys) {
         EXPECT_TRUE(defaults.emplace(entry.key, entry.english).second) << "listed twice: " << entry.key;
     }
 
-    const auto resources = Copy::hubBundle().resourcePath();
+    const auto resources = porvalis::coreBundle().resourcePath();
     ASSERT_TRUE(std::filesystem::exists(resources / "en.lproj" / "Localizable.json"));
     for (const auto& folder : std::filesystem::directory_iterator(resources)) {
         if (folder.path().extension() != ".lproj") continue;
