@@ -1,10 +1,6 @@
 #include "Platform/Workspace/Workspace.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-
-#include <chrono>
-#include <thread>
 
 #include "tests/support/SampleApp.h"
 #include "tests/support/TempDir.h"
@@ -14,25 +10,6 @@ namespace {
 namespace fs = std::filesystem;
 using platform::RunningApplication;
 using platform::Workspace;
-using namespace std::chrono_literals;
-
-bool endsWithin(const RunningApplication& app, std::chrono::milliseconds limit) {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (!app.isTerminated()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        std::this_thread::sleep_for(10ms);
-    }
-    return true;
-}
-
-// Apps started by a test are ended by it even when an expectation fails.
-struct Started {
-    explicit Started(RunningApplication app) : app(std::move(app)) {}
-    ~Started() {
-        if (!app.isTerminated()) ::kill(app.processIdentifier(), SIGKILL);
-    }
-    RunningApplication app;
-};
 
 TEST(Workspace, LooksUpAppsInRootsAndOneFolderBelowInNameOrder) {
     support::TempDir dir;
@@ -62,24 +39,22 @@ TEST(Workspace, OpensOnceFindsTheInstanceAndTerminatesIt) {
     fs::create_directory_symlink(dir.path() / "Apps", dir.path() / "Link");
 
     // Through a link, the instance reports the bundle it really runs from.
-    auto opened = Workspace::open(dir.path() / "Link" / "Sample.app");
-    Started started(opened.application);
-    EXPECT_FALSE(opened.alreadyRunning);
-    EXPECT_EQ(opened.application.bundleURL(), app);
+    support::LaunchedApp launched(dir.path() / "Link" / "Sample.app");
+    EXPECT_EQ(launched.instance().bundleURL(), app);
 
     const auto again = Workspace::open(app);
     EXPECT_TRUE(again.alreadyRunning);
-    EXPECT_EQ(again.application.processIdentifier(), opened.application.processIdentifier());
+    EXPECT_EQ(again.application.processIdentifier(), launched.instance().processIdentifier());
 
     const auto running = RunningApplication::withBundleIdentifier(id);
     ASSERT_EQ(running.size(), 1u);
-    EXPECT_EQ(running[0].processIdentifier(), opened.application.processIdentifier());
+    EXPECT_EQ(running[0].processIdentifier(), launched.instance().processIdentifier());
     EXPECT_EQ(running[0].bundleURL(), app);
     EXPECT_FALSE(running[0].isTerminated());
 
     EXPECT_TRUE(running[0].terminate());
-    EXPECT_TRUE(endsWithin(running[0], 5s));
-    EXPECT_TRUE(opened.application.isTerminated());
+    EXPECT_TRUE(launched.ends(5));
+    EXPECT_TRUE(running[0].isTerminated());
     EXPECT_TRUE(RunningApplication::withBundleIdentifier(id).empty());
     // The process is gone: its id is never signalled again.
     EXPECT_FALSE(running[0].terminate());
@@ -89,15 +64,10 @@ TEST(Workspace, AnAppThatIgnoresTerminateKeepsRunning) {
     support::TempDir dir;
     const std::string id = "com.example.workspace.stubborn." + std::to_string(::getpid());
     support::writeSampleApp(dir.path() / "Stubborn.app", id, "1.0", "1", support::ignoresTerminate);
-    Started started(Workspace::open(dir.path() / "Stubborn.app").application);
-    // Give the script time to set up its trap before it is asked to end.
-    const auto until = std::chrono::steady_clock::now() + 5s;
-    while (RunningApplication::withBundleIdentifier(id).empty() && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(10ms);
-    std::this_thread::sleep_for(200ms);
+    support::LaunchedApp launched(dir.path() / "Stubborn.app");
 
-    EXPECT_TRUE(started.app.terminate());
-    EXPECT_FALSE(endsWithin(started.app, 300ms));
+    EXPECT_TRUE(launched.instance().terminate());
+    EXPECT_FALSE(launched.ends(0.3));
     EXPECT_EQ(RunningApplication::withBundleIdentifier(id).size(), 1u);
 }
 
