@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "Platform/CodeSigning/Seal.h"
+#include "PorvalisCore/Installer/CodeCheck.h"
+#include "tests/support/SampleApp.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestSigning.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using porvalis::CodeCheck;
 using porvalis::InstalledCopy;
 using porvalis::OtherCopies;
 
@@ -52,6 +57,29 @@ TEST(OtherCopies, OffersEligibleOursCopiesOtherThanThePrimaryThatDoNotRun) {
     EXPECT_EQ(asked, (std::vector<fs::path>{downloads.url, stranger.url}));
 
     EXPECT_TRUE(OtherCopies::find(all, std::nullopt, OtherCopies::isEligible, ours).empty());
+}
+
+// The application's ours-test: any app sealed by the maker's team, whatever its identifier.
+TEST(OtherCopies, OffersOnlyCopiesSealedByTheMakersTeam) {
+    support::TempDir dir;
+    const support::TestSigning signing(dir.path() / "ca", std::string(CodeCheck::team));
+    signing.install();
+    const auto sample = [&](const std::string& folder, const std::string& id,
+                            const std::optional<platform::SigningIdentity>& identity) {
+        const auto app = dir.path() / folder / "Foo.app";
+        support::writeSampleApp(app, id);
+        if (identity) platform::sealBundle(app, id, {}, *identity);
+        return InstalledCopy{app, "1.0", "1", false};
+    };
+    const auto primary = sample("Applications", "com.example.foo", signing.developerID());
+    const auto ours = sample("Downloads", "com.example.foo", signing.developerID());
+    const auto renamed = sample("Desktop", "com.example.renamed", signing.developerID());
+    const auto otherTeam = sample("Other", "com.example.foo", signing.otherTeam());
+    const auto unsealed = sample("Unsealed", "com.example.foo", std::nullopt);
+
+    EXPECT_EQ(OtherCopies::find({primary, ours, renamed, otherTeam, unsealed}, primary,
+                                OtherCopies::isEligible, CodeCheck::isOurTeam),
+              (std::vector<InstalledCopy>{ours, renamed}));
 }
 
 }  // namespace
