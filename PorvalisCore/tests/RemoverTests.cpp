@@ -19,8 +19,8 @@ using porvalis::Remover;
 
 // A remover whose operations answer as told and record the order they were called in.
 struct Recorded {
-    bool ours = true, running = false, quits = true, trashThrows = false;
-    std::vector<std::string> calls;
+    bool ours, running, quits, trashThrows;
+    std::vector<std::string> calls = {};
 
     Remover remover() {
         return {[this](const fs::path&, const std::string&) {
@@ -52,13 +52,16 @@ TEST(Remover, StopsAtTheFirstFailingStep) {
         Remover::Result result;
         Calls calls;
     } cases[] = {
-        {"not ours", {false, true}, Remover::Result::failure(Remover::Failure::notOurs()), {"isOurs"}},
+        {"not ours",
+         {false, true, true, false},
+         Remover::Result::failure(Remover::Failure::notOurs()),
+         {"isOurs"}},
         {"running and will not quit",
-         {true, true, false},
+         {true, true, false, false},
          Remover::Result::failure(Remover::Failure::didNotQuit()),
          {"isOurs", "isRunning", "quit"}},
-        {"running and quits", {true, true, true}, moved, {"isOurs", "isRunning", "quit", "trash"}},
-        {"not running", {true, false}, moved, {"isOurs", "isRunning", "trash"}},
+        {"running and quits", {true, true, true, false}, moved, {"isOurs", "isRunning", "quit", "trash"}},
+        {"not running", {true, false, true, false}, moved, {"isOurs", "isRunning", "trash"}},
         {"trash throws",
          {true, false, true, true},
          Remover::Result::failure(Remover::Failure::trashRefused()),
