@@ -19,6 +19,9 @@ struct AppControl {
     static bool quit(const std::string& identifier, const std::filesystem::path& bundle,
                      std::chrono::duration<double> timeout, std::stop_token stop = {});
 
+    // How long the application waits for an app it quits, to remove or to update it.
+    static constexpr std::chrono::seconds quitTimeout{10};
+
     // isRunning as a value, for the application's system calls and update sessions.
     static const std::function<bool(const std::string&, const std::filesystem::path&)> running;
 };

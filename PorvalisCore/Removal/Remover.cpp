@@ -1,5 +1,9 @@
 #include "PorvalisCore/Removal/Remover.h"
 
+#include "KestrinKit/Files/TrashMove.h"
+#include "PorvalisCore/Installer/CodeCheck.h"
+#include "PorvalisCore/Removal/AppControl.h"
+
 namespace porvalis {
 
 const char* Remover::Failure::what() const noexcept {
@@ -23,6 +27,22 @@ Remover::Result Remover::remove(const std::filesystem::path& app, const std::str
         // The reason is dropped: the person removing the app only learns that the move failed.
         return Result::failure(Failure::trashRefused());
     }
+}
+
+std::function<std::filesystem::path(const std::filesystem::path&)> Remover::trashMove(
+    std::optional<std::filesystem::path> folder) {
+    if (!folder) return [](const std::filesystem::path& app) { return kestrin::TrashMove::trash(app); };
+    return [folder = std::move(*folder)](const std::filesystem::path& app) {
+        return kestrin::TrashMove::move(app, folder);
+    };
+}
+
+Remover Remover::live(std::optional<std::filesystem::path> trashFolder) {
+    return {&CodeCheck::isOurs, AppControl::running,
+            [](const std::string& id, const std::filesystem::path& app) {
+                return AppControl::quit(id, app, AppControl::quitTimeout);
+            },
+            trashMove(std::move(trashFolder))};
 }
 
 }  // namespace porvalis

@@ -3,6 +3,7 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -48,6 +49,15 @@ struct Remover {
 
     // Never throws; whatever `trash` throws becomes trashRefused.
     Result remove(const std::filesystem::path& app, const std::string& id) const;
+
+    // A `trash` operation: into the Trash of the bundle's volume, or with a folder, into that
+    // folder under a free name. Nothing is ever replaced; every failure is thrown.
+    static std::function<std::filesystem::path(const std::filesystem::path&)> trashMove(
+        std::optional<std::filesystem::path> folder);
+
+    // The application's remover: the maker's seal with the identifier, the instances that run
+    // from the bundle, quitting them within AppControl::quitTimeout, and trashMove(folder).
+    static Remover live(std::optional<std::filesystem::path> trashFolder);
 };
 
 }  // namespace porvalis

@@ -7,14 +7,19 @@
 #include <stdexcept>
 #include <unordered_set>
 
+#include "KestrinKit/tests/ScopedEnv.h"
+#include "Platform/CodeSigning/Seal.h"
+#include "PorvalisCore/Installer/CodeCheck.h"
 #include "PorvalisCore/Removal/AppControl.h"
 #include "tests/support/SampleApp.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestSigning.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using porvalis::AppControl;
+using porvalis::CodeCheck;
 using porvalis::Remover;
 
 // A remover whose operations answer as told and record the order they were called in.
@@ -102,6 +107,39 @@ TEST(Remover, RunningAppThatRefusesToQuitIsNotMoved) {
     EXPECT_EQ(remover.remove(app, id), Remover::Result::failure(Remover::Failure::didNotQuit()));
     EXPECT_FALSE(trashed);
     EXPECT_TRUE(fs::exists(app));
+}
+
+// The application's remover on sealed sample apps: a stranger's app stays, the maker's goes to the
+// Trash or into the given folder under a free name.
+TEST(Remover, LiveRemovalChecksTheSealAndNeverReplaces) {
+    support::TempDir dir;
+    ScopedEnv env{{"XDG_DATA_HOME", (dir.path() / "data").string()}};
+    const support::TestSigning signing(dir.path() / "ca", std::string(CodeCheck::team));
+    signing.install();
+    const std::string id = "com.example.remover.live";
+    const auto sample = [&](const std::string& folder, const platform::SigningIdentity& identity) {
+        const auto app = dir.path() / folder / "Foo.app";
+        support::writeSampleApp(app, id);
+        platform::sealBundle(app, id, {}, identity);
+        return app;
+    };
+
+    const auto stranger = sample("Stranger", signing.otherTeam());
+    EXPECT_EQ(Remover::live(std::nullopt).remove(stranger, id),
+              Remover::Result::failure(Remover::Failure::notOurs()));
+    EXPECT_TRUE(fs::exists(stranger));
+
+    const auto ours = sample("Applications", signing.developerID());
+    EXPECT_EQ(Remover::live(std::nullopt).remove(ours, id),
+              Remover::Result::success(dir.path() / "data" / "Trash" / "files" / "Foo.app"));
+    EXPECT_FALSE(fs::exists(ours));
+
+    const auto again = sample("Downloads", signing.developerID());
+    const auto bin = dir.path() / "Bin";
+    support::writeSampleApp(bin / "Foo.app", "com.example.occupant");
+    EXPECT_EQ(Remover::live(bin).remove(again, id), Remover::Result::success(bin / "Foo 2.app"));
+    EXPECT_EQ(CodeCheck::isOurs(bin / "Foo 2.app", id), true);
+    EXPECT_TRUE(fs::exists(bin / "Foo.app" / "Contents" / "Info.plist"));
 }
 
 }  // namespace
