@@ -178,6 +178,15 @@ nlohmann::json Defaults::domain(std::string_view domain) const {
     return load(file);
 }
 
+void Defaults::setDomain(std::string_view domain, const nlohmann::json& object) {
+    if (!object.is_object())
+        throw std::system_error(std::make_error_code(std::errc::invalid_argument),
+                                "defaults domain \"" + std::string(domain) + "\" must be an object");
+    const auto file = fileOf(domain);
+    const std::lock_guard lock(storeLock());
+    store(file, object);
+}
+
 void Defaults::removeDomain(std::string_view domain) {
     const auto file = fileOf(domain);
     const std::lock_guard lock(storeLock());

@@ -37,6 +37,9 @@ public:
 
     // The whole domain as a JSON object; empty when it has no file.
     nlohmann::json domain(std::string_view domain) const;
+    // Replaces the whole domain with `object` in one atomic write. Throws std::system_error, also
+    // when `object` is not a JSON object; the file then keeps its content.
+    void setDomain(std::string_view domain, const nlohmann::json& object);
     void removeDomain(std::string_view domain);
 
 private:

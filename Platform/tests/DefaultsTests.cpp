@@ -112,6 +112,16 @@ TEST_F(DefaultsTest, RemovesKeysAndDomains) {
     EXPECT_EQ(names(folder), std::vector<std::string>{"b.json"});
 }
 
+TEST_F(DefaultsTest, SetDomainReplacesEveryKey) {
+    defaults.set("r", "gone", 1);
+    defaults.set("r", "kept", 2);
+    defaults.setDomain("r", json({{"kept", 3}, {"added", "x"}}));
+    EXPECT_EQ(Defaults(folder).domain("r"), json({{"kept", 3}, {"added", "x"}}));
+
+    EXPECT_THROW(defaults.setDomain("r", json::array({1})), std::system_error);
+    EXPECT_EQ(defaults.domain("r"), json({{"kept", 3}, {"added", "x"}}));
+}
+
 TEST_F(DefaultsTest, UndecodableFileIsMovedAsideAndKept) {
     std::filesystem::create_directories(folder);
     const struct {

@@ -1,0 +1,137 @@
+#include "Platform/Workspace/RunningApplication.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <system_error>
+
+#include "Platform/Bundle/Bundle.h"
+#include "Platform/Files/ResolvedPath.h"
+
+namespace platform {
+
+struct RunningApplication::Descriptor {
+    explicit Descriptor(int fd) : fd(fd) {}
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int fd;
+};
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::optional<pid_t> processId(const std::string& name) {
+    pid_t pid = 0;
+    const auto end = name.data() + name.size();
+    const auto [rest, error] = std::from_chars(name.data(), end, pid);
+    if (error != std::errc{} || rest != end || pid <= 0) return std::nullopt;
+    return pid;
+}
+
+std::vector<std::string> commandLine(const fs::path& process) {
+    std::ifstream file(process / "cmdline", std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::vector<std::string> arguments;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        const auto end = std::min(bytes.find('\0', start), bytes.size());
+        arguments.push_back(bytes.substr(start, end - start));
+        start = end + 1;
+    }
+    return arguments;
+}
+
+// The app bundle the process runs from: its executable's, else that of the script an interpreter
+// was given, which is the first argument that is not an option (the kernel passes a #! line's
+// own option before the script's path).
+std::optional<fs::path> bundleOf(const fs::path& process) {
+    std::error_code error;
+    auto executable = fs::read_symlink(process / "exe", error);
+    if (error) return std::nullopt;
+    // An executable replaced on disk while it runs is still the bundle's.
+    constexpr std::string_view deleted = " (deleted)";
+    if (auto text = executable.string(); text.ends_with(deleted))
+        executable = text.substr(0, text.size() - deleted.size());
+    if (auto app = enclosingAppBundle(executable)) return app;
+
+    const auto arguments = commandLine(process);
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        if (arguments[i].empty() || arguments[i].starts_with('-')) continue;
+        // A relative script path is relative to the process's working folder.
+        const auto script = resolvedPath(process / "cwd" / arguments[i]);
+        if (auto app = enclosingAppBundle(script)) return app;
+        break;
+    }
+    return std::nullopt;
+}
+
+bool hasExited(int pidfd) {
+    pollfd entry{pidfd, POLLIN, 0};
+    for (;;) {
+        const int ready = ::poll(&entry, 1, 0);
+        if (ready >= 0) return ready > 0;
+        if (errno != EINTR) return true;
+    }
+}
+
+}  // namespace
+
+RunningApplication::RunningApplication(int pidfd, pid_t pid, std::filesystem::path bundle,
+                                       std::string identifier)
+    : pidfd_(std::make_shared<const Descriptor>(pidfd)),
+      pid_(pid),
+      bundle_(std::move(bundle)),
+      identifier_(std::move(identifier)) {}
+
+std::vector<RunningApplication> RunningApplication::withBundleIdentifier(std::string_view identifier) {
+    std::vector<std::pair<pid_t, fs::path>> candidates;
+    std::error_code error;
+    for (fs::directory_iterator it("/proc", error), end; !error && it != end; it.increment(error)) {
+        if (auto pid = processId(it->path().filename().string())) candidates.emplace_back(*pid, it->path());
+    }
+    std::sort(candidates.begin(), candidates.end());
+
+    std::map<fs::path, std::optional<std::string>> identifiers;
+    std::vector<RunningApplication> result;
+    for (const auto& [pid, folder] : candidates) {
+        // Opened before the process is read, and checked afterwards: while the process is
+        // alive its id cannot be given to another, so what was read belongs to it.
+        const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+        if (pidfd < 0) continue;
+        RunningApplication candidate(pidfd, pid, {}, std::string(identifier));
+        const auto app = bundleOf(folder);
+        if (!app) continue;
+        auto bundle = resolvedPath(*app);
+        auto [known, inserted] = identifiers.try_emplace(bundle);
+        if (inserted) {
+            if (const auto opened = Bundle::open(bundle)) known->second = opened->identifier();
+        }
+        if (known->second != identifier || hasExited(pidfd)) continue;
+        candidate.bundle_ = std::move(bundle);
+        result.push_back(std::move(candidate));
+    }
+    return result;
+}
+
+bool RunningApplication::terminate() const {
+    // An ended process that nobody has reaped yet would still accept the signal.
+    return !isTerminated() && ::syscall(SYS_pidfd_send_signal, pidfd_->fd, SIGTERM, nullptr, 0) == 0;
+}
+
+bool RunningApplication::isTerminated() const {
+    return hasExited(pidfd_->fd);
+}
+
+}  // namespace platform

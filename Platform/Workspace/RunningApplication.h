@@ -1,0 +1,43 @@
+#pragma once
+#include <sys/types.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// One running instance of an app bundle, standing in for the system's running-application
+// object. It holds a pidfd taken while the process was known to be the one that runs from the
+// bundle, so signalling it never reaches a later process that was given the same id.
+class RunningApplication {
+public:
+    // The processes whose executable, or whose script named on the command line (an interpreter
+    // started through a #! line), is Contents/MacOS/<file> of an app whose CFBundleIdentifier is
+    // `identifier`; in process-id order. Processes this user may not inspect are not listed.
+    static std::vector<RunningApplication> withBundleIdentifier(std::string_view identifier);
+
+    // Takes over `pidfd`, which refers to the process `pid` running from `bundle`.
+    RunningApplication(int pidfd, pid_t pid, std::filesystem::path bundle, std::string identifier);
+
+    pid_t processIdentifier() const { return pid_; }
+    // The app bundle it runs from, with symbolic links resolved.
+    const std::filesystem::path& bundleURL() const { return bundle_; }
+    const std::string& bundleIdentifier() const { return identifier_; }
+
+    // Asks the process to quit with SIGTERM, which it may handle; false when it could not be sent
+    // (it has ended already).
+    bool terminate() const;
+    bool isTerminated() const;
+
+private:
+    struct Descriptor;
+    std::shared_ptr<const Descriptor> pidfd_;
+    pid_t pid_;
+    std::filesystem::path bundle_;
+    std::string identifier_;
+};
+
+}  // namespace platform

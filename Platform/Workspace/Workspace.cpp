@@ -1,0 +1,194 @@
+#include "Platform/Workspace/Workspace.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <optional>
+#include <system_error>
+
+#include "Platform/Bundle/Bundle.h"
+#include "Platform/Files/ResolvedPath.h"
+#include "Platform/Files/XdgFolders.h"
+
+extern char** environ;
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+[[noreturn]] void fail(int error, const std::string& what) {
+    throw std::system_error(error, std::generic_category(), what);
+}
+
+std::vector<fs::path> sortedEntries(const fs::path& folder) {
+    std::vector<fs::path> entries;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        entries.push_back(it->path());
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+bool isApp(const fs::path& path, std::string_view identifier) {
+    if (path.extension() != ".app") return false;
+    const auto bundle = Bundle::open(path);
+    return bundle && bundle->identifier() == identifier;
+}
+
+class Pipe {
+public:
+    Pipe() {
+        if (::pipe2(fds_, O_CLOEXEC) != 0) fail(errno, "create a pipe");
+    }
+    ~Pipe() {
+        closeRead();
+        closeWrite();
+    }
+    Pipe(const Pipe&) = delete;
+    Pipe& operator=(const Pipe&) = delete;
+    int read() const { return fds_[0]; }
+    int write() const { return fds_[1]; }
+    void closeRead() { close(fds_[0]); }
+    void closeWrite() { close(fds_[1]); }
+
+private:
+    static void close(int& fd) {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
+    int fds_[2] = {-1, -1};
+};
+
+// Reads exactly `size` bytes; false at end of file before that.
+bool readAll(int fd, void* into, std::size_t size) {
+    auto* bytes = static_cast<char*>(into);
+    while (size > 0) {
+        const ssize_t n = ::read(fd, bytes, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+struct Started {
+    pid_t pid;
+    int error;
+};
+
+// The grandchild: only async-signal-safe calls between fork and exec, because other threads of
+// this process may hold locks that will never be released in the copy.
+[[noreturn]] void becomeApp(const char* executable, char* const* argv, int errorPipe) {
+    const int report = ::fcntl(errorPipe, F_DUPFD_CLOEXEC, 10);
+    const int null = ::open("/dev/null", O_RDWR);
+    if (report < 0 || null < 0) ::_exit(127);
+    ::dup2(null, STDIN_FILENO);
+    ::dup2(null, STDOUT_FILENO);
+    ::dup2(null, STDERR_FILENO);
+    ::dup3(report, 3, O_CLOEXEC);
+    ::syscall(SYS_close_range, 4U, ~0U, 0U);
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    for (int number = 1; number < NSIG; ++number) ::sigaction(number, &byDefault, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    ::execve(executable, argv, environ);
+    const int error = errno;
+    [[maybe_unused]] const ssize_t n = ::write(3, &error, sizeof error);
+    ::_exit(127);
+}
+
+}  // namespace
+
+std::vector<fs::path> Workspace::applicationRoots() {
+    return {"/Applications", homeFolder() / "Applications"};
+}
+
+std::vector<fs::path> Workspace::urlsForApplications(std::string_view identifier,
+                                                     const std::vector<fs::path>& roots) {
+    std::vector<fs::path> found;
+    for (const auto& root : roots) {
+        for (const auto& entry : sortedEntries(root)) {
+            if (entry.extension() == ".app") {
+                if (isApp(entry, identifier)) found.push_back(entry);
+                continue;
+            }
+            std::error_code error;
+            if (!fs::is_directory(entry, error)) continue;
+            for (const auto& inner : sortedEntries(entry)) {
+                if (isApp(inner, identifier)) found.push_back(inner);
+            }
+        }
+    }
+    return found;
+}
+
+Workspace::Opened Workspace::open(const fs::path& app) {
+    const auto bundle = Bundle::open(app);
+    if (!bundle) fail(ENOENT, "open " + app.string());
+    const auto identifier = bundle->identifier();
+    const auto name = bundle->infoString("CFBundleExecutable");
+    if (!identifier || !name || name->empty() || name->find('/') != std::string::npos)
+        fail(ENOEXEC, "open " + app.string() + ": no bundle identifier or executable");
+
+    const auto location = resolvedPath(app);
+    for (auto& running : RunningApplication::withBundleIdentifier(*identifier)) {
+        if (running.bundleURL() == location) return {std::move(running), true};
+    }
+
+    const std::string executable = (location / "Contents" / "MacOS" / *name).string();
+    std::vector<char*> argv{const_cast<char*>(executable.c_str()), nullptr};
+    Pipe report, release, execution;
+
+    // Started from a child that leaves at once, so the app is not this process's child and is
+    // never left as a zombie here; the child waits until the app's pidfd is open, which makes
+    // the pid certain to be the app's.
+    const pid_t middle = ::fork();
+    if (middle < 0) fail(errno, "start " + executable);
+    if (middle == 0) {
+        // Only the parent may hold the release pipe open, or the wait below never ends.
+        ::close(release.write());
+        Started started{-1, 0};
+        if (::setsid() < 0) {
+            started.error = errno;
+        } else {
+            started.pid = ::fork();
+            if (started.pid == 0) becomeApp(executable.c_str(), argv.data(), execution.write());
+            if (started.pid < 0) started.error = errno;
+        }
+        [[maybe_unused]] const ssize_t n = ::write(report.write(), &started, sizeof started);
+        char ignored;
+        while (::read(release.read(), &ignored, 1) < 0 && errno == EINTR) {
+        }
+        ::_exit(0);
+    }
+    report.closeWrite();
+    release.closeRead();
+    execution.closeWrite();
+
+    Started started{-1, EPIPE};
+    const bool reported = readAll(report.read(), &started, sizeof started);
+    const int pidfd =
+        reported && started.pid > 0 ? static_cast<int>(::syscall(SYS_pidfd_open, started.pid, 0)) : -1;
+    const int openError = errno;
+    release.closeWrite();
+    while (::waitpid(middle, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    if (!reported || started.pid < 0) fail(started.error ? started.error : EPIPE, "start " + executable);
+    if (pidfd < 0) fail(openError, "watch " + executable);
+    RunningApplication application(pidfd, started.pid, location, *identifier);
+
+    int execError = 0;
+    if (readAll(execution.read(), &execError, sizeof execError)) fail(execError, "start " + executable);
+    return {std::move(application), false};
+}
+
+}  // namespace platform

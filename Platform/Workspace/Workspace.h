@@ -1,0 +1,35 @@
+#pragma once
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+#include "Platform/Workspace/RunningApplication.h"
+
+namespace platform {
+
+// The workspace calls the engine relies on: which app bundles the system knows under a bundle
+// identifier, and opening an app. The system's application database is the install roots:
+// their apps and the apps one folder below them.
+struct Workspace {
+    // "/Applications", then the home folder's "Applications".
+    static std::vector<std::filesystem::path> applicationRoots();
+
+    // The *.app folders directly in each root or in a folder directly in it whose Info.plist
+    // names `identifier`: roots in order, each in name order, a folder's apps at its place in
+    // that order. Paths as listed, links not resolved. Unreadable folders give nothing.
+    static std::vector<std::filesystem::path> urlsForApplications(
+        std::string_view identifier, const std::vector<std::filesystem::path>& roots = applicationRoots());
+
+    struct Opened {
+        RunningApplication application;
+        bool alreadyRunning;  // an instance from this bundle ran already; nothing was started
+    };
+
+    // Starts Contents/MacOS/<CFBundleExecutable> of `app` on its own, in a session of its own,
+    // with no descriptor of this process and standard streams on /dev/null, unless an instance of
+    // the app runs from that bundle already. Throws std::system_error when the bundle has no
+    // identifier or executable, or the executable cannot be started.
+    static Opened open(const std::filesystem::path& app);
+};
+
+}  // namespace platform

@@ -1,0 +1,83 @@
+#include "Platform/Workspace/Workspace.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/SampleApp.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::RunningApplication;
+using platform::Workspace;
+
+TEST(Workspace, LooksUpAppsInRootsAndOneFolderBelowInNameOrder) {
+    support::TempDir dir;
+    const auto system = dir.path() / "system", user = dir.path() / "user";
+    const std::string id = "com.example.sample";
+    support::writeSampleApp(system / "Zed.app", id);
+    support::writeSampleApp(system / "Alpha.app", id);
+    support::writeSampleApp(system / "Tools" / "Inner.app", id);
+    support::writeSampleApp(system / "Other.app", "com.example.other");
+    support::writeSampleApp(system / "Shouty.APP", id);
+    support::writeSampleApp(system / "Tools" / "Deep" / "TooDeep.app", id);
+    support::writeSampleApp(user / "Mine.app", id);
+    fs::create_directories(dir.path() / "system" / "Broken.app");
+
+    const auto found = Workspace::urlsForApplications(id, {system, dir.path() / "missing", user});
+    const std::vector<fs::path> expected{system / "Alpha.app", system / "Tools" / "Inner.app",
+                                         system / "Zed.app", user / "Mine.app"};
+    EXPECT_EQ(found, expected);
+    EXPECT_TRUE(Workspace::urlsForApplications("com.example.unknown", {system, user}).empty());
+}
+
+TEST(Workspace, OpensOnceFindsTheInstanceAndTerminatesIt) {
+    support::TempDir dir;
+    const std::string id = "com.example.workspace.open." + std::to_string(::getpid());
+    const auto app = dir.path() / "Apps" / "Sample.app";
+    support::writeSampleApp(app, id);
+    fs::create_directory_symlink(dir.path() / "Apps", dir.path() / "Link");
+
+    // Through a link, the instance reports the bundle it really runs from.
+    support::LaunchedApp launched(dir.path() / "Link" / "Sample.app");
+    EXPECT_EQ(launched.instance().bundleURL(), app);
+
+    const auto again = Workspace::open(app);
+    EXPECT_TRUE(again.alreadyRunning);
+    EXPECT_EQ(again.application.processIdentifier(), launched.instance().processIdentifier());
+
+    const auto running = RunningApplication::withBundleIdentifier(id);
+    ASSERT_EQ(running.size(), 1u);
+    EXPECT_EQ(running[0].processIdentifier(), launched.instance().processIdentifier());
+    EXPECT_EQ(running[0].bundleURL(), app);
+    EXPECT_FALSE(running[0].isTerminated());
+
+    EXPECT_TRUE(running[0].terminate());
+    EXPECT_TRUE(launched.ends(5));
+    EXPECT_TRUE(running[0].isTerminated());
+    EXPECT_TRUE(RunningApplication::withBundleIdentifier(id).empty());
+    // The process is gone: its id is never signalled again.
+    EXPECT_FALSE(running[0].terminate());
+}
+
+TEST(Workspace, AnAppThatIgnoresTerminateKeepsRunning) {
+    support::TempDir dir;
+    const std::string id = "com.example.workspace.stubborn." + std::to_string(::getpid());
+    support::writeSampleApp(dir.path() / "Stubborn.app", id, "1.0", "1", support::ignoresTerminate);
+    support::LaunchedApp launched(dir.path() / "Stubborn.app");
+
+    EXPECT_TRUE(launched.instance().terminate());
+    EXPECT_FALSE(launched.ends(0.3));
+    EXPECT_EQ(RunningApplication::withBundleIdentifier(id).size(), 1u);
+}
+
+TEST(Workspace, OpeningABundleWithoutAnExecutableFails) {
+    support::TempDir dir;
+    const auto app = dir.path() / "Hollow.app";
+    support::writeSampleApp(app, "com.example.hollow");
+    fs::remove(app / "Contents" / "MacOS" / "Sample");
+    EXPECT_THROW(Workspace::open(app), std::system_error);
+    EXPECT_THROW(Workspace::open(dir.path() / "Missing.app"), std::system_error);
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+#include "PorvalisCore/Installed/InstallRoot.h"
+
+#include <unistd.h>
+
+#include <system_error>
+
+#include "Platform/Files/XdgFolders.h"
+
+namespace porvalis {
+
+const std::filesystem::path& InstallRoot::system() {
+    static const std::filesystem::path folder("/Applications");
+    return folder;
+}
+
+std::filesystem::path InstallRoot::user() {
+    return platform::homeFolder() / "Applications";
+}
+
+bool InstallRoot::isWritable(const std::filesystem::path& folder) {
+    std::error_code error;
+    const auto status = std::filesystem::status(folder, error);
+    if (std::filesystem::exists(status)) {
+        return std::filesystem::is_directory(status) && ::access(folder.c_str(), W_OK) == 0;
+    }
+    // Only one level up: the folder itself would be created there.
+    return ::access(folder.parent_path().c_str(), W_OK) == 0;
+}
+
+std::filesystem::path InstallRoot::choose(const std::optional<std::filesystem::path>& override,
+                                          const std::filesystem::path& system,
+                                          const std::filesystem::path& user,
+                                          const std::function<bool(const std::filesystem::path&)>& writable) {
+    if (override) return *override;
+    return writable(system) ? system : user;
+}
+
+}  // namespace porvalis

@@ -1,0 +1,27 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+namespace porvalis {
+
+// The two folders apps of the box are installed into, and the choice between them.
+struct InstallRoot {
+    // "/Applications", made once.
+    static const std::filesystem::path& system();
+    // The home folder's "Applications", computed at each use. Throws std::system_error when the
+    // user has no home folder.
+    static std::filesystem::path user();
+
+    // Whether an app could be placed into `folder`: it is a folder this process may write to, or
+    // it is missing and its parent is one.
+    static bool isWritable(const std::filesystem::path& folder);
+
+    // The override when given, else the system folder when `writable` says so, else the user's.
+    static std::filesystem::path choose(const std::optional<std::filesystem::path>& override,
+                                        const std::filesystem::path& system,
+                                        const std::filesystem::path& user,
+                                        const std::function<bool(const std::filesystem::path&)>& writable);
+};
+
+}  // namespace porvalis

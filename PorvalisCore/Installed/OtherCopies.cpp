@@ -1,0 +1,38 @@
+#include "PorvalisCore/Installed/OtherCopies.h"
+
+#include "Platform/Files/ResolvedPath.h"
+
+namespace porvalis {
+
+bool OtherCopies::isEligible(std::string_view path) {
+    std::vector<std::string_view> components;
+    while (!path.empty()) {
+        const auto slash = path.find('/');
+        const auto component = path.substr(0, slash);
+        if (!component.empty()) components.push_back(component);
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        if (components[i] == "Library") return false;
+        if (i + 1 < components.size() && components[i].ends_with(".app")) return false;
+    }
+    return true;
+}
+
+std::vector<InstalledCopy> OtherCopies::find(const std::vector<InstalledCopy>& copies,
+                                             const std::optional<InstalledCopy>& primary,
+                                             const std::function<bool(const std::string&)>& eligible,
+                                             const std::function<bool(const std::filesystem::path&)>& ours) {
+    if (!primary) return {};
+    const auto primaryPath = platform::resolvedPath(primary->url);
+    std::vector<InstalledCopy> others;
+    for (const auto& copy : copies) {
+        const auto path = platform::resolvedPath(copy.url);
+        if (path == primaryPath || copy.running) continue;
+        if (eligible(path.string()) && ours(copy.url)) others.push_back(copy);
+    }
+    return others;
+}
+
+}  // namespace porvalis

@@ -1,0 +1,26 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "PorvalisCore/Installed/InstalledCopy.h"
+
+namespace porvalis {
+
+// Which copies of an app, besides the one the hub manages, may be offered for the Trash.
+struct OtherCopies {
+    // False for a path inside a Library folder or inside another app bundle.
+    static bool isEligible(std::string_view path);
+
+    // The copies, in order, that are not the primary (compared with links resolved), not running,
+    // eligible by their resolved path and then ours; none without a primary.
+    static std::vector<InstalledCopy> find(const std::vector<InstalledCopy>& copies,
+                                           const std::optional<InstalledCopy>& primary,
+                                           const std::function<bool(const std::string&)>& eligible,
+                                           const std::function<bool(const std::filesystem::path&)>& ours);
+};
+
+}  // namespace porvalis

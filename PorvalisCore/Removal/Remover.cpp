@@ -1,0 +1,48 @@
+#include "PorvalisCore/Removal/Remover.h"
+
+#include "KestrinKit/Files/TrashMove.h"
+#include "PorvalisCore/Installer/CodeCheck.h"
+#include "PorvalisCore/Removal/AppControl.h"
+
+namespace porvalis {
+
+const char* Remover::Failure::what() const noexcept {
+    switch (value) {
+        case Case::notOurs:
+            return "notOurs";
+        case Case::didNotQuit:
+            return "didNotQuit";
+        case Case::trashRefused:
+            return "trashRefused";
+    }
+    return "trashRefused";
+}
+
+Remover::Result Remover::remove(const std::filesystem::path& app, const std::string& id) const {
+    if (!isOurs(app, id)) return Result::failure(Failure::notOurs());
+    if (isRunning(id, app) && !quit(id, app)) return Result::failure(Failure::didNotQuit());
+    try {
+        return Result::success(trash(app));
+    } catch (const std::exception&) {
+        // The reason is dropped: the person removing the app only learns that the move failed.
+        return Result::failure(Failure::trashRefused());
+    }
+}
+
+std::function<std::filesystem::path(const std::filesystem::path&)> Remover::trashMove(
+    std::optional<std::filesystem::path> folder) {
+    if (!folder) return [](const std::filesystem::path& app) { return kestrin::TrashMove::trash(app); };
+    return [folder = std::move(*folder)](const std::filesystem::path& app) {
+        return kestrin::TrashMove::move(app, folder);
+    };
+}
+
+Remover Remover::live(std::optional<std::filesystem::path> trashFolder) {
+    return {&CodeCheck::isOurs, AppControl::running,
+            [](const std::string& id, const std::filesystem::path& app) {
+                return AppControl::quit(id, app, AppControl::quitTimeout);
+            },
+            trashMove(std::move(trashFolder))};
+}
+
+}  // namespace porvalis
