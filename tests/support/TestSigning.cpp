@@ -31,15 +31,15 @@ Key newKey() {
     return key;
 }
 
-struct Spec {
+struct Blueprint {
     std::string commonName;
     std::string organizationalUnit;  // none when empty
     bool authority = false;
     std::vector<std::pair<std::string, std::string>> extensions;  // name, value as openssl.cnf writes them
 };
 
-// Issues a certificate for `spec`, signed by `issuer` or self-signed without one.
-Issued issue(const Spec& spec, const Issued* issuer) {
+// Issues a certificate for `blueprint`, signed by `issuer` or self-signed without one.
+Issued issue(const Blueprint& blueprint, const Issued* issuer) {
     static long serial = 1;
     Issued result;
     result.key = newKey();
@@ -55,14 +55,14 @@ Issued issue(const Spec& spec, const Issued* issuer) {
         X509_NAME_add_entry_by_txt(name, field, MBSTRING_UTF8,
                                    reinterpret_cast<const unsigned char*>(value.c_str()), -1, -1, 0);
     };
-    if (!spec.organizationalUnit.empty()) add("OU", spec.organizationalUnit);
+    if (!blueprint.organizationalUnit.empty()) add("OU", blueprint.organizationalUnit);
     add("O", "Test Maker");
-    add("CN", spec.commonName);
+    add("CN", blueprint.commonName);
     X509* issuerCert = issuer ? issuer->certificate.get() : cert;
     X509_set_issuer_name(cert, X509_get_subject_name(issuerCert));
 
-    auto extensions = spec.extensions;
-    if (spec.authority) {
+    auto extensions = blueprint.extensions;
+    if (blueprint.authority) {
         extensions.insert(extensions.begin(), {{"basicConstraints", "critical,CA:TRUE"},
                                                {"keyUsage", "critical,keyCertSign,cRLSign"}});
     } else {
@@ -122,9 +122,9 @@ TestSigning::TestSigning(const std::filesystem::path& folder, const std::string&
         issue({"Developer ID Certification Authority", "", true, {developerIDAuthority}}, &root);
     const auto chain = pem(authority.certificate.get());
     const auto leaf = [&](const std::string& ou, bool developerIDLeaf) {
-        Spec spec{"Developer ID Application: Test (" + ou + ")", ou, false, {codeSigningUsage}};
-        if (developerIDLeaf) spec.extensions.push_back(developerIDApplication);
-        return identity(issue(spec, &authority), chain);
+        Blueprint blueprint{"Developer ID Application: Test (" + ou + ")", ou, false, {codeSigningUsage}};
+        if (developerIDLeaf) blueprint.extensions.push_back(developerIDApplication);
+        return identity(issue(blueprint, &authority), chain);
     };
     developerID_ = leaf(team, true);
     development_ = leaf(team, false);
