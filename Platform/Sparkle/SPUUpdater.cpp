@@ -1,0 +1,499 @@
+#include "Platform/Sparkle/SPUUpdater.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <compare>
+#include <condition_variable>
+#include <system_error>
+
+#include "Platform/Crypto/Base64.h"
+#include "Platform/Crypto/Ed25519.h"
+#include "Platform/Sparkle/SUBundleLock.h"
+#include "Platform/Sparkle/SUInstaller.h"
+#include "Platform/Sparkle/SUStandardVersionComparator.h"
+
+namespace platform {
+namespace {
+
+// One answer that a worker waits for, from the main thread or from a driver's reply.
+template <class T>
+class Answer {
+public:
+    void set(T value) const {
+        {
+            std::lock_guard lock(state_->mutex);
+            if (!state_->value) state_->value = std::move(value);
+        }
+        state_->changed.notify_all();
+    }
+    // None when `stop` ended the wait first.
+    std::optional<T> wait(std::stop_token stop) const {
+        std::unique_lock lock(state_->mutex);
+        state_->changed.wait(lock, stop, [&] { return state_->value.has_value(); });
+        return state_->value;
+    }
+    // A reply function for a driver: the first call answers; when every copy is dropped unanswered,
+    // `fallback` answers, so a driver that forgets its reply cannot hold the cycle.
+    std::function<void(T)> reply(T fallback) const {
+        struct Guard {
+            Answer answer;
+            T fallback;
+            ~Guard() { answer.set(fallback); }
+        };
+        auto guard = std::make_shared<Guard>(Guard{*this, fallback});
+        return [guard](T value) { guard->answer.set(std::move(value)); };
+    }
+
+private:
+    struct State {
+        std::mutex mutex;
+        std::condition_variable_any changed;
+        std::optional<T> value;
+    };
+    std::shared_ptr<State> state_ = std::make_shared<State>();
+};
+
+std::optional<std::vector<std::uint8_t>> publicKey(const Bundle& host) {
+    const auto text = host.infoString("SUPublicEDKey");
+    if (!text) return std::nullopt;
+    auto key = base64Decode(*text);
+    if (!key || key->size() != Ed25519::publicKeyLength) return std::nullopt;
+    return key;
+}
+
+std::string displayName(const Bundle& bundle) {
+    return bundle.infoString("CFBundleName").value_or(bundle.path().stem().string());
+}
+
+// The framework's own choice: the newest item above the running build, the first of equals.
+std::optional<SUAppcastItem> defaultChoice(const SUAppcast& appcast, const std::string& running) {
+    const auto& comparator = SUStandardVersionComparator::defaultComparator();
+    const SUAppcastItem* best = nullptr;
+    for (const auto& item : appcast.items) {
+        if (comparator.compareVersion(item.versionString, running) != std::strong_ordering::greater) continue;
+        if (!best || comparator.compareVersion(item.versionString, best->versionString) ==
+                         std::strong_ordering::greater)
+            best = &item;
+    }
+    if (!best) return std::nullopt;
+    return *best;
+}
+
+// Zip archives and disk images only: installer packages would run the maker's scripts.
+std::pair<SUArchiveKind, std::string> archiveKind(const SUAppcastItem& item) {
+    const auto refused = [] {
+        return SUError::sparkle(SUError::unarchiving, "The update's format is not supported.");
+    };
+    if (item.installationType && *item.installationType != "application") throw refused();
+    std::string name = item.fileURL->pathComponents().empty() ? "" : item.fileURL->pathComponents().back();
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (name.ends_with(".zip")) return {SUArchiveKind::zip, ".zip"};
+    if (name.ends_with(".dmg")) return {SUArchiveKind::diskImage, ".dmg"};
+    throw refused();
+}
+
+SUError downloadError(const SUError& transport, const char* what) {
+    return SUError::sparkle(SUError::download, std::string(what) + ": " + transport.message(),
+                            std::make_shared<const SUError>(transport));
+}
+
+bool isInside(const std::filesystem::path& item, const std::filesystem::path& folder) {
+    const auto a = std::filesystem::weakly_canonical(item);
+    const auto b = std::filesystem::weakly_canonical(folder);
+    const auto [end, rest] = std::mismatch(b.begin(), b.end(), a.begin(), a.end());
+    return end == b.end() && rest != a.end();
+}
+
+// Removes the staging folder on every way out; after a swap it is already gone.
+class Staging {
+public:
+    explicit Staging(std::filesystem::path path) : path_(std::move(path)) {}
+    ~Staging() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    Staging(const Staging&) = delete;
+    Staging& operator=(const Staging&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+}  // namespace
+
+struct SPUUpdater::Cycle {
+    SPUUpdateCheck kind;
+    std::optional<Url> feed;
+    std::optional<SUError> feedError;
+    std::stop_source abort;     // the updater is going away: nothing may be called any more
+    std::stop_source transfer;  // ends transfers: an abort, or a driver's cancellation
+    std::atomic<bool> finished{false};
+};
+
+SPUUpdater::SPUUpdater(Bundle hostBundle, Bundle applicationBundle, SPUUserDriver& userDriver,
+                       SPUUpdaterDelegate* delegate, Env env)
+    : host_(std::move(hostBundle)),
+      application_(std::move(applicationBundle)),
+      driver_(userDriver),
+      delegate_(delegate),
+      env_([&] {
+          if (!env.mainThread) env.mainThread = inlineExecutor();
+          return std::move(env);
+      }()) {}
+
+SPUUpdater::~SPUUpdater() {
+    if (cycle_) {
+        cycle_->abort.request_stop();
+        cycle_->transfer.request_stop();
+    }
+    if (worker_.joinable()) worker_.join();
+}
+
+std::optional<SUError> SPUUpdater::feed(Url& url) {
+    auto text = delegate_ ? delegate_->feedURLStringForUpdater(*this) : std::nullopt;
+    if (!text) text = host_.infoString("SUFeedURL");
+    const auto parsed = text ? Url::parse(*text) : std::nullopt;
+    if (!parsed)
+        return SUError::sparkle(SUError::invalidFeedURL, "The app has no valid update feed address.");
+    if (parsed->scheme() != "https")
+        return SUError::sparkle(SUError::insecureFeedURL,
+                                "The app's update feed address does not use HTTPS.");
+    url = *parsed;
+    return std::nullopt;
+}
+
+std::optional<SUError> SPUUpdater::startUpdater() {
+    if (started_) return std::nullopt;
+    if (!host_.identifier() || host_.identifier()->empty())
+        return SUError::sparkle(SUError::invalidHostBundleIdentifier, "The app has no bundle identifier.");
+    auto url = Url::parse("https://localhost").value();
+    if (auto error = feed(url)) return error;
+    if (!publicKey(host_))
+        return SUError::sparkle(SUError::noPublicKey,
+                                "The app has no usable public key (SUPublicEDKey) for its updates.");
+    try {
+        if (auto lock = SUBundleLock::tryAcquire(application_.path()))
+            SUInstaller::cleanLeftovers(application_.path());
+    } catch (const std::system_error& error) {
+        return SUError::sparkle(SUError::invalidUpdater,
+                                std::string("The app's folder cannot be used: ") + error.what());
+    }
+    started_ = true;
+    setCanCheck(true, nullptr);
+    return std::nullopt;
+}
+
+void SPUUpdater::checkForUpdates() {
+    startCycle(SPUUpdateCheck::updates);
+}
+
+void SPUUpdater::checkForUpdateInformation() {
+    startCycle(SPUUpdateCheck::updateInformation);
+}
+
+void SPUUpdater::onCanCheckForUpdatesChange(std::function<void(bool)> observer) {
+    std::lock_guard lock(observerMutex_);
+    observer_ = std::move(observer);
+}
+
+void SPUUpdater::setCanCheck(bool value, const std::shared_ptr<Cycle>& from) {
+    canCheck_ = value;
+    std::function<void(bool)> observer;
+    {
+        std::lock_guard lock(observerMutex_);
+        observer = observer_;
+    }
+    if (!observer) return;
+    if (from)
+        post(from, [observer, value] { observer(value); });
+    else
+        observer(value);
+}
+
+void SPUUpdater::startCycle(SPUUpdateCheck kind) {
+    if (!started_) return;
+    if (cycle_ && !cycle_->finished) {
+        if (kind == SPUUpdateCheck::updates) driver_.showUpdateInFocus();
+        return;
+    }
+    if (worker_.joinable()) worker_.join();
+    auto cycle = std::make_shared<Cycle>();
+    cycle->kind = kind;
+    auto url = Url::parse("https://localhost").value();
+    if (auto error = feed(url))
+        cycle->feedError = std::move(error);
+    else
+        cycle->feed = url;
+    cycle_ = cycle;
+    setCanCheck(false, nullptr);
+    worker_ = std::jthread([this, cycle] { run(cycle); });
+}
+
+void SPUUpdater::post(const std::shared_ptr<Cycle>& cycle, std::function<void()> work) const {
+    env_.mainThread([cycle, work = std::move(work)] {
+        if (!cycle->abort.stop_requested()) work();
+    });
+}
+
+template <class Work>
+auto SPUUpdater::ask(const std::shared_ptr<Cycle>& cycle, Work work) const {
+    Answer<decltype(work())> answer;
+    post(cycle, [answer, work] { answer.set(work()); });
+    auto value = answer.wait(cycle->abort.get_token());
+    if (!value) throw Stopped{};
+    return std::move(*value);
+}
+
+template <class T, class Show>
+T SPUUpdater::waitForDriver(const std::shared_ptr<Cycle>& cycle, T fallback, Show show) const {
+    Answer<T> answer;
+    post(cycle, [reply = answer.reply(fallback), show]() mutable { show(std::move(reply)); });
+    auto value = answer.wait(cycle->abort.get_token());
+    if (!value) throw Stopped{};
+    return *value;
+}
+
+void SPUUpdater::checkStop(const Cycle& cycle) {
+    if (cycle.abort.stop_requested()) throw Stopped{};
+    if (cycle.transfer.stop_requested()) throw Dismissed{};
+}
+
+void SPUUpdater::run(const std::shared_ptr<Cycle>& cycle) {
+    try {
+        try {
+            perform(cycle);
+        } catch (const Dismissed&) {
+            endDismissed(cycle);
+        } catch (const SUError& error) {
+            fail(cycle, error);
+        } catch (const std::exception& error) {
+            fail(cycle, SUError::sparkle(SUError::fileCopyFailure,
+                                         std::string("The update could not be installed: ") + error.what()));
+        }
+    } catch (const Stopped&) {
+        return;
+    }
+    cycle->finished = true;
+    setCanCheck(true, cycle);
+}
+
+void SPUUpdater::fail(const std::shared_ptr<Cycle>& cycle, const SUError& error) {
+    post(cycle, [this, error] {
+        if (delegate_) delegate_->didAbortWithError(*this, error);
+    });
+    if (cycle->kind != SPUUpdateCheck::updateInformation)
+        waitForDriver(cycle, true, [this, error](std::function<void(bool)> reply) {
+            driver_.showUpdaterError(error, [reply] { reply(true); });
+        });
+    post(cycle, [this, error, kind = cycle->kind] {
+        if (delegate_) delegate_->didFinishUpdateCycleForUpdateCheck(*this, kind, error);
+    });
+}
+
+void SPUUpdater::endDismissed(const std::shared_ptr<Cycle>& cycle) {
+    post(cycle, [this] { driver_.dismissUpdateInstallation(); });
+    post(cycle, [this, kind = cycle->kind] {
+        if (delegate_) delegate_->didFinishUpdateCycleForUpdateCheck(*this, kind, std::nullopt);
+    });
+}
+
+void SPUUpdater::perform(const std::shared_ptr<Cycle>& cycle) {
+    const auto kind = cycle->kind;
+    if (kind == SPUUpdateCheck::updates)
+        post(cycle, [this, cycle] {
+            driver_.showUserInitiatedUpdateCheck([cycle] { cycle->transfer.request_stop(); });
+        });
+    if (cycle->feedError) throw *cycle->feedError;
+
+    // The host is read again for every cycle: an earlier update may have replaced it.
+    const auto host = Bundle::open(host_.path());
+    if (!host) throw SUError::sparkle(SUError::invalidUpdater, "The app is no longer where it was.");
+    if (!publicKey(*host))
+        throw SUError::sparkle(SUError::noPublicKey,
+                               "The app has no usable public key (SUPublicEDKey) for its updates.");
+    const auto running = host->infoString("CFBundleVersion").value_or("0");
+
+    if (!env_.fetch) throw SUError::sparkle(SUError::invalidUpdater, "The updater has no network access.");
+    std::string body;
+    try {
+        body = env_.fetch(*cycle->feed, appcastLimit, cycle->transfer.get_token());
+    } catch (const SUError& error) {
+        checkStop(*cycle);
+        throw downloadError(error, "An error occurred while retrieving the update feed");
+    }
+    checkStop(*cycle);
+    const auto appcast = SUAppcast::parse(body);
+
+    auto chosen = ask(cycle, [this, &appcast] {
+        return delegate_ ? delegate_->bestValidUpdateInAppcast(appcast, *this) : std::nullopt;
+    });
+    if (!chosen) chosen = defaultChoice(appcast, running);
+
+    if (!chosen) {
+        const auto none = SUError::sparkle(SUError::noUpdate,
+                                           "No newer version of " + displayName(*host) + " is available.");
+        post(cycle, [this, none] {
+            if (delegate_) delegate_->updaterDidNotFindUpdate(*this, none);
+        });
+        if (kind != SPUUpdateCheck::updateInformation)
+            waitForDriver(cycle, true, [this, none](std::function<void(bool)> reply) {
+                driver_.showUpdateNotFound(none, [reply] { reply(true); });
+            });
+        post(cycle, [this, none, kind] {
+            if (delegate_) delegate_->didFinishUpdateCycleForUpdateCheck(*this, kind, none);
+        });
+        return;
+    }
+
+    const auto item = *chosen;
+    post(cycle, [this, item] {
+        if (delegate_) delegate_->didFindValidUpdate(*this, item);
+    });
+    if (kind == SPUUpdateCheck::updateInformation) {
+        post(cycle, [this, kind] {
+            if (delegate_) delegate_->didFinishUpdateCycleForUpdateCheck(*this, kind, std::nullopt);
+        });
+        return;
+    }
+
+    auto [proceed, refusal] = ask(cycle, [this, item, kind] {
+        std::optional<SUError> error;
+        const bool answer = delegate_ ? delegate_->shouldProceedWithUpdate(*this, item, kind, error) : true;
+        return std::pair(answer, error);
+    });
+    if (!proceed)
+        throw refusal.value_or(SUError::sparkle(SUError::installationCanceled, "The update was cancelled."));
+
+    const SPUUserUpdateState state{SPUUserUpdateState::Stage::notDownloaded, kind == SPUUpdateCheck::updates};
+    const auto choice =
+        waitForDriver(cycle, SPUUserUpdateChoice::dismiss, [this, item, state](SPUUserDriver::Reply reply) {
+            driver_.showUpdateFound(item, state, std::move(reply));
+        });
+    if (choice != SPUUserUpdateChoice::install) throw Dismissed{};
+    install(cycle, *host, item);
+}
+
+std::filesystem::path SPUUpdater::download(const std::shared_ptr<Cycle>& cycle, const SUAppcastItem& item,
+                                           const std::filesystem::path& staging, std::string_view extension) {
+    const auto archive = staging / ("update" + std::string(extension));
+    const int fd = ::open(archive.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) throw std::system_error(errno, std::generic_category(), archive.string());
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+
+    post(cycle,
+         [this, cycle] { driver_.showDownloadInitiated([cycle] { cycle->transfer.request_stop(); }); });
+    bool announced = false;
+    const auto announce = [&](std::optional<std::uint64_t> expected) {
+        if (announced) return;
+        announced = true;
+        const auto length = expected.value_or(item.contentLength);
+        post(cycle, [this, length] { driver_.showDownloadDidReceiveExpectedContentLength(length); });
+    };
+    const auto sink = [&](std::optional<std::uint64_t> expected, std::string_view piece) {
+        announce(expected);
+        for (std::size_t written = 0; written < piece.size();) {
+            const auto result = ::write(fd, piece.data() + written, piece.size() - written);
+            if (result < 0 && errno == EINTR) continue;
+            if (result < 0) throw std::system_error(errno, std::generic_category(), archive.string());
+            written += static_cast<std::size_t>(result);
+        }
+        post(cycle, [this, length = piece.size()] { driver_.showDownloadDidReceiveDataOfLength(length); });
+    };
+
+    const auto limit =
+        item.contentLength > 0 ? std::min(item.contentLength + downloadMargin, downloadLimit) : downloadLimit;
+    if (!env_.download) throw SUError::sparkle(SUError::invalidUpdater, "The updater has no network access.");
+    try {
+        env_.download(*item.fileURL, limit, sink, cycle->transfer.get_token());
+    } catch (const SUError& error) {
+        checkStop(*cycle);
+        if (error.domain() != SUError::urlDomain) throw;
+        throw downloadError(error, "An error occurred while downloading the update");
+    }
+    checkStop(*cycle);
+    announce(std::nullopt);
+    if (::fsync(fd) != 0) throw std::system_error(errno, std::generic_category(), archive.string());
+    return archive;
+}
+
+void SPUUpdater::install(const std::shared_ptr<Cycle>& cycle, const Bundle& host, const SUAppcastItem& item) {
+    if (!item.fileURL) throw SUError::sparkle(SUError::appcast, "The update has no download address.");
+    if (item.fileURL->scheme() != "https")
+        throw downloadError(SUError::url(SUError::secureConnectionRequired,
+                                         "The download address does not use a secure connection."),
+                            "An error occurred while downloading the update");
+    const auto [kind, extension] = archiveKind(item);
+    const auto signature = item.edSignature ? base64Decode(*item.edSignature) : std::nullopt;
+    if (!signature || signature->size() != Ed25519::signatureLength)
+        throw SUError::sparkle(SUError::signature, "The update is not signed, so it cannot be checked.");
+
+    const auto target = application_.path();
+    auto lock = SUBundleLock::tryAcquire(target);
+    if (!lock)
+        throw SUError::sparkle(SUError::installation,
+                               "An update of " + displayName(host) + " is already under way.");
+    SUInstaller::cleanLeftovers(target);
+    const Staging staging(SUInstaller::makeStaging(target));
+
+    const auto archive = download(cycle, item, staging.path(), extension);
+    if (!Ed25519::verifyFile(archive, *signature, *publicKey(host)))
+        throw SUError::sparkle(SUError::signature,
+                               "The update is improperly signed and could not be validated.");
+
+    post(cycle, [this] {
+        driver_.showDownloadDidStartExtractingUpdate();
+        driver_.showExtractionReceivedProgress(0.0);
+    });
+    if (!env_.extract) throw SUError::sparkle(SUError::unarchiving, "The updater cannot extract updates.");
+    std::filesystem::path app;
+    try {
+        app = env_.extract(archive, kind, staging.path() / "work");
+    } catch (const SUError&) {
+        throw;
+    } catch (const std::exception& error) {
+        checkStop(*cycle);
+        throw SUError::sparkle(SUError::unarchiving,
+                               std::string("The update could not be extracted: ") + error.what());
+    }
+    checkStop(*cycle);
+    post(cycle, [this] { driver_.showExtractionReceivedProgress(1.0); });
+    if (!isInside(app, staging.path()) || SUUpdateValidator::singleApp(app.parent_path()) != app)
+        throw SUError::sparkle(SUError::unarchiving, "The update does not hold exactly one app.");
+    SUUpdateValidator::validate(app, host, item.versionString, env_.validSigner);
+
+    const auto ready = waitForDriver(cycle, SPUUserUpdateChoice::dismiss, [this](SPUUserDriver::Reply reply) {
+        driver_.showReadyToInstallAndRelaunch(std::move(reply));
+    });
+    if (ready != SPUUserUpdateChoice::install) throw Dismissed{};
+    checkStop(*cycle);
+
+    std::error_code ignored;
+    const bool self = std::filesystem::equivalent(target, Bundle::main().path(), ignored);
+    post(cycle, [this, self] { driver_.showInstallingUpdate(!self, [] {}); });
+    try {
+        SUInstaller::swap(app, target, staging.path(), item.versionString);
+    } catch (const std::system_error& error) {
+        throw SUError::sparkle(SUError::fileCopyFailure,
+                               std::string("The update could not be put in place: ") + error.what());
+    }
+    lock.reset();
+
+    const bool relaunched = self && env_.relaunch;
+    waitForDriver(cycle, true, [this, relaunched](std::function<void(bool)> reply) {
+        driver_.showUpdateInstalledAndRelaunched(relaunched, [reply] { reply(true); });
+    });
+    post(cycle, [this] { driver_.dismissUpdateInstallation(); });
+    post(cycle, [this, kind = cycle->kind] {
+        if (delegate_) delegate_->didFinishUpdateCycleForUpdateCheck(*this, kind, std::nullopt);
+    });
+    if (relaunched) post(cycle, [this, target] { env_.relaunch(target); });
+}
+
+}  // namespace platform

@@ -1,0 +1,122 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "Platform/Bundle/Bundle.h"
+#include "Platform/Executors/Executor.h"
+#include "Platform/Sparkle/SPUUpdateCheck.h"
+#include "Platform/Sparkle/SPUUpdaterDelegate.h"
+#include "Platform/Sparkle/SPUUserDriver.h"
+#include "Platform/Sparkle/SUArchiveKind.h"
+#include "Platform/Sparkle/SUError.h"
+#include "Platform/Sparkle/SUUpdateValidator.h"
+#include "Platform/Url/Url.h"
+
+namespace platform {
+
+// Keeps one app bundle up to date from its feed. A cycle runs on a worker thread: it reads the
+// feed, chooses an update, and for an update cycle downloads it, checks its Ed25519 signature
+// against the host's SUPublicEDKey, extracts it into a private staging folder beside the app,
+// checks the new bundle and swaps it in. Delegate and driver calls go, in order, through the
+// environment's main-thread executor. Call the updater's own methods on that main thread.
+class SPUUpdater {
+public:
+    // What the updater reaches the system through; the application builds it, tests build their own.
+    struct Env {
+        // Called with the announced length (none when the server announces none) and each piece.
+        using Sink = std::function<void(std::optional<std::uint64_t> expected, std::string_view piece)>;
+
+        // The body of an HTTPS GET, at most `maxBody` bytes. Throws SUError of the URL-loading
+        // domain; redirects must stay on HTTPS and on the requested host or its subdomains.
+        std::function<std::string(const Url& url, std::uint64_t maxBody, std::stop_token stop)> fetch;
+        // The same, streamed into `sink`.
+        std::function<void(const Url& url, std::uint64_t maxBody, const Sink& sink, std::stop_token stop)>
+            download;
+        // Expands `archive` below `work` (which does not exist yet) and answers the app bundle in it,
+        // refusing hostile entries. Throws on failure.
+        std::function<std::filesystem::path(const std::filesystem::path& archive, SUArchiveKind kind,
+                                            const std::filesystem::path& work)>
+            extract;
+        // The code-signing check; without it a sealed app is never replaced.
+        SUUpdateValidator::ValidSigner validSigner;
+        // Starts the new copy of the running application after its own update; never called for
+        // another app.
+        std::function<void(const std::filesystem::path& app)> relaunch;
+        Executor mainThread;
+    };
+
+    // Limits on what a feed can make the updater fetch.
+    static constexpr std::uint64_t appcastLimit = 1 << 20;
+    static constexpr std::uint64_t downloadMargin = 64 << 10;  // above the enclosure's declared length
+    static constexpr std::uint64_t downloadLimit = std::uint64_t{1} << 30;
+
+    // `hostBundle` gives the Info.plist (feed, key, identifier, version); `applicationBundle` is the
+    // bundle that is replaced. The driver and the delegate (which may be null) must outlive the updater.
+    SPUUpdater(Bundle hostBundle, Bundle applicationBundle, SPUUserDriver& userDriver,
+               SPUUpdaterDelegate* delegate, Env env);
+    // Aborts a running cycle: transfers stop, no swap starts, and no callback comes afterwards.
+    ~SPUUpdater();
+    SPUUpdater(const SPUUpdater&) = delete;
+    SPUUpdater& operator=(const SPUUpdater&) = delete;
+
+    // None when the updater started; else why not: no CFBundleIdentifier, no HTTPS feed, or no
+    // SUPublicEDKey of 32 bytes. Removes what an interrupted update of the app left behind.
+    std::optional<SUError> startUpdater();
+
+    void checkForUpdates();            // an update cycle (SPUUpdateCheck::updates)
+    void checkForUpdateInformation();  // an information cycle, without any driver call
+
+    // False before the start and while a cycle runs.
+    bool canCheckForUpdates() const { return canCheck_; }
+    // Called through the main-thread executor with each new value.
+    void onCanCheckForUpdatesChange(std::function<void(bool)> observer);
+
+    const Bundle& hostBundle() const { return host_; }
+
+private:
+    struct Cycle;
+    struct Stopped {};
+    struct Dismissed {};
+
+    std::optional<SUError> feed(Url& url);
+    void startCycle(SPUUpdateCheck kind);
+    void setCanCheck(bool value, const std::shared_ptr<Cycle>& from);
+    void post(const std::shared_ptr<Cycle>& cycle, std::function<void()> work) const;
+    template <class Work>
+    auto ask(const std::shared_ptr<Cycle>& cycle, Work work) const;
+    template <class T, class Show>
+    T waitForDriver(const std::shared_ptr<Cycle>& cycle, T fallback, Show show) const;
+
+    void run(const std::shared_ptr<Cycle>& cycle);
+    void perform(const std::shared_ptr<Cycle>& cycle);
+    void install(const std::shared_ptr<Cycle>& cycle, const Bundle& host, const SUAppcastItem& item);
+    std::filesystem::path download(const std::shared_ptr<Cycle>& cycle, const SUAppcastItem& item,
+                                   const std::filesystem::path& staging, std::string_view extension);
+    void fail(const std::shared_ptr<Cycle>& cycle, const SUError& error);
+    void endDismissed(const std::shared_ptr<Cycle>& cycle);
+    static void checkStop(const Cycle& cycle);
+
+    const Bundle host_;
+    const Bundle application_;
+    SPUUserDriver& driver_;
+    SPUUpdaterDelegate* const delegate_;
+    const Env env_;
+
+    bool started_ = false;
+    std::atomic<bool> canCheck_{false};
+    mutable std::mutex observerMutex_;
+    std::function<void(bool)> observer_;
+    std::shared_ptr<Cycle> cycle_;
+    std::jthread worker_;
+};
+
+}  // namespace platform

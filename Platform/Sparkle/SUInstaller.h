@@ -1,0 +1,32 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+
+namespace platform {
+
+// Puts a checked new bundle in the place of the installed one. The work happens in a private
+// staging folder beside the installed bundle, so the final step is one renameat2 exchange on
+// the same file system: at every moment the installed path holds the old bundle or the new one,
+// complete. Whatever a crash leaves in staging folders is removed by cleanLeftovers().
+namespace SUInstaller {
+
+// The points between the swap's steps, where tests simulate a crash by throwing.
+enum class Step { staged, exchanged, verified };
+
+// A fresh folder ".<Name>.app.sparkle-XXXXXX", mode 0700, beside `bundle`. Throws std::system_error.
+std::filesystem::path makeStaging(const std::filesystem::path& bundle);
+
+// Exchanges `replacement` (inside `staging`) with `installed`, checks that the installed path now
+// reads as `expectedVersion` and swaps back when it does not, then removes the staging folder
+// with the old bundle in it. Throws std::system_error; the installed path then holds the bundle it
+// held before. `crashPoint`, when set, is called after each step.
+void swap(const std::filesystem::path& replacement, const std::filesystem::path& installed,
+          const std::filesystem::path& staging, const std::string& expectedVersion,
+          const std::function<void(Step)>& crashPoint = {});
+
+// Removes the staging folders of `bundle` that an earlier run left. Call it only while holding
+// the bundle's SUBundleLock, so a running update's folder is never touched.
+void cleanLeftovers(const std::filesystem::path& bundle);
+
+}  // namespace SUInstaller
+}  // namespace platform

@@ -1,0 +1,80 @@
+#include "Platform/Sparkle/SUUpdateValidator.h"
+
+#include <sys/stat.h>
+
+#include <compare>
+
+#include "Platform/Sparkle/SUError.h"
+#include "Platform/Sparkle/SUStandardVersionComparator.h"
+
+namespace platform::SUUpdateValidator {
+namespace {
+
+SUError invalid(std::string message) {
+    return SUError::sparkle(SUError::validation, std::move(message));
+}
+
+void checkExecutable(const std::filesystem::path& app, const Bundle& bundle) {
+    const auto name = bundle.infoString("CFBundleExecutable");
+    if (!name || name->empty() || *name == "." || *name == ".." || name->find('/') != std::string::npos ||
+        name->find('\0') != std::string::npos)
+        throw invalid("The update has no usable executable name.");
+    struct stat info {};
+    const auto executable = app / "Contents" / "MacOS" / *name;
+    if (::lstat(executable.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || (info.st_mode & S_IXUSR) == 0)
+        throw invalid("The update's executable is missing or is not a plain executable file.");
+}
+
+void checkSeal(const std::filesystem::path& app, const Bundle& host, const ValidSigner& validSigner) {
+    if (!isSealed(host.path())) return;
+    if (!validSigner) throw invalid("The installed app is sealed and no seal check is available.");
+    const auto hostSigner = validSigner(host.path());
+    if (!hostSigner || !hostSigner->team)
+        throw invalid("The installed app's seal does not verify, so its update cannot be checked.");
+    const auto signer = validSigner(app);
+    if (!signer) throw invalid("The update is not validly sealed.");
+    if (signer->team != hostSigner->team) throw invalid("The update is sealed by another team.");
+    if (signer->identifier != hostSigner->identifier)
+        throw invalid("The update is sealed with another identifier.");
+}
+
+}  // namespace
+
+bool isSealed(const std::filesystem::path& app) {
+    std::error_code error;
+    return std::filesystem::exists(app / "Contents" / "_CodeSignature" / "CodeSignature", error);
+}
+
+std::filesystem::path singleApp(const std::filesystem::path& folder) {
+    std::optional<std::filesystem::path> found;
+    int apps = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (entry.path().extension() != ".app") continue;
+        ++apps;
+        std::error_code ignored;
+        if (!entry.is_symlink(ignored) && entry.is_directory(ignored)) found = entry.path();
+    }
+    if (error || apps != 1 || !found)
+        throw SUError::sparkle(SUError::unarchiving, "The update does not hold exactly one app.");
+    return *found;
+}
+
+void validate(const std::filesystem::path& app, const Bundle& host, const std::string& offeredVersion,
+              const ValidSigner& validSigner) {
+    const auto bundle = Bundle::open(app);
+    if (!bundle) throw invalid("The update is not an app bundle.");
+    if (!host.identifier() || bundle->identifier() != host.identifier())
+        throw invalid("The update is for another app.");
+    const auto version = bundle->infoString("CFBundleVersion");
+    if (!version || *version != offeredVersion)
+        throw invalid("The update's version is not the one the feed offered.");
+    const auto& comparator = SUStandardVersionComparator::defaultComparator();
+    if (comparator.compareVersion(*version, host.infoString("CFBundleVersion").value_or("0")) !=
+        std::strong_ordering::greater)
+        throw SUError::sparkle(SUError::downgrade, "The update is not newer than the installed app.");
+    checkExecutable(app, *bundle);
+    checkSeal(app, host, validSigner);
+}
+
+}  // namespace platform::SUUpdateValidator

@@ -1,0 +1,34 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "Platform/Bundle/Bundle.h"
+#include "Platform/Sparkle/SUCodeSigner.h"
+
+namespace platform {
+
+// Whether an extracted bundle may replace the installed one.
+namespace SUUpdateValidator {
+
+// The signer of a valid seal; none when the bundle is unsealed or its seal does not verify.
+using ValidSigner = std::function<std::optional<SUCodeSigner>(const std::filesystem::path& app)>;
+
+// Whether `app` carries a seal at all, valid or not.
+bool isSealed(const std::filesystem::path& app);
+
+// The one app bundle at the top of `folder`: a real folder named *.app, the only one there.
+// Throws SUError (unarchiving) otherwise.
+std::filesystem::path singleApp(const std::filesystem::path& folder);
+
+// Checks `app` against the installed `host`: the same CFBundleIdentifier; CFBundleVersion equal to
+// `offeredVersion` and newer than the host's; a CFBundleExecutable that is a plain name of a
+// regular executable file in Contents/MacOS; and, when the host is sealed, a valid seal by the
+// host's team with the host's signing identifier. Without `validSigner` a sealed host can never
+// be replaced. Throws SUError.
+void validate(const std::filesystem::path& app, const Bundle& host, const std::string& offeredVersion,
+              const ValidSigner& validSigner);
+
+}  // namespace SUUpdateValidator
+}  // namespace platform
