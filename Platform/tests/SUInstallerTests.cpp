@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include "Platform/Sparkle/SUBundleLock.h"
+#include "Platform/Sparkle/SUInstaller.h"
+#include "Platform/tests/SparkleSamples.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::SUInstaller::Step;
+using namespace sparkle_samples;
+
+struct SimulatedCrash {};
+
+// The names beside the app other than the app itself and its lock file.
+std::vector<std::string> leftovers(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const auto name = entry.path().filename().string();
+        if (name != "Tool.app" && !name.ends_with(".sparkle-lock")) names.push_back(name);
+    }
+    return names;
+}
+
+struct Staged {
+    fs::path installed;
+    fs::path staging;
+    fs::path replacement;
+};
+
+Staged stage(const fs::path& root) {
+    Staged staged;
+    staged.installed = root / "Tool.app";
+    makeApp(staged.installed, {{"CFBundleIdentifier", "com.example.tool"}, {"CFBundleVersion", "1"}}, "old");
+    staged.staging = platform::SUInstaller::makeStaging(staged.installed);
+    staged.replacement = staged.staging / "work" / "Tool.app";
+    makeApp(staged.replacement, {{"CFBundleIdentifier", "com.example.tool"}, {"CFBundleVersion", "2"}},
+            "new");
+    return staged;
+}
+
+TEST(SUInstaller, SwapsInTheNewBundleAndRemovesTheOld) {
+    support::TempDir dir;
+    const auto staged = stage(dir.path());
+    EXPECT_EQ(fs::status(staged.staging).permissions() & fs::perms::all, fs::perms::owner_all);
+
+    platform::SUInstaller::swap(staged.replacement, staged.installed, staged.staging, "2");
+
+    EXPECT_EQ(readFile(staged.installed / "Contents" / "MacOS" / "App"), "new");
+    EXPECT_TRUE(leftovers(dir.path()).empty());
+}
+
+// A crash between any two steps leaves a whole bundle, old or new, and the next start clears the rest.
+TEST(SUInstaller, CrashBetweenStepsLeavesOneWholeBundle) {
+    const struct {
+        Step crashAt;
+        const char* expect;
+    } cases[] = {{Step::staged, "old"}, {Step::exchanged, "new"}, {Step::verified, "new"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.crashAt));
+        support::TempDir dir;
+        const auto staged = stage(dir.path());
+        EXPECT_THROW(platform::SUInstaller::swap(staged.replacement, staged.installed, staged.staging, "2",
+                                                 [&](Step step) {
+                                                     if (step == c.crashAt) throw SimulatedCrash{};
+                                                 }),
+                     SimulatedCrash);
+        EXPECT_EQ(readFile(staged.installed / "Contents" / "MacOS" / "App"), c.expect);
+        EXPECT_FALSE(leftovers(dir.path()).empty());
+
+        platform::SUInstaller::cleanLeftovers(staged.installed);
+        EXPECT_EQ(readFile(staged.installed / "Contents" / "MacOS" / "App"), c.expect);
+        EXPECT_EQ(versionOf(staged.installed), c.expect == std::string("old") ? "1" : "2");
+        EXPECT_TRUE(leftovers(dir.path()).empty());
+    }
+}
+
+TEST(SUInstaller, SwapsBackWhenTheNewBundleDoesNotReadBack) {
+    support::TempDir dir;
+    const auto staged = stage(dir.path());
+    EXPECT_THROW(platform::SUInstaller::swap(staged.replacement, staged.installed, staged.staging, "3"),
+                 std::system_error);
+    EXPECT_EQ(readFile(staged.installed / "Contents" / "MacOS" / "App"), "old");
+}
+
+TEST(SUInstaller, CleaningTouchesOnlyThisBundlesStagingFolders) {
+    support::TempDir dir;
+    const auto app = dir.path() / "Tool.app";
+    makeApp(app, {{"CFBundleIdentifier", "com.example.tool"}});
+    fs::create_directories(dir.path() / ".Other.app.sparkle-abcdef");
+    fs::create_directories(dir.path() / "elsewhere");
+    fs::create_directory_symlink(dir.path() / "elsewhere", dir.path() / ".Tool.app.sparkle-linked");
+    writeFile(dir.path() / "elsewhere" / "keep", "x");
+    const auto staging = platform::SUInstaller::makeStaging(app);
+    writeFile(staging / "partial.zip", "x");
+
+    platform::SUInstaller::cleanLeftovers(app);
+
+    EXPECT_FALSE(fs::exists(staging));
+    EXPECT_TRUE(fs::exists(dir.path() / ".Other.app.sparkle-abcdef"));
+    EXPECT_TRUE(fs::exists(dir.path() / "elsewhere" / "keep"));
+}
+
+TEST(SUBundleLock, OneUpdaterPerBundleAtATime) {
+    support::TempDir dir;
+    const auto tool = dir.path() / "Tool.app";
+    const auto other = dir.path() / "Other.app";
+    fs::create_directories(tool);
+    fs::create_directories(other);
+
+    auto first = platform::SUBundleLock::tryAcquire(tool);
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(platform::SUBundleLock::tryAcquire(tool));
+    EXPECT_TRUE(platform::SUBundleLock::tryAcquire(other));
+    first.reset();
+    EXPECT_TRUE(platform::SUBundleLock::tryAcquire(tool));
+}
+
+}  // namespace

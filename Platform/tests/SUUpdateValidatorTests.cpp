@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include "Platform/Sparkle/SUError.h"
+#include "Platform/Sparkle/SUUpdateValidator.h"
+#include "Platform/tests/SparkleSamples.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::SUCodeSigner;
+using platform::SUError;
+using namespace sparkle_samples;
+
+using Info = std::map<std::string, std::string>;
+
+void seal(const fs::path& app) {
+    writeFile(app / "Contents" / "_CodeSignature" / "CodeSignature", "seal");
+}
+
+TEST(SUUpdateValidator, RefusesEveryBundleThatIsNotTheOfferedNewerBuildOfTheSameApp) {
+    const Info good{{"CFBundleIdentifier", "com.example.tool"}, {"CFBundleVersion", "2"}};
+    const struct {
+        const char* name;
+        Info info;
+        std::function<void(const fs::path&)> spoil;
+        std::optional<std::int64_t> code;
+        const char* offered = "2";
+    } cases[] = {
+        {"the offered build", good, {}, std::nullopt},
+        {"another identifier",
+         {{"CFBundleIdentifier", "com.example.other"}, {"CFBundleVersion", "2"}},
+         {},
+         SUError::validation},
+        {"no identifier", {{"CFBundleVersion", "2"}}, {}, SUError::validation},
+        {"not the offered build",
+         {{"CFBundleIdentifier", "com.example.tool"}, {"CFBundleVersion", "3"}},
+         {},
+         SUError::validation},
+        {"the installed build",
+         {{"CFBundleIdentifier", "com.example.tool"}, {"CFBundleVersion", "1.0"}},
+         {},
+         SUError::downgrade,
+         "1.0"},
+        {"an older build",
+         {{"CFBundleIdentifier", "com.example.tool"}, {"CFBundleVersion", "0.9"}},
+         {},
+         SUError::downgrade,
+         "0.9"},
+        {"executable name with a path",
+         {{"CFBundleIdentifier", "com.example.tool"},
+          {"CFBundleVersion", "2"},
+          {"CFBundleExecutable", "../App"}},
+         {},
+         SUError::validation},
+        {"executable missing", good, [](const fs::path& app) { fs::remove(app / "Contents/MacOS/App"); },
+         SUError::validation},
+        {"executable is a link", good,
+         [](const fs::path& app) {
+             fs::remove(app / "Contents/MacOS/App");
+             fs::create_symlink("/bin/sh", app / "Contents/MacOS/App");
+         },
+         SUError::validation},
+        {"executable not executable", good,
+         [](const fs::path& app) { fs::permissions(app / "Contents/MacOS/App", fs::perms::owner_read); },
+         SUError::validation},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        support::TempDir dir;
+        makeApp(dir.path() / "Installed.app",
+                {{"CFBundleIdentifier", "com.example.tool"}, {"CFBundleVersion", "1.0"}});
+        const auto host = platform::Bundle::open(dir.path() / "Installed.app").value();
+        const auto app = dir.path() / "New.app";
+        makeApp(app, c.info);
+        if (c.spoil) c.spoil(app);
+        try {
+            platform::SUUpdateValidator::validate(app, host, c.offered, {});
+            EXPECT_EQ(c.code, std::nullopt);
+        } catch (const SUError& error) {
+            EXPECT_EQ(c.code, error.code()) << error.message();
+        }
+    }
+}
+
+TEST(SUUpdateValidator, SealedHostNeedsTheSameTeamAndIdentifier) {
+    const SUCodeSigner ours{"com.example.tool", "TEAM1"};
+    const struct {
+        const char* name;
+        std::optional<SUCodeSigner> host;
+        std::optional<SUCodeSigner> update;
+        bool checker;
+        bool accepted;
+    } cases[] = {
+        {"same team and identifier", ours, ours, true, true},
+        {"update unsealed or invalid", ours, std::nullopt, true, false},
+        {"another team", ours, SUCodeSigner{"com.example.tool", "TEAM2"}, true, false},
+        {"another signing identifier", ours, SUCodeSigner{"com.example.evil", "TEAM1"}, true, false},
+        {"host seal does not verify", std::nullopt, ours, true, false},
+        {"no seal check at hand", ours, ours, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        support::TempDir dir;
+        const auto installed = dir.path() / "Installed.app";
+        const auto app = dir.path() / "New.app";
+        makeApp(installed, {{"CFBundleIdentifier", "com.example.tool"}, {"CFBundleVersion", "1"}});
+        makeApp(app, {{"CFBundleIdentifier", "com.example.tool"}, {"CFBundleVersion", "2"}});
+        seal(installed);
+        const auto host = platform::Bundle::open(installed).value();
+        platform::SUUpdateValidator::ValidSigner signer;
+        if (c.checker) signer = [&](const fs::path& path) { return path == installed ? c.host : c.update; };
+        bool accepted = true;
+        try {
+            platform::SUUpdateValidator::validate(app, host, "2", signer);
+        } catch (const SUError& error) {
+            accepted = false;
+            EXPECT_EQ(error.code(), SUError::validation);
+        }
+        EXPECT_EQ(accepted, c.accepted);
+    }
+}
+
+TEST(SUUpdateValidator, UnsealedHostTakesAnUnsealedUpdate) {
+    support::TempDir dir;
+    makeApp(dir.path() / "Installed.app", {{"CFBundleIdentifier", "com.example.tool"}});  // build "0"
+    makeApp(dir.path() / "New.app", {{"CFBundleIdentifier", "com.example.tool"}, {"CFBundleVersion", "2"}});
+    const auto host = platform::Bundle::open(dir.path() / "Installed.app").value();
+    EXPECT_NO_THROW(platform::SUUpdateValidator::validate(dir.path() / "New.app", host, "2", {}));
+}
+
+TEST(SUUpdateValidator, SingleAppMeansOneRealAppFolder) {
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        bool found;
+    } cases[] = {
+        {"one app and a readme",
+         [](const fs::path& d) {
+             fs::create_directories(d / "Tool.app");
+             writeFile(d / "README", "x");
+         },
+         true},
+        {"two apps",
+         [](const fs::path& d) {
+             fs::create_directories(d / "Tool.app");
+             fs::create_directories(d / "Other.app");
+         },
+         false},
+        {"a linked app",
+         [](const fs::path& d) {
+             fs::create_directories(d / "real");
+             fs::create_directory_symlink(d / "real", d / "Tool.app");
+         },
+         false},
+        {"a file named like an app", [](const fs::path& d) { writeFile(d / "Tool.app", "x"); }, false},
+        {"nothing", [](const fs::path&) {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        support::TempDir dir;
+        c.make(dir.path());
+        if (c.found) {
+            EXPECT_EQ(platform::SUUpdateValidator::singleApp(dir.path()), dir.path() / "Tool.app");
+        } else {
+            EXPECT_THROW(platform::SUUpdateValidator::singleApp(dir.path()), SUError);
+        }
+    }
+}
+
+}  // namespace
