@@ -43,7 +43,8 @@ public:
             T fallback;
             ~Guard() { answer.set(fallback); }
         };
-        auto guard = std::make_shared<Guard>(Guard{*this, fallback});
+        // Built in place: a moved-from temporary Guard would answer `fallback` at once.
+        auto guard = std::shared_ptr<Guard>(new Guard{*this, fallback});
         return [guard](T value) { guard->answer.set(std::move(value)); };
     }
 
