@@ -221,7 +221,14 @@ void SPUUpdater::startCycle(SPUUpdateCheck kind) {
         if (kind == SPUUpdateCheck::updates) driver_.showUpdateInFocus();
         return;
     }
-    if (worker_.joinable()) worker_.join();
+    // A delegate that starts the next cycle from the end of the last one, on an inline executor,
+    // runs on that cycle's worker, which has nothing left to do but return.
+    if (worker_.joinable()) {
+        if (worker_.get_id() == std::this_thread::get_id())
+            worker_.detach();
+        else
+            worker_.join();
+    }
     auto cycle = std::make_shared<Cycle>();
     cycle->kind = kind;
     auto url = Url::parse("https://localhost").value();
@@ -278,8 +285,16 @@ void SPUUpdater::run(const std::shared_ptr<Cycle>& cycle) {
     } catch (const Stopped&) {
         return;
     }
+}
+
+// The cycle counts as over before its end is reported, so the delegate may start the next one
+// from that report; nothing of the updater's state is touched afterwards.
+void SPUUpdater::finish(const std::shared_ptr<Cycle>& cycle, const std::optional<SUError>& error) {
     cycle->finished = true;
     setCanCheck(true, cycle);
+    post(cycle, [this, error, kind = cycle->kind] {
+        if (delegate_) delegate_->didFinishUpdateCycleForUpdateCheck(*this, kind, error);
+    });
 }
 
 void SPUUpdater::fail(const std::shared_ptr<Cycle>& cycle, const SUError& error) {
@@ -290,16 +305,12 @@ void SPUUpdater::fail(const std::shared_ptr<Cycle>& cycle, const SUError& error)
         waitForDriver(cycle, true, [this, error](std::function<void(bool)> reply) {
             driver_.showUpdaterError(error, [reply] { reply(true); });
         });
-    post(cycle, [this, error, kind = cycle->kind] {
-        if (delegate_) delegate_->didFinishUpdateCycleForUpdateCheck(*this, kind, error);
-    });
+    finish(cycle, error);
 }
 
 void SPUUpdater::endDismissed(const std::shared_ptr<Cycle>& cycle) {
     post(cycle, [this] { driver_.dismissUpdateInstallation(); });
-    post(cycle, [this, kind = cycle->kind] {
-        if (delegate_) delegate_->didFinishUpdateCycleForUpdateCheck(*this, kind, std::nullopt);
-    });
+    finish(cycle, std::nullopt);
 }
 
 void SPUUpdater::perform(const std::shared_ptr<Cycle>& cycle) {
@@ -344,9 +355,7 @@ void SPUUpdater::perform(const std::shared_ptr<Cycle>& cycle) {
             waitForDriver(cycle, true, [this, none](std::function<void(bool)> reply) {
                 driver_.showUpdateNotFound(none, [reply] { reply(true); });
             });
-        post(cycle, [this, none, kind] {
-            if (delegate_) delegate_->didFinishUpdateCycleForUpdateCheck(*this, kind, none);
-        });
+        finish(cycle, none);
         return;
     }
 
@@ -355,9 +364,7 @@ void SPUUpdater::perform(const std::shared_ptr<Cycle>& cycle) {
         if (delegate_) delegate_->didFindValidUpdate(*this, item);
     });
     if (kind == SPUUpdateCheck::updateInformation) {
-        post(cycle, [this, kind] {
-            if (delegate_) delegate_->didFinishUpdateCycleForUpdateCheck(*this, kind, std::nullopt);
-        });
+        finish(cycle, std::nullopt);
         return;
     }
 
@@ -491,9 +498,7 @@ void SPUUpdater::install(const std::shared_ptr<Cycle>& cycle, const Bundle& host
         driver_.showUpdateInstalledAndRelaunched(relaunched, [reply] { reply(true); });
     });
     post(cycle, [this] { driver_.dismissUpdateInstallation(); });
-    post(cycle, [this, kind = cycle->kind] {
-        if (delegate_) delegate_->didFinishUpdateCycleForUpdateCheck(*this, kind, std::nullopt);
-    });
+    finish(cycle, std::nullopt);
     if (relaunched) post(cycle, [this, target] { env_.relaunch(target); });
 }
 

@@ -103,6 +103,7 @@ private:
                                    const std::filesystem::path& staging, std::string_view extension);
     void fail(const std::shared_ptr<Cycle>& cycle, const SUError& error);
     void endDismissed(const std::shared_ptr<Cycle>& cycle);
+    void finish(const std::shared_ptr<Cycle>& cycle, const std::optional<SUError>& error);
     static void checkStop(const Cycle& cycle);
 
     const Bundle host_;
