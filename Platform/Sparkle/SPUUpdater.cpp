@@ -474,7 +474,7 @@ void SPUUpdater::install(const std::shared_ptr<Cycle>& cycle, const Bundle& host
     post(cycle, [this] { driver_.showExtractionReceivedProgress(1.0); });
     if (!isInside(app, staging.path()) || SUUpdateValidator::singleApp(app.parent_path()) != app)
         throw SUError::sparkle(SUError::unarchiving, "The update does not hold exactly one app.");
-    SUUpdateValidator::validate(app, host, item.versionString, env_.validSigner);
+    SUUpdateValidator::validate(app, host, item.versionString);
 
     const auto ready = waitForDriver(cycle, SPUUserUpdateChoice::dismiss, [this](SPUUserDriver::Reply reply) {
         driver_.showReadyToInstallAndRelaunch(std::move(reply));

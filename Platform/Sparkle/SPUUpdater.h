@@ -46,8 +46,6 @@ public:
         std::function<std::filesystem::path(const std::filesystem::path& archive, SUArchiveKind kind,
                                             const std::filesystem::path& work)>
             extract;
-        // The code-signing check; without it a sealed app is never replaced.
-        SUUpdateValidator::ValidSigner validSigner;
         // Starts the new copy of the running application after its own update; never called for
         // another app.
         std::function<void(const std::filesystem::path& app)> relaunch;

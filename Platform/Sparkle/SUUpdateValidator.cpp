@@ -4,6 +4,7 @@
 
 #include <compare>
 
+#include "Platform/CodeSigning/StaticCode.h"
 #include "Platform/Sparkle/SUError.h"
 #include "Platform/Sparkle/SUStandardVersionComparator.h"
 
@@ -27,7 +28,6 @@ void checkExecutable(const std::filesystem::path& app, const Bundle& bundle) {
 
 void checkSeal(const std::filesystem::path& app, const Bundle& host, const ValidSigner& validSigner) {
     if (!isSealed(host.path())) return;
-    if (!validSigner) throw invalid("The installed app is sealed and no seal check is available.");
     const auto hostSigner = validSigner(host.path());
     if (!hostSigner || !hostSigner->team)
         throw invalid("The installed app's seal does not verify, so its update cannot be checked.");
@@ -39,6 +39,18 @@ void checkSeal(const std::filesystem::path& app, const Bundle& host, const Valid
 }
 
 }  // namespace
+
+std::optional<SUCodeSigner> sealSigner(const std::filesystem::path& app) {
+    const auto code = StaticCode::createWithPath(app);
+    if (!code) return std::nullopt;
+    try {
+        code->checkValidity(StaticCode::checkNestedCode | StaticCode::strictValidate, nullptr);
+        auto information = code->signingInformation(StaticCode::signingInformationFlag);
+        return SUCodeSigner{std::move(information.identifier), std::move(information.teamIdentifier)};
+    } catch (const std::system_error&) {
+        return std::nullopt;
+    }
+}
 
 bool isSealed(const std::filesystem::path& app) {
     std::error_code error;

@@ -18,6 +18,10 @@ using ValidSigner = std::function<std::optional<SUCodeSigner>(const std::filesys
 // Whether `app` carries a seal at all, valid or not.
 bool isSealed(const std::filesystem::path& app);
 
+// The signer of `app`'s seal when the seal, its chain to the trust anchors, every sealed file and
+// every nested bundle check out; none otherwise.
+std::optional<SUCodeSigner> sealSigner(const std::filesystem::path& app);
+
 // The one app bundle at the top of `folder`: a real folder named *.app, the only one there.
 // Throws SUError (unarchiving) otherwise.
 std::filesystem::path singleApp(const std::filesystem::path& folder);
@@ -25,10 +29,9 @@ std::filesystem::path singleApp(const std::filesystem::path& folder);
 // Checks `app` against the installed `host`: the same CFBundleIdentifier; CFBundleVersion equal to
 // `offeredVersion` and newer than the host's; a CFBundleExecutable that is a plain name of a
 // regular executable file in Contents/MacOS; and, when the host is sealed, a valid seal by the
-// host's team with the host's signing identifier. Without `validSigner` a sealed host can never
-// be replaced. Throws SUError.
+// host's team with the host's signing identifier, as `validSigner` reads seals. Throws SUError.
 void validate(const std::filesystem::path& app, const Bundle& host, const std::string& offeredVersion,
-              const ValidSigner& validSigner);
+              const ValidSigner& validSigner = sealSigner);
 
 }  // namespace SUUpdateValidator
 }  // namespace platform

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "Platform/CodeSigning/Seal.h"
 #include "Platform/Sparkle/SUError.h"
 #include "Platform/Sparkle/SUUpdateValidator.h"
 #include "Platform/tests/SparkleSamples.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestSigning.h"
 
 namespace {
 
@@ -75,7 +77,7 @@ TEST(SUUpdateValidator, RefusesEveryBundleThatIsNotTheOfferedNewerBuildOfTheSame
         makeApp(app, c.info);
         if (c.spoil) c.spoil(app);
         try {
-            platform::SUUpdateValidator::validate(app, host, c.offered, {});
+            platform::SUUpdateValidator::validate(app, host, c.offered);
             EXPECT_EQ(c.code, std::nullopt);
         } catch (const SUError& error) {
             EXPECT_EQ(c.code, error.code()) << error.message();
@@ -89,15 +91,15 @@ TEST(SUUpdateValidator, SealedHostNeedsTheSameTeamAndIdentifier) {
         const char* name;
         std::optional<SUCodeSigner> host;
         std::optional<SUCodeSigner> update;
-        bool checker;
         bool accepted;
     } cases[] = {
-        {"same team and identifier", ours, ours, true, true},
-        {"update unsealed or invalid", ours, std::nullopt, true, false},
-        {"another team", ours, SUCodeSigner{"com.example.tool", "TEAM2"}, true, false},
-        {"another signing identifier", ours, SUCodeSigner{"com.example.evil", "TEAM1"}, true, false},
-        {"host seal does not verify", std::nullopt, ours, true, false},
-        {"no seal check at hand", ours, ours, false, false},
+        {"same team and identifier", ours, ours, true},
+        {"update unsealed or invalid", ours, std::nullopt, false},
+        {"another team", ours, SUCodeSigner{"com.example.tool", "TEAM2"}, false},
+        {"another signing identifier", ours, SUCodeSigner{"com.example.evil", "TEAM1"}, false},
+        {"host seal does not verify", std::nullopt, ours, false},
+        {"ad hoc seals, no team", SUCodeSigner{"com.example.tool", std::nullopt},
+         SUCodeSigner{"com.example.tool", std::nullopt}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -108,8 +110,9 @@ TEST(SUUpdateValidator, SealedHostNeedsTheSameTeamAndIdentifier) {
         makeApp(app, {{"CFBundleIdentifier", "com.example.tool"}, {"CFBundleVersion", "2"}});
         seal(installed);
         const auto host = platform::Bundle::open(installed).value();
-        platform::SUUpdateValidator::ValidSigner signer;
-        if (c.checker) signer = [&](const fs::path& path) { return path == installed ? c.host : c.update; };
+        const platform::SUUpdateValidator::ValidSigner signer = [&](const fs::path& path) {
+            return path == installed ? c.host : c.update;
+        };
         bool accepted = true;
         try {
             platform::SUUpdateValidator::validate(app, host, "2", signer);
@@ -126,7 +129,7 @@ TEST(SUUpdateValidator, UnsealedHostTakesAnUnsealedUpdate) {
     makeApp(dir.path() / "Installed.app", {{"CFBundleIdentifier", "com.example.tool"}});  // build "0"
     makeApp(dir.path() / "New.app", {{"CFBundleIdentifier", "com.example.tool"}, {"CFBundleVersion", "2"}});
     const auto host = platform::Bundle::open(dir.path() / "Installed.app").value();
-    EXPECT_NO_THROW(platform::SUUpdateValidator::validate(dir.path() / "New.app", host, "2", {}));
+    EXPECT_NO_THROW(platform::SUUpdateValidator::validate(dir.path() / "New.app", host, "2"));
 }
 
 TEST(SUUpdateValidator, SingleAppMeansOneRealAppFolder) {
@@ -164,6 +167,62 @@ TEST(SUUpdateValidator, SingleAppMeansOneRealAppFolder) {
             EXPECT_EQ(platform::SUUpdateValidator::singleApp(dir.path()), dir.path() / "Tool.app");
         } else {
             EXPECT_THROW(platform::SUUpdateValidator::singleApp(dir.path()), SUError);
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The seal check on real seals: a test hierarchy whose team seals the installed app.
+TEST(SUUpdateValidator, RealSealsOfTheSameTeamOnly) {
+    support::TempDir dir;
+    const support::TestSigning signing(dir.path() / "pki", "TEAMSEAL1");
+    signing.install();
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> seal;
+        bool accepted;
+    } cases[] = {
+        {"same team",
+         [&](const fs::path& app) {
+             platform::sealBundle(app, "com.example.tool", {}, signing.developerID());
+         },
+         true},
+        {"another team",
+         [&](const fs::path& app) { platform::sealBundle(app, "com.example.tool", {}, signing.otherTeam()); },
+         false},
+        {"an untrusted root",
+         [&](const fs::path& app) { platform::sealBundle(app, "com.example.tool", {}, signing.untrusted()); },
+         false},
+        {"another signing identifier",
+         [&](const fs::path& app) {
+             platform::sealBundle(app, "com.example.other", {}, signing.developerID());
+         },
+         false},
+        {"changed after sealing",
+         [&](const fs::path& app) {
+             platform::sealBundle(app, "com.example.tool", {}, signing.developerID());
+             writeFile(app / "Contents" / "MacOS" / "App", "patched");
+         },
+         false},
+        {"unsealed", [](const fs::path&) {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        support::TempDir work;
+        const auto installed = work.path() / "Installed.app";
+        const auto app = work.path() / "New.app";
+        makeApp(installed, {{"CFBundleIdentifier", "com.example.tool"}, {"CFBundleVersion", "1"}});
+        platform::sealBundle(installed, "com.example.tool", {}, signing.developerID());
+        makeApp(app, {{"CFBundleIdentifier", "com.example.tool"}, {"CFBundleVersion", "2"}});
+        c.seal(app);
+        const auto host = platform::Bundle::open(installed).value();
+        if (c.accepted) {
+            EXPECT_NO_THROW(platform::SUUpdateValidator::validate(app, host, "2"));
+        } else {
+            EXPECT_THROW(platform::SUUpdateValidator::validate(app, host, "2"), SUError);
         }
     }
 }
