@@ -7,7 +7,7 @@
 #include "Platform/Executors/SerialQueue.h"
 #include "Platform/Sparkle/SPUStandardUpdaterController.h"
 #include "Platform/Sparkle/SPUUpdater.h"
-#include "Platform/tests/SparkleSamples.h"
+#include "tests/support/SparkleSamples.h"
 #include "tests/support/EdKeys.h"
 #include "tests/support/TempDir.h"
 

@@ -2,7 +2,7 @@
 
 #include "Platform/Sparkle/SUBundleLock.h"
 #include "Platform/Sparkle/SUInstaller.h"
-#include "Platform/tests/SparkleSamples.h"
+#include "tests/support/SparkleSamples.h"
 #include "tests/support/TempDir.h"
 
 namespace {

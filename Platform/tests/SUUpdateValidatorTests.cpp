@@ -3,7 +3,7 @@
 #include "Platform/CodeSigning/Seal.h"
 #include "Platform/Sparkle/SUError.h"
 #include "Platform/Sparkle/SUUpdateValidator.h"
-#include "Platform/tests/SparkleSamples.h"
+#include "tests/support/SparkleSamples.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestSigning.h"
 

@@ -9,7 +9,7 @@
 
 #include "Platform/Bundle/PropertyList.h"
 
-// Sample app bundles for the update framework's tests.
+// Sample app bundles with any Info.plist, for the update framework's tests.
 namespace sparkle_samples {
 
 inline void writeFile(const std::filesystem::path& file, const std::string& text) {
