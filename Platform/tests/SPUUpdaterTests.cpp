@@ -14,7 +14,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using namespace sparkle_samples;
+using namespace support::samples;
 using platform::SPUUpdateCheck;
 using platform::SPUUpdater;
 using platform::SPUUserUpdateChoice;

@@ -9,7 +9,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::SUInstaller::Step;
-using namespace sparkle_samples;
+using namespace support::samples;
 
 struct SimulatedCrash {};
 

@@ -12,7 +12,7 @@ namespace {
 namespace fs = std::filesystem;
 using platform::SUCodeSigner;
 using platform::SUError;
-using namespace sparkle_samples;
+using namespace support::samples;
 
 using Info = std::map<std::string, std::string>;
 

@@ -10,7 +10,7 @@
 #include "Platform/Bundle/PropertyList.h"
 
 // Sample app bundles with any Info.plist, for the update framework's tests.
-namespace sparkle_samples {
+namespace support::samples {
 
 inline void writeFile(const std::filesystem::path& file, const std::string& text) {
     std::filesystem::create_directories(file.parent_path());
@@ -43,4 +43,4 @@ inline std::string versionOf(const std::filesystem::path& app) {
     return version && version->string() ? *version->string() : "";
 }
 
-}  // namespace sparkle_samples
+}  // namespace support::samples
