@@ -1,0 +1,23 @@
+#include "PorvalisCore/Updates/SparkleEnv.h"
+
+#include "Platform/Sparkle/SUHttpTransport.h"
+
+namespace porvalis::SparkleEnv {
+
+platform::SPUUpdater::Env make(std::shared_ptr<const platform::HttpSession> session, Unpacker unpacker,
+                               platform::Executor mainThread) {
+    platform::SPUUpdater::Env env;
+    platform::SUHttpTransport(std::move(session)).install(env);
+    env.extract = [unpacker = std::move(unpacker)](const std::filesystem::path& archive,
+                                                   platform::SUArchiveKind kind,
+                                                   const std::filesystem::path& work) {
+        return unpacker.unpack(archive,
+                               kind == platform::SUArchiveKind::zip ? PorvalisCatalog::Download::Kind::zip
+                                                                    : PorvalisCatalog::Download::Kind::dmg,
+                               work);
+    };
+    env.mainThread = std::move(mainThread);
+    return env;
+}
+
+}  // namespace porvalis::SparkleEnv
