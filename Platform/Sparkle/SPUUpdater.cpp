@@ -154,25 +154,25 @@ SPUUpdater::~SPUUpdater() {
     if (worker_.joinable()) worker_.join();
 }
 
-std::optional<SUError> SPUUpdater::feed(Url& url) {
+Url SPUUpdater::feedURL() {
     auto text = delegate_ ? delegate_->feedURLStringForUpdater(*this) : std::nullopt;
     if (!text) text = host_.infoString("SUFeedURL");
     const auto parsed = text ? Url::parse(*text) : std::nullopt;
-    if (!parsed)
-        return SUError::sparkle(SUError::invalidFeedURL, "The app has no valid update feed address.");
+    if (!parsed) throw SUError::sparkle(SUError::invalidFeedURL, "The app has no valid update feed address.");
     if (parsed->scheme() != "https")
-        return SUError::sparkle(SUError::insecureFeedURL,
-                                "The app's update feed address does not use HTTPS.");
-    url = *parsed;
-    return std::nullopt;
+        throw SUError::sparkle(SUError::insecureFeedURL, "The app's update feed address does not use HTTPS.");
+    return *parsed;
 }
 
 std::optional<SUError> SPUUpdater::startUpdater() {
     if (started_) return std::nullopt;
     if (!host_.identifier() || host_.identifier()->empty())
         return SUError::sparkle(SUError::invalidHostBundleIdentifier, "The app has no bundle identifier.");
-    auto url = Url::parse("https://localhost").value();
-    if (auto error = feed(url)) return error;
+    try {
+        feedURL();
+    } catch (const SUError& error) {
+        return error;
+    }
     if (!publicKey(host_))
         return SUError::sparkle(SUError::noPublicKey,
                                 "The app has no usable public key (SUPublicEDKey) for its updates.");
@@ -231,11 +231,11 @@ void SPUUpdater::startCycle(SPUUpdateCheck kind) {
     }
     auto cycle = std::make_shared<Cycle>();
     cycle->kind = kind;
-    auto url = Url::parse("https://localhost").value();
-    if (auto error = feed(url))
-        cycle->feedError = std::move(error);
-    else
-        cycle->feed = url;
+    try {
+        cycle->feed = feedURL();
+    } catch (const SUError& error) {
+        cycle->feedError = error;
+    }
     cycle_ = cycle;
     setCanCheck(false, nullptr);
     worker_ = std::jthread([this, cycle] { run(cycle); });

@@ -85,7 +85,8 @@ private:
     struct Stopped {};
     struct Dismissed {};
 
-    std::optional<SUError> feed(Url& url);
+    // The delegate's feed, else the host's SUFeedURL. Throws SUError when there is no HTTPS one.
+    Url feedURL();
     void startCycle(SPUUpdateCheck kind);
     void setCanCheck(bool value, const std::shared_ptr<Cycle>& from);
     void post(const std::shared_ptr<Cycle>& cycle, std::function<void()> work) const;

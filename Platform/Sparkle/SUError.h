@@ -24,7 +24,6 @@ public:
         appcastParse = 1000,
         noUpdate = 1001,
         appcast = 1002,
-        temporaryDirectory = 2000,
         download = 2001,
         unarchiving = 3000,
         signature = 3001,
@@ -33,15 +32,12 @@ public:
         installation = 4005,
         downgrade = 4006,
         installationCanceled = 4007,
-        notValidUpdate = 4009,
     };
 
     // Codes of the URL-loading domain that the transport reports.
     enum UrlCode : std::int64_t {
         cancelled = -999,
-        badURL = -1000,
         timedOut = -1001,
-        unsupportedURL = -1002,
         badServerResponse = -1011,
         notConnectedToInternet = -1009,
         secureConnectionRequired = -1022,
