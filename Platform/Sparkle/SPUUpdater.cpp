@@ -176,12 +176,12 @@ std::optional<SUError> SPUUpdater::startUpdater() {
     if (!publicKey(host_))
         return SUError::sparkle(SUError::noPublicKey,
                                 "The app has no usable public key (SUPublicEDKey) for its updates.");
+    // A folder the user cannot write to holds no leftovers of ours, and its app can still be
+    // checked; an update of it fails later, when it needs the folder.
     try {
         if (auto lock = SUBundleLock::tryAcquire(application_.path()))
             SUInstaller::cleanLeftovers(application_.path());
-    } catch (const std::system_error& error) {
-        return SUError::sparkle(SUError::invalidUpdater,
-                                std::string("The app's folder cannot be used: ") + error.what());
+    } catch (const std::system_error&) {
     }
     started_ = true;
     setCanCheck(true, nullptr);

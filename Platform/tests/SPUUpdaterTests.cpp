@@ -80,6 +80,7 @@ public:
             fs::copy(source, work / fs::path(source).filename(), fs::copy_options::recursive);
             return work / fs::path(source).filename();
         };
+        env.relaunch = [this](const fs::path&) { recorder.add("relaunch"); };  // never for another app
         env.mainThread = mainThread;
         return env;
     }
