@@ -338,12 +338,13 @@ void SPUUpdater::perform(const std::shared_ptr<Cycle>& cycle) {
         throw downloadError(error, "An error occurred while retrieving the update feed");
     }
     checkStop(*cycle);
-    const auto appcast = SUAppcast::parse(body);
+    // Shared with the main thread, which may still be asking the delegate when an abort ends the wait.
+    const auto appcast = std::make_shared<const SUAppcast>(SUAppcast::parse(body));
 
-    auto chosen = ask(cycle, [this, &appcast] {
-        return delegate_ ? delegate_->bestValidUpdateInAppcast(appcast, *this) : std::nullopt;
+    auto chosen = ask(cycle, [this, appcast] {
+        return delegate_ ? delegate_->bestValidUpdateInAppcast(*appcast, *this) : std::nullopt;
     });
-    if (!chosen) chosen = defaultChoice(appcast, running);
+    if (!chosen) chosen = defaultChoice(*appcast, running);
 
     if (!chosen) {
         const auto none = SUError::sparkle(SUError::noUpdate,
