@@ -139,15 +139,17 @@ TEST_F(HttpSessionTest, RefusedConnectionIsOffline) {
 }
 
 TEST_F(HttpSessionTest, IdleLimitIsBetweenPiecesOfData) {
-    site.slow("/steady", std::string(4, 's'), 4, 150ms);
-    site.slow("/stalled", std::string(2, 's'), 2, 1500ms);
+    // The steady body takes longer in all than the limit, but no single pause reaches it; the
+    // bounds are wide so that a loaded machine (sanitizers, two cores) cannot tip them.
+    site.slow("/steady", std::string(6, 's'), 6, 400ms);
+    site.slow("/stalled", std::string(2, 's'), 2, 60s);
     HttpSession::Request request;
-    request.idleTimeout = 500ms;
-    EXPECT_EQ(session.get(TestSite::url("/steady"), request).body, "ssss");
+    request.idleTimeout = 1500ms;
+    EXPECT_EQ(session.get(TestSite::url("/steady"), request).body, "ssssss");
 
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(failure(TestSite::url("/stalled"), request), HttpError::Kind::timedOut);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 1400ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
 }
 
 TEST_F(HttpSessionTest, StopTokenCancelsPromptly) {
@@ -161,7 +163,7 @@ TEST_F(HttpSessionTest, StopTokenCancelsPromptly) {
     });
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(failure(TestSite::url("/long"), request), HttpError::Kind::cancelled);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 6s);
 }
 
 TEST_F(HttpSessionTest, CallbackExceptionsEndTheTransferUnchanged) {

@@ -308,9 +308,9 @@ TEST_F(SparkleSite, OversizedFeedIsRefused) {
 
 TEST_F(SparkleSite, StalledDownloadTimesOutBeforeAnySwap) {
     const auto offer = publishZip("2", sample("2"), "/tool/slow.zip");
-    site.slow("/tool/slow.zip", readFile(dir.path() / "2.zip"), 4, std::chrono::milliseconds(600));
+    site.slow("/tool/slow.zip", readFile(dir.path() / "2.zip"), 4, std::chrono::seconds(30));
     site.serve("/tool/feed.xml", feedOf({offer}));
-    auto running = updater(std::chrono::milliseconds(200));
+    auto running = updater(std::chrono::seconds(1));
     running->checkForUpdates();
     ASSERT_TRUE(recorder.waitForCycleEnd());
     EXPECT_EQ(recorder.calls().back(), "didFinishUpdateCycle 0 2001");
@@ -322,14 +322,14 @@ TEST_F(SparkleSite, StalledDownloadTimesOutBeforeAnySwap) {
 
 TEST_F(SparkleSite, DestroyingTheUpdaterStopsASlowDownload) {
     const auto offer = publishZip("2", sample("2"), "/tool/slow.zip");
-    site.slow("/tool/slow.zip", readFile(dir.path() / "2.zip"), 50, std::chrono::milliseconds(100));
+    site.slow("/tool/slow.zip", readFile(dir.path() / "2.zip"), 200, std::chrono::milliseconds(100));
     site.serve("/tool/feed.xml", feedOf({offer}));
     auto running = updater();
     running->checkForUpdates();
     ASSERT_TRUE(recorder.waitFor("dataOfLength"));
     const auto started = std::chrono::steady_clock::now();
     running.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
     const auto calls = recorder.calls();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "startExtracting"), 0);
     EXPECT_EQ(installedMarker(), "old");

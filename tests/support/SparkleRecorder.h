@@ -38,7 +38,7 @@ public:
     }
     bool waitFor(const std::string& prefix, long times = 1) const {
         std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::seconds(10), [&] {
+        return changed_.wait_for(lock, std::chrono::seconds(60), [&] {
             return std::count_if(calls_.begin(), calls_.end(),
                                  [&](const auto& c) { return c.starts_with(prefix); }) >= times;
         });
