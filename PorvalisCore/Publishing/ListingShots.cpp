@@ -82,8 +82,9 @@ std::optional<ShotListing> publishedShots(const fs::path& root, std::string_view
     std::vector<std::int64_t> builds;
     std::error_code error;
     for (fs::directory_iterator it(shots, error), end; !error && it != end; it.increment(error)) {
-        if (const auto build = ListingReads::wholeNumber(it->path().filename().string()))
+        if (const auto build = ListingReads::wholeNumber(it->path().filename().string())) {
             builds.push_back(*build);
+        }
     }
     std::sort(builds.begin(), builds.end(), std::greater<>());
     builds.erase(std::unique(builds.begin(), builds.end()), builds.end());
