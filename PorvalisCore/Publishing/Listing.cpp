@@ -69,21 +69,21 @@ bool holds(const fs::path& folder, const char* name) {
     return fs::exists(fs::symlink_status(folder / name, error));
 }
 
-// The first two pieces of a download path on the maker's domain, the path being exactly three.
-std::optional<std::pair<std::string, std::string>> downloadPieces(const std::optional<std::string>& text) {
+// The first two segments of a download path on the maker's domain, the path being exactly three.
+std::optional<std::pair<std::string, std::string>> downloadSegments(const std::optional<std::string>& text) {
     if (!text) return std::nullopt;
     const auto url = platform::Url::parse(*text);
     if (!url || url->host() != build::siteDomain) return std::nullopt;
-    auto pieces = url->pathComponents();
-    if (pieces.size() != 3) return std::nullopt;
-    return std::pair{std::move(pieces[0]), std::move(pieces[1])};
+    auto segments = url->pathComponents();
+    if (segments.size() != 3) return std::nullopt;
+    return std::pair{std::move(segments[0]), std::move(segments[1])};
 }
 
-// The folder becomes a path under public/: only a plain name may, and the path pieces are still
+// The folder becomes a path under public/: only a plain name may, and the path segments are still
 // percent-encoded here, so "%2e%2e" or "%2f" fail on their "%".
-bool isPlainFolder(std::string_view piece) {
-    if (piece.empty() || piece.front() == '.') return false;
-    return std::all_of(piece.begin(), piece.end(), [](char c) {
+bool isPlainFolder(std::string_view segment) {
+    if (segment.empty() || segment.front() == '.') return false;
+    return std::all_of(segment.begin(), segment.end(), [](char c) {
         return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
                c == '_' || c == '-';
     });
@@ -145,9 +145,9 @@ std::vector<App> readAll(const fs::path& appsFolder) {
 }
 
 std::optional<std::string> feedPath(const std::optional<std::string>& downloadURL) {
-    const auto pieces = downloadPieces(downloadURL);
-    if (!pieces) return std::nullopt;
-    const auto& [first, second] = *pieces;
+    const auto segments = downloadSegments(downloadURL);
+    if (!segments) return std::nullopt;
+    const auto& [first, second] = *segments;
     if (first == "dl" && second == "porvalis") return "public/static/porvalis/appcast.xml";
     if (first == "dl" && isPlainFolder(second)) return "public/static/porvalis/" + second + "/appcast.xml";
     if (first == "static" && second == "orvey") return "public/static/orvey/appcast.xml";
@@ -155,9 +155,9 @@ std::optional<std::string> feedPath(const std::optional<std::string>& downloadUR
 }
 
 std::optional<std::string> downloadFolder(const std::optional<std::string>& downloadURL) {
-    const auto pieces = downloadPieces(downloadURL);
-    if (!pieces || pieces->first != "dl" || !isPlainFolder(pieces->second)) return std::nullopt;
-    return pieces->second;
+    const auto segments = downloadSegments(downloadURL);
+    if (!segments || segments->first != "dl" || !isPlainFolder(segments->second)) return std::nullopt;
+    return segments->second;
 }
 
 }  // namespace porvalis::Listing

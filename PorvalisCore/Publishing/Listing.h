@@ -78,7 +78,7 @@ struct App {
 std::vector<App> readAll(const std::filesystem::path& appsFolder);
 
 // The update feed under the root, and the folder on the site's download path, of a row's
-// download address on the maker's domain. A folder piece that is not a plain name of letters,
+// download address on the maker's domain. A folder segment that is not a plain name of letters,
 // digits, ".", "_" and "-" (or that is empty or starts with ".") gives none, so that no address
 // can lead the compiler to write outside the app folders or over the hub's own feed.
 std::optional<std::string> feedPath(const std::optional<std::string>& downloadURL);
