@@ -3,13 +3,11 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <array>
-#include <cstdio>
-#include <random>
 #include <system_error>
 
 #include "Platform/Files/Rename.h"
 #include "Platform/Files/XdgFolders.h"
+#include "Platform/Text/Uuid.h"
 
 namespace kestrin::SafeWrite {
 namespace {
@@ -17,22 +15,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int maxAttempts = 50;
-
-std::string uuidText() {
-    std::random_device random;
-    std::array<unsigned char, 16> bytes{};
-    for (auto& byte : bytes) byte = static_cast<unsigned char>(random());
-    bytes[6] = (bytes[6] & 0x0f) | 0x40;
-    bytes[8] = (bytes[8] & 0x3f) | 0x80;
-    std::string text;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10) text += '-';
-        char pair[3];
-        std::snprintf(pair, sizeof pair, "%02X", bytes[i]);
-        text += pair;
-    }
-    return text;
-}
 
 bool isPresent(const fs::path& path) {
     struct stat status {};
@@ -57,7 +39,7 @@ void removeQuietly(const fs::path& path) {
 // A copy under a hidden name in the destination folder, complete and flushed before it is renamed
 // into view, for a scratch folder on another volume.
 std::optional<fs::path> copyBeside(const fs::path& source, const fs::path& folder) {
-    const auto hidden = folder / ("." + uuidText());
+    const auto hidden = folder / ("." + platform::uuidString());
     std::error_code error;
     fs::copy(source, hidden, fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
     if (error) {
@@ -80,10 +62,10 @@ std::optional<fs::path> copyBeside(const fs::path& source, const fs::path& folde
 
 fs::path makeScratchFolder(const fs::path& near) {
     const auto volume = volumeOf(fs::absolute(near));
-    fs::path chosen = platform::temporaryFolder() / uuidText();
+    fs::path chosen = platform::temporaryFolder() / platform::uuidString();
     for (const auto& base : {platform::xdgCacheHome() / "Kestrin" / "Scratch", platform::temporaryFolder()}) {
         if (volume && volumeOf(base) == volume) {
-            chosen = base / uuidText();
+            chosen = base / platform::uuidString();
             break;
         }
     }

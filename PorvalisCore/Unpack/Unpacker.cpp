@@ -1,11 +1,8 @@
 #include "PorvalisCore/Unpack/Unpacker.h"
 
-#include <openssl/rand.h>
 #include <unicode/brkiter.h>
 #include <unicode/unistr.h>
 
-#include <array>
-#include <cstdio>
 #include <memory>
 #include <optional>
 #include <system_error>
@@ -13,6 +10,7 @@
 #include "Platform/Bundle/PropertyList.h"
 #include "Platform/Files/XdgFolders.h"
 #include "Platform/Process/Process.h"
+#include "Platform/Text/Uuid.h"
 
 namespace porvalis {
 namespace fs = std::filesystem;
@@ -37,21 +35,6 @@ std::string leadingCharacters(const std::string& bytes, int count) {
     std::string result;
     text.tempSubString(0, end).toUTF8String(result);
     return result;
-}
-
-std::string uuidText() {
-    std::array<unsigned char, 16> bytes{};
-    if (RAND_bytes(bytes.data(), bytes.size()) != 1) throw std::runtime_error("no random bytes");
-    bytes[6] = (bytes[6] & 0x0f) | 0x40;
-    bytes[8] = (bytes[8] & 0x3f) | 0x80;
-    std::string text;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10) text += '-';
-        char pair[3];
-        std::snprintf(pair, sizeof pair, "%02X", bytes[i]);
-        text += pair;
-    }
-    return text;
 }
 
 std::optional<std::string> firstMountPoint(const std::string& reply) {
@@ -104,7 +87,7 @@ fs::path Unpacker::singleApp(const fs::path& folder) {
 }
 
 fs::path Unpacker::mountFolder() {
-    return platform::temporaryFolder() / ("porvalis-mount-" + uuidText());
+    return platform::temporaryFolder() / ("porvalis-mount-" + platform::uuidString());
 }
 
 void Unpacker::detach(const std::string& mountPoint) const {
