@@ -1,0 +1,445 @@
+#include "PorvalisCore/Installer/Installer.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <system_error>
+#include <variant>
+
+#include "BuildSettings.h"
+#include "Platform/Files/Rename.h"
+#include "Platform/Files/XdgFolders.h"
+#include "Platform/Text/NumericCompare.h"
+#include "PorvalisCore/Installer/CancellationError.h"
+#include "PorvalisCore/Installer/Downloader.h"
+#include "PorvalisCore/Unpack/BundleFacts.h"
+#include "PorvalisCore/Unpack/FileHash.h"
+
+namespace porvalis {
+namespace fs = std::filesystem;
+using Row = PorvalisCatalog::Row;
+
+namespace {
+
+// The build of a catalog row as the text that installed builds are compared with.
+bool isBefore(const std::string& installed, std::int64_t catalogBuild) {
+    return platform::compareNumeric(installed, std::to_string(catalogBuild)) < 0;
+}
+
+// One slot of a gate, given back exactly once: by give() where the job's order wants it, or
+// when the job unwinds.
+class Slot {
+public:
+    explicit Slot(Gate& gate) : gate_(gate) {}
+    ~Slot() { give(); }
+    Slot(const Slot&) = delete;
+    Slot& operator=(const Slot&) = delete;
+
+    bool take(std::stop_token stop) { return held_ = gate_.acquire(std::move(stop)); }
+    void give() {
+        if (held_) gate_.release();
+        held_ = false;
+    }
+
+private:
+    Gate& gate_;
+    bool held_ = false;
+};
+
+// A job's staging folder, removed with everything left in it on every way out of the job.
+class StagingFolder {
+public:
+    StagingFolder() = default;
+    ~StagingFolder() { remove(); }
+    StagingFolder(const StagingFolder&) = delete;
+    StagingFolder& operator=(const StagingFolder&) = delete;
+
+    void set(fs::path path) { path_ = std::move(path); }
+    const fs::path& path() const { return path_; }
+    void remove() {
+        if (path_.empty()) return;
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+        path_.clear();
+    }
+
+private:
+    fs::path path_;
+};
+
+// The digest, unpacking, signature and bundle checks; the first failing one wins.
+std::variant<fs::path, InstallFailure> checkArchive(const Installer::Env& env, const Row& row,
+                                                    const PorvalisCatalog::Download& download,
+                                                    const fs::path& archive, const fs::path& staging) {
+    FileHash::Digest digest;
+    try {
+        digest = FileHash::sha256(archive);
+    } catch (const std::exception& error) {
+        return InstallFailure::other(error.what());
+    }
+    if (digest.hex != download.sha256 || digest.bytes != download.bytes) return InstallFailure::checksum();
+
+    fs::path app;
+    try {
+        app = env.unpacker.unpack(archive, download.kind, staging);
+    } catch (const std::exception& error) {
+        return InstallFailure::verification(std::string("unexpected contents: ") + error.what());
+    }
+    try {
+        env.verify(app, row.id, env.policy);
+    } catch (const std::exception& error) {
+        return InstallFailure::verification(std::string("signature: ") + error.what());
+    }
+    const auto facts = BundleFacts::read(app);
+    if (!facts || facts->id != row.id) return InstallFailure::verification("wrong id");
+    if (platform::compareNumeric(facts->build, std::to_string(row.build)) != 0)
+        return InstallFailure::verification("wrong build " + facts->build);
+    return app;
+}
+
+bool sameDevice(const fs::path& path, dev_t device) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && info.st_dev == device;
+}
+
+// A folder of ours alone: made when missing, then accepted only when it is a real folder (not a
+// link), owned by this user and writable by nobody else, since it may sit in a shared place.
+bool ownFolder(const fs::path& folder) {
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    struct stat info {};
+    return ::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid() &&
+           (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// The folder in which this user's item-replacement folders for the root's volume are made, so
+// that the final rename never crosses volumes and nothing of a job ever sits in the root: the
+// temporary folder or the cache folder when one is on that volume, else a folder at the volume's
+// top.
+fs::path replacementParent(const fs::path& root) {
+    struct stat rootInfo {};
+    if (::stat(root.c_str(), &rootInfo) != 0)
+        throw std::system_error(errno, std::generic_category(), root.string());
+    const auto user = std::to_string(::getuid());
+
+    std::vector<std::pair<fs::path, fs::path>> candidates;  // (base that must be on the volume, folder)
+    const auto temporary = platform::temporaryFolder();
+    candidates.emplace_back(temporary, temporary / ("porvalis-staging-" + user));
+    try {
+        const auto cache = platform::xdgCacheHome();
+        candidates.emplace_back(cache, cache / "porvalis-staging");
+    } catch (const std::system_error&) {
+        // No home folder: the other places remain.
+    }
+    auto top = fs::weakly_canonical(root);
+    while (top.has_relative_path() && sameDevice(top.parent_path(), rootInfo.st_dev)) top = top.parent_path();
+    candidates.emplace_back(top, top / (".porvalis-staging-" + user));
+
+    for (const auto& [base, folder] : candidates) {
+        if (!sameDevice(base, rootInfo.st_dev)) continue;
+        std::error_code ignored;
+        fs::create_directories(folder.parent_path(), ignored);
+        if (ownFolder(folder)) return folder;
+    }
+    throw std::system_error(EXDEV, std::generic_category(),
+                            "no staging place on the volume of " + root.string());
+}
+
+}  // namespace
+
+Installer::SystemVersion Installer::SystemVersion::parse(std::string_view text) {
+    std::int64_t parts[3] = {0, 0, 0};
+    int count = 0;
+    while (!text.empty() && count < 3) {
+        const auto dot = text.find('.');
+        const auto piece = text.substr(0, dot);
+        text = dot == std::string_view::npos ? std::string_view{} : text.substr(dot + 1);
+        if (piece.empty()) continue;
+        std::int64_t value = 0;
+        const auto [end, error] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
+        parts[count++] = error == std::errc{} && end == piece.data() + piece.size() ? value : 0;
+    }
+    return {parts[0], parts[1], parts[2]};
+}
+
+Installer::Env Installer::Env::live(fs::path root, std::string subsystem, fs::path helpers) {
+    Env env;
+    env.root = std::move(root);
+    env.policy = CodeCheck::Policy::release;
+    env.download = &Downloader::fetch;
+    env.os = SystemVersion::parse(build::platformVersion);
+    env.verify = &CodeCheck::verify;
+    env.subsystem = std::move(subsystem);
+    env.unpacker = Unpacker{std::move(helpers)};
+    return env;
+}
+
+Installer::Installer(Env env, OnChange onChange)
+    : env_(std::move(env)), onChange_(std::move(onChange)), log_(env_.subsystem, "install") {}
+
+Installer::~Installer() {
+    cancelAll();
+    waitForAll();
+}
+
+std::map<std::string, JobState> Installer::states() const {
+    std::lock_guard lock(mutex_);
+    return states_;
+}
+
+void Installer::enqueue(const std::vector<Row>& rows) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(retired_, [](const auto& job) { return job->ended.load(); });
+    for (const auto& row : rows) {
+        if (jobs_.contains(row.id)) continue;
+        setStateLocked(row.id, JobState::queued());
+        auto job = std::make_unique<Job>();
+        Job* self = job.get();
+        // The job cannot report before enqueue lets go of the lock, so its entry is in place.
+        job->thread = std::jthread([this, row, self](std::stop_token stop) {
+            try {
+                run(row, stop);
+            } catch (const std::exception& error) {
+                bool running = false;
+                {
+                    std::lock_guard lock(mutex_);
+                    const auto it = jobs_.find(row.id);
+                    running = it != jobs_.end() && it->second.get() == self;
+                }
+                if (running) finish(row.id, JobState::failed(InstallFailure::other(error.what())));
+            }
+            self->ended = true;
+        });
+        jobs_.emplace(row.id, std::move(job));
+    }
+}
+
+void Installer::cancel(const std::string& id) {
+    std::lock_guard lock(mutex_);
+    if (const auto it = jobs_.find(id); it != jobs_.end()) it->second->thread.request_stop();
+}
+
+void Installer::cancelAll() {
+    std::lock_guard lock(mutex_);
+    for (auto& [id, job] : jobs_) job->thread.request_stop();
+}
+
+std::vector<std::string> Installer::jobIDs() const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> ids;
+    for (const auto& [id, job] : jobs_) ids.push_back(id);
+    return ids;
+}
+
+void Installer::waitForAll() {
+    std::vector<std::unique_ptr<Job>> ended;
+    {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [&] { return jobs_.empty(); });
+        ended.swap(retired_);
+    }
+    // Joins each thread, which removes its staging folder right after it finished.
+    ended.clear();
+}
+
+bool Installer::isInstalledSameOrNewer(const Row& row) const {
+    const auto installed = env_.installedBuild(row.id);
+    return installed && !isBefore(*installed, row.build);
+}
+
+std::optional<InstallFailure> Installer::preflight(const Row& row) const {
+    if (const auto installed = env_.installedBuild(row.id)) {
+        if (isBefore(*installed, row.build)) return InstallFailure::olderInstalled();
+        return std::nullopt;
+    }
+    if (!row.download) return InstallFailure::notAvailable();
+    if (env_.os < SystemVersion::parse(row.minimumOS)) return InstallFailure::tooOld(row.minimumOS);
+    if (!env_.writable(env_.root)) return InstallFailure::notWritable();
+    if (const auto free = env_.freeSpace(env_.root)) {
+        // Three times a size beyond a third of the largest count cannot be told: no volume has
+        // that much room, so it fails with the largest count as the need.
+        const auto bytes = std::max<std::int64_t>(row.download->bytes, 0);
+        const auto needed = bytes > std::numeric_limits<std::int64_t>::max() / 3
+                                ? std::numeric_limits<std::int64_t>::max()
+                                : bytes * 3;
+        if (*free < needed) return InstallFailure::notEnoughSpace(needed);
+    }
+    return std::nullopt;
+}
+
+void Installer::run(const Row& row, std::stop_token stop) {
+    const auto& id = row.id;
+    if (auto failure = preflight(row)) return finish(id, JobState::failed(std::move(*failure)));
+    if (isInstalledSameOrNewer(row)) return finish(id, JobState::leftAlone());
+    if (!row.download) return finish(id, JobState::failed(InstallFailure::notAvailable()));
+    const auto& download = *row.download;
+
+    // Declared before the slots, so the folder goes only after both slots are back.
+    StagingFolder staging;
+    Slot downloadSlot(downloads_);
+    Slot stepsSlot(steps_);
+
+    if (!downloadSlot.take(stop)) return finish(id, JobState::cancelled());
+    try {
+        staging.set(env_.staging(env_.root));
+    } catch (const std::exception& error) {
+        log_.error("{}: no staging folder: {}", id, error.what());
+        downloadSlot.give();
+        return finish(id, JobState::failed(InstallFailure::notWritable()));
+    }
+    const auto archive =
+        staging.path() /
+        (download.kind == PorvalisCatalog::Download::Kind::zip ? "download.zip" : "download.dmg");
+    setState(id, JobState::downloading(0));
+
+    std::optional<JobState> stopped;
+    try {
+        env_.download(
+            download.url, archive, [this, id](double fraction) { progress(id, fraction); }, download.bytes,
+            stop);
+    } catch (const CancellationError&) {
+        stopped = JobState::cancelled();
+    } catch (const InstallFailure& failure) {
+        stopped = stop.stop_requested() ? JobState::cancelled() : JobState::failed(failure);
+    } catch (const std::exception&) {
+        stopped = stop.stop_requested() ? JobState::cancelled() : JobState::failed(InstallFailure::offline());
+    }
+    downloadSlot.give();
+    if (stopped) {
+        finish(id, std::move(*stopped));
+        return staging.remove();
+    }
+
+    if (!stepsSlot.take(stop) || stop.stop_requested()) {
+        stepsSlot.give();
+        finish(id, JobState::cancelled());
+        return staging.remove();
+    }
+    setState(id, JobState::verifying());
+    auto outcome = checkArchive(env_, row, download, archive, staging.path());
+
+    JobState end = JobState::cancelled();
+    {
+        std::lock_guard lock(mutex_);
+        if (auto* failure = std::get_if<InstallFailure>(&outcome)) {
+            end = JobState::failed(std::move(*failure));
+        } else {
+            setStateLocked(id, JobState::installing());
+            const auto& app = std::get<fs::path>(outcome);
+            const auto destination = env_.root / app.filename();
+            if (isInstalledSameOrNewer(row)) {
+                end = JobState::leftAlone();
+            } else {
+                const auto renamed = platform::renameExclusively(app, destination);
+                if (renamed.isMoved())
+                    end = JobState::installed(destination);
+                else if (renamed == platform::RenameResult::taken())
+                    end = JobState::failed(InstallFailure::nameTaken(destination));
+                else
+                    end = JobState::failed(InstallFailure::notWritable());
+            }
+        }
+    }
+    stepsSlot.give();
+    finish(id, std::move(end));
+    staging.remove();
+}
+
+void Installer::finish(const std::string& id, JobState state) {
+    std::lock_guard lock(mutex_);
+    setStateLocked(id, state);
+    if (const auto it = jobs_.find(id); it != jobs_.end()) {
+        retired_.push_back(std::move(it->second));
+        jobs_.erase(it);
+    }
+    idle_.notify_all();
+    if (const auto* installed = std::get_if<JobState::Installed>(&state.value))
+        log_.info("{} installed at {}", id, installed->url.string());
+    else if (const auto* failed = std::get_if<JobState::Failed>(&state.value))
+        log_.error("{} failed: {}", id, failed->failure.what());
+    else
+        log_.info("{}: {}", id, state.description());
+}
+
+void Installer::progress(const std::string& id, double fraction) {
+    std::lock_guard lock(mutex_);
+    const auto it = states_.find(id);
+    if (it == states_.end() || !std::holds_alternative<JobState::Downloading>(it->second.value)) return;
+    const double clamped = std::isnan(fraction) ? 0 : std::clamp(fraction, 0.0, 1.0);
+    setStateLocked(id, JobState::downloading(clamped));
+}
+
+void Installer::setState(const std::string& id, JobState state) {
+    std::lock_guard lock(mutex_);
+    setStateLocked(id, std::move(state));
+}
+
+void Installer::setStateLocked(const std::string& id, JobState state) {
+    states_.insert_or_assign(id, state);
+    if (!onChange_) return;
+    try {
+        onChange_(id, state);
+    } catch (const std::exception& error) {
+        log_.error("{}: the change callback failed: {}", id, error.what());
+    }
+}
+
+std::optional<std::int64_t> Installer::freeSpace(const fs::path& folder) {
+    struct statvfs info {};
+    if (::statvfs(folder.c_str(), &info) != 0) return std::nullopt;
+    const auto blocks = static_cast<unsigned long long>(info.f_bavail);
+    const auto size = static_cast<unsigned long long>(info.f_frsize);
+    const auto most = static_cast<unsigned long long>(std::numeric_limits<std::int64_t>::max());
+    if (size != 0 && blocks > most / size) return std::numeric_limits<std::int64_t>::max();
+    return static_cast<std::int64_t>(blocks * size);
+}
+
+fs::path Installer::makeStaging(const fs::path& root) {
+    fs::create_directories(root);
+    const auto parent = replacementParent(root);
+    std::string pattern = (parent / "porvalis-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+        throw std::system_error(errno, std::generic_category(), "cannot make a folder in " + parent.string());
+    const fs::path folder = pattern;
+    const int marker =
+        ::open((folder / stagingMarker).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (marker >= 0) ::close(marker);
+    return folder;
+}
+
+std::vector<fs::path> Installer::sweepStaging(const fs::path& root, std::chrono::system_clock::time_point now,
+                                              std::chrono::seconds maxAge) {
+    fs::path probe;
+    try {
+        probe = makeStaging(root);
+    } catch (const std::exception&) {
+        return {};
+    }
+    std::vector<fs::path> removed;
+    std::error_code error;
+    for (const auto& item : fs::directory_iterator(probe.parent_path(), error)) {
+        const auto& path = item.path();
+        std::error_code ignored;
+        if (path == probe) continue;
+        if (!fs::exists(path / stagingMarker, ignored) && !fs::exists(path / formerStagingMarker, ignored))
+            continue;
+        std::error_code dateError;
+        const auto modified = fs::last_write_time(path, dateError);
+        if (dateError) continue;
+        if (now - std::chrono::file_clock::to_sys(modified) <= maxAge) continue;
+        std::error_code removeError;
+        fs::remove_all(path, removeError);
+        if (!removeError) removed.push_back(path);
+    }
+    std::error_code ignored;
+    fs::remove_all(probe, ignored);
+    return removed;
+}
+
+}  // namespace porvalis

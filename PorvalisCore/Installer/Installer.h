@@ -1,0 +1,150 @@
+#pragma once
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Platform/Log/Logger.h"
+#include "Platform/Url/Url.h"
+#include "PorvalisCore/Catalog/PorvalisCatalog.h"
+#include "PorvalisCore/Installer/CodeCheck.h"
+#include "PorvalisCore/Installer/Gate.h"
+#include "PorvalisCore/Installer/InstallFailure.h"
+#include "PorvalisCore/Installer/JobState.h"
+#include "PorvalisCore/Unpack/Unpacker.h"
+
+namespace porvalis {
+
+// Turns catalog rows into installed apps, one job per app identifier: preflight, download into a
+// staging folder on the root's volume, digest, unpacking, signature and bundle checks, and an
+// exclusive rename into the root, so that nothing there is ever replaced. State sits under one
+// lock; downloads, hashing, unpacking and checks run on the jobs' own threads outside it. Every
+// state of a job goes out through the change callback, in order, and every job ends in exactly
+// one end state: no error leaves the Installer.
+class Installer {
+public:
+    struct SystemVersion {
+        std::int64_t major = 0;
+        std::int64_t minor = 0;
+        std::int64_t patch = 0;
+
+        // Up to three dot-separated numbers; empty pieces are dropped, a piece that is no
+        // decimal integer counts as 0, and missing ones are 0.
+        static SystemVersion parse(std::string_view text);
+        friend auto operator<=>(const SystemVersion&, const SystemVersion&) = default;
+    };
+
+    using Report = std::function<void(double fraction)>;
+
+    // Everything that touches the system or the network. Every closure may be called from any
+    // thread; none is called with the Installer's lock held except installedBuild, writable and
+    // freeSpace, which must be quick.
+    struct Env {
+        std::filesystem::path root;
+        CodeCheck::Policy policy = CodeCheck::Policy::release;
+        // When it returns, `destination` holds the whole archive. Throws InstallFailure,
+        // CancellationError, or anything else (counted as offline). `expectedBytes` is the
+        // catalog's size, so that a longer body is cut off before it fills the disk.
+        std::function<void(const platform::Url& source, const std::filesystem::path& destination,
+                           const Report& report, std::int64_t expectedBytes, std::stop_token stop)>
+            download;
+        std::function<std::optional<std::int64_t>(const std::filesystem::path& folder)> freeSpace =
+            &Installer::freeSpace;
+        std::function<bool(const std::filesystem::path& folder)> writable;
+        SystemVersion os;
+        std::function<std::optional<std::string>(const std::string& id)> installedBuild;
+        std::function<std::filesystem::path(const std::filesystem::path& root)> staging =
+            &Installer::makeStaging;
+        // Throws when the bundle's signature is not acceptable.
+        std::function<void(const std::filesystem::path& app, const std::string& id, CodeCheck::Policy policy)>
+            verify;
+        std::string subsystem;
+        // Where the ditto and hdiutil helpers live, which unpack the archives.
+        Unpacker unpacker;
+
+        // The application's value without its two own closures, `writable` and `installedBuild`:
+        // Downloader::fetch, CodeCheck::verify, the platform's version, the default free space and
+        // staging, and the helpers in `helpers`.
+        static Env live(std::filesystem::path root, std::string subsystem, std::filesystem::path helpers);
+    };
+
+    // Called for every state of every job, in order, with the Installer's lock held: it must
+    // return quickly and never call back into the Installer.
+    using OnChange = std::function<void(const std::string& id, const JobState& state)>;
+
+    Installer(Env env, OnChange onChange);
+    // Cancels every job and waits until each has ended and cleaned up after itself.
+    ~Installer();
+    Installer(const Installer&) = delete;
+    Installer& operator=(const Installer&) = delete;
+
+    const Env& env() const { return env_; }
+    // The last state of every app seen; entries are overwritten, never removed.
+    std::map<std::string, JobState> states() const;
+
+    // Starts one job per row whose identifier has no running job. Returns at once.
+    void enqueue(const std::vector<PorvalisCatalog::Row>& rows);
+    void cancel(const std::string& id);
+    void cancelAll();
+    // Identifiers of the running jobs, in ascending order.
+    std::vector<std::string> jobIDs() const;
+    // Returns when no job is left and every ended job's thread is done.
+    void waitForAll();
+
+    bool isInstalledSameOrNewer(const PorvalisCatalog::Row& row) const;
+    // The first reason not to install, in this order: an older build installed, no download,
+    // too old a system, a root that is not writable, less free space than three times the size.
+    std::optional<InstallFailure> preflight(const PorvalisCatalog::Row& row) const;
+
+    // Free bytes of the folder's volume for an unprivileged user; none when it cannot be told.
+    static std::optional<std::int64_t> freeSpace(const std::filesystem::path& folder);
+    // A new folder on the root's volume, outside the root, holding only the marker file. Throws
+    // std::system_error.
+    static std::filesystem::path makeStaging(const std::filesystem::path& root);
+    // Removes marked staging folders of the root's volume last modified more than `maxAge`
+    // before `now`; answers the folders it removed.
+    static std::vector<std::filesystem::path> sweepStaging(const std::filesystem::path& root,
+                                                           std::chrono::system_clock::time_point now,
+                                                           std::chrono::seconds maxAge);
+
+    static constexpr const char* stagingMarker = ".porvalis-staging";
+    // The marker of staging folders left by the hub under its former name.
+    static constexpr const char* formerStagingMarker = ".glimmet-staging";
+
+private:
+    struct Job {
+        std::atomic<bool> ended{false};
+        std::jthread thread;  // last: joined before `ended` goes away
+    };
+
+    void run(const PorvalisCatalog::Row& row, std::stop_token stop);
+    // Records the end state, reports it, forgets the job and logs the end.
+    void finish(const std::string& id, JobState state);
+    // Applies a download fraction while the job is still downloading; later reports are dropped.
+    void progress(const std::string& id, double fraction);
+    void setState(const std::string& id, JobState state);
+    void setStateLocked(const std::string& id, JobState state);
+
+    const Env env_;
+    const OnChange onChange_;
+    mutable std::mutex mutex_;
+    std::condition_variable idle_;
+    std::map<std::string, std::unique_ptr<Job>> jobs_;
+    std::vector<std::unique_ptr<Job>> retired_;
+    std::map<std::string, JobState> states_;
+    Gate downloads_{2};
+    Gate steps_{1};
+    platform::Logger log_;
+};
+
+}  // namespace porvalis

@@ -1,0 +1,694 @@
+#include "PorvalisCore/Installer/Installer.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <condition_variable>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <mutex>
+#include <random>
+#include <set>
+#include <thread>
+
+#include "PorvalisCore/Installer/CancellationError.h"
+#include "PorvalisCore/Unpack/FileHash.h"
+#include "tests/support/SampleArchives.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/ZipWriter.h"
+
+namespace porvalis {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Row = PorvalisCatalog::Row;
+using Kind = PorvalisCatalog::Download::Kind;
+using Env = Installer::Env;
+
+const std::string appId = "com.quellmark.sample";
+
+bool eventually(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+// Waits `duration`; false when `stop` came first.
+bool pauseFor(std::chrono::microseconds duration, std::stop_token stop) {
+    std::mutex mutex;
+    std::condition_variable_any wake;
+    std::unique_lock lock(mutex);
+    return !wake.wait_for(lock, stop, duration, [] { return false; }) && !stop.stop_requested();
+}
+
+// Holds callers until opened or until their own stop is requested.
+class Valve {
+public:
+    bool wait(std::stop_token stop) {
+        std::unique_lock lock(mutex_);
+        return wake_.wait(lock, stop, [&] { return open_; });
+    }
+    void open() {
+        std::lock_guard lock(mutex_);
+        open_ = true;
+        wake_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable_any wake_;
+    bool open_ = false;
+};
+
+// Opens a valve when a test ends early, so that no job stays held and the Installer can end.
+struct OpenOnExit {
+    Valve& valve;
+    ~OpenOnExit() { valve.open(); }
+};
+
+// Every change the callback saw, in order.
+class Changes {
+public:
+    Installer::OnChange callback() {
+        return [this](const std::string& id, const JobState& state) {
+            std::lock_guard lock(mutex_);
+            seen_.emplace_back(id, state);
+        };
+    }
+    std::vector<JobState> of(const std::string& id) const {
+        std::lock_guard lock(mutex_);
+        std::vector<JobState> states;
+        for (const auto& [who, state] : seen_)
+            if (who == id) states.push_back(state);
+        return states;
+    }
+    std::optional<JobState> last(const std::string& id) const {
+        const auto states = of(id);
+        return states.empty() ? std::nullopt : std::optional(states.back());
+    }
+    bool reached(const std::string& id, std::size_t index) const {
+        const auto states = of(id);
+        return std::any_of(states.begin(), states.end(),
+                           [&](const auto& s) { return s.value.index() == index; });
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::pair<std::string, JobState>> seen_;
+};
+
+constexpr std::size_t downloadingIndex = 1, verifyingIndex = 2;
+
+std::set<std::string> listing(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& item : fs::directory_iterator(folder)) names.insert(item.path().filename().string());
+    return names;
+}
+
+struct Archive {
+    fs::path file;
+    std::string sha256;
+    std::int64_t bytes = 0;
+};
+
+class InstallerTest : public ::testing::Test {
+protected:
+    // Staging folders go below this test's own temporary folder, where nothing else puts any.
+    void SetUp() override {
+        if (const char* tmp = std::getenv("TMPDIR")) savedTmp_ = tmp;
+        fs::create_directories(dir_.path() / "tmp");
+        ::setenv("TMPDIR", (dir_.path() / "tmp").c_str(), 1);
+        fs::create_directories(root());
+    }
+    void TearDown() override {
+        if (savedTmp_)
+            ::setenv("TMPDIR", savedTmp_->c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
+    }
+
+    fs::path root() const { return dir_.path() / "Applications"; }
+
+    // Staging folders that still exist.
+    std::set<std::string> staging() const {
+        const auto parent = dir_.path() / "tmp" / ("porvalis-staging-" + std::to_string(::getuid()));
+        return fs::exists(parent) ? listing(parent) : std::set<std::string>{};
+    }
+
+    Archive archive(const std::string& name, const std::string& id, const std::string& build,
+                    bool secondApp = false) {
+        const auto source = dir_.path() / "sources" / std::to_string(++made_);
+        support::makeAppOfBuild(source / (name + ".app"), id, build);
+        Archive result;
+        result.file = source / (name + ".zip");
+        if (secondApp) {
+            support::makeAppOfBuild(source / "Other.app", id, build);
+            support::writeZip(result.file, {{"Other.app", support::ZipEntry::Type::folder, {}, 0755},
+                                            {name + ".app", support::ZipEntry::Type::folder, {}, 0755}});
+        } else {
+            support::zipItem(source / (name + ".app"), result.file);
+        }
+        const auto digest = FileHash::sha256(result.file);
+        result.sha256 = digest.hex;
+        result.bytes = digest.bytes;
+        return result;
+    }
+
+    // A row that the archive installs; its download URL serves the archive.
+    Row row(const Archive& archive, const std::string& id = appId, std::int64_t build = 12) {
+        const auto url =
+            *platform::Url::parse("https://quellmark.example/apps/" +
+                                  archive.file.parent_path().filename().string() + "/" + id + ".zip");
+        {
+            std::lock_guard lock(servedLock_);
+            served_.insert_or_assign(url.absoluteString(), archive.file);
+        }
+        PorvalisCatalog::Download download{url, Kind::zip, archive.bytes, archive.sha256};
+        return Row{id, id, "", "", url, false, "1.0", build, "26.0", download, {}, {}, {}, {}, {}, false, {}};
+    }
+
+    // A fake system: the download copies the served archive, reporting half-way first; nothing
+    // is installed; the root is writable; space is unknown; every signature is fine.
+    Env env() {
+        Env env;
+        env.root = root();
+        env.download = [this](const platform::Url& source, const fs::path& destination,
+                              const Installer::Report& report, std::int64_t, std::stop_token) {
+            fs::path file;
+            {
+                std::lock_guard lock(servedLock_);
+                file = served_.at(source.absoluteString());
+            }
+            report(0.5);
+            fs::copy_file(file, destination);
+            report(1.0);
+        };
+        env.freeSpace = [](const fs::path&) { return std::optional<std::int64_t>{}; };
+        env.writable = [](const fs::path&) { return true; };
+        env.os = {26, 0, 0};
+        env.installedBuild = [](const std::string&) { return std::optional<std::string>{}; };
+        env.verify = [](const fs::path&, const std::string&, CodeCheck::Policy) {};
+        env.subsystem = "com.quellmark.kestrin.porvalis.tests";
+        env.unpacker = Unpacker{PORVALIS_HELPERS_DIR};
+        return env;
+    }
+
+    support::TempDir dir_;
+    Changes changes_;
+
+private:
+    std::optional<std::string> savedTmp_;
+    int made_ = 0;
+    std::mutex servedLock_;
+    std::map<std::string, fs::path> served_;
+};
+
+TEST_F(InstallerTest, InstallsThroughEveryStateInOrder) {
+    const auto sample = archive("Sample", appId, "12");
+    Installer installer(env(), changes_.callback());
+    installer.enqueue({row(sample)});
+    installer.waitForAll();
+
+    const auto app = root() / "Sample.app";
+    EXPECT_EQ(changes_.of(appId),
+              (std::vector<JobState>{JobState::queued(), JobState::downloading(0), JobState::downloading(0.5),
+                                     JobState::downloading(1), JobState::verifying(), JobState::installing(),
+                                     JobState::installed(app)}));
+    EXPECT_TRUE(fs::exists(app / "Contents/MacOS/Sample"));
+    EXPECT_EQ(installer.states().at(appId), JobState::installed(app));
+    EXPECT_TRUE(installer.jobIDs().empty());
+    EXPECT_TRUE(staging().empty());
+}
+
+TEST_F(InstallerTest, PreflightFirstFailingTestWins) {
+    const auto sample = archive("Sample", appId, "12");
+    const auto base = row(sample);
+    const auto size = base.download->bytes;
+    auto noDownload = base;
+    noDownload.download.reset();
+    auto needs261 = base;
+    needs261.minimumOS = "26.1";
+    auto emptyMinimum = base;
+    emptyMinimum.minimumOS = "";
+    auto wordsMinimum = base;
+    wordsMinimum.minimumOS = "x.y..z";
+    auto huge = base;
+    huge.download->bytes = std::numeric_limits<std::int64_t>::max() / 2;
+
+    struct Case {
+        const char* name;
+        Row row;
+        std::optional<std::string> installed;
+        Installer::SystemVersion os;
+        bool writable;
+        std::optional<std::int64_t> free;
+        std::optional<InstallFailure> expect;
+    };
+    const Case cases[] = {
+        {"newer build installed", base, "12.1", {26, 0, 0}, true, 0, std::nullopt},
+        {"same build installed, nothing else asked", noDownload, "12", {1, 0, 0}, false, 0, std::nullopt},
+        {"older build installed", base, "9", {26, 0, 0}, true, {}, InstallFailure::olderInstalled()},
+        {"older build wins over the rest",
+         noDownload,
+         "1.2",
+         {1, 0, 0},
+         false,
+         0,
+         InstallFailure::olderInstalled()},
+        {"no download", noDownload, {}, {1, 0, 0}, false, 0, InstallFailure::notAvailable()},
+        {"system too old", needs261, {}, {26, 0, 5}, false, 0, InstallFailure::tooOld("26.1")},
+        {"system just new enough", needs261, {}, {26, 1, 0}, true, {}, std::nullopt},
+        {"empty minimum", emptyMinimum, {}, {0, 0, 0}, true, {}, std::nullopt},
+        {"minimum without numbers", wordsMinimum, {}, {0, 0, 0}, true, {}, std::nullopt},
+        {"root not writable", base, {}, {26, 0, 0}, false, 0, InstallFailure::notWritable()},
+        {"exactly three times the size", base, {}, {26, 0, 0}, true, 3 * size, std::nullopt},
+        {"one byte short",
+         base,
+         {},
+         {26, 0, 0},
+         true,
+         3 * size - 1,
+         InstallFailure::notEnoughSpace(3 * size)},
+        {"space unknown", base, {}, {26, 0, 0}, true, {}, std::nullopt},
+        {"size too large to triple",
+         huge,
+         {},
+         {26, 0, 0},
+         true,
+         std::numeric_limits<std::int64_t>::max() - 1,
+         InstallFailure::notEnoughSpace(std::numeric_limits<std::int64_t>::max())},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto e = env();
+        e.installedBuild = [&](const std::string&) { return c.installed; };
+        e.os = c.os;
+        e.writable = [&](const fs::path&) { return c.writable; };
+        e.freeSpace = [&](const fs::path&) { return c.free; };
+        const Installer installer(e, {});
+        EXPECT_EQ(installer.preflight(c.row), c.expect);
+    }
+}
+
+TEST_F(InstallerTest, EndsWithoutDownloadingWhenThereIsNothingToDo) {
+    const auto sample = archive("Sample", appId, "12");
+    const struct {
+        const char* name;
+        std::optional<std::string> installed;
+        JobState expect;
+    } cases[] = {
+        {"same build installed", "12", JobState::leftAlone()},
+        {"newer build installed", "13", JobState::leftAlone()},
+        {"older build installed", "3", JobState::failed(InstallFailure::olderInstalled())},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Changes changes;
+        int downloads = 0;
+        auto e = env();
+        e.installedBuild = [&](const std::string&) { return c.installed; };
+        e.download = [&](auto&&...) { ++downloads; };
+        Installer installer(e, changes.callback());
+        installer.enqueue({row(sample)});
+        installer.waitForAll();
+        EXPECT_EQ(changes.of(appId), (std::vector<JobState>{JobState::queued(), c.expect}));
+        EXPECT_EQ(downloads, 0);
+        EXPECT_TRUE(staging().empty());
+    }
+}
+
+// Each fault ends its job in one exact state, with the root as it was and no staging folder left.
+TEST_F(InstallerTest, EachFaultEndsInItsStateAndLeavesTheRootAsItWas) {
+    const auto good = archive("Sample", appId, "12");
+    const auto otherId = archive("Sample", "com.quellmark.other", "12");
+    const auto older = archive("Sample", appId, "11");
+    const auto dotted = archive("Sample", appId, "12.1");
+    const auto twoApps = archive("Sample", appId, "12", true);
+    auto wrongDigest = row(good);
+    wrongDigest.download->sha256 = std::string(64, '0');
+    auto wrongSize = row(good);
+    wrongSize.download->bytes += 1;
+
+    const auto failWith = [](auto error) { return [error](auto&&...) { throw error; }; };
+    struct Case {
+        const char* name;
+        Row row;
+        std::function<void(Env&)> change;
+        std::string expect;  // the end state's description; a trailing * matches any rest
+        std::function<void()> prepare = {};
+    };
+    bool appeared = false;
+    const Case cases[] = {
+        {"site refuses", row(good), [&](Env& e) { e.download = failWith(InstallFailure::server()); },
+         "failed(server)"},
+        {"connection lost", row(good), [&](Env& e) { e.download = failWith(InstallFailure::offline()); },
+         "failed(offline)"},
+        {"error of another kind", row(good),
+         [&](Env& e) { e.download = failWith(std::runtime_error("disk")); }, "failed(offline)"},
+        {"cancelled download", row(good), [&](Env& e) { e.download = failWith(CancellationError{}); },
+         "cancelled"},
+        {"no archive written", row(good), [&](Env& e) { e.download = [](auto&&...) {}; }, "failed(other(*"},
+        {"wrong digest", wrongDigest, {}, "failed(checksum)"},
+        {"wrong size", wrongSize, {}, "failed(checksum)"},
+        {"two apps in the archive", row(twoApps), {}, "failed(verification(\"unexpected contents: *"},
+        {"unsigned app", row(good), [&](Env& e) { e.verify = failWith(CodeCheck::Failure::unsignedCode()); },
+         "failed(verification(\"signature: unsigned\"))"},
+        {"another identifier inside", row(otherId), {}, "failed(verification(\"wrong id\"))"},
+        {"older build inside", row(older), {}, "failed(verification(\"wrong build 11\"))"},
+        {"dotted build inside", row(dotted), {}, "failed(verification(\"wrong build 12.1\"))"},
+        {"no staging folder", row(good),
+         [&](Env& e) {
+             e.staging = [](const fs::path&) -> fs::path {
+                 throw std::system_error(EACCES, std::generic_category());
+             };
+         },
+         "failed(notWritable)"},
+        {"name taken",
+         row(good),
+         {},
+         "failed(nameTaken(" + (root() / "Sample.app").string() + "))",
+         [&] { std::ofstream(root() / "Sample.app") << "mine"; }},
+        {"a copy appeared meanwhile", row(good),
+         [&](Env& e) {
+             e.installedBuild = [&](const std::string&) {
+                 return appeared ? std::optional<std::string>("12") : std::nullopt;
+             };
+             e.verify = [&](auto&&...) { appeared = true; };
+         },
+         "leftAlone"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root());
+        fs::create_directories(root());
+        appeared = false;
+        if (c.prepare) c.prepare();
+        const auto before = listing(root());
+        auto e = env();
+        if (c.change) c.change(e);
+        Changes changes;
+        {
+            Installer installer(e, changes.callback());
+            installer.enqueue({c.row});
+            installer.waitForAll();
+        }
+        const auto end = changes.last(appId)->description();
+        if (c.expect.ends_with('*'))
+            EXPECT_TRUE(end.starts_with(c.expect.substr(0, c.expect.size() - 1))) << end;
+        else
+            EXPECT_EQ(end, c.expect);
+        EXPECT_EQ(listing(root()), before);
+        EXPECT_TRUE(staging().empty());
+    }
+}
+
+TEST_F(InstallerTest, NameTakenLeavesTheExistingItemUntouched) {
+    const auto sample = archive("Sample", appId, "12");
+    std::ofstream(root() / "Sample.app") << "mine";
+    Installer installer(env(), changes_.callback());
+    installer.enqueue({row(sample)});
+    installer.waitForAll();
+    EXPECT_EQ(changes_.last(appId), JobState::failed(InstallFailure::nameTaken(root() / "Sample.app")));
+    std::ifstream kept(root() / "Sample.app");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "mine");
+}
+
+TEST_F(InstallerTest, ProgressIsClampedAndLateReportsAreDropped) {
+    const auto sample = archive("Sample", appId, "12");
+    auto e = env();
+    const auto copy = e.download;
+    Installer::Report kept;
+    e.download = [&](const platform::Url& source, const fs::path& destination,
+                     const Installer::Report& report, std::int64_t bytes, std::stop_token stop) {
+        kept = report;
+        report(1.5);
+        report(-0.2);
+        report(std::nan(""));
+        copy(
+            source, destination, [](double) {}, bytes, stop);
+    };
+    e.verify = [&](auto&&...) { kept(0.7); };
+    Installer installer(e, changes_.callback());
+    installer.enqueue({row(sample)});
+    installer.waitForAll();
+    EXPECT_EQ(
+        changes_.of(appId),
+        (std::vector<JobState>{JobState::queued(), JobState::downloading(0), JobState::downloading(1),
+                               JobState::downloading(0), JobState::downloading(0), JobState::verifying(),
+                               JobState::installing(), JobState::installed(root() / "Sample.app")}));
+}
+
+TEST_F(InstallerTest, EnqueueSkipsIdentifiersWithARunningJob) {
+    const auto sample = archive("Sample", appId, "12");
+    Valve valve;
+    int downloads = 0;
+    auto e = env();
+    const auto copy = e.download;
+    e.download = [&](auto&&... arguments) {
+        ++downloads;
+        valve.wait({});
+        copy(arguments...);
+    };
+    Installer installer(e, changes_.callback());
+    const OpenOnExit opener{valve};
+    installer.enqueue({row(sample), row(sample)});
+    ASSERT_TRUE(eventually([&] { return changes_.reached(appId, downloadingIndex); }));
+    installer.enqueue({row(sample)});
+    EXPECT_EQ(installer.jobIDs(), std::vector<std::string>{appId});
+    valve.open();
+    installer.waitForAll();
+    EXPECT_EQ(downloads, 1);
+    const auto states = changes_.of(appId);
+    EXPECT_EQ(std::count(states.begin(), states.end(), JobState::queued()), 1);
+    EXPECT_EQ(states.back(), JobState::installed(root() / "Sample.app"));
+}
+
+TEST_F(InstallerTest, CancellationEndsAJobInEachWaitingPhase) {
+    const std::string ids[] = {"com.quellmark.a", "com.quellmark.b", "com.quellmark.c"};
+    std::vector<Row> rows;
+    for (const auto& id : ids) rows.push_back(row(archive(id.substr(14), id, "12"), id));
+    Valve downloads;
+    auto e = env();
+    const auto copy = e.download;
+    e.download = [&](const platform::Url& source, const fs::path& destination,
+                     const Installer::Report& report, std::int64_t bytes, std::stop_token stop) {
+        if (!downloads.wait(stop)) throw CancellationError{};
+        copy(source, destination, report, bytes, stop);
+    };
+    Installer installer(e, changes_.callback());
+    installer.enqueue({rows[0], rows[1]});
+    ASSERT_TRUE(eventually([&] {
+        return changes_.reached(ids[0], downloadingIndex) && changes_.reached(ids[1], downloadingIndex);
+    }));
+    installer.enqueue({rows[2]});
+    EXPECT_EQ(staging().size(), 2u);
+
+    installer.cancel(ids[2]);  // queued behind two downloads
+    ASSERT_TRUE(eventually([&] { return changes_.last(ids[2]) == JobState::cancelled(); }));
+    EXPECT_EQ(changes_.of(ids[2]), (std::vector<JobState>{JobState::queued(), JobState::cancelled()}));
+
+    installer.cancel(ids[0]);  // during its download
+    ASSERT_TRUE(eventually([&] { return changes_.last(ids[0]) == JobState::cancelled(); }));
+    installer.cancel("com.quellmark.none");
+    downloads.open();
+    installer.waitForAll();
+    EXPECT_EQ(changes_.last(ids[1]), JobState::installed(root() / "b.app"));
+    EXPECT_EQ(listing(root()), std::set<std::string>{"b.app"});
+    EXPECT_TRUE(staging().empty());
+}
+
+TEST_F(InstallerTest, CancellingAtTheStepsSlotEndsTheJobButAJobPastItRunsToItsEnd) {
+    const std::string first = "com.quellmark.a", second = "com.quellmark.b";
+    const auto rowA = row(archive("a", first, "12"), first);
+    const auto rowB = row(archive("b", second, "12"), second);
+    Valve verifying;
+    auto e = env();
+    e.verify = [&](auto&&...) { verifying.wait({}); };
+    Installer installer(e, changes_.callback());
+    const OpenOnExit opener{verifying};
+    installer.enqueue({rowA});
+    ASSERT_TRUE(eventually([&] { return changes_.reached(first, verifyingIndex); }));
+    installer.enqueue({rowB});
+    ASSERT_TRUE(eventually([&] { return changes_.last(second) == JobState::downloading(1); }));
+    installer.cancel(second);  // waiting for the steps slot
+    ASSERT_TRUE(eventually([&] { return changes_.last(second) == JobState::cancelled(); }));
+    installer.cancel(first);  // already verifying
+    verifying.open();
+    installer.waitForAll();
+    EXPECT_EQ(changes_.last(first), JobState::installed(root() / "a.app"));
+    EXPECT_EQ(listing(root()), std::set<std::string>{"a.app"});
+    EXPECT_TRUE(staging().empty());
+}
+
+TEST_F(InstallerTest, ReleasingTheInstallerCancelsItsJobsAndCleansUp) {
+    const std::string ids[] = {"com.quellmark.a", "com.quellmark.b", "com.quellmark.c"};
+    std::vector<Row> rows;
+    for (const auto& id : ids) rows.push_back(row(archive(id.substr(14), id, "12"), id));
+    Valve never;
+    auto e = env();
+    e.download = [&](const platform::Url&, const fs::path& destination, const Installer::Report&,
+                     std::int64_t, std::stop_token stop) {
+        std::ofstream(destination) << "part";
+        never.wait(stop);
+        throw CancellationError{};
+    };
+    auto installer = std::make_unique<Installer>(e, changes_.callback());
+    installer->enqueue(rows);
+    ASSERT_TRUE(eventually([&] { return staging().size() == 2; }));
+    installer.reset();
+    for (const auto& id : ids) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(changes_.last(id), JobState::cancelled());
+    }
+    EXPECT_TRUE(listing(root()).empty());
+    EXPECT_TRUE(staging().empty());
+}
+
+// Rank of a state along a job's way; a job never goes back.
+int rank(const JobState& state) {
+    return static_cast<int>(std::min<std::size_t>(state.value.index(), 4));
+}
+
+TEST_F(InstallerTest, FiftyJobsWithRandomCancellationsEachEndExactlyOnce) {
+    constexpr int count = 50;
+    std::vector<Row> rows;
+    std::vector<std::string> ids;
+    for (int i = 0; i < count; ++i) {
+        ids.push_back("com.quellmark.app" + std::to_string(i));
+        rows.push_back(row(archive("App" + std::to_string(i), ids.back(), "12"), ids.back()));
+    }
+    std::atomic<int> downloading{0}, mostDownloading{0}, verifying{0}, mostVerifying{0};
+    const auto enter = [](std::atomic<int>& now, std::atomic<int>& most) {
+        const int value = ++now;
+        int seen = most.load();
+        while (value > seen && !most.compare_exchange_weak(seen, value)) {
+        }
+    };
+    auto e = env();
+    const auto copy = e.download;
+    e.download = [&](const platform::Url& source, const fs::path& destination,
+                     const Installer::Report& report, std::int64_t bytes, std::stop_token stop) {
+        enter(downloading, mostDownloading);
+        const bool whole = pauseFor(
+            std::chrono::microseconds(std::hash<std::string>{}(source.absoluteString()) % 2000), stop);
+        --downloading;
+        if (!whole) throw CancellationError{};
+        copy(source, destination, report, bytes, stop);
+    };
+    e.verify = [&](auto&&...) {
+        enter(verifying, mostVerifying);
+        std::this_thread::sleep_for(100us);
+        --verifying;
+    };
+    Installer installer(e, changes_.callback());
+    installer.enqueue(rows);
+    std::mt19937 random(2026);
+    for (int i = 0; i < count / 2; ++i) {
+        installer.cancel(ids[random() % count]);
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
+    }
+    installer.waitForAll();
+
+    EXPECT_LE(mostDownloading, 2);
+    EXPECT_LE(mostVerifying, 1);
+    for (const auto& id : ids) {
+        SCOPED_TRACE(id);
+        const auto states = changes_.of(id);
+        ASSERT_FALSE(states.empty());
+        EXPECT_EQ(states.front(), JobState::queued());
+        EXPECT_EQ(std::count_if(states.begin(), states.end(), [](const auto& s) { return !s.isBusy(); }), 1);
+        EXPECT_FALSE(states.back().isBusy());
+        EXPECT_TRUE(std::is_sorted(states.begin(), states.end(),
+                                   [](const auto& a, const auto& b) { return rank(a) < rank(b); }));
+        EXPECT_EQ(installer.states().at(id), states.back());
+    }
+    EXPECT_TRUE(installer.jobIDs().empty());
+    EXPECT_TRUE(staging().empty());
+}
+
+TEST_F(InstallerTest, StagingFolderIsMarkedAndOnTheRootsVolumeOutsideIt) {
+    const auto folder = Installer::makeStaging(root() / "deeper");
+    EXPECT_TRUE(fs::is_directory(root() / "deeper"));
+    EXPECT_EQ(listing(folder), std::set<std::string>{".porvalis-staging"});
+    EXPECT_TRUE(fs::relative(folder, root()).string().starts_with(".."));
+    struct stat a {
+    }, b{};
+    ASSERT_EQ(::stat(folder.c_str(), &a), 0);
+    ASSERT_EQ(::stat(root().c_str(), &b), 0);
+    EXPECT_EQ(a.st_dev, b.st_dev);
+    EXPECT_NE(Installer::makeStaging(root()), folder);
+}
+
+TEST_F(InstallerTest, SweepRemovesOnlyMarkedFoldersOlderThanTheAge) {
+    const auto now = std::chrono::system_clock::now();
+    const auto age = [&](const fs::path& folder, std::chrono::seconds seconds) {
+        fs::last_write_time(folder, std::chrono::file_clock::from_sys(now - seconds));
+    };
+    const auto old = Installer::makeStaging(root());
+    const auto exact = Installer::makeStaging(root());
+    const auto fresh = Installer::makeStaging(root());
+    const auto former = Installer::makeStaging(root());
+    fs::rename(former / ".porvalis-staging", former / ".glimmet-staging");
+    const auto unmarked = old.parent_path() / "someone-else";
+    fs::create_directory(unmarked);
+    age(old, 86401s);
+    age(exact, 86400s);
+    age(former, 90000s);
+    age(unmarked, 900000s);
+
+    auto removed = Installer::sweepStaging(root(), now, 86400s);
+    std::sort(removed.begin(), removed.end());
+    auto expected = std::vector<fs::path>{old, former};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(removed, expected);
+    EXPECT_EQ(listing(old.parent_path()),
+              (std::set<std::string>{exact.filename().string(), fresh.filename().string(), "someone-else"}));
+}
+
+TEST_F(InstallerTest, AKilledInstallLeavesNothingInTheRootAndTheSweepTakesItsFolder) {
+    const auto sample = archive("Sample", appId, "12");
+    auto e = env();
+    e.download = [](const platform::Url&, const fs::path& destination, const Installer::Report&, std::int64_t,
+                    std::stop_token) {
+        std::ofstream(destination) << "part of an archive";
+        for (;;) ::pause();
+    };
+    const Row r = row(sample);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Installer installer(e, {});
+        installer.enqueue({r});
+        for (;;) ::pause();
+    }
+    const bool downloading = eventually([&] {
+        const auto folders = staging();
+        return folders.size() == 1;
+    });
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ASSERT_TRUE(downloading);
+
+    EXPECT_TRUE(listing(root()).empty());
+    const auto parent = dir_.path() / "tmp" / ("porvalis-staging-" + std::to_string(::getuid()));
+    const auto left = parent / *staging().begin();
+    EXPECT_TRUE(Installer::sweepStaging(root(), std::chrono::system_clock::now(), 86400s).empty());
+    fs::last_write_time(left, fs::last_write_time(left) - 86401s);
+    EXPECT_EQ(Installer::sweepStaging(root(), std::chrono::system_clock::now(), 86400s),
+              std::vector<fs::path>{left});
+    EXPECT_TRUE(staging().empty());
+}
+
+}  // namespace
+}  // namespace porvalis

@@ -1,0 +1,43 @@
+#include "tests/support/SampleArchives.h"
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "tests/support/TestSigning.h"
+#include "tests/support/ZipWriter.h"
+
+namespace support {
+namespace fs = std::filesystem;
+
+void makeAppOfBuild(const fs::path& app, const std::string& identifier, const std::string& build,
+                    std::map<std::string, std::string> files) {
+    files.emplace("Contents/Info.plist",
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                  "<key>CFBundleIdentifier</key><string>" +
+                      identifier + "</string><key>CFBundleExecutable</key><string>" + app.stem().string() +
+                      "</string><key>CFBundleShortVersionString</key><string>1.0</string>"
+                      "<key>CFBundleVersion</key><string>" +
+                      build + "</string></dict></plist>\n");
+    makeApp(app, identifier, files);
+}
+
+void zipItem(const fs::path& item, const fs::path& zip) {
+    const auto base = item.parent_path();
+    std::vector<ZipEntry> entries{{item.filename().string(), ZipEntry::Type::folder, {}, 0755}};
+    for (const auto& entry : fs::recursive_directory_iterator(item)) {
+        const auto name = fs::relative(entry.path(), base).string();
+        const int mode = static_cast<int>(entry.symlink_status().permissions() & fs::perms::mask);
+        if (entry.is_symlink()) {
+            entries.push_back({name, ZipEntry::Type::link, fs::read_symlink(entry.path()).string(), 0755});
+        } else if (entry.is_directory()) {
+            entries.push_back({name, ZipEntry::Type::folder, {}, mode});
+        } else {
+            std::ifstream in(entry.path(), std::ios::binary);
+            entries.push_back({name, ZipEntry::Type::file, {std::istreambuf_iterator<char>(in), {}}, mode});
+        }
+    }
+    writeZip(zip, entries);
+}
+
+}  // namespace support
