@@ -20,6 +20,7 @@
 
 #include "PorvalisCore/Installer/CancellationError.h"
 #include "PorvalisCore/Unpack/FileHash.h"
+#include "PorvalisCore/tests/JobStatePrinting.h"
 #include "tests/support/SampleArchives.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/ZipWriter.h"

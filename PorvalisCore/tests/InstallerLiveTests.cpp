@@ -1,0 +1,272 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+#include <thread>
+
+#include "Platform/CodeSigning/Seal.h"
+#include "PorvalisCore/Catalog/Net.h"
+#include "PorvalisCore/Installer/Installer.h"
+#include "PorvalisCore/Unpack/FileHash.h"
+#include "PorvalisCore/tests/JobStatePrinting.h"
+#include "tests/support/SampleArchives.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestSigning.h"
+#include "tests/support/TestSite.h"
+#include "tests/support/UdifImage.h"
+
+namespace porvalis {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Row = PorvalisCatalog::Row;
+using Kind = PorvalisCatalog::Download::Kind;
+using support::TestSite;
+
+const std::string appId = "com.quellmark.sample";
+
+std::string contents(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::set<std::string> listing(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& item : fs::directory_iterator(folder)) names.insert(item.path().filename().string());
+    return names;
+}
+
+// Sealed sample apps served by the local site, installed through the application's own Env:
+// the real download, digest, helpers, signature check and exclusive rename.
+class InstallerLiveTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        keys_ = new support::TempDir;
+        signing_ = new support::TestSigning(keys_->path(), std::string(CodeCheck::team));
+        site_ = new TestSite;
+        Net::session().configure(site_->settings());
+    }
+    static void TearDownTestSuite() {
+        delete site_;
+        delete signing_;
+        delete keys_;
+    }
+
+    void SetUp() override {
+        signing_->install();
+        if (const char* tmp = std::getenv("TMPDIR")) savedTmp_ = tmp;
+        fs::create_directories(dir_.path() / "tmp");
+        ::setenv("TMPDIR", (dir_.path() / "tmp").c_str(), 1);
+        fs::create_directories(root());
+    }
+    void TearDown() override {
+        if (savedTmp_)
+            ::setenv("TMPDIR", savedTmp_->c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
+    }
+
+    fs::path root() const { return dir_.path() / "Applications"; }
+    std::set<std::string> staging() const {
+        const auto parent = dir_.path() / "tmp" / ("porvalis-staging-" + std::to_string(::getuid()));
+        return fs::exists(parent) ? listing(parent) : std::set<std::string>{};
+    }
+
+    // Builds, seals, notarizes and packs the app, serves it at `path`, and answers its row.
+    Row publish(const std::string& path, Kind kind, const std::string& infoId = appId,
+                const std::string& sealId = appId, const std::string& build = "12", bool sealed = true) {
+        const auto folder = dir_.path() / "published" / std::to_string(++made_);
+        const auto app = folder / "Sample.app";
+        support::makeAppOfBuild(app, infoId, build, {{"Contents/Resources/notes.txt", "hello"}});
+        if (sealed) {
+            platform::sealBundle(app, sealId, {}, signing_->developerID());
+            platform::notarizeBundle(app, signing_->notary());
+        }
+        const auto archive = dir_.path() / "published" / (std::to_string(made_) + ".archive");
+        if (kind == Kind::zip)
+            support::zipItem(app, archive);
+        else
+            support::makeDiskImage(folder, archive);
+        const auto digest = FileHash::sha256(archive);
+        site_->serve(path, contents(archive));
+        PorvalisCatalog::Download download{TestSite::url(path), kind, digest.bytes, digest.hex};
+        return Row{appId, "Sample", "", "",     TestSite::url("/sample"),
+                   false, "1.0",    12, "26.0", download,
+                   {},    {},       {}, {},     {},
+                   false, {}};
+    }
+
+    Installer::Env env() {
+        auto env = Installer::Env::live(root(), "com.quellmark.kestrin.porvalis.tests", PORVALIS_HELPERS_DIR);
+        env.writable = [](const fs::path& folder) { return ::access(folder.c_str(), W_OK) == 0; };
+        env.installedBuild = [](const std::string&) { return std::optional<std::string>{}; };
+        return env;
+    }
+
+    // Runs one job to its end and answers the end state.
+    JobState install(const Row& row, Installer::Env environment) {
+        std::optional<JobState> last;
+        std::mutex lock;
+        {
+            Installer installer(std::move(environment), [&](const std::string&, const JobState& state) {
+                std::lock_guard guard(lock);
+                last = state;
+            });
+            installer.enqueue({row});
+            installer.waitForAll();
+        }
+        return *last;
+    }
+
+    static TestSite& site() { return *site_; }
+
+    support::TempDir dir_;
+
+private:
+    static inline support::TempDir* keys_ = nullptr;
+    static inline support::TestSigning* signing_ = nullptr;
+    static inline TestSite* site_ = nullptr;
+    std::optional<std::string> savedTmp_;
+    int made_ = 0;
+};
+
+TEST_F(InstallerLiveTest, InstallsSealedAppsFromAZipAndADiskImage) {
+    const struct {
+        const char* name;
+        Kind kind;
+        std::string path;
+    } cases[] = {{"zip", Kind::zip, "/apps/live.zip"}, {"disk image", Kind::dmg, "/apps/live.dmg"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root());
+        fs::create_directories(root());
+        const auto row = publish(c.path, c.kind);
+        const auto app = root() / "Sample.app";
+        EXPECT_EQ(install(row, env()), JobState::installed(app));
+        EXPECT_EQ(contents(app / "Contents/Resources/notes.txt"), "hello");
+        EXPECT_NO_THROW(CodeCheck::verify(app, appId, CodeCheck::Policy::release));
+        EXPECT_EQ(listing(root()), std::set<std::string>{"Sample.app"});
+        EXPECT_TRUE(staging().empty());
+    }
+}
+
+// Each fault ends in its exact state with the root as it was and no staging folder left.
+TEST_F(InstallerLiveTest, EachFaultEndsInItsStateAndLeavesTheRootAsItWas) {
+    const auto good = publish("/apps/good.zip", Kind::zip);
+    site().status("/apps/missing.zip", 404);
+    site().redirect("/apps/away.zip",
+                    TestSite::url("/apps/good.zip", TestSite::foreignHost()).absoluteString());
+    site().truncated("/apps/cut.zip", contents(dir_.path() / "published/1.archive"),
+                     static_cast<std::size_t>(good.download->bytes / 2));
+    const auto at = [&](const std::string& path) {
+        auto row = good;
+        row.download->url = TestSite::url(path);
+        return row;
+    };
+    auto wrongDigest = good;
+    wrongDigest.download->sha256[0] = wrongDigest.download->sha256[0] == '0' ? '1' : '0';
+    auto longer = good;
+    longer.download->bytes += 1;
+    auto shorter = good;
+    shorter.download->bytes -= 1;
+    auto newSystem = good;
+    newSystem.minimumOS = "99.0";
+    auto noDownload = good;
+    noDownload.download.reset();
+    const auto otherSeal = publish("/apps/other-seal.zip", Kind::zip, appId, "com.quellmark.other");
+    const auto otherInfo = publish("/apps/other-info.zip", Kind::zip, "com.quellmark.other");
+    const auto older = publish("/apps/older.zip", Kind::zip, appId, appId, "11");
+    const auto unsealed = publish("/apps/unsealed.dmg", Kind::dmg, appId, appId, "12", false);
+    const auto signature = [](const CodeCheck::Failure& failure) {
+        return JobState::failed(InstallFailure::verification(std::string("signature: ") + failure.what()));
+    };
+
+    struct Case {
+        const char* name;
+        Row row;
+        JobState expect;
+        std::function<void(Installer::Env&)> change = {};
+        std::function<void()> prepare = {};
+    };
+    const Case cases[] = {
+        {"404", at("/apps/missing.zip"), JobState::failed(InstallFailure::server())},
+        {"redirect off the site", at("/apps/away.zip"), JobState::failed(InstallFailure::server())},
+        {"connection dropped", at("/apps/cut.zip"), JobState::failed(InstallFailure::offline())},
+        {"wrong digest", wrongDigest, JobState::failed(InstallFailure::checksum())},
+        {"fewer bytes than promised", longer, JobState::failed(InstallFailure::checksum())},
+        {"more bytes than promised", shorter, JobState::failed(InstallFailure::checksum())},
+        {"not enough space", good, JobState::failed(InstallFailure::notEnoughSpace(3 * good.download->bytes)),
+         [&](Installer::Env& e) {
+             e.freeSpace = [&](const fs::path&) { return 3 * good.download->bytes - 1; };
+         }},
+        {"root not writable", good, JobState::failed(InstallFailure::notWritable()),
+         [](Installer::Env& e) { e.writable = [](const fs::path&) { return false; }; }},
+        {"name taken",
+         good,
+         JobState::failed(InstallFailure::nameTaken(root() / "Sample.app")),
+         {},
+         [&] {
+             fs::create_directories(root() / "Sample.app");
+             std::ofstream(root() / "Sample.app/mine") << "mine";
+         }},
+        {"signed for another identifier", otherSeal,
+         signature(CodeCheck::Failure::wrongIdentifier("com.quellmark.other"))},
+        {"another identifier in the bundle", otherInfo,
+         JobState::failed(InstallFailure::verification("wrong id"))},
+        {"older build inside", older, JobState::failed(InstallFailure::verification("wrong build 11"))},
+        {"unsigned app", unsealed, signature(CodeCheck::Failure::unsignedCode())},
+        {"system too old", newSystem, JobState::failed(InstallFailure::tooOld("99.0"))},
+        {"no download", noDownload, JobState::failed(InstallFailure::notAvailable())},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root());
+        fs::create_directories(root());
+        if (c.prepare) c.prepare();
+        const auto before = listing(root());
+        auto e = env();
+        if (c.change) c.change(e);
+        EXPECT_EQ(install(c.row, e), c.expect);
+        EXPECT_EQ(listing(root()), before);
+        EXPECT_TRUE(staging().empty());
+    }
+}
+
+TEST_F(InstallerLiveTest, CancellingOrReleasingDuringADownloadEndsCancelled) {
+    const auto good = publish("/apps/good.zip", Kind::zip);
+    site().slow("/apps/slow.zip", contents(dir_.path() / "published/1.archive"), 100, 50ms);
+    auto row = good;
+    row.download->url = TestSite::url("/apps/slow.zip");
+
+    for (const bool release : {false, true}) {
+        SCOPED_TRACE(release ? "released" : "cancelled");
+        std::mutex lock;
+        std::vector<JobState> states;
+        auto installer = std::make_unique<Installer>(env(), [&](const std::string&, const JobState& state) {
+            std::lock_guard guard(lock);
+            states.push_back(state);
+        });
+        installer->enqueue({row});
+        const auto downloading = [&] {
+            std::lock_guard guard(lock);
+            return states.size() >= 2;
+        };
+        for (int i = 0; i < 2000 && !downloading(); ++i) std::this_thread::sleep_for(5ms);
+        ASSERT_TRUE(downloading());
+        if (!release) {
+            installer->cancel(appId);
+            installer->waitForAll();
+        }
+        installer.reset();
+        EXPECT_EQ(states.back(), JobState::cancelled());
+        EXPECT_TRUE(listing(root()).empty());
+        EXPECT_TRUE(staging().empty());
+    }
+}
+
+}  // namespace
+}  // namespace porvalis
