@@ -180,6 +180,13 @@ Installer::Env Installer::Env::live(fs::path root, std::string subsystem, fs::pa
     return env;
 }
 
+Installer::OnChange Installer::onMain(platform::Executor main, OnChange deliver) {
+    return
+        [main = std::move(main), deliver = std::move(deliver)](const std::string& id, const JobState& state) {
+            main([deliver, id, state] { deliver(id, state); });
+        };
+}
+
 Installer::Installer(Env env, OnChange onChange)
     : env_(std::move(env)), onChange_(std::move(onChange)), log_(env_.subsystem, "install") {}
 

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "Platform/Executors/Executor.h"
 #include "Platform/Log/Logger.h"
 #include "Platform/Url/Url.h"
 #include "PorvalisCore/Catalog/PorvalisCatalog.h"
@@ -82,6 +83,11 @@ public:
     // return quickly and never call back into the Installer.
     using OnChange = std::function<void(const std::string& id, const JobState& state)>;
 
+    // The application's change callback: hands each change to `deliver` through the main-thread
+    // executor and returns at once, so that no job ever waits for the interface. `deliver`
+    // holds its model weakly and does nothing once the model is gone.
+    static OnChange onMain(platform::Executor main, OnChange deliver);
+
     Installer(Env env, OnChange onChange);
     // Cancels every job and waits until each has ended and cleaned up after itself.
     ~Installer();
@@ -116,6 +122,9 @@ public:
     static std::vector<std::filesystem::path> sweepStaging(const std::filesystem::path& root,
                                                            std::chrono::system_clock::time_point now,
                                                            std::chrono::seconds maxAge);
+
+    // How old a staging folder must be before the sweep at launch removes it.
+    static constexpr std::chrono::seconds stagingMaxAge{86400};
 
     static constexpr const char* stagingMarker = ".porvalis-staging";
     // The marker of staging folders left by the hub under its former name.

@@ -18,6 +18,7 @@
 #include <set>
 #include <thread>
 
+#include "Platform/Executors/SerialQueue.h"
 #include "PorvalisCore/Installer/CancellationError.h"
 #include "PorvalisCore/Unpack/FileHash.h"
 #include "PorvalisCore/tests/JobStatePrinting.h"
@@ -230,6 +231,26 @@ TEST_F(InstallerTest, InstallsThroughEveryStateInOrder) {
     EXPECT_EQ(installer.states().at(appId), JobState::installed(app));
     EXPECT_TRUE(installer.jobIDs().empty());
     EXPECT_TRUE(staging().empty());
+}
+
+TEST_F(InstallerTest, OnMainHandsEachChangeToTheMainThreadInOrder) {
+    const auto sample = archive("Sample", appId, "12");
+    platform::SerialQueue main;
+    std::vector<JobState> delivered;
+    {
+        Installer installer(
+            env(), Installer::onMain(main.executor(), [&](const std::string& id, const JobState& state) {
+                EXPECT_EQ(id, appId);
+                delivered.push_back(state);
+            }));
+        installer.enqueue({row(sample)});
+        installer.waitForAll();
+        EXPECT_TRUE(delivered.empty());
+    }
+    main.drain();
+    ASSERT_FALSE(delivered.empty());
+    EXPECT_EQ(delivered.front(), JobState::queued());
+    EXPECT_EQ(delivered.back(), JobState::installed(root() / "Sample.app"));
 }
 
 TEST_F(InstallerTest, PreflightFirstFailingTestWins) {

@@ -1,0 +1,168 @@
+// One install of a sealed 100 MiB zip app of 4,000 files from the local site through the
+// Installer and its live Env, against the same work done by the standard tools in the same run:
+// `curl` download, `openssl dgst -sha256`, `bsdtar -xf`, `mv`. The Installer does strictly more
+// (it also checks the seal of every file), and should still be no slower than the tool chain.
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <mutex>
+#include <random>
+#include <stdexcept>
+
+#include "Platform/CodeSigning/Seal.h"
+#include "Platform/Process/Process.h"
+#include "PorvalisCore/Catalog/Net.h"
+#include "PorvalisCore/Installer/Installer.h"
+#include "PorvalisCore/Unpack/FileHash.h"
+#include "tests/support/SampleArchives.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestSigning.h"
+#include "tests/support/TestSite.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using porvalis::Installer;
+using porvalis::JobState;
+
+namespace {
+
+constexpr int fileCount = 4000;
+constexpr std::size_t fileBytes = (100u << 20) / fileCount;
+constexpr int rounds = 3;
+const std::string appId = "com.quellmark.bench";
+
+double seconds(Clock::duration duration) {
+    return std::chrono::duration<double>(duration).count();
+}
+
+// Half the files random, half text, as an app's resources are; sealed and notarized.
+fs::path makeApp(const fs::path& dir, const support::TestSigning& signing) {
+    std::mt19937_64 random(5);
+    std::map<std::string, std::string> files;
+    for (int i = 0; i < fileCount; ++i) {
+        std::string content(fileBytes, ' ');
+        if (i % 2 == 0) {
+            for (auto& ch : content) ch = static_cast<char>(random());
+        } else {
+            for (std::size_t j = 0; j < content.size(); ++j)
+                content[j] = "lorem ipsum dolor sit amet\n"[j % 27];
+        }
+        files.emplace("Contents/Resources/" + std::to_string(i % 40) + "/" + std::to_string(i),
+                      std::move(content));
+    }
+    const auto app = dir / "Bench.app";
+    support::makeAppOfBuild(app, appId, "7", std::move(files));
+    platform::sealBundle(app, appId, {}, signing.developerID());
+    platform::notarizeBundle(app, signing.notary());
+    return app;
+}
+
+void run(const std::vector<std::string>& command) {
+    const auto result = platform::Process(command.front(), {command.begin() + 1, command.end()}).run();
+    if (!result.succeeded()) throw std::runtime_error(command.front() + " failed: " + result.errorOutput);
+}
+
+struct Phases {
+    double download = 0, digestAndUnpack = 0, seal = 0, move = 0;
+    double total() const { return download + digestAndUnpack + seal + move; }
+};
+
+}  // namespace
+
+int main() {
+    support::TempDir dir;
+    const support::TestSigning signing(dir.path() / "keys", std::string(porvalis::CodeCheck::team));
+    signing.install();
+    const auto app = makeApp(dir.path() / "source", signing);
+    const auto zip = dir.path() / "Bench.zip";
+    support::zipItem(app, zip);
+    const auto digest = porvalis::FileHash::sha256(zip);
+
+    support::TestSite site;
+    porvalis::Net::session().configure(site.settings());
+    {
+        std::ifstream in(zip, std::ios::binary);
+        site.serve("/apps/bench.zip", {std::istreambuf_iterator<char>(in), {}});
+    }
+    const auto url = support::TestSite::url("/apps/bench.zip");
+    const porvalis::PorvalisCatalog::Download download{url, porvalis::PorvalisCatalog::Download::Kind::zip,
+                                                       digest.bytes, digest.hex};
+    const porvalis::PorvalisCatalog::Row row{appId,    "Bench", "", "", url, false, "1.0", 7, "26.0",
+                                             download, {},      {}, {}, {},  {},    false, {}};
+
+    // The Installer, phase by phase from its change callback and the time spent in the seal check.
+    const auto root = dir.path() / "Applications";
+    Phases ours{1e9};
+    for (int i = 0; i < rounds; ++i) {
+        fs::remove_all(root);
+        fs::create_directories(root);
+        std::mutex lock;
+        std::map<std::size_t, Clock::time_point> entered;
+        Clock::duration sealTime{};
+        auto env = Installer::Env::live(root, "com.quellmark.kestrin.porvalis.bench", PORVALIS_HELPERS_DIR);
+        env.writable = [](const fs::path&) { return true; };
+        env.installedBuild = [](const std::string&) { return std::optional<std::string>{}; };
+        const auto verify = env.verify;
+        env.verify = [&](const fs::path& bundle, const std::string& id, porvalis::CodeCheck::Policy policy) {
+            const auto start = Clock::now();
+            verify(bundle, id, policy);
+            sealTime = Clock::now() - start;
+        };
+        const auto start = Clock::now();
+        JobState end = JobState::queued();
+        {
+            Installer installer(std::move(env), [&](const std::string&, const JobState& state) {
+                std::lock_guard guard(lock);
+                entered.emplace(state.value.index(), Clock::now());
+                end = state;
+            });
+            installer.enqueue({row});
+            installer.waitForAll();
+        }
+        if (end != JobState::installed(root / "Bench.app"))
+            throw std::runtime_error("the install ended " + end.description());
+        const auto verifying = entered.at(2), installing = entered.at(3), installed = entered.at(4);
+        Phases phases{seconds(verifying - start), seconds(installing - verifying - sealTime),
+                      seconds(sealTime), seconds(installed - installing)};
+        if (phases.total() < ours.total()) ours = phases;
+    }
+
+    // The standard tools on the same archive from the same site.
+    const auto settings = site.settings();
+    std::vector<std::string> curl = {"curl", "-sS", "--fail", "--cacert", settings.caFile->string()};
+    for (const auto& entry : settings.connectTo) {
+        curl.push_back("--connect-to");
+        curl.push_back(entry);
+    }
+    const auto file = dir.path() / "tools" / "download.zip";
+    const auto unpacked = dir.path() / "tools" / "unpacked";
+    curl.insert(curl.end(), {"-o", file.string(), url.absoluteString()});
+    Phases tools{1e9};
+    for (int i = 0; i < rounds; ++i) {
+        fs::remove_all(dir.path() / "tools");
+        fs::remove_all(root);
+        fs::create_directories(unpacked);
+        fs::create_directories(root);
+        const auto t0 = Clock::now();
+        run(curl);
+        const auto t1 = Clock::now();
+        run({"openssl", "dgst", "-sha256", file.string()});
+        run({"bsdtar", "-xf", file.string(), "-C", unpacked.string()});
+        const auto t2 = Clock::now();
+        run({"mv", (unpacked / "Bench.app").string(), (root / "Bench.app").string()});
+        const auto t3 = Clock::now();
+        Phases phases{seconds(t1 - t0), seconds(t2 - t1), 0, seconds(t3 - t2)};
+        if (phases.total() < tools.total()) tools = phases;
+    }
+
+    std::printf("%-22s %10s %10s\n", "phase (best of 3)", "Installer", "tools");
+    std::printf("%-22s %9.3fs %9.3fs\n", "download", ours.download, tools.download);
+    std::printf("%-22s %9.3fs %9.3fs\n", "digest and unpack", ours.digestAndUnpack, tools.digestAndUnpack);
+    std::printf("%-22s %9.3fs %10s\n", "seal check", ours.seal, "-");
+    std::printf("%-22s %9.3fs %9.3fs\n", "move into the root", ours.move, tools.move);
+    std::printf("%-22s %9.3fs %9.3fs\n", "total", ours.total(), tools.total());
+    std::printf("Installer / tools ratio: %.3f (target <= 1.0)\n", ours.total() / tools.total());
+    return 0;
+}
