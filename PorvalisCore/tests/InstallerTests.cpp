@@ -694,16 +694,16 @@ TEST_F(InstallerTest, AKilledInstallLeavesNothingInTheRootAndTheSweepTakesItsFol
         installer.enqueue({r});
         for (;;) ::pause();
     }
+    const auto parent = dir_.path() / "tmp" / ("porvalis-staging-" + std::to_string(::getuid()));
     const bool downloading = eventually([&] {
         const auto folders = staging();
-        return folders.size() == 1;
+        return folders.size() == 1 && fs::exists(parent / *folders.begin() / "download.zip");
     });
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
     ASSERT_TRUE(downloading);
 
     EXPECT_TRUE(listing(root()).empty());
-    const auto parent = dir_.path() / "tmp" / ("porvalis-staging-" + std::to_string(::getuid()));
     const auto left = parent / *staging().begin();
     EXPECT_TRUE(Installer::sweepStaging(root(), std::chrono::system_clock::now(), 86400s).empty());
     fs::last_write_time(left, fs::last_write_time(left) - 86401s);
