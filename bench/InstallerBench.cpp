@@ -16,6 +16,7 @@
 #include "PorvalisCore/Catalog/Net.h"
 #include "PorvalisCore/Installer/Installer.h"
 #include "PorvalisCore/Unpack/FileHash.h"
+#include "tests/support/SampleApp.h"
 #include "tests/support/SampleArchives.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestSigning.h"
@@ -39,8 +40,9 @@ double seconds(Clock::duration duration) {
 
 // Half the files random, half text, as an app's resources are; sealed and notarized.
 fs::path makeApp(const fs::path& dir, const support::TestSigning& signing) {
+    const auto app = dir / "Bench.app";
+    support::writeSampleApp(app, appId, "1.0", "7");
     std::mt19937_64 random(5);
-    std::map<std::string, std::string> files;
     for (int i = 0; i < fileCount; ++i) {
         std::string content(fileBytes, ' ');
         if (i % 2 == 0) {
@@ -49,11 +51,10 @@ fs::path makeApp(const fs::path& dir, const support::TestSigning& signing) {
             for (std::size_t j = 0; j < content.size(); ++j)
                 content[j] = "lorem ipsum dolor sit amet\n"[j % 27];
         }
-        files.emplace("Contents/Resources/" + std::to_string(i % 40) + "/" + std::to_string(i),
-                      std::move(content));
+        const auto file = app / "Contents/Resources" / std::to_string(i % 40) / std::to_string(i);
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << content;
     }
-    const auto app = dir / "Bench.app";
-    support::makeAppOfBuild(app, appId, "7", std::move(files));
     platform::sealBundle(app, appId, {}, signing.developerID());
     platform::notarizeBundle(app, signing.notary());
     return app;

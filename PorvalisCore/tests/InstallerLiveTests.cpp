@@ -9,9 +9,11 @@
 
 #include "Platform/CodeSigning/Seal.h"
 #include "PorvalisCore/Catalog/Net.h"
+#include "PorvalisCore/Installed/InstallRoot.h"
 #include "PorvalisCore/Installer/Installer.h"
 #include "PorvalisCore/Unpack/FileHash.h"
 #include "PorvalisCore/tests/JobStatePrinting.h"
+#include "tests/support/SampleApp.h"
 #include "tests/support/SampleArchives.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestSigning.h"
@@ -81,7 +83,9 @@ protected:
                 const std::string& sealId = appId, const std::string& build = "12", bool sealed = true) {
         const auto folder = dir_.path() / "published" / std::to_string(++made_);
         const auto app = folder / "Sample.app";
-        support::makeAppOfBuild(app, infoId, build, {{"Contents/Resources/notes.txt", "hello"}});
+        support::writeSampleApp(app, infoId, "1.0", build);
+        fs::create_directories(app / "Contents/Resources");
+        std::ofstream(app / "Contents/Resources/notes.txt") << "hello";
         if (sealed) {
             platform::sealBundle(app, sealId, {}, signing_->developerID());
             platform::notarizeBundle(app, signing_->notary());
@@ -102,7 +106,7 @@ protected:
 
     Installer::Env env() {
         auto env = Installer::Env::live(root(), "com.quellmark.kestrin.porvalis.tests", PORVALIS_HELPERS_DIR);
-        env.writable = [](const fs::path& folder) { return ::access(folder.c_str(), W_OK) == 0; };
+        env.writable = &InstallRoot::isWritable;
         env.installedBuild = [](const std::string&) { return std::optional<std::string>{}; };
         return env;
     }

@@ -22,6 +22,7 @@
 #include "PorvalisCore/Installer/CancellationError.h"
 #include "PorvalisCore/Unpack/FileHash.h"
 #include "PorvalisCore/tests/JobStatePrinting.h"
+#include "tests/support/SampleApp.h"
 #include "tests/support/SampleArchives.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/ZipWriter.h"
@@ -151,11 +152,11 @@ protected:
     Archive archive(const std::string& name, const std::string& id, const std::string& build,
                     bool secondApp = false) {
         const auto source = dir_.path() / "sources" / std::to_string(++made_);
-        support::makeAppOfBuild(source / (name + ".app"), id, build);
+        support::writeSampleApp(source / (name + ".app"), id, "1.0", build);
         Archive result;
         result.file = source / (name + ".zip");
         if (secondApp) {
-            support::makeAppOfBuild(source / "Other.app", id, build);
+            support::writeSampleApp(source / "Other.app", id, "1.0", build);
             support::writeZip(result.file, {{"Other.app", support::ZipEntry::Type::folder, {}, 0755},
                                             {name + ".app", support::ZipEntry::Type::folder, {}, 0755}});
         } else {

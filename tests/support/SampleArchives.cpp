@@ -4,23 +4,10 @@
 #include <iterator>
 #include <vector>
 
-#include "tests/support/TestSigning.h"
 #include "tests/support/ZipWriter.h"
 
 namespace support {
 namespace fs = std::filesystem;
-
-void makeAppOfBuild(const fs::path& app, const std::string& identifier, const std::string& build,
-                    std::map<std::string, std::string> files) {
-    files.emplace("Contents/Info.plist",
-                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-                  "<key>CFBundleIdentifier</key><string>" +
-                      identifier + "</string><key>CFBundleExecutable</key><string>" + app.stem().string() +
-                      "</string><key>CFBundleShortVersionString</key><string>1.0</string>"
-                      "<key>CFBundleVersion</key><string>" +
-                      build + "</string></dict></plist>\n");
-    makeApp(app, identifier, files);
-}
 
 void zipItem(const fs::path& item, const fs::path& zip) {
     const auto base = item.parent_path();
