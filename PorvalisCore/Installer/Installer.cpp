@@ -158,12 +158,12 @@ Installer::SystemVersion Installer::SystemVersion::parse(std::string_view text) 
     int count = 0;
     while (!text.empty() && count < 3) {
         const auto dot = text.find('.');
-        const auto piece = text.substr(0, dot);
+        const auto segment = text.substr(0, dot);
         text = dot == std::string_view::npos ? std::string_view{} : text.substr(dot + 1);
-        if (piece.empty()) continue;
+        if (segment.empty()) continue;
         std::int64_t value = 0;
-        const auto [end, error] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
-        parts[count++] = error == std::errc{} && end == piece.data() + piece.size() ? value : 0;
+        const auto [end, error] = std::from_chars(segment.data(), segment.data() + segment.size(), value);
+        parts[count++] = error == std::errc{} && end == segment.data() + segment.size() ? value : 0;
     }
     return {parts[0], parts[1], parts[2]};
 }

@@ -39,7 +39,7 @@ public:
         std::int64_t minor = 0;
         std::int64_t patch = 0;
 
-        // Up to three dot-separated numbers; empty pieces are dropped, a piece that is no
+        // Up to three dot-separated numbers; empty segments are dropped, a segment that is no
         // decimal integer counts as 0, and missing ones are 0.
         static SystemVersion parse(std::string_view text);
         friend auto operator<=>(const SystemVersion&, const SystemVersion&) = default;
@@ -48,8 +48,8 @@ public:
     using Report = std::function<void(double fraction)>;
 
     // Everything that touches the system or the network. Every closure may be called from any
-    // thread; none is called with the Installer's lock held except installedBuild, writable and
-    // freeSpace, which must be quick.
+    // thread; only installedBuild is also called with the Installer's lock held (just before the
+    // final rename), so it must be quick and must not call back into the Installer.
     struct Env {
         std::filesystem::path root;
         CodeCheck::Policy policy = CodeCheck::Policy::release;
