@@ -32,8 +32,7 @@ constexpr std::size_t maxPoints = 4;
 constexpr std::size_t maxReleases = 10;
 constexpr std::size_t maxNotes = 4;
 constexpr std::int64_t maxNotesLength = 600;
-// Sizes are later tripled and summed over every app; past this a 64-bit total could overflow.
-constexpr double maxDownloadBytes = 4611686018427387904.0;  // 2^62
+constexpr auto maxDownloadBytes = static_cast<double>(PorvalisCatalog::Download::maxBytes);
 
 const json* member(const json& object, const char* key) {
     const auto found = object.find(key);
@@ -425,17 +424,36 @@ std::optional<PorvalisCatalog::Row> PorvalisCatalog::Row::decode(const json& obj
                integerAt(object, "shotsBuild")};
 }
 
-std::int64_t PorvalisCatalog::Row::minimumMajor() const {
-    std::string_view rest = minimumOS;
-    while (rest.starts_with('.')) rest.remove_prefix(1);
-    if (rest.empty()) return 0;
-    auto piece = rest.substr(0, rest.find('.'));
-    // A leading sign is accepted, as the platform's integer parsing does.
+namespace {
+
+// The n-th of the dot-separated pieces of a version text, empty pieces dropped, as a decimal
+// integer; 0 when it is missing or not a number. A leading sign is accepted, as the platform's
+// integer parsing does.
+std::int64_t versionPiece(std::string_view text, std::size_t n) {
+    std::string_view piece;
+    for (std::size_t found = 0;;) {
+        while (text.starts_with('.')) text.remove_prefix(1);
+        if (text.empty()) return 0;
+        const auto end = text.find('.');
+        piece = text.substr(0, end);
+        if (found++ == n) break;
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end);
+    }
     if (piece.starts_with('+') && !piece.substr(1).starts_with('-')) piece.remove_prefix(1);
     std::int64_t value = 0;
     const auto [end, error] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
     if (error != std::errc() || end != piece.data() + piece.size() || piece.empty() || piece == "-") return 0;
     return value;
+}
+
+}  // namespace
+
+std::int64_t PorvalisCatalog::Row::minimumMajor() const {
+    return versionPiece(minimumOS, 0);
+}
+
+std::int64_t PorvalisCatalog::Row::minimumMinor() const {
+    return versionPiece(minimumOS, 1);
 }
 
 kestrin::AccentPair PorvalisCatalog::Row::accentPair() const {

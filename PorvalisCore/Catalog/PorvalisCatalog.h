@@ -23,6 +23,9 @@ struct PorvalisCatalog {
         // Exactly "dmg" or "zip".
         static std::optional<Kind> kindFromRaw(std::string_view raw);
         static std::string_view raw(Kind kind);
+        // The largest size the decoder accepts: sizes are summed over every app, and a total of
+        // capped sizes saturates without overflow.
+        static constexpr std::int64_t maxBytes = std::int64_t{1} << 62;
 
         platform::Url url;
         Kind kind = Kind::dmg;
@@ -97,6 +100,8 @@ struct PorvalisCatalog {
 
         // The major number of `minimumOS`; 0 when it has none.
         std::int64_t minimumMajor() const;
+        // The second number of `minimumOS` ("26..4" gives 4); 0 when it has none.
+        std::int64_t minimumMinor() const;
         // The accent table's pair named `accent`, or the default pair.
         kestrin::AccentPair accentPair() const;
 
