@@ -1,0 +1,43 @@
+#include "PorvalisCore/Cards/CardInput.h"
+
+#include <utility>
+
+namespace porvalis {
+
+CardInput::CardInput(PorvalisCatalog::Row row, std::optional<InstalledCopy> installed,
+                     std::optional<JobState> job, std::optional<UpdateStatus> update, bool removing,
+                     std::optional<Failure> failure, OS os)
+    : row(std::move(row)),
+      installed(std::move(installed)),
+      job(std::move(job)),
+      update(std::move(update)),
+      removing(removing),
+      failure(std::move(failure)),
+      os(os) {}
+
+bool CardInput::needsNewerMacOS() const {
+    const auto major = row.minimumMajor();
+    return os.major < major || (os.major == major && os.minor < row.minimumMinor());
+}
+
+bool CardInput::canInstall() const {
+    return !installed && row.download && !needsNewerMacOS() && !(job && job->isBusy());
+}
+
+bool CardInput::hasUpdate() const {
+    return !openOnly && update && std::holds_alternative<UpdateStatus::Available>(update->value);
+}
+
+bool CardInput::isManaged() const {
+    return installed && !openOnly;
+}
+
+bool CardInput::isUpdating() const {
+    return update && update->inProgress();
+}
+
+bool CardInput::isBusy() const {
+    return (job && job->isBusy()) || removing || isUpdating();
+}
+
+}  // namespace porvalis
