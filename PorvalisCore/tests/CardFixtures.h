@@ -1,0 +1,65 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "KestrinKit/Text/Formatting.h"
+#include "KestrinKit/tests/ScopedEnv.h"
+#include "PorvalisCore/Cards/CardInput.h"
+
+// Cards for the card, grid and bottom-bar tests: an app that needs system 26.0, published with a
+// download, on a system that is new enough.
+namespace cards {
+
+using porvalis::CardInput;
+using porvalis::InstalledCopy;
+using porvalis::PorvalisCatalog;
+
+// English texts and the default formatting locale, whatever the machine's own settings.
+class EnglishTexts : public ::testing::Test {
+protected:
+    EnglishTexts() { kestrin::Formatting::setLocale(icu::Locale("en_US")); }
+    ScopedEnv env{{"LC_ALL", "C"}};
+};
+
+inline PorvalisCatalog::Row row(const std::string& name = "Orvey", std::int64_t bytes = 7'000'000) {
+    return PorvalisCatalog::Row{
+        .id = "com.quellmark." + name,
+        .name = name,
+        .line = "Keeps notes tidy.",
+        .accent = "",
+        .url = *platform::Url::parse("https://quellmark.example/" + name + "/"),
+        .menuBar = false,
+        .version = "2.0",
+        .build = 20,
+        .minimumOS = "26.0",
+        .download =
+            PorvalisCatalog::Download{*platform::Url::parse("https://quellmark.example/" + name + ".zip"),
+                                      PorvalisCatalog::Download::Kind::zip, bytes, std::string(64, 'a')},
+        .points = {},
+        .screenshots = {},
+        .icon = std::nullopt,
+        .feed = std::nullopt,
+        .releases = {},
+        .olderReleases = false,
+        .shotsBuild = std::nullopt,
+    };
+}
+
+inline InstalledCopy copy(const std::string& version = "1.5", bool running = false) {
+    return InstalledCopy{"/Applications/Orvey.app", version, "15", running};
+}
+
+inline CardInput card(PorvalisCatalog::Row row = cards::row()) {
+    return CardInput(std::move(row), std::nullopt, std::nullopt, std::nullopt, false, std::nullopt, {26, 0});
+}
+
+inline CardInput installed(const std::string& name = "Orvey", bool running = false) {
+    auto input = card(row(name));
+    input.installed = copy("1.5", running);
+    return input;
+}
+
+}  // namespace cards
