@@ -1,7 +1,5 @@
 #include "PorvalisCore/Publishing/Listing.h"
 
-#include <unicode/utf8.h>
-
 #include <algorithm>
 #include <system_error>
 
@@ -22,26 +20,6 @@ std::string describe(const std::variant<Problem::Unreadable, Problem::BadNotes>&
     }
     const auto& bad = std::get<Problem::BadNotes>(value);
     return bad.notes.string() + ": " + bad.problem.what();
-}
-
-bool isUtf8(std::string_view text) {
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    const auto length = static_cast<std::int32_t>(text.size());
-    for (std::int32_t at = 0; at < length;) {
-        UChar32 c = 0;
-        U8_NEXT(bytes, at, length, c);
-        if (c < 0) return false;
-    }
-    return true;
-}
-
-std::string readUtf8(const fs::path& file) {
-    auto text = ListingReads::bytes(file);
-    if (!isUtf8(text)) {
-        throw std::system_error(std::make_error_code(std::errc::illegal_byte_sequence),
-                                file.string() + " is not UTF-8 text");
-    }
-    return text;
 }
 
 std::optional<std::vector<std::string>> strings(const nlohmann::json& object, const char* key) {
@@ -121,7 +99,7 @@ App App::read(const fs::path& folder) {
     std::sort(notesFiles.begin(), notesFiles.end());
     for (const auto& file : notesFiles) {
         if (file.extension() != ".txt") continue;
-        const auto text = readUtf8(file);
+        const auto text = ListingReads::utf8Text(file);
         try {
             app.notes.insert_or_assign(file.stem().string(), ReleaseNotes::fromText(text));
         } catch (const ReleaseNotes::Problem& problem) {

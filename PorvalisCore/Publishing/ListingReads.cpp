@@ -1,6 +1,7 @@
 #include "PorvalisCore/Publishing/ListingReads.h"
 
 #include <fcntl.h>
+#include <unicode/utf8.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,6 +29,21 @@ std::string bytes(const std::filesystem::path& file) {
     }
     ::close(fd);
     return result;
+}
+
+std::string utf8Text(const std::filesystem::path& file) {
+    auto text = bytes(file);
+    const auto* data = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto length = static_cast<std::int32_t>(text.size());
+    for (std::int32_t at = 0; at < length;) {
+        UChar32 c = 0;
+        U8_NEXT(data, at, length, c);
+        if (c < 0) {
+            throw std::system_error(std::make_error_code(std::errc::illegal_byte_sequence),
+                                    file.string() + " is not UTF-8 text");
+        }
+    }
+    return text;
 }
 
 std::optional<nlohmann::json> object(const std::filesystem::path& file) {
@@ -60,6 +76,11 @@ std::optional<std::int64_t> wholeNumber(std::string_view text) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
+}
+
+std::string catalogText(const nlohmann::json& value) {
+    // nlohmann keeps object keys in a sorted map and never escapes "/".
+    return value.dump(2) + "\n";
 }
 
 }  // namespace porvalis::ListingReads
