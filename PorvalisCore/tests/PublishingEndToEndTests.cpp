@@ -4,20 +4,22 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <mutex>
 
 #include "BuildSettings.h"
 #include "Platform/CodeSigning/Seal.h"
 #include "PorvalisCore/Catalog/Net.h"
 #include "PorvalisCore/Catalog/PorvalisCatalog.h"
+#include "PorvalisCore/Installed/InstallRoot.h"
 #include "PorvalisCore/Installer/CodeCheck.h"
-#include "PorvalisCore/Installer/Downloader.h"
+#include "PorvalisCore/Installer/Installer.h"
 #include "PorvalisCore/Publishing/Listing.h"
-#include "PorvalisCore/Unpack/FileHash.h"
-#include "PorvalisCore/Unpack/Unpacker.h"
+#include "PorvalisCore/tests/JobStatePrinting.h"
+#include "tests/support/SampleApp.h"
+#include "tests/support/SampleArchives.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestSigning.h"
 #include "tests/support/TestSite.h"
-#include "tests/support/ZipWriter.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -145,27 +147,11 @@ TEST_F(PublishingEndToEnd, RowFromSealedAppIsAcceptedByTheInstaller) {
     signing.install();
     const std::string id = "com.quellmark.velvik";
     const auto app = dir.path() / "build" / "Velvik.app";
-    support::makeApp(app, id);
+    support::writeSampleApp(app, id, "1.0", "12");
     platform::sealBundle(app, id, {}, signing.developerID());
     platform::notarizeBundle(app, signing.notary());
-
-    std::vector<support::ZipEntry> entries;
-    for (const auto& entry : fs::recursive_directory_iterator(app)) {
-        const auto name = "Velvik.app/" + fs::relative(entry.path(), app).string();
-        if (entry.is_directory()) {
-            entries.push_back({name + "/", support::ZipEntry::Type::folder, "", 0755});
-        } else {
-            std::ifstream in(entry.path(), std::ios::binary);
-            const auto executable = (entry.status().permissions() & fs::perms::owner_exec) != fs::perms::none;
-            entries.push_back({name,
-                               support::ZipEntry::Type::file,
-                               {std::istreambuf_iterator<char>(in), {}},
-                               executable ? 0755 : 0644});
-        }
-    }
-    entries.insert(entries.begin(), {"Velvik.app/", support::ZipEntry::Type::folder, "", 0755});
     const auto zip = dir.path() / "Velvik.zip";
-    support::writeZip(zip, entries);
+    support::zipItem(app, zip);
 
     put(std::string(Listing::catalogPath),
         json{{"apps", json::array({row(id, "Velvik", "velvik", 1)})}}.dump());
@@ -187,17 +173,27 @@ TEST_F(PublishingEndToEnd, RowFromSealedAppIsAcceptedByTheInstaller) {
         server.serve("/dl/velvik/Velvik.zip", {std::istreambuf_iterator<char>(in), {}});
     }
     Net::session().configure(server.settings());
-    const auto downloaded = dir.path() / "download.zip";
-    Downloader::fetch(
-        published.download->url, downloaded, [](double) {}, published.download->bytes);
-    EXPECT_EQ(FileHash::sha256(downloaded).hex, published.download->sha256);
-    const auto unpacked =
-        Unpacker{PORVALIS_HELPERS_DIR}.unpack(downloaded, published.download->kind, dir.path() / "work");
-    EXPECT_NO_THROW(CodeCheck::verify(unpacked, published.id, CodeCheck::Policy::release));
+    const auto applications = dir.path() / "Applications";
+    fs::create_directories(applications);
+    auto env =
+        Installer::Env::live(applications, "com.quellmark.kestrin.porvalis.tests", PORVALIS_HELPERS_DIR);
+    env.writable = &InstallRoot::isWritable;
+    env.installedBuild = [](const std::string&) { return std::optional<std::string>{}; };
+    std::optional<JobState> last;
+    std::mutex lock;
+    {
+        Installer installer(std::move(env), [&](const std::string&, const JobState& state) {
+            std::lock_guard guard(lock);
+            last = state;
+        });
+        installer.enqueue({published});
+        installer.waitForAll();
+    }
+    EXPECT_EQ(last, JobState::installed(applications / "Velvik.app"));
 
     const auto item = dir.path() / "item.xml";
-    std::ofstream(item) << "<item><sparkle:shortVersionString></sparkle:shortVersionString>"
-                           "<sparkle:version>1</sparkle:version>\n<enclosure url=\""
+    std::ofstream(item) << "<item><sparkle:shortVersionString>1.0</sparkle:shortVersionString>"
+                           "<sparkle:version>12</sparkle:version>\n<enclosure url=\""
                         << url << "\" length=\"" << published.download->bytes << "\"/></item>";
     const auto check = publish("check --catalog " + quoted(root() / Listing::catalogPath) + " --id " + id +
                                " --item " + quoted(item));
