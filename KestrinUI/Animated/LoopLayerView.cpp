@@ -94,8 +94,14 @@ qreal LoopLayerView::pixelRatio() const {
     return window_ ? window_->effectiveDevicePixelRatio() : 2;
 }
 
+void LoopLayerView::componentComplete() {
+    QQuickItem::componentComplete();
+    redraw();
+}
+
 void LoopLayerView::redraw() {
-    if (!draw_.isCallable()) return;
+    // The closure reads the owner's items, which are all made only once the component is complete.
+    if (!isComponentComplete() || !draw_.isCallable()) return;
     const auto result = draw_.call(
         {QJSValue(DesktopLook::instance()->dark() ? QStringLiteral("dark") : QStringLiteral("light"))});
     if (result.isError()) qmlWarning(this) << result.toString();

@@ -19,9 +19,10 @@ namespace kestrin::ui {
 // X11 and Wayland do not tell a window that it is covered, so "not shown" means hidden, minimised
 // or unexposed: a window that is merely covered keeps its loops. A stopped loop is stopped where
 // it stood: owners put their picture back at rest on `runningChanged`.
-// `draw(appearance)` ("light" or "dark") is called at once when set, and again on a resize, a
-// new device pixel ratio, a new window and a flip of the desktop's appearance. The item takes no
-// mouse buttons and no hover, so clicks reach what lies beneath. Main thread only.
+// `draw(appearance)` ("light" or "dark") is called at once when set (once the item is complete),
+// and again on a resize, a new device pixel ratio, a new window and a flip of the desktop's
+// appearance. The item takes no mouse buttons and no hover, so clicks reach what lies beneath.
+// Main thread only.
 class LoopLayerView : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -68,6 +69,7 @@ signals:
     void pixelRatioChanged();
 
 protected:
+    void componentComplete() override;
     void itemChange(ItemChange change, const ItemChangeData& data) override;
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

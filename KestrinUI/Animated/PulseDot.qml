@@ -24,11 +24,9 @@ Item {
     Component {
         id: breathing
         LoopLayerView {
-            id: view
             width: root.size
             height: root.size
             reduceMotion: root.Environment.reduceMotion
-            draw: function() { dot.radius = Math.min(view.width, view.height) / 2 }
             onRunningChanged: if (!running) dot.opacity = 1
             loop: SequentialAnimation {
                 loops: Animation.Infinite
@@ -39,6 +37,7 @@ Item {
             Rectangle {
                 id: dot
                 anchors.fill: parent
+                radius: Math.min(width, height) / 2
                 color: root.Environment.accentTop
             }
         }
