@@ -53,9 +53,11 @@ std::optional<platform::RunningApplication> SystemCalls::runningFrom(const std::
     return std::nullopt;
 }
 
-SystemCalls SystemCalls::live(platform::Executor background, platform::Executor main, std::string subsystem) {
+SystemCalls SystemCalls::live(kestrin::ui::MacCalls mac, platform::Executor background,
+                              platform::Executor main, std::string subsystem) {
     const auto log = std::make_shared<const platform::Logger>(std::move(subsystem), "install");
     SystemCalls calls;
+    calls.mac = std::move(mac);
 
     calls.openApp = [background = std::move(background), main = std::move(main), log](
                         const App& app, std::function<void()> completion) {

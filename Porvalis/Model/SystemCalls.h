@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "KestrinUI/System/MacCalls.h"
 #include "Platform/Executors/Executor.h"
 #include "Platform/Workspace/RunningApplication.h"
 
@@ -17,6 +18,9 @@ namespace porvalis {
 struct SystemCalls {
     using App = std::filesystem::path;
 
+    // The family's calls (opening links, revealing files, quitting Porvalis); `mac.isLive` tells
+    // the application's record from a test's.
+    kestrin::ui::MacCalls mac;
     // Main thread. Opens the app; `completion` runs once on the main thread, opened or not.
     std::function<void(const App& app, std::function<void()> completion)> openApp;
     // Main thread. Brings forward the instance that runs from `app`; never launches anything.
@@ -51,10 +55,12 @@ struct SystemCalls {
     static std::optional<platform::RunningApplication> runningFrom(const std::string& identifier,
                                                                    const App& app);
 
-    // The live openApp, activate, isRunning, quitApp and setAutoUpdate; the self-updater and the
-    // shell fill the rest. openApp works on `background` and completes through `main`;
-    // setAutoUpdate writes the defaults folder the family shares. Logs under `subsystem`.
-    static SystemCalls live(platform::Executor background, platform::Executor main, std::string subsystem);
+    // The live record over the family's `mac`, with the live openApp, activate, isRunning, quitApp
+    // and setAutoUpdate; the self-updater and the shell fill the rest. openApp works on
+    // `background` and completes through `main`; setAutoUpdate writes the defaults folder the
+    // family shares. Logs under `subsystem`.
+    static SystemCalls live(kestrin::ui::MacCalls mac, platform::Executor background, platform::Executor main,
+                            std::string subsystem);
 };
 
 }  // namespace porvalis

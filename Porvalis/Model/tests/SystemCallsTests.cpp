@@ -45,7 +45,8 @@ struct LiveCalls : ::testing::Test {
     test::ScratchFolders folders;
     platform::SerialQueue background{platform::SerialQueue::Runs::onOwnThread};
     std::shared_ptr<QtScheduler> scheduler = std::make_shared<QtScheduler>();
-    SystemCalls calls = SystemCalls::live(background.executor(), Scheduler::executor(scheduler), sampleId);
+    SystemCalls calls =
+        SystemCalls::live({}, background.executor(), Scheduler::executor(scheduler), sampleId);
 
     fs::path app(const std::string& folder, const std::string& script = support::quitsOnTerminate) {
         const auto path = folders.work() / folder / "Sample.app";
