@@ -1,9 +1,10 @@
 #pragma once
 #include <QGuiApplication>
 
-// The one Gui application of a test process, on the offscreen platform unless the caller chose
-// another, made on first use.
+// The one Gui application of a test process: the one the test program made, else one on the
+// offscreen platform unless the caller chose another, made on first use.
 inline QGuiApplication& guiApp() {
+    if (auto* running = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return *running;
     static int argc = 1;
     static char name[] = "KestrinUITests";
     static char* argv[] = {name, nullptr};
