@@ -15,6 +15,7 @@ namespace porvalis::test {
 class ScratchFolders {
 public:
     ScratchFolders() {
+        std::filesystem::create_directories(work());
         for (const auto& [variable, folder] : layout) {
             const auto path = dir_.path() / folder;
             std::filesystem::create_directories(path);
