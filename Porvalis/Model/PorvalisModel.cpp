@@ -1,5 +1,6 @@
 #include "Porvalis/Model/PorvalisModel.h"
 
+#include <QPointer>
 #include <exception>
 #include <system_error>
 
@@ -54,18 +55,20 @@ PorvalisModel::PorvalisModel(std::shared_ptr<kestrin::ui::AppContext> context, S
                                               if (self) self->jobChanged(id, state);
                                           }));
 
-    // The first catalog: a set-up's own file when it decodes to one this hub reads, else the
-    // shipped one, else the empty one; the first load replaces it. Failures are not logged.
+    catalog_ = startCatalog();
+}
+
+PorvalisCatalog PorvalisModel::startCatalog() const {
+    // A set-up's own file when it decodes to a catalog this hub reads, else the shipped one, else
+    // the empty one; the first load replaces it. Failures are not logged.
     if (setup_.catalogFile) {
-        if (auto loaded = CatalogLoader::loadFile(*setup_.catalogFile, setup_.devRoot)) {
-            catalog_ = std::move(loaded->catalog);
-            return;
-        }
+        if (auto loaded = CatalogLoader::loadFile(*setup_.catalogFile, setup_.devRoot))
+            return std::move(loaded->catalog);
     }
     try {
-        catalog_ = loader_.bundled();
+        return loader_.bundled();
     } catch (const std::exception&) {
-        catalog_ = PorvalisCatalog{};
+        return PorvalisCatalog{};
     }
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <chrono>
 #include <filesystem>
@@ -255,6 +254,7 @@ private:
         emit(this->*changed)();
     }
 
+    PorvalisCatalog startCatalog() const;
     bool readSetting(const char* key) const;
     void writeSetting(const char* key, bool on);
     // The Installer's report of one job, on the main thread.
