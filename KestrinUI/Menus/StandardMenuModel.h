@@ -6,7 +6,7 @@
 #include <QString>
 
 #include "KestrinUI/Menus/MenuEntry.h"
-#include "KestrinUI/System/MacCallsHandle.h"
+#include "KestrinUI/Services/MacCallsHandle.h"
 
 namespace kestrin::ui {
 

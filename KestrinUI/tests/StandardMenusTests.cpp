@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QSignalSpy>
 #include <memory>
 
 #include "KestrinUI/Menus/FindBus.h"
-#include "KestrinUI/tests/GuiApp.h"
 #include "KestrinUI/tests/QtPrinters.h"
 
 namespace {
@@ -34,7 +34,6 @@ const MenuEntry* entryTitled(const MenuEntry& menu, const QString& title) {
 }
 
 TEST(StandardMenus, HelpIsTheFourthMenuOnlyWithAHelpAction) {
-    guiApp();
     int quits = 0;
     const auto calls = recordingQuit(quits);
     const auto plain = StandardMenus::mainMenu(
@@ -53,7 +52,6 @@ TEST(StandardMenus, HelpIsTheFourthMenuOnlyWithAHelpAction) {
 }
 
 TEST(StandardMenus, ItemsCarryTheirTitlesAndCtrlShortcuts) {
-    guiApp();
     int quits = 0;
     int settings = 0;
     const auto menu = StandardMenus::mainMenu(
@@ -90,7 +88,6 @@ TEST(StandardMenus, ItemsCarryTheirTitlesAndCtrlShortcuts) {
 }
 
 TEST(StandardMenus, FindWithoutAFocusWindowPostsNull) {
-    guiApp();
     ASSERT_EQ(QGuiApplication::focusWindow(), nullptr);
     int quits = 0;
     const auto menu = StandardMenus::mainMenu(
@@ -119,7 +116,6 @@ TEST(StandardMenusDeathTest, QuitFromTheMenuReachesTheGuardOfTheLiveCalls) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(
         {
-            guiApp();
             const auto menu = StandardMenus::mainMenu(
                 "Porvalis", [] {}, std::nullopt, kestrin::ui::MacCalls::makeLive(true));
             entryTitled(*menu->entries()[0], "Quit Porvalis")->trigger();

@@ -1,4 +1,4 @@
-#include "KestrinUI/System/MacCallsHandle.h"
+#include "KestrinUI/Services/MacCallsHandle.h"
 
 #include <QClipboard>
 #include <QQmlEngine>
