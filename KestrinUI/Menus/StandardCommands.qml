@@ -2,11 +2,10 @@ import QtQuick
 import KestrinUI
 
 // The family's four window commands as shortcuts of the window this item is in: Settings Ctrl+,,
-// Quit Ctrl+Q through `calls`, Find Ctrl+F posted for this window, Close Ctrl+W of this window.
+// Quit Ctrl+Q through the environment's system calls, Find Ctrl+F posted for this window and
+// Close Ctrl+W of this window.
 Item {
     id: commands
-
-    required property MacCallsHandle calls
 
     signal settingsRequested()
 
@@ -16,7 +15,7 @@ Item {
     }
     Shortcut {
         sequence: "Ctrl+Q"
-        onActivated: commands.calls.quit()
+        onActivated: commands.Environment.macCalls.quit()
     }
     Shortcut {
         sequence: "Ctrl+F"

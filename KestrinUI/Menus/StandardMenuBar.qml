@@ -3,13 +3,12 @@ import QtQuick.Controls
 import KestrinUI
 
 // The family's main menu as a menu bar, drawn from StandardMenus' tree; each item's shortcut
-// works in the window that shows the bar.
+// works in the window that shows the bar. Quit goes through the environment's system calls.
 MenuBar {
     id: bar
 
     property alias name: tree.name
     property alias hasHelp: tree.hasHelp
-    property alias calls: tree.calls
 
     signal settingsRequested()
     signal helpRequested()
@@ -19,9 +18,10 @@ MenuBar {
             bar.takeMenu(0).destroy()
         for (const menuEntry of tree.menus) {
             const menu = menuComponent.createObject(bar, { title: menuEntry.title })
+            // Items made inside the menu's content go with the menu.
             for (const entry of menuEntry.entries) {
-                menu.addItem(entry.separator ? separatorComponent.createObject(menu)
-                                             : itemComponent.createObject(menu, { entry: entry }))
+                menu.addItem(entry.separator ? separatorComponent.createObject(menu.contentItem)
+                                             : itemComponent.createObject(menu.contentItem, { entry: entry }))
             }
             bar.addMenu(menu)
         }
@@ -29,6 +29,7 @@ MenuBar {
 
     StandardMenuModel {
         id: tree
+        calls: bar.Environment.macCalls
         onSettingsRequested: bar.settingsRequested()
         onHelpRequested: bar.helpRequested()
         onMenusChanged: bar.rebuild()
@@ -47,9 +48,10 @@ MenuBar {
         MenuItem {
             required property MenuEntry entry
             action: Action {
-                text: entry.title
-                shortcut: entry.shortcut
-                onTriggered: entry.trigger()
+                // A replaced tree goes before its menus do.
+                text: entry ? entry.title : ""
+                shortcut: entry ? entry.shortcut : ""
+                onTriggered: if (entry) entry.trigger()
             }
         }
     }
