@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <optional>
 
+#include "KestrinUI/Services/MacCallsHandle.h"
 #include "KestrinUI/Tokens/Accent.h"
 
 namespace kestrin::ui {
@@ -34,6 +35,7 @@ class Environment : public QObject {
     Q_PROPERTY(bool settingsGlass READ settingsGlass WRITE setSettingsGlass NOTIFY settingsGlassChanged)
     Q_PROPERTY(bool showsShortcutRecording READ showsShortcutRecording WRITE setShowsShortcutRecording NOTIFY
                    showsShortcutRecordingChanged)
+    Q_PROPERTY(kestrin::ui::MacCallsHandle* macCalls READ macCalls WRITE setMacCalls NOTIFY macCallsChanged)
 
 public:
     explicit Environment(QObject* owner);
@@ -64,6 +66,11 @@ public:
     bool showsShortcutRecording() const { return resolved_.showsShortcutRecording; }
     void setShowsShortcutRecording(bool shows);
 
+    // The system calls of the subtree; MacCallsHandle::live() where nobody set any (or the handle
+    // set has gone). Setting null removes this object's own value.
+    MacCallsHandle* macCalls() const;
+    void setMacCalls(MacCallsHandle* calls);
+
 signals:
     void accentChanged();
     void accentColorsChanged();
@@ -72,6 +79,7 @@ signals:
     void reduceMotionChanged();
     void settingsGlassChanged();
     void showsShortcutRecordingChanged();
+    void macCallsChanged();
 
 private:
     struct Local {
@@ -80,6 +88,7 @@ private:
         std::optional<bool> reduceMotionOverride;
         std::optional<bool> settingsGlass;
         std::optional<bool> showsShortcutRecording;
+        std::optional<QPointer<MacCallsHandle>> macCalls;
     };
     struct Resolved {
         Accent accent;
@@ -87,6 +96,7 @@ private:
         std::optional<bool> reduceMotionOverride;
         bool settingsGlass = false;
         bool showsShortcutRecording = false;
+        QPointer<MacCallsHandle> macCalls;
         friend bool operator==(const Resolved&, const Resolved&) = default;
     };
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QObject>
 #include <QSemaphore>
@@ -68,14 +67,8 @@ private:
     bool registered_ = false;
 };
 
-// Runs only on the private bus its CTest entry starts (dbus-run-session), never on a desktop's
-// own session bus, where a real file manager owns the name.
+// The fake owns the file manager's well-known name: it runs on a bus of its own (see CMakeLists).
 TEST(DesktopProgramsBus, RevealingSeveralFilesIsOneShowItemsCall) {
-    if (qEnvironmentVariableIsEmpty("PORVALIS_PRIVATE_BUS")) GTEST_SKIP() << "needs the private session bus";
-    int argc = 1;
-    char name[] = "KestrinUITests";
-    char* argv[] = {name, nullptr};
-    QCoreApplication app(argc, argv);
     FileManagerOnBus fileManager;
     ASSERT_TRUE(fileManager.registered());
 

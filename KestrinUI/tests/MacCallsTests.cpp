@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QGuiApplication>
 
 #include "KestrinUI/System/LoginItem.h"
-#include "KestrinUI/tests/GuiApp.h"
 
 namespace {
 
@@ -36,7 +36,6 @@ MacCalls recording(int& calls) {
 }
 
 TEST(MacCalls, ARecordingRecordNeverTripsTheGuardEvenUnderTheTestHost) {
-    guiApp();
     int calls = 0;
     auto record = recording(calls);
     record.testHost = true;
@@ -63,7 +62,6 @@ TEST(MacCalls, ModelRefusalOnlyForLiveCallsUnderTheTestHost) {
 }
 
 TEST(MacCalls, TheLiveRecordOutsideTheTestHostHandsOutTheClipboard) {
-    guiApp();
     const auto live = MacCalls::makeLive(false);
     EXPECT_TRUE(live.isLive);
     EXPECT_EQ(live.pasteboard(), QGuiApplication::clipboard());
@@ -82,12 +80,7 @@ TEST_F(MacCallsDeathTest, LiveCallsUnderTheTestHostStopWithTheirNames) {
     EXPECT_DEATH(live.setLogin(true), std::string("open at login on") + tail);
     EXPECT_DEATH(live.setLogin(false), std::string("open at login off") + tail);
     EXPECT_DEATH(live.openPanel({}), std::string("the open panel") + tail);
-    EXPECT_DEATH(
-        {
-            guiApp();
-            MacCalls::makeLive(true).pasteboard();
-        },
-        std::string("the general pasteboard") + tail);
+    EXPECT_DEATH({ MacCalls::makeLive(true).pasteboard(); }, std::string("the general pasteboard") + tail);
     EXPECT_DEATH(kestrin::ui::LoginItem::setHelper("com.quellmark.kestrin.helper", false, true),
                  std::string("a helper's login item off") + tail);
     EXPECT_DEATH(MacCalls::checkForModel(live, true),
