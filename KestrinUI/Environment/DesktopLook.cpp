@@ -62,6 +62,8 @@ bool paletteIsDark() {
 
 DesktopLook::DesktopLook(const QDBusConnection& bus, QObject* parent) : QObject(parent) {
     qDBusRegisterMetaType<SettingsMap>();
+    // The slot's argument type must be known by name before connecting, or the signal never arrives.
+    qRegisterMetaType<QDBusVariant>();
     shown_ = values();
     if (qApp) qApp->installEventFilter(this);
     if (!bus.isConnected()) {
