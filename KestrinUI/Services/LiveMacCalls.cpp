@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QThread>
 
 #include "KestrinKit/Config/OwnerConfig.h"
 #include "KestrinUI/System/DesktopPrograms.h"
