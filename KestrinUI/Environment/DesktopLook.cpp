@@ -26,7 +26,7 @@ const QString kdeGlobals = QStringLiteral("org.kde.kdeglobals.KDE");
 
 // The portal wraps values in variants, some versions twice.
 QVariant unwrapped(QVariant value) {
-    while (value.canConvert<QDBusVariant>() && value.userType() == qMetaTypeId<QDBusVariant>()) {
+    while (value.userType() == qMetaTypeId<QDBusVariant>()) {
         value = qvariant_cast<QDBusVariant>(value).variant();
     }
     if (value.userType() == qMetaTypeId<QDBusArgument>()) {
