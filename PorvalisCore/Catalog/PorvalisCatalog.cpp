@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -18,6 +17,7 @@
 
 #include "BuildSettings.h"
 #include "PorvalisCore/Catalog/CatalogError.h"
+#include "PorvalisCore/Catalog/SystemVersion.h"
 #include "PorvalisCore/CoreBundle.h"
 
 namespace porvalis {
@@ -424,36 +424,8 @@ std::optional<PorvalisCatalog::Row> PorvalisCatalog::Row::decode(const json& obj
                integerAt(object, "shotsBuild")};
 }
 
-namespace {
-
-// The n-th of the dot-separated pieces of a version text, empty pieces dropped, as a decimal
-// integer; 0 when it is missing or not a number. A leading sign is accepted, as the platform's
-// integer parsing does.
-std::int64_t versionPiece(std::string_view text, std::size_t n) {
-    std::string_view piece;
-    for (std::size_t found = 0;;) {
-        while (text.starts_with('.')) text.remove_prefix(1);
-        if (text.empty()) return 0;
-        const auto end = text.find('.');
-        piece = text.substr(0, end);
-        if (found++ == n) break;
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end);
-    }
-    if (piece.starts_with('+') && !piece.substr(1).starts_with('-')) piece.remove_prefix(1);
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
-    if (error != std::errc() || end != piece.data() + piece.size() || piece.empty() || piece == "-") return 0;
-    return value;
-}
-
-}  // namespace
-
 std::int64_t PorvalisCatalog::Row::minimumMajor() const {
-    return versionPiece(minimumOS, 0);
-}
-
-std::int64_t PorvalisCatalog::Row::minimumMinor() const {
-    return versionPiece(minimumOS, 1);
+    return SystemVersion::parse(minimumOS).major;
 }
 
 kestrin::AccentPair PorvalisCatalog::Row::accentPair() const {

@@ -98,10 +98,8 @@ struct PorvalisCatalog {
         // None when the object breaks a rule.
         static std::optional<Row> decode(const nlohmann::json& object, const Rules& rules);
 
-        // The major number of `minimumOS`; 0 when it has none.
+        // The major number of `minimumOS` as SystemVersion reads it; 0 when it has none.
         std::int64_t minimumMajor() const;
-        // The second number of `minimumOS` ("26..4" gives 4); 0 when it has none.
-        std::int64_t minimumMinor() const;
         // The accent table's pair named `accent`, or the default pair.
         kestrin::AccentPair accentPair() const;
 

@@ -18,6 +18,7 @@
 #include "Platform/Log/Logger.h"
 #include "Platform/Url/Url.h"
 #include "PorvalisCore/Catalog/PorvalisCatalog.h"
+#include "PorvalisCore/Catalog/SystemVersion.h"
 #include "PorvalisCore/Installer/CodeCheck.h"
 #include "PorvalisCore/Installer/Gate.h"
 #include "PorvalisCore/Installer/InstallFailure.h"
@@ -34,17 +35,6 @@ namespace porvalis {
 // one end state: no error leaves the Installer.
 class Installer {
 public:
-    struct SystemVersion {
-        std::int64_t major = 0;
-        std::int64_t minor = 0;
-        std::int64_t patch = 0;
-
-        // Up to three dot-separated numbers; empty segments are dropped, a segment that is no
-        // decimal integer counts as 0, and missing ones are 0.
-        static SystemVersion parse(std::string_view text);
-        friend auto operator<=>(const SystemVersion&, const SystemVersion&) = default;
-    };
-
     using Report = std::function<void(double fraction)>;
 
     // Everything that touches the system or the network. Every closure may be called from any

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-CardInput onSystem(const std::string& minimumOS, CardInput::OS os) {
+CardInput onSystem(const std::string& minimumOS, porvalis::SystemVersion os) {
     auto row = cards::row();
     row.minimumOS = minimumOS;
     auto input = cards::card(row);
@@ -33,14 +33,16 @@ CardInput onSystem(const std::string& minimumOS, CardInput::OS os) {
 
 }  // namespace
 
-TEST(CardInput, NeedsNewerSystemComparesMajorThenMinor) {
+TEST(CardInput, NeedsNewerSystemWhenBelowTheMinimum) {
     const struct {
         const char* minimum;
-        CardInput::OS os;
+        porvalis::SystemVersion os;
         bool expect;
     } cases[] = {
-        {"26.0", {26, 0}, false}, {"26.0", {25, 7}, true}, {"26.1", {26, 0}, true}, {"26.1", {26, 1}, false},
-        {"26.1", {27, 0}, false}, {"", {26, 0}, false},    {"x.9", {26, 0}, false}, {"26..4", {26, 3}, true},
+        {"26.0", {26, 0}, false}, {"26.0", {25, 7}, true},  {"26.1", {26, 0}, true},
+        {"26.1", {26, 1}, false}, {"26.1", {27, 0}, false}, {"", {26, 0}, false},
+        {"x.9", {26, 0}, false},  {"26..4", {26, 3}, true}, {"26.0.1", {26, 0}, true},
+        {"+27.0", {26, 9}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.minimum + std::string(" on ") + std::to_string(c.os.major) + "." +

@@ -294,30 +294,17 @@ TEST(PorvalisCatalogDocument, TopLevelAndSchema) {
     EXPECT_EQ(withHub.hub->releases.at(0).build, 5);
 }
 
-TEST(PorvalisCatalogRow, MinimumMajorAndMinor) {
+// The texts' and faults' "needs macOS N" reads the major number as SystemVersion parses it.
+TEST(PorvalisCatalogRow, MinimumMajor) {
     const struct {
         std::string text;
         std::int64_t major;
-        std::int64_t minor;
-    } cases[] = {{"26.0", 26, 0},
-                 {".5", 5, 0},
-                 {"", 0, 0},
-                 {"word", 0, 0},
-                 {"+7.1", 7, 1},
-                 {"-3", -3, 0},
-                 {"12abc.1", 0, 1},
-                 {"26.1", 26, 1},
-                 {"26", 26, 0},
-                 {"26..4", 26, 4},
-                 {"26.x", 26, 0},
-                 {"26.-2.9", 26, -2},
-                 {"26.99999999999999999999", 26, 0}};
+    } cases[] = {{"26.0", 26}, {".5", 5}, {"", 0}, {"word", 0}, {"+7.1", 7}, {"-3", -3}, {"12abc.1", 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         auto row = *decodeRow(validRow());
         row.minimumOS = c.text;
         EXPECT_EQ(row.minimumMajor(), c.major);
-        EXPECT_EQ(row.minimumMinor(), c.minor);
     }
 }
 
