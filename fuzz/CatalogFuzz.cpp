@@ -57,7 +57,7 @@ void checkRow(const PorvalisCatalog::Row& row) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     try {
-        const auto decoded = PorvalisCatalog::decode(text, std::nullopt);
+        const auto decoded = PorvalisCatalog::decode(text);
         const auto* catalog = decoded.asCatalog();
         if (!catalog) return 0;
         for (const auto& row : catalog->apps) checkRow(row);

@@ -362,7 +362,7 @@ std::vector<PorvalisCatalog::Release> PorvalisCatalog::cappedReleases(const json
     return all;
 }
 
-std::optional<PorvalisCatalog::Row> PorvalisCatalog::Row::decode(const json& object, const Rules&) {
+std::optional<PorvalisCatalog::Row> PorvalisCatalog::Row::decode(const json& object) {
     if (!object.is_object()) return std::nullopt;
     // The identifier later names files, notification requests and a code requirement, so beyond
     // the maker's prefix it may hold reverse-DNS characters only.
@@ -432,9 +432,7 @@ kestrin::AccentPair PorvalisCatalog::Row::accentPair() const {
     return kestrin::AccentPair::named(accent);
 }
 
-PorvalisCatalog::Decoded PorvalisCatalog::decode(std::string_view data,
-                                                 const std::optional<std::filesystem::path>& devRoot) {
-    const Rules rules{false, devRoot};
+PorvalisCatalog::Decoded PorvalisCatalog::decode(std::string_view data) {
     // Each element of the top-level "apps" array is decoded as soon as the reader has finished it
     // and then dropped from the document, so the whole catalog never stands as one JSON tree. The
     // last "apps" key wins, as it would in the tree.
@@ -455,7 +453,7 @@ PorvalisCatalog::Decoded PorvalisCatalog::decode(std::string_view data,
         }
         if (depth == 2 && inApps && (event == Event::object_end || event == Event::value)) {
             if (event == Event::object_end) {
-                if (auto row = Row::decode(parsed, rules)) rows.push_back(std::move(*row));
+                if (auto row = Row::decode(parsed)) rows.push_back(std::move(*row));
             }
             return false;
         }
@@ -465,7 +463,8 @@ PorvalisCatalog::Decoded PorvalisCatalog::decode(std::string_view data,
     json document;
     try {
         document = json::parse(data.begin(), data.end(), onEvent);
-    } catch (const json::parse_error& error) {
+    } catch (const json::exception& error) {
+        // Not only syntax: a number beyond a double ("1e400"), under any key, fails as out_of_range.
         throw CatalogError(CatalogError::Code::notJSON, error.what());
     }
     // The platform's reader takes only an array or an object at the top.
@@ -508,7 +507,7 @@ PorvalisCatalog PorvalisCatalog::bundled() {
     if (!in) throw std::system_error(errno, std::generic_category(), file->string());
     std::ostringstream bytes;
     bytes << in.rdbuf();
-    auto decoded = decode(bytes.str(), std::nullopt);
+    auto decoded = decode(bytes.str());
     if (auto* catalog = std::get_if<PorvalisCatalog>(&decoded.value)) return std::move(*catalog);
     throw CatalogError(CatalogError::Code::fileReadCorrupt, "porvalis-catalog.json needs a newer hub");
 }

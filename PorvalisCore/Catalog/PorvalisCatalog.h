@@ -2,7 +2,6 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,12 +68,6 @@ struct PorvalisCatalog {
         friend bool operator==(const Hub&, const Hub&) = default;
     };
 
-    // The context a row is decoded in; no rule depends on it.
-    struct Rules {
-        bool dev = false;
-        std::optional<std::filesystem::path> devRoot;
-    };
-
     // Built by the decoder, or field by field (the hub's own card) leaving the last three empty.
     struct Row {
         std::string id;
@@ -96,7 +89,7 @@ struct PorvalisCatalog {
         std::optional<std::int64_t> shotsBuild;
 
         // None when the object breaks a rule.
-        static std::optional<Row> decode(const nlohmann::json& object, const Rules& rules);
+        static std::optional<Row> decode(const nlohmann::json& object);
 
         // The major number of `minimumOS` as SystemVersion reads it; 0 when it has none.
         std::int64_t minimumMajor() const;
@@ -114,12 +107,12 @@ struct PorvalisCatalog {
 
     std::int64_t schema = 1;
     std::string updated;
-    bool dev = false;
     std::vector<Row> apps;
     std::optional<Hub> hub;
 
-    // Throws CatalogError for text that is not JSON or a top level that is not an object.
-    static Decoded decode(std::string_view data, const std::optional<std::filesystem::path>& devRoot);
+    // Throws CatalogError for text that is not JSON (anything the JSON reader refuses, a number
+    // too large for a double included) or a top level that is not an object; nothing else.
+    static Decoded decode(std::string_view data);
 
     // The valid releases of a "releases" value (null when absent), highest build first; equal
     // builds keep document order. The capped form keeps the first 10.
