@@ -27,7 +27,7 @@ using platform::Url;
 
 namespace {
 
-constexpr std::string_view idPrefix = "com.quellmark.";
+constexpr std::string_view idPrefix = build::identifierPrefix;
 constexpr std::size_t maxPoints = 4;
 constexpr std::size_t maxReleases = 10;
 constexpr std::size_t maxNotes = 4;
