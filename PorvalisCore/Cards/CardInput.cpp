@@ -6,7 +6,7 @@ namespace porvalis {
 
 CardInput::CardInput(PorvalisCatalog::Row row, std::optional<InstalledCopy> installed,
                      std::optional<JobState> job, std::optional<UpdateStatus> update, bool removing,
-                     std::optional<Failure> failure, SystemVersion os)
+                     std::optional<Failure> failure, platform::SystemVersion os)
     : row(std::move(row)),
       installed(std::move(installed)),
       job(std::move(job)),

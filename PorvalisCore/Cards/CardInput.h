@@ -4,7 +4,6 @@
 #include "PorvalisCore/Cards/Failure.h"
 #include "PorvalisCore/Cards/UpdateStatus.h"
 #include "PorvalisCore/Catalog/PorvalisCatalog.h"
-#include "PorvalisCore/Catalog/SystemVersion.h"
 #include "PorvalisCore/Installed/InstalledCopy.h"
 #include "PorvalisCore/Installer/JobState.h"
 
@@ -21,12 +20,12 @@ struct CardInput {
     std::optional<Failure> failure;
     bool openOnly = false;  // the hub opens the app but never installs, updates or removes it
     bool isHub = false;
-    SystemVersion os;  // the running system's
+    platform::SystemVersion os;  // the running system's
 
     // The flags openOnly and isHub start false; the model sets them where they apply.
     CardInput(PorvalisCatalog::Row row, std::optional<InstalledCopy> installed, std::optional<JobState> job,
               std::optional<UpdateStatus> update, bool removing, std::optional<Failure> failure,
-              SystemVersion os);
+              platform::SystemVersion os);
 
     // The running system is older than the row's minimum (isTooOld, as the Installer decides).
     bool needsNewerMacOS() const;

@@ -17,7 +17,6 @@
 
 #include "BuildSettings.h"
 #include "PorvalisCore/Catalog/CatalogError.h"
-#include "PorvalisCore/Catalog/SystemVersion.h"
 #include "PorvalisCore/CoreBundle.h"
 
 namespace porvalis {
@@ -425,7 +424,11 @@ std::optional<PorvalisCatalog::Row> PorvalisCatalog::Row::decode(const json& obj
 }
 
 std::int64_t PorvalisCatalog::Row::minimumMajor() const {
-    return SystemVersion::parse(minimumOS).major;
+    return platform::SystemVersion::parse(minimumOS).major;
+}
+
+bool isTooOld(const PorvalisCatalog::Row& row, const platform::SystemVersion& version) {
+    return version < platform::SystemVersion::parse(row.minimumOS);
 }
 
 kestrin::AccentPair PorvalisCatalog::Row::accentPair() const {

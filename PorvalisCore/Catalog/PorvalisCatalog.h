@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "KestrinKit/Colors/AccentPair.h"
+#include "Platform/Process/SystemVersion.h"
 #include "Platform/Url/Url.h"
 
 namespace porvalis {
@@ -91,7 +92,7 @@ struct PorvalisCatalog {
         // None when the object breaks a rule.
         static std::optional<Row> decode(const nlohmann::json& object);
 
-        // The major number of `minimumOS` as SystemVersion reads it; 0 when it has none.
+        // The major number of `minimumOS` as platform::SystemVersion reads it; 0 when it has none.
         std::int64_t minimumMajor() const;
         // The accent table's pair named `accent`, or the default pair.
         kestrin::AccentPair accentPair() const;
@@ -147,5 +148,10 @@ struct PorvalisCatalog::Decoded {
 
     friend bool operator==(const Decoded&, const Decoded&) = default;
 };
+
+// The running system `version` is below the row's `minimumOS`. The card and the Installer both
+// ask this, so an app that shows Install never fails as too old. A minimum without numbers is
+// never above any system.
+bool isTooOld(const PorvalisCatalog::Row& row, const platform::SystemVersion& version);
 
 }  // namespace porvalis

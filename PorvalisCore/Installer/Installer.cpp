@@ -12,7 +12,6 @@
 #include <system_error>
 #include <variant>
 
-#include "BuildSettings.h"
 #include "Platform/Files/Rename.h"
 #include "Platform/Files/XdgFolders.h"
 #include "Platform/Text/NumericCompare.h"
@@ -157,7 +156,7 @@ Installer::Env Installer::Env::live(fs::path root, std::string subsystem, fs::pa
     env.root = std::move(root);
     env.policy = CodeCheck::Policy::release;
     env.download = &Downloader::fetch;
-    env.os = SystemVersion::parse(build::platformVersion);
+    env.os = platform::SystemVersion::running();
     env.verify = &CodeCheck::verify;
     env.subsystem = std::move(subsystem);
     env.unpacker = Unpacker{std::move(helpers)};

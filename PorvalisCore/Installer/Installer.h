@@ -18,7 +18,6 @@
 #include "Platform/Log/Logger.h"
 #include "Platform/Url/Url.h"
 #include "PorvalisCore/Catalog/PorvalisCatalog.h"
-#include "PorvalisCore/Catalog/SystemVersion.h"
 #include "PorvalisCore/Installer/CodeCheck.h"
 #include "PorvalisCore/Installer/Gate.h"
 #include "PorvalisCore/Installer/InstallFailure.h"
@@ -52,7 +51,7 @@ public:
         std::function<std::optional<std::int64_t>(const std::filesystem::path& folder)> freeSpace =
             &Installer::freeSpace;
         std::function<bool(const std::filesystem::path& folder)> writable;
-        SystemVersion os;
+        platform::SystemVersion os;
         std::function<std::optional<std::string>(const std::string& id)> installedBuild;
         std::function<std::filesystem::path(const std::filesystem::path& root)> staging =
             &Installer::makeStaging;

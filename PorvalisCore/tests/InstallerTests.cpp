@@ -275,7 +275,7 @@ TEST_F(InstallerTest, PreflightFirstFailingTestWins) {
         const char* name;
         Row row;
         std::optional<std::string> installed;
-        porvalis::SystemVersion os;
+        platform::SystemVersion os;
         bool writable;
         std::optional<std::int64_t> free;
         std::optional<InstallFailure> expect;

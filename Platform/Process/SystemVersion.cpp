@@ -1,8 +1,10 @@
-#include "PorvalisCore/Catalog/SystemVersion.h"
+#include "Platform/Process/SystemVersion.h"
 
 #include <charconv>
 
-namespace porvalis {
+#include "BuildSettings.h"
+
+namespace platform {
 namespace {
 
 std::int64_t pieceValue(std::string_view piece) {
@@ -25,8 +27,8 @@ SystemVersion SystemVersion::parse(std::string_view text) {
     return {pieces[0], pieces[1], pieces[2]};
 }
 
-bool isTooOld(const PorvalisCatalog::Row& row, const SystemVersion& version) {
-    return version < SystemVersion::parse(row.minimumOS);
+SystemVersion SystemVersion::running() {
+    return parse(build::platformVersion);
 }
 
-}  // namespace porvalis
+}  // namespace platform

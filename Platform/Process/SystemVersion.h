@@ -3,12 +3,11 @@
 #include <cstdint>
 #include <string_view>
 
-#include "PorvalisCore/Catalog/PorvalisCatalog.h"
+namespace platform {
 
-namespace porvalis {
-
-// A system version as major, minor and patch, ordered in that order: the running system's and
-// the lowest one a catalog row runs on.
+// An operating-system version as major, minor and patch, ordered in that order, standing in for
+// the process information's operatingSystemVersion: the running system's, and the lowest one an
+// app runs on.
 struct SystemVersion {
     std::int64_t major = 0;
     std::int64_t minor = 0;
@@ -18,12 +17,9 @@ struct SystemVersion {
     // piece is a decimal integer with an optional sign ("+27" is 27) and counts as 0 when it is
     // anything else; missing pieces are 0.
     static SystemVersion parse(std::string_view text);
+    // The running system's version, as this platform reports it (a build setting).
+    static SystemVersion running();
     friend auto operator<=>(const SystemVersion&, const SystemVersion&) = default;
 };
 
-// The running system `version` is below the row's `minimumOS`. The card and the Installer both
-// ask this, so an app that shows Install never fails as too old. A minimum without numbers is
-// never above any system.
-bool isTooOld(const PorvalisCatalog::Row& row, const SystemVersion& version);
-
-}  // namespace porvalis
+}  // namespace platform
