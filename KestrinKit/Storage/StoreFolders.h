@@ -17,7 +17,7 @@ struct StoreFolders {
     // Absent: the application's standard defaults.
     std::optional<std::string> defaultsSuite;
 
-    // The family's group: the maker's signing team, ".", the maker's identifier prefix and "kestrin"
+    // The family's group: the maker's signing team, "." and the family's identifier
     // ("QUELLMARK0.com.quellmark.kestrin").
     static const std::string appGroup;
 
