@@ -37,6 +37,8 @@ TestCase {
     Component { id: pulseDot; PulseDot { size: 14 } }
     Component { id: shimmer; Shimmer { width: 100; height: 20 } }
     Component { id: stateSymbol; StateSymbol { size: 24 } }
+    Component { id: rollingNumber; RollingNumber { value: 8; text: "8" } }
+    Component { id: flowDashes; FlowDashes { width: 100; height: 20; from: Qt.point(0, 0.5); to: Qt.point(1, 0.5) } }
 
     function loopViewIn(item) {
         if (item.expired !== undefined && item.pixelRatio !== undefined)
@@ -173,5 +175,37 @@ TestCase {
         compare(checkIn(turned), null)
         turned.face = StateFace.done()
         verify(checkIn(turned) !== null)
+    }
+
+    function test_rollingNumberRollsOnlyWithMotion() {
+        const number = createTemporaryObject(rollingNumber, testCase)
+        number.Environment.reduceMotionOverride = false
+        const cell = number.children[0].children[0]
+        const shown = cell.children[0]
+        number.value = 9
+        number.text = "9"
+        compare(shown.text, "9")
+        verify(shown.y > 0, "the new digit comes up from below")
+        tryCompare(shown, "y", 0)
+        compare(number.Accessible.name, "9")
+
+        number.Environment.reduceMotionOverride = true
+        number.value = 7
+        number.text = "7"
+        compare(shown.text, "7")
+        compare(shown.y, 0)
+    }
+
+    function test_flowDashesHoldStillAtZeroSpeedAndOffscreen() {
+        const dashes = createTemporaryObject(flowDashes, testCase)
+        dashes.Environment.reduceMotionOverride = false
+        const view = loopViewIn(dashes)
+        tryCompare(view, "running", true)
+        dashes.cyclesPerSecond = 0
+        compare(view.running, false)
+        dashes.cyclesPerSecond = 2
+        compare(view.running, true)
+        dashes.Environment.offscreen = true
+        compare(loopViewIn(dashes), null)
     }
 }
