@@ -22,7 +22,12 @@ FocusScope {
 
     activeFocusOnTab: true
     onActiveFocusChanged: focused = activeFocus
-    onFocusedChanged: if (focused && !activeFocus) forceActiveFocus()
+    onFocusedChanged: {
+        if (focused && !activeFocus)
+            forceActiveFocus()
+        else if (!focused && activeFocus)
+            focus = false
+    }
 
     Keys.onPressed: event => {
         event.accepted = root.selection !== null

@@ -52,8 +52,17 @@ FocusScope {
             required property string rowId
             required property var revision
             required property real rowHeight
+            required property int index
             width: ListView.view ? ListView.view.width : 0
             height: rowHeight
+            MouseArea {
+                anchors.fill: parent
+                onClicked: {
+                    list.forceActiveFocus()
+                    rowsModel.click(rowItem.index)
+                }
+                onDoubleClicked: rowsModel.doubleClick(rowItem.index)
+            }
             Loader {
                 id: loader
                 anchors.fill: parent
@@ -109,18 +118,12 @@ FocusScope {
 
         Keys.onPressed: event => event.accepted = rowsModel.key(event.key, event.modifiers)
 
-        function rowAt(handler, point) {
-            const p = handler.parent.mapToItem(list.contentItem, point.position.x, point.position.y)
-            return list.indexAt(p.x, p.y)
-        }
-
+        // Rows take their own clicks; this one has the clicks below the rows, which choose none.
         TapHandler {
-            id: taps
-            onTapped: point => {
+            onTapped: {
                 list.forceActiveFocus()
-                rowsModel.click(list.rowAt(taps, point))
+                rowsModel.click(-1)
             }
-            onDoubleTapped: point => rowsModel.doubleClick(list.rowAt(taps, point))
         }
     }
 }
