@@ -18,12 +18,14 @@ Item {
 
     Loader {
         id: blur
+        objectName: "blur"
         active: !root.Environment.offscreen
         sourceComponent: WindowBlur { wanted: true }
     }
 
     Rectangle {
         id: base
+        objectName: "base"
         anchors.fill: parent
         // Under screen blending the blend below draws the gradient and the glow together.
         visible: !(root.effects && root.look.screenBlend)

@@ -32,7 +32,10 @@ T.AbstractButton {
     Accessible.role: Accessible.ComboBox
     Accessible.name: title
     Accessible.description: text
-    onClicked: menu.open()
+    onClicked: {
+        menu.fill()
+        menu.open()
+    }
 
     background: Rectangle {
         radius: height / 2
@@ -71,7 +74,8 @@ T.AbstractButton {
         id: menu
         objectName: "menu"
         y: root.height + 4
-        onAboutToShow: {
+        // Built afresh before each opening, so the check follows the selection.
+        function fill() {
             while (count > 0) takeItem(0).destroy()
             for (const item of root.items) {
                 if (item.kind === "divider") addItem(divider.createObject(null))
