@@ -29,10 +29,6 @@ xcb_atom_t atom(xcb_connection_t* c, const char* name, bool onlyIfExists) {
 
 }  // namespace
 
-WindowBlur::WindowBlur(QQuickItem* parent) : QQuickItem(parent) {
-    connect(this, &QQuickItem::windowChanged, this, &WindowBlur::follow);
-}
-
 WindowBlur::~WindowBlur() {
     release();
 }
@@ -61,6 +57,11 @@ void WindowBlur::follow(QQuickWindow* window) {
     release();
     window_ = window;
     apply();
+}
+
+void WindowBlur::itemChange(ItemChange change, const ItemChangeData& data) {
+    QQuickItem::itemChange(change, data);
+    if (change == ItemSceneChange) follow(data.window);
 }
 
 void WindowBlur::setWanted(bool wanted) {

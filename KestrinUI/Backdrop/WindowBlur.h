@@ -22,7 +22,7 @@ class WindowBlur : public QQuickItem {
     Q_PROPERTY(bool available READ available NOTIFY availableChanged)
 
 public:
-    explicit WindowBlur(QQuickItem* parent = nullptr);
+    using QQuickItem::QQuickItem;
     ~WindowBlur() override;
 
     // Whether this process's window manager offers blur behind windows.
@@ -35,6 +35,9 @@ public:
 signals:
     void wantedChanged();
     void availableChanged();
+
+protected:
+    void itemChange(ItemChange change, const ItemChangeData& data) override;
 
 private:
     void follow(QQuickWindow* window);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-
 #include "KestrinUI/Tokens/RingPath.h"
 
 namespace {
