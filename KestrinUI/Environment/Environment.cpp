@@ -80,6 +80,7 @@ void Environment::refresh() {
     now.reduceMotionOverride = nearest<bool>(objects, &Local::reduceMotionOverride);
     now.settingsGlass = nearest<bool>(objects, &Local::settingsGlass).value_or(false);
     now.showsShortcutRecording = nearest<bool>(objects, &Local::showsShortcutRecording).value_or(false);
+    now.macCalls = nearest<QPointer<MacCallsHandle>>(objects, &Local::macCalls).value_or(nullptr);
 
     const auto before = std::exchange(resolved_, now);
     if (!(before.accent == now.accent)) {
@@ -90,6 +91,7 @@ void Environment::refresh() {
     if (before.reduceMotionOverride != now.reduceMotionOverride) emit reduceMotionOverrideChanged();
     if (before.settingsGlass != now.settingsGlass) emit settingsGlassChanged();
     if (before.showsShortcutRecording != now.showsShortcutRecording) emit showsShortcutRecordingChanged();
+    if (before.macCalls != now.macCalls) emit macCallsChanged();
     if (std::exchange(reduceMotionShown_, reduceMotion()) != reduceMotionShown_) emit reduceMotionChanged();
 }
 
@@ -149,6 +151,19 @@ void Environment::setSettingsGlass(bool glass) {
 
 void Environment::setShowsShortcutRecording(bool shows) {
     local_.showsShortcutRecording = shows;
+    localChanged();
+}
+
+MacCallsHandle* Environment::macCalls() const {
+    return resolved_.macCalls ? resolved_.macCalls.data() : MacCallsHandle::live();
+}
+
+void Environment::setMacCalls(MacCallsHandle* calls) {
+    if (calls) {
+        local_.macCalls = QPointer<MacCallsHandle>(calls);
+    } else {
+        local_.macCalls.reset();
+    }
     localChanged();
 }
 

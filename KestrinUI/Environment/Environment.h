@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <optional>
 
+#include "KestrinUI/Services/MacCallsHandle.h"
 #include "KestrinUI/Tokens/Accent.h"
 
 class QQuickItem;
@@ -36,6 +37,7 @@ class Environment : public QObject {
     Q_PROPERTY(bool settingsGlass READ settingsGlass WRITE setSettingsGlass NOTIFY settingsGlassChanged)
     Q_PROPERTY(bool showsShortcutRecording READ showsShortcutRecording WRITE setShowsShortcutRecording NOTIFY
                    showsShortcutRecordingChanged)
+    Q_PROPERTY(kestrin::ui::MacCallsHandle* macCalls READ macCalls WRITE setMacCalls NOTIFY macCallsChanged)
 
 public:
     explicit Environment(QObject* owner);
@@ -66,6 +68,11 @@ public:
     bool showsShortcutRecording() const { return resolved_.showsShortcutRecording; }
     void setShowsShortcutRecording(bool shows);
 
+    // The system calls of the subtree; MacCallsHandle::live() where nobody set any (or the handle
+    // set has gone). Setting null removes this object's own value.
+    MacCallsHandle* macCalls() const;
+    void setMacCalls(MacCallsHandle* calls);
+
 signals:
     void accentChanged();
     void accentColorsChanged();
@@ -74,6 +81,7 @@ signals:
     void reduceMotionChanged();
     void settingsGlassChanged();
     void showsShortcutRecordingChanged();
+    void macCallsChanged();
 
 private:
     struct Local {
@@ -82,6 +90,7 @@ private:
         std::optional<bool> reduceMotionOverride;
         std::optional<bool> settingsGlass;
         std::optional<bool> showsShortcutRecording;
+        std::optional<QPointer<MacCallsHandle>> macCalls;
     };
     struct Resolved {
         Accent accent;
@@ -89,6 +98,7 @@ private:
         std::optional<bool> reduceMotionOverride;
         bool settingsGlass = false;
         bool showsShortcutRecording = false;
+        QPointer<MacCallsHandle> macCalls;
         friend bool operator==(const Resolved&, const Resolved&) = default;
     };
 
