@@ -83,6 +83,7 @@ Item {
 
             T.AbstractButton {
                 id: chip
+                objectName: "chip" + index
                 readonly property bool selected: index === root.selectedIndex
 
                 hoverEnabled: false

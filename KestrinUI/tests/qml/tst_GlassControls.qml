@@ -74,13 +74,15 @@ TestCase {
         const chips = createTemporaryObject(picker, this)
         chips.Environment.offscreen = true
         const widthBefore = chips.width
+        const chipWidths = [0, 1, 2].map(i => findChild(chips, "chip" + i).width)
         const lit = findChild(chips, "lit")
         compare(lit.visible, true)
         const firstX = lit.x
-        const installed = chips.children[2].children[1]
+        const installed = findChild(chips, "chip1")
         mouseClick(installed)
         compare(chips.selection, "Installed")
         compare(chips.width, widthBefore)
+        compare([0, 1, 2].map(i => findChild(chips, "chip" + i).width), chipWidths)
         compare(lit.x, 2 + installed.x)
         compare(lit.width, installed.width)
         verify(lit.x > firstX)
