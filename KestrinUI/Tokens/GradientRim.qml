@@ -13,6 +13,10 @@ Shape {
     property color bottomColor
 
     Accessible.ignored: true
+    // Shapes draw their edges smooth only when multisampled.
+    layer.enabled: true
+    layer.samples: 4
+    layer.smooth: true
 
     ShapePath {
         strokeWidth: -1
