@@ -70,6 +70,8 @@ Item {
                 anchors.centerIn: tile
                 name: root.symbol
                 size: 26
+                // Semibold.
+                strokeWidth: 2.4
                 color: Ink.onAccent
             }
         }

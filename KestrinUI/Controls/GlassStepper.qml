@@ -6,7 +6,8 @@ import KestrinUI
 // number, and a plus button. Every change is clamped to the range (an overflowing step stops at
 // the bound). Arrow keys step it; in `typed` mode the middle is a number field in the current
 // locale and left and right move its cursor instead. Without `typed`, assistive technologies see
-// one spin box. `valueText` turns the number into the text shown and read.
+// one spin box. `valueText` turns the number into the text shown and read; the shown number rolls
+// to each new value.
 FocusScope {
     id: root
 
@@ -74,6 +75,8 @@ FocusScope {
                 anchors.centerIn: parent
                 name: button.symbol
                 size: 12
+                // Bold.
+                strokeWidth: 2.8
                 color: button.enabled ? Ink.primary : Ink.tertiary
             }
         }
@@ -97,13 +100,14 @@ FocusScope {
             implicitWidth: root.typed ? field.width : Math.max(34, shown.implicitWidth)
             implicitHeight: 22
 
-            Text {
+            // Counts to each new value; changes at once under reduced motion.
+            RollingNumber {
                 id: shown
                 objectName: "shown"
                 visible: !root.typed
                 anchors.centerIn: parent
+                value: root.value
                 text: root.valueText(root.value)
-                textFormat: Text.PlainText
                 font: Fonts.roundedSemibold12
                 color: Ink.primary
                 Accessible.ignored: true

@@ -66,6 +66,8 @@ T.AbstractButton {
             anchors.verticalCenter: parent.verticalCenter
             name: "chevron.up.chevron.down"
             size: 11
+            // Bold.
+            strokeWidth: 2.8
             color: Ink.tertiary
         }
     }

@@ -48,6 +48,8 @@ Item {
             visible: root.tickState === TickBoxMark.On
             name: "checkmark"
             size: 12
+            // Heavy.
+            strokeWidth: 3.4
             color: Ink.onAccent
         }
         Rectangle {

@@ -126,6 +126,7 @@ TestCase {
         compare(s.value, 0)
         mouseClick(findChild(s, "plus"))
         compare(s.value, 10)
+        compare(findChild(s, "shown").text, "10")
         s.forceActiveFocus()
         keyClick(Qt.Key_Right)
         compare(s.value, 20)
