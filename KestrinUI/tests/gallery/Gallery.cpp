@@ -26,6 +26,7 @@ import KestrinUI
 
 Window {
     property url entry
+    readonly property bool loaded: loader.status === Loader.Ready
     width: Math.max(120, loader.width + 2 * Space.xxl)
     height: Math.max(80, loader.height + 2 * Space.xxl)
     visible: true
@@ -110,6 +111,11 @@ int main(int argc, char** argv) {
             auto window = show(engine, entries.filePath(file));
             if (!window || !waitForFrame(window.get())) {
                 std::fprintf(stderr, "FAIL %s: does not draw\n", qPrintable(entry));
+                ++failures;
+                continue;
+            }
+            if (!window->property("loaded").toBool()) {
+                std::fprintf(stderr, "FAIL %s: does not load\n", qPrintable(entry));
                 ++failures;
                 continue;
             }
