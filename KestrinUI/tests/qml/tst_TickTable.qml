@@ -50,6 +50,26 @@ TestCase {
         }
     }
 
+    // A caller that holds the chosen id itself, bound both ways.
+    Component {
+        id: callerComponent
+        Item {
+            property alias table: table
+            property var current: "r2"
+            width: 300
+            height: 200
+            TickTable {
+                id: table
+                anchors.fill: parent
+                rowHeight: 20
+                content: rowContent
+                rows: testCase.ids(5)
+                Binding on chosen { value: current }
+                onChosenChanged: if (current !== chosen) current = chosen
+            }
+        }
+    }
+
     SignalSpy { id: opens; signalName: "open" }
     SignalSpy { id: ticks; signalName: "tick" }
     SignalSpy { id: resets; signalName: "modelReset" }
@@ -112,6 +132,18 @@ TestCase {
         compare(opens.signalArguments[0][0], "r2")
         mouseClick(list(table), 50, 150)
         compare(table.chosen, undefined, "a click below the rows chooses none")
+    }
+
+    function test_theChosenIdIsBoundBothWays() {
+        const caller = createTemporaryObject(callerComponent, testCase)
+        const table = caller.table
+        tryVerify(() => list(table).contentHeight > 0)
+        tryCompare(list(table).model, "selectedRow", 2)
+        mouseClick(list(table), 50, 10)
+        compare(caller.current, "r0")
+        caller.current = "r4"
+        compare(table.chosen, "r4")
+        tryCompare(list(table).model, "selectedRow", 4)
     }
 
     function test_withoutSelectingClicksAndArrowsLeaveTheChoice() {
