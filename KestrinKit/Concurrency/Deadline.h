@@ -12,11 +12,13 @@
 #include <thread>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace kestrin::Deadline {
 
 // Worker threads of their own, at most `maxConcurrent` pieces of work at once, first come first
-// served. Work still queued when the pool goes is dropped; running work finishes on its thread.
+// served. Work still queued when the pool goes is dropped; the pool then waits for the running
+// work to end and joins its workers, so nothing of it outlives the pool.
 class Pool {
 public:
     explicit Pool(int maxConcurrent);
@@ -27,8 +29,14 @@ public:
     void add(std::function<void()> operation);
 
 private:
-    struct Queue;
-    std::shared_ptr<Queue> queue;
+    void work();
+
+    std::mutex lock;
+    std::condition_variable changed;
+    std::deque<std::function<void()>> operations;
+    bool closed = false;
+    // Last, so the workers start after the queue exists and are joined before it goes.
+    std::vector<std::jthread> workers;
 };
 
 // The blocking form's result slot, shared with the worker so a late result dies with it.

@@ -152,6 +152,7 @@ SPUUpdater::~SPUUpdater() {
         cycle_->transfer.request_stop();
     }
     if (worker_.joinable()) worker_.join();
+    if (ended_.joinable()) ended_.join();
 }
 
 Url SPUUpdater::feedURL() {
@@ -222,10 +223,11 @@ void SPUUpdater::startCycle(SPUUpdateCheck kind) {
         return;
     }
     // A delegate that starts the next cycle from the end of the last one, on an inline executor,
-    // runs on that cycle's worker, which has nothing left to do but return.
+    // runs on that cycle's worker, which cannot join itself: it is kept until it has returned.
+    if (ended_.joinable() && ended_.get_id() != std::this_thread::get_id()) ended_.join();
     if (worker_.joinable()) {
         if (worker_.get_id() == std::this_thread::get_id())
-            worker_.detach();
+            ended_ = std::move(worker_);
         else
             worker_.join();
     }
@@ -463,8 +465,9 @@ void SPUUpdater::install(const std::shared_ptr<Cycle>& cycle, const Bundle& host
     if (!env_.extract) throw SUError::sparkle(SUError::unarchiving, "The updater cannot extract updates.");
     std::filesystem::path app;
     try {
-        app = env_.extract(archive, kind, staging.path() / "work");
+        app = env_.extract(archive, kind, staging.path() / "work", cycle->transfer.get_token());
     } catch (const SUError&) {
+        checkStop(*cycle);
         throw;
     } catch (const std::exception& error) {
         checkStop(*cycle);

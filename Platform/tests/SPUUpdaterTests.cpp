@@ -72,8 +72,10 @@ public:
                 sink(body.size(), std::string_view(body).substr(at, 1000));
             }
         };
-        env.extract = [this](const fs::path& archive, platform::SUArchiveKind, const fs::path& work) {
-            if (onExtract) onExtract();
+        env.extract = [this](const fs::path& archive, platform::SUArchiveKind, const fs::path& work,
+                             std::stop_token stop) {
+            if (onExtract) onExtract(stop);
+            if (stop.stop_requested()) throw std::runtime_error("extraction stopped");
             auto source = readFile(archive);
             source.erase(source.find_last_not_of(' ') + 1);
             fs::create_directories(work);
@@ -115,7 +117,7 @@ public:
     std::map<std::string, std::string> downloads;
     bool holdDownload = false;
     std::promise<void> downloadHeld;
-    std::function<void()> onExtract;
+    std::function<void(std::stop_token)> onExtract;
     platform::Executor mainThread;
 };
 
@@ -412,17 +414,17 @@ TEST_F(SPUUpdaterCycle, DestroyingTheUpdaterMidDownloadStopsEverything) {
 TEST_F(SPUUpdaterCycle, DestroyingTheUpdaterMidExtractionNeverSwaps) {
     feeds[feedURL] = feedOf({publish("2", zipURL)});
     std::promise<void> extracting;
-    std::promise<void> destroying;
-    onExtract = [&] {
+    // An extraction that would never end by itself: only the updater's stop request ends it.
+    onExtract = [&](std::stop_token stop) {
         extracting.set_value();
-        destroying.get_future().wait();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::mutex mutex;
+        std::unique_lock lock(mutex);
+        std::condition_variable_any().wait(lock, stop, [] { return false; });
     };
     auto updater = started();
     updater->checkForUpdates();
     extracting.get_future().wait();
     const auto before = recorder.calls();
-    destroying.set_value();
     updater.reset();
     EXPECT_EQ(recorder.calls(), before);
     EXPECT_EQ(installedMarker(), "old");
@@ -437,7 +439,7 @@ TEST_F(SPUUpdaterCycle, DriversCancellationStopsTheDownloadOrTheInstall) {
         Delegate localDelegate(local);
         feeds[feedURL] = feedOf({publish("2", zipURL)});
         if (duringExtraction)
-            onExtract = [&] { localDriver.kept(); };
+            onExtract = [&](std::stop_token) { localDriver.kept(); };
         else
             localDriver.onData = [&] { localDriver.kept(); };
         SPUUpdater updater(platform::Bundle::open(installed).value(),

@@ -77,7 +77,8 @@ private:
 // The digest, unpacking, signature and bundle checks; the first failing one wins.
 std::variant<fs::path, InstallFailure> checkArchive(const Installer::Env& env, const Row& row,
                                                     const PorvalisCatalog::Download& download,
-                                                    const fs::path& archive, const fs::path& staging) {
+                                                    const fs::path& archive, const fs::path& staging,
+                                                    std::stop_token stop) {
     FileHash::Digest digest;
     try {
         digest = FileHash::sha256(archive);
@@ -88,7 +89,7 @@ std::variant<fs::path, InstallFailure> checkArchive(const Installer::Env& env, c
 
     fs::path app;
     try {
-        app = env.unpacker.unpack(archive, download.kind, staging);
+        app = env.unpacker.unpack(archive, download.kind, staging, std::move(stop));
     } catch (const std::exception& error) {
         return InstallFailure::verification(std::string("unexpected contents: ") + error.what());
     }
@@ -191,6 +192,7 @@ Installer::Installer(Env env, OnChange onChange)
     : env_(std::move(env)), onChange_(std::move(onChange)), log_(env_.subsystem, "install") {}
 
 Installer::~Installer() {
+    closing_.request_stop();
     cancelAll();
     waitForAll();
 }
@@ -329,7 +331,13 @@ void Installer::run(const Row& row, std::stop_token stop) {
         return staging.remove();
     }
     setState(id, JobState::verifying());
-    auto outcome = checkArchive(env_, row, download, archive, staging.path());
+    auto outcome = checkArchive(env_, row, download, archive, staging.path(), closing_.get_token());
+    // Closing ends a running unpack tool, which reads as a failed check: the job was cancelled.
+    if (std::holds_alternative<InstallFailure>(outcome) && closing_.stop_requested()) {
+        stepsSlot.give();
+        finish(id, JobState::cancelled());
+        return staging.remove();
+    }
 
     JobState end = JobState::cancelled();
     {

@@ -153,6 +153,9 @@ private:
     std::map<std::string, JobState> states_;
     Gate downloads_{2};
     Gate steps_{1};
+    // Requested when the Installer goes: it ends even a running unpack tool, which a cancelled
+    // job past the steps slot otherwise lets run to its end.
+    std::stop_source closing_;
     platform::Logger log_;
 };
 

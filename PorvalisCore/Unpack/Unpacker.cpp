@@ -11,6 +11,7 @@
 #include "Platform/Files/XdgFolders.h"
 #include "Platform/Process/Process.h"
 #include "Platform/Text/Uuid.h"
+#include "PorvalisCore/Installer/CancellationError.h"
 
 namespace porvalis {
 namespace fs = std::filesystem;
@@ -65,9 +66,11 @@ Unpacker::Failure::Failure(Value value) : value_(std::move(value)) {
     }
 }
 
-std::string Unpacker::run(const fs::path& tool, const std::vector<std::string>& arguments) {
-    const auto result = platform::Process(tool, arguments).run();
+std::string Unpacker::run(const fs::path& tool, const std::vector<std::string>& arguments,
+                          std::stop_token stop) {
+    const auto result = platform::Process(tool, arguments).run(std::move(stop));
     if (result.succeeded()) return result.output;
+    if (result.interruption == platform::Process::Interruption::cancelled) throw CancellationError{};
     const int status = result.exitCode.value_or(result.signal.value_or(-1));
     throw Failure::tool(tool.filename().string() + " " + std::to_string(status) + ": " +
                         leadingCharacters(result.errorOutput, messageCharacters));
@@ -98,14 +101,14 @@ void Unpacker::detach(const std::string& mountPoint) const {
     }
 }
 
-fs::path Unpacker::unpack(const fs::path& archive, PorvalisCatalog::Download::Kind kind,
-                          const fs::path& work) const {
+fs::path Unpacker::unpack(const fs::path& archive, PorvalisCatalog::Download::Kind kind, const fs::path& work,
+                          std::stop_token stop) const {
     const auto destination = work / "unpacked";
     fs::create_directories(destination);
     const auto ditto = tools / "ditto";
 
     if (kind == PorvalisCatalog::Download::Kind::zip) {
-        run(ditto, {"-x", "-k", archive.string(), destination.string()});
+        run(ditto, {"-x", "-k", archive.string(), destination.string()}, stop);
         return singleApp(destination);
     }
 
@@ -113,8 +116,10 @@ fs::path Unpacker::unpack(const fs::path& archive, PorvalisCatalog::Download::Ki
     fs::create_directories(mount);
     std::string reply;
     try {
-        reply = run(tools / "hdiutil", {"attach", "-nobrowse", "-readonly", "-noautoopen", "-noverify",
-                                        "-mountrandom", mount.string(), "-plist", archive.string()});
+        reply = run(tools / "hdiutil",
+                    {"attach", "-nobrowse", "-readonly", "-noautoopen", "-noverify", "-mountrandom",
+                     mount.string(), "-plist", archive.string()},
+                    stop);
     } catch (const std::exception&) {
         removeMountFolder(mount);
         throw;
@@ -129,7 +134,7 @@ fs::path Unpacker::unpack(const fs::path& archive, PorvalisCatalog::Download::Ki
     try {
         const auto app = singleApp(*mountPoint);
         copy = destination / app.filename();
-        run(ditto, {app.string(), copy.string()});
+        run(ditto, {app.string(), copy.string()}, stop);
     } catch (const std::exception&) {
         detach(*mountPoint);
         removeMountFolder(mount);

@@ -578,6 +578,28 @@ TEST_F(InstallerTest, ReleasingTheInstallerCancelsItsJobsAndCleansUp) {
     EXPECT_TRUE(staging().empty());
 }
 
+// An unpack tool that would run for ten minutes: the Installer's end stops it instead of waiting.
+TEST_F(InstallerTest, ReleasingTheInstallerStopsARunningUnpackTool) {
+    const auto tools = dir_.path() / "tools";
+    const auto fifo = dir_.path() / "unpacking";
+    fs::create_directories(tools);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::ofstream(tools / "ditto") << "#!/bin/sh\necho >'" << fifo.string() << "'\nexec sleep 600\n";
+    fs::permissions(tools / "ditto", fs::perms::owner_all);
+    auto e = env();
+    e.unpacker = Unpacker{tools};
+    auto installer = std::make_unique<Installer>(e, changes_.callback());
+    installer->enqueue({row(archive("a", appId, "12"))});
+    std::ifstream(fifo).get();  // returns once the tool runs
+
+    const auto begin = std::chrono::steady_clock::now();
+    installer.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, 60s);
+    EXPECT_EQ(changes_.last(appId), JobState::cancelled());
+    EXPECT_TRUE(listing(root()).empty());
+    EXPECT_TRUE(staging().empty());
+}
+
 // Rank of a state along a job's way; a job never goes back.
 int rank(const JobState& state) {
     return static_cast<int>(std::min<std::size_t>(state.value.index(), 4));
