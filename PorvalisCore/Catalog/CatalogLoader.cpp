@@ -53,14 +53,14 @@ CatalogLoader::CatalogLoader(std::optional<platform::Url> url, std::filesystem::
       devRoot(std::move(devRoot)),
       fetch(std::move(fetch)) {}
 
-CatalogLoader::Loaded CatalogLoader::load(Clock::time_point now, bool force) {
+CatalogLoader::Loaded CatalogLoader::load(Clock::time_point now, bool force, std::stop_token stop) {
     const auto interval = force ? forcedFetchInterval : fetchInterval;
     if (url && (!lastFetch_ || now - *lastFetch_ >= interval)) {
         // Stamped before the fetch, so a failed fetch also waits out the interval.
         lastFetch_ = now;
         std::optional<std::string> bytes;
         try {
-            bytes = fetch(*url);
+            bytes = fetch(*url, std::move(stop));
         } catch (...) {
             // Whatever failed (no network, refused redirect, bad status), the next source is tried.
         }
@@ -117,13 +117,14 @@ std::optional<CatalogLoader::Loaded> CatalogLoader::loadFile(
     return Loaded{std::move(*catalog), Source::file, false};
 }
 
-std::string CatalogLoader::fetchCatalog(const platform::Url& url) {
+std::string CatalogLoader::fetchCatalog(const platform::Url& url, std::stop_token stop) {
     if (url.scheme() != "https")
         throw platform::HttpError(platform::HttpError::Kind::unsupportedURL, url.absoluteString());
     SiteRedirects guard;
     platform::HttpSession::Request request;
     request.idleTimeout = catalogTimeout;
     request.maxBody = maxCatalogBytes;
+    request.stop = std::move(stop);
     guard.attach(request);
     return Net::session().get(url, request).body;
 }

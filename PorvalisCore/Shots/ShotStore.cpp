@@ -114,15 +114,15 @@ struct Image {
 };
 
 // True when the image is in place and checked afterwards.
-bool bringIn(const ShotStore& store, const Image& image) {
+bool bringIn(const ShotStore& store, const Image& image, std::stop_token stop) {
     const fs::path folder = store.cache / image.place.app / image.place.build;
     const fs::path target = folder / image.place.file;
     if (matches(target, image.digest)) return true;
-    if (!store.allowed()) return false;
+    if (stop.stop_requested() || !store.allowed()) return false;
 
     std::string bytes;
     try {
-        bytes = store.fetch(image.url);
+        bytes = store.fetch(image.url, std::move(stop));
     } catch (...) {
         // Whatever ended the download, the file stays as it was and the row stays incomplete.
         return false;
@@ -183,7 +183,7 @@ std::optional<fs::path> ShotStore::cachedFile(const PorvalisCatalog::Shot& shot,
     return file;
 }
 
-void ShotStore::refresh(const std::vector<PorvalisCatalog::Row>& rows) const {
+void ShotStore::refresh(const std::vector<PorvalisCatalog::Row>& rows, std::stop_token stop) const {
     if (!allowed()) return;
     for (const auto& row : rows) {
         if (row.screenshots.empty()) continue;
@@ -198,7 +198,7 @@ void ShotStore::refresh(const std::vector<PorvalisCatalog::Row>& rows) const {
                 if (!url || !digest || !parts) continue;
                 appFolder = parts->app;
                 kept.insert(parts->build);
-                if (!bringIn(*this, {*url, *digest, std::move(*parts)})) complete = false;
+                if (!bringIn(*this, {*url, *digest, std::move(*parts)}, stop)) complete = false;
             }
         }
         // A row with an image missing keeps every build folder: the last complete set stays until
@@ -211,9 +211,10 @@ ShotStore ShotStore::live(const std::string& bundleID, std::function<bool()> all
     return {platform::xdgCacheHome() / bundleID / "shots", &ShotStore::download, std::move(allowed)};
 }
 
-std::string ShotStore::download(const platform::Url& url) {
+std::string ShotStore::download(const platform::Url& url, std::stop_token stop) {
     SiteRedirects guard;
     platform::HttpSession::Request request;
+    request.stop = std::move(stop);
     guard.attach(request);
     return Net::session().get(url, request).body;
 }

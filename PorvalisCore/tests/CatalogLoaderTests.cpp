@@ -54,7 +54,7 @@ protected:
             return PorvalisCatalog::decode(catalogText("shipped"), std::nullopt).asCatalog()[0];
         },
         std::nullopt,
-        [this](const platform::Url&) -> std::string {
+        [this](const platform::Url&, std::stop_token) -> std::string {
             ++fetches;
             if (!served) throw std::runtime_error("offline");
             return *served;

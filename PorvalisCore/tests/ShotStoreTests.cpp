@@ -156,9 +156,9 @@ protected:
     ShotStoreTest() {
         Net::session().configure(site.settings());
         store.cache = dir.path() / "shots";
-        store.fetch = [this](const Url& url) {
+        store.fetch = [this](const Url& url, std::stop_token stop) {
             ++fetches;
-            return ShotStore::download(url);
+            return ShotStore::download(url, stop);
         };
         store.allowed = [this] { return gate.load(); };
     }
@@ -262,6 +262,22 @@ TEST_F(ShotStoreTest, GateClosingMidwayStopsFurtherDownloadsAndKeepsOldBuilds) {
     std::atomic<int> asked{0};
     store.allowed = [&] { return ++asked <= 2; };
     store.refresh({row({shot})});
+
+    EXPECT_EQ(site.hits(shotPath("lumen", "7", "main-dark.png")), 1);
+    EXPECT_EQ(site.hits(shotPath("lumen", "7", "main-light.png")), 0);
+    EXPECT_TRUE(fs::exists(target("6", "old.png")));
+}
+
+TEST_F(ShotStoreTest, AStopEndsTheRefreshAndKeepsOldBuilds) {
+    const auto shot = served("main", "7");
+    write(target("6", "old.png"), "old");
+    std::stop_source stop;
+    store.fetch = [&](const Url& url, std::stop_token token) {
+        auto bytes = ShotStore::download(url, token);
+        stop.request_stop();
+        return bytes;
+    };
+    store.refresh({row({shot})}, stop.get_token());
 
     EXPECT_EQ(site.hits(shotPath("lumen", "7", "main-dark.png")), 1);
     EXPECT_EQ(site.hits(shotPath("lumen", "7", "main-light.png")), 0);
