@@ -16,8 +16,8 @@
 #include <sstream>
 #include <system_error>
 
-#include "BuildSettings.h"
 #include "PorvalisCore/Catalog/CatalogError.h"
+#include "PorvalisCore/Catalog/MakerSite.h"
 #include "PorvalisCore/CoreBundle.h"
 
 namespace porvalis {
@@ -95,43 +95,6 @@ std::optional<std::string> digest(const std::string& text) {
     return lower;
 }
 
-// The parsed URL does not say whether a port was written when it is the scheme's default, and a
-// site URL may carry no port at all, not even 443.
-bool writesPort(std::string_view text) {
-    const auto start = text.find("://");
-    if (start == std::string_view::npos) return false;
-    auto authority = text.substr(start + 3);
-    authority = authority.substr(0, authority.find_first_of("/?#"));
-    if (const auto at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
-    if (authority.starts_with('[')) {
-        const auto close = authority.find(']');
-        return close != std::string_view::npos && authority.substr(close + 1).starts_with(':');
-    }
-    return authority.find(':') != std::string_view::npos;
-}
-
-bool isSiteURL(const Url& url) {
-    if (url.scheme() != "https" || url.user() || url.port()) return false;
-    const std::string& host = url.host();
-    const std::string_view domain = build::siteDomain;
-    auto sameText = [](std::string_view a, std::string_view b) {
-        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-                   return asciiLower(x) == asciiLower(y);
-               });
-    };
-    if (sameText(host, domain)) return true;
-    return host.size() > domain.size() && host[host.size() - domain.size() - 1] == '.' &&
-           sameText(std::string_view(host).substr(host.size() - domain.size()), domain);
-}
-
-std::optional<Url> siteURLFromText(const std::string& text) {
-    // The scheme must be written "https" exactly; the parser lower-cases it.
-    if (!text.starts_with("https:") || writesPort(text)) return std::nullopt;
-    auto url = Url::parse(text);
-    if (!url || !isSiteURL(*url)) return std::nullopt;
-    return url;
-}
-
 // An absent key is accepted with no URL; a present one must be a string holding a site URL.
 struct OptionalURL {
     bool valid;
@@ -142,7 +105,7 @@ OptionalURL optionalSiteURL(const json& object, const char* key) {
     const json* value = member(object, key);
     if (!value) return {true, std::nullopt};
     if (!value->is_string()) return {false, std::nullopt};
-    auto url = siteURLFromText(value->get_ref<const std::string&>());
+    auto url = MakerSite::catalogURL(value->get_ref<const std::string&>());
     return {url.has_value(), std::move(url)};
 }
 
@@ -315,8 +278,8 @@ std::string_view PorvalisCatalog::Download::raw(Kind kind) {
 }
 
 std::optional<Url> PorvalisCatalog::siteURL(const std::optional<Url>& url) {
-    if (!url || !isSiteURL(*url)) return std::nullopt;
-    return url;
+    // The normalised text writes no default port, as the parsed URL reports none.
+    return url ? MakerSite::catalogURL(url->absoluteString()) : std::nullopt;
 }
 
 std::optional<PorvalisCatalog::Release> PorvalisCatalog::Release::decode(const json& element) {
@@ -377,7 +340,7 @@ std::optional<PorvalisCatalog::Row> PorvalisCatalog::Row::decode(const json& obj
     const auto build = integerAt(object, "build");
     if (!build || *build < 1) return std::nullopt;
     const std::string* urlText = stringAt(object, "url");
-    auto url = urlText ? siteURLFromText(*urlText) : std::nullopt;
+    auto url = urlText ? MakerSite::catalogURL(*urlText) : std::nullopt;
     if (!url) return std::nullopt;
 
     auto icon = optionalSiteURL(object, "icon");

@@ -12,11 +12,11 @@
 #include <utility>
 #include <vector>
 
-#include "BuildSettings.h"
 #include "Platform/Files/Rename.h"
 #include "Platform/Files/XdgFolders.h"
 #include "Platform/Http/HttpSession.h"
 #include "Platform/Text/Uuid.h"
+#include "PorvalisCore/Catalog/MakerSite.h"
 #include "PorvalisCore/Catalog/Net.h"
 #include "PorvalisCore/Catalog/SiteRedirects.h"
 #include "PorvalisCore/Unpack/FileHash.h"
@@ -164,14 +164,11 @@ void prune(const fs::path& appFolder, const std::set<std::string>& kept) {
 }  // namespace
 
 std::optional<ShotStore::Place> ShotStore::place(const std::optional<platform::Url>& url) {
-    if (!url || url->scheme() != "https" || lowered(url->host()) != build::siteDomain) return std::nullopt;
-    const auto parts = url->pathComponents();
-    if (parts.size() != 6 || parts[0] != "static" || parts[1] != "porvalis" || parts[2] != "shots")
-        return std::nullopt;
-    if (!isWholeNumber(parts[4])) return std::nullopt;
-    for (std::size_t i = 3; i < parts.size(); ++i)
-        if (!isPlainName(parts[i])) return std::nullopt;
-    return Place{parts[3], parts[4], parts[5]};
+    const auto parts = url ? MakerSite::screenshotPath(*url) : std::nullopt;
+    if (!parts || parts->size() != 3 || !isWholeNumber((*parts)[1])) return std::nullopt;
+    for (const auto& part : *parts)
+        if (!isPlainName(part)) return std::nullopt;
+    return Place{(*parts)[0], (*parts)[1], (*parts)[2]};
 }
 
 std::optional<fs::path> ShotStore::cachedFile(const PorvalisCatalog::Shot& shot, bool dark) const {
