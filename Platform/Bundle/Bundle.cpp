@@ -1,18 +1,21 @@
 #include "Platform/Bundle/Bundle.h"
 
-#include <fstream>
-#include <sstream>
+#include <system_error>
+
+#include "Platform/Files/ReadFile.h"
 
 namespace platform {
 namespace {
 
 PropertyList readInfo(const std::filesystem::path& bundle) {
     for (const auto& candidate : {bundle / "Contents" / "Info.plist", bundle / "Info.plist"}) {
-        std::ifstream in(candidate, std::ios::binary);
-        if (!in) continue;
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        if (auto list = PropertyList::parse(bytes.str()); list && list->dictionary()) return *list;
+        std::string bytes;
+        try {
+            bytes = readFile(candidate);
+        } catch (const std::system_error&) {
+            continue;
+        }
+        if (auto list = PropertyList::parse(bytes); list && list->dictionary()) return *list;
     }
     return {PropertyList::Dictionary{}};
 }

@@ -1,6 +1,5 @@
 #include "Platform/Defaults/Defaults.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 #include <cerrno>
 #include <chrono>
@@ -11,6 +10,7 @@
 #include <system_error>
 
 #include "Platform/Files/AtomicWrite.h"
+#include "Platform/Files/ReadFile.h"
 #include "Platform/Files/Rename.h"
 
 namespace platform {
@@ -28,27 +28,13 @@ std::mutex& storeLock() {
 }
 
 // None when the file does not exist.
-std::optional<std::string> readFile(const std::filesystem::path& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return std::nullopt;
-        fail(errno, "open " + file.string());
+std::optional<std::string> readIfPresent(const std::filesystem::path& file) {
+    try {
+        return readFile(file);
+    } catch (const std::system_error& error) {
+        if (error.code() == std::errc::no_such_file_or_directory) return std::nullopt;
+        throw;
     }
-    std::string bytes;
-    char buffer[16384];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int code = errno;
-            ::close(fd);
-            fail(code, "read " + file.string());
-        }
-        bytes.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return bytes;
 }
 
 std::string utcStamp() {
@@ -76,7 +62,7 @@ void moveAside(const std::filesystem::path& file) {
 
 // The domain's object; an undecodable file is moved aside and reads as empty. Call with the lock held.
 nlohmann::json load(const std::filesystem::path& file) {
-    const auto bytes = readFile(file);
+    const auto bytes = readIfPresent(file);
     if (!bytes) return nlohmann::json::object();
     auto decoded = nlohmann::json::parse(*bytes, nullptr, false);
     if (decoded.is_object()) return decoded;

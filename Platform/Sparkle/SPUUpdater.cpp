@@ -11,6 +11,7 @@
 
 #include "Platform/Crypto/Base64.h"
 #include "Platform/Crypto/Ed25519.h"
+#include "Platform/Files/FileDescriptor.h"
 #include "Platform/Sparkle/SUBundleLock.h"
 #include "Platform/Sparkle/SUInstaller.h"
 #include "Platform/Sparkle/SUStandardVersionComparator.h"
@@ -391,12 +392,7 @@ void SPUUpdater::perform(const std::shared_ptr<Cycle>& cycle) {
 std::filesystem::path SPUUpdater::download(const std::shared_ptr<Cycle>& cycle, const SUAppcastItem& item,
                                            const std::filesystem::path& staging, std::string_view extension) {
     const auto archive = staging / ("update" + std::string(extension));
-    const int fd = ::open(archive.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) throw std::system_error(errno, std::generic_category(), archive.string());
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
+    const auto file = FileDescriptor::open(archive, O_WRONLY | O_CREAT | O_EXCL, 0600);
 
     post(cycle,
          [this, cycle] { driver_.showDownloadInitiated([cycle] { cycle->transfer.request_stop(); }); });
@@ -409,12 +405,7 @@ std::filesystem::path SPUUpdater::download(const std::shared_ptr<Cycle>& cycle, 
     };
     const auto sink = [&](std::optional<std::uint64_t> expected, std::string_view piece) {
         announce(expected);
-        for (std::size_t written = 0; written < piece.size();) {
-            const auto result = ::write(fd, piece.data() + written, piece.size() - written);
-            if (result < 0 && errno == EINTR) continue;
-            if (result < 0) throw std::system_error(errno, std::generic_category(), archive.string());
-            written += static_cast<std::size_t>(result);
-        }
+        file.writeAll(piece);
         post(cycle, [this, length = piece.size()] { driver_.showDownloadDidReceiveDataOfLength(length); });
     };
 
@@ -430,7 +421,7 @@ std::filesystem::path SPUUpdater::download(const std::shared_ptr<Cycle>& cycle, 
     }
     checkStop(*cycle);
     announce(std::nullopt);
-    if (::fsync(fd) != 0) throw std::system_error(errno, std::generic_category(), archive.string());
+    if (::fsync(file.get()) != 0) throw std::system_error(errno, std::generic_category(), archive.string());
     return archive;
 }
 

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Platform/Files/FileDescriptor.h"
+
 namespace platform {
 
 // One running instance of an app bundle, standing in for the system's running-application
@@ -33,8 +35,7 @@ public:
     bool isTerminated() const;
 
 private:
-    struct Descriptor;
-    std::shared_ptr<const Descriptor> pidfd_;
+    std::shared_ptr<const FileDescriptor> pidfd_;
     pid_t pid_;
     std::filesystem::path bundle_;
     std::string identifier_;

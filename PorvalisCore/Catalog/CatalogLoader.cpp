@@ -4,13 +4,12 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 #include <utility>
 #include <vector>
 
 #include "Platform/Files/AtomicWrite.h"
+#include "Platform/Files/ReadFile.h"
 #include "Platform/Http/HttpError.h"
 #include "PorvalisCore/Catalog/CatalogError.h"
 #include "PorvalisCore/Catalog/Net.h"
@@ -22,13 +21,12 @@ namespace {
 
 constexpr std::chrono::seconds catalogTimeout{10};
 
-std::optional<std::string> readFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return bytes.str();
+std::optional<std::string> readIfReadable(const std::filesystem::path& file) {
+    try {
+        return platform::readFile(file);
+    } catch (const std::system_error&) {
+        return std::nullopt;
+    }
 }
 
 // None for a document that does not decode or needs a newer hub.
@@ -100,7 +98,7 @@ std::optional<CatalogLoader::Loaded> CatalogLoader::fallback() const {
     if (newer_) {
         if (auto catalog = shipped()) return Loaded{std::move(*catalog), Source::bundled, true};
     }
-    if (const auto bytes = readFile(lastGood)) {
+    if (const auto bytes = readIfReadable(lastGood)) {
         if (auto catalog = decodeCatalog(*bytes, devRoot); catalog && !catalog->apps.empty())
             return Loaded{std::move(*catalog), Source::lastGood, false};
     }
@@ -110,7 +108,7 @@ std::optional<CatalogLoader::Loaded> CatalogLoader::fallback() const {
 
 std::optional<CatalogLoader::Loaded> CatalogLoader::loadFile(
     const std::filesystem::path& file, const std::optional<std::filesystem::path>& devRoot) {
-    const auto bytes = readFile(file);
+    const auto bytes = readIfReadable(file);
     if (!bytes) return std::nullopt;
     auto catalog = decodeCatalog(*bytes, devRoot);
     if (!catalog) return std::nullopt;

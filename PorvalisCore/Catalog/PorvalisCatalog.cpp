@@ -6,16 +6,14 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <system_error>
 
+#include "Platform/Files/ReadFile.h"
 #include "PorvalisCore/Catalog/CatalogError.h"
 #include "PorvalisCore/Catalog/MakerSite.h"
 #include "PorvalisCore/CoreBundle.h"
@@ -484,22 +482,17 @@ PorvalisCatalog::Decoded PorvalisCatalog::decode(std::string_view data,
 std::optional<std::string> PorvalisCatalog::bundledData() {
     const auto file = coreBundle().resource("porvalis-catalog.json");
     if (!file) return std::nullopt;
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (!in && !in.eof()) return std::nullopt;
-    return bytes.str();
+    try {
+        return platform::readFile(*file);
+    } catch (const std::system_error&) {
+        return std::nullopt;
+    }
 }
 
 PorvalisCatalog PorvalisCatalog::bundled() {
     const auto file = coreBundle().resource("porvalis-catalog.json");
     if (!file) throw CatalogError(CatalogError::Code::fileReadCorrupt, "porvalis-catalog.json is missing");
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) throw std::system_error(errno, std::generic_category(), file->string());
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    auto decoded = decode(bytes.str(), std::nullopt);
+    auto decoded = decode(platform::readFile(*file), std::nullopt);
     if (auto* catalog = std::get_if<PorvalisCatalog>(&decoded.value)) return std::move(*catalog);
     throw CatalogError(CatalogError::Code::fileReadCorrupt, "porvalis-catalog.json needs a newer hub");
 }

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +14,7 @@
 
 #include "BuildSettings.h"
 #include "Platform/Files/Rename.h"
+#include "Platform/Files/Volume.h"
 #include "Platform/Files/XdgFolders.h"
 #include "Platform/Text/NumericCompare.h"
 #include "PorvalisCore/Installer/CancellationError.h"
@@ -105,11 +105,6 @@ std::variant<fs::path, InstallFailure> checkArchive(const Installer::Env& env, c
     return app;
 }
 
-bool sameDevice(const fs::path& path, dev_t device) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && info.st_dev == device;
-}
-
 // A folder of ours alone: made when missing, then accepted only when it is a real folder (not a
 // link), owned by this user and writable by nobody else, since it may sit in a shared place.
 bool ownFolder(const fs::path& folder) {
@@ -124,9 +119,8 @@ bool ownFolder(const fs::path& folder) {
 // temporary folder or the cache folder when one is on that volume, else a folder at the volume's
 // top.
 fs::path replacementParent(const fs::path& root) {
-    struct stat rootInfo {};
-    if (::stat(root.c_str(), &rootInfo) != 0)
-        throw std::system_error(errno, std::generic_category(), root.string());
+    const auto device = platform::Volume::of(root);
+    if (!device) throw std::system_error(errno, std::generic_category(), root.string());
     const auto user = std::to_string(::getuid());
 
     std::vector<std::pair<fs::path, fs::path>> candidates;  // (base that must be on the volume, folder)
@@ -138,12 +132,12 @@ fs::path replacementParent(const fs::path& root) {
     } catch (const std::system_error&) {
         // No home folder: the other places remain.
     }
-    auto top = fs::weakly_canonical(root);
-    while (top.has_relative_path() && sameDevice(top.parent_path(), rootInfo.st_dev)) top = top.parent_path();
+    const auto canonical = fs::weakly_canonical(root);
+    const auto top = platform::Volume::top(canonical).value_or(canonical);
     candidates.emplace_back(top, top / (".porvalis-staging-" + user));
 
     for (const auto& [base, folder] : candidates) {
-        if (!sameDevice(base, rootInfo.st_dev)) continue;
+        if (!platform::Volume::isOn(base, *device)) continue;
         std::error_code ignored;
         fs::create_directories(folder.parent_path(), ignored);
         if (ownFolder(folder)) return folder;
@@ -403,16 +397,6 @@ void Installer::setStateLocked(const std::string& id, JobState state) {
     } catch (const std::exception& error) {
         log_.error("{}: the change callback failed: {}", id, error.what());
     }
-}
-
-std::optional<std::int64_t> Installer::freeSpace(const fs::path& folder) {
-    struct statvfs info {};
-    if (::statvfs(folder.c_str(), &info) != 0) return std::nullopt;
-    const auto blocks = static_cast<unsigned long long>(info.f_bavail);
-    const auto size = static_cast<unsigned long long>(info.f_frsize);
-    const auto most = static_cast<unsigned long long>(std::numeric_limits<std::int64_t>::max());
-    if (size != 0 && blocks > most / size) return std::numeric_limits<std::int64_t>::max();
-    return static_cast<std::int64_t>(blocks * size);
 }
 
 fs::path Installer::makeStaging(const fs::path& root) {

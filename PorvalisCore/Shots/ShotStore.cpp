@@ -1,7 +1,6 @@
 #include "PorvalisCore/Shots/ShotStore.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
@@ -12,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "Platform/Files/FileDescriptor.h"
 #include "Platform/Files/Rename.h"
 #include "Platform/Files/XdgFolders.h"
 #include "Platform/Http/HttpSession.h"
@@ -93,18 +93,14 @@ bool matches(const fs::path& file, const std::string& digest) {
 }
 
 bool writeNew(const fs::path& file, std::string_view bytes) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            ::close(fd);
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
+    try {
+        auto fd = platform::FileDescriptor::open(file, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0644);
+        fd.writeAll(bytes);
+        fd.close();
+        return true;
+    } catch (const std::system_error&) {
+        return false;
     }
-    return ::close(fd) == 0;
 }
 
 struct Image {
