@@ -1,8 +1,6 @@
 #include "PorvalisCore/Catalog/PorvalisCatalog.h"
 
-#include <unicode/ubrk.h>
 #include <unicode/uchar.h>
-#include <unicode/utext.h>
 #include <unicode/utf8.h>
 
 #include <algorithm>
@@ -14,6 +12,8 @@
 #include <system_error>
 
 #include "Platform/Files/ReadFile.h"
+#include "Platform/Text/Characters.h"
+#include "Platform/Text/WhiteSpace.h"
 #include "PorvalisCore/Catalog/CatalogError.h"
 #include "PorvalisCore/Catalog/MakerSite.h"
 #include "PorvalisCore/CoreBundle.h"
@@ -105,79 +105,6 @@ OptionalURL optionalSiteURL(const json& object, const char* key) {
     if (!value->is_string()) return {false, std::nullopt};
     auto url = MakerSite::catalogURL(value->get_ref<const std::string&>());
     return {url.has_value(), std::move(url)};
-}
-
-// Foundation's white space and line breaks: category Z*, tab, U+000A to U+000D and U+0085.
-bool isSpace(UChar32 c) {
-    if (c < 0x80) return c == ' ' || (c >= 0x09 && c <= 0x0D);
-    if (c == 0x85) return true;
-    const auto type = u_charType(c);
-    return type == U_SPACE_SEPARATOR || type == U_LINE_SEPARATOR || type == U_PARAGRAPH_SEPARATOR;
-}
-
-std::string_view trimmed(std::string_view text) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    const auto length = static_cast<int32_t>(text.size());
-    int32_t begin = 0;
-    while (begin < length) {
-        int32_t next = begin;
-        UChar32 c;
-        U8_NEXT(bytes, next, length, c);
-        if (!isSpace(c)) break;
-        begin = next;
-    }
-    int32_t end = length;
-    while (end > begin) {
-        int32_t previous = end;
-        UChar32 c;
-        U8_PREV(bytes, begin, previous, c);
-        if (!isSpace(c)) break;
-        end = previous;
-    }
-    return text.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin));
-}
-
-// Below U+0300 (where combining marks begin) every code point is a character of its own, except
-// that CR LF makes one; none when the text holds anything higher.
-std::optional<std::int64_t> simpleCharacterCount(std::string_view text) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    const auto length = static_cast<int32_t>(text.size());
-    std::int64_t count = 0;
-    UChar32 previous = 0;
-    for (int32_t at = 0; at < length;) {
-        UChar32 c;
-        U8_NEXT(bytes, at, length, c);
-        if (c < 0 || c >= 0x300) return std::nullopt;
-        if (!(c == '\n' && previous == '\r')) ++count;
-        previous = c;
-    }
-    return count;
-}
-
-// User-perceived characters (extended grapheme clusters).
-std::int64_t characterCount(std::string_view text) {
-    if (const auto simple = simpleCharacterCount(text)) return *simple;
-    struct Closer {
-        void operator()(UBreakIterator* it) const { ubrk_close(it); }
-    };
-    thread_local std::unique_ptr<UBreakIterator, Closer> breaks = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        return std::unique_ptr<UBreakIterator, Closer>(ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &status));
-    }();
-    UErrorCode status = U_ZERO_ERROR;
-    UText* utext = utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status);
-    if (!breaks || U_FAILURE(status)) {
-        utext_close(utext);
-        return static_cast<std::int64_t>(text.size());
-    }
-    ubrk_setUText(breaks.get(), utext, &status);
-    std::int64_t count = 0;
-    for (int32_t at = ubrk_first(breaks.get()); ubrk_next(breaks.get()) != UBRK_DONE;) {
-        (void)at;
-        ++count;
-    }
-    utext_close(utext);
-    return count;
 }
 
 bool isDigit(UChar32 c) {
@@ -294,10 +221,10 @@ std::optional<PorvalisCatalog::Release> PorvalisCatalog::Release::decode(const j
         std::int64_t total = 0;
         for (const auto& item : *list) {
             if (!item.is_string()) continue;
-            const auto note = trimmed(item.get_ref<const std::string&>());
+            const auto note = platform::WhiteSpace::trimSpacesAndNewlines(item.get_ref<const std::string&>());
             if (note.empty()) continue;
             if (notes.size() == maxNotes) break;
-            total += characterCount(note);
+            total += platform::Characters::count(note);
             if (total > maxNotesLength) break;
             notes.emplace_back(note);
         }

@@ -1,6 +1,5 @@
 #include "PorvalisCore/Unpack/Unpacker.h"
 
-#include <unicode/brkiter.h>
 #include <unicode/unistr.h>
 
 #include <memory>
@@ -10,6 +9,7 @@
 #include "Platform/Bundle/PropertyList.h"
 #include "Platform/Files/XdgFolders.h"
 #include "Platform/Process/Process.h"
+#include "Platform/Text/Characters.h"
 #include "Platform/Text/Uuid.h"
 #include "PorvalisCore/Installer/CancellationError.h"
 
@@ -22,20 +22,9 @@ constexpr int messageCharacters = 200;
 
 // The first `count` user-perceived characters of `bytes` read as UTF-8, invalid sequences replaced.
 std::string leadingCharacters(const std::string& bytes, int count) {
-    const auto text = icu::UnicodeString::fromUTF8(bytes);
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> characters(
-        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-    std::int32_t end = text.length();
-    if (U_SUCCESS(status)) {
-        characters->setText(text);
-        std::int32_t boundary = characters->first();
-        for (int i = 0; i < count && boundary != icu::BreakIterator::DONE; ++i) boundary = characters->next();
-        if (boundary != icu::BreakIterator::DONE) end = boundary;
-    }
-    std::string result;
-    text.tempSubString(0, end).toUTF8String(result);
-    return result;
+    std::string valid;
+    icu::UnicodeString::fromUTF8(bytes).toUTF8String(valid);
+    return std::string(platform::Characters::prefix(valid, count));
 }
 
 std::optional<std::string> firstMountPoint(const std::string& reply) {
