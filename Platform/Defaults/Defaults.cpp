@@ -12,6 +12,7 @@
 #include "Platform/Files/AtomicWrite.h"
 #include "Platform/Files/ReadFile.h"
 #include "Platform/Files/Rename.h"
+#include "Platform/Text/JsonInteger.h"
 
 namespace platform {
 namespace {
@@ -122,12 +123,7 @@ std::optional<std::string> Defaults::string(std::string_view domain, const std::
 
 std::optional<std::int64_t> Defaults::integer(std::string_view domain, const std::string& key) const {
     const auto found = value(domain, key);
-    if (!found || !found->is_number_integer()) return std::nullopt;
-    // Numbers above the signed range are read by the JSON parser as unsigned; they do not fit.
-    if (found->is_number_unsigned() &&
-        found->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-        return std::nullopt;
-    return found->get<std::int64_t>();
+    return found ? JsonInteger::value(*found) : std::nullopt;
 }
 
 std::optional<std::vector<std::string>> Defaults::strings(std::string_view domain,

@@ -13,6 +13,7 @@
 
 #include "Platform/Files/ReadFile.h"
 #include "Platform/Text/Characters.h"
+#include "Platform/Text/JsonInteger.h"
 #include "Platform/Text/WhiteSpace.h"
 #include "PorvalisCore/Catalog/CatalogError.h"
 #include "PorvalisCore/Catalog/MakerSite.h"
@@ -42,29 +43,9 @@ const std::string* stringAt(const json& object, const char* key) {
     return value && value->is_string() ? value->get_ptr<const std::string*>() : nullptr;
 }
 
-// A JSON number whose value is whole and lies in the signed 64-bit range.
-std::optional<std::int64_t> asInteger(const json& value) {
-    if (value.is_number_integer()) {
-        if (value.is_number_unsigned()) {
-            const auto number = value.get<std::uint64_t>();
-            if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-                return std::nullopt;
-            return static_cast<std::int64_t>(number);
-        }
-        return value.get<std::int64_t>();
-    }
-    if (value.is_number_float()) {
-        const double number = value.get<double>();
-        if (!std::isfinite(number) || std::trunc(number) != number) return std::nullopt;
-        if (number < -9223372036854775808.0 || number >= 9223372036854775808.0) return std::nullopt;
-        return static_cast<std::int64_t>(number);
-    }
-    return std::nullopt;
-}
-
 std::optional<std::int64_t> integerAt(const json& object, const char* key) {
     const json* value = member(object, key);
-    return value ? asInteger(*value) : std::nullopt;
+    return value ? platform::JsonInteger::wholeValue(*value) : std::nullopt;
 }
 
 bool booleanAt(const json& object, const char* key, bool fallback) {
