@@ -405,53 +405,18 @@ PorvalisCatalog PorvalisCatalog::bundled() {
     throw CatalogError(CatalogError::Code::fileReadCorrupt, "porvalis-catalog.json needs a newer hub");
 }
 
-namespace {
-
-// Escapes line feeds, backslashes and quotes, and every other control character as \u00XX so the
-// list is always valid JSON whatever a catalog's texts hold.
-void appendQuoted(std::string& out, std::string_view text) {
-    out += '"';
-    for (const char c : text) {
-        switch (c) {
-            case '\n':
-                out += "\\n";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '"':
-                out += "\\\"";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    constexpr char hex[] = "0123456789abcdef";
-                    out += "\\u00";
-                    out += hex[(c >> 4) & 0xF];
-                    out += hex[c & 0xF];
-                } else {
-                    out += c;
-                }
-        }
-    }
-    out += '"';
-}
-
-}  // namespace
-
 std::string PorvalisCatalog::appsSummary(const PorvalisCatalog& catalog) {
+    // The layout is the box-apps list's own, one row per line; every text is quoted by the JSON
+    // library, so the list stays valid JSON whatever a catalog's texts hold.
+    const auto pair = [](std::string_view key, std::string_view value) {
+        return json(key).dump() + ": " + json(value).dump(-1, ' ', false, json::error_handler_t::replace);
+    };
     std::string out = "{\"apps\":[\n";
     for (std::size_t i = 0; i < catalog.apps.size(); ++i) {
         const Row& row = catalog.apps[i];
         if (i > 0) out += ",\n";
-        out += "  {\"id\": ";
-        appendQuoted(out, row.id);
-        out += ", \"name\": ";
-        appendQuoted(out, row.name);
-        out += ", \"line\": ";
-        appendQuoted(out, row.line);
-        out += ", \"url\": ";
-        appendQuoted(out, row.url.absoluteString());
-        out += "}";
+        out += "  {" + pair("id", row.id) + ", " + pair("name", row.name) + ", " + pair("line", row.line) +
+               ", " + pair("url", row.url.absoluteString()) + "}";
     }
     out += "\n]}\n";
     return out;
