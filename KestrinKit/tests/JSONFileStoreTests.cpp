@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "Platform/Log/LogStore.h"
+#include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -19,13 +20,6 @@ struct Settings {
     friend bool operator==(const Settings&, const Settings&) = default;
 };
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Settings, zeta, alpha, seen)
-
-std::string read(const fs::path& file) {
-    std::ifstream in(file);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::vector<fs::path> filesIn(const fs::path& folder) {
     std::vector<fs::path> names;
@@ -58,7 +52,7 @@ TEST(JSONFileStore, SavesSortedCompactJsonWithIsoDatesAndReadsItBack) {
 
     store.save(value);
 
-    EXPECT_EQ(read(file), R"({"alpha":3,"seen":"2026-12-13T10:40:05Z","zeta":"z"})");
+    EXPECT_EQ(support::read(file), R"({"alpha":3,"seen":"2026-12-13T10:40:05Z","zeta":"z"})");
     EXPECT_EQ(store.load(), value);
     EXPECT_EQ(filesIn(file.parent_path()), std::vector<fs::path>{"settings.json"});
     store.remove();
@@ -100,7 +94,7 @@ TEST(JSONFileStore, UndecodableFilesAreMovedAsideNotLost) {
         const auto aside = names.front().string();
         EXPECT_TRUE(aside.starts_with("settings.unreadable-") && aside.ends_with(".json")) << aside;
         EXPECT_EQ(aside.size(), std::string("settings.unreadable-20261213-104005.json").size());
-        EXPECT_EQ(read(dir.path() / aside), c.bytes);
+        EXPECT_EQ(support::read(dir.path() / aside), c.bytes);
         const auto logged = messages(subsystem);
         ASSERT_EQ(logged.size(), 1u);
         EXPECT_TRUE(logged[0].starts_with("settings.json unreadable, moved to " + aside + ": ")) << logged[0];
@@ -123,10 +117,10 @@ TEST(JSONFileStore, ASecondUndecodableFileInTheSameSecondStaysAndIsLogged) {
         if (std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()) == before) break;
     }
 
-    EXPECT_EQ(read(file), "second");
+    EXPECT_EQ(support::read(file), "second");
     const auto names = filesIn(dir.path());
     ASSERT_EQ(names.size(), 2u);
-    EXPECT_EQ(read(dir.path() / names[1]), "first");
+    EXPECT_EQ(support::read(dir.path() / names[1]), "first");
     const auto logged = messages(subsystem);
     ASSERT_FALSE(logged.empty());
     EXPECT_TRUE(logged.back().starts_with("settings.json unreadable (")) << logged.back();

@@ -8,6 +8,7 @@
 #include "Platform/Sparkle/SPUStandardUpdaterController.h"
 #include "Platform/Sparkle/SPUUpdater.h"
 #include "tests/support/EdKeys.h"
+#include "tests/support/Files.h"
 #include "tests/support/SparkleRecorder.h"
 #include "tests/support/SparkleSamples.h"
 #include "tests/support/TempDir.h"
@@ -76,7 +77,7 @@ public:
                              std::stop_token stop) {
             if (onExtract) onExtract(stop);
             if (stop.stop_requested()) throw std::runtime_error("extraction stopped");
-            auto source = readFile(archive);
+            auto source = support::read(archive);
             source.erase(source.find_last_not_of(' ') + 1);
             fs::create_directories(work);
             fs::copy(source, work / fs::path(source).filename(), fs::copy_options::recursive);
@@ -104,7 +105,7 @@ public:
         }
         return names;
     }
-    std::string installedMarker() const { return readFile(installed / "Contents" / "MacOS" / "App"); }
+    std::string installedMarker() const { return support::read(installed / "Contents" / "MacOS" / "App"); }
 
     support::TempDir dir;
     const fs::path apps = dir.path() / "Applications";

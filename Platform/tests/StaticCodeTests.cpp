@@ -6,6 +6,7 @@
 
 #include "Platform/CodeSigning/CodeSigningError.h"
 #include "Platform/CodeSigning/Seal.h"
+#include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestSigning.h"
 
@@ -44,10 +45,6 @@ protected:
     support::TempDir dir_;
 };
 
-void write(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-}
-
 TEST_F(StaticCodeTest, FlagsDecideHowMuchOfTheBundleIsChecked) {
     constexpr auto strict = StaticCode::strictValidate;
     constexpr auto resourcesOff = StaticCode::doNotValidateResources;
@@ -59,10 +56,12 @@ TEST_F(StaticCodeTest, FlagsDecideHowMuchOfTheBundleIsChecked) {
         std::optional<std::error_code> expected;
     } cases[] = {
         {"untouched, strict", [](const fs::path&) {}, strict, std::nullopt},
-        {"added file, strict", [](const fs::path& a) { write(a / "Contents/b.txt", "b"); }, strict,
+        {"added file, strict", [](const fs::path& a) { support::write(a / "Contents/b.txt", "b"); }, strict,
          CodeSigningError::resourceModified},
-        {"added file, lenient", [](const fs::path& a) { write(a / "Contents/b.txt", "b"); }, 0, std::nullopt},
-        {"changed file, lenient", [](const fs::path& a) { write(a / "Contents/Resources/a.txt", "b"); }, 0,
+        {"added file, lenient", [](const fs::path& a) { support::write(a / "Contents/b.txt", "b"); }, 0,
+         std::nullopt},
+        {"changed file, lenient",
+         [](const fs::path& a) { support::write(a / "Contents/Resources/a.txt", "b"); }, 0,
          CodeSigningError::resourceModified},
         {"file turned into a link",
          [](const fs::path& a) {
@@ -71,7 +70,8 @@ TEST_F(StaticCodeTest, FlagsDecideHowMuchOfTheBundleIsChecked) {
          },
          0, CodeSigningError::resourceModified},
         {"changed file, resources not validated",
-         [](const fs::path& a) { write(a / "Contents/Resources/a.txt", "b"); }, resourcesOff, std::nullopt},
+         [](const fs::path& a) { support::write(a / "Contents/Resources/a.txt", "b"); }, resourcesOff,
+         std::nullopt},
         {"seal bytes changed, resources not validated",
          [](const fs::path& a) {
              std::ofstream(a / "Contents/_CodeSignature/CodeResources", std::ios::app) << " ";
@@ -117,15 +117,15 @@ TEST_F(StaticCodeTest, RememberedChecksCoverNoStricterFlagsNorAnotherSeal) {
     const auto app = sealedApp("Again", signing_.developerID());
     const auto code = StaticCode::createWithPath(app);
     code->checkValidity(0, nullptr);
-    write(app / "Contents/extra.txt", "x");
+    support::write(app / "Contents/extra.txt", "x");
     EXPECT_NO_THROW(code->checkValidity(0, nullptr));
     EXPECT_THROW(code->checkValidity(StaticCode::strictValidate, nullptr), std::system_error);
 
     platform::sealBundle(app, "com.test.Again", {}, signing_.developerID());
     code->checkValidity(StaticCode::strictValidate, nullptr);
-    write(app / "Contents/Resources/a.txt", "changed");
+    support::write(app / "Contents/Resources/a.txt", "changed");
     platform::sealBundle(app, "com.test.Again", {}, std::nullopt);
-    write(app / "Contents/Resources/a.txt", "changed again");
+    support::write(app / "Contents/Resources/a.txt", "changed again");
     EXPECT_THROW(code->checkValidity(StaticCode::strictValidate, nullptr), std::system_error);
 }
 

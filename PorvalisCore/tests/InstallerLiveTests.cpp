@@ -13,6 +13,7 @@
 #include "PorvalisCore/Installer/Installer.h"
 #include "PorvalisCore/Unpack/FileHash.h"
 #include "PorvalisCore/tests/JobStatePrinting.h"
+#include "tests/support/Files.h"
 #include "tests/support/SampleApp.h"
 #include "tests/support/SampleArchives.h"
 #include "tests/support/TempDir.h"
@@ -30,11 +31,6 @@ using Kind = PorvalisCatalog::Download::Kind;
 using support::TestSite;
 
 const std::string appId = "com.quellmark.sample";
-
-std::string contents(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 std::set<std::string> listing(const fs::path& folder) {
     std::set<std::string> names;
@@ -96,7 +92,7 @@ protected:
         else
             support::makeDiskImage(folder, archive);
         const auto digest = FileHash::sha256(archive);
-        site_->serve(path, contents(archive));
+        site_->serve(path, support::read(archive));
         PorvalisCatalog::Download download{TestSite::url(path), kind, digest.bytes, digest.hex};
         return Row{appId, "Sample", "", "",     TestSite::url("/sample"),
                    false, "1.0",    12, "26.0", download,
@@ -151,7 +147,7 @@ TEST_F(InstallerLiveTest, InstallsSealedAppsFromAZipAndADiskImage) {
         const auto row = publish(c.path, c.kind);
         const auto app = root() / "Sample.app";
         EXPECT_EQ(install(row, env()), JobState::installed(app));
-        EXPECT_EQ(contents(app / "Contents/Resources/notes.txt"), "hello");
+        EXPECT_EQ(support::read(app / "Contents/Resources/notes.txt"), "hello");
         EXPECT_NO_THROW(CodeCheck::verify(app, appId, CodeCheck::Policy::release));
         EXPECT_EQ(listing(root()), std::set<std::string>{"Sample.app"});
         EXPECT_TRUE(staging().empty());
@@ -164,7 +160,7 @@ TEST_F(InstallerLiveTest, EachFaultEndsInItsStateAndLeavesTheRootAsItWas) {
     site().status("/apps/missing.zip", 404);
     site().redirect("/apps/away.zip",
                     TestSite::url("/apps/good.zip", TestSite::foreignHost()).absoluteString());
-    site().truncated("/apps/cut.zip", contents(dir_.path() / "published/1.archive"),
+    site().truncated("/apps/cut.zip", support::read(dir_.path() / "published/1.archive"),
                      static_cast<std::size_t>(good.download->bytes / 2));
     const auto at = [&](const std::string& path) {
         auto row = good;
@@ -242,7 +238,7 @@ TEST_F(InstallerLiveTest, EachFaultEndsInItsStateAndLeavesTheRootAsItWas) {
 
 TEST_F(InstallerLiveTest, CancellingOrReleasingDuringADownloadEndsCancelled) {
     const auto good = publish("/apps/good.zip", Kind::zip);
-    site().slow("/apps/slow.zip", contents(dir_.path() / "published/1.archive"), 100, 50ms);
+    site().slow("/apps/slow.zip", support::read(dir_.path() / "published/1.archive"), 100, 50ms);
     auto row = good;
     row.download->url = TestSite::url("/apps/slow.zip");
 

@@ -10,11 +10,11 @@
 #include <thread>
 #include <unordered_set>
 
-#include "KestrinKit/tests/ScopedEnv.h"
 #include "Platform/CodeSigning/Seal.h"
 #include "PorvalisCore/Installer/CodeCheck.h"
 #include "PorvalisCore/Removal/AppControl.h"
 #include "tests/support/SampleApp.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestSigning.h"
 
@@ -143,7 +143,7 @@ TEST(Remover, AStopEndsTheWaitForTheAppToQuit) {
 // Trash or into the given folder under a free name.
 TEST(Remover, LiveRemovalChecksTheSealAndNeverReplaces) {
     support::TempDir dir;
-    ScopedEnv env{{"XDG_DATA_HOME", (dir.path() / "data").string()}};
+    support::ScopedEnv env{{"XDG_DATA_HOME", (dir.path() / "data").string()}};
     const support::TestSigning signing(dir.path() / "ca", std::string(CodeCheck::team));
     signing.install();
     const std::string id = "com.example.remover.live";

@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "tests/support/Files.h"
+
 namespace support {
 namespace {
 
@@ -101,13 +103,6 @@ platform::SigningIdentity identity(const Issued& leaf, const std::string& chain)
     return {pem(leaf.certificate.get()), pem(leaf.key.get()), chain};
 }
 
-void write(const std::filesystem::path& file, const std::string& bytes) {
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    require(out.good(), "write");
-}
-
 const std::pair<std::string, std::string> codeSigningUsage{"extendedKeyUsage", "codeSigning"};
 const std::pair<std::string, std::string> developerIDAuthority{"1.2.840.113635.100.6.2.6",
                                                                "critical,DER:05:00"};
@@ -147,22 +142,22 @@ TestSigning::TestSigning(const std::filesystem::path& folder, const std::string&
     notary_ = identity(issue({"Test Notary", "", false, {}}, &notaryRoot), "");
 
     anchors_ = {folder / "CodeSigningAnchors.pem", folder / "NotaryAnchors.pem"};
-    write(anchors_.codeSigning, pem(root.certificate.get()));
-    write(anchors_.notary, pem(notaryRoot.certificate.get()));
+    support::write(anchors_.codeSigning, pem(root.certificate.get()));
+    support::write(anchors_.notary, pem(notaryRoot.certificate.get()));
 }
 
 void makeApp(const std::filesystem::path& app, const std::string& identifier,
              const std::map<std::string, std::string>& files) {
     const auto name = app.stem().string();
-    write(app / "Contents" / "Info.plist",
-          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-          "<key>CFBundleIdentifier</key><string>" +
-              identifier + "</string><key>CFBundleExecutable</key><string>" + name +
-              "</string><key>CFBundleVersion</key><string>1</string></dict></plist>\n");
-    write(app / "Contents" / "MacOS" / name, "#!/bin/sh\nexit 0\n");
+    support::write(app / "Contents" / "Info.plist",
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                   "<key>CFBundleIdentifier</key><string>" +
+                       identifier + "</string><key>CFBundleExecutable</key><string>" + name +
+                       "</string><key>CFBundleVersion</key><string>1</string></dict></plist>\n");
+    support::write(app / "Contents" / "MacOS" / name, "#!/bin/sh\nexit 0\n");
     std::filesystem::permissions(app / "Contents" / "MacOS" / name, std::filesystem::perms::owner_exec,
                                  std::filesystem::perm_options::add);
-    for (const auto& [path, content] : files) write(app / path, content);
+    for (const auto& [path, content] : files) support::write(app / path, content);
 }
 
 }  // namespace support
