@@ -32,12 +32,6 @@ using support::TestSite;
 
 const std::string appId = "com.quellmark.sample";
 
-std::set<std::string> listing(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& item : fs::directory_iterator(folder)) names.insert(item.path().filename().string());
-    return names;
-}
-
 // Sealed sample apps served by the local site, installed through the application's own Env:
 // the real download, digest, helpers, signature check and exclusive rename.
 class InstallerLiveTest : public ::testing::Test {
@@ -71,7 +65,7 @@ protected:
     fs::path root() const { return dir_.path() / "Applications"; }
     std::set<std::string> staging() const {
         const auto parent = dir_.path() / "tmp" / ("porvalis-staging-" + std::to_string(::getuid()));
-        return fs::exists(parent) ? listing(parent) : std::set<std::string>{};
+        return fs::exists(parent) ? support::listing(parent) : std::set<std::string>{};
     }
 
     // Builds, seals, notarizes and packs the app, serves it at `path`, and answers its row.
@@ -149,7 +143,7 @@ TEST_F(InstallerLiveTest, InstallsSealedAppsFromAZipAndADiskImage) {
         EXPECT_EQ(install(row, env()), JobState::installed(app));
         EXPECT_EQ(support::read(app / "Contents/Resources/notes.txt"), "hello");
         EXPECT_NO_THROW(CodeCheck::verify(app, appId, CodeCheck::Policy::release));
-        EXPECT_EQ(listing(root()), std::set<std::string>{"Sample.app"});
+        EXPECT_EQ(support::listing(root()), std::set<std::string>{"Sample.app"});
         EXPECT_TRUE(staging().empty());
     }
 }
@@ -227,11 +221,11 @@ TEST_F(InstallerLiveTest, EachFaultEndsInItsStateAndLeavesTheRootAsItWas) {
         fs::remove_all(root());
         fs::create_directories(root());
         if (c.prepare) c.prepare();
-        const auto before = listing(root());
+        const auto before = support::listing(root());
         auto e = env();
         if (c.change) c.change(e);
         EXPECT_EQ(install(c.row, e), c.expect);
-        EXPECT_EQ(listing(root()), before);
+        EXPECT_EQ(support::listing(root()), before);
         EXPECT_TRUE(staging().empty());
     }
 }
@@ -263,7 +257,7 @@ TEST_F(InstallerLiveTest, CancellingOrReleasingDuringADownloadEndsCancelled) {
         }
         installer.reset();
         EXPECT_EQ(states.back(), JobState::cancelled());
-        EXPECT_TRUE(listing(root()).empty());
+        EXPECT_TRUE(support::listing(root()).empty());
         EXPECT_TRUE(staging().empty());
     }
 }

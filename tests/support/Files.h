@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -10,5 +11,8 @@ std::string read(const std::filesystem::path& file);
 
 // Writes `bytes` over whatever the file held, making its folders first. Throws when it cannot.
 void write(const std::filesystem::path& file, std::string_view bytes);
+
+// The names of the folder's items.
+std::set<std::string> listing(const std::filesystem::path& folder);
 
 }  // namespace support
