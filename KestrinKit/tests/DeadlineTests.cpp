@@ -96,16 +96,21 @@ TEST(Deadline, CancellingWhileTheWorkRunsGivesNoneAtOnce) {
 }
 
 TEST(Deadline, CancelledBeforeItStartsTheWorkIsNeverCalled) {
+    Deadline::Pool pool(1);
     std::stop_source stop;
     stop.request_stop();
     std::atomic<bool> called = false;
-    EXPECT_EQ(Deadline::run(1h, nullptr, stop.get_token(),
-                            [&](const Settled&) {
-                                called = true;
-                                return 1;
-                            }),
-              std::nullopt);
-    std::this_thread::sleep_for(20ms);
+    for (Deadline::Pool* where : {static_cast<Deadline::Pool*>(nullptr), &pool}) {
+        SCOPED_TRACE(where ? "pool" : "own thread");
+        EXPECT_EQ(Deadline::run(1h, where, stop.get_token(),
+                                [&](const Settled&) {
+                                    called = true;
+                                    return 1;
+                                }),
+                  std::nullopt);
+    }
+    // The pool runs its queue in order: once this has run, anything queued before it has too.
+    EXPECT_EQ(Deadline::run(1h, &pool, {}, [](const Settled&) { return 2; }), 2);
     EXPECT_FALSE(called);
 }
 
