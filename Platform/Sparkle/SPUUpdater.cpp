@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <compare>
 #include <condition_variable>
+#include <latch>
 #include <system_error>
 
 #include "Platform/Crypto/Base64.h"
@@ -134,6 +135,9 @@ struct SPUUpdater::Cycle {
     std::stop_source abort;     // the updater is going away: nothing may be called any more
     std::stop_source transfer;  // ends transfers: an abort, or a driver's cancellation
     std::atomic<bool> finished{false};
+    // Opened once `worker_` holds the cycle's thread: the cycle's end may start the next cycle on
+    // that very thread, which then moves `worker_`, so the thread must not run before it is held.
+    std::latch held{1};
 };
 
 SPUUpdater::SPUUpdater(Bundle hostBundle, Bundle applicationBundle, SPUUserDriver& userDriver,
@@ -241,7 +245,11 @@ void SPUUpdater::startCycle(SPUUpdateCheck kind) {
     }
     cycle_ = cycle;
     setCanCheck(false, nullptr);
-    worker_ = std::jthread([this, cycle] { run(cycle); });
+    worker_ = std::jthread([this, cycle] {
+        cycle->held.wait();
+        run(cycle);
+    });
+    cycle->held.count_down();
 }
 
 void SPUUpdater::post(const std::shared_ptr<Cycle>& cycle, std::function<void()> work) const {

@@ -395,6 +395,30 @@ TEST_F(SPUUpdaterCycle, SecondUpdateOfTheSameBundleIsAlreadyUnderWay) {
     EXPECT_EQ(installedMarker(), "old");
 }
 
+// With the inline executor the delegate's end report runs on the cycle's own worker; the next
+// cycle it starts there must neither wait for that worker nor leave it running unowned.
+TEST_F(SPUUpdaterCycle, ADelegateMayStartTheNextCycleFromTheEndOfTheLast) {
+    feeds[feedURL] = feedOf({});
+    struct Chaining : Delegate {
+        using Delegate::Delegate;
+        int more = 2;
+        void didFinishUpdateCycleForUpdateCheck(SPUUpdater& updater, SPUUpdateCheck kind,
+                                                const std::optional<SUError>& error) override {
+            Delegate::didFinishUpdateCycleForUpdateCheck(updater, kind, error);
+            if (more-- > 0) updater.checkForUpdateInformation();
+        }
+    } chaining(recorder);
+    auto updater =
+        std::make_unique<SPUUpdater>(platform::Bundle::open(installed).value(),
+                                     platform::Bundle::open(installed).value(), driver, &chaining, env());
+    ASSERT_EQ(updater->startUpdater(), std::nullopt);
+    updater->checkForUpdateInformation();
+    ASSERT_TRUE(recorder.waitForCycleEnd(3));
+    updater.reset();
+    const auto calls = recorder.calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "didFinishUpdateCycle 2 1001"), 3);
+}
+
 TEST_F(SPUUpdaterCycle, DestroyingTheUpdaterMidDownloadStopsEverything) {
     feeds[feedURL] = feedOf({publish("2", zipURL)});
     holdDownload = true;
