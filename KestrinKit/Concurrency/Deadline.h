@@ -88,6 +88,8 @@ private:
 
 // Runs `work` on a thread of its own and waits at most `limit` (steady clock) for its value. After
 // the limit the caller gets none at once; the work runs on to its end and its value is dropped.
+// The thread is detached because nothing may wait for late work; it shares only `box` and what the
+// work captured. Work that must be joined runs on a Pool.
 template <typename Work>
 auto runBlocking(std::chrono::steady_clock::duration limit, Work work)
     -> std::optional<std::invoke_result_t<Work&>> {
@@ -110,7 +112,8 @@ auto runBlocking(std::chrono::steady_clock::duration limit, Work work)
 // Runs `work` on `pool` (or on a thread of its own without one) and waits for its value until
 // `limit` passes or `stop` is requested, whichever comes first; then answers none. The work is
 // given a test that turns true once the caller stopped waiting, so long work can end early; work
-// that had not started by then is never called.
+// that had not started by then is never called. Without a pool the thread is detached, as in
+// runBlocking.
 template <typename Work>
 auto run(std::chrono::steady_clock::duration limit, Pool* pool, std::stop_token stop, Work work)
     -> std::optional<std::invoke_result_t<Work&, const std::function<bool()>&>> {
