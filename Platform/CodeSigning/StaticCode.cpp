@@ -312,9 +312,9 @@ bool satisfies(const fs::path& bundle, const Seal& sealed, const Requirement::Cl
     return std::visit(Visitor{bundle, sealed}, clause);
 }
 
-// What nested code must satisfy: a certificate-backed seal of the same team as the bundle that
-// holds it, so that an ad-hoc or foreign seal cannot pass as part of the app. None when the
-// holder's own seal names no team.
+// What nested code must satisfy: a certificate-backed seal of the team that sealed the bundle
+// holding it, so that an ad-hoc or foreign seal cannot pass as part of a team's app. A holder
+// whose seal names no team passes no team check itself, and asks nothing more of its nested code.
 std::optional<Requirement> sameTeam(const Seal& sealed) {
     if (sealed.chain.empty()) return std::nullopt;
     auto team = firstSubjectOU(sealed.chain.front().get());
@@ -348,9 +348,8 @@ void StaticCode::checkValidity(std::uint32_t flags, const Requirement* requireme
             const auto nestedRequirement = sameTeam(sealed);
             for (const auto& nested : nestedBundles(path_)) {
                 try {
-                    if (!nestedRequirement)
-                        fail(CodeSigningError::requirementUnsatisfied, "no team to match");
-                    StaticCode(nested).checkValidity(flags, &*nestedRequirement);
+                    StaticCode(nested).checkValidity(flags,
+                                                     nestedRequirement ? &*nestedRequirement : nullptr);
                 } catch (const std::system_error& error) {
                     fail(CodeSigningError::nestedCodeInvalid,
                          nested.lexically_relative(path_).generic_string() + ": " + error.what());

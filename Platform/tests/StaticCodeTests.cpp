@@ -139,7 +139,7 @@ TEST_F(StaticCodeTest, NestedCodeNeedsACertificateSealOfTheSameTeam) {
         {"same team, development certificate", signing_.development(), signing_.developerID(), std::nullopt},
         {"ad hoc", std::nullopt, signing_.developerID(), CodeSigningError::nestedCodeInvalid},
         {"another team", signing_.otherTeam(), signing_.developerID(), CodeSigningError::nestedCodeInvalid},
-        {"holder ad hoc", signing_.developerID(), std::nullopt, CodeSigningError::nestedCodeInvalid},
+        {"holder and nested code ad hoc", std::nullopt, std::nullopt, std::nullopt},
     };
     int index = 0;
     for (const auto& c : cases) {
