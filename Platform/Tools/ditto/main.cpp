@@ -12,7 +12,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <charconv>
 #include <clocale>
 #include <cstdint>
 #include <cstdio>
@@ -28,9 +27,11 @@
 #include <vector>
 
 #include "Platform/Files/RemoveTree.h"
+#include "Platform/Tools/common/ByteCount.h"
 #include "Platform/Tools/common/TreeCheck.h"
 
 namespace fs = std::filesystem;
+using platform::tools::byteCount;
 using platform::tools::escapingLinkTarget;
 using platform::tools::safeMode;
 using platform::tools::secureTree;
@@ -177,13 +178,6 @@ void copyBundle(const fs::path& sourcePath, const fs::path& destinationPath, Bud
         platform::removeTree(parent / name);
         throw;
     }
-}
-
-std::optional<std::uint64_t> byteCount(std::string_view text) {
-    std::uint64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
 }
 
 int usage() {

@@ -6,12 +6,11 @@
 // a fresh folder inside FOLDER and checks the expanded tree like a zip's; the reply is the same
 // property list. Only a UDIF disk image holding an ISO 9660 or HFS volume is read, never another
 // format 7-Zip knows. -limit (our own option) refuses an image whose files declare more bytes in
-// all, before anything is expanded. Detaching removes only a folder that attach made (it leaves a marker
-// beside it), and never crosses into another filesystem while doing so.
+// all, before anything is expanded. Detaching removes only a folder that attach made (it leaves a
+// marker beside it), and never crosses into another filesystem while doing so.
 #include <ftw.h>
 #include <stdlib.h>
 
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -28,6 +27,7 @@
 #include "Platform/Bundle/PropertyList.h"
 #include "Platform/Files/RemoveTree.h"
 #include "Platform/Process/Process.h"
+#include "Platform/Tools/common/ByteCount.h"
 #include "Platform/Tools/common/TreeCheck.h"
 
 namespace fs = std::filesystem;
@@ -54,13 +54,6 @@ bool removeTree(const fs::path& folder) {
 // a zip, a tar or a zip inside a UDIF image as if it were a disk image.
 constexpr const char* imageTypes[] = {"-tiso.dmg", "-thfs.dmg"};
 
-std::optional<std::uint64_t> byteCount(std::string_view text) {
-    std::uint64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
 struct Listing {
     const char* type;
     std::uint64_t bytes;  // the sizes the image declares for its files, saturating
@@ -77,7 +70,7 @@ Listing listImage(const fs::path& image) {
         for (std::string line; std::getline(lines, line);) {
             if (line.starts_with("----------")) items = true;
             if (!items || !line.starts_with("Size = ")) continue;
-            const auto size = byteCount(std::string_view(line).substr(7)).value_or(0);
+            const auto size = platform::tools::byteCount(std::string_view(line).substr(7)).value_or(0);
             total = size > std::numeric_limits<std::uint64_t>::max() - total
                         ? std::numeric_limits<std::uint64_t>::max()
                         : total + size;
@@ -108,7 +101,7 @@ int attach(const std::vector<std::string_view>& args) {
         if (args[i] == "-mountrandom" && i + 1 < args.size()) {
             folder = fs::path(args[++i]);
         } else if (args[i] == "-limit" && i + 1 < args.size()) {
-            const auto bytes = byteCount(args[++i]);
+            const auto bytes = platform::tools::byteCount(args[++i]);
             if (!bytes) throw std::invalid_argument("bad limit " + std::string(args[i]));
             limit = *bytes;
         } else if (accepted.contains(args[i])) {
