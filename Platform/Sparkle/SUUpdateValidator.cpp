@@ -4,6 +4,7 @@
 
 #include <compare>
 
+#include "Platform/CodeSigning/DeveloperID.h"
 #include "Platform/CodeSigning/Requirement.h"
 #include "Platform/CodeSigning/StaticCode.h"
 #include "Platform/Sparkle/SUError.h"
@@ -45,7 +46,7 @@ void checkSeal(const std::filesystem::path& app, const Bundle& host, const Valid
     if (hostSigner->notarized && !signer->notarized) throw invalid("The update is not notarized.");
 }
 
-bool satisfies(const StaticCode& code, const char* requirement) {
+bool satisfies(const StaticCode& code, const std::string& requirement) {
     const auto compiled = Requirement::compile(requirement);
     try {
         code.checkValidity(StaticCode::doNotValidateResources, &*compiled);
@@ -69,9 +70,9 @@ std::optional<SUCodeSigner> sealSigner(const std::filesystem::path& app) {
                                        : nullptr;
         return SUCodeSigner{
             std::move(information.identifier), std::move(information.teamIdentifier),
-            satisfies(*code,
-                      "anchor apple generic and certificate 1[field.1.2.840.113635.100.6.2.6] exists "
-                      "and certificate leaf[field.1.2.840.113635.100.6.1.13] exists"),
+            satisfies(*code, std::string("anchor apple generic and certificate 1[field.") +
+                                 DeveloperID::intermediateMarker + "] exists and certificate leaf[field." +
+                                 DeveloperID::leafMarker + "] exists"),
             satisfies(*code, "notarized"),
             getTaskAllow && getTaskAllow->boolean() && *getTaskAllow->boolean()};
     } catch (const std::system_error&) {
