@@ -50,6 +50,22 @@ void SparkleUpdates::leave(const std::string& id, const std::shared_ptr<Session>
     if (it != sessions_.end() && it->second == session) sessions_.erase(it);
 }
 
+ProbeResult SparkleUpdates::probeResult(const std::optional<Ending>& ending,
+                                        const std::optional<kestrin::UpdatePick>& pick) {
+    if (!ending) return ProbeResult::notConfigured();
+    if (std::holds_alternative<Ending::Offline>(ending->value)) return ProbeResult::offline();
+    const auto* found = std::get_if<Ending::Found>(&ending->value);
+    if (!found) return ProbeResult::none();
+    const auto* offered = pick ? pick->offered() : nullptr;
+    return ProbeResult::found(UpdateStatus::available(offered ? offered->displayVersion : found->version));
+}
+
+UpdateOutcome SparkleUpdates::updateOutcome(const std::optional<Ending>& ending) {
+    if (ending == Ending::installed()) return UpdateOutcome::done;
+    if (ending == Ending::alreadyUpdating()) return UpdateOutcome::alreadyUpdating;
+    return UpdateOutcome::failed;
+}
+
 void SparkleUpdates::probe(const std::string& id, const std::filesystem::path& app, Probed done) {
     const auto bundle = platform::Bundle::open(app);
     if (isRefused(id, bundle)) return done(ProbeResult::notConfigured());
@@ -60,16 +76,7 @@ void SparkleUpdates::probe(const std::string& id, const std::filesystem::path& a
     session->run(
         *bundle, id, makeEnv_(),
         [weak = weak_from_this(), id, session, done = std::move(done)](std::optional<Ending> ending) {
-            auto result = ProbeResult::none();
-            if (!ending) {
-                result = ProbeResult::notConfigured();
-            } else if (std::holds_alternative<Ending::Offline>(ending->value)) {
-                result = ProbeResult::offline();
-            } else if (const auto* found = std::get_if<Ending::Found>(&ending->value)) {
-                const auto* offered = session->pick() ? session->pick()->offered() : nullptr;
-                result = ProbeResult::found(
-                    UpdateStatus::available(offered ? offered->displayVersion : found->version));
-            }
+            const auto result = probeResult(ending, session->pick());
             if (const auto self = weak.lock()) self->leave(id, session);
             done(result);
         });
@@ -94,9 +101,7 @@ void SparkleUpdates::update(const std::string& id, const std::filesystem::path& 
     session->run(
         *bundle, id, makeEnv_(),
         [weak = weak_from_this(), id, app, session, done = std::move(done)](std::optional<Ending> ending) {
-            auto outcome = UpdateOutcome::failed;
-            if (ending == Ending::installed()) outcome = UpdateOutcome::done;
-            if (ending == Ending::alreadyUpdating()) outcome = UpdateOutcome::alreadyUpdating;
+            const auto outcome = updateOutcome(ending);
             const auto self = weak.lock();
             if (!self) return done(outcome);
             const auto finish = [weak, id, session, outcome, done] {

@@ -54,6 +54,12 @@ public:
     const std::map<std::string, std::shared_ptr<Session>>& sessions() const { return sessions_; }
     const std::set<std::string>& refused() const { return refused_; }
 
+    // A probe's answer from its session's ending (none: the updater would not start) and pick:
+    // a found update shows the offered entry's display version.
+    static ProbeResult probeResult(const std::optional<UpdateTracker::Ending>& ending,
+                                   const std::optional<kestrin::UpdatePick>& pick);
+    static UpdateOutcome updateOutcome(const std::optional<UpdateTracker::Ending>& ending);
+
     // The pause between the updater's start and its check.
     static constexpr std::chrono::milliseconds startPause{300};
 
@@ -138,7 +144,8 @@ private:
     std::unique_ptr<CardDriver> driver_;
     std::unique_ptr<platform::SPUUpdater> updater_;
     Ended continuation_;
-    platform::SPUUpdateCheck expected_ = platform::SPUUpdateCheck::updateInformation;
+    // The kind of cycle whose end the session listens to: the one it asks for.
+    platform::SPUUpdateCheck expected_;
     std::string current_;
     std::optional<kestrin::UpdatePick> pick_;
 

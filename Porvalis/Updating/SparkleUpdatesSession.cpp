@@ -31,6 +31,7 @@ SparkleUpdates::Session::Session(bool installing, std::string current, Progress 
                                  std::shared_ptr<const platform::Logger> log)
     : progress_(std::move(progress)),
       tracker_(installing),
+      expected_(installing ? platform::SPUUpdateCheck::updates : platform::SPUUpdateCheck::updateInformation),
       current_(std::move(current)),
       scheduler_(std::move(scheduler)),
       log_(std::move(log)) {}
@@ -63,13 +64,10 @@ void SparkleUpdates::Session::run(const platform::Bundle& bundle, const std::str
 
 void SparkleUpdates::Session::check() {
     if (!updater_) return;
-    if (tracker_.installing()) {
-        expected_ = platform::SPUUpdateCheck::updates;
+    if (tracker_.installing())
         updater_->checkForUpdates();
-    } else {
-        expected_ = platform::SPUUpdateCheck::updateInformation;
+    else
         updater_->checkForUpdateInformation();
-    }
     watchdog_ = scheduler_->after(tracker_.watchdog(), [weak = weak_from_this()] {
         const auto session = weak.lock();
         if (!session) return;
