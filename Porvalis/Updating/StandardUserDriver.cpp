@@ -54,6 +54,7 @@ void StandardUserDriver::ask(const char* name, const QString& message, const QSt
     const auto answer = once(std::move(answered));
     QObject::connect(box, &QMessageBox::buttonClicked, box,
                      [answer, yes](QAbstractButton* button) { answer(button == yes); });
+    QObject::connect(box, &QDialog::finished, box, [answer] { answer(false); });
     QObject::connect(box, &QObject::destroyed, [answer] { answer(false); });
     present(*box);
 }
@@ -64,6 +65,7 @@ void StandardUserDriver::tell(const char* name, const QString& message, std::fun
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setTextFormat(Qt::PlainText);
     const auto done = once([acknowledged = std::move(acknowledged)](bool) { acknowledged(); });
+    QObject::connect(box, &QDialog::finished, box, [done] { done(true); });
     QObject::connect(box, &QObject::destroyed, [done] { done(true); });
     present(*box);
 }
