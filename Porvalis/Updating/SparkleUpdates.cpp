@@ -26,6 +26,10 @@ SparkleUpdates::EnvFactory SparkleUpdates::liveEnv(std::shared_ptr<const platfor
     };
 }
 
+std::string SparkleUpdates::logSubsystem(const platform::Bundle& app) {
+    return app.identifier().value_or("com.quellmark.kestrin.porvalis");
+}
+
 void SparkleUpdates::setRefused(std::set<std::string> identifiers) {
     refused_ = std::move(identifiers);
 }

@@ -54,6 +54,9 @@ public:
     const std::map<std::string, std::shared_ptr<Session>>& sessions() const { return sessions_; }
     const std::set<std::string>& refused() const { return refused_; }
 
+    // The log subsystem of the update sessions and the self-updater: the app's identifier.
+    static std::string logSubsystem(const platform::Bundle& app = platform::Bundle::main());
+
     // A probe's answer from its session's ending (none: the updater would not start) and pick:
     // a found update shows the offered entry's display version.
     static ProbeResult probeResult(const std::optional<UpdateTracker::Ending>& ending,

@@ -12,8 +12,6 @@
 namespace porvalis {
 namespace {
 
-constexpr const char* fallbackSubsystem = "com.quellmark.kestrin.porvalis";
-
 kestrin::OwnerConfig configOf(const platform::Bundle& bundle) {
     const auto* dictionary = bundle.info().dictionary();
     return dictionary ? kestrin::OwnerConfig(*dictionary)
@@ -35,7 +33,7 @@ Updater::Updater(Parts parts, QObject* parent)
     : QObject(parent),
       bundle_(std::move(parts.bundle)),
       scheduler_(std::move(parts.scheduler)),
-      log_(bundle_.identifier().value_or(fallbackSubsystem), "update") {
+      log_(SparkleUpdates::logSubsystem(bundle_), "update") {
     if (!configOf(bundle_).updatesConfigured()) return;
 
     auto* driver = parts.driver;
