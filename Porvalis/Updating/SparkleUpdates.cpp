@@ -3,6 +3,7 @@
 #include <utility>
 #include <variant>
 
+#include "BuildSettings.h"
 #include "PorvalisCore/Cards/OpenOnly.h"
 #include "PorvalisCore/Updates/FeedConfig.h"
 #include "PorvalisCore/Updates/SparkleEnv.h"
@@ -27,7 +28,7 @@ SparkleUpdates::EnvFactory SparkleUpdates::liveEnv(std::shared_ptr<const platfor
 }
 
 std::string SparkleUpdates::logSubsystem(const platform::Bundle& app) {
-    return app.identifier().value_or("com.quellmark.kestrin.porvalis");
+    return app.identifier().value_or(build::bundleIdentifier);
 }
 
 void SparkleUpdates::setRefused(std::set<std::string> identifiers) {
