@@ -484,7 +484,8 @@ void SPUUpdater::install(const std::shared_ptr<Cycle>& cycle, const Bundle& host
     checkStop(*cycle);
 
     std::error_code ignored;
-    const bool self = std::filesystem::equivalent(target, Bundle::main().path(), ignored);
+    const bool self =
+        std::filesystem::equivalent(target, env_.runningApp.value_or(Bundle::main().path()), ignored);
     post(cycle, [this, self] { driver_.showInstallingUpdate(!self, [] {}); });
     try {
         SUInstaller::swap(app, target, staging.path(), item.versionString);
