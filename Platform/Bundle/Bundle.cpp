@@ -7,11 +7,16 @@
 namespace platform {
 namespace {
 
+// Far above any real Info.plist; a bigger one is not read at all.
+constexpr std::size_t maxInfoBytes = 1 << 20;
+
+// An Info.plist that is too big, unreadable or no dictionary makes only its own bundle's
+// information empty, so one stray bundle in a scanned folder cannot end the scan.
 PropertyList readInfo(const std::filesystem::path& bundle) {
     for (const auto& candidate : {bundle / "Contents" / "Info.plist", bundle / "Info.plist"}) {
         std::string bytes;
         try {
-            bytes = readFile(candidate);
+            bytes = readFile(candidate, maxInfoBytes);
         } catch (const std::system_error&) {
             continue;
         }

@@ -50,7 +50,7 @@ void FileDescriptor::close() {
     if (fd_ >= 0 && ::close(std::exchange(fd_, -1)) != 0) fail(errno, "close", path_);
 }
 
-std::string FileDescriptor::readAll() const {
+std::string FileDescriptor::readAll(std::size_t limit) const {
     std::string bytes;
     char buffer[65536];
     for (;;) {
@@ -60,6 +60,7 @@ std::string FileDescriptor::readAll() const {
             if (errno == EINTR) continue;
             fail(errno, "read", path_);
         }
+        if (static_cast<std::size_t>(n) > limit - bytes.size()) fail(EFBIG, "read", path_);
         bytes.append(buffer, static_cast<std::size_t>(n));
     }
 }

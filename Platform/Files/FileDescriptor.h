@@ -1,7 +1,9 @@
 #pragma once
 #include <sys/types.h>
 
+#include <cstddef>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -34,8 +36,8 @@ public:
     // Closes and throws std::system_error when close reports that written data was lost.
     void close();
 
-    // Every byte from the current offset to the end.
-    std::string readAll() const;
+    // Every byte from the current offset to the end; EFBIG as soon as there are more than `limit`.
+    std::string readAll(std::size_t limit = std::numeric_limits<std::size_t>::max()) const;
     void writeAll(std::string_view bytes) const;
 
 private:

@@ -6,8 +6,8 @@
 
 namespace platform {
 
-std::string readFile(const std::filesystem::path& file) {
-    return FileDescriptor::open(file, O_RDONLY).readAll();
+std::string readFile(const std::filesystem::path& file, std::size_t limit) {
+    return FileDescriptor::open(file, O_RDONLY).readAll(limit);
 }
 
 }  // namespace platform

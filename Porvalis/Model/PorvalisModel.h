@@ -70,7 +70,6 @@ public:
         CodeCheck::Policy policy = CodeCheck::Policy::release;
         std::filesystem::path lastGood;  // the last good copy of the fetched catalog
         std::string supportEmail;        // offered by failure texts
-        std::filesystem::path devRoot;   // handed to the loader and the catalog decoder
         Download download;               // fetches one archive for the Installer
 
         // The application's set-up, from its configuration, storage folder and install roots.

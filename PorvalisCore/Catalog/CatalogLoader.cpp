@@ -1,12 +1,7 @@
 #include "PorvalisCore/Catalog/CatalogLoader.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <system_error>
 #include <utility>
-#include <vector>
 
 #include "Platform/Files/AtomicWrite.h"
 #include "Platform/Files/ReadFile.h"
@@ -20,6 +15,8 @@ namespace porvalis {
 namespace {
 
 constexpr std::chrono::seconds catalogTimeout{10};
+// The whole fetch of a catalog, at most a few megabytes, however steadily a server trickles it.
+constexpr std::chrono::minutes catalogDeadline{2};
 
 std::optional<std::string> readIfReadable(const std::filesystem::path& file) {
     try {
@@ -30,10 +27,9 @@ std::optional<std::string> readIfReadable(const std::filesystem::path& file) {
 }
 
 // None for a document that does not decode or needs a newer hub.
-std::optional<PorvalisCatalog> decodeCatalog(const std::string& bytes,
-                                             const std::optional<std::filesystem::path>& devRoot) {
+std::optional<PorvalisCatalog> decodeCatalog(const std::string& bytes) {
     try {
-        auto decoded = PorvalisCatalog::decode(bytes, devRoot);
+        auto decoded = PorvalisCatalog::decode(bytes);
         if (auto* catalog = std::get_if<PorvalisCatalog>(&decoded.value)) return std::move(*catalog);
     } catch (const CatalogError&) {
     }
@@ -43,12 +39,10 @@ std::optional<PorvalisCatalog> decodeCatalog(const std::string& bytes,
 }  // namespace
 
 CatalogLoader::CatalogLoader(std::optional<platform::Url> url, std::filesystem::path lastGood,
-                             std::function<PorvalisCatalog()> bundled,
-                             std::optional<std::filesystem::path> devRoot, Fetch fetch)
+                             std::function<PorvalisCatalog()> bundled, Fetch fetch)
     : url(std::move(url)),
       lastGood(std::move(lastGood)),
       bundled(std::move(bundled)),
-      devRoot(std::move(devRoot)),
       fetch(std::move(fetch)) {}
 
 CatalogLoader::Loaded CatalogLoader::load(Clock::time_point now, bool force, std::stop_token stop) {
@@ -65,7 +59,7 @@ CatalogLoader::Loaded CatalogLoader::load(Clock::time_point now, bool force, std
         if (bytes) {
             std::optional<PorvalisCatalog::Decoded> decoded;
             try {
-                decoded = PorvalisCatalog::decode(*bytes, devRoot);
+                decoded = PorvalisCatalog::decode(*bytes);
             } catch (const CatalogError&) {
             }
             if (decoded && decoded->isTooNew()) {
@@ -99,18 +93,17 @@ std::optional<CatalogLoader::Loaded> CatalogLoader::fallback() const {
         if (auto catalog = shipped()) return Loaded{std::move(*catalog), Source::bundled, true};
     }
     if (const auto bytes = readIfReadable(lastGood)) {
-        if (auto catalog = decodeCatalog(*bytes, devRoot); catalog && !catalog->apps.empty())
+        if (auto catalog = decodeCatalog(*bytes); catalog && !catalog->apps.empty())
             return Loaded{std::move(*catalog), Source::lastGood, false};
     }
     if (auto catalog = shipped()) return Loaded{std::move(*catalog), Source::bundled, newer_};
     return std::nullopt;
 }
 
-std::optional<CatalogLoader::Loaded> CatalogLoader::loadFile(
-    const std::filesystem::path& file, const std::optional<std::filesystem::path>& devRoot) {
+std::optional<CatalogLoader::Loaded> CatalogLoader::loadFile(const std::filesystem::path& file) {
     const auto bytes = readIfReadable(file);
     if (!bytes) return std::nullopt;
-    auto catalog = decodeCatalog(*bytes, devRoot);
+    auto catalog = decodeCatalog(*bytes);
     if (!catalog) return std::nullopt;
     return Loaded{std::move(*catalog), Source::file, false};
 }
@@ -121,24 +114,11 @@ std::string CatalogLoader::fetchCatalog(const platform::Url& url, std::stop_toke
     SiteRedirects guard;
     platform::HttpSession::Request request;
     request.idleTimeout = catalogTimeout;
+    request.deadline = catalogDeadline;
     request.maxBody = maxCatalogBytes;
     request.stop = std::move(stop);
     guard.attach(request);
     return Net::session().get(url, request).body;
-}
-
-std::filesystem::path CatalogLoader::cacheFolder() {
-    std::filesystem::path home;
-    if (const char* env = std::getenv("HOME"); env && *env) {
-        home = env;
-    } else {
-        passwd entry{};
-        passwd* found = nullptr;
-        std::vector<char> buffer(16384);
-        if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found)
-            home = found->pw_dir;
-    }
-    return home / "Library" / "Caches" / "Kestrin" / "porvalis-catalog" / "";
 }
 
 }  // namespace porvalis

@@ -2,6 +2,7 @@
 
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <system_error>
@@ -55,6 +56,12 @@ Unpacker::Failure::Failure(Value value) : value_(std::move(value)) {
     }
 }
 
+std::uint64_t Unpacker::expansionLimit(std::uint64_t archiveBytes) {
+    const auto scaled =
+        archiveBytes > expansionCap / expansionFactor ? expansionCap : archiveBytes * expansionFactor;
+    return std::clamp(scaled, expansionFloor, expansionCap);
+}
+
 std::string Unpacker::run(const fs::path& tool, const std::vector<std::string>& arguments,
                           std::stop_token stop) {
     const auto result = platform::Process(tool, arguments).run(std::move(stop));
@@ -95,9 +102,13 @@ fs::path Unpacker::unpack(const fs::path& archive, PorvalisCatalog::Download::Ki
     const auto destination = work / "unpacked";
     fs::create_directories(destination);
     const auto ditto = tools / "ditto";
+    // A size that cannot be read leaves the floor; the tool then reports the unreadable archive.
+    std::error_code sizeError;
+    const auto size = fs::file_size(archive, sizeError);
+    const auto limit = std::to_string(expansionLimit(sizeError ? 0 : size));
 
     if (kind == PorvalisCatalog::Download::Kind::zip) {
-        run(ditto, {"-x", "-k", archive.string(), destination.string()}, stop);
+        run(ditto, {"-x", "-k", "-limit", limit, archive.string(), destination.string()}, stop);
         return singleApp(destination);
     }
 
@@ -106,8 +117,8 @@ fs::path Unpacker::unpack(const fs::path& archive, PorvalisCatalog::Download::Ki
     std::string reply;
     try {
         reply = run(tools / "hdiutil",
-                    {"attach", "-nobrowse", "-readonly", "-noautoopen", "-noverify", "-mountrandom",
-                     mount.string(), "-plist", archive.string()},
+                    {"attach", "-nobrowse", "-readonly", "-noautoopen", "-noverify", "-limit", limit,
+                     "-mountrandom", mount.string(), "-plist", archive.string()},
                     stop);
     } catch (const std::exception&) {
         removeMountFolder(mount);
@@ -123,7 +134,7 @@ fs::path Unpacker::unpack(const fs::path& archive, PorvalisCatalog::Download::Ki
     try {
         const auto app = singleApp(*mountPoint);
         copy = destination / app.filename();
-        run(ditto, {app.string(), copy.string()}, stop);
+        run(ditto, {"-limit", limit, app.string(), copy.string()}, stop);
     } catch (const std::exception&) {
         detach(*mountPoint);
         removeMountFolder(mount);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <stop_token>
@@ -47,6 +48,15 @@ struct Unpacker {
     // running tool and throws CancellationError; an attached disk image is still detached.
     std::filesystem::path unpack(const std::filesystem::path& archive, PorvalisCatalog::Download::Kind kind,
                                  const std::filesystem::path& work, std::stop_token stop = {}) const;
+
+    // The most an archive of `archiveBytes` may expand to: a multiple of its size, never below a
+    // floor that small archives of very compressible files need, never above an absolute cap. The
+    // tools refuse an archive that writes more (a zip bomb) or a disk image whose files declare
+    // more, leaving nothing behind.
+    static constexpr std::uint64_t expansionFactor = 32;
+    static constexpr std::uint64_t expansionFloor = std::uint64_t{64} << 20;
+    static constexpr std::uint64_t expansionCap = std::uint64_t{16} << 30;
+    static std::uint64_t expansionLimit(std::uint64_t archiveBytes);
 
     // The tool's standard output; Failure::tool when it exits non-zero, CancellationError when
     // `stop` ended it (or was requested before it started).

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "Platform/CodeSigning/DeveloperID.h"
 #include "tests/support/Files.h"
 
 namespace support {
@@ -104,9 +105,9 @@ platform::SigningIdentity identity(const Issued& leaf, const std::string& chain)
 }
 
 const std::pair<std::string, std::string> codeSigningUsage{"extendedKeyUsage", "codeSigning"};
-const std::pair<std::string, std::string> developerIDAuthority{"1.2.840.113635.100.6.2.6",
+const std::pair<std::string, std::string> developerIDAuthority{platform::DeveloperID::intermediateMarker,
                                                                "critical,DER:05:00"};
-const std::pair<std::string, std::string> developerIDApplication{"1.2.840.113635.100.6.1.13",
+const std::pair<std::string, std::string> developerIDApplication{platform::DeveloperID::leafMarker,
                                                                  "critical,DER:05:00"};
 
 }  // namespace
