@@ -11,6 +11,7 @@
 #include <system_error>
 #include <variant>
 
+#include "Platform/Files/FileDescriptor.h"
 #include "Platform/Files/RemoveTree.h"
 #include "Platform/Files/Rename.h"
 #include "Platform/Files/Volume.h"
@@ -389,9 +390,9 @@ fs::path Installer::makeStaging(const fs::path& root) {
     if (::mkdtemp(pattern.data()) == nullptr)
         throw std::system_error(errno, std::generic_category(), "cannot make a folder in " + parent.string());
     const fs::path folder = pattern;
-    const int marker =
-        ::open((folder / stagingMarker).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (marker >= 0) ::close(marker);
+    // Without its marker a staging folder is only never swept; the job can still use it.
+    const platform::FileDescriptor marker(
+        ::open((folder / stagingMarker).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     return folder;
 }
 
