@@ -39,6 +39,11 @@ std::optional<std::vector<std::string>> screenshotPath(const platform::Url& url)
     return parts;
 }
 
+std::string screenshotFolder(std::string_view app, std::string_view build) {
+    return "https://" + std::string(domain()) + "/static/porvalis/shots/" + std::string(app) + "/" +
+           std::string(build) + "/";
+}
+
 std::optional<std::vector<std::string>> downloadPath(const platform::Url& url) {
     if (url.host() != domain()) return std::nullopt;
     return url.pathComponents();

@@ -38,6 +38,9 @@ std::optional<platform::Url> catalogURL(std::string_view text);
 // The path components after "static/porvalis/shots" of an https URL on the domain itself; none
 // for any other URL.
 std::optional<std::vector<std::string>> screenshotPath(const platform::Url& url);
+// The other way: the text of the folder URL (ending in "/") that holds an app's screenshots of
+// one build, as the publishing tools write it. The parts are written as given.
+std::string screenshotFolder(std::string_view app, std::string_view build);
 
 // The path components of a URL of any scheme on the domain itself; none for any other host.
 std::optional<std::vector<std::string>> downloadPath(const platform::Url& url);

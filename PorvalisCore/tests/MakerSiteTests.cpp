@@ -48,6 +48,10 @@ TEST(MakerSite, EachRuleAcceptsItsOwnURLs) {
         EXPECT_EQ(MakerSite::downloadPath(*url), c.download);
     }
     EXPECT_EQ(MakerSite::catalogURL("not a URL"), std::nullopt);
+
+    const auto written = Url::parse(MakerSite::screenshotFolder("lumen", "7") + "a.png");
+    ASSERT_TRUE(written);
+    EXPECT_EQ(MakerSite::screenshotPath(*written), (Parts{{"lumen", "7", "a.png"}}));
 }
 
 }  // namespace
