@@ -9,7 +9,6 @@
 namespace platform {
 
 // Standard Base64 (RFC 4648, with '=' padding), the one encoder and decoder of the project.
-
 std::string base64Encode(std::span<const std::uint8_t> bytes);
 
 // As keys and signatures are written in Info.plist files and feeds: surrounding ASCII white space

@@ -11,13 +11,11 @@ namespace porvalis {
 // Whether a URL is the maker's site, rule by rule. Every rule wants the site domain of the build
 // settings; they differ on purpose, by what their callers need:
 //
-// | rule             | scheme            | host                     | user, port      | path |
-// |------------------|-------------------|--------------------------|-----------------|---------------------------|
-// | isHost           | https             | the domain or subdomains | not examined    | any | | catalogURL |
-// "https:" as typed | the domain or subdomains | none written    | any                       | |
-// screenshotPath   | https             | the domain itself        | not examined    |
-// static/porvalis/shots/... | | downloadPath     | any               | the domain itself        | not
-// examined    | any                       |
+//   rule            scheme             host                      user, port     path
+//   isHost          https              domain or its subdomains  not examined   any
+//   catalogURL      "https:" as typed  domain or its subdomains  none written   any
+//   screenshotPath  https              the domain itself         not examined   static/porvalis/shots/...
+//   downloadPath    any                the domain itself         not examined   any
 //
 // isHost decides where the engine's requests go (redirects, archive downloads); a catalog row is
 // outside input that is stored and shown, so its URLs must be written plainly; the screenshot
