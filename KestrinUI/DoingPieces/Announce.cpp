@@ -51,13 +51,16 @@ Observer& observer() {
     return slot;
 }
 
+QObject* alertElement(const QString& text) {
+    if (auto* window = mainWindow()) {
+        if (auto* item = alertItem(window, text)) return item;
+    }
+    return qApp;
+}
+
 void say(const QString& text) {
     if (observer()) observer()(text);
-    QObject* element = qApp;
-    if (auto* window = mainWindow()) {
-        if (auto* item = alertItem(window, text)) element = item;
-    }
-    QAccessibleEvent event(element, QAccessible::Alert);
+    QAccessibleEvent event(alertElement(text), QAccessible::Alert);
     QAccessible::updateAccessibility(&event);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <QObject>
 #include <QString>
 #include <functional>
 
@@ -15,5 +16,9 @@ Observer& observer();
 // hidden alert-message item named with the text in the main window, or for the application when
 // no window is shown. Every call alerts once; Qt has no priority to give.
 void say(const QString& text);
+
+// What `say` raises its alert on: the main window's alert item, named `text` from now on, or the
+// application object when no window is shown.
+QObject* alertElement(const QString& text);
 
 }  // namespace kestrin::ui::Announce

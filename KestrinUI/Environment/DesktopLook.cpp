@@ -26,7 +26,7 @@ const QString kdeGlobals = QStringLiteral("org.kde.kdeglobals.KDE");
 
 // The portal wraps values in variants, some versions twice.
 QVariant unwrapped(QVariant value) {
-    while (value.canConvert<QDBusVariant>() && value.userType() == qMetaTypeId<QDBusVariant>()) {
+    while (value.userType() == qMetaTypeId<QDBusVariant>()) {
         value = qvariant_cast<QDBusVariant>(value).variant();
     }
     if (value.userType() == qMetaTypeId<QDBusArgument>()) {
@@ -62,6 +62,8 @@ bool paletteIsDark() {
 
 DesktopLook::DesktopLook(const QDBusConnection& bus, QObject* parent) : QObject(parent) {
     qDBusRegisterMetaType<SettingsMap>();
+    // The slot's argument type must be known by name before connecting, or the signal never arrives.
+    qRegisterMetaType<QDBusVariant>();
     shown_ = values();
     if (qApp) qApp->installEventFilter(this);
     if (!bus.isConnected()) {

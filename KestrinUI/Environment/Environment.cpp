@@ -2,7 +2,6 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <functional>
 #include <utility>
 
 #include "KestrinUI/Environment/DesktopLook.h"
@@ -24,24 +23,24 @@ QObject* above(QObject* object) {
     return object->parent();
 }
 
-void refreshBelow(QQuickItem* item, const std::function<void(Environment*)>& poke) {
-    for (auto* child : item->childItems()) {
-        if (auto* environment = existing(child)) poke(environment);
-        refreshBelow(child, poke);
-    }
-}
+}  // namespace
 
-template <class T, class Member>
-std::optional<T> nearest(const QList<QObject*>& chain, Member member, auto local) {
+template <class T>
+std::optional<T> Environment::nearest(const QList<QObject*>& chain, std::optional<T> Local::*member) {
     for (auto* object : chain) {
         if (auto* environment = existing(object)) {
-            if (const auto& value = local(environment).*member) return *value;
+            if (const auto& value = environment->local_.*member) return *value;
         }
     }
     return std::nullopt;
 }
 
-}  // namespace
+void Environment::refreshBelow(QQuickItem* item) {
+    for (auto* child : item->childItems()) {
+        if (auto* environment = existing(child)) environment->refresh();
+        refreshBelow(child);
+    }
+}
 
 Environment::Environment(QObject* owner) : QObject(owner), owner_(owner) {
     auto* look = DesktopLook::instance();
@@ -75,15 +74,13 @@ void Environment::refresh() {
         following_.append(connect(item, &QQuickItem::windowChanged, this, &Environment::refresh));
     }
 
-    const auto localOf = [](Environment* environment) -> const Local& { return environment->local_; };
     Resolved now;
-    now.accent = nearest<Accent>(objects, &Local::accent, localOf).value_or(Accent());
-    now.offscreen = nearest<bool>(objects, &Local::offscreen, localOf).value_or(false);
-    now.reduceMotionOverride = nearest<bool>(objects, &Local::reduceMotionOverride, localOf);
-    now.settingsGlass = nearest<bool>(objects, &Local::settingsGlass, localOf).value_or(false);
-    now.showsShortcutRecording =
-        nearest<bool>(objects, &Local::showsShortcutRecording, localOf).value_or(false);
-    now.macCalls = nearest<QPointer<MacCallsHandle>>(objects, &Local::macCalls, localOf).value_or(nullptr);
+    now.accent = nearest<Accent>(objects, &Local::accent).value_or(Accent());
+    now.offscreen = nearest<bool>(objects, &Local::offscreen).value_or(false);
+    now.reduceMotionOverride = nearest<bool>(objects, &Local::reduceMotionOverride);
+    now.settingsGlass = nearest<bool>(objects, &Local::settingsGlass).value_or(false);
+    now.showsShortcutRecording = nearest<bool>(objects, &Local::showsShortcutRecording).value_or(false);
+    now.macCalls = nearest<QPointer<MacCallsHandle>>(objects, &Local::macCalls).value_or(nullptr);
 
     const auto before = std::exchange(resolved_, now);
     if (!(before.accent == now.accent)) {
@@ -100,12 +97,11 @@ void Environment::refresh() {
 
 void Environment::localChanged() {
     refresh();
-    const auto poke = [](Environment* environment) { environment->refresh(); };
     if (auto* window = qobject_cast<QQuickWindow*>(owner_)) {
-        if (auto* environment = existing(window->contentItem())) poke(environment);
-        refreshBelow(window->contentItem(), poke);
+        if (auto* environment = existing(window->contentItem())) environment->refresh();
+        refreshBelow(window->contentItem());
     } else if (auto* item = qobject_cast<QQuickItem*>(owner_)) {
-        refreshBelow(item, poke);
+        refreshBelow(item);
     }
 }
 

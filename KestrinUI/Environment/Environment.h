@@ -11,6 +11,8 @@
 #include "KestrinUI/Services/MacCallsHandle.h"
 #include "KestrinUI/Tokens/Accent.h"
 
+class QQuickItem;
+
 namespace kestrin::ui {
 
 // The kit's environment values, attached to any item or window (`Environment.accent: …`). Reading
@@ -105,6 +107,9 @@ private:
     // After a write: this one and every environment below the owner re-read.
     void localChanged();
     QList<QObject*> chain() const;
+    template <class T>
+    static std::optional<T> nearest(const QList<QObject*>& chain, std::optional<T> Local::*member);
+    static void refreshBelow(QQuickItem* item);
 
     QObject* owner_;
     Local local_;

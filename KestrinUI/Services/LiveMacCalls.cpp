@@ -1,8 +1,10 @@
-// The live system calls: the desktop through Qt Gui, Qt Widgets' file dialogs and D-Bus.
+// The live system calls: the desktop through Qt Gui, Qt Widgets' file dialogs (so the panels need a
+// QApplication) and D-Bus.
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QThread>
 
 #include "KestrinKit/Config/OwnerConfig.h"
 #include "KestrinUI/System/DesktopPrograms.h"

@@ -26,7 +26,7 @@ void reveal(const QList<QUrl>& files) {
                                        "org.freedesktop.FileManager1", "ShowItems");
     call << uris << QString();
     const auto reply = QDBusConnection::sessionBus().call(call);
-    if (reply.type() == QDBusMessage::ReplyMessage) return;
+    if (reply.type() == QDBusMessage::ReplyMessage || !files.front().isLocalFile()) return;
     const auto folder = QFileInfo(files.front().toLocalFile()).absolutePath();
     start("xdg-open", {QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded)});
 }

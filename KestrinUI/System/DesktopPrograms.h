@@ -13,7 +13,8 @@ bool installed(const QString& program);
 bool start(const QString& program, const QStringList& arguments);
 
 // Shows the files in the file manager: one org.freedesktop.FileManager1.ShowItems call with every
-// URL; when no file manager answers on the session bus, opens the first item's folder instead.
+// URL; when no file manager answers on the session bus, opens the first item's folder instead
+// (nothing when that item is no local file).
 void reveal(const QList<QUrl>& files);
 
 }  // namespace kestrin::ui::DesktopPrograms

@@ -54,7 +54,8 @@ struct MacCalls {
     bool testHost = false;
 
     // The application's record, made once (thread-safe) as makeLive(TestHost::isActive()). It is
-    // built in the kit's Qt Gui part: only code that links KestrinUI may call it.
+    // built in the kit's Qt Gui part: only code that links KestrinUI may call it. Its `board` is
+    // the clipboard when it is first made on the Gui application's thread, else null.
     static const MacCalls& live();
     // The live record with the given test-host flag; tests pass true to reach the guard.
     static MacCalls makeLive(bool testHost);

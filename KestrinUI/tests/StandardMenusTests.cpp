@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QSignalSpy>
+#include <QTest>
+#include <QWindow>
 #include <memory>
 
 #include "KestrinUI/Menus/FindBus.h"
@@ -96,6 +100,41 @@ TEST(StandardMenus, FindWithoutAFocusWindowPostsNull) {
     entryTitled(*menu->entries()[1], "Find")->trigger();
     ASSERT_EQ(posted.size(), 1);
     EXPECT_EQ(posted.front().front().value<QWindow*>(), nullptr);
+}
+
+// Edit commands reach the focused text field as the keys they stand for.
+TEST(StandardMenus, EditCommandsGoToTheFocusObject) {
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(
+        "import QtQuick\nWindow { visible: true; width: 200; height: 50\n"
+        "  TextInput { objectName: \"field\"; focus: true; text: \"hello\" } }",
+        QUrl());
+    std::unique_ptr<QObject> made(component.create());
+    auto* window = qobject_cast<QWindow*>(made.get());
+    ASSERT_TRUE(window) << component.errorString().toStdString();
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    auto* field = window->findChild<QObject*>("field");
+    ASSERT_EQ(QGuiApplication::focusObject(), field);
+
+    int quits = 0;
+    const auto menu = StandardMenus::mainMenu(
+        "Porvalis", [] {}, std::nullopt, recordingQuit(quits));
+    const auto& edit = *menu->entries()[1];
+    entryTitled(edit, "Select All")->trigger();
+    EXPECT_EQ(field->property("selectedText").toString(), "hello");
+    entryTitled(edit, "Cut")->trigger();
+    EXPECT_EQ(field->property("text").toString(), "");
+    entryTitled(edit, "Undo")->trigger();
+    EXPECT_EQ(field->property("text").toString(), "hello");
+    entryTitled(edit, "Redo")->trigger();
+    EXPECT_EQ(field->property("text").toString(), "");
+
+    QSignalSpy posted(&kestrin::ui::FindBus::instance(), &kestrin::ui::FindBus::findRequested);
+    entryTitled(edit, "Find")->trigger();
+    ASSERT_EQ(posted.size(), 1);
+    EXPECT_EQ(posted.front().front().value<QWindow*>(), window);
 }
 
 TEST(StandardMenus, AnItemFiresAfterItsMakerLetGo) {

@@ -1,7 +1,7 @@
 #include "Platform/Desktop/Autostart.h"
 
 #include <fstream>
-#include <optional>
+#include <map>
 #include <sstream>
 #include <system_error>
 
@@ -51,8 +51,9 @@ std::string trimmed(std::string_view text) {
     return std::string(text.substr(first, last - first + 1));
 }
 
-// The value of `key` in the [Desktop Entry] group; none when absent.
-std::optional<std::string> entryValue(std::istream& in, std::string_view key) {
+// The keys of the [Desktop Entry] group with their values.
+std::map<std::string, std::string> entryValues(std::istream& in) {
+    std::map<std::string, std::string> values;
     bool inEntry = false;
     for (std::string line; std::getline(in, line);) {
         const auto text = trimmed(line);
@@ -62,10 +63,11 @@ std::optional<std::string> entryValue(std::istream& in, std::string_view key) {
             continue;
         }
         const auto equals = text.find('=');
-        if (!inEntry || equals == std::string::npos) continue;
-        if (trimmed(text.substr(0, equals)) == key) return trimmed(text.substr(equals + 1));
+        if (inEntry && equals != std::string::npos) {
+            values.emplace(trimmed(text.substr(0, equals)), trimmed(text.substr(equals + 1)));
+        }
     }
-    return std::nullopt;
+    return values;
 }
 
 }  // namespace
@@ -81,12 +83,15 @@ std::filesystem::path entryFile(std::string_view id) {
 
 bool isOn(std::string_view id) {
     const auto file = entryFile(id);
-    const auto valueOf = [&](std::string_view key) {
-        std::ifstream in(file);
-        return in ? entryValue(in, key) : std::nullopt;
-    };
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) return false;
+    std::ifstream in(file);
+    if (!in) return false;
+    const auto values = entryValues(in);
+    const auto valueOf = [&](const char* key) {
+        const auto it = values.find(key);
+        return it == values.end() ? std::string() : it->second;
+    };
     return valueOf("Hidden") != "true" && valueOf("X-GNOME-Autostart-enabled") != "false";
 }
 

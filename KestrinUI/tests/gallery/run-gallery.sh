@@ -9,4 +9,6 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 export XDG_RUNTIME_DIR=$scratch XDG_CONFIG_HOME=$scratch/config
 unset QT_QPA_PLATFORM QT_QUICK_BACKEND
+# One thread draws: each entry's window is made, drawn, grabbed and closed in turn.
+export QSG_RENDER_LOOP=basic
 exec "$1" "$2"

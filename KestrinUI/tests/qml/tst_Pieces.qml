@@ -10,7 +10,20 @@ TestCase {
 
     Component { id: symbol; SymbolImage {} }
     Component { id: dangerLabel; DangerIconLabel {} }
-    Component { id: animated; Rectangle { Behavior on x { NumberAnimation { duration: Motion.brief.duration; easing: Motion.brief.easing } } } }
+    Component {
+        id: animated
+        Rectangle {
+            id: box
+            readonly property var anim: Motion.timing("slow", box.Environment.reduceMotion)
+            Behavior on x {
+                enabled: box.anim !== null && !box.Environment.offscreen
+                NumberAnimation {
+                    duration: box.anim ? box.anim.duration : 0
+                    easing: box.anim ? box.anim.easing : Motion.brief.easing
+                }
+            }
+        }
+    }
 
     function test_unknownSymbolDrawsNothing() {
         const known = createTemporaryObject(symbol, this, {name: "checkmark"})
@@ -28,8 +41,21 @@ TestCase {
         compare(label.children[0].color, Ink.danger)
     }
 
-    function test_presetsDriveAnimations() {
-        verify(createTemporaryObject(animated, this))
+    function test_reducedMotionDropsTheAnimation() {
+        const still = createTemporaryObject(animated, this)
+        still.Environment.reduceMotionOverride = true
+        compare(still.anim, null)
+        still.x = 100
+        compare(still.x, 100)
+        const moving = createTemporaryObject(animated, this)
+        moving.Environment.reduceMotionOverride = false
+        compare(moving.anim.duration, 600)
+        moving.x = 100
+        verify(moving.x < 100)
+        tryCompare(moving, "x", 100)
+    }
+
+    function test_presetsInQml() {
         compare(Motion.brief.duration, 120)
         compare(Motion.timing("slow", true), null)
         compare(Motion.gentleFor(true), null)

@@ -47,6 +47,16 @@ TestCase {
         compare(help.count, 1)
     }
 
+    function test_menuShortcutsWorkWithTheMenusClosed() {
+        const bar = createTemporaryObject(menuBar, testCase)
+        const settings = createTemporaryObject(spy, testCase, {target: bar, signalName: "settingsRequested"})
+        finds.clear()
+        keyClick(Qt.Key_Comma, Qt.ControlModifier)
+        keyClick(Qt.Key_F, Qt.ControlModifier)
+        compare(settings.count, 1)
+        compare(finds.count, 1)
+    }
+
     function test_commandsPostFindForTheirWindow() {
         const item = createTemporaryObject(commands, testCase)
         const settings = createTemporaryObject(spy, testCase, {target: item, signalName: "settingsRequested"})
