@@ -29,6 +29,13 @@ TEST_F(EndToEnd, LoadsFindsOpensAndRemoves) {
     const auto openedApp = install(opened);
     const auto trashedApp = install(trashed);
 
+    // Whatever the test's outcome, the opened app does not outlive it.
+    const struct Quit {
+        const std::string& id;
+        const fs::path& app;
+        ~Quit() { AppControl::quit(id, app, 10s); }
+    } quit{opened, openedApp};
+
     const auto model = makeModel(
         SystemCalls::live({}, background.executor(), Scheduler::executor(scheduler), test::hubBundleId));
     model->loadCatalog(false, true);
@@ -42,6 +49,7 @@ TEST_F(EndToEnd, LoadsFindsOpensAndRemoves) {
 
     model->open(opened);
     settle();
+    ASSERT_TRUE(model->card(opened)->installed);
     EXPECT_TRUE(model->card(opened)->installed->running);
 
     model->remove(trashed);
@@ -50,8 +58,6 @@ TEST_F(EndToEnd, LoadsFindsOpensAndRemoves) {
     EXPECT_TRUE(fs::exists(*setup.trashDir / trashedApp.filename()));
     EXPECT_FALSE(model->card(trashed)->installed);
     EXPECT_EQ(model->recent(), GridLogic::Recent::removed(model->name(trashed)));
-
-    EXPECT_TRUE(AppControl::quit(opened, openedApp, 10s));
 }
 
 }  // namespace
