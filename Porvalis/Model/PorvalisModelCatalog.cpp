@@ -11,8 +11,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Runs `then` as soon as the network monitor has given a verdict, checking every 0.1 s, and after
-// 20 checks without one.
+// Runs `then` as soon as the network monitor has given a verdict, looking again every 0.1 s, and
+// without one after 20 waits.
 void waitForNetwork(std::shared_ptr<Scheduler> scheduler, std::function<bool()> known, int checks,
                     std::function<void()> then) {
     if (checks == 20 || known()) {
