@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Platform/CodeSigning/CodeSigningError.h"
+#include "Platform/CodeSigning/DeveloperID.h"
 #include "Platform/CodeSigning/OpenSsl.h"
 #include "Platform/CodeSigning/SealFormat.h"
 #include "Platform/CodeSigning/TrustAnchors.h"
@@ -45,7 +46,7 @@ namespace fs = std::filesystem;
 // Critical extensions OpenSSL does not know that a chain may carry: the Developer ID markers
 // of the certification authority and of the application certificate. Any other unknown
 // critical extension still fails, as it must.
-constexpr std::array markerOids = {"1.2.840.113635.100.6.2.6", "1.2.840.113635.100.6.1.13"};
+constexpr std::array markerOids = {DeveloperID::intermediateMarker, DeveloperID::leafMarker};
 
 [[noreturn]] void fail(CodeSigningError error, const std::string& detail = {}) {
     if (detail.empty()) throw std::system_error(error);

@@ -30,8 +30,7 @@ PorvalisModel::PorvalisModel(std::shared_ptr<kestrin::ui::AppContext> context, S
       system_(checked(std::move(system))),
       runtime_(std::move(runtime)),
       log_(context_->bundleId(), "install"),
-      loader_(std::make_shared<CatalogLoader>(setup_.catalogURL, setup_.lastGood, std::move(bundled),
-                                              setup_.devRoot)),
+      loader_(std::make_shared<CatalogLoader>(setup_.catalogURL, setup_.lastGood, std::move(bundled))),
       updates_(std::move(updates)) {
     checkOnOpen_ = readSetting(checkOnOpenKey);
     autoUpdateApps_ = readSetting(autoUpdateAppsKey);
@@ -72,8 +71,7 @@ PorvalisCatalog PorvalisModel::startCatalog() const {
     // A set-up's own file when it decodes to a catalog this hub reads, else the shipped one, else
     // the empty one; the first load replaces it. Failures are not logged.
     if (setup_.catalogFile) {
-        if (auto loaded = CatalogLoader::loadFile(*setup_.catalogFile, setup_.devRoot))
-            return std::move(loaded->catalog);
+        if (auto loaded = CatalogLoader::loadFile(*setup_.catalogFile)) return std::move(loaded->catalog);
     }
     try {
         return loader_->bundled();

@@ -14,6 +14,7 @@
 #include <variant>
 #include <vector>
 
+#include "BuildSettings.h"
 #include "KestrinKit/Config/OwnerConfig.h"
 #include "Platform/Bundle/Bundle.h"
 #include "Platform/Executors/Executor.h"
@@ -77,7 +78,6 @@ public:
         CodeCheck::Policy policy = CodeCheck::Policy::release;
         std::filesystem::path lastGood;  // the last good copy of the fetched catalog
         std::string supportEmail;        // offered by failure texts
-        std::filesystem::path devRoot;   // handed to the loader and the catalog decoder
         Download download;               // fetches one archive for the Installer
 
         // The application's set-up, from its configuration, storage folder and install roots.
@@ -294,7 +294,7 @@ public:
     std::string name(const std::string& id) const;
 
     // The hub's own id and how long result banners stay.
-    static constexpr const char* hubId = "com.quellmark.kestrin.porvalis";
+    static constexpr const char* hubId = build::bundleIdentifier;
     static constexpr std::chrono::seconds recentDuration{6};
 
     // The user-defaults keys of the three settings and of the announced updates.

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "BuildSettings.h"
+#include "Platform/Process/SystemVersion.h"
 #include "Platform/Workspace/Workspace.h"
 #include "Porvalis/Model/PorvalisModel.h"
 #include "PorvalisCore/Cards/CardLogic.h"
@@ -15,12 +16,6 @@ namespace porvalis {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The running system's version as the cards compare it, read once.
-CardInput::OS runningOS() {
-    static const auto version = Installer::SystemVersion::parse(build::platformVersion);
-    return {version.major, version.minor};
-}
 
 // The two Applications folders; the home one only while there is a home folder.
 std::vector<fs::path> applicationFolders() {
@@ -123,7 +118,7 @@ void PorvalisModel::rebuildCards() {
             row, std::move(installed),
             job != jobs_.end() ? std::optional<JobState>(job->second) : std::nullopt,
             update != updateState_.end() ? std::optional<UpdateStatus>(update->second) : std::nullopt,
-            removing_.contains(row.id), std::move(failure), runningOS());
+            removing_.contains(row.id), std::move(failure), platform::SystemVersion::running());
         card.openOnly = openOnly_.contains(row.id);
         cards.push_back(std::move(card));
     }
@@ -155,7 +150,7 @@ CardInput PorvalisModel::hubCard(const std::optional<PorvalisCatalog::Hub>& hub,
     InstalledCopy copy{running.path(), running.infoString("CFBundleShortVersionString").value_or("?"),
                        runningBuild.value_or("0"), true};
     CardInput card(std::move(row), std::move(copy), std::nullopt, UpdateStatus::available(newer), false,
-                   std::nullopt, runningOS());
+                   std::nullopt, platform::SystemVersion::running());
     card.isHub = true;
     return card;
 }

@@ -31,8 +31,7 @@ void waitForNetwork(std::shared_ptr<Scheduler> scheduler, std::function<bool()> 
 void PorvalisModel::loadCatalog(bool force, bool check, std::function<void()> done) {
     if (setup_.catalogFile) {
         // A file of the set-up's own: read here, and a read or decode failure keeps the catalog.
-        if (auto loaded = CatalogLoader::loadFile(*setup_.catalogFile, setup_.devRoot))
-            catalog_ = std::move(loaded->catalog);
+        if (auto loaded = CatalogLoader::loadFile(*setup_.catalogFile)) catalog_ = std::move(loaded->catalog);
         rescan();
         if (done) done();
         return;

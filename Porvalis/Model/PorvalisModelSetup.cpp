@@ -40,7 +40,6 @@ PorvalisModel::Setup PorvalisModel::Setup::make(
     setup.scanFolders = {system, user};
     setup.lastGood = appFolder / "catalog.json";
     setup.supportEmail = config.supportEmail().value_or(build::supportEmail);
-    setup.devRoot = CatalogLoader::cacheFolder();
     setup.download = &Downloader::fetch;
     return setup;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "BuildSettings.h"
 #include "KestrinUI/System/MacCalls.h"
 #include "Platform/Executors/Executor.h"
 #include "Platform/Workspace/RunningApplication.h"
@@ -42,7 +43,7 @@ struct SystemCalls {
     std::function<void(bool shown)> showInDock;
 
     // The family's bundle-identifier prefix, final dot included.
-    static constexpr std::string_view familyPrefix = "com.quellmark.kestrin.";
+    static inline const std::string familyPrefix = std::string(build::familyIdentifier) + ".";
 
     // Whether `domain` names a family app's preferences: it begins with the family prefix and is
     // reverse-DNS: segments of letters, digits and "-" joined by single dots, at most 255

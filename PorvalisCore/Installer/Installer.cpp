@@ -7,13 +7,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <system_error>
 #include <variant>
 
-#include "BuildSettings.h"
 #include "Platform/Files/Rename.h"
 #include "Platform/Files/XdgFolders.h"
 #include "Platform/Text/NumericCompare.h"
@@ -153,27 +151,12 @@ fs::path replacementParent(const fs::path& root) {
 
 }  // namespace
 
-Installer::SystemVersion Installer::SystemVersion::parse(std::string_view text) {
-    std::int64_t parts[3] = {0, 0, 0};
-    int count = 0;
-    while (!text.empty() && count < 3) {
-        const auto dot = text.find('.');
-        const auto segment = text.substr(0, dot);
-        text = dot == std::string_view::npos ? std::string_view{} : text.substr(dot + 1);
-        if (segment.empty()) continue;
-        std::int64_t value = 0;
-        const auto [end, error] = std::from_chars(segment.data(), segment.data() + segment.size(), value);
-        parts[count++] = error == std::errc{} && end == segment.data() + segment.size() ? value : 0;
-    }
-    return {parts[0], parts[1], parts[2]};
-}
-
 Installer::Env Installer::Env::live(fs::path root, std::string subsystem, fs::path helpers) {
     Env env;
     env.root = std::move(root);
     env.policy = CodeCheck::Policy::release;
     env.download = &Downloader::fetch;
-    env.os = SystemVersion::parse(build::platformVersion);
+    env.os = platform::SystemVersion::running();
     env.verify = &CodeCheck::verify;
     env.subsystem = std::move(subsystem);
     env.unpacker = Unpacker{std::move(helpers)};
@@ -266,7 +249,7 @@ std::optional<InstallFailure> Installer::preflight(const Row& row) const {
         return std::nullopt;
     }
     if (!row.download) return InstallFailure::notAvailable();
-    if (env_.os < SystemVersion::parse(row.minimumOS)) return InstallFailure::tooOld(row.minimumOS);
+    if (isTooOld(row, env_.os)) return InstallFailure::tooOld(row.minimumOS);
     if (!env_.writable(env_.root)) return InstallFailure::notWritable();
     if (const auto free = env_.freeSpace(env_.root)) {
         // Three times a size beyond a third of the largest count cannot be told: no volume has

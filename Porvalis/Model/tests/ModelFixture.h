@@ -68,7 +68,7 @@ namespace test {
 
 namespace fs = std::filesystem;
 
-inline constexpr const char* hubBundleId = "com.quellmark.kestrin.porvalis";
+inline constexpr const char* hubBundleId = build::bundleIdentifier;
 
 inline PorvalisCatalog::Row row(const std::string& id, bool menuBar = false) {
     const auto name = id.substr(id.rfind('.') + 1);

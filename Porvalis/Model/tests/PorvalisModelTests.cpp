@@ -251,7 +251,7 @@ TEST_F(ModelTest, TheInstallerInstallsIntoTheRootAndSeesTheLastScansBuilds) {
     const auto& env = model->installer().env();
     EXPECT_EQ(env.root, setup.root);
     EXPECT_EQ(env.subsystem, bundleId);
-    EXPECT_EQ(env.os, Installer::SystemVersion::parse(build::platformVersion));
+    EXPECT_EQ(env.os, platform::SystemVersion::running());
     EXPECT_EQ(env.installedBuild("com.quellmark.kestrin.tally"), std::nullopt);
     ModelAccess::replaceBuilds(*model, {{"com.quellmark.kestrin.tally", "12"}});
     EXPECT_EQ(env.installedBuild("com.quellmark.kestrin.tally"), "12");
@@ -303,7 +303,6 @@ TEST(SetUp, TheLiveValuesFromTheConfigurationAndTheRoots) {
     EXPECT_EQ(setup.policy, CodeCheck::Policy::release);
     EXPECT_EQ(setup.lastGood, fs::path("/data/porvalis/catalog.json"));
     EXPECT_EQ(setup.supportEmail, "help@quellmark.example");
-    EXPECT_EQ(setup.devRoot, CatalogLoader::cacheFolder());
     EXPECT_TRUE(setup.download);
 
     const auto unwritable = make({}, false);
