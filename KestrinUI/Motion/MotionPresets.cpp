@@ -87,6 +87,12 @@ QVariantMap MotionPresets::bouncy() const {
 QVariantMap MotionPresets::soft() const {
     return toQml(Motion::soft());
 }
+QEasingCurve MotionPresets::easeOut() const {
+    return Motion::easing(MotionSpec::Curve::easeOut());
+}
+QEasingCurve MotionPresets::easeInOut() const {
+    return Motion::easing(MotionSpec::Curve::easeInOut());
+}
 
 QVariant MotionPresets::timing(const QString& preset, bool reduced) const {
     const auto* entry = find(timings, preset);

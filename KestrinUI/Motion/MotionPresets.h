@@ -1,5 +1,6 @@
 #pragma once
 #include <QtQml/qqmlregistration.h>
+#include <QEasingCurve>
 #include <QObject>
 #include <QVariant>
 
@@ -26,6 +27,9 @@ class MotionPresets : public QObject {
     Q_PROPERTY(QVariantMap springy READ springy CONSTANT)
     Q_PROPERTY(QVariantMap bouncy READ bouncy CONSTANT)
     Q_PROPERTY(QVariantMap soft READ soft CONSTANT)
+    // The platform's named curves, for loops and one-shot animations with durations of their own.
+    Q_PROPERTY(QEasingCurve easeOut READ easeOut CONSTANT)
+    Q_PROPERTY(QEasingCurve easeInOut READ easeInOut CONSTANT)
 
 public:
     using QObject::QObject;
@@ -43,6 +47,8 @@ public:
     QVariantMap springy() const;
     QVariantMap bouncy() const;
     QVariantMap soft() const;
+    QEasingCurve easeOut() const;
+    QEasingCurve easeInOut() const;
 
     // A timing preset by name ("brief" … "slowest"), or its reduced substitute; null when none
     // (and, with a warning, for an unknown name).

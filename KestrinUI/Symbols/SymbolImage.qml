@@ -10,6 +10,8 @@ Item {
     property string name
     property color color: Ink.primary
     property real size: 16
+    // The outline's width in the 24-point box: 2 regular, more for bold and heavy.
+    property real strokeWidth: 2
 
     readonly property var symbol: Symbols.symbol(name)
 
@@ -28,7 +30,7 @@ Item {
         ShapePath {
             // "transparent" is no paint at all, not a colour of the look.
             strokeColor: root.symbol && !root.symbol.filled ? root.color : "transparent"
-            strokeWidth: root.symbol && !root.symbol.filled ? 2 : -1
+            strokeWidth: root.symbol && !root.symbol.filled ? root.strokeWidth : -1
             fillColor: root.symbol && root.symbol.filled ? root.color : "transparent"
             fillRule: ShapePath.OddEvenFill
             capStyle: ShapePath.RoundCap

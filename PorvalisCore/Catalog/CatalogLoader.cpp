@@ -16,6 +16,8 @@ namespace porvalis {
 namespace {
 
 constexpr std::chrono::seconds catalogTimeout{10};
+// The whole fetch of a catalog, at most a few megabytes, however steadily a server trickles it.
+constexpr std::chrono::minutes catalogDeadline{2};
 
 std::optional<std::string> readFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -114,6 +116,7 @@ std::string CatalogLoader::fetchCatalog(const platform::Url& url) {
     SiteRedirects guard;
     platform::HttpSession::Request request;
     request.idleTimeout = catalogTimeout;
+    request.deadline = catalogDeadline;
     request.maxBody = maxCatalogBytes;
     guard.attach(request);
     return Net::session().get(url, request).body;

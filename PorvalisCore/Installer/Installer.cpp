@@ -12,6 +12,7 @@
 #include <system_error>
 #include <variant>
 
+#include "Platform/Files/RemoveTree.h"
 #include "Platform/Files/Rename.h"
 #include "Platform/Files/XdgFolders.h"
 #include "Platform/Text/NumericCompare.h"
@@ -63,8 +64,7 @@ public:
     const fs::path& path() const { return path_; }
     void remove() {
         if (path_.empty()) return;
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
+        platform::removeTree(path_);
         path_.clear();
     }
 
@@ -423,12 +423,9 @@ std::vector<fs::path> Installer::sweepStaging(const fs::path& root, std::chrono:
         const auto modified = fs::last_write_time(path, dateError);
         if (dateError) continue;
         if (now - std::chrono::file_clock::to_sys(modified) <= maxAge) continue;
-        std::error_code removeError;
-        fs::remove_all(path, removeError);
-        if (!removeError) removed.push_back(path);
+        if (!platform::removeTree(path)) removed.push_back(path);
     }
-    std::error_code ignored;
-    fs::remove_all(probe, ignored);
+    platform::removeTree(probe);
     return removed;
 }
 

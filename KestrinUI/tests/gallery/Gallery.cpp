@@ -57,6 +57,14 @@ bool waitForFrame(QQuickWindow* window) {
     return loop.exec() == 0;
 }
 
+// One-shot animations that start on the first frames (a check drawing itself) end before the
+// picture is taken; loops are caught wherever they stand.
+void settle() {
+    QEventLoop loop;
+    QTimer::singleShot(800, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 bool isBlank(const QImage& image) {
     const auto first = image.pixel(0, 0);
     for (int y = 0; y < image.height(); ++y) {
@@ -105,6 +113,7 @@ int main(int argc, char** argv) {
                 ++failures;
                 continue;
             }
+            settle();
             pictures[dark] = window->grabWindow();
             const auto name = entry + (dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png"));
             pictures[dark].save(shots.filePath(name));
