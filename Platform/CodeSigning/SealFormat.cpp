@@ -71,6 +71,22 @@ std::map<std::string, Entry> listEntries(const std::filesystem::path& bundle) {
     return entries;
 }
 
+std::vector<std::string> strayItems(const std::filesystem::path& bundle) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> stray;
+    const fs::path sealFolder = bundle / folder;
+    std::error_code error;
+    for (fs::directory_iterator it(sealFolder, error), end; !error && it != end; it.increment(error)) {
+        const auto name = it->path().filename().string();
+        const bool known = name == "CodeResources" || name == "CodeSignature" || name == "Notarization";
+        if (!known || it->symlink_status().type() != fs::file_type::regular)
+            stray.push_back(std::string(folder) + "/" + name);
+    }
+    if (error && error != std::errc::no_such_file_or_directory)
+        throw std::system_error(error, sealFolder.string());
+    return stray;
+}
+
 Digest sha256File(const std::filesystem::path& file) {
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
     if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1)
@@ -83,9 +99,11 @@ Digest sha256File(const std::filesystem::path& file) {
     return digest;
 }
 
-std::string readFile(const std::filesystem::path& file) {
+std::string readFile(const std::filesystem::path& file, std::size_t maxBytes) {
     std::string bytes;
     readChunks(file, [&](const unsigned char* chunk, std::size_t count) {
+        if (count > maxBytes - bytes.size())
+            throw std::system_error(std::make_error_code(std::errc::file_too_large), file.string());
         bytes.append(reinterpret_cast<const char*>(chunk), count);
     });
     return bytes;

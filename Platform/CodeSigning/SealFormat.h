@@ -1,9 +1,12 @@
 #pragma once
 // The sealed-bundle format shared by sealing and checking; internal to the code-signing layer.
 #include <array>
+#include <cstddef>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace platform::seal {
 
@@ -38,11 +41,16 @@ struct Entry {
 // listed, never followed. Throws std::system_error when the tree cannot be read.
 std::map<std::string, Entry> listEntries(const std::filesystem::path& bundle);
 
+// What the seal folder holds besides its three regular files (CodeResources, CodeSignature,
+// Notarization), by path relative to the bundle: nothing the seal lists may hide there.
+std::vector<std::string> strayItems(const std::filesystem::path& bundle);
+
 // Throws std::system_error; a symbolic link is refused rather than followed.
 Digest sha256File(const std::filesystem::path& file);
 
-// Throws std::system_error.
-std::string readFile(const std::filesystem::path& file);
+// Throws std::system_error, also when the file is longer than `maxBytes`.
+std::string readFile(const std::filesystem::path& file,
+                     std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
 
 // Whether `target`, read from the folder of `link` (both relative to the bundle), stays inside.
 bool staysInside(const std::string& link, const std::string& target);

@@ -10,6 +10,8 @@
 #include <system_error>
 
 #include "Platform/Bundle/Bundle.h"
+#include "Platform/Files/FileDescriptor.h"
+#include "Platform/Files/RemoveTree.h"
 #include "Platform/Files/Rename.h"
 
 namespace platform::SUInstaller {
@@ -24,12 +26,10 @@ std::string stagingPrefix(const std::filesystem::path& bundle) {
 // Only the first flush can fail the swap: once the exchange is done, a failed flush must not
 // report the swap as failed.
 int sync(const std::filesystem::path& folder, bool wholeVolume) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return errno;
-    const int result = wholeVolume ? ::syncfs(fd) : ::fsync(fd);
-    const int error = result == 0 ? 0 : errno;
-    ::close(fd);
-    return error;
+    const FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.valid()) return errno;
+    const int result = wholeVolume ? ::syncfs(fd.get()) : ::fsync(fd.get());
+    return result == 0 ? 0 : errno;
 }
 
 }  // namespace
@@ -62,8 +62,7 @@ void swap(const std::filesystem::path& replacement, const std::filesystem::path&
     }
     step(Step::verified);
 
-    std::error_code ignored;
-    std::filesystem::remove_all(staging, ignored);
+    removeTree(staging);
 }
 
 void cleanLeftovers(const std::filesystem::path& bundle) {
@@ -74,7 +73,7 @@ void cleanLeftovers(const std::filesystem::path& bundle) {
         if (!name.starts_with(prefix) || name.size() != prefix.size() + 6) continue;
         std::error_code ignored;
         if (entry.is_symlink(ignored) || !entry.is_directory(ignored)) continue;
-        std::filesystem::remove_all(entry.path(), ignored);
+        removeTree(entry.path());
     }
 }
 

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <plist/plist.h>
+
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 
 #include "Platform/CodeSigning/CodeSigningError.h"
 #include "Platform/CodeSigning/Seal.h"
+#include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestSigning.h"
 
@@ -44,10 +49,6 @@ protected:
     support::TempDir dir_;
 };
 
-void write(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-}
-
 TEST_F(StaticCodeTest, FlagsDecideHowMuchOfTheBundleIsChecked) {
     constexpr auto strict = StaticCode::strictValidate;
     constexpr auto resourcesOff = StaticCode::doNotValidateResources;
@@ -59,10 +60,12 @@ TEST_F(StaticCodeTest, FlagsDecideHowMuchOfTheBundleIsChecked) {
         std::optional<std::error_code> expected;
     } cases[] = {
         {"untouched, strict", [](const fs::path&) {}, strict, std::nullopt},
-        {"added file, strict", [](const fs::path& a) { write(a / "Contents/b.txt", "b"); }, strict,
+        {"added file, strict", [](const fs::path& a) { support::write(a / "Contents/b.txt", "b"); }, strict,
          CodeSigningError::resourceModified},
-        {"added file, lenient", [](const fs::path& a) { write(a / "Contents/b.txt", "b"); }, 0, std::nullopt},
-        {"changed file, lenient", [](const fs::path& a) { write(a / "Contents/Resources/a.txt", "b"); }, 0,
+        {"added file, lenient", [](const fs::path& a) { support::write(a / "Contents/b.txt", "b"); }, 0,
+         std::nullopt},
+        {"changed file, lenient",
+         [](const fs::path& a) { support::write(a / "Contents/Resources/a.txt", "b"); }, 0,
          CodeSigningError::resourceModified},
         {"file turned into a link",
          [](const fs::path& a) {
@@ -71,7 +74,8 @@ TEST_F(StaticCodeTest, FlagsDecideHowMuchOfTheBundleIsChecked) {
          },
          0, CodeSigningError::resourceModified},
         {"changed file, resources not validated",
-         [](const fs::path& a) { write(a / "Contents/Resources/a.txt", "b"); }, resourcesOff, std::nullopt},
+         [](const fs::path& a) { support::write(a / "Contents/Resources/a.txt", "b"); }, resourcesOff,
+         std::nullopt},
         {"seal bytes changed, resources not validated",
          [](const fs::path& a) {
              std::ofstream(a / "Contents/_CodeSignature/CodeResources", std::ios::app) << " ";
@@ -97,6 +101,17 @@ TEST_F(StaticCodeTest, FlagsDecideHowMuchOfTheBundleIsChecked) {
              platform::sealBundle(a, "com.test.x", {}, std::nullopt);
          },
          strict, std::nullopt},
+        {"executable beside the seal, strict",
+         [](const fs::path& a) { support::write(a / "Contents/_CodeSignature/run", "#!/bin/sh\n"); }, strict,
+         CodeSigningError::resourceModified},
+        {"app inside the seal folder, strict",
+         [](const fs::path& a) { support::makeApp(a / "Contents/_CodeSignature/Hidden.app", "com.hidden"); },
+         nested, CodeSigningError::resourceModified},
+        {"link beside the seal, strict",
+         [](const fs::path& a) { fs::create_symlink("CodeResources", a / "Contents/_CodeSignature/Alias"); },
+         strict, CodeSigningError::resourceModified},
+        {"file beside the seal, lenient",
+         [](const fs::path& a) { support::write(a / "Contents/_CodeSignature/x", "x"); }, 0, std::nullopt},
         {"absolute link",
          [](const fs::path& a) {
              fs::create_symlink("/etc", a / "Contents/etc");
@@ -113,19 +128,90 @@ TEST_F(StaticCodeTest, FlagsDecideHowMuchOfTheBundleIsChecked) {
     }
 }
 
+TEST_F(StaticCodeTest, NestedCodeNeedsACertificateSealOfTheSameTeam) {
+    const struct {
+        const char* name;
+        std::optional<platform::SigningIdentity> nestedIdentity;
+        std::optional<platform::SigningIdentity> outerIdentity;
+        std::optional<std::error_code> expected;
+    } cases[] = {
+        {"same team", signing_.developerID(), signing_.developerID(), std::nullopt},
+        {"same team, development certificate", signing_.development(), signing_.developerID(), std::nullopt},
+        {"ad hoc", std::nullopt, signing_.developerID(), CodeSigningError::nestedCodeInvalid},
+        {"another team", signing_.otherTeam(), signing_.developerID(), CodeSigningError::nestedCodeInvalid},
+        {"holder and nested code ad hoc", std::nullopt, std::nullopt, std::nullopt},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto app = sealedApp("Holder" + std::to_string(index++), signing_.developerID());
+        const auto helper = app / "Contents/Library/LoginItems/Helper.app";
+        support::makeApp(helper, "com.test.helper");
+        platform::sealBundle(helper, "com.test.helper", {}, c.nestedIdentity);
+        platform::sealBundle(app, "com.test.holder", {}, c.outerIdentity);
+        EXPECT_EQ(failure(app, StaticCode::checkNestedCode | StaticCode::strictValidate), c.expected);
+    }
+}
+
+// The seal's manifest is read only as XML, and only once the signature covers its exact bytes.
+TEST_F(StaticCodeTest, SealBytesAreVerifiedBeforeTheyAreRead) {
+    const auto resign = [&](const fs::path& app) {
+        platform::notarizeBundle(app, signing_.developerID());
+        fs::rename(app / "Contents/_CodeSignature/Notarization",
+                   app / "Contents/_CodeSignature/CodeSignature");
+    };
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> change;
+        std::optional<std::error_code> expected;
+    } cases[] = {
+        {"XML, signed", [&](const fs::path& a) { resign(a); }, std::nullopt},
+        {"binary, signed",
+         [&](const fs::path& a) {
+             const auto manifest = a / "Contents/_CodeSignature/CodeResources";
+             std::ifstream in(manifest, std::ios::binary);
+             const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+             plist_t node = nullptr;
+             plist_from_xml(xml.data(), static_cast<std::uint32_t>(xml.size()), &node);
+             char* bytes = nullptr;
+             std::uint32_t length = 0;
+             plist_to_bin(node, &bytes, &length);
+             support::write(manifest, std::string(bytes, length));
+             std::free(bytes);
+             plist_free(node);
+             resign(a);
+         },
+         CodeSigningError::malformedSeal},
+        {"nested 100000 deep, signature of the real seal",
+         [](const fs::path& a) {
+             std::string deep = "<plist version=\"1.0\">";
+             for (int i = 0; i < 100000; ++i) deep += "<array>";
+             support::write(a / "Contents/_CodeSignature/CodeResources", deep);
+         },
+         CodeSigningError::signatureInvalid},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto app = sealedApp("Bytes" + std::to_string(index++), signing_.developerID());
+        c.change(app);
+        EXPECT_EQ(failure(app, StaticCode::strictValidate), c.expected);
+    }
+}
+
 TEST_F(StaticCodeTest, RememberedChecksCoverNoStricterFlagsNorAnotherSeal) {
     const auto app = sealedApp("Again", signing_.developerID());
     const auto code = StaticCode::createWithPath(app);
     code->checkValidity(0, nullptr);
-    write(app / "Contents/extra.txt", "x");
+    support::write(app / "Contents/extra.txt", "x");
     EXPECT_NO_THROW(code->checkValidity(0, nullptr));
     EXPECT_THROW(code->checkValidity(StaticCode::strictValidate, nullptr), std::system_error);
 
     platform::sealBundle(app, "com.test.Again", {}, signing_.developerID());
     code->checkValidity(StaticCode::strictValidate, nullptr);
-    write(app / "Contents/Resources/a.txt", "changed");
+    support::write(app / "Contents/Resources/a.txt", "changed");
     platform::sealBundle(app, "com.test.Again", {}, std::nullopt);
-    write(app / "Contents/Resources/a.txt", "changed again");
+    support::write(app / "Contents/Resources/a.txt", "changed again");
     EXPECT_THROW(code->checkValidity(StaticCode::strictValidate, nullptr), std::system_error);
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "Platform/CodeSigning/Seal.h"
+#include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestSigning.h"
 
@@ -58,8 +59,10 @@ void seal(const fs::path& app, const std::optional<platform::SigningIdentity>& i
     platform::sealBundle(app, identifier, entitlements, identity);
 }
 
-void write(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+// Seals the sample's framework and then the app with the same identity, as one team builds both.
+void sealWithFramework(const fs::path& app, const std::optional<platform::SigningIdentity>& identity) {
+    platform::sealBundle(app / "Contents/Frameworks/Kit.framework", "com.quellmark.kit", {}, identity);
+    seal(app, identity);
 }
 
 std::optional<Failure> verifyResult(const fs::path& app, const std::string& identifier) {
@@ -93,8 +96,15 @@ TEST_F(CodeCheckTest, EveryCheckAgreesWithTheSealOfEachSample) {
          false},
         {"ad hoc", [](const fs::path& app) { seal(app, std::nullopt); }, Failure::notOurTeam(std::nullopt),
          false, false},
-        {"other team", [&](const fs::path& app) { seal(app, s.otherTeam()); },
+        {"other team", [&](const fs::path& app) { sealWithFramework(app, s.otherTeam()); },
          Failure::notOurTeam(support::TestSigning::otherTeamIdentifier), false, false},
+        {"our seal around an ad-hoc framework",
+         [&](const fs::path& app) {
+             platform::sealBundle(app / "Contents/Frameworks/Kit.framework", "com.quellmark.kit", {},
+                                  std::nullopt);
+             notarized(app);
+         },
+         invalid, false, true},
         {"wrong identifier, before the entitlement test",
          [&](const fs::path& app) { seal(app, s.developerID(), getTaskAllow(true), "com.quellmark.other"); },
          Failure::wrongIdentifier("com.quellmark.other"), false, true},
@@ -122,7 +132,7 @@ TEST_F(CodeCheckTest, EveryCheckAgreesWithTheSealOfEachSample) {
              const auto earlier = app / "Contents/_CodeSignature/Notarization";
              const auto kept = app.parent_path() / "kept";
              fs::copy_file(earlier, kept);
-             write(app / "Contents/Resources/notes.txt", "changed");
+             support::write(app / "Contents/Resources/notes.txt", "changed");
              developerID(app);
              fs::copy_file(kept, earlier);
          },
@@ -130,13 +140,13 @@ TEST_F(CodeCheckTest, EveryCheckAgreesWithTheSealOfEachSample) {
         {"tampered file",
          [&](const fs::path& app) {
              notarized(app);
-             write(app / "Contents/Resources/notes.txt", "hellO");
+             support::write(app / "Contents/Resources/notes.txt", "hellO");
          },
          invalid, false, true},
         {"added file",
          [&](const fs::path& app) {
              notarized(app);
-             write(app / "Contents/Resources/extra.txt", "x");
+             support::write(app / "Contents/Resources/extra.txt", "x");
          },
          invalid, false, true},
         {"removed file",
@@ -147,7 +157,7 @@ TEST_F(CodeCheckTest, EveryCheckAgreesWithTheSealOfEachSample) {
          invalid, false, true},
         {"tampered nested bundle, outer seal renewed",
          [&](const fs::path& app) {
-             write(app / "Contents/Frameworks/Kit.framework/Contents/Info.plist", "<plist/>");
+             support::write(app / "Contents/Frameworks/Kit.framework/Contents/Info.plist", "<plist/>");
              notarized(app);
          },
          invalid, false, true},

@@ -7,7 +7,10 @@
 #include <fstream>
 #include <optional>
 #include <set>
+#include <stop_token>
+#include <thread>
 
+#include "PorvalisCore/Installer/CancellationError.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestSigning.h"
 #include "tests/support/UdifImage.h"
@@ -141,6 +144,34 @@ TEST_F(UnpackerTest, TruncatedZipIsAToolFailureNamingDitto) {
         EXPECT_TRUE(tool->message.starts_with("ditto 1: ")) << tool->message;
     }
     expectNothingOutsideWork(zip);
+}
+
+// A zip bomb: a few hundred kilobytes that would write a hundred megabytes.
+TEST_F(UnpackerTest, ArchiveExpandingPastItsLimitIsRefusedAndLeavesNothing) {
+    const auto zip = dir.path() / "download.zip";
+    support::writeZip(zip, app() + std::vector<ZipEntry>{
+                                       {"Foo.app/Contents/Zeros", Type::file, std::string(100 << 20, '\0')}});
+    ASSERT_LT(fs::file_size(zip) * Unpacker::expansionFactor, Unpacker::expansionFloor);
+    EXPECT_THROW(unpacker.unpack(zip, Kind::zip, work()), Unpacker::Failure);
+    EXPECT_TRUE(fs::is_empty(work() / "unpacked"));
+    expectNothingOutsideWork(zip);
+}
+
+TEST(UnpackerExpansionLimit, AMultipleOfTheArchiveBetweenFloorAndCap) {
+    const struct {
+        std::uint64_t archive;
+        std::uint64_t limit;
+    } cases[] = {
+        {0, Unpacker::expansionFloor},
+        {1 << 20, Unpacker::expansionFloor},
+        {std::uint64_t{10} << 20, std::uint64_t{320} << 20},
+        {std::uint64_t{1} << 30, Unpacker::expansionCap},
+        {~std::uint64_t{0}, Unpacker::expansionCap},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.archive);
+        EXPECT_EQ(Unpacker::expansionLimit(c.archive), c.limit);
+    }
 }
 
 TEST_F(UnpackerTest, ZipKeepsModesAndDropsSetIdBits) {
@@ -295,6 +326,29 @@ TEST(UnpackerRun, MessageNamesToolStatusAndFirst200Characters) {
     }
     EXPECT_EQ(Unpacker::run("/bin/sh", {"-c", "printf out; printf err >&2"}), "out");
     EXPECT_THROW(Unpacker::run("/nonexistent/tool", {}), std::system_error);
+}
+
+// A tool that would run for ten minutes ends as soon as the stop is requested; one stopped before
+// it starts never runs. The script tells through a FIFO that it runs, so nothing here is timed.
+TEST(UnpackerRun, AStopRequestEndsTheToolAsACancellation) {
+    support::TempDir dir;
+    const auto fifo = dir.path() / "started";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::stop_source stop;
+    std::jthread canceller([&] {
+        std::ifstream(fifo).get();
+        stop.request_stop();
+    });
+    const auto begin = std::chrono::steady_clock::now();
+    EXPECT_THROW(
+        Unpacker::run("/bin/sh", {"-c", "echo >'" + fifo.string() + "'; exec sleep 600"}, stop.get_token()),
+        porvalis::CancellationError);
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(60));
+
+    const auto marker = dir.path() / "ran";
+    EXPECT_THROW(Unpacker::run("/bin/sh", {"-c", "touch '" + marker.string() + "'"}, stop.get_token()),
+                 porvalis::CancellationError);
+    EXPECT_FALSE(fs::exists(marker));
 }
 
 TEST(UnpackerMountFolder, FreshUpperCaseUuidNameInTheTemporaryFolder) {
