@@ -45,51 +45,53 @@ FocusScope {
         onScrollRequested: row => list.positionViewAtIndex(row, ListView.Contain)
     }
 
+    // Each choice made from this has a delegate component of its own, so rows share recycled
+    // delegates only with rows of their kind.
     Component {
-        id: cell
-        Item {
-            id: rowItem
-            required property string rowId
-            required property var revision
-            required property real rowHeight
-            required property int index
-            width: ListView.view ? ListView.view.width : 0
-            height: rowHeight
-            MouseArea {
-                anchors.fill: parent
-                onClicked: {
-                    list.forceActiveFocus()
-                    rowsModel.click(rowItem.index)
+        id: kindChoice
+        DelegateChoice {
+            delegate: Item {
+                id: rowItem
+                required property string rowId
+                required property var revision
+                required property real rowHeight
+                required property int index
+                width: ListView.view ? ListView.view.width : 0
+                height: rowHeight
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: {
+                        list.forceActiveFocus()
+                        rowsModel.click(rowItem.index)
+                    }
+                    onDoubleClicked: rowsModel.doubleClick(rowItem.index)
                 }
-                onDoubleClicked: rowsModel.doubleClick(rowItem.index)
-            }
-            Loader {
-                id: loader
-                anchors.fill: parent
-                sourceComponent: root.content
-            }
-            Binding {
-                target: loader.item
-                property: "rowId"
-                value: rowItem.rowId
-                when: loader.item !== null
-                restoreMode: Binding.RestoreNone
-            }
-            Binding {
-                target: loader.item
-                property: "revision"
-                value: rowItem.revision
-                when: loader.item !== null
-                restoreMode: Binding.RestoreNone
+                Loader {
+                    id: loader
+                    anchors.fill: parent
+                    sourceComponent: root.content
+                }
+                Binding {
+                    target: loader.item
+                    property: "rowId"
+                    value: rowItem.rowId
+                    when: loader.item !== null
+                    restoreMode: Binding.RestoreNone
+                }
+                Binding {
+                    target: loader.item
+                    property: "revision"
+                    value: rowItem.revision
+                    when: loader.item !== null
+                    restoreMode: Binding.RestoreNone
+                }
             }
         }
     }
-    Component {
-        id: kindChoice
-        DelegateChoice { delegate: cell }
-    }
 
     function rebuildChoices() {
+        for (let i = 0; i < chooser.choices.length; ++i)
+            chooser.choices[i].destroy()
         const choices = []
         for (const kind of root.kinds)
             choices.push(kindChoice.createObject(chooser, { roleValue: kind }))

@@ -11,6 +11,12 @@ TestCase {
     width: 300
     height: 200
 
+    property var made: []
+
+    function kindOf(rowId) {
+        return Number(rowId.slice(1)) % 2 ? "odd" : "even"
+    }
+
     function ids(count) {
         const rows = []
         for (let i = 0; i < count; ++i)
@@ -23,7 +29,11 @@ TestCase {
         Item {
             property string rowId
             property var revision
+            // The kind of the first row shown: a recycled row view keeps its kind.
+            property string firstKind
             objectName: "row " + rowId
+            onRowIdChanged: if (!firstKind) firstKind = testCase.kindOf(rowId)
+            Component.onCompleted: testCase.made.push(this)
         }
     }
 
@@ -92,12 +102,17 @@ TestCase {
     }
 
     function test_onlyRowsOnScreenHaveDelegates() {
+        made = []
         const table = make(ids(10000)).table
-        const made = list(table).contentItem.children.length
-        verify(made > 0 && made < 60, "delegates made: " + made)
+        const delegates = list(table).contentItem.children.length
+        verify(delegates > 0 && delegates < 60, "delegates made: " + delegates)
         table.scrollTo = "r5000"
         tryVerify(() => findChild(table, "row r5000") !== null)
         verify(findChild(table, "row r0") === null)
+        table.scrollTo = "r30"
+        tryVerify(() => findChild(table, "row r30") !== null)
+        for (const row of made.filter(row => row && row.rowId))
+            compare(kindOf(row.rowId), row.firstKind, "rows of a kind recycle only their kind's views")
     }
 
     function test_fewerRowsOfFixedHeightNeedNoReset() {
