@@ -1,6 +1,7 @@
 #include "KestrinUI/DoingPieces/FileDrop.h"
 
 #include <QJSEngine>
+#include <algorithm>
 
 namespace kestrin::ui {
 
@@ -54,6 +55,10 @@ void FileDrop::finish(const QList<QUrl>& urls) {
     }
     setRefused(!urls.isEmpty() && kept.isEmpty());
     if (!kept.isEmpty() && take_) take_(kept);
+}
+
+bool FileDrop::carriesFiles(const QList<QUrl>& urls) {
+    return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
 }
 
 QList<qreal> FileDrop::dashPattern(qreal lineWidth) {

@@ -39,6 +39,10 @@ public:
     // when there were URLs and none was kept) and calls `take` once when any was kept.
     Q_INVOKABLE void finish(const QList<QUrl>& urls);
 
+    // Whether a drag carries any local file, which the drop zone takes; text, web images and other
+    // URLs alone it does not.
+    Q_INVOKABLE static bool carriesFiles(const QList<QUrl>& urls);
+
     // The border's dash pattern (6 points on, 5 off) in units of its line width, as Qt counts it.
     Q_INVOKABLE static QList<qreal> dashPattern(qreal lineWidth);
 

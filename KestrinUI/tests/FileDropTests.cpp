@@ -67,6 +67,13 @@ TEST(FileDrop, LoadSkipsWhatIsNoLocalFile) {
     EXPECT_FALSE(drop.refused());
 }
 
+TEST(FileDrop, OnlyDragsWithALocalFileAreTaken) {
+    const QUrl web(QStringLiteral("https://example.org/logo.png"));
+    EXPECT_FALSE(FileDrop::carriesFiles({}));
+    EXPECT_FALSE(FileDrop::carriesFiles({web}));
+    EXPECT_TRUE(FileDrop::carriesFiles({web, file("a.app")}));
+}
+
 TEST(FileDrop, DashesCountInLineWidths) {
     EXPECT_EQ(FileDrop::dashPattern(2), (QList<qreal>{3, 2.5}));
     const auto thin = FileDrop::dashPattern(1.5);
