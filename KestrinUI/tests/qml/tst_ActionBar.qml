@@ -76,7 +76,7 @@ TestCase {
         const plain = createTemporaryObject(actionBar, testCase, {note: {text: "2 need a restart", hint: "unused"}})
         verify(findNamed(plain, "plainNote").visible)
         verify(!findNamed(plain, "linkNote").visible)
-        verify(Qt.colorEqual(findNamed(plain, "plainNote").color, Ink.secondary))
+        compare(String(findNamed(plain, "plainNote").color), String(Ink.secondary))
 
         const linked = createTemporaryObject(actionBar, testCase,
                                              {note: {text: "<i>Show log</i>", hint: "Opens the log", run: () => ++opened}})
@@ -84,7 +84,7 @@ TestCase {
         verify(link.visible)
         verify(!findNamed(linked, "plainNote").visible)
         compare(link.Accessible.description, "Opens the log")
-        verify(Qt.colorEqual(link.contentItem.color, linked.Environment.accentInk))
+        compare(String(link.contentItem.color), String(linked.Environment.accentInk))
         compare(link.contentItem.textFormat, Text.PlainText)
         mouseClick(link)
         compare(opened, 1)
