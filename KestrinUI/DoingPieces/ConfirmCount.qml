@@ -82,9 +82,17 @@ Item {
                         onWheel: wheel => wheel.accepted = true
                     }
                 }
+                // The card's outline: the shadow's source and the card's mask.
+                Rectangle {
+                    id: cardShape
+                    anchors.fill: card
+                    radius: 18
+                    color: Surface.hex(0x000000, 1)
+                    visible: false
+                }
                 DropShadow {
                     anchors.fill: card
-                    source: card
+                    source: cardShape
                     color: Surface.hex(0x000000, 0.35)
                     radius: 18
                     samples: 37
@@ -99,9 +107,7 @@ Item {
                     width: sheet.implicitWidth
                     height: sheet.implicitHeight
                     layer.enabled: !root.Environment.offscreen
-                    layer.effect: OpacityMask {
-                        maskSource: Rectangle { width: card.width; height: card.height; radius: 18 }
-                    }
+                    layer.effect: OpacityMask { maskSource: cardShape }
                     ConfirmSheet {
                         id: sheet
                         objectName: "sheet"

@@ -32,7 +32,8 @@ Item {
 
     EmptyState {
         id: block
-        anchors.fill: parent
+        anchors.centerIn: parent
+        width: parent.width
         symbol: root.symbol
         title: root.title
         line: root.drop.refused ? root.refusal : root.line
