@@ -35,8 +35,12 @@ Item {
                     closePolicy: T.Popup.NoAutoClose
                     anchors.centerIn: parent
                     padding: 0
+                    implicitWidth: implicitContentWidth
+                    implicitHeight: implicitContentHeight
                     background: null
-                    T.Overlay.modal: Rectangle { color: Surface.hex(0x000000, 0.35) }
+                    T.Overlay.modal: Component {
+                        Rectangle { color: Surface.hex(0x000000, 0.35) }
+                    }
                     contentItem: ConfirmSheet {
                         title: root.pending.title
                         line: root.pending.line
