@@ -95,8 +95,10 @@ TestCase {
         const c = confirmation(false, false)
         const first = findNamed(c.view, "inPlace")
         verify(first !== null)
-        c.view.pending.store(2, "Remove 2 apps?", "<b>They go</b> to the bin.", "Remove", false, () => {})
+        // Stored directly, a record shows whatever its count: only asking reads it.
+        c.view.pending.store(1, "Remove 2 apps?", "<b>They go</b> to the bin.", "Remove", false, () => {})
         verify(findNamed(c.view, "inPlace") !== first)
+        verify(c.view.pending.shown)
         keyClick(Qt.Key_Escape)
         verify(!c.view.pending.shown)
     }
