@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QTest>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+#include "KestrinUI/Shortcuts/HotKeys.h"
+#include "KestrinUI/Shortcuts/KeyCodeMap.h"
+
+// Hot keys on a real X server (Xvfb): the registry over the live backend on Qt's connection, key
+// presses injected through XTest from a second connection, which also plays the other client.
+namespace {
+
+using kestrin::Shortcut;
+using kestrin::ui::HotKeyBackend;
+using kestrin::ui::HotKeys;
+using Mods = Shortcut::Modifiers;
+namespace KeyCodeMap = kestrin::ui::KeyCodeMap;
+
+// X key codes of the evdev keyboard Xvfb starts with.
+constexpr std::uint8_t controlL = 37;
+constexpr std::uint8_t altL = 64;
+constexpr std::uint8_t numLock = 77;
+
+const Shortcut controlOptionK{40, {Mods::control, Mods::option}};
+const Shortcut controlOptionJ{38, {Mods::control, Mods::option}};
+
+struct OtherClient {
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+
+    ~OtherClient() { xcb_disconnect(connection); }
+
+    void key(std::uint8_t keycode, bool down) {
+        xcb_test_fake_input(connection, down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, keycode, XCB_CURRENT_TIME,
+                            XCB_NONE, 0, 0, 0);
+    }
+    void sync() {
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    }
+    void chord(const std::vector<std::uint8_t>& keys) {
+        for (const auto k : keys) key(k, true);
+        for (auto k = keys.rbegin(); k != keys.rend(); ++k) key(*k, false);
+        sync();
+    }
+    bool numLockOn() {
+        auto* reply = xcb_query_pointer_reply(connection, xcb_query_pointer(connection, root), nullptr);
+        const bool on = reply && (reply->mask & XCB_MOD_MASK_2);
+        std::free(reply);
+        return on;
+    }
+    bool grab(const Shortcut& shortcut) {
+        const auto cookie = xcb_grab_key_checked(connection, 0, root, KeyCodeMap::xMask(shortcut.modifiers),
+                                                 *KeyCodeMap::xKeyCode(shortcut.keyCode), XCB_GRAB_MODE_ASYNC,
+                                                 XCB_GRAB_MODE_ASYNC);
+        xcb_generic_error_t* error = xcb_request_check(connection, cookie);
+        std::free(error);
+        return error == nullptr;
+    }
+};
+
+class X11HotKeys : public testing::Test {
+protected:
+    void SetUp() override {
+        if (QGuiApplication::platformName() != QStringLiteral("xcb")) GTEST_SKIP() << "needs an X server";
+        ASSERT_FALSE(xcb_connection_has_error(other.connection));
+    }
+
+    OtherClient other;
+    std::vector<std::string> pressed;
+};
+
+TEST_F(X11HotKeys, AGrabbedCombinationFiresAlsoWithNumLockOn) {
+    HotKeys hotKeys(HotKeyBackend::live());
+    ASSERT_TRUE(
+        hotKeys
+            .bind({{"launch", controlOptionK}}, [this](const std::string& name) { pressed.push_back(name); })
+            .empty());
+    const std::uint8_t k = *KeyCodeMap::xKeyCode(controlOptionK.keyCode);
+
+    other.chord({controlL, altL, k});
+    // Generous: the event crosses the X server and Qt's event loop.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pressed.size() == 1; }, 10000));
+
+    other.chord({numLock});
+    ASSERT_TRUE(other.numLockOn());
+    other.chord({controlL, altL, k});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pressed.size() == 2; }, 10000));
+    other.chord({numLock});
+    EXPECT_FALSE(other.numLockOn());
+
+    // Held: the grab is gone, so the other client may take the combination.
+    hotKeys.hold("recording", true);
+    EXPECT_TRUE(other.grab(controlOptionK));
+    EXPECT_EQ(pressed, (std::vector<std::string>{"launch", "launch"}));
+}
+
+TEST_F(X11HotKeys, ACombinationAnotherClientHoldsIsRefused) {
+    ASSERT_TRUE(other.grab(controlOptionJ));
+    HotKeys hotKeys(HotKeyBackend::live());
+    std::set<std::string> reported;
+    hotKeys.onRefused = [&reported](const std::set<std::string>& names) { reported = names; };
+    const auto refused = hotKeys.bind({{"jump", controlOptionJ}, {"launch", controlOptionK}},
+                                      [this](const std::string& name) { pressed.push_back(name); });
+    EXPECT_EQ(refused, std::set<std::string>{"jump"});
+    EXPECT_EQ(reported, refused);
+    EXPECT_EQ(hotKeys.registeredCount(), 1);
+
+    other.chord({controlL, altL, *KeyCodeMap::xKeyCode(controlOptionK.keyCode)});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !pressed.empty(); }, 10000));
+    EXPECT_EQ(pressed, std::vector<std::string>{"launch"});
+    hotKeys.bind({}, {});
+}
+
+}  // namespace
