@@ -167,13 +167,13 @@ HotKeys& RecorderController::hotKeys() const {
     return hotKeys_ ? *hotKeys_ : HotKeys::shared();
 }
 
-QString RecorderController::labelText(const QVariant& shortcut, bool showsRecording) const {
-    if ((recording_ || showsRecording) && refused_) return text(Copy::Shortcuts::needsModifier());
-    return accessibleValue(shortcut, showsRecording);
+QString RecorderController::labelText(const QVariant& shortcut, bool recordingShown, bool refused) const {
+    if (recordingShown && refused) return text(Copy::Shortcuts::needsModifier());
+    return accessibleValue(shortcut, recordingShown);
 }
 
-QString RecorderController::accessibleValue(const QVariant& shortcut, bool showsRecording) const {
-    if (recording_ || showsRecording) return text(Copy::Shortcuts::recording());
+QString RecorderController::accessibleValue(const QVariant& shortcut, bool recordingShown) const {
+    if (recordingShown) return text(Copy::Shortcuts::recording());
     const auto value = shortcutOf(shortcut);
     if (!value) return text(Copy::Shortcuts::notSet());
     return text(KeyboardLayout::displayText(*value));

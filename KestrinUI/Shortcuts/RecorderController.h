@@ -45,11 +45,12 @@ public:
     void startRecording();
     Q_INVOKABLE void stopRecording();
 
-    // What the label reads: the recording texts while recording (or when the environment asks to
-    // show them), else "Not set", else the shortcut in the current keyboard layout.
-    Q_INVOKABLE QString labelText(const QVariant& shortcut, bool showsRecording) const;
+    // What the label reads: the recording texts while recording or when the environment asks to
+    // show them (`recordingShown`), else "Not set", else the shortcut in the current keyboard
+    // layout. Inputs are passed in, so a QML binding follows every one of them.
+    Q_INVOKABLE QString labelText(const QVariant& shortcut, bool recordingShown, bool refused) const;
     // The accessibility value: as the label, but never the needs-modifier text.
-    Q_INVOKABLE QString accessibleValue(const QVariant& shortcut, bool showsRecording) const;
+    Q_INVOKABLE QString accessibleValue(const QVariant& shortcut, bool recordingShown) const;
 
     static std::optional<Shortcut> shortcutOf(const QVariant& value);
     static QVariant valueOf(const std::optional<Shortcut>& shortcut);

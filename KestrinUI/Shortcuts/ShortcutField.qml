@@ -19,9 +19,8 @@ Item {
     readonly property bool showsRecordingText: recording || root.Environment.showsShortcutRecording
     readonly property bool isSet: shortcut !== null && shortcut !== undefined
     readonly property bool clearShown: isSet && !recording && hovered
-    readonly property string labelText: controller.labelText(shortcut, root.Environment.showsShortcutRecording)
-    readonly property string accessibleValue: controller.accessibleValue(shortcut,
-                                                                         root.Environment.showsShortcutRecording)
+    readonly property string labelText: controller.labelText(shortcut, showsRecordingText, controller.refused)
+    readonly property string accessibleValue: controller.accessibleValue(shortcut, showsRecordingText)
     readonly property var anim: Motion.snappyFor(root.Environment.reduceMotion)
     readonly property bool animates: !root.Environment.offscreen
 
