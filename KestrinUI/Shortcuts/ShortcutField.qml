@@ -29,6 +29,7 @@ Item {
 
     RecorderController {
         id: controller
+        objectName: "recorder"
         field: root
         allowAny: root.allowAny
         onChange: value => root.change(value)
