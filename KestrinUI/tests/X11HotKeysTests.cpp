@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
 #include <QTest>
 #include <cstdlib>
 #include <memory>
@@ -12,6 +15,7 @@
 
 #include "KestrinUI/Shortcuts/HotKeys.h"
 #include "KestrinUI/Shortcuts/KeyCodeMap.h"
+#include "KestrinUI/Shortcuts/RecorderController.h"
 
 // Hot keys on a real X server (Xvfb): the registry over the live backend on Qt's connection, key
 // presses injected through XTest from a second connection, which also plays the other client.
@@ -115,6 +119,43 @@ TEST_F(X11HotKeys, ACombinationAnotherClientHoldsIsRefused) {
     other.chord({controlL, altL, *KeyCodeMap::xKeyCode(controlOptionK.keyCode)});
     EXPECT_TRUE(QTest::qWaitFor([&] { return !pressed.empty(); }, 10000));
     EXPECT_EQ(pressed, std::vector<std::string>{"launch"});
+    hotKeys.bind({}, {});
+}
+
+TEST_F(X11HotKeys, TheFieldRecordsRealKeyPressesWhileTheHotKeysAreHeld) {
+    auto& hotKeys = HotKeys::shared();
+    hotKeys.bind({{"launch", controlOptionK}}, [this](const std::string& name) { pressed.push_back(name); });
+    ASSERT_EQ(hotKeys.registeredCount(), 1);
+
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(
+        "import QtQuick\nimport KestrinUI\n"
+        "Window { width: 200; height: 60; visible: true\n"
+        "  property var changes: []\n"
+        "  ShortcutField { objectName: 'field'; x: 20; y: 20; onChange: v => changes.push(v) } }",
+        QUrl());
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.create()));
+    ASSERT_TRUE(window) << component.errorString().toStdString();
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto* field = window->findChild<QQuickItem*>(QStringLiteral("field"));
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(84, 33));
+    ASSERT_TRUE(field->property("recording").toBool());
+    EXPECT_TRUE(hotKeys.isHeld());
+
+    // The hot key's own combination reaches the field, not the handler.
+    other.chord({controlL, altL, *KeyCodeMap::xKeyCode(controlOptionK.keyCode)});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !field->property("recording").toBool(); }, 10000));
+    const auto changes = window->property("changes").toList();
+    ASSERT_EQ(changes.size(), 1);
+    EXPECT_EQ(kestrin::ui::RecorderController::shortcutOf(changes.at(0)), controlOptionK);
+    EXPECT_TRUE(pressed.empty());
+
+    // Recording over, the hot key is back.
+    EXPECT_FALSE(hotKeys.isHeld());
+    other.chord({controlL, altL, *KeyCodeMap::xKeyCode(controlOptionK.keyCode)});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !pressed.empty(); }, 10000));
     hotKeys.bind({}, {});
 }
 
