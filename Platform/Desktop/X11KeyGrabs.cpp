@@ -34,8 +34,12 @@ bool X11KeyGrabs::grab(std::uint8_t keycode, std::uint16_t mask) {
 }
 
 void X11KeyGrabs::ungrab(std::uint8_t keycode, std::uint16_t mask) {
-    for (const auto lock : lockVariants) xcb_ungrab_key(connection_, keycode, root_, mask | lock);
-    xcb_flush(connection_);
+    xcb_void_cookie_t last{};
+    for (const auto lock : lockVariants)
+        last = xcb_ungrab_key_checked(connection_, keycode, root_, mask | lock);
+    // Waiting for the last answer means the server has released every variant: another client may
+    // take the combination as soon as this returns.
+    std::free(xcb_request_check(connection_, last));
 }
 
 std::optional<X11KeyGrabs::Press> X11KeyGrabs::pressOf(const xcb_generic_event_t* event) {

@@ -26,6 +26,7 @@ public:
     // Grabs all four lock variants and waits for the server's answer. False when any variant is
     // refused (another client holds it: BadAccess); the variants already grabbed are released.
     bool grab(std::uint8_t keycode, std::uint16_t mask);
+    // Returns once the server has released all four variants.
     void ungrab(std::uint8_t keycode, std::uint16_t mask);
 
     // A key press (not a release) on any window, with the locks stripped; none for other events.
