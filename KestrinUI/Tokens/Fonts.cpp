@@ -1,5 +1,6 @@
 #include "KestrinUI/Tokens/Fonts.h"
 
+#include <QFontDatabase>
 #include <cmath>
 
 namespace kestrin::ui {
@@ -14,6 +15,13 @@ QFont Fonts::font(double pixels, QFont::Weight weight) {
         made.setPointSizeF(pixels * 72.0 / 96.0);
     }
     made.setWeight(weight);
+    return made;
+}
+
+QFont Fonts::monospaced13() const {
+    auto made = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    made.setPixelSize(13);
+    made.setWeight(QFont::Normal);
     return made;
 }
 

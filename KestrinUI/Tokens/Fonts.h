@@ -19,9 +19,11 @@ class Fonts : public QObject {
     Q_PROPERTY(QFont semibold15 READ semibold15 CONSTANT)
     Q_PROPERTY(QFont semibold13 READ semibold13 CONSTANT)
     Q_PROPERTY(QFont semibold11 READ semibold11 CONSTANT)
+    Q_PROPERTY(QFont semibold12 READ semibold12 CONSTANT)
     Q_PROPERTY(QFont medium12 READ medium12 CONSTANT)
     Q_PROPERTY(QFont regular13 READ regular13 CONSTANT)
     Q_PROPERTY(QFont regular11p5 READ regular11p5 CONSTANT)
+    Q_PROPERTY(QFont monospaced13 READ monospaced13 CONSTANT)
 
 public:
     using QObject::QObject;
@@ -37,9 +39,13 @@ public:
     QFont semibold15() const { return font(15, QFont::DemiBold); }
     QFont semibold13() const { return font(13, QFont::DemiBold); }
     QFont semibold11() const { return font(11, QFont::DemiBold); }
+    // `medium12` at semibold weight: pill buttons, chips and menu chips.
+    QFont semibold12() const { return font(12, QFont::DemiBold); }
     QFont medium12() const { return font(12, QFont::Medium); }
     QFont regular13() const { return font(13, QFont::Normal); }
     QFont regular11p5() const { return font(11.5, QFont::Normal); }
+    // The desktop's fixed-width face at the size of `regular13`.
+    QFont monospaced13() const;
 };
 
 }  // namespace kestrin::ui
