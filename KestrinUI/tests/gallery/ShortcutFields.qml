@@ -2,7 +2,8 @@ import QtQuick
 import KestrinUI
 
 // The shortcut field not set, set, set with a long shortcut (shrunk), clashing, showing the
-// recording texts while idle, and recording for real (accent fill and border) in two accents.
+// recording texts while idle, and recording for real (accent fill and border); then as a caller
+// places it: rows of a glass card, the clash explained below its field.
 Column {
     spacing: Space.m
 
@@ -27,6 +28,52 @@ Column {
             shortcut: ({keyCode: 123, modifiers: 9})
             clashes: true
             Environment.accent: Accent.forPair("velvik")
+        }
+    }
+
+    GlassCard {
+        width: 300
+        height: rows.implicitHeight + 2 * Space.m
+        Column {
+            id: rows
+            x: Space.m
+            y: Space.m
+            width: parent.width - 2 * Space.m
+            spacing: Space.s
+            Repeater {
+                model: [{title: "Show the hub", shortcut: {keyCode: 4, modifiers: 3}, clashes: false},
+                        {title: "Check for updates", shortcut: {keyCode: 15, modifiers: 8}, clashes: true}]
+                Column {
+                    required property var modelData
+                    width: rows.width
+                    spacing: Space.xs
+                    Item {
+                        width: parent.width
+                        height: field.height
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: modelData.title
+                            textFormat: Text.PlainText
+                            font: Fonts.regular13
+                            color: Ink.primary
+                        }
+                        ShortcutField {
+                            id: field
+                            anchors.right: parent.right
+                            title: modelData.title
+                            shortcut: modelData.shortcut
+                            clashes: modelData.clashes
+                        }
+                    }
+                    DangerIconLabel {
+                        visible: modelData.clashes
+                        anchors.right: parent.right
+                        text: Copy.shortcutsSystem()
+                        font: Fonts.regular11p5
+                        textColor: Ink.secondary
+                    }
+                }
+            }
         }
     }
 
