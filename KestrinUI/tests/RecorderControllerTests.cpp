@@ -78,7 +78,8 @@ TEST(RecorderController, ABareKeyNeedsAModifierUntilControlOrSuperIsHeld) {
         EXPECT_EQ(r.beeps, 1);
         EXPECT_TRUE(r.first.refused());
         EXPECT_TRUE(r.first.recording());
-        EXPECT_EQ(r.first.labelText({}, true, r.first.refused()), text(kestrin::Copy::Shortcuts::needsModifier()));
+        EXPECT_EQ(r.first.labelText({}, true, r.first.refused()),
+                  text(kestrin::Copy::Shortcuts::needsModifier()));
         EXPECT_EQ(r.first.accessibleValue({}, true), text(kestrin::Copy::Shortcuts::recording()));
         // The modifier key alone keeps it waiting.
         EXPECT_TRUE(r.press(keyControl, modifier, Qt::Key_Control));

@@ -15,6 +15,7 @@
 
 #include "KestrinUI/Shortcuts/HotKeys.h"
 #include "KestrinUI/Shortcuts/KeyCodeMap.h"
+#include "KestrinUI/Shortcuts/KeyboardLayout.h"
 #include "KestrinUI/Shortcuts/RecorderController.h"
 
 // Hot keys on a real X server (Xvfb): the registry over the live backend on Qt's connection, key
@@ -120,6 +121,16 @@ TEST_F(X11HotKeys, ACombinationAnotherClientHoldsIsRefused) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !pressed.empty(); }, 10000));
     EXPECT_EQ(pressed, std::vector<std::string>{"launch"});
     hotKeys.bind({}, {});
+}
+
+TEST_F(X11HotKeys, KeysAreNamedByTheServersLayout) {
+    namespace KeyboardLayout = kestrin::ui::KeyboardLayout;
+    // Xvfb's keyboard is the US layout.
+    EXPECT_EQ(KeyboardLayout::character(std::uint16_t{0}), "a");
+    EXPECT_EQ(KeyboardLayout::character(std::int32_t{41}), ";");
+    EXPECT_EQ(KeyboardLayout::character(std::uint16_t{49}), std::nullopt);  // Space
+    EXPECT_EQ(KeyboardLayout::character(std::int32_t{-1}), std::nullopt);
+    EXPECT_EQ(KeyboardLayout::displayText(Shortcut{40, Mods::command}), "⌘K");
 }
 
 TEST_F(X11HotKeys, TheFieldRecordsRealKeyPressesWhileTheHotKeysAreHeld) {

@@ -64,9 +64,9 @@ TestCase {
         const label = part(f, "label")
         compare(capsule.border.width, 1)
         compare(capsule.border.color, Surface.fillEdge)
+        // Text keeps its colour in eight bits a channel, so its colours compare by name.
         compare(String(label.color), String(Ink.primary))
         compare(label.text, "⇧⌘K")
-        // Text keeps its colour in eight bits a channel, so colours compare by name.
         fuzzyCompare(label.font.letterSpacing, 1.2, 0.05)
 
         f.clashes = true
