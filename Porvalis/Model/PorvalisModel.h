@@ -239,8 +239,8 @@ public:
     // Shows the set-up's catalog file when it decodes, else what the loader answers (it fetches
     // at most hourly, every minute when forced), then rescans and, when `check` is set and either
     // `force` or checking on opening is, checks for updates; `done` runs on the main thread once
-    // this load is applied and its check has ended, unless the model is gone. Loads run one at a time on the one loader:
-    // requests made during a load join into one load after it, forced and checking when any of
+    // this load is applied and its check has ended, unless the model is gone. Loads run one at a time on the
+    // one loader: requests made during a load join into one load after it, forced and checking when any of
     // them asked to, so the newest request is applied last.
     void loadCatalog(bool force, bool check, std::function<void()> done = {});
     // A window of the program became key at `at`: rescans and, when checking on opening is on

@@ -48,7 +48,8 @@ void PorvalisModel::probeNext(std::shared_ptr<Check> check) {
 void PorvalisModel::checkEnded(const Check& check) {
     publish(checkingUpdates_, false, &PorvalisModel::checkingUpdatesChanged);
     publish(updatesFailed_, check.offline, &PorvalisModel::updatesFailedChanged);
-    publish(updatesCheckedAt_, std::optional(runtime_.scheduler->now()), &PorvalisModel::updatesCheckedAtChanged);
+    publish(updatesCheckedAt_, std::optional(runtime_.scheduler->now()),
+            &PorvalisModel::updatesCheckedAtChanged);
     rebuildCards();
 
     // Each version of an app is announced once, recorded before the notification whatever
@@ -62,8 +63,9 @@ void PorvalisModel::checkEnded(const Check& check) {
         system_.notifyUpdate(row.id, row.name, available->version);
     }
     try {
-        context_->defaults().set(context_->bundleId(), notifiedUpdatesKey,
-                                 nlohmann::json(std::vector<std::string>(notified_.begin(), notified_.end())));
+        context_->defaults().set(
+            context_->bundleId(), notifiedUpdatesKey,
+            nlohmann::json(std::vector<std::string>(notified_.begin(), notified_.end())));
     } catch (const std::system_error& error) {
         log_.error("writing the announced updates failed: {}", error.what());
     }
@@ -79,19 +81,21 @@ void PorvalisModel::subscribeToUpdates() {
     if (!system_.mac.isLive) return;
     scheduleUpdateTimer();
     if (runtime_.watchNewerVersion) {
-        runtime_.watchNewerVersion([self = QPointer<PorvalisModel>(this)](const std::optional<std::string>& version) {
-            if (self) self->newerVersionKnown(version);
-        });
+        runtime_.watchNewerVersion(
+            [self = QPointer<PorvalisModel>(this)](const std::optional<std::string>& version) {
+                if (self) self->newerVersionKnown(version);
+            });
     }
 }
 
 void PorvalisModel::scheduleUpdateTimer() {
     // Counted from construction and blind to the other checks: each tick arms the next one first.
-    updateTimer_ = runtime_.scheduler->after(ProbeSchedule::timerInterval, [self = QPointer<PorvalisModel>(this)] {
-        if (!self) return;
-        self->scheduleUpdateTimer();
-        self->checkUpdates(true);
-    });
+    updateTimer_ =
+        runtime_.scheduler->after(ProbeSchedule::timerInterval, [self = QPointer<PorvalisModel>(this)] {
+            if (!self) return;
+            self->scheduleUpdateTimer();
+            self->checkUpdates(true);
+        });
 }
 
 void PorvalisModel::newerVersionKnown(const std::optional<std::string>& version) {

@@ -132,14 +132,14 @@ void PorvalisModel::batchEnded() {
         if (std::holds_alternative<JobState::Installed>(state.value) ||
             std::holds_alternative<JobState::LeftAlone>(state.value))
             ++installed;
-        if (const auto* failure = std::get_if<JobState::Failed>(&state.value)) failed.push_back(failure->failure);
+        if (const auto* failure = std::get_if<JobState::Failed>(&state.value))
+            failed.push_back(failure->failure);
     }
     const auto only = batchResults_.size() == 1 ? batchResults_.begin() : batchResults_.end();
-    const auto row =
-        only == batchResults_.end()
-            ? catalog_.apps.end()
-            : std::find_if(catalog_.apps.begin(), catalog_.apps.end(),
-                           [&](const auto& candidate) { return candidate.id == only->first; });
+    const auto row = only == batchResults_.end()
+                         ? catalog_.apps.end()
+                         : std::find_if(catalog_.apps.begin(), catalog_.apps.end(),
+                                        [&](const auto& candidate) { return candidate.id == only->first; });
     if (!failed.empty()) {
         const bool offline = std::all_of(failed.begin(), failed.end(), [](const InstallFailure& failure) {
             return failure == InstallFailure::offline();

@@ -65,35 +65,36 @@ void PorvalisModel::updateEnded(const std::string& id, const std::string& fromBu
     updating_.erase(id);
     updateState_.erase(id);
     switch (outcome) {
-    case UpdateOutcome::done:
-        say(kestrin::Copy::Porvalis::axInstalled(name));
-        finishIfIdle();
-        break;
-    case UpdateOutcome::alreadyUpdating:
-        failures_.insert_or_assign(id, Failure::updatingElsewhere());
-        finishIfIdle();
-        runtime_.scheduler->after(updatingElsewhereDuration, [self = QPointer<PorvalisModel>(this), id] {
-            if (!self) return;
-            // Another failure recorded meanwhile is left alone.
-            const auto failure = self->failures_.find(id);
-            if (failure != self->failures_.end() && failure->second == Failure::updatingElsewhere())
-                self->failures_.erase(failure);
-            self->rescan();
-        });
-        break;
-    case UpdateOutcome::failed:
-        failures_.insert_or_assign(id, Failure::update());
-        failedFrom_.insert_or_assign(id, fromBuild);
-        finishIfIdle();
-        break;
+        case UpdateOutcome::done:
+            say(kestrin::Copy::Porvalis::axInstalled(name));
+            finishIfIdle();
+            break;
+        case UpdateOutcome::alreadyUpdating:
+            failures_.insert_or_assign(id, Failure::updatingElsewhere());
+            finishIfIdle();
+            runtime_.scheduler->after(updatingElsewhereDuration, [self = QPointer<PorvalisModel>(this), id] {
+                if (!self) return;
+                // Another failure recorded meanwhile is left alone.
+                const auto failure = self->failures_.find(id);
+                if (failure != self->failures_.end() && failure->second == Failure::updatingElsewhere())
+                    self->failures_.erase(failure);
+                self->rescan();
+            });
+            break;
+        case UpdateOutcome::failed:
+            failures_.insert_or_assign(id, Failure::update());
+            failedFrom_.insert_or_assign(id, fromBuild);
+            finishIfIdle();
+            break;
     }
     rescan();
 }
 
 void PorvalisModel::startUpdates(std::vector<std::string> ids, std::function<void()> done) {
-    runtime_.scheduler->post([self = QPointer<PorvalisModel>(this), ids = std::move(ids), done = std::move(done)] {
-        if (self) self->runUpdates(ids, 0, done);
-    });
+    runtime_.scheduler->post(
+        [self = QPointer<PorvalisModel>(this), ids = std::move(ids), done = std::move(done)] {
+            if (self) self->runUpdates(ids, 0, done);
+        });
 }
 
 void PorvalisModel::runUpdates(std::vector<std::string> ids, std::size_t next, std::function<void()> done) {
@@ -101,9 +102,10 @@ void PorvalisModel::runUpdates(std::vector<std::string> ids, std::size_t next, s
     while (next < ids.size() && ids[next] == hubId) ++next;
     if (next < ids.size()) {
         const auto id = ids[next];
-        runUpdate(id, [self = QPointer<PorvalisModel>(this), ids = std::move(ids), next, done = std::move(done)] {
-            if (self) self->runUpdates(ids, next + 1, done);
-        });
+        runUpdate(id,
+                  [self = QPointer<PorvalisModel>(this), ids = std::move(ids), next, done = std::move(done)] {
+                      if (self) self->runUpdates(ids, next + 1, done);
+                  });
         return;
     }
     if (std::find(ids.begin(), ids.end(), hubId) != ids.end()) system_.checkPorvalisUpdates();
@@ -115,10 +117,12 @@ void PorvalisModel::updateAll() {
     std::vector<std::string> running;
     std::vector<std::string> others;
     for (const auto& card : cards_) {
-        if (card.openOnly || !card.update || !std::holds_alternative<UpdateStatus::Available>(card.update->value))
+        if (card.openOnly || !card.update ||
+            !std::holds_alternative<UpdateStatus::Available>(card.update->value))
             continue;
         ready.push_back(card.row.id);
-        const bool runs = !card.isHub && card.installed && system_.isRunning(card.row.id, card.installed->url);
+        const bool runs =
+            !card.isHub && card.installed && system_.isRunning(card.row.id, card.installed->url);
         (runs ? running : others).push_back(card.row.id);
     }
     if (!running.empty()) {
