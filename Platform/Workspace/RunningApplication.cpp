@@ -7,26 +7,15 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <system_error>
 
 #include "Platform/Bundle/Bundle.h"
+#include "Platform/Files/ReadFile.h"
 #include "Platform/Files/ResolvedPath.h"
 
 namespace platform {
-
-struct RunningApplication::Descriptor {
-    explicit Descriptor(int fd) : fd(fd) {}
-    ~Descriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int fd;
-};
 
 namespace {
 
@@ -41,8 +30,12 @@ std::optional<pid_t> processId(const std::string& name) {
 }
 
 std::vector<std::string> commandLine(const fs::path& process) {
-    std::ifstream file(process / "cmdline", std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::string bytes;
+    try {
+        bytes = readFile(process / "cmdline");
+    } catch (const std::system_error&) {
+        // The process has ended: it has no arguments left to match.
+    }
     std::vector<std::string> arguments;
     std::size_t start = 0;
     while (start < bytes.size()) {
@@ -90,7 +83,7 @@ bool hasExited(int pidfd) {
 
 RunningApplication::RunningApplication(int pidfd, pid_t pid, std::filesystem::path bundle,
                                        std::string identifier)
-    : pidfd_(std::make_shared<const Descriptor>(pidfd)),
+    : pidfd_(std::make_shared<const FileDescriptor>(pidfd)),
       pid_(pid),
       bundle_(std::move(bundle)),
       identifier_(std::move(identifier)) {}
@@ -137,11 +130,11 @@ std::vector<RunningApplication> RunningApplication::listing(
 
 bool RunningApplication::terminate() const {
     // An ended process that nobody has reaped yet would still accept the signal.
-    return !isTerminated() && ::syscall(SYS_pidfd_send_signal, pidfd_->fd, SIGTERM, nullptr, 0) == 0;
+    return !isTerminated() && ::syscall(SYS_pidfd_send_signal, pidfd_->get(), SIGTERM, nullptr, 0) == 0;
 }
 
 bool RunningApplication::isTerminated() const {
-    return hasExited(pidfd_->fd);
+    return hasExited(pidfd_->get());
 }
 
 }  // namespace platform

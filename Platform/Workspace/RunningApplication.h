@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Platform/Files/FileDescriptor.h"
+
 namespace platform {
 
 // One running instance of an app bundle, standing in for the system's running-application
@@ -37,12 +39,10 @@ public:
     bool isTerminated() const;
 
 private:
-    struct Descriptor;
-
     // The running app processes whose bundle's identifier `wanted` accepts.
     static std::vector<RunningApplication> listing(const std::function<bool(const std::string&)>& wanted);
 
-    std::shared_ptr<const Descriptor> pidfd_;
+    std::shared_ptr<const FileDescriptor> pidfd_;
     pid_t pid_;
     std::filesystem::path bundle_;
     std::string identifier_;

@@ -39,7 +39,11 @@ void PorvalisModel::requestRemove(const std::string& id) {
 }
 
 Remover PorvalisModel::remover() const {
-    return {&CodeCheck::isOurs, system_.isRunning, system_.quitApp, Remover::trashMove(setup_.trashDir)};
+    // The model's removals are not cancelled: they end within the quit timeout.
+    return {&CodeCheck::isOurs, system_.isRunning,
+            [quit = system_.quitApp](const std::string& id, const std::filesystem::path& app,
+                                     std::stop_token) { return quit(id, app); },
+            Remover::trashMove(setup_.trashDir)};
 }
 
 void PorvalisModel::remove(const std::string& id, std::function<void()> done) {

@@ -27,7 +27,8 @@ protected:
     // A model whose loader fetches through `fetch`, counted.
     std::unique_ptr<PorvalisModel> makeFetchingModel(std::function<std::string(int call)> fetch) {
         auto model = makeModel();
-        ModelAccess::loader(*model).fetch = [this, fetch = std::move(fetch)](const platform::Url&) {
+        ModelAccess::loader(*model).fetch = [this, fetch = std::move(fetch)](const platform::Url&,
+                                                                             std::stop_token) {
             return fetch(++fetches);
         };
         return model;
