@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "KestrinUI/AppContext/AppContext.h"
@@ -18,6 +17,7 @@
 #include "Porvalis/Model/tests/RecordingSystemCalls.h"
 #include "Porvalis/Model/tests/ScratchFolders.h"
 #include "PorvalisCore/Installed/InstallRoot.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/SampleApp.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestSigning.h"
@@ -194,16 +194,13 @@ protected:
     }
 
     // Runs main-thread work until `done` holds, for work that threads of their own report (the
-    // Installer's jobs); the wait is generous, since such threads run in their own time.
+    // Installer's jobs).
     bool runUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!done()) {
-            if (scheduler->runPosted() + background.drain() == 0) {
-                if (std::chrono::steady_clock::now() > deadline) return false;
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return support::eventually([&] {
+            while (scheduler->runPosted() + background.drain() > 0) {
             }
-        }
-        return true;
+            return done();
+        });
     }
 
     void store(const std::string& key, nlohmann::json value) {
