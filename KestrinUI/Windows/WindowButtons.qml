@@ -27,7 +27,7 @@ Row {
             SymbolImage {
                 anchors.centerIn: parent
                 name: modelData.symbol
-                size: 8
+                size: 10
                 strokeWidth: 2.4
                 color: area.containsMouse ? Ink.primary : Ink.tertiary
             }

@@ -10,18 +10,18 @@ Item {
     property real padding: 18
     default property alias content: holder.data
 
-    readonly property real side: WindowRules.footerPadding(padding)
-    readonly property real top: divider ? 18 : 0
+    readonly property real sidePadding: WindowRules.footerPadding(padding)
+    readonly property real topPadding: divider ? 18 : 0
 
-    implicitWidth: holder.childrenRect.width + 2 * side
-    implicitHeight: holder.childrenRect.height + top + side
+    implicitWidth: holder.childrenRect.width + 2 * sidePadding
+    implicitHeight: holder.childrenRect.height + topPadding + sidePadding
 
     Item {
         id: holder
-        x: root.side
-        y: root.top
-        width: root.width - 2 * root.side
-        height: root.height - root.top - root.side
+        x: root.sidePadding
+        y: root.topPadding
+        width: root.width - 2 * root.sidePadding
+        height: root.height - root.topPadding - root.sidePadding
     }
     Rectangle {
         objectName: "hairline"
