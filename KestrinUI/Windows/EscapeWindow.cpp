@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QSurfaceFormat>
 #include <QMouseEvent>
 
 #include "KestrinUI/Windows/EscapeRule.h"
@@ -10,6 +11,10 @@ namespace kestrin::ui {
 
 EscapeWindow::EscapeWindow(QWindow* parent) : QQuickWindow(parent) {
     setFlags(Qt::Window | Qt::FramelessWindowHint);
+    // A clear colour shows what lies behind only with an alpha channel, asked before the window is made.
+    QSurfaceFormat surface = format();
+    surface.setAlphaBufferSize(8);
+    setFormat(surface);
     setColor(Qt::transparent);
 }
 

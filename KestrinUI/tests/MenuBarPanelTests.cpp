@@ -7,6 +7,7 @@
 #include <QQuickWindow>
 #include <QScreen>
 #include <QSystemTrayIcon>
+#include <QCoreApplication>
 #include <QTest>
 
 #include "KestrinUI/Environment/Environment.h"
@@ -75,6 +76,31 @@ TEST_F(MenuBarPanelTest, PressEscapeAndTheToggleClose) {
     panel_->show();
     panel_->pressEscape();
     EXPECT_FALSE(panel_->isShown());
+    EXPECT_EQ(closes_, 2);
+}
+
+TEST_F(MenuBarPanelTest, LosingActivationClosesOneTurnLaterUnlessTheIconWasClicked) {
+    QQuickWindow elsewhere;
+    elsewhere.show();
+    const auto activateElsewhere = [this, &elsewhere] {
+        panel_->show();
+        auto* window = panel_->shownPanel();
+        EXPECT_TRUE(QTest::qWaitFor([window] { return window->isActive(); }, 5000));
+        elsewhere.requestActivate();
+        EXPECT_TRUE(QTest::qWaitFor([window] { return !window->isActive(); }, 5000));
+    };
+
+    activateElsewhere();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(panel_->isShown());
+    EXPECT_EQ(closes_, 1);
+
+    // A click on the icon takes the activation first; its toggle then closes the panel, once.
+    activateElsewhere();
+    emit icon_.activated(QSystemTrayIcon::Trigger);
+    EXPECT_FALSE(panel_->isShown());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(panel_->isShown()) << "not shown again by the late close";
     EXPECT_EQ(closes_, 2);
 }
 
