@@ -19,8 +19,8 @@ struct StatusGlyph {
     // punched into the lower right (u = height / 18 points; the hole reaches half a unit past the
     // bottom and, on a square image, the right edge) and in it a dot (attention) or two bars
     // (paused) in `ink`, described as the name followed by ", paused" or ", needs attention".
-    // Linux trays do not tint template images: callers pass the look's primary ink and mark the
-    // icon again when the look flips.
+    // Linux trays do not tint template images: `TrayGlyph` passes the look's primary ink and marks
+    // the icon again when the look flips.
     static Glyph marked(const QImage& image, std::optional<Mark> mark, const QString& description,
                         const QColor& ink);
 };

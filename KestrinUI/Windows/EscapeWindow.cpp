@@ -2,8 +2,8 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QSurfaceFormat>
 #include <QMouseEvent>
+#include <QSurfaceFormat>
 
 #include "KestrinUI/Windows/EscapeRule.h"
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -7,7 +8,6 @@
 #include <QQuickWindow>
 #include <QScreen>
 #include <QSystemTrayIcon>
-#include <QCoreApplication>
 #include <QTest>
 
 #include "KestrinUI/Environment/Environment.h"
