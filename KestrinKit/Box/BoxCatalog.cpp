@@ -1,11 +1,9 @@
 #include "KestrinKit/Box/BoxCatalog.h"
 
-#include <cerrno>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "KestrinKit/Text/Copy.h"
+#include "Platform/Files/ReadFile.h"
 #include "Platform/Http/HttpError.h"
 
 namespace kestrin::BoxCatalog {
@@ -72,12 +70,7 @@ std::vector<App> shipped(std::string_view excluding, const Env& env) {
     const auto file = env.shippedFile();
     if (!file)
         throw std::system_error(std::make_error_code(std::errc::no_such_file_or_directory), "box-apps.json");
-    std::ifstream in(*file, std::ios::binary);
-    std::ostringstream bytes;
-    if (!in || !(bytes << in.rdbuf())) {
-        throw std::system_error(std::make_error_code(std::errc::io_error), "read " + file->string());
-    }
-    return parse(bytes.str(), excluding);
+    return parse(platform::readFile(*file), excluding);
 }
 
 std::vector<App> load(const std::optional<platform::Url>& from, std::string_view excluding,

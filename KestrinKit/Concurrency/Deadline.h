@@ -12,11 +12,13 @@
 #include <thread>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace kestrin::Deadline {
 
 // Worker threads of their own, at most `maxConcurrent` pieces of work at once, first come first
-// served. Work still queued when the pool goes is dropped; running work finishes on its thread.
+// served. Work still queued when the pool goes is dropped; the pool then waits for the running
+// work to end and joins its workers, so nothing of it outlives the pool.
 class Pool {
 public:
     explicit Pool(int maxConcurrent);
@@ -27,8 +29,14 @@ public:
     void add(std::function<void()> operation);
 
 private:
-    struct Queue;
-    std::shared_ptr<Queue> queue;
+    void work();
+
+    std::mutex lock;
+    std::condition_variable changed;
+    std::deque<std::function<void()>> operations;
+    bool closed = false;
+    // Last, so the workers start after the queue exists and are joined before it goes.
+    std::vector<std::jthread> workers;
 };
 
 // The blocking form's result slot, shared with the worker so a late result dies with it.
@@ -80,6 +88,8 @@ private:
 
 // Runs `work` on a thread of its own and waits at most `limit` (steady clock) for its value. After
 // the limit the caller gets none at once; the work runs on to its end and its value is dropped.
+// The thread is detached because nothing may wait for late work; it shares only `box` and what the
+// work captured. Work that must be joined runs on a Pool.
 template <typename Work>
 auto runBlocking(std::chrono::steady_clock::duration limit, Work work)
     -> std::optional<std::invoke_result_t<Work&>> {
@@ -102,7 +112,8 @@ auto runBlocking(std::chrono::steady_clock::duration limit, Work work)
 // Runs `work` on `pool` (or on a thread of its own without one) and waits for its value until
 // `limit` passes or `stop` is requested, whichever comes first; then answers none. The work is
 // given a test that turns true once the caller stopped waiting, so long work can end early; work
-// that had not started by then is never called.
+// that had not started by then is never called. Without a pool the thread is detached, as in
+// runBlocking.
 template <typename Work>
 auto run(std::chrono::steady_clock::duration limit, Pool* pool, std::stop_token stop, Work work)
     -> std::optional<std::invoke_result_t<Work&, const std::function<bool()>&>> {

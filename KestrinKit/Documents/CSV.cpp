@@ -1,6 +1,5 @@
 #include "KestrinKit/Documents/CSV.h"
-
-#include "KestrinKit/Documents/Characters.h"
+#include "Platform/Text/Characters.h"
 
 namespace kestrin::CSV {
 
@@ -32,7 +31,7 @@ Table parse(std::string_view text) {
     Row row;
     std::string current;
     bool quoted = false;
-    Characters characters(text);
+    platform::Characters characters(text);
     auto c = characters.next();
     while (!c.empty()) {
         auto next = characters.next();

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Platform/Text/JsonInteger.h"
+
 // Strict readers for the kit's JSON forms, for nlohmann::json and nlohmann::ordered_json alike:
 // a key must be present and hold a value of the right kind; numbers that do not fit the field
 // fail instead of being cut down. Failures are nlohmann's own exceptions.
@@ -27,11 +29,9 @@ const Json& field(const Json& object, const char* key) {
 template <class Json>
 std::int64_t int64(const Json& object, const char* key) {
     const auto& value = field(object, key);
-    const bool fits = value.is_number_unsigned()
-                          ? value.template get<std::uint64_t>() <= std::numeric_limits<std::int64_t>::max()
-                          : value.is_number_integer();
-    if (!fits) fail(value, std::string("\"") + key + "\" must be a signed 64-bit integer");
-    return value.template get<std::int64_t>();
+    const auto number = platform::JsonInteger::value(value);
+    if (!number) fail(value, std::string("\"") + key + "\" must be a signed 64-bit integer");
+    return *number;
 }
 
 template <class Json>

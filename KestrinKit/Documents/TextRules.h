@@ -3,15 +3,17 @@
 #include <string>
 #include <string_view>
 
+#include "Platform/Text/WhiteSpace.h"
+
 // The Unicode rules the document tools share, on ICU. Texts are UTF-8; invalid bytes are kept
 // as they are and count as ordinary characters.
 namespace kestrin::TextRules {
 
 // The tab and the Unicode space separators; line breaks are not white space here.
-bool isSpace(char32_t c);
-std::string_view trimSpaces(std::string_view text);
+using platform::WhiteSpace::isSpace;
+using platform::WhiteSpace::trimSpaces;
 // White space as above plus the line breaks (LF, VT, FF, CR, NEL, LS, PS).
-std::string_view trimSpacesAndNewlines(std::string_view text);
+using platform::WhiteSpace::trimSpacesAndNewlines;
 
 std::string nfc(std::string_view text);
 bool canonicallyEqual(std::string_view a, std::string_view b);

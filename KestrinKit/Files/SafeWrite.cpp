@@ -5,7 +5,9 @@
 #include <unistd.h>
 #include <system_error>
 
+#include "Platform/Files/FileDescriptor.h"
 #include "Platform/Files/Rename.h"
+#include "Platform/Files/Volume.h"
 #include "Platform/Files/XdgFolders.h"
 #include "Platform/Text/Uuid.h"
 
@@ -19,16 +21,6 @@ constexpr int maxAttempts = 50;
 bool isPresent(const fs::path& path) {
     struct stat status {};
     return ::lstat(path.c_str(), &status) == 0;
-}
-
-// The device of the deepest existing folder of `path`: the volume a folder made there would be on.
-std::optional<dev_t> volumeOf(fs::path path) {
-    for (;;) {
-        struct stat status {};
-        if (::stat(path.c_str(), &status) == 0) return status.st_dev;
-        if (!path.has_relative_path()) return std::nullopt;
-        path = path.parent_path();
-    }
 }
 
 void removeQuietly(const fs::path& path) {
@@ -47,9 +39,8 @@ std::optional<fs::path> copyBeside(const fs::path& source, const fs::path& folde
         return std::nullopt;
     }
     if (fs::is_regular_file(fs::symlink_status(hidden, error))) {
-        const int fd = ::open(hidden.c_str(), O_RDONLY | O_CLOEXEC);
-        const bool flushed = fd >= 0 && ::fsync(fd) == 0;
-        if (fd >= 0) ::close(fd);
+        const platform::FileDescriptor fd(::open(hidden.c_str(), O_RDONLY | O_CLOEXEC));
+        const bool flushed = fd.valid() && ::fsync(fd.get()) == 0;
         if (!flushed) {
             removeQuietly(hidden);
             return std::nullopt;
@@ -61,10 +52,10 @@ std::optional<fs::path> copyBeside(const fs::path& source, const fs::path& folde
 }  // namespace
 
 fs::path makeScratchFolder(const fs::path& near) {
-    const auto volume = volumeOf(fs::absolute(near));
+    const auto volume = platform::Volume::ofNearestFolder(fs::absolute(near));
     fs::path chosen = platform::temporaryFolder() / platform::uuidString();
     for (const auto& base : {platform::xdgCacheHome() / "Kestrin" / "Scratch", platform::temporaryFolder()}) {
-        if (volume && volumeOf(base) == volume) {
+        if (volume && platform::Volume::ofNearestFolder(base) == volume) {
             chosen = base / platform::uuidString();
             break;
         }

@@ -1,12 +1,12 @@
 #include "KestrinKit/Files/TrashMove.h"
 
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <system_error>
 #include <utility>
 
 #include "Platform/Files/Rename.h"
 #include "Platform/Files/Trash.h"
+#include "Platform/Files/Volume.h"
 
 namespace kestrin::TrashMove {
 namespace {
@@ -75,16 +75,12 @@ bool exists(const fs::path& path) {
 }
 
 bool sameVolume(const fs::path& item, const fs::path& folder) {
-    struct stat first {
-    }, second{};
-    if (::lstat(item.c_str(), &first) != 0 || ::stat(folder.c_str(), &second) != 0) return false;
-    return first.st_dev == second.st_dev;
+    return platform::Volume::same(item, folder);
 }
 
 bool hasTrash(const fs::path& item) {
     const auto parent = fs::absolute(item).lexically_normal().parent_path();
-    struct statvfs volume {};
-    if (::statvfs(parent.c_str(), &volume) != 0 || (volume.f_flag & ST_RDONLY) != 0) return false;
+    if (platform::Volume::isReadOnly(parent) != false) return false;
     return platform::trashFolder(item).has_value();
 }
 

@@ -1,9 +1,9 @@
 #include "KestrinKit/Permissions/FullDiskAccess.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 #include <cerrno>
 
+#include "Platform/Files/FileDescriptor.h"
 #include "Platform/Files/XdgFolders.h"
 
 namespace kestrin::FullDiskAccess {
@@ -17,11 +17,8 @@ const std::vector<std::filesystem::path>& probeFiles() {
 }
 
 Opened probe(const std::filesystem::path& file) {
-    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor >= 0) {
-        ::close(descriptor);
-        return Opened::opened;
-    }
+    const platform::FileDescriptor descriptor(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (descriptor.valid()) return Opened::opened;
     return errno == ENOENT ? Opened::missing : Opened::refused;
 }
 

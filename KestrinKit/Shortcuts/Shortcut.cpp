@@ -7,6 +7,7 @@
 
 #include "KestrinKit/Shortcuts/KeyNames.h"
 #include "KestrinKit/Text/Copy.h"
+#include "Platform/Text/JsonInteger.h"
 
 namespace kestrin {
 
@@ -42,9 +43,9 @@ bool holdsRealModifier(Shortcut::Modifiers modifiers) {
 std::int64_t integerOf(const nlohmann::json& json, const std::string& what) {
     if (!json.is_number_integer())
         throw nlohmann::json::type_error::create(302, what + " is not an integer", &json);
-    if (json.is_number_unsigned() && json.get<std::uint64_t>() > std::numeric_limits<std::int64_t>::max())
-        throw nlohmann::json::out_of_range::create(406, what + " is out of range", &json);
-    return json.get<std::int64_t>();
+    const auto number = platform::JsonInteger::value(json);
+    if (!number) throw nlohmann::json::out_of_range::create(406, what + " is out of range", &json);
+    return *number;
 }
 
 }  // namespace

@@ -1,12 +1,11 @@
 #include "KestrinKit/Storage/JSONFileStore.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 #include <cerrno>
 #include <system_error>
 
 #include "Platform/Files/AtomicWrite.h"
 #include "Platform/Files/MoveAside.h"
+#include "Platform/Files/ReadFile.h"
 #include "Platform/Log/Logger.h"
 
 namespace kestrin::detail {
@@ -14,22 +13,11 @@ namespace fs = std::filesystem;
 
 std::optional<std::string> readStoreFile(const fs::path& file) {
     // A POSIX read fails on a folder, where a stream would read nothing and call it undecodable.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    std::string bytes;
-    char buffer[16384];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ::close(fd);
-            return std::nullopt;
-        }
-        bytes.append(buffer, static_cast<std::size_t>(n));
+    try {
+        return platform::readFile(file);
+    } catch (const std::system_error&) {
+        return std::nullopt;
     }
-    ::close(fd);
-    return bytes;
 }
 
 void quarantineStoreFile(const fs::path& file, const std::string& subsystem,

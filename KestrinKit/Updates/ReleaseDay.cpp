@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "Platform/Text/JsonInteger.h"
+
 namespace kestrin {
 namespace {
 
@@ -66,11 +68,9 @@ std::string ReleaseDay::description() const {
 
 kestrin::ReleaseDay nlohmann::adl_serializer<kestrin::ReleaseDay>::from_json(const nlohmann::json& json) {
     const auto& value = json.at("daysSince1970");
-    const bool fits =
-        value.is_number_integer() && !(value.is_number_unsigned() &&
-                                       value.get<std::uint64_t>() > std::numeric_limits<std::int64_t>::max());
-    if (!fits) throw nlohmann::json::type_error::create(302, "daysSince1970 must be a whole number", &value);
-    return kestrin::ReleaseDay(value.get<std::int64_t>());
+    const auto days = platform::JsonInteger::value(value);
+    if (!days) throw nlohmann::json::type_error::create(302, "daysSince1970 must be a whole number", &value);
+    return kestrin::ReleaseDay(*days);
 }
 
 void nlohmann::adl_serializer<kestrin::ReleaseDay>::to_json(nlohmann::json& json,

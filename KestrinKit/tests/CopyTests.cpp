@@ -12,7 +12,7 @@
 #include "KestrinKit/Text/CopyKeys.h"
 #include "KestrinKit/Text/Formatting.h"
 #include "KestrinKit/Text/TextFormat.h"
-#include "KestrinKit/tests/ScopedEnv.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace Copy = kestrin::Copy;
 using kestrin::TickState;
@@ -24,7 +24,7 @@ class CopyFixture : public ::testing::Test {
 protected:
     CopyFixture() { kestrin::Formatting::setLocale(icu::Locale("en_US")); }
     ~CopyFixture() override { kestrin::Formatting::setLocale(icu::Locale("en_US")); }
-    ScopedEnv env{{"LC_ALL", "C"}};
+    support::ScopedEnv env{{"LC_ALL", "C"}};
 };
 
 // Arguments of the kinds that an English format's placeholders take, in order.
@@ -257,7 +257,7 @@ TEST_F(CopyFixture, LongDatesAreUtcDaysInTheFormattingLocale) {
     const std::unique_ptr<icu::TimeZone> original(icu::TimeZone::createDefault());
     for (const char* zone : {"Pacific/Kiritimati", "Pacific/Honolulu"}) {
         SCOPED_TRACE(zone);
-        ScopedEnv tz{{"TZ", zone}};
+        support::ScopedEnv tz{{"TZ", zone}};
         icu::TimeZone::adoptDefault(icu::TimeZone::createTimeZone(zone));
         EXPECT_EQ(Copy::longDate(0), "January 1, 1970");
         EXPECT_EQ(Copy::longDate(-1), "December 31, 1969");

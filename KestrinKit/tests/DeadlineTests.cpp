@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <latch>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -40,19 +41,36 @@ TEST(Deadline, WorkInTimeGivesItsValueWithOrWithoutAPool) {
 }
 
 TEST(Deadline, ALimitThatFiresGivesNoneAndTheWorkSeesItSettled) {
-    std::latch release(1), finished(1);
-    std::atomic<bool> sawSettled = false;
-    // Long enough for the thread to start: work that starts after the limit is skipped, not called.
-    const auto result = Deadline::run(1s, nullptr, {}, [&](const Settled& settled) {
+    Deadline::Pool pool(1);
+    std::latch release(1);
+    std::atomic<bool> called = false, sawSettled = false;
+    const auto result = Deadline::run(1s, &pool, {}, [&](const Settled& settled) {
+        called = true;
         release.wait();
         sawSettled = settled();
-        finished.count_down();
         return 1;
     });
     EXPECT_EQ(result, std::nullopt);
     release.count_down();
-    finished.wait();
-    EXPECT_TRUE(sawSettled);
+    // The pool runs its queue in order: once this has run, the timed work has ended or was skipped
+    // (a worker that started after the limit never calls it), so the test cannot hang on it.
+    EXPECT_EQ(Deadline::run(1h, &pool, {}, [](const Settled&) { return 2; }), 2);
+    EXPECT_EQ(sawSettled.load(), called.load());
+}
+
+TEST(Deadline, DestroyingThePoolWaitsForItsRunningWork) {
+    auto pool = std::make_unique<Deadline::Pool>(1);
+    std::latch started(1), release(1);
+    std::atomic<bool> finished = false;
+    pool->add([&] {
+        started.count_down();
+        release.wait();
+        finished = true;
+    });
+    started.wait();
+    std::jthread releaser([&] { release.count_down(); });
+    pool.reset();
+    EXPECT_TRUE(finished);
 }
 
 TEST(Deadline, CancellingWhileTheWorkRunsGivesNoneAtOnce) {
@@ -78,16 +96,21 @@ TEST(Deadline, CancellingWhileTheWorkRunsGivesNoneAtOnce) {
 }
 
 TEST(Deadline, CancelledBeforeItStartsTheWorkIsNeverCalled) {
+    Deadline::Pool pool(1);
     std::stop_source stop;
     stop.request_stop();
     std::atomic<bool> called = false;
-    EXPECT_EQ(Deadline::run(1h, nullptr, stop.get_token(),
-                            [&](const Settled&) {
-                                called = true;
-                                return 1;
-                            }),
-              std::nullopt);
-    std::this_thread::sleep_for(20ms);
+    for (Deadline::Pool* where : {static_cast<Deadline::Pool*>(nullptr), &pool}) {
+        SCOPED_TRACE(where ? "pool" : "own thread");
+        EXPECT_EQ(Deadline::run(1h, where, stop.get_token(),
+                                [&](const Settled&) {
+                                    called = true;
+                                    return 1;
+                                }),
+                  std::nullopt);
+    }
+    // The pool runs its queue in order: once this has run, anything queued before it has too.
+    EXPECT_EQ(Deadline::run(1h, &pool, {}, [](const Settled&) { return 2; }), 2);
     EXPECT_FALSE(called);
 }
 

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "KestrinKit/tests/ScopedEnv.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace Formatting = kestrin::Formatting;
 
@@ -16,7 +16,7 @@ constexpr auto nbsp = "\u00A0";
 class FormattingFixture : public ::testing::Test {
 protected:
     ~FormattingFixture() override { Formatting::setLocale(icu::Locale("en_US")); }
-    ScopedEnv env{{"LC_ALL", "C"}};
+    support::ScopedEnv env{{"LC_ALL", "C"}};
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "Platform/Log/LogStore.h"
+#include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -19,13 +20,6 @@ struct Settings {
     friend bool operator==(const Settings&, const Settings&) = default;
 };
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Settings, zeta, alpha, seen)
-
-std::string read(const fs::path& file) {
-    std::ifstream in(file);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::vector<fs::path> filesIn(const fs::path& folder) {
     std::vector<fs::path> names;
@@ -58,7 +52,7 @@ TEST(JSONFileStore, SavesSortedCompactJsonWithIsoDatesAndReadsItBack) {
 
     store.save(value);
 
-    EXPECT_EQ(read(file), R"({"alpha":3,"seen":"2026-12-13T10:40:05Z","zeta":"z"})");
+    EXPECT_EQ(support::read(file), R"({"alpha":3,"seen":"2026-12-13T10:40:05Z","zeta":"z"})");
     EXPECT_EQ(store.load(), value);
     EXPECT_EQ(filesIn(file.parent_path()), std::vector<fs::path>{"settings.json"});
     store.remove();
@@ -100,7 +94,7 @@ TEST(JSONFileStore, UndecodableFilesAreMovedAsideNotLost) {
         const auto aside = names.front().string();
         EXPECT_TRUE(aside.starts_with("settings.unreadable-") && aside.ends_with(".json")) << aside;
         EXPECT_EQ(aside.size(), std::string("settings.unreadable-20261213-104005.json").size());
-        EXPECT_EQ(read(dir.path() / aside), c.bytes);
+        EXPECT_EQ(support::read(dir.path() / aside), c.bytes);
         const auto logged = messages(subsystem);
         ASSERT_EQ(logged.size(), 1u);
         EXPECT_TRUE(logged[0].starts_with("settings.json unreadable, moved to " + aside + ": ")) << logged[0];
@@ -130,15 +124,15 @@ TEST(JSONFileStore, ASecondUndecodableFileInTheSameSecondIsNumbered) {
     ASSERT_EQ(names.size(), 2u);
     const auto first = names[1].string();
     EXPECT_EQ(names[0].string(), first.substr(0, first.size() - 5) + "-2.json");
-    EXPECT_EQ(read(dir.path() / names[1]), "first");
-    EXPECT_EQ(read(dir.path() / names[0]), "second");
+    EXPECT_EQ(support::read(dir.path() / names[1]), "first");
+    EXPECT_EQ(support::read(dir.path() / names[0]), "second");
     const auto logged = messages(subsystem);
     ASSERT_FALSE(logged.empty());
     EXPECT_EQ(logged.back().rfind("settings.json unreadable, moved to " + names[0].string() + ": ", 0), 0u)
         << logged.back();
 
     store.save(Settings{"new", 1, {}});
-    EXPECT_EQ(read(dir.path() / names[0]), "second");
+    EXPECT_EQ(support::read(dir.path() / names[0]), "second");
 }
 
 TEST(JSONFileStore, AFailedSaveKeepsThePreviousFile) {

@@ -7,7 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "KestrinKit/tests/ScopedEnv.h"
+#include "tests/support/Files.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -15,13 +16,6 @@ namespace {
 namespace fs = std::filesystem;
 using kestrin::SafeWriteError;
 namespace SafeWrite = kestrin::SafeWrite;
-
-std::string read(const fs::path& file) {
-    std::ifstream in(file);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::vector<std::string> namesIn(const fs::path& folder) {
     std::vector<std::string> names;
@@ -37,8 +31,8 @@ std::vector<std::string> namesIn(const fs::path& folder) {
 class SafeWriteTest : public ::testing::Test {
 protected:
     support::TempDir dir_;
-    ScopedEnv env_{{"XDG_CACHE_HOME", (dir_.path() / "cache").string()},
-                   {"TMPDIR", (dir_.path() / "tmp").string()}};
+    support::ScopedEnv env_{{"XDG_CACHE_HOME", (dir_.path() / "cache").string()},
+                            {"TMPDIR", (dir_.path() / "tmp").string()}};
     fs::path docs() const { return dir_.path() / "Docs"; }
 
     void SetUp() override {
@@ -66,9 +60,9 @@ TEST_F(SafeWriteTest, WritesBesideTheInputUnderAFreeName) {
     EXPECT_EQ(result, docs() / "Report compressed 2.pdf");
     EXPECT_EQ(written.filename(), "out.pdf");
     EXPECT_NE(written.parent_path(), docs());
-    EXPECT_EQ(read(result), "result");
-    EXPECT_EQ(read(docs() / "Report.pdf"), "input");
-    EXPECT_EQ(read(docs() / "Report compressed.pdf"), "earlier");
+    EXPECT_EQ(support::read(result), "result");
+    EXPECT_EQ(support::read(docs() / "Report.pdf"), "input");
+    EXPECT_EQ(support::read(docs() / "Report compressed.pdf"), "earlier");
     EXPECT_TRUE(scratchLeft().empty());
 }
 
@@ -77,7 +71,7 @@ TEST_F(SafeWriteTest, MakesTheDestinationFolder) {
     const auto result =
         SafeWrite::write("Notes", "", folder, [](const fs::path& file) { std::ofstream(file) << "x"; });
     EXPECT_EQ(result, folder / "Notes");
-    EXPECT_EQ(read(result), "x");
+    EXPECT_EQ(support::read(result), "x");
 }
 
 TEST_F(SafeWriteTest, FailingWritersLeaveNothingBehind) {
@@ -111,8 +105,8 @@ TEST_F(SafeWriteTest, ANameTakenBetweenNamingAndMovingLeadsToTheNextOne) {
         SafeWrite::write(docs(), naming, [](const fs::path& file) { std::ofstream(file) << "ours"; });
 
     EXPECT_EQ(result, docs() / "Notes 2.txt");
-    EXPECT_EQ(read(docs() / "Notes.txt"), "theirs");
-    EXPECT_EQ(read(result), "ours");
+    EXPECT_EQ(support::read(docs() / "Notes.txt"), "theirs");
+    EXPECT_EQ(support::read(result), "ours");
     EXPECT_EQ(asked, 3);
 }
 
@@ -124,7 +118,7 @@ TEST_F(SafeWriteTest, GivesUpAfterFiftyTakenNames) {
     EXPECT_THROW(
         SafeWrite::write(docs(), naming, [](const fs::path& file) { std::ofstream(file) << "ours"; }),
         SafeWriteError);
-    EXPECT_EQ(read(docs() / "Always.txt"), "theirs");
+    EXPECT_EQ(support::read(docs() / "Always.txt"), "theirs");
     EXPECT_TRUE(scratchLeft().empty());
 }
 
@@ -136,7 +130,8 @@ TEST_F(SafeWriteTest, AScratchFolderOnAnotherVolumeNeverShowsAHalfWrittenFile) {
     std::string pattern = "/dev/shm/porvalis-test-XXXXXX";
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     const fs::path otherVolume = pattern;
-    ScopedEnv tmp{{"TMPDIR", otherVolume.string()}, {"XDG_CACHE_HOME", (otherVolume / "cache").string()}};
+    support::ScopedEnv tmp{{"TMPDIR", otherVolume.string()},
+                           {"XDG_CACHE_HOME", (otherVolume / "cache").string()}};
     const auto scratch = SafeWrite::makeScratchFolder(docs());
     const bool crosses = scratch.string().starts_with(otherVolume.string());
     fs::remove_all(scratch);

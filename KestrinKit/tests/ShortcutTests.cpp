@@ -6,7 +6,7 @@
 
 #include "KestrinKit/Shortcuts/KeyNames.h"
 #include "KestrinKit/Shortcuts/ShortcutConflicts.h"
-#include "KestrinKit/tests/ScopedEnv.h"
+#include "tests/support/ScopedEnv.h"
 
 using kestrin::Shortcut;
 using Modifiers = Shortcut::Modifiers;
@@ -110,7 +110,7 @@ TEST(Shortcut, DisplayText) {
 }
 
 TEST(Shortcut, SpokenText) {
-    ScopedEnv english{{"LC_ALL", "C"}};
+    support::ScopedEnv english{{"LC_ALL", "C"}};
     const struct {
         const char* name;
         Shortcut shortcut;

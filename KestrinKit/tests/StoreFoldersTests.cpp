@@ -6,7 +6,7 @@
 
 #include "KestrinKit/Storage/ScriptedRun.h"
 #include "KestrinKit/Storage/TestHost.h"
-#include "KestrinKit/tests/ScopedEnv.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -19,8 +19,8 @@ constexpr const char* name = "com.quellmark.kestrin.porvalis";
 class StoreFoldersTest : public ::testing::Test {
 protected:
     support::TempDir dir_;
-    ScopedEnv env_{{"XDG_DATA_HOME", (dir_.path() / "data").string()},
-                   {"XDG_CACHE_HOME", (dir_.path() / "cache").string()}};
+    support::ScopedEnv env_{{"XDG_DATA_HOME", (dir_.path() / "data").string()},
+                            {"XDG_CACHE_HOME", (dir_.path() / "cache").string()}};
 
     StoreFolders normal() const {
         return {dir_.path() / "data" / name, dir_.path() / "data" / StoreFolders::appGroup, std::nullopt};

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "KestrinKit/tests/ScopedEnv.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
 using kestrin::FormatArgument;
@@ -50,7 +50,7 @@ TEST(StringTableLanguages, FollowTheLocaleVariablesInOrder) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ScopedEnv env{{"LC_ALL", c.all}, {"LC_MESSAGES", c.messages}, {"LANG", c.lang}};
+        support::ScopedEnv env{{"LC_ALL", c.all}, {"LC_MESSAGES", c.messages}, {"LANG", c.lang}};
         EXPECT_EQ(StringTable::languages(), c.expect);
     }
 }
@@ -59,7 +59,7 @@ TEST_F(TableFixture, UsesTheLanguageOfTheLocaleAndFallsBackToEnglish) {
     writeTable("de", R"({"greeting": "Hallo", "steps": "Schritt %lld von %lld"})");
     writeTable("de_AT", R"({"greeting": "Servus"})");
     writeTable("en", R"({"farewell": "Bye"})");
-    ScopedEnv env{{"LC_ALL", "de_AT.UTF-8"}};
+    support::ScopedEnv env{{"LC_ALL", "de_AT.UTF-8"}};
 
     EXPECT_EQ(table.text("greeting", "Hello"), "Servus");
     EXPECT_EQ(table.format("steps", "Step %lld of %lld", stepArguments), "Schritt 2 von 5");
@@ -72,7 +72,7 @@ TEST_F(TableFixture, UsesTheLanguageOfTheLocaleAndFallsBackToEnglish) {
 
 TEST_F(TableFixture, TranslationsMayReorderArguments) {
     writeTable("xx", R"({"count": "%2$lld rows, %1$lld ticked", "who": "%1$@ / %1$@"})");
-    ScopedEnv env{{"LC_ALL", "xx"}};
+    support::ScopedEnv env{{"LC_ALL", "xx"}};
 
     EXPECT_EQ(table.format("count", "%lld of %lld ticked", stepArguments), "5 rows, 2 ticked");
     const std::vector<FormatArgument> name{std::string("Porvalis")};
@@ -87,7 +87,7 @@ TEST_F(TableFixture, BrokenTranslationsGiveTheEnglishDefault) {
         "notText": 42,
         "plain": "100% sicher"
     })");
-    ScopedEnv env{{"LC_ALL", "xx"}};
+    support::ScopedEnv env{{"LC_ALL", "xx"}};
 
     for (const char* key : {"wrongKind", "tooMany", "badSpecifier", "notText"}) {
         SCOPED_TRACE(key);
@@ -102,7 +102,7 @@ TEST_F(TableFixture, UnreadableTableGivesTheEnglishDefaults) {
     writeTable("yy", R"(["a list", "not an object"])");
     for (const char* language : {"xx", "yy"}) {
         SCOPED_TRACE(language);
-        ScopedEnv env{{"LC_ALL", language}};
+        support::ScopedEnv env{{"LC_ALL", language}};
         EXPECT_EQ(table.format("steps", "Step %lld of %lld", stepArguments), "Step 2 of 5");
     }
 }

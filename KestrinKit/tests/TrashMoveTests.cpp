@@ -9,7 +9,8 @@
 #include <sstream>
 #include <thread>
 
-#include "KestrinKit/tests/ScopedEnv.h"
+#include "tests/support/Files.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -17,17 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 namespace TrashMove = kestrin::TrashMove;
 using Failure = TrashMove::Failure;
-
-std::string read(const fs::path& file) {
-    std::ifstream in(file);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void write(const fs::path& file, const std::string& text) {
-    std::ofstream(file) << text;
-}
 
 template <typename Call>
 std::optional<Failure> failureOf(Call call) {
@@ -42,22 +32,22 @@ std::optional<Failure> failureOf(Call call) {
 class TrashMoveTest : public ::testing::Test {
 protected:
     support::TempDir dir_;
-    ScopedEnv env_{{"XDG_DATA_HOME", (dir_.path() / "data").string()}};
+    support::ScopedEnv env_{{"XDG_DATA_HOME", (dir_.path() / "data").string()}};
     fs::path items() const { return dir_.path() / "items"; }
     fs::path trashFiles() const { return dir_.path() / "data" / "Trash" / "files"; }
     void SetUp() override { fs::create_directories(items()); }
 };
 
 TEST_F(TrashMoveTest, TrashingANameAlreadyInTheTrashGetsAFreeName) {
-    write(items() / "Notes.txt", "first");
+    support::write(items() / "Notes.txt", "first");
     const auto first = TrashMove::trash(items() / "Notes.txt");
-    write(items() / "Notes.txt", "second");
+    support::write(items() / "Notes.txt", "second");
     const auto second = TrashMove::trash(items() / "Notes.txt");
 
     EXPECT_EQ(first, trashFiles() / "Notes.txt");
     EXPECT_EQ(second, trashFiles() / "Notes 2.txt");
-    EXPECT_EQ(read(first), "first");
-    EXPECT_EQ(read(second), "second");
+    EXPECT_EQ(support::read(first), "first");
+    EXPECT_EQ(support::read(second), "second");
 }
 
 TEST_F(TrashMoveTest, TwoConcurrentTrashMovesOfSameNamedItemsBothSucceed) {
@@ -65,16 +55,16 @@ TEST_F(TrashMoveTest, TwoConcurrentTrashMovesOfSameNamedItemsBothSucceed) {
         SCOPED_TRACE(round);
         fs::create_directories(items() / "a" / "App.app");
         fs::create_directories(items() / "b" / "App.app");
-        write(items() / "a" / "App.app" / "which", "a");
-        write(items() / "b" / "App.app" / "which", "b");
+        support::write(items() / "a" / "App.app" / "which", "a");
+        support::write(items() / "b" / "App.app" / "which", "b");
         fs::path a, b;
         std::thread other([&] { b = TrashMove::trash(items() / "b" / "App.app"); });
         a = TrashMove::trash(items() / "a" / "App.app");
         other.join();
 
         EXPECT_NE(a, b);
-        EXPECT_EQ(read(a / "which"), "a");
-        EXPECT_EQ(read(b / "which"), "b");
+        EXPECT_EQ(support::read(a / "which"), "a");
+        EXPECT_EQ(support::read(b / "which"), "b");
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(trashFiles()), fs::directory_iterator()), 40);
 }
@@ -82,7 +72,7 @@ TEST_F(TrashMoveTest, TwoConcurrentTrashMovesOfSameNamedItemsBothSucceed) {
 TEST_F(TrashMoveTest, TrashingWithoutAReadableVolumeIsRefused) {
     EXPECT_EQ(failureOf([&] { TrashMove::trash(items() / "missing" / "x.txt"); }), Failure::noTrash());
     EXPECT_FALSE(TrashMove::hasTrash(items() / "missing" / "x.txt"));
-    write(items() / "x.txt", "x");
+    support::write(items() / "x.txt", "x");
     EXPECT_TRUE(TrashMove::hasTrash(items() / "x.txt"));
 }
 
@@ -91,12 +81,12 @@ TEST_F(TrashMoveTest, MovingIntoAFolderNeverReplaces) {
     fs::create_directories(folder / "App.app");
     fs::create_directories(folder / "App 2.app");
     fs::create_directories(items() / "App.app");
-    write(items() / "App.app" / "mine", "mine");
+    support::write(items() / "App.app" / "mine", "mine");
 
     const auto moved = TrashMove::move(items() / "App.app", folder);
 
     EXPECT_EQ(moved, folder / "App 3.app");
-    EXPECT_EQ(read(moved / "mine"), "mine");
+    EXPECT_EQ(support::read(moved / "mine"), "mine");
     EXPECT_TRUE(fs::is_empty(folder / "App.app"));
 }
 
@@ -104,8 +94,8 @@ TEST_F(TrashMoveTest, FreeNames) {
     const auto folder = items();
     fs::create_symlink(folder / "nowhere", folder / "Link");
     const auto taken = [](const fs::path& path) { return TrashMove::exists(path); };
-    write(folder / "Notes.txt", "");
-    write(folder / "README", "");
+    support::write(folder / "Notes.txt", "");
+    support::write(folder / "README", "");
 
     EXPECT_EQ(TrashMove::freeName("Notes.txt", folder, taken), folder / "Notes 2.txt");
     EXPECT_EQ(TrashMove::freeName("README", folder, taken), folder / "README 2");
@@ -114,14 +104,14 @@ TEST_F(TrashMoveTest, FreeNames) {
 }
 
 TEST_F(TrashMoveTest, PutBack) {
-    write(items() / "item", "item");
-    write(items() / "there", "there");
+    support::write(items() / "item", "item");
+    support::write(items() / "there", "there");
     EXPECT_EQ(failureOf([&] { TrashMove::putBack(items() / "item", items() / "there"); }),
               Failure::occupied());
-    EXPECT_EQ(read(items() / "there"), "there");
+    EXPECT_EQ(support::read(items() / "there"), "there");
 
     TrashMove::putBack(items() / "item", items() / "gone" / "again" / "item");
-    EXPECT_EQ(read(items() / "gone" / "again" / "item"), "item");
+    EXPECT_EQ(support::read(items() / "gone" / "again" / "item"), "item");
     EXPECT_FALSE(TrashMove::exists(items() / "item"));
 }
 
@@ -131,7 +121,7 @@ TEST_F(TrashMoveTest, MovingToAnotherVolumeIsRefused) {
     }, tmp{};
     if (::stat("/dev/shm", &shm) != 0 || ::stat(dir_.path().c_str(), &tmp) != 0 || shm.st_dev == tmp.st_dev)
         GTEST_SKIP() << "no second volume";
-    write(items() / "x.txt", "x");
+    support::write(items() / "x.txt", "x");
 
     EXPECT_FALSE(TrashMove::sameVolume(items() / "x.txt", "/dev/shm"));
     EXPECT_EQ(failureOf([&] { TrashMove::move(items() / "x.txt", "/dev/shm"); }), Failure::otherVolume());
@@ -139,7 +129,7 @@ TEST_F(TrashMoveTest, MovingToAnotherVolumeIsRefused) {
                   TrashMove::putBack(items() / "x.txt", "/dev/shm/porvalis-x-" + std::to_string(::getpid()));
               }),
               Failure::otherVolume());
-    EXPECT_EQ(read(items() / "x.txt"), "x");
+    EXPECT_EQ(support::read(items() / "x.txt"), "x");
 }
 
 TEST(TrashMoveFailure, TextAndEquality) {

@@ -12,20 +12,22 @@
 #include <QDir>
 #include <QSysInfo>
 #include <chrono>
-#include <fstream>
-#include <sstream>
+#include <system_error>
 
 #include "KestrinKit/Text/Copy.h"
 #include "KestrinUI/System/DesktopPrograms.h"
+#include "Platform/Files/ReadFile.h"
 
 namespace kestrin::ui::Diagnostics {
 namespace {
 
+// Empty when the file cannot be read.
 std::string bytesOf(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    try {
+        return platform::readFile(file);
+    } catch (const std::system_error&) {
+        return {};
+    }
 }
 
 // systemd's pretty host name, the one people give their computer; empty when none is set or

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <fstream>
 
-#include "KestrinKit/tests/ScopedEnv.h"
 #include "KestrinUI/AppContext/AppContext.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -19,8 +19,8 @@ kestrin::OwnerConfig configNamed(const std::string& name) {
 
 TEST(AppContext, BuildsItsPartsFromTheArguments) {
     support::TempDir home;
-    ScopedEnv env({{"XDG_CONFIG_HOME", (home.path() / "config").string()},
-                   {"XDG_DATA_HOME", (home.path() / "data").string()}});
+    support::ScopedEnv env({{"XDG_CONFIG_HOME", (home.path() / "config").string()},
+                            {"XDG_DATA_HOME", (home.path() / "data").string()}});
     const auto context = AppContext::make("com.example.app", kestrin::AccentPair::velvik(),
                                           configNamed("Velvik"), {"app"}, false);
     EXPECT_EQ(context->bundleId(), "com.example.app");
@@ -43,7 +43,7 @@ TEST(AppContext, AScriptedRunKeepsEverythingInItsStateFolder) {
 
 TEST(AppContext, AnUnusableSuiteFallsBackToTheStandardDefaults) {
     support::TempDir home;
-    ScopedEnv env({{"XDG_CONFIG_HOME", (home.path() / "config").string()}});
+    support::ScopedEnv env({{"XDG_CONFIG_HOME", (home.path() / "config").string()}});
     const auto blocker = home.path() / "file";
     std::ofstream(blocker) << "not a folder";
     const auto context = AppContext::make("com.example.app", kestrin::AccentPair::orvey(), configNamed("A"),

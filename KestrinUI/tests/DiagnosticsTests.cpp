@@ -7,9 +7,9 @@
 #include <fstream>
 
 #include "KestrinKit/Text/Copy.h"
-#include "KestrinKit/tests/ScopedEnv.h"
 #include "KestrinUI/System/UrlOpener.h"
 #include "KestrinUI/tests/QtPrinters.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -47,7 +47,7 @@ TEST(Diagnostics, ReportsTheFieldsInOrderThenTheScrubbedLog) {
 }
 
 TEST(Diagnostics, LogLinesAreThisSubsystemsEntriesInLocalTime) {
-    const ScopedEnv zone{{"TZ", "UTC"}};
+    const support::ScopedEnv zone{{"TZ", "UTC"}};
     platform::LogStore store;
     const auto first = store.record(platform::LogLevel::info, "com.quellmark.kestrin.porvalis", "Installer",
                                     "Tally in place");

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "KestrinKit/tests/ScopedEnv.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -20,7 +20,7 @@ protected:
     }
 
     support::TempDir dir_;
-    ScopedEnv env_{{"XDG_CONFIG_HOME", dir_.path().string()}};
+    support::ScopedEnv env_{{"XDG_CONFIG_HOME", dir_.path().string()}};
 };
 
 TEST_F(LoginItemTest, AHelperIsOnOnlyWhenItsEntryIsOn) {

@@ -1,6 +1,8 @@
 #include "Platform/Bundle/Bundle.h"
 
-#include <fstream>
+#include <system_error>
+
+#include "Platform/Files/ReadFile.h"
 
 namespace platform {
 namespace {
@@ -12,12 +14,12 @@ constexpr std::size_t maxInfoBytes = 1 << 20;
 // information empty, so one stray bundle in a scanned folder cannot end the scan.
 PropertyList readInfo(const std::filesystem::path& bundle) {
     for (const auto& candidate : {bundle / "Contents" / "Info.plist", bundle / "Info.plist"}) {
-        std::ifstream in(candidate, std::ios::binary);
-        if (!in) continue;
-        std::string bytes(maxInfoBytes + 1, '\0');
-        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        bytes.resize(static_cast<std::size_t>(in.gcount()));
-        if (bytes.size() > maxInfoBytes) continue;
+        std::string bytes;
+        try {
+            bytes = readFile(candidate, maxInfoBytes);
+        } catch (const std::system_error&) {
+            continue;
+        }
         if (auto list = PropertyList::parse(bytes); list && list->dictionary()) return *list;
     }
     return {PropertyList::Dictionary{}};

@@ -10,6 +10,8 @@
 #include <memory>
 #include <system_error>
 
+#include "Platform/Files/FileDescriptor.h"
+
 namespace platform::Ed25519 {
 namespace {
 
@@ -18,20 +20,6 @@ struct KeyFree {
 };
 struct ContextFree {
     void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
-};
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
 };
 
 std::system_error systemError(const std::filesystem::path& file) {
@@ -57,8 +45,7 @@ bool verify(std::span<const std::uint8_t> message, std::span<const std::uint8_t>
 
 bool verifyFile(const std::filesystem::path& file, std::span<const std::uint8_t> signature,
                 std::span<const std::uint8_t> publicKey) {
-    Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) throw systemError(file);
+    const auto fd = FileDescriptor::open(file, O_RDONLY);
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0) throw systemError(file);
     if (!S_ISREG(info.st_mode)) throw std::system_error(EINVAL, std::generic_category(), file.string());

@@ -1,6 +1,5 @@
 #include "Platform/Defaults/Defaults.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstdio>
@@ -10,6 +9,8 @@
 
 #include "Platform/Files/AtomicWrite.h"
 #include "Platform/Files/MoveAside.h"
+#include "Platform/Files/ReadFile.h"
+#include "Platform/Text/JsonInteger.h"
 
 namespace platform {
 namespace {
@@ -26,32 +27,18 @@ std::mutex& storeLock() {
 }
 
 // None when the file does not exist.
-std::optional<std::string> readFile(const std::filesystem::path& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return std::nullopt;
-        fail(errno, "open " + file.string());
+std::optional<std::string> readIfPresent(const std::filesystem::path& file) {
+    try {
+        return readFile(file);
+    } catch (const std::system_error& error) {
+        if (error.code() == std::errc::no_such_file_or_directory) return std::nullopt;
+        throw;
     }
-    std::string bytes;
-    char buffer[16384];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int code = errno;
-            ::close(fd);
-            fail(code, "read " + file.string());
-        }
-        bytes.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return bytes;
 }
 
 // The domain's object; an undecodable file is moved aside and reads as empty. Call with the lock held.
 nlohmann::json load(const std::filesystem::path& file) {
-    const auto bytes = readFile(file);
+    const auto bytes = readIfPresent(file);
     if (!bytes) return nlohmann::json::object();
     auto decoded = nlohmann::json::parse(*bytes, nullptr, false);
     if (decoded.is_object()) return decoded;
@@ -111,12 +98,7 @@ std::optional<std::string> Defaults::string(std::string_view domain, const std::
 
 std::optional<std::int64_t> Defaults::integer(std::string_view domain, const std::string& key) const {
     const auto found = value(domain, key);
-    if (!found || !found->is_number_integer()) return std::nullopt;
-    // Numbers above the signed range are read by the JSON parser as unsigned; they do not fit.
-    if (found->is_number_unsigned() &&
-        found->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-        return std::nullopt;
-    return found->get<std::int64_t>();
+    return found ? JsonInteger::value(*found) : std::nullopt;
 }
 
 std::optional<std::vector<std::string>> Defaults::strings(std::string_view domain,

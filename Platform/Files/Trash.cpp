@@ -10,7 +10,9 @@
 #include <string_view>
 #include <system_error>
 
+#include "Platform/Files/FileDescriptor.h"
 #include "Platform/Files/Rename.h"
+#include "Platform/Files/Volume.h"
 #include "Platform/Files/XdgFolders.h"
 
 namespace platform {
@@ -32,16 +34,6 @@ std::optional<struct stat> statusOf(const fs::path& path, bool followLinks) {
     return status;
 }
 
-// The device of the deepest folder of `path` that exists, so the home trash can be placed before
-// $XDG_DATA_HOME has been made.
-std::optional<dev_t> deviceOfNearestFolder(fs::path path) {
-    for (;;) {
-        if (auto status = statusOf(path, true)) return status->st_dev;
-        if (!path.has_relative_path()) return std::nullopt;
-        path = path.parent_path();
-    }
-}
-
 bool makeFolder(const fs::path& path) {
     return ::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
 }
@@ -57,19 +49,6 @@ bool prepare(const fs::path& trash) {
     if (!makeFolder(trash) || !isOwnFolder(trash)) return false;
     return makeFolder(trash / "files") && isOwnFolder(trash / "files") && makeFolder(trash / "info") &&
            isOwnFolder(trash / "info");
-}
-
-// The top folder of the volume that holds `item`: the last ancestor on the item's device.
-std::optional<fs::path> topOfVolume(const fs::path& item, dev_t device) {
-    fs::path top = item;
-    while (top.has_relative_path()) {
-        const auto parent = statusOf(top.parent_path(), true);
-        if (!parent) return std::nullopt;
-        if (parent->st_dev != device) break;
-        top = top.parent_path();
-    }
-    if (top == item) return std::nullopt;
-    return top;
 }
 
 fs::path absoluteItem(const fs::path& item) {
@@ -113,26 +92,18 @@ std::string candidateName(const fs::path& name, int number) {
 
 // Creates info/<name>.trashinfo only when no such file exists; false when the name is claimed.
 bool claim(const fs::path& info, const std::string& content) {
-    const int fd = ::open(info.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
+    FileDescriptor fd(::open(info.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600), info);
+    if (!fd.valid()) {
         if (errno == EEXIST) return false;
         fail(errno, "create " + info.string());
     }
-    for (std::size_t written = 0; written < content.size();) {
-        const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int error = errno;
-            ::close(fd);
-            ::unlink(info.c_str());
-            fail(error, "write " + info.string());
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        const int error = errno;
+    try {
+        fd.writeAll(content);
+        if (::fsync(fd.get()) != 0) fail(errno, "write " + info.string());
+        fd.close();
+    } catch (const std::system_error&) {
         ::unlink(info.c_str());
-        fail(error, "write " + info.string());
+        throw;
     }
     return true;
 }
@@ -145,15 +116,16 @@ std::optional<fs::path> trashFolder(const fs::path& item) {
     if (!status) return std::nullopt;
 
     const auto home = xdgDataHome() / "Trash";
-    if (deviceOfNearestFolder(home) == status->st_dev) {
+    if (Volume::ofNearestFolder(home) == status->st_dev) {
         std::error_code error;
         fs::create_directories(home.parent_path(), error);
         if (error || !prepare(home)) return std::nullopt;
         return home;
     }
 
-    const auto top = topOfVolume(path, status->st_dev);
-    if (!top) return std::nullopt;
+    // An item at the top of its volume has no folder there for a trash.
+    const auto top = Volume::top(path);
+    if (!top || *top == path) return std::nullopt;
     const auto trash = *top / (".Trash-" + std::to_string(::getuid()));
     if (!prepare(trash)) return std::nullopt;
     return trash;

@@ -16,6 +16,8 @@
 #include <system_error>
 #include <utility>
 
+#include "Platform/Files/FileDescriptor.h"
+
 extern char** environ;
 
 namespace platform {
@@ -27,45 +29,21 @@ using Clock = std::chrono::steady_clock;
     throw std::system_error(error, std::generic_category(), what);
 }
 
-class Descriptor {
-public:
-    Descriptor() = default;
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() { reset(); }
-    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    Descriptor& operator=(Descriptor&& other) noexcept {
-        if (this != &other) {
-            reset();
-            fd_ = std::exchange(other.fd_, -1);
-        }
-        return *this;
-    }
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    void reset() {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-    }
-
-private:
-    int fd_ = -1;
-};
-
 // Our ends of the child's pipes: non-blocking, so one poll loop serves all of them.
-std::pair<Descriptor, Descriptor> outputPipe() {
+std::pair<FileDescriptor, FileDescriptor> outputPipe() {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) fail(errno, "create a pipe");
     ::fcntl(fds[0], F_SETFL, O_NONBLOCK);
-    return {Descriptor(fds[0]), Descriptor(fds[1])};
+    return {FileDescriptor(fds[0]), FileDescriptor(fds[1])};
 }
 
 // A socket pair rather than a pipe: send() with MSG_NOSIGNAL reports a child that stopped
 // reading as EPIPE instead of raising SIGPIPE in this process.
-std::pair<Descriptor, Descriptor> inputSocket() {
+std::pair<FileDescriptor, FileDescriptor> inputSocket() {
     int fds[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) fail(errno, "create a socket pair");
     ::fcntl(fds[0], F_SETFL, O_NONBLOCK);
-    return {Descriptor(fds[0]), Descriptor(fds[1])};
+    return {FileDescriptor(fds[0]), FileDescriptor(fds[1])};
 }
 
 class FileActions {
@@ -141,7 +119,7 @@ private:
 };
 
 // Reads what is there now; closes the descriptor at end of file.
-void drain(Descriptor& fd, std::string& into) {
+void drain(FileDescriptor& fd, std::string& into) {
     std::array<char, 65536> buffer;
     for (;;) {
         const ssize_t n = ::read(fd.get(), buffer.data(), buffer.size());
@@ -158,7 +136,7 @@ void drain(Descriptor& fd, std::string& into) {
 
 // Writes what the child takes now; closes the descriptor when all is sent or the child has
 // closed its end, so the child sees end of input.
-void feed(Descriptor& fd, const std::string& input, std::size_t& written) {
+void feed(FileDescriptor& fd, const std::string& input, std::size_t& written) {
     while (written < input.size()) {
         const ssize_t n =
             ::send(fd.get(), input.data() + written, input.size() - written, MSG_NOSIGNAL | MSG_DONTWAIT);
@@ -200,7 +178,7 @@ Process::Result Process::run(std::stop_token stop) const {
 
     auto [outRead, outWrite] = outputPipe();
     auto [errRead, errWrite] = outputPipe();
-    Descriptor inParent, inChild;
+    FileDescriptor inParent, inChild;
     if (input) std::tie(inParent, inChild) = inputSocket();
 
     FileActions actions;
@@ -251,8 +229,8 @@ Process::Result Process::run(std::stop_token stop) const {
     errWrite.reset();
     inChild.reset();
 
-    const Descriptor exitFd(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
-    const Descriptor wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+    const FileDescriptor exitFd(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
+    const FileDescriptor wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
     if (!wake.valid()) fail(errno, "create an event descriptor");
     std::stop_callback onStop(stop, [&wake] {
         const std::uint64_t one = 1;

@@ -7,10 +7,12 @@
 #include <cerrno>
 #include <compare>
 #include <condition_variable>
+#include <latch>
 #include <system_error>
 
 #include "Platform/Crypto/Base64.h"
 #include "Platform/Crypto/Ed25519.h"
+#include "Platform/Files/FileDescriptor.h"
 #include "Platform/Files/RemoveTree.h"
 #include "Platform/Sparkle/SUBundleLock.h"
 #include "Platform/Sparkle/SUInstaller.h"
@@ -131,6 +133,9 @@ struct SPUUpdater::Cycle {
     std::stop_source abort;     // the updater is going away: nothing may be called any more
     std::stop_source transfer;  // ends transfers: an abort, or a driver's cancellation
     std::atomic<bool> finished{false};
+    // Opened once `worker_` holds the cycle's thread: the cycle's end may start the next cycle on
+    // that very thread, which then moves `worker_`, so the thread must not run before it is held.
+    std::latch held{1};
 };
 
 SPUUpdater::SPUUpdater(Bundle hostBundle, Bundle applicationBundle, SPUUserDriver& userDriver,
@@ -150,6 +155,7 @@ SPUUpdater::~SPUUpdater() {
         cycle_->transfer.request_stop();
     }
     if (worker_.joinable()) worker_.join();
+    if (ended_.joinable()) ended_.join();
 }
 
 Url SPUUpdater::feedURL() {
@@ -220,10 +226,11 @@ void SPUUpdater::startCycle(SPUUpdateCheck kind) {
         return;
     }
     // A delegate that starts the next cycle from the end of the last one, on an inline executor,
-    // runs on that cycle's worker, which has nothing left to do but return.
+    // runs on that cycle's worker, which cannot join itself: it is kept until it has returned.
+    if (ended_.joinable() && ended_.get_id() != std::this_thread::get_id()) ended_.join();
     if (worker_.joinable()) {
         if (worker_.get_id() == std::this_thread::get_id())
-            worker_.detach();
+            ended_ = std::move(worker_);
         else
             worker_.join();
     }
@@ -236,7 +243,11 @@ void SPUUpdater::startCycle(SPUUpdateCheck kind) {
     }
     cycle_ = cycle;
     setCanCheck(false, nullptr);
-    worker_ = std::jthread([this, cycle] { run(cycle); });
+    worker_ = std::jthread([this, cycle] {
+        cycle->held.wait();
+        run(cycle);
+    });
+    cycle->held.count_down();
 }
 
 void SPUUpdater::post(const std::shared_ptr<Cycle>& cycle, std::function<void()> work) const {
@@ -387,12 +398,7 @@ void SPUUpdater::perform(const std::shared_ptr<Cycle>& cycle) {
 std::filesystem::path SPUUpdater::download(const std::shared_ptr<Cycle>& cycle, const SUAppcastItem& item,
                                            const std::filesystem::path& staging, std::string_view extension) {
     const auto archive = staging / ("update" + std::string(extension));
-    const int fd = ::open(archive.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) throw std::system_error(errno, std::generic_category(), archive.string());
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
+    const auto file = FileDescriptor::open(archive, O_WRONLY | O_CREAT | O_EXCL, 0600);
 
     post(cycle,
          [this, cycle] { driver_.showDownloadInitiated([cycle] { cycle->transfer.request_stop(); }); });
@@ -405,12 +411,7 @@ std::filesystem::path SPUUpdater::download(const std::shared_ptr<Cycle>& cycle, 
     };
     const auto sink = [&](std::optional<std::uint64_t> expected, std::string_view piece) {
         announce(expected);
-        for (std::size_t written = 0; written < piece.size();) {
-            const auto result = ::write(fd, piece.data() + written, piece.size() - written);
-            if (result < 0 && errno == EINTR) continue;
-            if (result < 0) throw std::system_error(errno, std::generic_category(), archive.string());
-            written += static_cast<std::size_t>(result);
-        }
+        file.writeAll(piece);
         post(cycle, [this, length = piece.size()] { driver_.showDownloadDidReceiveDataOfLength(length); });
     };
 
@@ -428,7 +429,7 @@ std::filesystem::path SPUUpdater::download(const std::shared_ptr<Cycle>& cycle, 
     }
     checkStop(*cycle);
     announce(std::nullopt);
-    if (::fsync(fd) != 0) throw std::system_error(errno, std::generic_category(), archive.string());
+    if (::fsync(file.get()) != 0) throw std::system_error(errno, std::generic_category(), archive.string());
     return archive;
 }
 
@@ -463,8 +464,9 @@ void SPUUpdater::install(const std::shared_ptr<Cycle>& cycle, const Bundle& host
     if (!env_.extract) throw SUError::sparkle(SUError::unarchiving, "The updater cannot extract updates.");
     std::filesystem::path app;
     try {
-        app = env_.extract(archive, kind, staging.path() / "work");
+        app = env_.extract(archive, kind, staging.path() / "work", cycle->transfer.get_token());
     } catch (const SUError&) {
+        checkStop(*cycle);
         throw;
     } catch (const std::exception& error) {
         checkStop(*cycle);

@@ -42,9 +42,10 @@ public:
         std::function<void(const Url& url, std::uint64_t maxBody, const Sink& sink, std::stop_token stop)>
             download;
         // Expands `archive` below `work` (which does not exist yet) and answers the app bundle in it,
-        // refusing hostile entries. Throws on failure.
+        // refusing hostile entries. Throws on failure; ends promptly, by throwing, once `stop` is
+        // requested.
         std::function<std::filesystem::path(const std::filesystem::path& archive, SUArchiveKind kind,
-                                            const std::filesystem::path& work)>
+                                            const std::filesystem::path& work, std::stop_token stop)>
             extract;
         // Starts the new copy of the running application after its own update; never called for
         // another app.
@@ -119,6 +120,9 @@ private:
     std::function<void(bool)> observer_;
     std::shared_ptr<Cycle> cycle_;
     std::jthread worker_;
+    // The worker of a cycle whose end started the next one from that worker: it has only to return,
+    // and is joined with the next start or the updater's end.
+    std::jthread ended_;
 };
 
 }  // namespace platform

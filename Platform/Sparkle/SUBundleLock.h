@@ -1,6 +1,9 @@
 #pragma once
 #include <filesystem>
 #include <optional>
+#include <utility>
+
+#include "Platform/Files/FileDescriptor.h"
 
 namespace platform {
 
@@ -13,13 +16,9 @@ public:
     // cannot be opened.
     static std::optional<SUBundleLock> tryAcquire(const std::filesystem::path& bundle);
 
-    SUBundleLock(SUBundleLock&& other) noexcept;
-    SUBundleLock& operator=(SUBundleLock&& other) noexcept;
-    ~SUBundleLock();
-
 private:
-    explicit SUBundleLock(int fd) : fd_(fd) {}
-    int fd_ = -1;
+    explicit SUBundleLock(FileDescriptor fd) : fd_(std::move(fd)) {}
+    FileDescriptor fd_;
 };
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "Platform/Bundle/Bundle.h"
+#include "Platform/Files/FileDescriptor.h"
 #include "Platform/Files/RemoveTree.h"
 #include "Platform/Files/Rename.h"
 
@@ -25,12 +26,10 @@ std::string stagingPrefix(const std::filesystem::path& bundle) {
 // Only the first flush can fail the swap: once the exchange is done, a failed flush must not
 // report the swap as failed.
 int sync(const std::filesystem::path& folder, bool wholeVolume) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return errno;
-    const int result = wholeVolume ? ::syncfs(fd) : ::fsync(fd);
-    const int error = result == 0 ? 0 : errno;
-    ::close(fd);
-    return error;
+    const FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.valid()) return errno;
+    const int result = wholeVolume ? ::syncfs(fd.get()) : ::fsync(fd.get());
+    return result == 0 ? 0 : errno;
 }
 
 }  // namespace

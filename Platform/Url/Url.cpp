@@ -22,9 +22,10 @@ Handle checked(CURLU* url) {
     return Handle(url);
 }
 
-std::optional<std::string> get(const Handle& url, CURLUPart part) {
+std::optional<std::string> get(const Handle& url, CURLUPart part,
+                               unsigned int flags = CURLU_NO_DEFAULT_PORT) {
     char* value = nullptr;
-    if (curl_url_get(url.get(), part, &value, CURLU_NO_DEFAULT_PORT) != CURLUE_OK || value == nullptr) {
+    if (curl_url_get(url.get(), part, &value, flags) != CURLUE_OK || value == nullptr) {
         return std::nullopt;
     }
     std::string text(value);
@@ -84,6 +85,7 @@ std::optional<Url> Url::parse(std::string_view text) {
     result.host_ = get(url, CURLUPART_HOST).value_or(std::string{});
     result.user_ = get(url, CURLUPART_USER);
     if (auto port = get(url, CURLUPART_PORT)) result.port_ = std::stoi(*port);
+    result.portWritten_ = get(url, CURLUPART_PORT, 0).has_value();
     result.path_ = get(url, CURLUPART_PATH).value_or(std::string{});
     result.query_ = get(url, CURLUPART_QUERY);
     return result;

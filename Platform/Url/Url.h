@@ -28,6 +28,9 @@ public:
     const std::string& host() const { return host_; }  // empty for URLs without one (file:///…)
     const std::optional<std::string>& user() const { return user_; }
     const std::optional<int>& port() const { return port_; }  // none when absent or the scheme's default
+    // Whether the parsed text wrote a port, even the scheme's default (":443"); an empty one
+    // (":") is none. The normalised text drops a default port, so a URL made from it has none.
+    bool hasWrittenPort() const { return portWritten_; }
     const std::string& path() const { return path_; }
     std::vector<std::string> pathComponents() const;  // the non-empty segments of path()
     const std::optional<std::string>& query() const { return query_; }
@@ -44,6 +47,7 @@ private:
     std::string host_;
     std::optional<std::string> user_;
     std::optional<int> port_;
+    bool portWritten_ = false;
     std::string path_;
     std::optional<std::string> query_;
 };

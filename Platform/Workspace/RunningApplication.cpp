@@ -7,26 +7,15 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <system_error>
 
 #include "Platform/Bundle/Bundle.h"
+#include "Platform/Files/ReadFile.h"
 #include "Platform/Files/ResolvedPath.h"
 
 namespace platform {
-
-struct RunningApplication::Descriptor {
-    explicit Descriptor(int fd) : fd(fd) {}
-    ~Descriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int fd;
-};
 
 namespace {
 
@@ -41,8 +30,12 @@ std::optional<pid_t> processId(const std::string& name) {
 }
 
 std::vector<std::string> commandLine(const fs::path& process) {
-    std::ifstream file(process / "cmdline", std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::string bytes;
+    try {
+        bytes = readFile(process / "cmdline");
+    } catch (const std::system_error&) {
+        // The process has ended: it has no arguments left to match.
+    }
     std::vector<std::string> arguments;
     std::size_t start = 0;
     while (start < bytes.size()) {
@@ -90,12 +83,21 @@ bool hasExited(int pidfd) {
 
 RunningApplication::RunningApplication(int pidfd, pid_t pid, std::filesystem::path bundle,
                                        std::string identifier)
-    : pidfd_(std::make_shared<const Descriptor>(pidfd)),
+    : pidfd_(std::make_shared<const FileDescriptor>(pidfd)),
       pid_(pid),
       bundle_(std::move(bundle)),
       identifier_(std::move(identifier)) {}
 
 std::vector<RunningApplication> RunningApplication::withBundleIdentifier(std::string_view identifier) {
+    return listing([identifier](const std::string& found) { return found == identifier; });
+}
+
+std::vector<RunningApplication> RunningApplication::all() {
+    return listing([](const std::string&) { return true; });
+}
+
+std::vector<RunningApplication> RunningApplication::listing(
+    const std::function<bool(const std::string&)>& wanted) {
     std::vector<std::pair<pid_t, fs::path>> candidates;
     std::error_code error;
     for (fs::directory_iterator it("/proc", error), end; !error && it != end; it.increment(error)) {
@@ -110,7 +112,7 @@ std::vector<RunningApplication> RunningApplication::withBundleIdentifier(std::st
         // alive its id cannot be given to another, so what was read belongs to it.
         const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
         if (pidfd < 0) continue;
-        RunningApplication candidate(pidfd, pid, {}, std::string(identifier));
+        RunningApplication candidate(pidfd, pid, {}, {});
         const auto app = bundleOf(folder);
         if (!app) continue;
         auto bundle = resolvedPath(*app);
@@ -118,8 +120,9 @@ std::vector<RunningApplication> RunningApplication::withBundleIdentifier(std::st
         if (inserted) {
             if (const auto opened = Bundle::open(bundle)) known->second = opened->identifier();
         }
-        if (known->second != identifier || hasExited(pidfd)) continue;
+        if (!known->second || !wanted(*known->second) || hasExited(pidfd)) continue;
         candidate.bundle_ = std::move(bundle);
+        candidate.identifier_ = *known->second;
         result.push_back(std::move(candidate));
     }
     return result;
@@ -127,11 +130,11 @@ std::vector<RunningApplication> RunningApplication::withBundleIdentifier(std::st
 
 bool RunningApplication::terminate() const {
     // An ended process that nobody has reaped yet would still accept the signal.
-    return !isTerminated() && ::syscall(SYS_pidfd_send_signal, pidfd_->fd, SIGTERM, nullptr, 0) == 0;
+    return !isTerminated() && ::syscall(SYS_pidfd_send_signal, pidfd_->get(), SIGTERM, nullptr, 0) == 0;
 }
 
 bool RunningApplication::isTerminated() const {
-    return hasExited(pidfd_->fd);
+    return hasExited(pidfd_->get());
 }
 
 }  // namespace platform

@@ -2,10 +2,13 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "Platform/Files/FileDescriptor.h"
 
 namespace platform {
 
@@ -18,6 +21,9 @@ public:
     // started through a #! line), is Contents/MacOS/<file> of an app whose CFBundleIdentifier is
     // `identifier`; in process-id order. Processes this user may not inspect are not listed.
     static std::vector<RunningApplication> withBundleIdentifier(std::string_view identifier);
+    // Every process that runs, in the same sense, from an app whose Info.plist names a
+    // CFBundleIdentifier, with that identifier; in process-id order.
+    static std::vector<RunningApplication> all();
 
     // Takes over `pidfd`, which refers to the process `pid` running from `bundle`.
     RunningApplication(int pidfd, pid_t pid, std::filesystem::path bundle, std::string identifier);
@@ -33,8 +39,10 @@ public:
     bool isTerminated() const;
 
 private:
-    struct Descriptor;
-    std::shared_ptr<const Descriptor> pidfd_;
+    // The running app processes whose bundle's identifier `wanted` accepts.
+    static std::vector<RunningApplication> listing(const std::function<bool(const std::string&)>& wanted);
+
+    std::shared_ptr<const FileDescriptor> pidfd_;
     pid_t pid_;
     std::filesystem::path bundle_;
     std::string identifier_;

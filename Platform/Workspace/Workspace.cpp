@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "Platform/Bundle/Bundle.h"
+#include "Platform/Files/FileDescriptor.h"
 #include "Platform/Files/ResolvedPath.h"
 #include "Platform/Files/XdgFolders.h"
 
@@ -44,25 +45,18 @@ bool isApp(const fs::path& path, std::string_view identifier) {
 class Pipe {
 public:
     Pipe() {
-        if (::pipe2(fds_, O_CLOEXEC) != 0) fail(errno, "create a pipe");
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0) fail(errno, "create a pipe");
+        read_ = FileDescriptor(fds[0]);
+        write_ = FileDescriptor(fds[1]);
     }
-    ~Pipe() {
-        closeRead();
-        closeWrite();
-    }
-    Pipe(const Pipe&) = delete;
-    Pipe& operator=(const Pipe&) = delete;
-    int read() const { return fds_[0]; }
-    int write() const { return fds_[1]; }
-    void closeRead() { close(fds_[0]); }
-    void closeWrite() { close(fds_[1]); }
+    int read() const { return read_.get(); }
+    int write() const { return write_.get(); }
+    void closeRead() { read_.reset(); }
+    void closeWrite() { write_.reset(); }
 
 private:
-    static void close(int& fd) {
-        if (fd >= 0) ::close(fd);
-        fd = -1;
-    }
-    int fds_[2] = {-1, -1};
+    FileDescriptor read_, write_;
 };
 
 // Reads exactly `size` bytes; false at end of file before that.

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -28,13 +29,6 @@ extern "C" mode_t umask(mode_t mask) noexcept {
 
 namespace {
 
-std::string contents(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
 long entries(const std::filesystem::path& folder) {
     return std::distance(std::filesystem::directory_iterator(folder), {});
 }
@@ -44,7 +38,7 @@ TEST(AtomicWrite, ReplacesContentAndLeavesNoTemporaryBehind) {
     const auto file = dir.path() / "store.json";
     platform::writeAtomically(file, "first");
     platform::writeAtomically(file, "second");
-    EXPECT_EQ(contents(file), "second");
+    EXPECT_EQ(support::read(file), "second");
     EXPECT_EQ(entries(dir.path()), 1);
 }
 
@@ -64,7 +58,7 @@ TEST(AtomicWrite, FailedWriteKeepsTheOldContent) {
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
 
-    EXPECT_EQ(contents(file), "old");
+    EXPECT_EQ(support::read(file), "old");
     EXPECT_EQ(entries(dir.path()), 1);
 }
 

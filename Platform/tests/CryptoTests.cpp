@@ -34,6 +34,18 @@ TEST(Base64, DecodesPaddedTextAndRefusesTheRest) {
     }
 }
 
+TEST(Base64, EncodesWhatItDecodes) {
+    const std::vector<std::string> texts{"", "a", "ab", "abc", "abcd", std::string("\0\xff\x10", 3)};
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text);
+        const Bytes bytes(text.begin(), text.end());
+        const auto encoded = platform::base64Encode(bytes);
+        EXPECT_EQ(encoded.size() % 4, 0u);
+        EXPECT_EQ(platform::base64Decode(encoded), bytes);
+    }
+    EXPECT_EQ(platform::base64Encode(Bytes{'a'}), "YQ==");
+}
+
 TEST(Ed25519, VerifiesOnlyTheSignersExactFile) {
     support::TempDir dir;
     const support::EdKeys keys;

@@ -9,19 +9,13 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 using nlohmann::json;
 using platform::Defaults;
-
-std::string contents(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 void put(const std::filesystem::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary) << bytes;
@@ -62,7 +56,7 @@ TEST_F(DefaultsTest, ValuesRoundTripThroughASortedJsonFile) {
     EXPECT_EQ(reopened.boolean("com.example.other", "SUAutomaticallyUpdate"), true);
     EXPECT_EQ(reopened.boolean("com.example.other", "showInMenuBar"), std::nullopt);
 
-    const auto text = contents(file(domain));
+    const auto text = support::read(file(domain));
     EXPECT_LT(text.find("\"autoUpdateApps\""), text.find("\"checkedAt\""));
     EXPECT_LT(text.find("\"checkedAt\""), text.find("\"showInMenuBar\""));
     EXPECT_EQ(json::parse(text), reopened.domain(domain));
@@ -145,7 +139,7 @@ TEST_F(DefaultsTest, UndecodableFileIsMovedAsideAndKept) {
         std::vector<std::string> kept;
         for (const auto& name : names(folder)) {
             EXPECT_TRUE(std::regex_match(name, aside)) << name;
-            kept.push_back(contents(folder / name));
+            kept.push_back(support::read(folder / name));
         }
         ASSERT_EQ(kept.size(), movedAside);
         EXPECT_NE(std::find(kept.begin(), kept.end(), c.bytes), kept.end());
@@ -163,13 +157,13 @@ TEST_F(DefaultsTest, RemovingAnUndecodableDomainKeepsItsBytes) {
     defaults.removeDomain("d");
     const auto left = names(folder);
     ASSERT_EQ(left.size(), 1u);
-    EXPECT_EQ(contents(folder / left[0]), "not json");
+    EXPECT_EQ(support::read(folder / left[0]), "not json");
 }
 
 // A write cut short (here by a file-size limit, as a full disk would) keeps the old file.
 TEST_F(DefaultsTest, FailedWriteLeavesTheOldFile) {
     defaults.set("d", "small", "old");
-    const auto before = contents(file("d"));
+    const auto before = support::read(file("d"));
 
     rlimit saved{};
     ::getrlimit(RLIMIT_FSIZE, &saved);
@@ -184,7 +178,7 @@ TEST_F(DefaultsTest, FailedWriteLeavesTheOldFile) {
     // Text that is not UTF-8 cannot be written as JSON: refused before the file is touched.
     EXPECT_THROW(defaults.set("d", "bytes", "\xff\xfe"), std::system_error);
 
-    EXPECT_EQ(contents(file("d")), before);
+    EXPECT_EQ(support::read(file("d")), before);
     EXPECT_EQ(names(folder), std::vector<std::string>{"d.json"});
 }
 

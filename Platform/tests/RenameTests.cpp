@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -31,17 +32,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void write(const fs::path& file, const std::string& text) {
-    std::ofstream(file, std::ios::binary) << text;
-}
-
-std::string contents(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
 // Each kind of item, made at a path and recognised again afterwards.
 struct Kind {
     const char* name;
@@ -50,18 +40,18 @@ struct Kind {
 };
 
 const Kind kinds[] = {
-    {"file", [](const fs::path& p) { write(p, "file at " + p.filename().string()); },
+    {"file", [](const fs::path& p) { support::write(p, "file at " + p.filename().string()); },
      [](const fs::path& p) {
          return fs::is_regular_file(fs::symlink_status(p)) &&
-                contents(p) == "file at " + p.filename().string();
+                support::read(p) == "file at " + p.filename().string();
      }},
     {"folder",
      [](const fs::path& p) {
          fs::create_directory(p);
-         write(p / "inside", "kept");
+         support::write(p / "inside", "kept");
      },
      [](const fs::path& p) {
-         return fs::is_directory(fs::symlink_status(p)) && contents(p / "inside") == "kept";
+         return fs::is_directory(fs::symlink_status(p)) && support::read(p / "inside") == "kept";
      }},
     {"empty folder", [](const fs::path& p) { fs::create_directory(p); },
      [](const fs::path& p) { return fs::is_directory(fs::symlink_status(p)) && fs::is_empty(p); }},
@@ -127,13 +117,13 @@ TEST_P(ExclusiveRename, ReportsAnotherVolume) {
     std::string pattern = "/dev/shm/porvalis-test-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) GTEST_SKIP() << "no second volume at /dev/shm";
     const fs::path other = pattern;
-    write(dir.path() / "file", "here");
+    support::write(dir.path() / "file", "here");
     fs::create_directory(dir.path() / "folder");
     EXPECT_EQ(platform::renameExclusively(dir.path() / "file", other / "file"),
               platform::RenameResult::otherVolume());
     EXPECT_EQ(platform::renameExclusively(dir.path() / "folder", other / "folder"),
               platform::RenameResult::otherVolume());
-    EXPECT_EQ(contents(dir.path() / "file"), "here");
+    EXPECT_EQ(support::read(dir.path() / "file"), "here");
     EXPECT_TRUE(fs::is_directory(dir.path() / "folder"));
     EXPECT_TRUE(fs::is_empty(other));
     fs::remove_all(other);
@@ -144,25 +134,25 @@ INSTANTIATE_TEST_SUITE_P(Flag, ExclusiveRename, ::testing::Values(false, true),
 
 TEST(ExchangePaths, SwapsTwoItemsOfAnyKind) {
     support::TempDir dir;
-    write(dir.path() / "a", "was a");
+    support::write(dir.path() / "a", "was a");
     fs::create_directory(dir.path() / "b");
-    write(dir.path() / "b" / "inside", "in b");
+    support::write(dir.path() / "b" / "inside", "in b");
 
     platform::exchangePaths(dir.path() / "a", dir.path() / "b");
-    EXPECT_EQ(contents(dir.path() / "b"), "was a");
-    EXPECT_EQ(contents(dir.path() / "a" / "inside"), "in b");
+    EXPECT_EQ(support::read(dir.path() / "b"), "was a");
+    EXPECT_EQ(support::read(dir.path() / "a" / "inside"), "in b");
 }
 
 TEST(ExchangePaths, ThrowsWhenOneIsMissing) {
     support::TempDir dir;
-    write(dir.path() / "a", "kept");
+    support::write(dir.path() / "a", "kept");
     try {
         platform::exchangePaths(dir.path() / "a", dir.path() / "missing");
         FAIL() << "no exception";
     } catch (const std::system_error& e) {
         EXPECT_EQ(e.code(), std::errc::no_such_file_or_directory);
     }
-    EXPECT_EQ(contents(dir.path() / "a"), "kept");
+    EXPECT_EQ(support::read(dir.path() / "a"), "kept");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "Platform/Sparkle/SPUStandardUpdaterController.h"
 #include "Platform/Sparkle/SPUUpdater.h"
 #include "tests/support/EdKeys.h"
+#include "tests/support/Files.h"
 #include "tests/support/SparkleRecorder.h"
 #include "tests/support/SparkleSamples.h"
 #include "tests/support/TempDir.h"
@@ -73,9 +74,11 @@ public:
                 sink(body.size(), std::string_view(body).substr(at, 1000));
             }
         };
-        env.extract = [this](const fs::path& archive, platform::SUArchiveKind, const fs::path& work) {
-            if (onExtract) onExtract();
-            auto source = readFile(archive);
+        env.extract = [this](const fs::path& archive, platform::SUArchiveKind, const fs::path& work,
+                             std::stop_token stop) {
+            if (onExtract) onExtract(stop);
+            if (stop.stop_requested()) throw std::runtime_error("extraction stopped");
+            auto source = support::read(archive);
             source.erase(source.find_last_not_of(' ') + 1);
             fs::create_directories(work);
             fs::copy(source, work / fs::path(source).filename(), fs::copy_options::recursive);
@@ -103,7 +106,7 @@ public:
         }
         return names;
     }
-    std::string installedMarker() const { return readFile(installed / "Contents" / "MacOS" / "App"); }
+    std::string installedMarker() const { return support::read(installed / "Contents" / "MacOS" / "App"); }
 
     support::TempDir dir;
     const fs::path apps = dir.path() / "Applications";
@@ -116,7 +119,7 @@ public:
     std::map<std::string, std::string> downloads;
     bool holdDownload = false;
     std::promise<void> downloadHeld;
-    std::function<void()> onExtract;
+    std::function<void(std::stop_token)> onExtract;
     platform::Executor mainThread;
 };
 
@@ -404,6 +407,30 @@ TEST_F(SPUUpdaterCycle, SecondUpdateOfTheSameBundleIsAlreadyUnderWay) {
     EXPECT_EQ(installedMarker(), "old");
 }
 
+// With the inline executor the delegate's end report runs on the cycle's own worker; the next
+// cycle it starts there must neither wait for that worker nor leave it running unowned.
+TEST_F(SPUUpdaterCycle, ADelegateMayStartTheNextCycleFromTheEndOfTheLast) {
+    feeds[feedURL] = feedOf({});
+    struct Chaining : Delegate {
+        using Delegate::Delegate;
+        int more = 2;
+        void didFinishUpdateCycleForUpdateCheck(SPUUpdater& updater, SPUUpdateCheck kind,
+                                                const std::optional<SUError>& error) override {
+            Delegate::didFinishUpdateCycleForUpdateCheck(updater, kind, error);
+            if (more-- > 0) updater.checkForUpdateInformation();
+        }
+    } chaining(recorder);
+    auto updater =
+        std::make_unique<SPUUpdater>(platform::Bundle::open(installed).value(),
+                                     platform::Bundle::open(installed).value(), driver, &chaining, env());
+    ASSERT_EQ(updater->startUpdater(), std::nullopt);
+    updater->checkForUpdateInformation();
+    ASSERT_TRUE(recorder.waitForCycleEnd(3));
+    updater.reset();
+    const auto calls = recorder.calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "didFinishUpdateCycle 2 1001"), 3);
+}
+
 TEST_F(SPUUpdaterCycle, DestroyingTheUpdaterMidDownloadStopsEverything) {
     feeds[feedURL] = feedOf({publish("2", zipURL)});
     holdDownload = true;
@@ -424,17 +451,17 @@ TEST_F(SPUUpdaterCycle, DestroyingTheUpdaterMidDownloadStopsEverything) {
 TEST_F(SPUUpdaterCycle, DestroyingTheUpdaterMidExtractionNeverSwaps) {
     feeds[feedURL] = feedOf({publish("2", zipURL)});
     std::promise<void> extracting;
-    std::promise<void> destroying;
-    onExtract = [&] {
+    // An extraction that would never end by itself: only the updater's stop request ends it.
+    onExtract = [&](std::stop_token stop) {
         extracting.set_value();
-        destroying.get_future().wait();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::mutex mutex;
+        std::unique_lock lock(mutex);
+        std::condition_variable_any().wait(lock, stop, [] { return false; });
     };
     auto updater = started();
     updater->checkForUpdates();
     extracting.get_future().wait();
     const auto before = recorder.calls();
-    destroying.set_value();
     updater.reset();
     EXPECT_EQ(recorder.calls(), before);
     EXPECT_EQ(installedMarker(), "old");
@@ -449,7 +476,7 @@ TEST_F(SPUUpdaterCycle, DriversCancellationStopsTheDownloadOrTheInstall) {
         Delegate localDelegate(local);
         feeds[feedURL] = feedOf({publish("2", zipURL)});
         if (duringExtraction)
-            onExtract = [&] { localDriver.kept(); };
+            onExtract = [&](std::stop_token) { localDriver.kept(); };
         else
             localDriver.onData = [&] { localDriver.kept(); };
         SPUUpdater updater(platform::Bundle::open(installed).value(),

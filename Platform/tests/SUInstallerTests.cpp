@@ -2,6 +2,7 @@
 
 #include "Platform/Sparkle/SUBundleLock.h"
 #include "Platform/Sparkle/SUInstaller.h"
+#include "tests/support/Files.h"
 #include "tests/support/SparkleSamples.h"
 #include "tests/support/TempDir.h"
 
@@ -47,7 +48,7 @@ TEST(SUInstaller, SwapsInTheNewBundleAndRemovesTheOld) {
 
     platform::SUInstaller::swap(staged.replacement, staged.installed, staged.staging, "2");
 
-    EXPECT_EQ(readFile(staged.installed / "Contents" / "MacOS" / "App"), "new");
+    EXPECT_EQ(support::read(staged.installed / "Contents" / "MacOS" / "App"), "new");
     EXPECT_TRUE(leftovers(dir.path()).empty());
 }
 
@@ -66,11 +67,11 @@ TEST(SUInstaller, CrashBetweenStepsLeavesOneWholeBundle) {
                                                      if (step == c.crashAt) throw SimulatedCrash{};
                                                  }),
                      SimulatedCrash);
-        EXPECT_EQ(readFile(staged.installed / "Contents" / "MacOS" / "App"), c.expect);
+        EXPECT_EQ(support::read(staged.installed / "Contents" / "MacOS" / "App"), c.expect);
         EXPECT_FALSE(leftovers(dir.path()).empty());
 
         platform::SUInstaller::cleanLeftovers(staged.installed);
-        EXPECT_EQ(readFile(staged.installed / "Contents" / "MacOS" / "App"), c.expect);
+        EXPECT_EQ(support::read(staged.installed / "Contents" / "MacOS" / "App"), c.expect);
         EXPECT_EQ(versionOf(staged.installed), c.expect == std::string("old") ? "1" : "2");
         EXPECT_TRUE(leftovers(dir.path()).empty());
     }
@@ -81,7 +82,7 @@ TEST(SUInstaller, SwapsBackWhenTheNewBundleDoesNotReadBack) {
     const auto staged = stage(dir.path());
     EXPECT_THROW(platform::SUInstaller::swap(staged.replacement, staged.installed, staged.staging, "3"),
                  std::system_error);
-    EXPECT_EQ(readFile(staged.installed / "Contents" / "MacOS" / "App"), "old");
+    EXPECT_EQ(support::read(staged.installed / "Contents" / "MacOS" / "App"), "old");
 }
 
 TEST(SUInstaller, CleaningTouchesOnlyThisBundlesStagingFolders) {
@@ -91,9 +92,9 @@ TEST(SUInstaller, CleaningTouchesOnlyThisBundlesStagingFolders) {
     fs::create_directories(dir.path() / ".Other.app.sparkle-abcdef");
     fs::create_directories(dir.path() / "elsewhere");
     fs::create_directory_symlink(dir.path() / "elsewhere", dir.path() / ".Tool.app.sparkle-linked");
-    writeFile(dir.path() / "elsewhere" / "keep", "x");
+    support::write(dir.path() / "elsewhere" / "keep", "x");
     const auto staging = platform::SUInstaller::makeStaging(app);
-    writeFile(staging / "partial.zip", "x");
+    support::write(staging / "partial.zip", "x");
 
     platform::SUInstaller::cleanLeftovers(app);
 

@@ -3,6 +3,7 @@
 #include "Platform/CodeSigning/Seal.h"
 #include "Platform/Sparkle/SUError.h"
 #include "Platform/Sparkle/SUUpdateValidator.h"
+#include "tests/support/Files.h"
 #include "tests/support/SparkleSamples.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestSigning.h"
@@ -17,7 +18,7 @@ using namespace support::samples;
 using Info = std::map<std::string, std::string>;
 
 void seal(const fs::path& app) {
-    writeFile(app / "Contents" / "_CodeSignature" / "CodeSignature", "seal");
+    support::write(app / "Contents" / "_CodeSignature" / "CodeSignature", "seal");
 }
 
 TEST(SUUpdateValidator, RefusesEveryBundleThatIsNotTheOfferedNewerBuildOfTheSameApp) {
@@ -153,7 +154,7 @@ TEST(SUUpdateValidator, SingleAppMeansOneRealAppFolder) {
         {"one app and a readme",
          [](const fs::path& d) {
              fs::create_directories(d / "Tool.app");
-             writeFile(d / "README", "x");
+             support::write(d / "README", "x");
          },
          true},
         {"two apps",
@@ -168,7 +169,7 @@ TEST(SUUpdateValidator, SingleAppMeansOneRealAppFolder) {
              fs::create_directory_symlink(d / "real", d / "Tool.app");
          },
          false},
-        {"a file named like an app", [](const fs::path& d) { writeFile(d / "Tool.app", "x"); }, false},
+        {"a file named like an app", [](const fs::path& d) { support::write(d / "Tool.app", "x"); }, false},
         {"nothing", [](const fs::path&) {}, false},
     };
     for (const auto& c : cases) {
@@ -212,7 +213,7 @@ TEST(SUUpdateValidator, RealSealsOfTheSameTeamOnly) {
         {"changed after sealing",
          [&](const fs::path& app) {
              platform::sealBundle(app, "com.example.tool", {}, signing.developerID());
-             writeFile(app / "Contents" / "MacOS" / "App", "patched");
+             support::write(app / "Contents" / "MacOS" / "App", "patched");
          },
          false},
         {"unsealed", [](const fs::path&) {}, false},

@@ -10,6 +10,7 @@
 
 #include "Platform/CodeSigning/CodeSigningError.h"
 #include "Platform/CodeSigning/Seal.h"
+#include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestSigning.h"
 
@@ -48,10 +49,6 @@ protected:
     support::TempDir dir_;
 };
 
-void write(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-}
-
 TEST_F(StaticCodeTest, FlagsDecideHowMuchOfTheBundleIsChecked) {
     constexpr auto strict = StaticCode::strictValidate;
     constexpr auto resourcesOff = StaticCode::doNotValidateResources;
@@ -63,10 +60,12 @@ TEST_F(StaticCodeTest, FlagsDecideHowMuchOfTheBundleIsChecked) {
         std::optional<std::error_code> expected;
     } cases[] = {
         {"untouched, strict", [](const fs::path&) {}, strict, std::nullopt},
-        {"added file, strict", [](const fs::path& a) { write(a / "Contents/b.txt", "b"); }, strict,
+        {"added file, strict", [](const fs::path& a) { support::write(a / "Contents/b.txt", "b"); }, strict,
          CodeSigningError::resourceModified},
-        {"added file, lenient", [](const fs::path& a) { write(a / "Contents/b.txt", "b"); }, 0, std::nullopt},
-        {"changed file, lenient", [](const fs::path& a) { write(a / "Contents/Resources/a.txt", "b"); }, 0,
+        {"added file, lenient", [](const fs::path& a) { support::write(a / "Contents/b.txt", "b"); }, 0,
+         std::nullopt},
+        {"changed file, lenient",
+         [](const fs::path& a) { support::write(a / "Contents/Resources/a.txt", "b"); }, 0,
          CodeSigningError::resourceModified},
         {"file turned into a link",
          [](const fs::path& a) {
@@ -75,7 +74,8 @@ TEST_F(StaticCodeTest, FlagsDecideHowMuchOfTheBundleIsChecked) {
          },
          0, CodeSigningError::resourceModified},
         {"changed file, resources not validated",
-         [](const fs::path& a) { write(a / "Contents/Resources/a.txt", "b"); }, resourcesOff, std::nullopt},
+         [](const fs::path& a) { support::write(a / "Contents/Resources/a.txt", "b"); }, resourcesOff,
+         std::nullopt},
         {"seal bytes changed, resources not validated",
          [](const fs::path& a) {
              std::ofstream(a / "Contents/_CodeSignature/CodeResources", std::ios::app) << " ";
@@ -102,7 +102,7 @@ TEST_F(StaticCodeTest, FlagsDecideHowMuchOfTheBundleIsChecked) {
          },
          strict, std::nullopt},
         {"executable beside the seal, strict",
-         [](const fs::path& a) { write(a / "Contents/_CodeSignature/run", "#!/bin/sh\n"); }, strict,
+         [](const fs::path& a) { support::write(a / "Contents/_CodeSignature/run", "#!/bin/sh\n"); }, strict,
          CodeSigningError::resourceModified},
         {"app inside the seal folder, strict",
          [](const fs::path& a) { support::makeApp(a / "Contents/_CodeSignature/Hidden.app", "com.hidden"); },
@@ -111,7 +111,7 @@ TEST_F(StaticCodeTest, FlagsDecideHowMuchOfTheBundleIsChecked) {
          [](const fs::path& a) { fs::create_symlink("CodeResources", a / "Contents/_CodeSignature/Alias"); },
          strict, CodeSigningError::resourceModified},
         {"file beside the seal, lenient",
-         [](const fs::path& a) { write(a / "Contents/_CodeSignature/x", "x"); }, 0, std::nullopt},
+         [](const fs::path& a) { support::write(a / "Contents/_CodeSignature/x", "x"); }, 0, std::nullopt},
         {"absolute link",
          [](const fs::path& a) {
              fs::create_symlink("/etc", a / "Contents/etc");
@@ -176,7 +176,7 @@ TEST_F(StaticCodeTest, SealBytesAreVerifiedBeforeTheyAreRead) {
              char* bytes = nullptr;
              std::uint32_t length = 0;
              plist_to_bin(node, &bytes, &length);
-             write(manifest, std::string(bytes, length));
+             support::write(manifest, std::string(bytes, length));
              std::free(bytes);
              plist_free(node);
              resign(a);
@@ -186,7 +186,7 @@ TEST_F(StaticCodeTest, SealBytesAreVerifiedBeforeTheyAreRead) {
          [](const fs::path& a) {
              std::string deep = "<plist version=\"1.0\">";
              for (int i = 0; i < 100000; ++i) deep += "<array>";
-             write(a / "Contents/_CodeSignature/CodeResources", deep);
+             support::write(a / "Contents/_CodeSignature/CodeResources", deep);
          },
          CodeSigningError::signatureInvalid},
     };
@@ -203,15 +203,15 @@ TEST_F(StaticCodeTest, RememberedChecksCoverNoStricterFlagsNorAnotherSeal) {
     const auto app = sealedApp("Again", signing_.developerID());
     const auto code = StaticCode::createWithPath(app);
     code->checkValidity(0, nullptr);
-    write(app / "Contents/extra.txt", "x");
+    support::write(app / "Contents/extra.txt", "x");
     EXPECT_NO_THROW(code->checkValidity(0, nullptr));
     EXPECT_THROW(code->checkValidity(StaticCode::strictValidate, nullptr), std::system_error);
 
     platform::sealBundle(app, "com.test.Again", {}, signing_.developerID());
     code->checkValidity(StaticCode::strictValidate, nullptr);
-    write(app / "Contents/Resources/a.txt", "changed");
+    support::write(app / "Contents/Resources/a.txt", "changed");
     platform::sealBundle(app, "com.test.Again", {}, std::nullopt);
-    write(app / "Contents/Resources/a.txt", "changed again");
+    support::write(app / "Contents/Resources/a.txt", "changed again");
     EXPECT_THROW(code->checkValidity(StaticCode::strictValidate, nullptr), std::system_error);
 }
 

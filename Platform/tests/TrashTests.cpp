@@ -13,22 +13,12 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read(const fs::path& file) {
-    std::ifstream in(file);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void write(const fs::path& file, const std::string& text) {
-    std::ofstream(file) << text;
-}
 
 // Every test gets a home trash of its own, on the same volume as its items.
 class Trash : public ::testing::Test {
@@ -54,14 +44,14 @@ protected:
 
 TEST_F(Trash, MovesTheItemAndRecordsWhereItWas) {
     const auto item = items() / "My Notes%.txt";
-    write(item, "notes");
+    support::write(item, "notes");
 
     const auto trashed = platform::moveToTrash(item);
 
     EXPECT_EQ(trashed, homeTrash() / "files" / "My Notes%.txt");
     EXPECT_FALSE(fs::exists(item));
-    EXPECT_EQ(read(trashed), "notes");
-    const auto info = read(homeTrash() / "info" / "My Notes%.txt.trashinfo");
+    EXPECT_EQ(support::read(trashed), "notes");
+    const auto info = support::read(homeTrash() / "info" / "My Notes%.txt.trashinfo");
     EXPECT_EQ(
         info.rfind("[Trash Info]\nPath=" + (items() / "My%20Notes%25.txt").string() + "\nDeletionDate=", 0),
         0u)
@@ -87,20 +77,20 @@ TEST_F(Trash, ANameAlreadyInTheTrashGetsAFreeOne) {
         fs::create_directories(homeTrash() / "info");
         fs::create_directories(homeTrash() / "files");
         for (const auto& name : c.inInfo) {
-            write(homeTrash() / "info" / (name + ".trashinfo"), "kept");
-            write(homeTrash() / "files" / name, "kept");
+            support::write(homeTrash() / "info" / (name + ".trashinfo"), "kept");
+            support::write(homeTrash() / "files" / name, "kept");
         }
-        for (const auto& name : c.inFiles) write(homeTrash() / "files" / name, "kept");
+        for (const auto& name : c.inFiles) support::write(homeTrash() / "files" / name, "kept");
         const auto item = items() / c.name;
-        write(item, "new");
+        support::write(item, "new");
 
         const auto trashed = platform::moveToTrash(item);
 
         EXPECT_EQ(trashed.filename(), c.expect);
-        EXPECT_EQ(read(trashed), "new");
+        EXPECT_EQ(support::read(trashed), "new");
         EXPECT_TRUE(fs::exists(homeTrash() / "info" / (std::string(c.expect) + ".trashinfo")));
-        for (const auto& name : c.inInfo) EXPECT_EQ(read(homeTrash() / "files" / name), "kept");
-        for (const auto& name : c.inFiles) EXPECT_EQ(read(homeTrash() / "files" / name), "kept");
+        for (const auto& name : c.inInfo) EXPECT_EQ(support::read(homeTrash() / "files" / name), "kept");
+        for (const auto& name : c.inFiles) EXPECT_EQ(support::read(homeTrash() / "files" / name), "kept");
         // A file that lost its .trashinfo is not given one of ours.
         for (const auto& name : c.inFiles)
             EXPECT_FALSE(fs::exists(homeTrash() / "info" / (name + ".trashinfo")));
@@ -117,7 +107,7 @@ TEST_F(Trash, ConcurrentMovesOfSameNamedItemsBothSucceed) {
             const auto folder = items() / std::to_string(i);
             fs::create_directories(folder);
             sources.push_back(folder / "Report.pdf");
-            write(sources.back(), std::to_string(i));
+            support::write(sources.back(), std::to_string(i));
         }
         std::vector<fs::path> trashed(movers);
         std::vector<std::thread> threads;
@@ -129,8 +119,9 @@ TEST_F(Trash, ConcurrentMovesOfSameNamedItemsBothSucceed) {
         std::set<fs::path> distinct(trashed.begin(), trashed.end());
         EXPECT_EQ(distinct.size(), static_cast<std::size_t>(movers));
         for (int i = 0; i < movers; ++i) {
-            EXPECT_EQ(read(trashed[i]), std::to_string(i));
-            const auto info = read(homeTrash() / "info" / (trashed[i].filename().string() + ".trashinfo"));
+            EXPECT_EQ(support::read(trashed[i]), std::to_string(i));
+            const auto info =
+                support::read(homeTrash() / "info" / (trashed[i].filename().string() + ".trashinfo"));
             EXPECT_NE(info.find("Path=" + sources[i].string() + "\n"), std::string::npos) << info;
         }
     }
@@ -177,13 +168,13 @@ protected:
 // One test for both cases: the volume's trash folder is shared by every process of this user.
 TEST_F(VolumeTrash, AnItemOnAnotherVolumeGoesToThatVolumesOwnTrashOnly) {
     const auto item = folder_ / "clip.txt";
-    write(item, "clip");
+    support::write(item, "clip");
     if (!trashExisted_) {
         fs::create_directories(folder_ / "elsewhere");
         fs::create_directory_symlink(folder_ / "elsewhere", trash_);
         EXPECT_EQ(platform::trashFolder(item), std::nullopt);
         EXPECT_THROW(platform::moveToTrash(item), std::system_error);
-        EXPECT_EQ(read(item), "clip");
+        EXPECT_EQ(support::read(item), "clip");
         EXPECT_TRUE(fs::is_empty(folder_ / "elsewhere"));
         fs::remove(trash_);
     }
@@ -193,9 +184,9 @@ TEST_F(VolumeTrash, AnItemOnAnotherVolumeGoesToThatVolumesOwnTrashOnly) {
     made_.push_back(trashed.filename().string());
 
     EXPECT_EQ(trashed.parent_path(), trash_ / "files");
-    EXPECT_EQ(read(trashed), "clip");
+    EXPECT_EQ(support::read(trashed), "clip");
     // Recorded from the volume's top, so it stays right wherever the volume is mounted.
-    const auto info = read(trash_ / "info" / (trashed.filename().string() + ".trashinfo"));
+    const auto info = support::read(trash_ / "info" / (trashed.filename().string() + ".trashinfo"));
     const auto relative = fs::path(folder_.filename()) / "clip.txt";
     EXPECT_NE(info.find("\nPath=" + relative.string() + "\n"), std::string::npos) << info;
     EXPECT_FALSE(fs::exists(homeTrash() / "files" / "clip.txt"));

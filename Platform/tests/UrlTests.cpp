@@ -48,18 +48,22 @@ TEST(Url, DetectsUserAndPort) {
         const char* text;
         std::optional<std::string> user;
         std::optional<int> port;
+        bool written;
     } cases[] = {
-        {"https://example.com/", std::nullopt, std::nullopt},
-        {"https://someone@example.com/", "someone", std::nullopt},
-        {"https://someone:secret@example.com:8443/", "someone", 8443},
-        {"https://example.com:443/", std::nullopt, std::nullopt},  // the scheme's default
-        {"http://example.com:443/", std::nullopt, 443},
+        {"https://example.com/", std::nullopt, std::nullopt, false},
+        {"https://someone@example.com/", "someone", std::nullopt, false},
+        {"https://someone:secret@example.com:8443/", "someone", 8443, true},
+        {"https://example.com:443/", std::nullopt, std::nullopt, true},  // the scheme's default
+        {"https://example.com:0443/", std::nullopt, std::nullopt, true},
+        {"http://example.com:443/", std::nullopt, 443, true},
+        {"https://example.com:/", std::nullopt, std::nullopt, false},  // an empty port is none
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         const Url u = url(c.text);
         EXPECT_EQ(u.user(), c.user);
         EXPECT_EQ(u.port(), c.port);
+        EXPECT_EQ(u.hasWrittenPort(), c.written);
         EXPECT_EQ(u.host(), "example.com");
     }
 }

@@ -30,7 +30,7 @@ PorvalisModel::PorvalisModel(std::shared_ptr<kestrin::ui::AppContext> context, S
       system_(checked(std::move(system))),
       runtime_(std::move(runtime)),
       log_(context_->bundleId(), "install"),
-      loader_(setup_.catalogURL, setup_.lastGood, std::move(bundled)),
+      loader_(std::make_shared<CatalogLoader>(setup_.catalogURL, setup_.lastGood, std::move(bundled))),
       updates_(std::move(updates)) {
     checkOnOpen_ = readSetting(checkOnOpenKey);
     autoUpdateApps_ = readSetting(autoUpdateAppsKey);
@@ -56,6 +56,15 @@ PorvalisModel::PorvalisModel(std::shared_ptr<kestrin::ui::AppContext> context, S
                                           }));
 
     catalog_ = startCatalog();
+    rebuildCards();
+
+    if (system_.mac.isLive) {
+        watch_ = std::make_unique<RunningAppsWatch>(
+            runtime_.scheduler, runtime_.background,
+            [self = QPointer<PorvalisModel>(this)](const std::set<std::string>& identifiers) {
+                if (self) self->appsStartedOrQuit(identifiers);
+            });
+    }
 }
 
 PorvalisCatalog PorvalisModel::startCatalog() const {
@@ -65,7 +74,7 @@ PorvalisCatalog PorvalisModel::startCatalog() const {
         if (auto loaded = CatalogLoader::loadFile(*setup_.catalogFile)) return std::move(loaded->catalog);
     }
     try {
-        return loader_.bundled();
+        return loader_->bundled();
     } catch (const std::exception&) {
         return PorvalisCatalog{};
     }

@@ -14,23 +14,31 @@
 #include <variant>
 #include <vector>
 
+#include "BuildSettings.h"
 #include "KestrinKit/Config/OwnerConfig.h"
+#include "Platform/Bundle/Bundle.h"
 #include "Platform/Executors/Executor.h"
 #include "Platform/Log/Logger.h"
 #include "Platform/Url/Url.h"
 #include "Porvalis/Model/AppUpdating.h"
+#include "Porvalis/Model/RunningAppsWatch.h"
 #include "Porvalis/Model/Scheduler.h"
 #include "Porvalis/Model/SystemCalls.h"
 #include "PorvalisCore/Cards/CardInput.h"
+#include "PorvalisCore/Cards/CardView.h"
 #include "PorvalisCore/Cards/Failure.h"
+#include "PorvalisCore/Cards/OpenOnly.h"
 #include "PorvalisCore/Cards/UpdateStatus.h"
 #include "PorvalisCore/Catalog/CatalogLoader.h"
 #include "PorvalisCore/Catalog/PorvalisCatalog.h"
 #include "PorvalisCore/Grid/GridLogic.h"
 #include "PorvalisCore/Installed/InstalledCopy.h"
+#include "PorvalisCore/Installed/InstalledScan.h"
 #include "PorvalisCore/Installer/CodeCheck.h"
 #include "PorvalisCore/Installer/Installer.h"
 #include "PorvalisCore/Installer/JobState.h"
+#include "PorvalisCore/Removal/Remover.h"
+#include "PorvalisCore/Shots/ShotStore.h"
 #include "PorvalisCore/Updates/ProbeSchedule.h"
 
 namespace kestrin::ui {
@@ -79,6 +87,10 @@ public:
         static Setup make(const kestrin::OwnerConfig& config, const std::filesystem::path& appFolder,
                           const std::filesystem::path& system, const std::filesystem::path& user,
                           const std::function<bool(const std::filesystem::path&)>& writable);
+
+        // The installed-copies scan of this set-up: `root` alone with `onlyRoot`, else the scan
+        // folders; `lookup` keeps only bundles inside `lookupWithin` (links resolved) when set.
+        InstalledScan scan(OpenOnly::Lookup lookup, decltype(InstalledScan::running) running) const;
     };
 
     // The installed build of each app as the last rescan found it, shared with the Installer,
@@ -125,7 +137,9 @@ public:
     // What the design reaches as process-wide services, handed in so that tests replace them.
     struct Runtime {
         std::shared_ptr<Scheduler> scheduler;
-        // Runs blocking work (loads, opening apps, quitting them) off the main thread.
+        // Runs blocking work (catalog loads, opening, quitting and removing apps, listing the
+        // running apps, screenshot downloads) off the main thread. A removal may wait 10 s for an
+        // app to quit, so pieces should not wait for each other.
         platform::Executor background;
         // The Dock (taskbar) badge; none removes it.
         std::function<void(const std::optional<QString>& text)> setBadge;
@@ -134,12 +148,18 @@ public:
         // The self-updater's news: calls its argument with the newer version of Porvalis it knows
         // of (none: none), once at once and again at each change, on the main thread.
         std::function<void(std::function<void(const std::optional<std::string>&)>)> watchNewerVersion;
+        // Whether the network monitor has given its first verdict. Main thread.
+        std::function<bool()> networkKnown;
+        // The screenshot store's gate: whether screenshots may be downloaded now (the network is
+        // neither metered nor constrained). Any thread.
+        std::function<bool()> shotsAllowed;
     };
 
     using Bundled = std::function<PorvalisCatalog()>;
 
-    // Reads the settings, builds the loader and the Installer and chooses the first catalog:
-    // `setup.catalogFile` when it decodes, else `bundled` (the shipped catalog), else the empty one.
+    // Reads the settings, builds the loader and the Installer, chooses the first catalog
+    // (`setup.catalogFile` when it decodes, else `bundled`, the shipped catalog, else the empty
+    // one) and builds its cards. With the live system calls it follows apps starting and quitting.
     PorvalisModel(std::shared_ptr<kestrin::ui::AppContext> context, Setup setup,
                   std::shared_ptr<AppUpdating> updates, SystemCalls system, Runtime runtime,
                   Bundled bundled = &PorvalisCatalog::bundled, QObject* parent = nullptr);
@@ -212,6 +232,71 @@ public:
     // else the copy directly in the install root or the one with the highest build.
     std::optional<InstalledCopy> installedCopy(const std::string& id) const;
 
+    // Catalog loading, installed copies and cards.
+
+    // Shows the set-up's catalog file when it decodes, else what the loader answers (it fetches
+    // at most hourly, every minute when forced), then rescans; `done` runs on the main thread once
+    // this load is applied, unless the model is gone. Loads run one at a time on the one loader:
+    // requests made during a load join into one load after it, forced and checking when any of
+    // them asked to, so the newest request is applied last.
+    void loadCatalog(bool force, bool check, std::function<void()> done = {});
+    // A window of the program became key at `at`: rescans and passes the key-window gate of the
+    // update checks when checking on opening is on.
+    void windowBecameKey(std::chrono::system_clock::time_point at, std::function<void()> done = {});
+    // Finds the installed copies again and rebuilds what follows from them: failures that no
+    // longer hold, the installed builds, the other copies, the cards and the apps' automatic-update
+    // preferences. Synchronous.
+    void rescan();
+    // Recomputes the other copies offered for the Trash from the last rescan's copies.
+    void findOtherCopies();
+    // One card per catalog row in catalog order, after the hub's own card while a newer Porvalis
+    // is known.
+    void rebuildCards();
+    std::optional<CardInput> card(const std::string& id) const;
+    std::optional<CardView> cardView(const std::string& id) const;
+    // What the bottom bar shows.
+    GridLogic::Bar bar() const;
+    // An install job or an app update is under way.
+    bool isBusy() const;
+    // Install jobs under way plus app updates under way.
+    int unfinishedCount() const;
+    // App updates downloading or installing.
+    int busyUpdateCount() const;
+    // The Dock badge: the unfinished count while busy, else the number of available updates;
+    // none for 0.
+    std::optional<std::string> badgeText() const;
+    // Refreshes the screenshot cache for the catalog's rows off the main thread, one refresh at a
+    // time; of the catalogs asked for meanwhile only the last is refreshed next.
+    void loadShots(PorvalisCatalog catalog);
+    // The hub's own card while `newer` is the version of Porvalis on offer; `running` is the
+    // running program's bundle.
+    static CardInput hubCard(const std::optional<PorvalisCatalog::Hub>& hub, const std::string& newer,
+                             const platform::Bundle& running);
+
+    // Opening and removal.
+
+    // Opens the app's installed copy and rescans once it has opened; a menu-bar app leaves the
+    // menuBar banner until the next change, any other clears the banner.
+    void open(const std::string& id);
+    // Asks for the removal confirmation of an installed app.
+    void requestRemove(const std::string& id);
+    // Moves the app to the Trash once its seal, quitting it and the move allow it, then rescans;
+    // a failure stays on the card. `done` runs on the main thread at the end, unless the model
+    // is gone.
+    void remove(const std::string& id, std::function<void()> done = {});
+    // Moves a listed other copy of the app to the Trash, then rescans; a refused path is
+    // remembered until a move of it succeeds. An unlisted copy changes nothing.
+    void trashOtherCopy(const std::string& id, const std::filesystem::path& url,
+                        std::function<void()> done = {});
+    // Shows a result banner, cleared after `clearAfter` when given.
+    void setRecent(GridLogic::Recent recent, std::optional<Scheduler::Clock::duration> clearAfter);
+    // The app's catalog name, or the id for an app not in the catalog.
+    std::string name(const std::string& id) const;
+
+    // The hub's own id and how long result banners stay.
+    static constexpr const char* hubId = build::bundleIdentifier;
+    static constexpr std::chrono::seconds recentDuration{6};
+
     // The user-defaults keys of the three settings and of the announced updates.
     static constexpr const char* checkOnOpenKey = "checkOnOpen";
     static constexpr const char* autoUpdateAppsKey = "autoUpdateApps";
@@ -259,12 +344,32 @@ private:
     // The Installer's report of one job, on the main thread.
     void jobChanged(const std::string& id, const JobState& state);
 
+    // Requests that wait for the running load, joined.
+    struct LoadRequest {
+        bool force = false;
+        bool check = false;  // an update check follows the load
+        std::vector<std::function<void()>> done;
+    };
+    void startLoad();
+    void loadEnded(CatalogLoader::Loaded loaded, LoadRequest request);
+    void shotsRefreshed();
+    // Running apps reported by the watch; a catalog app among them is worth a rescan.
+    void appsStartedOrQuit(const std::set<std::string>& identifiers);
+    Remover remover() const;
+    void clearRecent();
+    void removeEnded(const std::string& id, const Remover::Result& result);
+    void otherCopyMoveEnded(const std::string& id, const std::filesystem::path& url,
+                            const Remover::Result& result);
+
     Setup setup_;
     std::shared_ptr<kestrin::ui::AppContext> context_;
     SystemCalls system_;
     Runtime runtime_;
     platform::Logger log_;
-    CatalogLoader loader_;
+    // Shared with the load under way, which alone uses it then.
+    std::shared_ptr<CatalogLoader> loader_;
+    bool loading_ = false;
+    std::optional<LoadRequest> loadPending_;
     PorvalisCatalog catalog_;
     std::shared_ptr<AppUpdating> updates_;
     std::vector<CardInput> cards_;
@@ -305,6 +410,9 @@ private:
     int shotsRevision_ = 0;
     bool shotsRunning_ = false;
     std::optional<PorvalisCatalog> shotsPending_;
+    // Made on the first refresh.
+    std::shared_ptr<const ShotStore> shots_;
+    std::unique_ptr<RunningAppsWatch> watch_;
     bool windowOpen_ = true;
     bool dockShown_ = true;
     // Last, so that it is stopped, with every job ended, before the rest goes.

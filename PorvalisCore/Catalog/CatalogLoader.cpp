@@ -1,11 +1,10 @@
 #include "PorvalisCore/Catalog/CatalogLoader.h"
 
-#include <fstream>
-#include <sstream>
 #include <system_error>
 #include <utility>
 
 #include "Platform/Files/AtomicWrite.h"
+#include "Platform/Files/ReadFile.h"
 #include "Platform/Http/HttpError.h"
 #include "PorvalisCore/Catalog/CatalogError.h"
 #include "PorvalisCore/Catalog/Net.h"
@@ -19,13 +18,12 @@ constexpr std::chrono::seconds catalogTimeout{10};
 // The whole fetch of a catalog, at most a few megabytes, however steadily a server trickles it.
 constexpr std::chrono::minutes catalogDeadline{2};
 
-std::optional<std::string> readFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return bytes.str();
+std::optional<std::string> readIfReadable(const std::filesystem::path& file) {
+    try {
+        return platform::readFile(file);
+    } catch (const std::system_error&) {
+        return std::nullopt;
+    }
 }
 
 // None for a document that does not decode or needs a newer hub.
@@ -47,14 +45,14 @@ CatalogLoader::CatalogLoader(std::optional<platform::Url> url, std::filesystem::
       bundled(std::move(bundled)),
       fetch(std::move(fetch)) {}
 
-CatalogLoader::Loaded CatalogLoader::load(Clock::time_point now, bool force) {
+CatalogLoader::Loaded CatalogLoader::load(Clock::time_point now, bool force, std::stop_token stop) {
     const auto interval = force ? forcedFetchInterval : fetchInterval;
     if (url && (!lastFetch_ || now - *lastFetch_ >= interval)) {
         // Stamped before the fetch, so a failed fetch also waits out the interval.
         lastFetch_ = now;
         std::optional<std::string> bytes;
         try {
-            bytes = fetch(*url);
+            bytes = fetch(*url, std::move(stop));
         } catch (...) {
             // Whatever failed (no network, refused redirect, bad status), the next source is tried.
         }
@@ -94,7 +92,7 @@ std::optional<CatalogLoader::Loaded> CatalogLoader::fallback() const {
     if (newer_) {
         if (auto catalog = shipped()) return Loaded{std::move(*catalog), Source::bundled, true};
     }
-    if (const auto bytes = readFile(lastGood)) {
+    if (const auto bytes = readIfReadable(lastGood)) {
         if (auto catalog = decodeCatalog(*bytes); catalog && !catalog->apps.empty())
             return Loaded{std::move(*catalog), Source::lastGood, false};
     }
@@ -103,14 +101,14 @@ std::optional<CatalogLoader::Loaded> CatalogLoader::fallback() const {
 }
 
 std::optional<CatalogLoader::Loaded> CatalogLoader::loadFile(const std::filesystem::path& file) {
-    const auto bytes = readFile(file);
+    const auto bytes = readIfReadable(file);
     if (!bytes) return std::nullopt;
     auto catalog = decodeCatalog(*bytes);
     if (!catalog) return std::nullopt;
     return Loaded{std::move(*catalog), Source::file, false};
 }
 
-std::string CatalogLoader::fetchCatalog(const platform::Url& url) {
+std::string CatalogLoader::fetchCatalog(const platform::Url& url, std::stop_token stop) {
     if (url.scheme() != "https")
         throw platform::HttpError(platform::HttpError::Kind::unsupportedURL, url.absoluteString());
     SiteRedirects guard;
@@ -118,6 +116,7 @@ std::string CatalogLoader::fetchCatalog(const platform::Url& url) {
     request.idleTimeout = catalogTimeout;
     request.deadline = catalogDeadline;
     request.maxBody = maxCatalogBytes;
+    request.stop = std::move(stop);
     guard.attach(request);
     return Net::session().get(url, request).body;
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
 
 #include "Platform/Url/Url.h"
@@ -28,8 +29,9 @@ public:
     };
 
     using Clock = std::chrono::system_clock;
-    // Gets the published document; may be called from any thread; throws on any failure.
-    using Fetch = std::function<std::string(const platform::Url&)>;
+    // Gets the published document; may be called from any thread; throws on any failure, and
+    // ends promptly, by throwing, once `stop` is requested.
+    using Fetch = std::function<std::string(const platform::Url&, std::stop_token stop)>;
 
     static constexpr std::chrono::seconds fetchInterval{3600};
     static constexpr std::chrono::seconds forcedFetchInterval{60};
@@ -48,16 +50,16 @@ public:
     std::optional<Clock::time_point> lastFetch() const { return lastFetch_; }
 
     // Blocks for the fetch and the file work: call it off the interface thread, one load at a
-    // time per loader. Never throws.
-    Loaded load(Clock::time_point now, bool force);
+    // time per loader. Never throws. A stop request ends the fetch, and the next source is used.
+    Loaded load(Clock::time_point now, bool force, std::stop_token stop = {});
 
     // A catalog from a file of the caller's choice; none for a read or decode failure or a
     // document that needs a newer hub. A catalog without rows is returned too.
     static std::optional<Loaded> loadFile(const std::filesystem::path& file);
 
     // The https document through the site session: 10-second idle limit, redirects only to the
-    // maker's hosts, status 200 only. Throws platform::HttpError.
-    static std::string fetchCatalog(const platform::Url& url);
+    // maker's hosts, status 200 only. Throws platform::HttpError, also when `stop` ended it.
+    static std::string fetchCatalog(const platform::Url& url, std::stop_token stop = {});
     static inline const Fetch defaultFetch = &CatalogLoader::fetchCatalog;
 
 private:

@@ -8,8 +8,4 @@ namespace porvalis::Net {
 // made on first use and kept for the process; it keeps no cookies and no cache.
 platform::HttpSession& session();
 
-// True for an https URL whose lower-cased host is the site domain or ends with "." and it. User
-// part and port are not examined here; redirects and downloads are guarded by this alone.
-bool isOurs(const platform::Url& url);
-
 }  // namespace porvalis::Net

@@ -1,22 +1,23 @@
 #include "PorvalisCore/Catalog/PorvalisCatalog.h"
 
-#include <unicode/ubrk.h>
 #include <unicode/uchar.h>
-#include <unicode/utext.h>
 #include <unicode/utf8.h>
 
 #include <algorithm>
-#include <cerrno>
+#include <charconv>
 #include <cmath>
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <system_error>
 
 #include "BuildSettings.h"
+#include "Platform/Files/ReadFile.h"
+#include "Platform/Text/Characters.h"
+#include "Platform/Text/JsonInteger.h"
+#include "Platform/Text/WhiteSpace.h"
 #include "PorvalisCore/Catalog/CatalogError.h"
+#include "PorvalisCore/Catalog/MakerSite.h"
 #include "PorvalisCore/CoreBundle.h"
 
 namespace porvalis {
@@ -43,29 +44,9 @@ const std::string* stringAt(const json& object, const char* key) {
     return value && value->is_string() ? value->get_ptr<const std::string*>() : nullptr;
 }
 
-// A JSON number whose value is whole and lies in the signed 64-bit range.
-std::optional<std::int64_t> asInteger(const json& value) {
-    if (value.is_number_integer()) {
-        if (value.is_number_unsigned()) {
-            const auto number = value.get<std::uint64_t>();
-            if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-                return std::nullopt;
-            return static_cast<std::int64_t>(number);
-        }
-        return value.get<std::int64_t>();
-    }
-    if (value.is_number_float()) {
-        const double number = value.get<double>();
-        if (!std::isfinite(number) || std::trunc(number) != number) return std::nullopt;
-        if (number < -9223372036854775808.0 || number >= 9223372036854775808.0) return std::nullopt;
-        return static_cast<std::int64_t>(number);
-    }
-    return std::nullopt;
-}
-
 std::optional<std::int64_t> integerAt(const json& object, const char* key) {
     const json* value = member(object, key);
-    return value ? asInteger(*value) : std::nullopt;
+    return value ? platform::JsonInteger::wholeValue(*value) : std::nullopt;
 }
 
 bool booleanAt(const json& object, const char* key, bool fallback) {
@@ -94,43 +75,6 @@ std::optional<std::string> digest(const std::string& text) {
     return lower;
 }
 
-// The parsed URL does not say whether a port was written when it is the scheme's default, and a
-// site URL may carry no port at all, not even 443.
-bool writesPort(std::string_view text) {
-    const auto start = text.find("://");
-    if (start == std::string_view::npos) return false;
-    auto authority = text.substr(start + 3);
-    authority = authority.substr(0, authority.find_first_of("/?#"));
-    if (const auto at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
-    if (authority.starts_with('[')) {
-        const auto close = authority.find(']');
-        return close != std::string_view::npos && authority.substr(close + 1).starts_with(':');
-    }
-    return authority.find(':') != std::string_view::npos;
-}
-
-bool isSiteURL(const Url& url) {
-    if (url.scheme() != "https" || url.user() || url.port()) return false;
-    const std::string& host = url.host();
-    const std::string_view domain = build::siteDomain;
-    auto sameText = [](std::string_view a, std::string_view b) {
-        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-                   return asciiLower(x) == asciiLower(y);
-               });
-    };
-    if (sameText(host, domain)) return true;
-    return host.size() > domain.size() && host[host.size() - domain.size() - 1] == '.' &&
-           sameText(std::string_view(host).substr(host.size() - domain.size()), domain);
-}
-
-std::optional<Url> siteURLFromText(const std::string& text) {
-    // The scheme must be written "https" exactly; the parser lower-cases it.
-    if (!text.starts_with("https:") || writesPort(text)) return std::nullopt;
-    auto url = Url::parse(text);
-    if (!url || !isSiteURL(*url)) return std::nullopt;
-    return url;
-}
-
 // An absent key is accepted with no URL; a present one must be a string holding a site URL.
 struct OptionalURL {
     bool valid;
@@ -141,81 +85,8 @@ OptionalURL optionalSiteURL(const json& object, const char* key) {
     const json* value = member(object, key);
     if (!value) return {true, std::nullopt};
     if (!value->is_string()) return {false, std::nullopt};
-    auto url = siteURLFromText(value->get_ref<const std::string&>());
+    auto url = MakerSite::catalogURL(value->get_ref<const std::string&>());
     return {url.has_value(), std::move(url)};
-}
-
-// Foundation's white space and line breaks: category Z*, tab, U+000A to U+000D and U+0085.
-bool isSpace(UChar32 c) {
-    if (c < 0x80) return c == ' ' || (c >= 0x09 && c <= 0x0D);
-    if (c == 0x85) return true;
-    const auto type = u_charType(c);
-    return type == U_SPACE_SEPARATOR || type == U_LINE_SEPARATOR || type == U_PARAGRAPH_SEPARATOR;
-}
-
-std::string_view trimmed(std::string_view text) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    const auto length = static_cast<int32_t>(text.size());
-    int32_t begin = 0;
-    while (begin < length) {
-        int32_t next = begin;
-        UChar32 c;
-        U8_NEXT(bytes, next, length, c);
-        if (!isSpace(c)) break;
-        begin = next;
-    }
-    int32_t end = length;
-    while (end > begin) {
-        int32_t previous = end;
-        UChar32 c;
-        U8_PREV(bytes, begin, previous, c);
-        if (!isSpace(c)) break;
-        end = previous;
-    }
-    return text.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin));
-}
-
-// Below U+0300 (where combining marks begin) every code point is a character of its own, except
-// that CR LF makes one; none when the text holds anything higher.
-std::optional<std::int64_t> simpleCharacterCount(std::string_view text) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    const auto length = static_cast<int32_t>(text.size());
-    std::int64_t count = 0;
-    UChar32 previous = 0;
-    for (int32_t at = 0; at < length;) {
-        UChar32 c;
-        U8_NEXT(bytes, at, length, c);
-        if (c < 0 || c >= 0x300) return std::nullopt;
-        if (!(c == '\n' && previous == '\r')) ++count;
-        previous = c;
-    }
-    return count;
-}
-
-// User-perceived characters (extended grapheme clusters).
-std::int64_t characterCount(std::string_view text) {
-    if (const auto simple = simpleCharacterCount(text)) return *simple;
-    struct Closer {
-        void operator()(UBreakIterator* it) const { ubrk_close(it); }
-    };
-    thread_local std::unique_ptr<UBreakIterator, Closer> breaks = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        return std::unique_ptr<UBreakIterator, Closer>(ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &status));
-    }();
-    UErrorCode status = U_ZERO_ERROR;
-    UText* utext = utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status);
-    if (!breaks || U_FAILURE(status)) {
-        utext_close(utext);
-        return static_cast<std::int64_t>(text.size());
-    }
-    ubrk_setUText(breaks.get(), utext, &status);
-    std::int64_t count = 0;
-    for (int32_t at = ubrk_first(breaks.get()); ubrk_next(breaks.get()) != UBRK_DONE;) {
-        (void)at;
-        ++count;
-    }
-    utext_close(utext);
-    return count;
 }
 
 bool isDigit(UChar32 c) {
@@ -314,8 +185,8 @@ std::string_view PorvalisCatalog::Download::raw(Kind kind) {
 }
 
 std::optional<Url> PorvalisCatalog::siteURL(const std::optional<Url>& url) {
-    if (!url || !isSiteURL(*url)) return std::nullopt;
-    return url;
+    // The normalised text writes no default port, as the parsed URL reports none.
+    return url ? MakerSite::catalogURL(url->absoluteString()) : std::nullopt;
 }
 
 std::optional<PorvalisCatalog::Release> PorvalisCatalog::Release::decode(const json& element) {
@@ -332,10 +203,10 @@ std::optional<PorvalisCatalog::Release> PorvalisCatalog::Release::decode(const j
         std::int64_t total = 0;
         for (const auto& item : *list) {
             if (!item.is_string()) continue;
-            const auto note = trimmed(item.get_ref<const std::string&>());
+            const auto note = platform::WhiteSpace::trimSpacesAndNewlines(item.get_ref<const std::string&>());
             if (note.empty()) continue;
             if (notes.size() == maxNotes) break;
-            total += characterCount(note);
+            total += platform::Characters::count(note);
             if (total > maxNotesLength) break;
             notes.emplace_back(note);
         }
@@ -376,7 +247,7 @@ std::optional<PorvalisCatalog::Row> PorvalisCatalog::Row::decode(const json& obj
     const auto build = integerAt(object, "build");
     if (!build || *build < 1) return std::nullopt;
     const std::string* urlText = stringAt(object, "url");
-    auto url = urlText ? siteURLFromText(*urlText) : std::nullopt;
+    auto url = urlText ? MakerSite::catalogURL(*urlText) : std::nullopt;
     if (!url) return std::nullopt;
 
     auto icon = optionalSiteURL(object, "icon");
@@ -495,73 +366,33 @@ PorvalisCatalog::Decoded PorvalisCatalog::decode(std::string_view data) {
 std::optional<std::string> PorvalisCatalog::bundledData() {
     const auto file = coreBundle().resource("porvalis-catalog.json");
     if (!file) return std::nullopt;
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (!in && !in.eof()) return std::nullopt;
-    return bytes.str();
+    try {
+        return platform::readFile(*file);
+    } catch (const std::system_error&) {
+        return std::nullopt;
+    }
 }
 
 PorvalisCatalog PorvalisCatalog::bundled() {
     const auto file = coreBundle().resource("porvalis-catalog.json");
     if (!file) throw CatalogError(CatalogError::Code::fileReadCorrupt, "porvalis-catalog.json is missing");
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) throw std::system_error(errno, std::generic_category(), file->string());
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    auto decoded = decode(bytes.str());
+    auto decoded = decode(platform::readFile(*file));
     if (auto* catalog = std::get_if<PorvalisCatalog>(&decoded.value)) return std::move(*catalog);
     throw CatalogError(CatalogError::Code::fileReadCorrupt, "porvalis-catalog.json needs a newer hub");
 }
 
-namespace {
-
-// Escapes line feeds, backslashes and quotes, and every other control character as \u00XX so the
-// list is always valid JSON whatever a catalog's texts hold.
-void appendQuoted(std::string& out, std::string_view text) {
-    out += '"';
-    for (const char c : text) {
-        switch (c) {
-            case '\n':
-                out += "\\n";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '"':
-                out += "\\\"";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    constexpr char hex[] = "0123456789abcdef";
-                    out += "\\u00";
-                    out += hex[(c >> 4) & 0xF];
-                    out += hex[c & 0xF];
-                } else {
-                    out += c;
-                }
-        }
-    }
-    out += '"';
-}
-
-}  // namespace
-
 std::string PorvalisCatalog::appsSummary(const PorvalisCatalog& catalog) {
+    // The layout is the box-apps list's own, one row per line; every text is quoted by the JSON
+    // library, so the list stays valid JSON whatever a catalog's texts hold.
+    const auto pair = [](std::string_view key, std::string_view value) {
+        return json(key).dump() + ": " + json(value).dump(-1, ' ', false, json::error_handler_t::replace);
+    };
     std::string out = "{\"apps\":[\n";
     for (std::size_t i = 0; i < catalog.apps.size(); ++i) {
         const Row& row = catalog.apps[i];
         if (i > 0) out += ",\n";
-        out += "  {\"id\": ";
-        appendQuoted(out, row.id);
-        out += ", \"name\": ";
-        appendQuoted(out, row.name);
-        out += ", \"line\": ";
-        appendQuoted(out, row.line);
-        out += ", \"url\": ";
-        appendQuoted(out, row.url.absoluteString());
-        out += "}";
+        out += "  {" + pair("id", row.id) + ", " + pair("name", row.name) + ", " + pair("line", row.line) +
+               ", " + pair("url", row.url.absoluteString()) + "}";
     }
     out += "\n]}\n";
     return out;

@@ -120,7 +120,8 @@ struct PorvalisCatalog {
     static std::vector<Release> releases(const nlohmann::json* value);
     static std::vector<Release> cappedReleases(const nlohmann::json* value);
 
-    // The URL when it is https on the site domain or a subdomain, with no user part and no port.
+    // The URL when it is a catalog URL of the maker's site (MakerSite::catalogURL); a default
+    // port counts as none.
     static std::optional<platform::Url> siteURL(const std::optional<platform::Url>& url);
 
     // The catalog shipped in the module's resources. Throws CatalogError fileReadCorrupt when it

@@ -1,6 +1,6 @@
 #include "PorvalisCore/Catalog/SiteRedirects.h"
 
-#include "PorvalisCore/Catalog/Net.h"
+#include "PorvalisCore/Catalog/MakerSite.h"
 
 namespace porvalis {
 
@@ -9,7 +9,7 @@ void SiteRedirects::attach(platform::HttpSession::Request& request) {
 }
 
 bool SiteRedirects::redirect(const platform::Url& target) {
-    if (Net::isOurs(target)) return true;
+    if (MakerSite::isHost(target)) return true;
     refused_ = true;
     return false;
 }

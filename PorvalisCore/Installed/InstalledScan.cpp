@@ -1,7 +1,5 @@
 #include "PorvalisCore/Installed/InstalledScan.h"
 
-#include <sys/statvfs.h>
-
 #include <algorithm>
 #include <array>
 #include <set>
@@ -9,6 +7,7 @@
 #include <system_error>
 
 #include "Platform/Files/ResolvedPath.h"
+#include "Platform/Files/Volume.h"
 #include "Platform/Workspace/Workspace.h"
 #include "PorvalisCore/Removal/AppControl.h"
 #include "PorvalisCore/Unpack/BundleFacts.h"
@@ -25,21 +24,6 @@ std::vector<fs::path> listing(const fs::path& folder) {
         entries.push_back(it->path());
     std::sort(entries.begin(), entries.end());
     return entries;
-}
-
-// Where other volumes (external disks, mounted disk images) appear, on macOS and on Linux
-// desktops: a copy there is never an installed copy.
-bool onOtherVolume(const fs::path& resolved) {
-    constexpr std::array<std::string_view, 4> mountPlaces{"/Volumes/", "/media/", "/run/media/", "/mnt/"};
-    const auto text = resolved.string();
-    return std::any_of(mountPlaces.begin(), mountPlaces.end(),
-                       [&](std::string_view place) { return text.starts_with(place); });
-}
-
-// A volume whose state cannot be read counts as writable.
-bool onReadOnlyVolume(const fs::path& bundle) {
-    struct statvfs volume {};
-    return ::statvfs(bundle.c_str(), &volume) == 0 && (volume.f_flag & ST_RDONLY) != 0;
 }
 
 bool isWithin(const fs::path& path, const fs::path& folder) {
@@ -71,7 +55,10 @@ std::map<std::string, std::vector<InstalledCopy>> InstalledScan::scan(
         for (const auto& candidate : found) {
             auto path = platform::resolvedPath(candidate);
             if (!seen.insert(path).second) continue;
-            if (onOtherVolume(path) || onReadOnlyVolume(candidate)) continue;
+            // A volume whose state cannot be read counts as writable.
+            if (platform::Volume::isRemovableMount(path) ||
+                platform::Volume::isReadOnly(candidate).value_or(false))
+                continue;
             auto facts = BundleFacts::read(candidate);
             if (!facts || facts->id != id) continue;
             copies[id].push_back({std::move(path), std::move(facts->version), std::move(facts->build),

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "Platform/Http/HttpError.h"
+#include "PorvalisCore/Catalog/MakerSite.h"
 #include "PorvalisCore/Catalog/Net.h"
 #include "PorvalisCore/Installer/CancellationError.h"
 
@@ -71,12 +72,6 @@ void Progress::written(std::int64_t total, std::int64_t expected) {
     report_(fraction);
 }
 
-bool Progress::redirect(const platform::Url& target) {
-    if (Net::isOurs(target)) return true;
-    refusedRedirect_ = true;
-    return false;
-}
-
 InstallFailure failure(const std::exception& error) {
     const auto* transfer = dynamic_cast<const platform::HttpError*>(&error);
     if (!transfer) return InstallFailure::offline();
@@ -94,7 +89,7 @@ InstallFailure failure(const std::exception& error) {
 
 void fetch(const platform::Url& source, const fs::path& destination, const Report& report,
            std::int64_t expectedBytes, std::stop_token stop) {
-    if (source.scheme() != "https" || !Net::isOurs(source)) throw InstallFailure::server();
+    if (!MakerSite::isHost(source)) throw InstallFailure::server();
 
     Progress progress(report);
     PartFile part(destination);

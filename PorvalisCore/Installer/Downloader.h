@@ -6,6 +6,7 @@
 #include <stop_token>
 
 #include "Platform/Url/Url.h"
+#include "PorvalisCore/Catalog/SiteRedirects.h"
 #include "PorvalisCore/Installer/InstallFailure.h"
 
 namespace porvalis {
@@ -26,12 +27,12 @@ public:
     // in steps of at least one hundredth, so at most 101 times.
     void written(std::int64_t total, std::int64_t expected);
     // Follows a redirect only to the maker's hosts.
-    bool redirect(const platform::Url& target);
-    bool refusedRedirect() const { return refusedRedirect_; }
+    bool redirect(const platform::Url& target) { return redirects_.redirect(target); }
+    bool refusedRedirect() const { return redirects_.refused(); }
 
 private:
     Report report_;
-    bool refusedRedirect_ = false;
+    SiteRedirects redirects_;
     double last_ = -1;
 };
 

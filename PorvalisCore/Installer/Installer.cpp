@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,8 +11,10 @@
 #include <system_error>
 #include <variant>
 
+#include "Platform/Files/FileDescriptor.h"
 #include "Platform/Files/RemoveTree.h"
 #include "Platform/Files/Rename.h"
+#include "Platform/Files/Volume.h"
 #include "Platform/Files/XdgFolders.h"
 #include "Platform/Text/NumericCompare.h"
 #include "PorvalisCore/Installer/CancellationError.h"
@@ -75,7 +76,8 @@ private:
 // The digest, unpacking, signature and bundle checks; the first failing one wins.
 std::variant<fs::path, InstallFailure> checkArchive(const Installer::Env& env, const Row& row,
                                                     const PorvalisCatalog::Download& download,
-                                                    const fs::path& archive, const fs::path& staging) {
+                                                    const fs::path& archive, const fs::path& staging,
+                                                    std::stop_token stop) {
     FileHash::Digest digest;
     try {
         digest = FileHash::sha256(archive);
@@ -86,7 +88,7 @@ std::variant<fs::path, InstallFailure> checkArchive(const Installer::Env& env, c
 
     fs::path app;
     try {
-        app = env.unpacker.unpack(archive, download.kind, staging);
+        app = env.unpacker.unpack(archive, download.kind, staging, std::move(stop));
     } catch (const std::exception& error) {
         return InstallFailure::verification(std::string("unexpected contents: ") + error.what());
     }
@@ -100,11 +102,6 @@ std::variant<fs::path, InstallFailure> checkArchive(const Installer::Env& env, c
     if (platform::compareNumeric(facts->build, std::to_string(row.build)) != 0)
         return InstallFailure::verification("wrong build " + facts->build);
     return app;
-}
-
-bool sameDevice(const fs::path& path, dev_t device) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && info.st_dev == device;
 }
 
 // A folder of ours alone: made when missing, then accepted only when it is a real folder (not a
@@ -121,9 +118,8 @@ bool ownFolder(const fs::path& folder) {
 // temporary folder or the cache folder when one is on that volume, else a folder at the volume's
 // top.
 fs::path replacementParent(const fs::path& root) {
-    struct stat rootInfo {};
-    if (::stat(root.c_str(), &rootInfo) != 0)
-        throw std::system_error(errno, std::generic_category(), root.string());
+    const auto device = platform::Volume::of(root);
+    if (!device) throw std::system_error(errno, std::generic_category(), root.string());
     const auto user = std::to_string(::getuid());
 
     std::vector<std::pair<fs::path, fs::path>> candidates;  // (base that must be on the volume, folder)
@@ -135,12 +131,12 @@ fs::path replacementParent(const fs::path& root) {
     } catch (const std::system_error&) {
         // No home folder: the other places remain.
     }
-    auto top = fs::weakly_canonical(root);
-    while (top.has_relative_path() && sameDevice(top.parent_path(), rootInfo.st_dev)) top = top.parent_path();
+    const auto canonical = fs::weakly_canonical(root);
+    const auto top = platform::Volume::top(canonical).value_or(canonical);
     candidates.emplace_back(top, top / (".porvalis-staging-" + user));
 
     for (const auto& [base, folder] : candidates) {
-        if (!sameDevice(base, rootInfo.st_dev)) continue;
+        if (!platform::Volume::isOn(base, *device)) continue;
         std::error_code ignored;
         fs::create_directories(folder.parent_path(), ignored);
         if (ownFolder(folder)) return folder;
@@ -174,6 +170,7 @@ Installer::Installer(Env env, OnChange onChange)
     : env_(std::move(env)), onChange_(std::move(onChange)), log_(env_.subsystem, "install") {}
 
 Installer::~Installer() {
+    closing_.request_stop();
     cancelAll();
     waitForAll();
 }
@@ -312,7 +309,13 @@ void Installer::run(const Row& row, std::stop_token stop) {
         return staging.remove();
     }
     setState(id, JobState::verifying());
-    auto outcome = checkArchive(env_, row, download, archive, staging.path());
+    auto outcome = checkArchive(env_, row, download, archive, staging.path(), closing_.get_token());
+    // Closing ends a running unpack tool, which reads as a failed check: the job was cancelled.
+    if (std::holds_alternative<InstallFailure>(outcome) && closing_.stop_requested()) {
+        stepsSlot.give();
+        finish(id, JobState::cancelled());
+        return staging.remove();
+    }
 
     JobState end = JobState::cancelled();
     {
@@ -380,16 +383,6 @@ void Installer::setStateLocked(const std::string& id, JobState state) {
     }
 }
 
-std::optional<std::int64_t> Installer::freeSpace(const fs::path& folder) {
-    struct statvfs info {};
-    if (::statvfs(folder.c_str(), &info) != 0) return std::nullopt;
-    const auto blocks = static_cast<unsigned long long>(info.f_bavail);
-    const auto size = static_cast<unsigned long long>(info.f_frsize);
-    const auto most = static_cast<unsigned long long>(std::numeric_limits<std::int64_t>::max());
-    if (size != 0 && blocks > most / size) return std::numeric_limits<std::int64_t>::max();
-    return static_cast<std::int64_t>(blocks * size);
-}
-
 fs::path Installer::makeStaging(const fs::path& root) {
     fs::create_directories(root);
     const auto parent = replacementParent(root);
@@ -397,9 +390,9 @@ fs::path Installer::makeStaging(const fs::path& root) {
     if (::mkdtemp(pattern.data()) == nullptr)
         throw std::system_error(errno, std::generic_category(), "cannot make a folder in " + parent.string());
     const fs::path folder = pattern;
-    const int marker =
-        ::open((folder / stagingMarker).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (marker >= 0) ::close(marker);
+    // Without its marker a staging folder is only never swept; the job can still use it.
+    const platform::FileDescriptor marker(
+        ::open((folder / stagingMarker).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     return folder;
 }
 

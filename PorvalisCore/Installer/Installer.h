@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Platform/Executors/Executor.h"
+#include "Platform/Files/Volume.h"
 #include "Platform/Log/Logger.h"
 #include "Platform/Url/Url.h"
 #include "PorvalisCore/Catalog/PorvalisCatalog.h"
@@ -49,7 +50,7 @@ public:
                            const Report& report, std::int64_t expectedBytes, std::stop_token stop)>
             download;
         std::function<std::optional<std::int64_t>(const std::filesystem::path& folder)> freeSpace =
-            &Installer::freeSpace;
+            &platform::Volume::freeBytes;
         std::function<bool(const std::filesystem::path& folder)> writable;
         platform::SystemVersion os;
         std::function<std::optional<std::string>(const std::string& id)> installedBuild;
@@ -101,8 +102,6 @@ public:
     // too old a system, a root that is not writable, less free space than three times the size.
     std::optional<InstallFailure> preflight(const PorvalisCatalog::Row& row) const;
 
-    // Free bytes of the folder's volume for an unprivileged user; none when it cannot be told.
-    static std::optional<std::int64_t> freeSpace(const std::filesystem::path& folder);
     // A new folder on the root's volume, outside the root, holding only the marker file. Throws
     // std::system_error.
     static std::filesystem::path makeStaging(const std::filesystem::path& root);
@@ -142,6 +141,9 @@ private:
     std::map<std::string, JobState> states_;
     Gate downloads_{2};
     Gate steps_{1};
+    // Requested when the Installer goes: it ends even a running unpack tool, which a cancelled
+    // job past the steps slot otherwise lets run to its end.
+    std::stop_source closing_;
     platform::Logger log_;
 };
 

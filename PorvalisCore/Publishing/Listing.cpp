@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <system_error>
 
-#include "BuildSettings.h"
 #include "Platform/Url/Url.h"
+#include "PorvalisCore/Catalog/MakerSite.h"
 #include "PorvalisCore/Publishing/ListingReads.h"
 
 namespace fs = std::filesystem;
@@ -51,10 +51,9 @@ bool holds(const fs::path& folder, const char* name) {
 std::optional<std::pair<std::string, std::string>> downloadSegments(const std::optional<std::string>& text) {
     if (!text) return std::nullopt;
     const auto url = platform::Url::parse(*text);
-    if (!url || url->host() != build::siteDomain) return std::nullopt;
-    auto segments = url->pathComponents();
-    if (segments.size() != 3) return std::nullopt;
-    return std::pair{std::move(segments[0]), std::move(segments[1])};
+    auto segments = url ? MakerSite::downloadPath(*url) : std::nullopt;
+    if (!segments || segments->size() != 3) return std::nullopt;
+    return std::pair{std::move((*segments)[0]), std::move((*segments)[1])};
 }
 
 // The folder becomes a path under public/: only a plain name may, and the path segments are still

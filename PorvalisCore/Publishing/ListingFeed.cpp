@@ -3,12 +3,11 @@
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
-#include <unicode/uchar.h>
 #include <unicode/unistr.h>
-#include <unicode/utf8.h>
 
 #include <memory>
 
+#include "Platform/Text/WhiteSpace.h"
 #include "PorvalisCore/Publishing/ListingReads.h"
 
 namespace porvalis::Listing {
@@ -16,35 +15,6 @@ namespace {
 
 constexpr std::string_view descriptionOpen = "<description>";
 constexpr std::string_view descriptionClose = "</description>";
-
-// White space and line breaks, Unicode's as well as ASCII's.
-bool isSpace(UChar32 c) {
-    if (c == '\t' || (c >= 0x0A && c <= 0x0D) || c == 0x85) return true;
-    const auto type = u_charType(c);
-    return type == U_SPACE_SEPARATOR || type == U_LINE_SEPARATOR || type == U_PARAGRAPH_SEPARATOR;
-}
-
-std::string trimmed(std::string_view text) {
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    const auto length = static_cast<std::int32_t>(text.size());
-    std::int32_t start = 0;
-    while (start < length) {
-        std::int32_t next = start;
-        UChar32 c = 0;
-        U8_NEXT(bytes, next, length, c);
-        if (c < 0 || !isSpace(c)) break;
-        start = next;
-    }
-    std::int32_t end = length;
-    while (end > start) {
-        std::int32_t previous = end;
-        UChar32 c = 0;
-        U8_PREV(bytes, start, previous, c);
-        if (c < 0 || !isSpace(c)) break;
-        end = previous;
-    }
-    return std::string(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
-}
 
 void removeAll(std::string& text, std::string_view marker) {
     for (auto at = text.find(marker); at != std::string::npos; at = text.find(marker, at))
@@ -117,7 +87,7 @@ std::optional<std::string> elementText(std::string_view name, std::string_view i
     const auto start = open + openTag.size();
     const auto close = itemText.find(closeTag, start);
     if (close == std::string_view::npos) return std::nullopt;
-    return trimmed(itemText.substr(start, close - start));
+    return std::string(platform::WhiteSpace::trimSpacesAndNewlines(itemText.substr(start, close - start)));
 }
 
 std::optional<std::string> feedDay(std::string_view pubDate) {

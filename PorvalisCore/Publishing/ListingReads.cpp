@@ -1,34 +1,17 @@
 #include "PorvalisCore/Publishing/ListingReads.h"
 
-#include <fcntl.h>
 #include <unicode/utf8.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <system_error>
+
+#include "Platform/Files/ReadFile.h"
 
 namespace porvalis::ListingReads {
 
 std::string bytes(const std::filesystem::path& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw std::system_error(errno, std::generic_category(), "open " + file.string());
-    std::string result;
-    char buffer[16384];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int code = errno;
-            ::close(fd);
-            throw std::system_error(code, std::generic_category(), "read " + file.string());
-        }
-        result.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return result;
+    return platform::readFile(file);
 }
 
 std::string utf8Text(const std::filesystem::path& file) {

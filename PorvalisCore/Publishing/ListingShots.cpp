@@ -4,8 +4,8 @@
 #include <functional>
 #include <system_error>
 
-#include "BuildSettings.h"
 #include "Platform/Url/Url.h"
+#include "PorvalisCore/Catalog/MakerSite.h"
 #include "PorvalisCore/Publishing/ListingReads.h"
 
 namespace fs = std::filesystem;
@@ -99,8 +99,7 @@ std::optional<ShotListing> publishedShots(const fs::path& root, std::string_view
         if (found == listing->end() || !found->is_array() || found->empty()) continue;
         if (!std::all_of(found->begin(), found->end(), [](const json& e) { return e.is_object(); })) continue;
 
-        const auto prefix = "https://" + std::string(build::siteDomain) + "/static/porvalis/shots/" +
-                            std::string(folder) + "/" + number + "/";
+        const auto prefix = MakerSite::screenshotFolder(folder, number);
         ShotListing result{build, {}};
         for (const auto& entry : *found) {
             auto converted = shotEntry(entry, prefix);

@@ -1,42 +1,15 @@
 #include "PorvalisCore/Releases/ReleaseNotes.h"
 
-#include <memory>
-#include <stdexcept>
-
-#include <unicode/brkiter.h>
-#include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <unicode/utf8.h>
+
+#include <cstdint>
+
+#include "Platform/Text/Characters.h"
+#include "Platform/Text/WhiteSpace.h"
 
 namespace porvalis {
 namespace {
-
-bool isLineBreak(UChar32 c) {
-    return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
-}
-
-// Spaces and tabs only: the Unicode space separators and the horizontal tab.
-bool isBlank(UChar32 c) {
-    return c == '\t' || u_charType(c) == U_SPACE_SEPARATOR;
-}
-
-icu::UnicodeString trimmed(const icu::UnicodeString& line) {
-    std::int32_t start = 0;
-    std::int32_t end = line.length();
-    while (start < end && isBlank(line.char32At(start))) start = line.moveIndex32(start, 1);
-    while (end > start) {
-        const auto last = line.moveIndex32(end, -1);
-        if (!isBlank(line.char32At(last))) break;
-        end = last;
-    }
-    return icu::UnicodeString(line, start, end - start);
-}
-
-std::int64_t graphemes(icu::BreakIterator& characters, const icu::UnicodeString& text) {
-    characters.setText(text);
-    std::int64_t count = 0;
-    for (characters.first(); characters.next() != icu::BreakIterator::DONE;) ++count;
-    return count;
-}
 
 void replaceAll(std::string& text, std::string_view from, std::string_view to) {
     for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
@@ -64,40 +37,39 @@ ReleaseNotes::Problem::Problem(Case which, std::int64_t count)
 }
 
 ReleaseNotes ReleaseNotes::fromText(std::string_view text) {
-    const auto all =
-        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
-    std::vector<icu::UnicodeString> lines(1);
-    for (std::int32_t at = 0; at < all.length(); at = all.moveIndex32(at, 1)) {
-        const auto c = all.char32At(at);
-        if (isLineBreak(c)) {
-            lines.emplace_back();
-        } else {
-            lines.back().append(c);
-        }
+    // Invalid bytes become U+FFFD first: the paragraphs are kept and shown as valid UTF-8.
+    std::string valid;
+    icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())))
+        .toUTF8String(valid);
+    std::vector<std::string> paragraphs;
+    const auto keep = [&](std::string_view line) {
+        if (const auto paragraph = platform::WhiteSpace::trimSpaces(line); !paragraph.empty())
+            paragraphs.emplace_back(paragraph);
+    };
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(valid.data());
+    const auto length = static_cast<std::int32_t>(valid.size());
+    std::int32_t lineStart = 0;
+    for (std::int32_t at = 0; at < length;) {
+        const std::int32_t here = at;
+        UChar32 c;
+        U8_NEXT(bytes, at, length, c);
+        if (!platform::WhiteSpace::isLineBreak(static_cast<char32_t>(c))) continue;
+        keep(std::string_view(valid).substr(static_cast<std::size_t>(lineStart),
+                                            static_cast<std::size_t>(here - lineStart)));
+        lineStart = at;
     }
-    std::vector<icu::UnicodeString> paragraphs;
-    for (const auto& line : lines) {
-        if (auto paragraph = trimmed(line); !paragraph.isEmpty()) paragraphs.push_back(std::move(paragraph));
-    }
+    keep(std::string_view(valid).substr(static_cast<std::size_t>(lineStart)));
 
     if (paragraphs.empty()) throw Problem::empty();
     const auto count = static_cast<std::int64_t>(paragraphs.size());
     if (count > maxParagraphs) throw Problem::tooManyParagraphs(count);
 
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> characters(
-        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-    if (U_FAILURE(status)) throw std::runtime_error("ICU has no character break rules");
     std::int64_t total = 0;
-    for (const auto& paragraph : paragraphs) total += graphemes(*characters, paragraph);
+    for (const auto& paragraph : paragraphs) total += platform::Characters::count(paragraph);
     if (total > maxCharacters) throw Problem::tooLong(total);
 
     ReleaseNotes notes;
-    for (const auto& paragraph : paragraphs) {
-        std::string utf8;
-        paragraph.toUTF8String(utf8);
-        notes.paragraphs.push_back(std::move(utf8));
-    }
+    notes.paragraphs = std::move(paragraphs);
     return notes;
 }
 

@@ -18,9 +18,10 @@ const char* Remover::Failure::what() const noexcept {
     return "trashRefused";
 }
 
-Remover::Result Remover::remove(const std::filesystem::path& app, const std::string& id) const {
+Remover::Result Remover::remove(const std::filesystem::path& app, const std::string& id,
+                                std::stop_token stop) const {
     if (!isOurs(app, id)) return Result::failure(Failure::notOurs());
-    if (isRunning(id, app) && !quit(id, app)) return Result::failure(Failure::didNotQuit());
+    if (isRunning(id, app) && !quit(id, app, std::move(stop))) return Result::failure(Failure::didNotQuit());
     try {
         return Result::success(trash(app));
     } catch (const std::exception&) {
@@ -39,8 +40,8 @@ std::function<std::filesystem::path(const std::filesystem::path&)> Remover::tras
 
 Remover Remover::live(std::optional<std::filesystem::path> trashFolder) {
     return {&CodeCheck::isOurs, AppControl::running,
-            [](const std::string& id, const std::filesystem::path& app) {
-                return AppControl::quit(id, app, AppControl::quitTimeout);
+            [](const std::string& id, const std::filesystem::path& app, std::stop_token stop) {
+                return AppControl::quit(id, app, AppControl::quitTimeout, std::move(stop));
             },
             trashMove(std::move(trashFolder))};
 }

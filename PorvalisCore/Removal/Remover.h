@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <variant>
 
@@ -42,13 +43,15 @@ struct Remover {
     // Note the argument orders: the ours-test takes the location first, the others the identifier.
     std::function<bool(const std::filesystem::path& app, const std::string& id)> isOurs;
     std::function<bool(const std::string& id, const std::filesystem::path& app)> isRunning;
-    // Asks the instances at this location to quit; answers whether they all ended.
-    std::function<bool(const std::string& id, const std::filesystem::path& app)> quit;
+    // Asks the instances at this location to quit; answers whether they all ended. A stop request
+    // ends the wait, answering false.
+    std::function<bool(const std::string& id, const std::filesystem::path& app, std::stop_token stop)> quit;
     // Moves the bundle away and answers its new location; throws when it could not.
     std::function<std::filesystem::path(const std::filesystem::path& app)> trash;
 
-    // Never throws; whatever `trash` throws becomes trashRefused.
-    Result remove(const std::filesystem::path& app, const std::string& id) const;
+    // Never throws; whatever `trash` throws becomes trashRefused. A stop request while waiting for
+    // the app to quit gives didNotQuit.
+    Result remove(const std::filesystem::path& app, const std::string& id, std::stop_token stop = {}) const;
 
     // A `trash` operation: into the Trash of the bundle's volume, or with a folder, into that
     // folder under a free name. Nothing is ever replaced; every failure is thrown.

@@ -1,7 +1,6 @@
 #include "PorvalisCore/Shots/ShotStore.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
@@ -12,11 +11,12 @@
 #include <utility>
 #include <vector>
 
-#include "BuildSettings.h"
+#include "Platform/Files/FileDescriptor.h"
 #include "Platform/Files/Rename.h"
 #include "Platform/Files/XdgFolders.h"
 #include "Platform/Http/HttpSession.h"
 #include "Platform/Text/Uuid.h"
+#include "PorvalisCore/Catalog/MakerSite.h"
 #include "PorvalisCore/Catalog/Net.h"
 #include "PorvalisCore/Catalog/SiteRedirects.h"
 #include "PorvalisCore/Unpack/FileHash.h"
@@ -93,18 +93,14 @@ bool matches(const fs::path& file, const std::string& digest) {
 }
 
 bool writeNew(const fs::path& file, std::string_view bytes) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            ::close(fd);
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
+    try {
+        auto fd = platform::FileDescriptor::open(file, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0644);
+        fd.writeAll(bytes);
+        fd.close();
+        return true;
+    } catch (const std::system_error&) {
+        return false;
     }
-    return ::close(fd) == 0;
 }
 
 struct Image {
@@ -114,15 +110,15 @@ struct Image {
 };
 
 // True when the image is in place and checked afterwards.
-bool bringIn(const ShotStore& store, const Image& image) {
+bool bringIn(const ShotStore& store, const Image& image, std::stop_token stop) {
     const fs::path folder = store.cache / image.place.app / image.place.build;
     const fs::path target = folder / image.place.file;
     if (matches(target, image.digest)) return true;
-    if (!store.allowed()) return false;
+    if (stop.stop_requested() || !store.allowed()) return false;
 
     std::string bytes;
     try {
-        bytes = store.fetch(image.url);
+        bytes = store.fetch(image.url, std::move(stop));
     } catch (...) {
         // Whatever ended the download, the file stays as it was and the row stays incomplete.
         return false;
@@ -164,14 +160,11 @@ void prune(const fs::path& appFolder, const std::set<std::string>& kept) {
 }  // namespace
 
 std::optional<ShotStore::Place> ShotStore::place(const std::optional<platform::Url>& url) {
-    if (!url || url->scheme() != "https" || lowered(url->host()) != build::siteDomain) return std::nullopt;
-    const auto parts = url->pathComponents();
-    if (parts.size() != 6 || parts[0] != "static" || parts[1] != "porvalis" || parts[2] != "shots")
-        return std::nullopt;
-    if (!isWholeNumber(parts[4])) return std::nullopt;
-    for (std::size_t i = 3; i < parts.size(); ++i)
-        if (!isPlainName(parts[i])) return std::nullopt;
-    return Place{parts[3], parts[4], parts[5]};
+    const auto parts = url ? MakerSite::screenshotPath(*url) : std::nullopt;
+    if (!parts || parts->size() != 3 || !isWholeNumber((*parts)[1])) return std::nullopt;
+    for (const auto& part : *parts)
+        if (!isPlainName(part)) return std::nullopt;
+    return Place{(*parts)[0], (*parts)[1], (*parts)[2]};
 }
 
 std::optional<fs::path> ShotStore::cachedFile(const PorvalisCatalog::Shot& shot, bool dark) const {
@@ -183,7 +176,7 @@ std::optional<fs::path> ShotStore::cachedFile(const PorvalisCatalog::Shot& shot,
     return file;
 }
 
-void ShotStore::refresh(const std::vector<PorvalisCatalog::Row>& rows) const {
+void ShotStore::refresh(const std::vector<PorvalisCatalog::Row>& rows, std::stop_token stop) const {
     if (!allowed()) return;
     for (const auto& row : rows) {
         if (row.screenshots.empty()) continue;
@@ -198,7 +191,7 @@ void ShotStore::refresh(const std::vector<PorvalisCatalog::Row>& rows) const {
                 if (!url || !digest || !parts) continue;
                 appFolder = parts->app;
                 kept.insert(parts->build);
-                if (!bringIn(*this, {*url, *digest, std::move(*parts)})) complete = false;
+                if (!bringIn(*this, {*url, *digest, std::move(*parts)}, stop)) complete = false;
             }
         }
         // A row with an image missing keeps every build folder: the last complete set stays until
@@ -211,9 +204,10 @@ ShotStore ShotStore::live(const std::string& bundleID, std::function<bool()> all
     return {platform::xdgCacheHome() / bundleID / "shots", &ShotStore::download, std::move(allowed)};
 }
 
-std::string ShotStore::download(const platform::Url& url) {
+std::string ShotStore::download(const platform::Url& url, std::stop_token stop) {
     SiteRedirects guard;
     platform::HttpSession::Request request;
+    request.stop = std::move(stop);
     guard.attach(request);
     return Net::session().get(url, request).body;
 }

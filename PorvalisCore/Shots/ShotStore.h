@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,8 @@ struct ShotStore {
     };
 
     // Gets one image's bytes; blocks, may be called from any thread, and any exception counts as a
-    // failed download.
-    using Fetch = std::function<std::string(const platform::Url&)>;
+    // failed download. Ends promptly, by throwing, once `stop` is requested.
+    using Fetch = std::function<std::string(const platform::Url&, std::stop_token stop)>;
 
     std::filesystem::path cache;
     Fetch fetch;
@@ -46,8 +47,9 @@ struct ShotStore {
 
     // Downloads the missing or outdated images of `rows`, one after the other, and prunes each
     // app's build folders once every image of its row is present. Blocks for the downloads: call
-    // it off the interface thread, one refresh at a time. Never throws.
-    void refresh(const std::vector<PorvalisCatalog::Row>& rows) const;
+    // it off the interface thread, one refresh at a time. Never throws. A stop request ends the
+    // running download and starts no other; what is cached stays, and nothing is pruned.
+    void refresh(const std::vector<PorvalisCatalog::Row>& rows, std::stop_token stop = {}) const;
 
     // The application's store: the user's cache folder / `bundleID` / "shots", downloads over the
     // site session, and the network gate `allowed`. Throws std::system_error when no home folder
@@ -55,8 +57,8 @@ struct ShotStore {
     static ShotStore live(const std::string& bundleID, std::function<bool()> allowed);
 
     // One image through the site session, following redirects only to the maker's hosts. Throws
-    // platform::HttpError.
-    static std::string download(const platform::Url& url);
+    // platform::HttpError, also when `stop` ended it.
+    static std::string download(const platform::Url& url, std::stop_token stop = {});
 };
 
 }  // namespace porvalis

@@ -1,6 +1,5 @@
 #include "PorvalisCore/Unpack/Unpacker.h"
 
-#include <unicode/brkiter.h>
 #include <unicode/unistr.h>
 
 #include <algorithm>
@@ -11,7 +10,9 @@
 #include "Platform/Bundle/PropertyList.h"
 #include "Platform/Files/XdgFolders.h"
 #include "Platform/Process/Process.h"
+#include "Platform/Text/Characters.h"
 #include "Platform/Text/Uuid.h"
+#include "PorvalisCore/Installer/CancellationError.h"
 
 namespace porvalis {
 namespace fs = std::filesystem;
@@ -22,20 +23,9 @@ constexpr int messageCharacters = 200;
 
 // The first `count` user-perceived characters of `bytes` read as UTF-8, invalid sequences replaced.
 std::string leadingCharacters(const std::string& bytes, int count) {
-    const auto text = icu::UnicodeString::fromUTF8(bytes);
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> characters(
-        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-    std::int32_t end = text.length();
-    if (U_SUCCESS(status)) {
-        characters->setText(text);
-        std::int32_t boundary = characters->first();
-        for (int i = 0; i < count && boundary != icu::BreakIterator::DONE; ++i) boundary = characters->next();
-        if (boundary != icu::BreakIterator::DONE) end = boundary;
-    }
-    std::string result;
-    text.tempSubString(0, end).toUTF8String(result);
-    return result;
+    std::string valid;
+    icu::UnicodeString::fromUTF8(bytes).toUTF8String(valid);
+    return std::string(platform::Characters::prefix(valid, count));
 }
 
 std::optional<std::string> firstMountPoint(const std::string& reply) {
@@ -72,9 +62,11 @@ std::uint64_t Unpacker::expansionLimit(std::uint64_t archiveBytes) {
     return std::clamp(scaled, expansionFloor, expansionCap);
 }
 
-std::string Unpacker::run(const fs::path& tool, const std::vector<std::string>& arguments) {
-    const auto result = platform::Process(tool, arguments).run();
+std::string Unpacker::run(const fs::path& tool, const std::vector<std::string>& arguments,
+                          std::stop_token stop) {
+    const auto result = platform::Process(tool, arguments).run(std::move(stop));
     if (result.succeeded()) return result.output;
+    if (result.interruption == platform::Process::Interruption::cancelled) throw CancellationError{};
     const int status = result.exitCode.value_or(result.signal.value_or(-1));
     throw Failure::tool(tool.filename().string() + " " + std::to_string(status) + ": " +
                         leadingCharacters(result.errorOutput, messageCharacters));
@@ -105,8 +97,8 @@ void Unpacker::detach(const std::string& mountPoint) const {
     }
 }
 
-fs::path Unpacker::unpack(const fs::path& archive, PorvalisCatalog::Download::Kind kind,
-                          const fs::path& work) const {
+fs::path Unpacker::unpack(const fs::path& archive, PorvalisCatalog::Download::Kind kind, const fs::path& work,
+                          std::stop_token stop) const {
     const auto destination = work / "unpacked";
     fs::create_directories(destination);
     const auto ditto = tools / "ditto";
@@ -116,7 +108,7 @@ fs::path Unpacker::unpack(const fs::path& archive, PorvalisCatalog::Download::Ki
     const auto limit = std::to_string(expansionLimit(sizeError ? 0 : size));
 
     if (kind == PorvalisCatalog::Download::Kind::zip) {
-        run(ditto, {"-x", "-k", "-limit", limit, archive.string(), destination.string()});
+        run(ditto, {"-x", "-k", "-limit", limit, archive.string(), destination.string()}, stop);
         return singleApp(destination);
     }
 
@@ -124,9 +116,10 @@ fs::path Unpacker::unpack(const fs::path& archive, PorvalisCatalog::Download::Ki
     fs::create_directories(mount);
     std::string reply;
     try {
-        reply =
-            run(tools / "hdiutil", {"attach", "-nobrowse", "-readonly", "-noautoopen", "-noverify", "-limit",
-                                    limit, "-mountrandom", mount.string(), "-plist", archive.string()});
+        reply = run(tools / "hdiutil",
+                    {"attach", "-nobrowse", "-readonly", "-noautoopen", "-noverify", "-limit", limit,
+                     "-mountrandom", mount.string(), "-plist", archive.string()},
+                    stop);
     } catch (const std::exception&) {
         removeMountFolder(mount);
         throw;
@@ -141,7 +134,7 @@ fs::path Unpacker::unpack(const fs::path& archive, PorvalisCatalog::Download::Ki
     try {
         const auto app = singleApp(*mountPoint);
         copy = destination / app.filename();
-        run(ditto, {"-limit", limit, app.string(), copy.string()});
+        run(ditto, {"-limit", limit, app.string(), copy.string()}, stop);
     } catch (const std::exception&) {
         detach(*mountPoint);
         removeMountFolder(mount);

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <stop_token>
 #include <string>
 #include <variant>
 #include <vector>
@@ -43,9 +44,10 @@ struct Unpacker {
     std::filesystem::path tools;
 
     // The app inside `work`/unpacked. Throws Failure, std::system_error from the file system, or
-    // the launcher's std::system_error when a tool cannot be started.
+    // the launcher's std::system_error when a tool cannot be started. A stop request ends the
+    // running tool and throws CancellationError; an attached disk image is still detached.
     std::filesystem::path unpack(const std::filesystem::path& archive, PorvalisCatalog::Download::Kind kind,
-                                 const std::filesystem::path& work) const;
+                                 const std::filesystem::path& work, std::stop_token stop = {}) const;
 
     // The most an archive of `archiveBytes` may expand to: a multiple of its size, never below a
     // floor that small archives of very compressible files need, never above an absolute cap. The
@@ -56,8 +58,10 @@ struct Unpacker {
     static constexpr std::uint64_t expansionCap = std::uint64_t{16} << 30;
     static std::uint64_t expansionLimit(std::uint64_t archiveBytes);
 
-    // The tool's standard output; Failure::tool when it exits non-zero.
-    static std::string run(const std::filesystem::path& tool, const std::vector<std::string>& arguments);
+    // The tool's standard output; Failure::tool when it exits non-zero, CancellationError when
+    // `stop` ended it (or was requested before it started).
+    static std::string run(const std::filesystem::path& tool, const std::vector<std::string>& arguments,
+                           std::stop_token stop = {});
     static std::filesystem::path singleApp(const std::filesystem::path& folder);
     // A fresh folder name in the temporary folder, not yet created.
     static std::filesystem::path mountFolder();

@@ -10,11 +10,11 @@ platform::SPUUpdater::Env make(std::shared_ptr<const platform::HttpSession> sess
     platform::SUHttpTransport(std::move(session)).install(env);
     env.extract = [unpacker = std::move(unpacker)](const std::filesystem::path& archive,
                                                    platform::SUArchiveKind kind,
-                                                   const std::filesystem::path& work) {
+                                                   const std::filesystem::path& work, std::stop_token stop) {
         return unpacker.unpack(archive,
                                kind == platform::SUArchiveKind::zip ? PorvalisCatalog::Download::Kind::zip
                                                                     : PorvalisCatalog::Download::Kind::dmg,
-                               work);
+                               work, std::move(stop));
     };
     env.mainThread = std::move(mainThread);
     return env;

@@ -7,7 +7,7 @@
 #include <unicode/gregocal.h>
 #include <unicode/timezone.h>
 
-#include "KestrinKit/tests/ScopedEnv.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace Age = porvalis::Age;
 using namespace std::chrono;
@@ -28,7 +28,7 @@ system_clock::time_point utc(int y, unsigned m, unsigned d, int hour, int minute
 
 class AgeFixture : public ::testing::Test {
 protected:
-    ScopedEnv env{{"LC_ALL", "C"}};
+    support::ScopedEnv env{{"LC_ALL", "C"}};
 };
 
 }  // namespace

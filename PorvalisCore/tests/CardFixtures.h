@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "KestrinKit/Text/Formatting.h"
-#include "KestrinKit/tests/ScopedEnv.h"
 #include "PorvalisCore/Cards/CardInput.h"
+#include "tests/support/ScopedEnv.h"
 
 // Cards for the card, grid and bottom-bar tests: an app that needs system 26.0, published with a
 // download, on a system that is new enough.
@@ -21,7 +21,7 @@ using porvalis::PorvalisCatalog;
 class EnglishTexts : public ::testing::Test {
 protected:
     EnglishTexts() { kestrin::Formatting::setLocale(icu::Locale("en_US")); }
-    ScopedEnv env{{"LC_ALL", "C"}};
+    support::ScopedEnv env{{"LC_ALL", "C"}};
 };
 
 inline PorvalisCatalog::Row row(const std::string& name = "Orvey", std::int64_t bytes = 7'000'000) {

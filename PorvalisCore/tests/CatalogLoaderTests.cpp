@@ -52,7 +52,7 @@ protected:
                              if (!shipped) throw std::runtime_error("no shipped catalog");
                              return PorvalisCatalog::decode(catalogText("shipped")).asCatalog()[0];
                          },
-                         [this](const platform::Url&) -> std::string {
+                         [this](const platform::Url&, std::stop_token) -> std::string {
                              ++fetches;
                              if (!served) throw std::runtime_error("offline");
                              return *served;

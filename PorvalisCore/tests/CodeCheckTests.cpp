@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "Platform/CodeSigning/Seal.h"
+#include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestSigning.h"
 
@@ -62,10 +63,6 @@ void seal(const fs::path& app, const std::optional<platform::SigningIdentity>& i
 void sealWithFramework(const fs::path& app, const std::optional<platform::SigningIdentity>& identity) {
     platform::sealBundle(app / "Contents/Frameworks/Kit.framework", "com.quellmark.kit", {}, identity);
     seal(app, identity);
-}
-
-void write(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 std::optional<Failure> verifyResult(const fs::path& app, const std::string& identifier) {
@@ -135,7 +132,7 @@ TEST_F(CodeCheckTest, EveryCheckAgreesWithTheSealOfEachSample) {
              const auto earlier = app / "Contents/_CodeSignature/Notarization";
              const auto kept = app.parent_path() / "kept";
              fs::copy_file(earlier, kept);
-             write(app / "Contents/Resources/notes.txt", "changed");
+             support::write(app / "Contents/Resources/notes.txt", "changed");
              developerID(app);
              fs::copy_file(kept, earlier);
          },
@@ -143,13 +140,13 @@ TEST_F(CodeCheckTest, EveryCheckAgreesWithTheSealOfEachSample) {
         {"tampered file",
          [&](const fs::path& app) {
              notarized(app);
-             write(app / "Contents/Resources/notes.txt", "hellO");
+             support::write(app / "Contents/Resources/notes.txt", "hellO");
          },
          invalid, false, true},
         {"added file",
          [&](const fs::path& app) {
              notarized(app);
-             write(app / "Contents/Resources/extra.txt", "x");
+             support::write(app / "Contents/Resources/extra.txt", "x");
          },
          invalid, false, true},
         {"removed file",
@@ -160,7 +157,7 @@ TEST_F(CodeCheckTest, EveryCheckAgreesWithTheSealOfEachSample) {
          invalid, false, true},
         {"tampered nested bundle, outer seal renewed",
          [&](const fs::path& app) {
-             write(app / "Contents/Frameworks/Kit.framework/Contents/Info.plist", "<plist/>");
+             support::write(app / "Contents/Frameworks/Kit.framework/Contents/Info.plist", "<plist/>");
              notarized(app);
          },
          invalid, false, true},

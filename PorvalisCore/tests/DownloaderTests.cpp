@@ -10,6 +10,7 @@
 
 #include "PorvalisCore/Catalog/Net.h"
 #include "PorvalisCore/Installer/CancellationError.h"
+#include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestSite.h"
 
@@ -20,13 +21,6 @@ using support::TestSite;
 namespace Downloader = porvalis::Downloader;
 
 namespace {
-
-std::string read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 class DownloaderTest : public testing::Test {
 protected:
@@ -81,14 +75,14 @@ TEST_F(DownloaderTest, RefusesWhatIsNotHttpsOnTheSiteBeforeAnyRequest) {
         EXPECT_EQ(fetch(url, body.size()), InstallFailure::server());
     }
     EXPECT_EQ(site.hits("/a.zip"), 0);
-    EXPECT_EQ(read(destination()), "earlier");
+    EXPECT_EQ(support::read(destination()), "earlier");
     expectNoPartialFile();
 }
 
 TEST_F(DownloaderTest, OkReplacesTheDestinationAndEndsWithOne) {
     site.serve("/a.zip", body);
     EXPECT_EQ(fetch(TestSite::url("/a.zip"), body.size()), std::nullopt);
-    EXPECT_EQ(read(destination()), body);
+    EXPECT_EQ(support::read(destination()), body);
     ASSERT_FALSE(reports.empty());
     EXPECT_EQ(reports.back(), 1.0);
     for (std::size_t i = 1; i + 1 < reports.size(); ++i) EXPECT_GE(reports[i] - reports[i - 1], 0.01);
@@ -130,7 +124,7 @@ TEST_F(DownloaderTest, FailuresLeaveTheDestinationAlone) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(fetch(TestSite::url(c.path), c.expected), c.failure);
-        EXPECT_EQ(read(destination()), "earlier");
+        EXPECT_EQ(support::read(destination()), "earlier");
         expectNoPartialFile();
     }
 }
@@ -139,7 +133,7 @@ TEST_F(DownloaderTest, RedirectToASubdomainIsFollowed) {
     site.serve("/a.zip", body);
     site.redirect("/moved.zip", TestSite::url("/a.zip", TestSite::subHost()).absoluteString());
     EXPECT_EQ(fetch(TestSite::url("/moved.zip"), body.size()), std::nullopt);
-    EXPECT_EQ(read(destination()), body);
+    EXPECT_EQ(support::read(destination()), body);
 }
 
 TEST_F(DownloaderTest, CancellingDuringTheTransferIsACancellation) {
@@ -150,7 +144,7 @@ TEST_F(DownloaderTest, CancellingDuringTheTransferIsACancellation) {
         stop.request_stop();
     });
     EXPECT_THROW(fetch(TestSite::url("/slow.zip"), body.size(), stop.get_token()), CancellationError);
-    EXPECT_EQ(read(destination()), "earlier");
+    EXPECT_EQ(support::read(destination()), "earlier");
     expectNoPartialFile();
 }
 

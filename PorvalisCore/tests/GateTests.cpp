@@ -10,16 +10,12 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/Eventually.h"
+
 namespace porvalis {
 namespace {
 
 using namespace std::chrono_literals;
-
-void waitUntil(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (!condition() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
-    ASSERT_TRUE(condition());
-}
 
 // A caller that queues on the gate from a thread of its own; the gate must show it waiting
 // before the next one starts, so queue order is the order of the calls.
@@ -38,7 +34,7 @@ struct Caller {
             }
             answer = got ? 1 : 0;
         });
-        waitUntil([&] { return gate.waiting() == before + 1; });
+        ASSERT_TRUE(support::eventually([&] { return gate.waiting() == before + 1; }));
     }
 };
 
@@ -54,7 +50,7 @@ TEST(Gate, TwoSlotsServeTwoAndQueueTheThird) {
     EXPECT_EQ(third.answer, -1);
 
     gate.release();
-    waitUntil([&] { return third.answer == 1; });
+    ASSERT_TRUE(support::eventually([&] { return third.answer == 1; }));
     EXPECT_EQ(gate.free(), 0);
     EXPECT_EQ(gate.waiting(), 0u);
 }
@@ -68,14 +64,14 @@ TEST(Gate, WaitersAreServedInOrderAndARefusedOneLeavesTheOthersInPlace) {
     for (int i = 0; i < 3; ++i) callers[i].start(gate, &order, &orderLock, i);
 
     callers[1].stop.request_stop();
-    waitUntil([&] { return callers[1].answer == 0; });
+    ASSERT_TRUE(support::eventually([&] { return callers[1].answer == 0; }));
     EXPECT_EQ(gate.waiting(), 2u);
 
     gate.release();
-    waitUntil([&] { return callers[0].answer == 1; });
+    ASSERT_TRUE(support::eventually([&] { return callers[0].answer == 1; }));
     EXPECT_EQ(callers[2].answer, -1);
     gate.release();
-    waitUntil([&] { return callers[2].answer == 1; });
+    ASSERT_TRUE(support::eventually([&] { return callers[2].answer == 1; }));
     EXPECT_EQ(order, (std::vector<int>{0, 2}));
     gate.release();
     EXPECT_EQ(gate.free(), 1);

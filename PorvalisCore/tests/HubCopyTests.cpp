@@ -11,9 +11,9 @@
 
 #include "KestrinKit/Text/Formatting.h"
 #include "KestrinKit/Text/TextFormat.h"
-#include "KestrinKit/tests/ScopedEnv.h"
 #include "PorvalisCore/CoreBundle.h"
 #include "PorvalisCore/Text/HubCopyKeys.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace Copy = porvalis::Copy;
 namespace Hub = porvalis::Copy::Porvalis;
@@ -25,7 +25,7 @@ class HubCopyFixture : public ::testing::Test {
 protected:
     HubCopyFixture() { kestrin::Formatting::setLocale(icu::Locale("en_US")); }
     ~HubCopyFixture() override { kestrin::Formatting::setLocale(icu::Locale("en_US")); }
-    ScopedEnv env{{"LC_ALL", "C"}};
+    support::ScopedEnv env{{"LC_ALL", "C"}};
 };
 
 // Arguments of the kinds that an English format's placeholders take, in order.
@@ -324,7 +324,7 @@ TEST_F(HubCopyFixture, PlaceNamesTheFolderThatHoldsTheCopy) {
         EXPECT_EQ(Hub::place(c.app, c.home), c.expect);
     }
 
-    ScopedEnv home{{"HOME", "/home/kim"}};
+    support::ScopedEnv home{{"HOME", "/home/kim"}};
     EXPECT_EQ(Hub::place("/home/kim/Desktop/Tally Pad.app"), "your Desktop folder");
 }
 

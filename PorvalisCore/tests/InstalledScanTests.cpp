@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "KestrinKit/tests/ScopedEnv.h"
 #include "tests/support/SampleApp.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -62,7 +62,7 @@ TEST(InstalledScan, FindsEachCopyOnceInTheOrderOfDiscovery) {
 // and the running test of the instances started from a copy.
 TEST(InstalledScan, LiveValueUsesTheWorkspaceAndTheRunningInstances) {
     support::TempDir dir;
-    ScopedEnv env{{"HOME", dir.path().string()}};
+    support::ScopedEnv env{{"HOME", dir.path().string()}};
     const std::string id = "com.example.scan.live." + std::to_string(::getpid());
     const auto nested = dir.path() / "Applications" / "Tools" / "Live.app";
     support::writeSampleApp(nested, id, "2.0", "20");

@@ -13,6 +13,7 @@
 #include "PorvalisCore/Installer/Installer.h"
 #include "PorvalisCore/Unpack/FileHash.h"
 #include "PorvalisCore/tests/JobStatePrinting.h"
+#include "tests/support/Files.h"
 #include "tests/support/SampleApp.h"
 #include "tests/support/SampleArchives.h"
 #include "tests/support/TempDir.h"
@@ -30,17 +31,6 @@ using Kind = PorvalisCatalog::Download::Kind;
 using support::TestSite;
 
 const std::string appId = "com.quellmark.sample";
-
-std::string contents(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-std::set<std::string> listing(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& item : fs::directory_iterator(folder)) names.insert(item.path().filename().string());
-    return names;
-}
 
 // Sealed sample apps served by the local site, installed through the application's own Env:
 // the real download, digest, helpers, signature check and exclusive rename.
@@ -75,7 +65,7 @@ protected:
     fs::path root() const { return dir_.path() / "Applications"; }
     std::set<std::string> staging() const {
         const auto parent = dir_.path() / "tmp" / ("porvalis-staging-" + std::to_string(::getuid()));
-        return fs::exists(parent) ? listing(parent) : std::set<std::string>{};
+        return fs::exists(parent) ? support::listing(parent) : std::set<std::string>{};
     }
 
     // Builds, seals, notarizes and packs the app, serves it at `path`, and answers its row.
@@ -96,7 +86,7 @@ protected:
         else
             support::makeDiskImage(folder, archive);
         const auto digest = FileHash::sha256(archive);
-        site_->serve(path, contents(archive));
+        site_->serve(path, support::read(archive));
         PorvalisCatalog::Download download{TestSite::url(path), kind, digest.bytes, digest.hex};
         return Row{appId, "Sample", "", "",     TestSite::url("/sample"),
                    false, "1.0",    12, "26.0", download,
@@ -151,9 +141,9 @@ TEST_F(InstallerLiveTest, InstallsSealedAppsFromAZipAndADiskImage) {
         const auto row = publish(c.path, c.kind);
         const auto app = root() / "Sample.app";
         EXPECT_EQ(install(row, env()), JobState::installed(app));
-        EXPECT_EQ(contents(app / "Contents/Resources/notes.txt"), "hello");
+        EXPECT_EQ(support::read(app / "Contents/Resources/notes.txt"), "hello");
         EXPECT_NO_THROW(CodeCheck::verify(app, appId, CodeCheck::Policy::release));
-        EXPECT_EQ(listing(root()), std::set<std::string>{"Sample.app"});
+        EXPECT_EQ(support::listing(root()), std::set<std::string>{"Sample.app"});
         EXPECT_TRUE(staging().empty());
     }
 }
@@ -164,7 +154,7 @@ TEST_F(InstallerLiveTest, EachFaultEndsInItsStateAndLeavesTheRootAsItWas) {
     site().status("/apps/missing.zip", 404);
     site().redirect("/apps/away.zip",
                     TestSite::url("/apps/good.zip", TestSite::foreignHost()).absoluteString());
-    site().truncated("/apps/cut.zip", contents(dir_.path() / "published/1.archive"),
+    site().truncated("/apps/cut.zip", support::read(dir_.path() / "published/1.archive"),
                      static_cast<std::size_t>(good.download->bytes / 2));
     const auto at = [&](const std::string& path) {
         auto row = good;
@@ -231,18 +221,18 @@ TEST_F(InstallerLiveTest, EachFaultEndsInItsStateAndLeavesTheRootAsItWas) {
         fs::remove_all(root());
         fs::create_directories(root());
         if (c.prepare) c.prepare();
-        const auto before = listing(root());
+        const auto before = support::listing(root());
         auto e = env();
         if (c.change) c.change(e);
         EXPECT_EQ(install(c.row, e), c.expect);
-        EXPECT_EQ(listing(root()), before);
+        EXPECT_EQ(support::listing(root()), before);
         EXPECT_TRUE(staging().empty());
     }
 }
 
 TEST_F(InstallerLiveTest, CancellingOrReleasingDuringADownloadEndsCancelled) {
     const auto good = publish("/apps/good.zip", Kind::zip);
-    site().slow("/apps/slow.zip", contents(dir_.path() / "published/1.archive"), 100, 50ms);
+    site().slow("/apps/slow.zip", support::read(dir_.path() / "published/1.archive"), 100, 50ms);
     auto row = good;
     row.download->url = TestSite::url("/apps/slow.zip");
 
@@ -267,7 +257,7 @@ TEST_F(InstallerLiveTest, CancellingOrReleasingDuringADownloadEndsCancelled) {
         }
         installer.reset();
         EXPECT_EQ(states.back(), JobState::cancelled());
-        EXPECT_TRUE(listing(root()).empty());
+        EXPECT_TRUE(support::listing(root()).empty());
         EXPECT_TRUE(staging().empty());
     }
 }

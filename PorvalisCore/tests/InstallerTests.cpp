@@ -22,6 +22,8 @@
 #include "PorvalisCore/Installer/CancellationError.h"
 #include "PorvalisCore/Unpack/FileHash.h"
 #include "PorvalisCore/tests/JobStatePrinting.h"
+#include "tests/support/Eventually.h"
+#include "tests/support/Files.h"
 #include "tests/support/SampleApp.h"
 #include "tests/support/SampleArchives.h"
 #include "tests/support/TempDir.h"
@@ -37,15 +39,6 @@ using Kind = PorvalisCatalog::Download::Kind;
 using Env = Installer::Env;
 
 const std::string appId = "com.quellmark.sample";
-
-bool eventually(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
 
 // Waits `duration`; false when `stop` came first.
 bool pauseFor(std::chrono::microseconds duration, std::stop_token stop) {
@@ -113,12 +106,6 @@ private:
 
 constexpr std::size_t downloadingIndex = 1, verifyingIndex = 2;
 
-std::set<std::string> listing(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& item : fs::directory_iterator(folder)) names.insert(item.path().filename().string());
-    return names;
-}
-
 struct Archive {
     fs::path file;
     std::string sha256;
@@ -146,7 +133,7 @@ protected:
     // Staging folders that still exist.
     std::set<std::string> staging() const {
         const auto parent = dir_.path() / "tmp" / ("porvalis-staging-" + std::to_string(::getuid()));
-        return fs::exists(parent) ? listing(parent) : std::set<std::string>{};
+        return fs::exists(parent) ? support::listing(parent) : std::set<std::string>{};
     }
 
     Archive archive(const std::string& name, const std::string& id, const std::string& build,
@@ -420,7 +407,7 @@ TEST_F(InstallerTest, EachFaultEndsInItsStateAndLeavesTheRootAsItWas) {
         fs::create_directories(root());
         appeared = false;
         if (c.prepare) c.prepare();
-        const auto before = listing(root());
+        const auto before = support::listing(root());
         auto e = env();
         if (c.change) c.change(e);
         Changes changes;
@@ -434,7 +421,7 @@ TEST_F(InstallerTest, EachFaultEndsInItsStateAndLeavesTheRootAsItWas) {
             EXPECT_TRUE(end.starts_with(c.expect.substr(0, c.expect.size() - 1))) << end;
         else
             EXPECT_EQ(end, c.expect);
-        EXPECT_EQ(listing(root()), before);
+        EXPECT_EQ(support::listing(root()), before);
         EXPECT_TRUE(staging().empty());
     }
 }
@@ -489,7 +476,7 @@ TEST_F(InstallerTest, EnqueueSkipsIdentifiersWithARunningJob) {
     Installer installer(e, changes_.callback());
     const OpenOnExit opener{valve};
     installer.enqueue({row(sample), row(sample)});
-    ASSERT_TRUE(eventually([&] { return changes_.reached(appId, downloadingIndex); }));
+    ASSERT_TRUE(support::eventually([&] { return changes_.reached(appId, downloadingIndex); }));
     installer.enqueue({row(sample)});
     EXPECT_EQ(installer.jobIDs(), std::vector<std::string>{appId});
     valve.open();
@@ -514,23 +501,23 @@ TEST_F(InstallerTest, CancellationEndsAJobInEachWaitingPhase) {
     };
     Installer installer(e, changes_.callback());
     installer.enqueue({rows[0], rows[1]});
-    ASSERT_TRUE(eventually([&] {
+    ASSERT_TRUE(support::eventually([&] {
         return changes_.reached(ids[0], downloadingIndex) && changes_.reached(ids[1], downloadingIndex);
     }));
     installer.enqueue({rows[2]});
     EXPECT_EQ(staging().size(), 2u);
 
     installer.cancel(ids[2]);  // queued behind two downloads
-    ASSERT_TRUE(eventually([&] { return changes_.last(ids[2]) == JobState::cancelled(); }));
+    ASSERT_TRUE(support::eventually([&] { return changes_.last(ids[2]) == JobState::cancelled(); }));
     EXPECT_EQ(changes_.of(ids[2]), (std::vector<JobState>{JobState::queued(), JobState::cancelled()}));
 
     installer.cancel(ids[0]);  // during its download
-    ASSERT_TRUE(eventually([&] { return changes_.last(ids[0]) == JobState::cancelled(); }));
+    ASSERT_TRUE(support::eventually([&] { return changes_.last(ids[0]) == JobState::cancelled(); }));
     installer.cancel("com.quellmark.none");
     downloads.open();
     installer.waitForAll();
     EXPECT_EQ(changes_.last(ids[1]), JobState::installed(root() / "b.app"));
-    EXPECT_EQ(listing(root()), std::set<std::string>{"b.app"});
+    EXPECT_EQ(support::listing(root()), std::set<std::string>{"b.app"});
     EXPECT_TRUE(staging().empty());
 }
 
@@ -544,16 +531,16 @@ TEST_F(InstallerTest, CancellingAtTheStepsSlotEndsTheJobButAJobPastItRunsToItsEn
     Installer installer(e, changes_.callback());
     const OpenOnExit opener{verifying};
     installer.enqueue({rowA});
-    ASSERT_TRUE(eventually([&] { return changes_.reached(first, verifyingIndex); }));
+    ASSERT_TRUE(support::eventually([&] { return changes_.reached(first, verifyingIndex); }));
     installer.enqueue({rowB});
-    ASSERT_TRUE(eventually([&] { return changes_.last(second) == JobState::downloading(1); }));
+    ASSERT_TRUE(support::eventually([&] { return changes_.last(second) == JobState::downloading(1); }));
     installer.cancel(second);  // waiting for the steps slot
-    ASSERT_TRUE(eventually([&] { return changes_.last(second) == JobState::cancelled(); }));
+    ASSERT_TRUE(support::eventually([&] { return changes_.last(second) == JobState::cancelled(); }));
     installer.cancel(first);  // already verifying
     verifying.open();
     installer.waitForAll();
     EXPECT_EQ(changes_.last(first), JobState::installed(root() / "a.app"));
-    EXPECT_EQ(listing(root()), std::set<std::string>{"a.app"});
+    EXPECT_EQ(support::listing(root()), std::set<std::string>{"a.app"});
     EXPECT_TRUE(staging().empty());
 }
 
@@ -571,13 +558,35 @@ TEST_F(InstallerTest, ReleasingTheInstallerCancelsItsJobsAndCleansUp) {
     };
     auto installer = std::make_unique<Installer>(e, changes_.callback());
     installer->enqueue(rows);
-    ASSERT_TRUE(eventually([&] { return staging().size() == 2; }));
+    ASSERT_TRUE(support::eventually([&] { return staging().size() == 2; }));
     installer.reset();
     for (const auto& id : ids) {
         SCOPED_TRACE(id);
         EXPECT_EQ(changes_.last(id), JobState::cancelled());
     }
-    EXPECT_TRUE(listing(root()).empty());
+    EXPECT_TRUE(support::listing(root()).empty());
+    EXPECT_TRUE(staging().empty());
+}
+
+// An unpack tool that would run for ten minutes: the Installer's end stops it instead of waiting.
+TEST_F(InstallerTest, ReleasingTheInstallerStopsARunningUnpackTool) {
+    const auto tools = dir_.path() / "tools";
+    const auto fifo = dir_.path() / "unpacking";
+    fs::create_directories(tools);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::ofstream(tools / "ditto") << "#!/bin/sh\necho >'" << fifo.string() << "'\nexec sleep 600\n";
+    fs::permissions(tools / "ditto", fs::perms::owner_all);
+    auto e = env();
+    e.unpacker = Unpacker{tools};
+    auto installer = std::make_unique<Installer>(e, changes_.callback());
+    installer->enqueue({row(archive("a", appId, "12"))});
+    std::ifstream(fifo).get();  // returns once the tool runs
+
+    const auto begin = std::chrono::steady_clock::now();
+    installer.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, 60s);
+    EXPECT_EQ(changes_.last(appId), JobState::cancelled());
+    EXPECT_TRUE(support::listing(root()).empty());
     EXPECT_TRUE(staging().empty());
 }
 
@@ -646,7 +655,7 @@ TEST_F(InstallerTest, FiftyJobsWithRandomCancellationsEachEndExactlyOnce) {
 TEST_F(InstallerTest, StagingFolderIsMarkedAndOnTheRootsVolumeOutsideIt) {
     const auto folder = Installer::makeStaging(root() / "deeper");
     EXPECT_TRUE(fs::is_directory(root() / "deeper"));
-    EXPECT_EQ(listing(folder), std::set<std::string>{".porvalis-staging"});
+    EXPECT_EQ(support::listing(folder), std::set<std::string>{".porvalis-staging"});
     EXPECT_TRUE(fs::relative(folder, root()).string().starts_with(".."));
     struct stat a {
     }, b{};
@@ -678,7 +687,7 @@ TEST_F(InstallerTest, SweepRemovesOnlyMarkedFoldersOlderThanTheAge) {
     auto expected = std::vector<fs::path>{old, former};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(removed, expected);
-    EXPECT_EQ(listing(old.parent_path()),
+    EXPECT_EQ(support::listing(old.parent_path()),
               (std::set<std::string>{exact.filename().string(), fresh.filename().string(), "someone-else"}));
 }
 
@@ -699,7 +708,7 @@ TEST_F(InstallerTest, AKilledInstallLeavesNothingInTheRootAndTheSweepTakesItsFol
         for (;;) ::pause();
     }
     const auto parent = dir_.path() / "tmp" / ("porvalis-staging-" + std::to_string(::getuid()));
-    const bool downloading = eventually([&] {
+    const bool downloading = support::eventually([&] {
         const auto folders = staging();
         return folders.size() == 1 && fs::exists(parent / *folders.begin() / "download.zip");
     });
@@ -707,7 +716,7 @@ TEST_F(InstallerTest, AKilledInstallLeavesNothingInTheRootAndTheSweepTakesItsFol
     ::waitpid(child, nullptr, 0);
     ASSERT_TRUE(downloading);
 
-    EXPECT_TRUE(listing(root()).empty());
+    EXPECT_TRUE(support::listing(root()).empty());
     const auto left = parent / *staging().begin();
     EXPECT_TRUE(Installer::sweepStaging(root(), std::chrono::system_clock::now(), 86400s).empty());
     fs::last_write_time(left, fs::last_write_time(left) - 86401s);

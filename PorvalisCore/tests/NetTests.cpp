@@ -16,23 +16,7 @@ namespace Net = porvalis::Net;
 
 namespace {
 
-TEST(Net, IsOurs) {
-    const struct {
-        const char* url;
-        bool ours;
-    } cases[] = {
-        {"https://quellmark.example/a", true},     {"https://cdn.quellmark.example/a", true},
-        {"https://CDN.Quellmark.Example/a", true}, {"https://quellmark.example:8443/a", true},
-        {"https://me@quellmark.example/a", true},  {"http://quellmark.example/a", false},
-        {"https://notquellmark.example/a", false}, {"https://quellmark.example.evil.test/a", false},
-        {"file:///quellmark.example/a", false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.url);
-        const auto url = Url::parse(c.url);
-        ASSERT_TRUE(url);
-        EXPECT_EQ(Net::isOurs(*url), c.ours);
-    }
+TEST(Net, OneSessionForTheProcess) {
     EXPECT_EQ(&Net::session(), &Net::session());
 }
 

@@ -322,6 +322,11 @@ TEST(PorvalisCatalogSummary, IsTheBoxAppsListAndAlwaysValidJSON) {
     ASSERT_EQ(parsed["apps"].size(), 2u);
     EXPECT_EQ(parsed["apps"][1]["line"], row.line);
     EXPECT_EQ(parsed["apps"][0]["url"], "https://quellmark.example/apps/orvey/");
+
+    // A row the application builds itself may hold bytes that are not UTF-8: still a valid list.
+    row.name = "bad\xff";
+    catalog.apps = {row};
+    EXPECT_EQ(json::parse(PorvalisCatalog::appsSummary(catalog))["apps"][0]["name"], "bad\xef\xbf\xbd");
 }
 
 TEST(PorvalisCatalogBundled, ShipsTheBoxApps) {

@@ -4,14 +4,17 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <latch>
 #include <stdexcept>
+#include <stop_token>
+#include <thread>
 #include <unordered_set>
 
-#include "KestrinKit/tests/ScopedEnv.h"
 #include "Platform/CodeSigning/Seal.h"
 #include "PorvalisCore/Installer/CodeCheck.h"
 #include "PorvalisCore/Removal/AppControl.h"
 #include "tests/support/SampleApp.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestSigning.h"
 
@@ -36,7 +39,7 @@ struct Recorded {
                     calls.push_back("isRunning");
                     return running;
                 },
-                [this](const std::string&, const fs::path&) {
+                [this](const std::string&, const fs::path&, std::stop_token) {
                     calls.push_back("quit");
                     return quits;
                 },
@@ -96,8 +99,8 @@ TEST(Remover, RunningAppThatRefusesToQuitIsNotMoved) {
     support::LaunchedApp launched(app);
     bool trashed = false;
     const Remover remover{[](const fs::path&, const std::string&) { return true; }, AppControl::running,
-                          [](const std::string& id, const fs::path& app) {
-                              return AppControl::quit(id, app, std::chrono::duration<double>(0.3));
+                          [](const std::string& id, const fs::path& app, std::stop_token stop) {
+                              return AppControl::quit(id, app, std::chrono::duration<double>(0.3), stop);
                           },
                           [&](const fs::path& app) {
                               trashed = true;
@@ -109,11 +112,38 @@ TEST(Remover, RunningAppThatRefusesToQuitIsNotMoved) {
     EXPECT_TRUE(fs::exists(app));
 }
 
+// Waiting an hour for an app that ignores the request to quit ends as soon as the stop comes.
+TEST(Remover, AStopEndsTheWaitForTheAppToQuit) {
+    support::TempDir dir;
+    const auto id = "com.example.remover.stopped." + std::to_string(::getpid());
+    const auto app = dir.path() / "Stubborn.app";
+    support::writeSampleApp(app, id, "1.0", "1", support::ignoresTerminate);
+    support::LaunchedApp launched(app);
+    std::stop_source stop;
+    std::latch quitting(1);
+    std::jthread canceller([&] {
+        quitting.wait();
+        stop.request_stop();
+    });
+    const Remover remover{[](const fs::path&, const std::string&) { return true; }, AppControl::running,
+                          [&](const std::string& id, const fs::path& app, std::stop_token token) {
+                              quitting.count_down();
+                              return AppControl::quit(id, app, std::chrono::hours(1), token);
+                          },
+                          [](const fs::path& app) { return app; }};
+
+    const auto begin = std::chrono::steady_clock::now();
+    EXPECT_EQ(remover.remove(app, id, stop.get_token()),
+              Remover::Result::failure(Remover::Failure::didNotQuit()));
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(60));
+    EXPECT_TRUE(fs::exists(app));
+}
+
 // The application's remover on sealed sample apps: a stranger's app stays, the maker's goes to the
 // Trash or into the given folder under a free name.
 TEST(Remover, LiveRemovalChecksTheSealAndNeverReplaces) {
     support::TempDir dir;
-    ScopedEnv env{{"XDG_DATA_HOME", (dir.path() / "data").string()}};
+    support::ScopedEnv env{{"XDG_DATA_HOME", (dir.path() / "data").string()}};
     const support::TestSigning signing(dir.path() / "ca", std::string(CodeCheck::team));
     signing.install();
     const std::string id = "com.example.remover.live";

@@ -8,8 +8,9 @@
 #include <map>
 #include <stdexcept>
 
-#include "KestrinKit/tests/ScopedEnv.h"
 #include "Platform/Defaults/Defaults.h"
+#include "tests/support/Files.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -24,11 +25,6 @@ const std::string former = "com.quellmark.kestrin.glimmet";
 void put(const fs::path& file, const std::string& text) {
     fs::create_directories(file.parent_path());
     std::ofstream(file) << text;
-}
-
-std::string read(const fs::path& file) {
-    std::ifstream in(file);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // Defaults domains in memory; a write can be made to fail.
@@ -81,10 +77,10 @@ TEST(RenameMigration, FolderMovesWholeWhenTheCurrentOneIsMissing) {
     defaults.migration(support, caches).run(current);
 
     EXPECT_FALSE(fs::exists(support / former));
-    EXPECT_EQ(read(support / current / "catalog.json"), "{}");
-    EXPECT_EQ(read(support / current / "shots" / "a.png"), "png");
+    EXPECT_EQ(support::read(support / current / "catalog.json"), "{}");
+    EXPECT_EQ(support::read(support / current / "shots" / "a.png"), "png");
     EXPECT_FALSE(fs::exists(caches / former));
-    EXPECT_EQ(read(caches / current / "c.bin"), "c");
+    EXPECT_EQ(support::read(caches / current / "c.bin"), "c");
 }
 
 TEST(RenameMigration, MergeMovesFreeNamesAndNeverReplaces) {
@@ -99,12 +95,12 @@ TEST(RenameMigration, MergeMovesFreeNamesAndNeverReplaces) {
 
     defaults.migration(base, dir.path() / "no-caches").run(current);
 
-    EXPECT_EQ(read(base / current / "free.txt"), "former free");
-    EXPECT_EQ(read(base / current / "taken.txt"), "current taken");
-    EXPECT_EQ(read(base / former / "taken.txt"), "former taken");
+    EXPECT_EQ(support::read(base / current / "free.txt"), "former free");
+    EXPECT_EQ(support::read(base / current / "taken.txt"), "current taken");
+    EXPECT_EQ(support::read(base / former / "taken.txt"), "former taken");
     // Folders present on both sides are not merged into.
     EXPECT_FALSE(fs::exists(base / current / "folder" / "inner.txt"));
-    EXPECT_EQ(read(base / former / "folder" / "inner.txt"), "former inner");
+    EXPECT_EQ(support::read(base / former / "folder" / "inner.txt"), "former inner");
     EXPECT_FALSE(fs::exists(base / former / "free.txt"));
 
     // Once the names are free, a later start finishes and removes the former folder.
@@ -112,8 +108,8 @@ TEST(RenameMigration, MergeMovesFreeNamesAndNeverReplaces) {
     fs::remove_all(base / current / "folder");
     defaults.migration(base, dir.path() / "no-caches").run(current);
     EXPECT_FALSE(fs::exists(base / former));
-    EXPECT_EQ(read(base / current / "taken.txt"), "former taken");
-    EXPECT_EQ(read(base / current / "folder" / "inner.txt"), "former inner");
+    EXPECT_EQ(support::read(base / current / "taken.txt"), "former taken");
+    EXPECT_EQ(support::read(base / current / "folder" / "inner.txt"), "former inner");
 }
 
 TEST(RenameMigration, AnotherIdentifierTouchesNothing) {
@@ -167,9 +163,9 @@ TEST(RenameMigration, DefaultsMergeKeepsCurrentValues) {
 // settings for the next start.
 TEST(RenameMigration, LiveValueKeepsTheFormerDomainWhenTheWriteFails) {
     support::TempDir dir;
-    ScopedEnv env{{"XDG_CONFIG_HOME", (dir.path() / "config").string()},
-                  {"XDG_DATA_HOME", (dir.path() / "data").string()},
-                  {"XDG_CACHE_HOME", (dir.path() / "cache").string()}};
+    support::ScopedEnv env{{"XDG_CONFIG_HOME", (dir.path() / "config").string()},
+                           {"XDG_DATA_HOME", (dir.path() / "data").string()},
+                           {"XDG_CACHE_HOME", (dir.path() / "cache").string()}};
     platform::Defaults defaults(dir.path() / "config" / platform::Defaults::folderName);
     defaults.set(former, "big", std::string(8 * 1024, 'x'));
     defaults.set(current, "kept", true);

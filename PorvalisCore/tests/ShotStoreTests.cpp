@@ -12,6 +12,7 @@
 #include "Platform/Http/HttpError.h"
 #include "PorvalisCore/Catalog/Net.h"
 #include "PorvalisCore/Shots/ShotSet.h"
+#include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestSite.h"
 
@@ -45,16 +46,6 @@ std::string upper(std::string text) {
 
 std::string shotPath(const std::string& app, const std::string& build, const std::string& file) {
     return "/static/porvalis/shots/" + app + "/" + build + "/" + file;
-}
-
-std::string read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void write(const fs::path& file, const std::string& bytes) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << bytes;
 }
 
 // Every item below `folder`, as paths relative to it.
@@ -156,9 +147,9 @@ protected:
     ShotStoreTest() {
         Net::session().configure(site.settings());
         store.cache = dir.path() / "shots";
-        store.fetch = [this](const Url& url) {
+        store.fetch = [this](const Url& url, std::stop_token stop) {
             ++fetches;
-            return ShotStore::download(url);
+            return ShotStore::download(url, stop);
         };
         store.allowed = [this] { return gate.load(); };
     }
@@ -193,7 +184,7 @@ TEST_F(ShotStoreTest, StoresCheckedImagesAndServesThem) {
               (std::set<std::string>{"lumen", "lumen/7", "lumen/7/main-dark.png", "lumen/7/main-light.png"}));
     EXPECT_EQ(store.cachedFile(shot, true), target("7", "main-dark.png"));
     EXPECT_EQ(store.cachedFile(shot, false), target("7", "main-light.png"));
-    EXPECT_EQ(read(target("7", "main-dark.png")), "main dark 7");
+    EXPECT_EQ(support::read(target("7", "main-dark.png")), "main dark 7");
 
     // Present and matching: a second refresh downloads nothing.
     store.refresh({row({shot})});
@@ -212,12 +203,12 @@ TEST_F(ShotStoreTest, ImageWithTheWrongDigestIsDiscarded) {
 
 TEST_F(ShotStoreTest, FileThatNoLongerMatchesIsRefusedThenReplaced) {
     const auto shot = served("main", "7");
-    write(target("7", "main-dark.png"), "damaged");
+    support::write(target("7", "main-dark.png"), "damaged");
     EXPECT_EQ(store.cachedFile(shot, true), std::nullopt);
 
     store.refresh({row({shot})});
     EXPECT_EQ(store.cachedFile(shot, true), target("7", "main-dark.png"));
-    EXPECT_EQ(read(target("7", "main-dark.png")), "main dark 7");
+    EXPECT_EQ(support::read(target("7", "main-dark.png")), "main dark 7");
     EXPECT_EQ(tree(store.cache / "lumen" / "7"), (std::set<std::string>{"main-dark.png", "main-light.png"}));
 }
 
@@ -247,7 +238,7 @@ TEST_F(ShotStoreTest, RefusedUrlsAreNeitherFetchedNorCached) {
 
 TEST_F(ShotStoreTest, ClosedGateMakesNoRequestAndWritesNothing) {
     const auto shot = served("main", "7");
-    write(target("6", "old.png"), "old");
+    support::write(target("6", "old.png"), "old");
     gate = false;
     store.refresh({row({shot})});
     EXPECT_EQ(site.hits(shotPath("lumen", "7", "main-dark.png")), 0);
@@ -257,11 +248,27 @@ TEST_F(ShotStoreTest, ClosedGateMakesNoRequestAndWritesNothing) {
 
 TEST_F(ShotStoreTest, GateClosingMidwayStopsFurtherDownloadsAndKeepsOldBuilds) {
     const auto shot = served("main", "7");
-    write(target("6", "old.png"), "old");
+    support::write(target("6", "old.png"), "old");
     // Open for the start and the first download, closed from then on.
     std::atomic<int> asked{0};
     store.allowed = [&] { return ++asked <= 2; };
     store.refresh({row({shot})});
+
+    EXPECT_EQ(site.hits(shotPath("lumen", "7", "main-dark.png")), 1);
+    EXPECT_EQ(site.hits(shotPath("lumen", "7", "main-light.png")), 0);
+    EXPECT_TRUE(fs::exists(target("6", "old.png")));
+}
+
+TEST_F(ShotStoreTest, AStopEndsTheRefreshAndKeepsOldBuilds) {
+    const auto shot = served("main", "7");
+    support::write(target("6", "old.png"), "old");
+    std::stop_source stop;
+    store.fetch = [&](const Url& url, std::stop_token token) {
+        auto bytes = ShotStore::download(url, token);
+        stop.request_stop();
+        return bytes;
+    };
+    store.refresh({row({shot})}, stop.get_token());
 
     EXPECT_EQ(site.hits(shotPath("lumen", "7", "main-dark.png")), 1);
     EXPECT_EQ(site.hits(shotPath("lumen", "7", "main-light.png")), 0);
@@ -312,7 +319,7 @@ TEST_F(ShotStoreTest, CachedFileOnlyForAMatchingDigest) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(store.cache);
-        if (c.file) write(target("7", "a.png"), *c.file);
+        if (c.file) support::write(target("7", "a.png"), *c.file);
         EXPECT_EQ(store.cachedFile(c.shot, false),
                   c.served ? std::optional(target("7", "a.png")) : std::nullopt);
         EXPECT_EQ(store.cachedFile(c.shot, true), std::nullopt);  // the shot has no dark image

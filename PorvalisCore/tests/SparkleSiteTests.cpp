@@ -10,6 +10,7 @@
 #include "Platform/Sparkle/SUHttpTransport.h"
 #include "PorvalisCore/Updates/SparkleEnv.h"
 #include "tests/support/EdKeys.h"
+#include "tests/support/Files.h"
 #include "tests/support/SparkleRecorder.h"
 #include "tests/support/SparkleSamples.h"
 #include "tests/support/TempDir.h"
@@ -49,7 +50,7 @@ std::vector<ZipEntry> entriesOf(const fs::path& folder, const std::string& prefi
             entries.push_back({name + "/", ZipEntry::Type::folder, {}});
         } else {
             const auto mode = static_cast<int>(fs::status(item.path()).permissions() & fs::perms::all);
-            entries.push_back({name, ZipEntry::Type::file, readFile(item.path()), mode});
+            entries.push_back({name, ZipEntry::Type::file, support::read(item.path()), mode});
         }
     }
     return entries;
@@ -91,7 +92,7 @@ public:
 
     // Serves `archive` at `path` and answers the feed item that offers it, signed.
     Offer publish(const std::string& version, const fs::path& archive, const std::string& path) {
-        const auto bytes = readFile(archive);
+        const auto bytes = support::read(archive);
         site.serve(path, bytes);
         return {version, version + ".0", support::TestSite::url(path).absoluteString(),
                 keys.signBase64(bytes), bytes.size()};
@@ -134,7 +135,7 @@ public:
         }
         return names;
     }
-    std::string installedMarker() const { return readFile(installed / "Contents" / "MacOS" / "App"); }
+    std::string installedMarker() const { return support::read(installed / "Contents" / "MacOS" / "App"); }
 
     support::TempDir dir;
     const fs::path apps = dir.path() / "Applications";
@@ -237,7 +238,7 @@ TEST_F(SparkleSite, AttacksAreRefused) {
         {"tampered archive",
          [](SparkleSite& t) {
              auto offer = t.publishZip("2", t.sample("2"), "/tool/g.zip");
-             auto bytes = readFile(t.dir.path() / "2.zip");
+             auto bytes = support::read(t.dir.path() / "2.zip");
              bytes[bytes.size() / 2] ^= 1;
              t.site.serve("/tool/g.zip", bytes);
              return offer;
@@ -308,7 +309,7 @@ TEST_F(SparkleSite, OversizedFeedIsRefused) {
 
 TEST_F(SparkleSite, StalledDownloadTimesOutBeforeAnySwap) {
     const auto offer = publishZip("2", sample("2"), "/tool/slow.zip");
-    site.slow("/tool/slow.zip", readFile(dir.path() / "2.zip"), 4, std::chrono::seconds(30));
+    site.slow("/tool/slow.zip", support::read(dir.path() / "2.zip"), 4, std::chrono::seconds(30));
     site.serve("/tool/feed.xml", feedOf({offer}));
     auto running = updater(std::chrono::seconds(1));
     running->checkForUpdates();
@@ -322,7 +323,7 @@ TEST_F(SparkleSite, StalledDownloadTimesOutBeforeAnySwap) {
 
 TEST_F(SparkleSite, DestroyingTheUpdaterStopsASlowDownload) {
     const auto offer = publishZip("2", sample("2"), "/tool/slow.zip");
-    site.slow("/tool/slow.zip", readFile(dir.path() / "2.zip"), 200, std::chrono::milliseconds(100));
+    site.slow("/tool/slow.zip", support::read(dir.path() / "2.zip"), 200, std::chrono::milliseconds(100));
     site.serve("/tool/feed.xml", feedOf({offer}));
     auto running = updater();
     running->checkForUpdates();

@@ -7,7 +7,10 @@
 #include <fstream>
 #include <optional>
 #include <set>
+#include <stop_token>
+#include <thread>
 
+#include "PorvalisCore/Installer/CancellationError.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestSigning.h"
 #include "tests/support/UdifImage.h"
@@ -323,6 +326,29 @@ TEST(UnpackerRun, MessageNamesToolStatusAndFirst200Characters) {
     }
     EXPECT_EQ(Unpacker::run("/bin/sh", {"-c", "printf out; printf err >&2"}), "out");
     EXPECT_THROW(Unpacker::run("/nonexistent/tool", {}), std::system_error);
+}
+
+// A tool that would run for ten minutes ends as soon as the stop is requested; one stopped before
+// it starts never runs. The script tells through a FIFO that it runs, so nothing here is timed.
+TEST(UnpackerRun, AStopRequestEndsTheToolAsACancellation) {
+    support::TempDir dir;
+    const auto fifo = dir.path() / "started";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::stop_source stop;
+    std::jthread canceller([&] {
+        std::ifstream(fifo).get();
+        stop.request_stop();
+    });
+    const auto begin = std::chrono::steady_clock::now();
+    EXPECT_THROW(
+        Unpacker::run("/bin/sh", {"-c", "echo >'" + fifo.string() + "'; exec sleep 600"}, stop.get_token()),
+        porvalis::CancellationError);
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(60));
+
+    const auto marker = dir.path() / "ran";
+    EXPECT_THROW(Unpacker::run("/bin/sh", {"-c", "touch '" + marker.string() + "'"}, stop.get_token()),
+                 porvalis::CancellationError);
+    EXPECT_FALSE(fs::exists(marker));
 }
 
 TEST(UnpackerMountFolder, FreshUpperCaseUuidNameInTheTemporaryFolder) {

@@ -7,7 +7,7 @@
 #include <unicode/gregocal.h>
 #include <unicode/timezone.h>
 
-#include "KestrinKit/tests/ScopedEnv.h"
+#include "tests/support/ScopedEnv.h"
 
 using porvalis::PorvalisCatalog;
 using porvalis::UpdateStatus;
@@ -66,7 +66,7 @@ protected:
         return WhatsNew::make(row, installed, installedVersion, update, now, *calendar);
     }
 
-    ScopedEnv env{{"LC_ALL", "C"}};
+    support::ScopedEnv env{{"LC_ALL", "C"}};
     std::unique_ptr<icu::Calendar> calendar;
     const system_clock::time_point now = sys_days{2024y / June / 15} + hours{9};
 };
@@ -197,7 +197,7 @@ TEST(WhatsNewVersions, IsHigherComparesNumberByNumber) {
 }
 
 TEST(WhatsNewHub, NotesAndHeadlineOfTheRunningVersion) {
-    ScopedEnv env{{"LC_ALL", "C"}};
+    support::ScopedEnv env{{"LC_ALL", "C"}};
     const PorvalisCatalog::Hub hub{
         .version = "2.1",
         .build = 21,
@@ -231,7 +231,7 @@ TEST(WhatsNewHub, NotesAndHeadlineOfTheRunningVersion) {
 }
 
 TEST(WhatsNewChip, Labels) {
-    ScopedEnv env{{"LC_ALL", "C"}};
+    support::ScopedEnv env{{"LC_ALL", "C"}};
     EXPECT_EQ(WhatsNew::label(Chip::readyToInstall), "Ready to install");
     EXPECT_EQ(WhatsNew::label(Chip::installed), "Installed");
 }

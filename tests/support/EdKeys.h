@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Crypto/Base64.h"
+
 namespace support {
 
 // An Ed25519 key pair made for one test run, so no private key ever sits in the repository.
@@ -50,11 +52,7 @@ public:
     }
 
     static std::string base64(const std::vector<std::uint8_t>& bytes) {
-        std::string text(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-        const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), bytes.data(),
-                                            static_cast<int>(bytes.size()));
-        text.resize(static_cast<std::size_t>(written));
-        return text;
+        return platform::base64Encode(bytes);
     }
 
 private:

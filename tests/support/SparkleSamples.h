@@ -11,21 +11,10 @@
 #include <vector>
 
 #include "Platform/Bundle/PropertyList.h"
+#include "tests/support/Files.h"
 
 // Sample app bundles with any Info.plist, for the update framework's tests.
 namespace support::samples {
-
-inline void writeFile(const std::filesystem::path& file, const std::string& text) {
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-}
-
-inline std::string readFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 // Name.app with an Info.plist of `info` (string values) and an executable "App" holding `marker`.
 inline void makeApp(const std::filesystem::path& app, const std::map<std::string, std::string>& info,
@@ -34,14 +23,14 @@ inline void makeApp(const std::filesystem::path& app, const std::map<std::string
     for (const auto& [key, value] : info) dictionary[key] = platform::PropertyList{value};
     if (!info.contains("CFBundleExecutable"))
         dictionary["CFBundleExecutable"] = platform::PropertyList{std::string("App")};
-    writeFile(app / "Contents" / "Info.plist", platform::PropertyList{dictionary}.toXml());
+    support::write(app / "Contents" / "Info.plist", platform::PropertyList{dictionary}.toXml());
     const auto executable = app / "Contents" / "MacOS" / "App";
-    writeFile(executable, marker);
+    support::write(executable, marker);
     ::chmod(executable.c_str(), 0755);
 }
 
 inline std::string versionOf(const std::filesystem::path& app) {
-    const auto list = platform::PropertyList::parse(readFile(app / "Contents" / "Info.plist"));
+    const auto list = platform::PropertyList::parse(support::read(app / "Contents" / "Info.plist"));
     const auto* version = list ? list->find("CFBundleVersion") : nullptr;
     return version && version->string() ? *version->string() : "";
 }

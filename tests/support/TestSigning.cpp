@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Platform/CodeSigning/DeveloperID.h"
+#include "tests/support/Files.h"
 
 namespace support {
 namespace {
@@ -103,13 +104,6 @@ platform::SigningIdentity identity(const Issued& leaf, const std::string& chain)
     return {pem(leaf.certificate.get()), pem(leaf.key.get()), chain};
 }
 
-void write(const std::filesystem::path& file, const std::string& bytes) {
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    require(out.good(), "write");
-}
-
 const std::pair<std::string, std::string> codeSigningUsage{"extendedKeyUsage", "codeSigning"};
 const std::pair<std::string, std::string> developerIDAuthority{platform::DeveloperID::intermediateMarker,
                                                                "critical,DER:05:00"};
@@ -149,22 +143,22 @@ TestSigning::TestSigning(const std::filesystem::path& folder, const std::string&
     notary_ = identity(issue({"Test Notary", "", false, {}}, &notaryRoot), "");
 
     anchors_ = {folder / "CodeSigningAnchors.pem", folder / "NotaryAnchors.pem"};
-    write(anchors_.codeSigning, pem(root.certificate.get()));
-    write(anchors_.notary, pem(notaryRoot.certificate.get()));
+    support::write(anchors_.codeSigning, pem(root.certificate.get()));
+    support::write(anchors_.notary, pem(notaryRoot.certificate.get()));
 }
 
 void makeApp(const std::filesystem::path& app, const std::string& identifier,
              const std::map<std::string, std::string>& files) {
     const auto name = app.stem().string();
-    write(app / "Contents" / "Info.plist",
-          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-          "<key>CFBundleIdentifier</key><string>" +
-              identifier + "</string><key>CFBundleExecutable</key><string>" + name +
-              "</string><key>CFBundleVersion</key><string>1</string></dict></plist>\n");
-    write(app / "Contents" / "MacOS" / name, "#!/bin/sh\nexit 0\n");
+    support::write(app / "Contents" / "Info.plist",
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                   "<key>CFBundleIdentifier</key><string>" +
+                       identifier + "</string><key>CFBundleExecutable</key><string>" + name +
+                       "</string><key>CFBundleVersion</key><string>1</string></dict></plist>\n");
+    support::write(app / "Contents" / "MacOS" / name, "#!/bin/sh\nexit 0\n");
     std::filesystem::permissions(app / "Contents" / "MacOS" / name, std::filesystem::perms::owner_exec,
                                  std::filesystem::perm_options::add);
-    for (const auto& [path, content] : files) write(app / path, content);
+    for (const auto& [path, content] : files) support::write(app / path, content);
 }
 
 }  // namespace support

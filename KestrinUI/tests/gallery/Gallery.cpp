@@ -26,6 +26,7 @@ import KestrinUI
 
 Window {
     property url entry
+    readonly property bool failed: loader.status === Loader.Error
     width: Math.max(120, loader.width + 2 * Space.xxl)
     height: Math.max(80, loader.height + 2 * Space.xxl)
     visible: true
@@ -108,8 +109,8 @@ int main(int argc, char** argv) {
         for (int dark = 0; dark < 2; ++dark) {
             look->setDarkOverride(dark == 1);
             auto window = show(engine, entries.filePath(file));
-            if (!window || !waitForFrame(window.get())) {
-                std::fprintf(stderr, "FAIL %s: does not draw\n", qPrintable(entry));
+            if (!window || window->property("failed").toBool() || !waitForFrame(window.get())) {
+                std::fprintf(stderr, "FAIL %s: does not load or draw\n", qPrintable(entry));
                 ++failures;
                 continue;
             }

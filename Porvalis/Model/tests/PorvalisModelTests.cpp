@@ -16,100 +16,21 @@
 #include "Platform/Executors/SerialQueue.h"
 #include "Porvalis/Model/ManualScheduler.h"
 #include "Porvalis/Model/NoUpdates.h"
-#include "Porvalis/Model/tests/RecordingSystemCalls.h"
-#include "Porvalis/Model/tests/ScratchFolders.h"
+#include "Porvalis/Model/tests/ModelFixture.h"
 
 namespace porvalis {
-
-// The model's bookkeeping that only later operations (the rescan) write, set directly.
-struct ModelAccess {
-    static void setCopies(PorvalisModel& model, std::map<std::string, std::vector<InstalledCopy>> copies) {
-        model.copies_ = std::move(copies);
-    }
-    static void setOpenOnly(PorvalisModel& model, std::set<std::string> ids) {
-        model.openOnly_ = std::move(ids);
-    }
-    static void setDockShown(PorvalisModel& model, bool shown) { model.dockShown_ = shown; }
-    static void replaceBuilds(PorvalisModel& model, std::map<std::string, std::string> builds) {
-        model.builds_->replace(std::move(builds));
-    }
-};
 
 namespace {
 
 namespace fs = std::filesystem;
+using test::catalogOf;
+using test::catalogText;
+using test::ModelTest;
+using test::row;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-constexpr const char* bundleId = "com.quellmark.kestrin.porvalis";
-
-PorvalisCatalog::Row row(const std::string& id) {
-    const auto name = id.substr(id.rfind('.') + 1);
-    return PorvalisCatalog::Row{
-        .id = id,
-        .name = name,
-        .line = "",
-        .accent = "",
-        .url = *platform::Url::parse("https://quellmark.example/" + name),
-        .menuBar = false,
-        .version = "1.0",
-        .build = 1,
-        .minimumOS = "26.0",
-        .download = std::nullopt,
-        .points = {},
-        .screenshots = {},
-        .icon = std::nullopt,
-        .feed = std::nullopt,
-        .releases = {},
-        .olderReleases = false,
-        .shotsBuild = std::nullopt,
-    };
-}
-
-PorvalisCatalog catalogOf(const std::vector<std::string>& ids) {
-    PorvalisCatalog catalog;
-    for (const auto& id : ids) catalog.apps.push_back(row(id));
-    return catalog;
-}
-
-std::string catalogText(const std::string& id, int schema) {
-    const nlohmann::json app = {
-        {"id", id}, {"name", "App"}, {"build", 1}, {"url", "https://quellmark.example/app"}};
-    return nlohmann::json{{"schema", schema}, {"apps", nlohmann::json::array({app})}}.dump();
-}
-
-class ModelTest : public ::testing::Test {
-protected:
-    test::ScratchFolders folders;
-    std::shared_ptr<kestrin::ui::AppContext> context = kestrin::ui::AppContext::make(
-        bundleId, kestrin::AccentPair::orvey(), kestrin::OwnerConfig(platform::PropertyList::Dictionary{}),
-        {"Porvalis", "--state-dir", (folders.work() / "state").string()}, true);
-    test::RecordingSystemCalls system;
-    std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>();
-    platform::SerialQueue background;
-    std::vector<std::optional<QString>> badges;
-    PorvalisModel::Setup setup =
-        PorvalisModel::Setup::make(context->config(), context->folders().app, folders.work() / "System",
-                                   folders.work() / "User", [](const fs::path&) { return true; });
-    PorvalisModel::Bundled shipped = [] { return catalogOf({"com.quellmark.kestrin.shipped"}); };
-
-    std::unique_ptr<PorvalisModel> makeModel() {
-        PorvalisModel::Runtime runtime{scheduler,
-                                       background.executor(),
-                                       [this](const std::optional<QString>& text) { badges.push_back(text); },
-                                       [](const QString&) {},
-                                       {}};
-        return std::make_unique<PorvalisModel>(context, setup, std::make_shared<NoUpdates>(), system.calls(),
-                                               std::move(runtime), shipped);
-    }
-
-    void store(const std::string& key, nlohmann::json value) {
-        context->defaults().set(bundleId, key, std::move(value));
-    }
-    std::optional<nlohmann::json> stored(const std::string& key) {
-        return context->defaults().value(bundleId, key);
-    }
-};
+constexpr const char* bundleId = test::hubBundleId;
 
 TEST_F(ModelTest, SettingsStartOnUnlessStoredFalse) {
     const struct {
@@ -283,8 +204,8 @@ TEST_F(ModelTest, TheInstalledCopyIsTheOneInTheRootElseTheHighestBuild) {
 TEST_F(ModelTest, TheStartCatalogIsTheSetUpsFileElseTheShippedOneElseEmpty) {
     const auto file = folders.work() / "catalog.json";
     const auto unreadable = folders.work() / "missing.json";
-    std::ofstream(folders.work() / "too-new.json") << catalogText("com.quellmark.kestrin.future", 2);
-    std::ofstream(file) << catalogText("com.quellmark.kestrin.file", 1);
+    std::ofstream(folders.work() / "too-new.json") << catalogText({"com.quellmark.kestrin.future"}, 2);
+    std::ofstream(file) << catalogText({"com.quellmark.kestrin.file"}, 1);
     std::ofstream(folders.work() / "garbage.json") << "{\"schema\": 1, \"apps\": [";
     const PorvalisModel::Bundled throwing = []() -> PorvalisCatalog {
         throw std::runtime_error("no shipped catalog");
@@ -318,7 +239,10 @@ TEST_F(ModelTest, TheStartCatalogIsTheSetUpsFileElseTheShippedOneElseEmpty) {
         }
         EXPECT_EQ(model->builds().build(ids.empty() ? "com.quellmark.kestrin.shipped" : ids.front()),
                   std::nullopt);
-        EXPECT_THAT(model->cards(), IsEmpty());
+        // One card per row, and no hub card without a newer Porvalis.
+        std::vector<std::string> cardIds;
+        for (const auto& card : model->cards()) cardIds.push_back(card.row.id);
+        EXPECT_EQ(cardIds, ids);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <future>
@@ -128,10 +129,18 @@ TEST_F(LiveCalls, RunningInstancesMatchOnlyTheBundleBehindThePath) {
     EXPECT_FALSE(SystemCalls::runningFrom(sampleId, elsewhere));
     EXPECT_FALSE(SystemCalls::runningFrom("com.quellmark.kestrin.other", running));
 
-    // Bringing the copy elsewhere forward launches nothing.
+    // Bringing the copy elsewhere forward launches nothing. Other tests may run the sample app
+    // at the same time, so only this test's copies count.
     calls.activate(sampleId, elsewhere);
     calls.activate(sampleId, running);
-    EXPECT_EQ(platform::RunningApplication::withBundleIdentifier(sampleId).size(), 1u);
+    const auto instances = platform::RunningApplication::withBundleIdentifier(sampleId);
+    const auto ours = [&](const fs::path& bundle) {
+        return std::count_if(instances.begin(), instances.end(), [&](const auto& instance) {
+            return instance.bundleURL() == fs::canonical(bundle);
+        });
+    };
+    EXPECT_EQ(ours(running), 1);
+    EXPECT_EQ(ours(elsewhere), 0);
 }
 
 TEST_F(LiveCalls, OpenAppCompletesOnceOnTheMainThreadOpenedOrNot) {

@@ -13,6 +13,7 @@
 #include "Platform/Workspace/RunningApplication.h"
 #include "Porvalis/Model/ManualScheduler.h"
 #include "tests/support/EdKeys.h"
+#include "tests/support/Files.h"
 #include "tests/support/SampleApp.h"
 #include "tests/support/SampleArchives.h"
 #include "tests/support/SparkleSamples.h"
@@ -40,7 +41,7 @@ inline bool pump(ManualScheduler& scheduler, const std::function<bool()>& done) 
 // Sets string values of a bundle's Info.plist; an empty value removes the key.
 inline void setInfo(const fs::path& app, const std::map<std::string, std::string>& values) {
     const auto plist = app / "Contents" / "Info.plist";
-    auto list = platform::PropertyList::parse(support::samples::readFile(plist)).value();
+    auto list = platform::PropertyList::parse(support::read(plist)).value();
     auto dictionary = *list.dictionary();
     for (const auto& [key, value] : values) {
         if (value.empty())
@@ -48,7 +49,7 @@ inline void setInfo(const fs::path& app, const std::map<std::string, std::string
         else
             dictionary[key] = platform::PropertyList{value};
     }
-    support::samples::writeFile(plist, platform::PropertyList{dictionary}.toXml());
+    support::write(plist, platform::PropertyList{dictionary}.toXml());
 }
 
 // Every instance of `identifier` that runs from `app` (links resolved), ended by SIGKILL.
@@ -107,7 +108,7 @@ public:
                 const std::string& display) {
         const auto zip = app.parent_path() / (app.stem().string() + ".zip");
         support::zipItem(app, zip);
-        const auto body = support::samples::readFile(zip);
+        const auto body = support::read(zip);
         const auto path = "/downloads/" + id + "-" + build + ".zip";
         site.serve(path, body);
         return {build, display, support::TestSite::url(path).absoluteString(), keys.signBase64(body),

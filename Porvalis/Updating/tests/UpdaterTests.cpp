@@ -16,6 +16,7 @@
 #include "Porvalis/Model/ManualScheduler.h"
 #include "Porvalis/Updating/StandardUserDriver.h"
 #include "Porvalis/Updating/tests/UpdateSite.h"
+#include "tests/support/Files.h"
 
 namespace porvalis {
 namespace {
@@ -256,16 +257,15 @@ TEST_F(SelfUpdate, WrongKeyTamperedArchiveOrLowerBuildChangesNothing) {
          [&] {
              auto offer = higher("101");
              offer.signature = support::EdKeys().signBase64(
-                 support::samples::readFile(site.dir.path() / "published" / "101" / "Porvalis.zip"));
+                 support::read(site.dir.path() / "published" / "101" / "Porvalis.zip"));
              return offer;
          },
          StandardUserDriver::errorName},
         {"tampered archive",
          [&] {
              const auto offer = higher("102");
-             site.site.serve(
-                 "/downloads/" + id + "-102.zip",
-                 support::samples::readFile(site.dir.path() / "published" / "102" / "Porvalis.zip") + "x");
+             site.site.serve("/downloads/" + id + "-102.zip",
+                             support::read(site.dir.path() / "published" / "102" / "Porvalis.zip") + "x");
              return offer;
          },
          StandardUserDriver::errorName},

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+namespace support {
+
 // Sets environment variables for one test and puts the old values back afterwards.
 class ScopedEnv {
 public:
@@ -34,3 +36,5 @@ private:
 
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
+
+}  // namespace support
