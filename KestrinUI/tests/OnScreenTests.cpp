@@ -1,50 +1,60 @@
 #include <gtest/gtest.h>
 
-#include <QtQml/qqml.h>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QSignalSpy>
 #include <QTest>
+#include <memory>
 
-#include "KestrinUI/WindowPieces/OnScreen.h"
-
-// OnScreen on the offscreen platform, where showing a window exposes it.
+// OnScreen as a view uses it, on the offscreen platform, where showing a window exposes it.
 namespace {
 
-using kestrin::ui::OnScreen;
+QVariantList reports(const QObject& item) {
+    return item.property("reports").toList();
+}
 
 TEST(OnScreen, ReportsEachChangeOnceAndLater) {
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(R"(
+import QtQuick
+import KestrinUI
+Item {
+    property var reports: []
+    OnScreen.onChanged: shown => reports = reports.concat([shown])
+}
+)",
+                      QUrl(QStringLiteral("watcher.qml")));
+    std::unique_ptr<QObject> made(component.create());
+    auto* item = qobject_cast<QQuickItem*>(made.get());
+    ASSERT_NE(item, nullptr) << component.errorString().toStdString();
+
     QQuickWindow window;
-    QQuickItem item;
-    item.setParentItem(window.contentItem());
-    auto* watcher = qobject_cast<OnScreen*>(qmlAttachedPropertiesObject<OnScreen>(&item, true));
-    ASSERT_NE(watcher, nullptr);
-    QSignalSpy reports(watcher, &OnScreen::changed);
+    item->setParentItem(window.contentItem());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(reports(*item).isEmpty()) << "nothing before the window is first on screen";
 
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    EXPECT_EQ(reports.count(), 0) << "never from inside the update";
-    ASSERT_TRUE(reports.wait(5000));
-    EXPECT_EQ(reports.takeFirst().at(0).toBool(), true);
+    ASSERT_TRUE(QTest::qWaitFor([item] { return reports(*item).size() == 1; }, 5000));
+    EXPECT_EQ(reports(*item), QVariantList{true});
 
-    window.requestUpdate();
     window.show();
     QCoreApplication::processEvents();
-    EXPECT_EQ(reports.count(), 0) << "no change, no report";
+    EXPECT_EQ(reports(*item).size(), 1) << "no change, no report";
 
     window.hide();
-    ASSERT_TRUE(reports.wait(5000));
-    EXPECT_EQ(reports.takeFirst().at(0).toBool(), false);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(reports.count(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([item] { return reports(*item).size() == 2; }, 5000));
+    EXPECT_EQ(reports(*item).last(), false);
 
     window.show();
-    ASSERT_TRUE(reports.wait(5000));
-    item.setParentItem(nullptr);
-    ASSERT_TRUE(reports.count() > 1 || reports.wait(5000));
-    EXPECT_EQ(reports.last().at(0).toBool(), false) << "leaving the window reports false";
+    ASSERT_TRUE(QTest::qWaitFor([item] { return reports(*item).size() == 3; }, 5000));
+    item->setParentItem(nullptr);
+    EXPECT_EQ(reports(*item).size(), 3) << "never from inside the update";
+    ASSERT_TRUE(QTest::qWaitFor([item] { return reports(*item).size() == 4; }, 5000));
+    EXPECT_EQ(reports(*item).last(), false) << "leaving the window reports false";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reports(*item).size(), 4);
 }
 
 }  // namespace
