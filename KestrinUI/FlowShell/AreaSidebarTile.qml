@@ -113,7 +113,7 @@ T.AbstractButton {
                 Rectangle {
                     anchors.fill: parent
                     radius: height / 2
-                    color: tile.selected ? Surface.hex(0xFFFFFF, 0.3) : Surface.fillEdge
+                    color: tile.selected ? Qt.rgba(Ink.onAccent.r, Ink.onAccent.g, Ink.onAccent.b, 0.3) : Surface.fillEdge
                 }
                 Rectangle {
                     id: progress

@@ -18,6 +18,17 @@ Item {
     readonly property bool showsTickAll: fields.tickButtons && typeof tickAllShown === "function"
     readonly property bool showsUntick: fields.tickButtons && typeof untickAll === "function"
     readonly property alias lineLabel: lineLabel
+    // Everything on the bar but the line, with the least space and the gaps: the line gets the rest.
+    readonly property real othersWidth: {
+        let width = BulkBarFields.lineGap(showsTickAll) + 8 + 8 + 8 + trailingRow.implicitWidth
+        if (showsTickAll) width += tickAll.implicitWidth + 8
+        if (showsUntick) width += untick.implicitWidth + 8
+        for (let i = 0; i < actionButtons.count; ++i) {
+            const button = actionButtons.itemAt(i)
+            if (button) width += button.implicitWidth + 8
+        }
+        return width
+    }
 
     implicitWidth: row.implicitWidth
     implicitHeight: Math.max(28, row.implicitHeight)
@@ -28,12 +39,14 @@ Item {
         spacing: 8
 
         PillButton {
+            id: tickAll
             visible: root.showsTickAll
             text: Copy.ticksAllShown()
             Layout.minimumWidth: implicitWidth
             onClicked: root.tickAllShown()
         }
         PillButton {
+            id: untick
             visible: root.showsUntick
             enabled: root.fields.canUntick
             text: root.fields.untickTitle
@@ -43,9 +56,7 @@ Item {
         Text {
             id: lineLabel
             Layout.leftMargin: BulkBarFields.lineGap(root.showsTickAll)
-            Layout.minimumWidth: 0
-            Layout.fillWidth: true
-            Layout.maximumWidth: implicitWidth
+            Layout.preferredWidth: Math.max(0, Math.min(implicitWidth, root.width - root.othersWidth))
             text: root.fields.line
             textFormat: Text.PlainText
             font.family: Fonts.roundedSemibold12.family
@@ -64,6 +75,7 @@ Item {
             spacing: 8
         }
         Repeater {
+            id: actionButtons
             model: root.actions.slice(0, root.fields.actionsShown)
             PillButton {
                 required property var modelData
