@@ -148,7 +148,7 @@ T.AbstractButton {
             Text {
                 id: title
                 x: tile.countBeside ? (parent.width - width - 3 - count.width) / 2 : 0
-                width: tile.countBeside ? implicitWidth : parent.width
+                width: tile.countBeside ? Math.ceil(titleMetrics.advanceWidth) : parent.width
                 text: tile.flowArea ? tile.flowArea.title : ""
                 textFormat: Text.PlainText
                 font.family: Fonts.semibold11.family

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QJSEngine>
+#include <QMimeData>
 
 #include "KestrinUI/FlowShell/DoneCardRules.h"
+#include "KestrinUI/FlowShell/Pasteboard.h"
 
 namespace {
 
@@ -31,6 +35,20 @@ TEST_F(DoneCardRulesTest, AllSkippedGivesItsCountAndItsTextVerbatim) {
     const auto all = evaluate("({count: 250, copy: () => 'every one of them\\n'})");
     EXPECT_EQ(DoneCardRules::total(skipped, all), 250);
     EXPECT_EQ(DoneCardRules::copyText(skipped, all), "every one of them\n");
+}
+
+// Copy leaves only its plain text on the clipboard, whatever the clipboard held.
+TEST(Pasteboard, ReplacesWhatTheClipboardHeldWithPlainText) {
+    auto* clipboard = QGuiApplication::clipboard();
+    auto* held = new QMimeData;
+    held->setHtml("<b>held</b>");
+    held->setText("held");
+    clipboard->setMimeData(held);
+    kestrin::ui::Pasteboard board(clipboard, nullptr);
+    board.clearContents();
+    board.setString("a.txt: in use");
+    EXPECT_EQ(clipboard->text(), "a.txt: in use");
+    EXPECT_FALSE(clipboard->mimeData()->hasHtml());
 }
 
 }  // namespace

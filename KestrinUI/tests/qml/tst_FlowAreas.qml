@@ -50,10 +50,16 @@ TestCase {
         tryVerify(() => holder.frames.length === 4)
         compare(holder.frames[3].rect.y, firstY + 50)
 
+        holder.sidebar.x = Qt.binding(() => holder.width - holder.sidebar.width)
+        tryVerify(() => holder.frames.length === 6)
+        holder.width = 400
+        tryVerify(() => holder.frames.length === 8, 1000, "a resize of the space moves the tiles")
+        compare(holder.frames[7].rect.x, 400 - 72 + 16)
+
         holder.sidebar.dockSpace = null
         holder.sidebar.y = 0
         wait(50)
-        compare(holder.frames.length, 4)
+        compare(holder.frames.length, 8)
     }
 
     function test_clicksAndShortcutsSelect() {
@@ -113,5 +119,14 @@ TestCase {
         const tile = holder.sidebar.tileAt(0)
         compare(tile.titleLabel.textFormat, Text.PlainText)
         compare(tile.titleLabel.text, "<b>Bold</b>")
+        holder.sidebar.areas = [FlowArea.make("a", "Keys", "folder", undefined, 1, "one", 0)]
+        compare(tile.countBeside, true)
+        holder.sidebar.areas = [FlowArea.make("a", "Old downloads", "folder", undefined, 128, "128 files", 0)]
+        compare(holder.sidebar.tileAt(0), tile)
+        compare(tile.countBeside, false, "too long for one line beside the number")
+        compare(tile.titleLabel.lineCount, 2)
+        holder.sidebar.areas = [FlowArea.make("a", "Old downloads", "folder", undefined, 0, "", 0)]
+        compare(tile.countBeside, false)
+        verify(tile.titleLabel.lineCount <= 2)
     }
 }
