@@ -13,6 +13,7 @@ packages=(
   libcurl4-openssl-dev libssl-dev openssl ca-certificates libarchive-dev libicu-dev
   libplist-dev libplist-utils nlohmann-json3-dev libpugixml-dev libspdlog-dev libfmt-dev
   libsystemd-dev libxcb1-dev libxcb-keysyms1-dev zlib1g-dev
+  libxcb-xtest0-dev libxkbcommon-x11-dev xkb-data
   googletest libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   xvfb xauth x11-utils x11-apps imagemagick xdotool dbus dbus-x11 dunst libnotify-bin trayer
   7zip xorriso libarchive-tools curl clang libclang-rt-14-dev

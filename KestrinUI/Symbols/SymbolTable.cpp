@@ -21,6 +21,7 @@ const Entry entries[] = {
     {"chevron.down", {"M5 9 L12 16 L19 9"}},
     {"chevron.up", {"M5 15 L12 8 L19 15"}},
     {"arrow.down", {"M12 4 L12 19 M6 13 L12 19 L18 13"}},
+    {"arrow.uturn.backward", {"M9 14 L4 9 L9 4 M4 9 L14.5 9 A5 5 0 0 1 14.5 19 L11 19"}},
     {"arrow.clockwise", {"M19 12 A7 7 0 1 1 15.5 5.9 M15.5 2 L16 6.2 L11.8 6.9"}},
     {"arrow.down.circle",
      {"M3 12 A9 9 0 1 0 21 12 A9 9 0 1 0 3 12 M12 7 L12 16 M8.5 12.5 L12 16 L15.5 12.5"}},
