@@ -13,9 +13,11 @@ namespace {
 const QString alertName = QStringLiteral("kestrin.announcement");
 
 QQuickWindow* mainWindow() {
-    if (auto* focused = qobject_cast<QQuickWindow*>(QGuiApplication::focusWindow())) return focused;
+    auto* focused = qobject_cast<QQuickWindow*>(QGuiApplication::focusWindow());
+    if (focused && focused->isVisible()) return focused;
     for (auto* window : QGuiApplication::topLevelWindows()) {
-        if (auto* quick = qobject_cast<QQuickWindow*>(window); quick && quick->isVisible()) return quick;
+        auto* quick = qobject_cast<QQuickWindow*>(window);
+        if (quick && quick->isVisible() && quick->objectName() == QLatin1String("main")) return quick;
     }
     return nullptr;
 }
@@ -51,6 +53,11 @@ Observer& observer() {
     return slot;
 }
 
+Poster& poster() {
+    static Poster slot = [](QAccessibleEvent& event) { QAccessible::updateAccessibility(&event); };
+    return slot;
+}
+
 QObject* alertElement(const QString& text) {
     if (auto* window = mainWindow()) {
         if (auto* item = alertItem(window, text)) return item;
@@ -60,8 +67,11 @@ QObject* alertElement(const QString& text) {
 
 void say(const QString& text) {
     if (observer()) observer()(text);
-    QAccessibleEvent event(alertElement(text), QAccessible::Alert);
-    QAccessible::updateAccessibility(&event);
+    auto* element = alertElement(text);
+    QAccessibleEvent shown(element, QAccessible::ObjectShow);
+    poster()(shown);
+    QAccessibleEvent alert(element, QAccessible::Alert);
+    poster()(alert);
 }
 
 }  // namespace kestrin::ui::Announce
