@@ -1,0 +1,62 @@
+import QtQuick
+import KestrinUI
+
+// Plain text of at most two lines whose changes cross-fade: Qt 6.4 has no counting transition.
+// Off screen and with reduced motion a change shows at once.
+Item {
+    id: root
+
+    property string text
+    property font font: Fonts.regular13
+    property color color: Ink.secondary
+
+    readonly property var anim: Motion.timing("standard", root.Environment.reduceMotion)
+    readonly property alias lineCount: current.lineCount
+
+    implicitWidth: current.implicitWidth
+    implicitHeight: current.implicitHeight
+    Accessible.role: Accessible.StaticText
+    Accessible.name: root.text
+
+    onTextChanged: {
+        if (anim === null || root.Environment.offscreen) {
+            current.text = root.text
+            return
+        }
+        fade.stop()
+        leaving.text = current.text
+        current.text = root.text
+        fade.start()
+    }
+
+    Text {
+        id: leaving
+        width: root.width
+        opacity: 0
+        font: root.font
+        color: root.color
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        maximumLineCount: 2
+        elide: Text.ElideRight
+        Accessible.ignored: true
+    }
+    Text {
+        id: current
+        objectName: "fadingTextCurrent"
+        width: root.width
+        text: root.text
+        font: root.font
+        color: root.color
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        maximumLineCount: 2
+        elide: Text.ElideRight
+        Accessible.ignored: true
+    }
+    ParallelAnimation {
+        id: fade
+        NumberAnimation { target: leaving; property: "opacity"; from: 1; to: 0; duration: root.anim ? root.anim.duration : 0; easing: root.anim ? root.anim.easing : Motion.brief.easing }
+        NumberAnimation { target: current; property: "opacity"; from: 0; to: 1; duration: root.anim ? root.anim.duration : 0; easing: root.anim ? root.anim.easing : Motion.brief.easing }
+    }
+}

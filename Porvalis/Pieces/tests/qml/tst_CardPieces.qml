@@ -1,0 +1,100 @@
+import QtQuick
+import QtTest
+import KestrinUI
+import Porvalis
+
+TestCase {
+    id: testCase
+    name: "CardPieces"
+    when: windowShown
+    visible: true
+    width: 400
+    height: 300
+
+    Component { id: controlComponent; MainControl {} }
+    Component { id: stateComponent; StateLine { width: 160 } }
+    Component {
+        id: rowComponent
+        Row {
+            property alias control: control
+            spacing: 8
+            Rectangle { objectName: "before"; width: 10; height: 10 }
+            MainControl { id: control }
+            Rectangle { objectName: "after"; width: 10; height: 10 }
+        }
+    }
+
+    function findNamed(item, name) {
+        if (item.objectName === name) return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = findNamed(item.children[i], name)
+            if (found) return found
+        }
+        return null
+    }
+
+    function test_noneLeavesNoGap() {
+        const row = createTemporaryObject(rowComponent, testCase)
+        row.control.spec = FakeCards.control({control: "none"}, false)
+        waitForRendering(row)
+        const after = findNamed(row, "after")
+        // The hidden control takes no space: only one spacing between its neighbours.
+        compare(after.x, 10 + 8)
+        row.control.spec = FakeCards.control({control: "install"}, false)
+        tryVerify(() => after.x > 10 + 8 + 8)
+    }
+
+    function test_aPressCallsThePrimaryActionWithTheIdWhateverItShowed_data() {
+        return [
+            {tag: "install", card: {control: "install"}, name: "mainControlPill"},
+            {tag: "open", card: {control: "open"}, name: "mainControlPill"},
+            {tag: "stoppable ring", card: {control: "ring", fraction: 0.4, stoppable: true}, name: "mainControlRing"},
+        ]
+    }
+    function test_aPressCallsThePrimaryActionWithTheIdWhateverItShowed(data) {
+        let calls = []
+        const control = createTemporaryObject(controlComponent, testCase,
+                                              {cardId: "velvik", act: id => calls.push(id)})
+        control.spec = FakeCards.control(data.card, false)
+        const button = findNamed(control, data.name)
+        verify(button)
+        waitForRendering(control)
+        mouseClick(button)
+        compare(calls, ["velvik"])
+    }
+
+    function test_anUnstoppableRingCannotBePressed() {
+        let calls = []
+        const control = createTemporaryObject(controlComponent, testCase,
+                                              {cardId: "velvik", act: id => calls.push(id)})
+        control.spec = FakeCards.control({control: "ring", fraction: 0.4, stoppable: false,
+                                          stateLine: "Waiting", label: "Velvik"}, true)
+        const ring = findNamed(control, "mainControlRing")
+        verify(!ring.enabled)
+        compare(ring.width, 34)
+        compare(ring.Accessible.description, "Waiting")
+        mouseClick(ring)
+        compare(calls, [])
+    }
+
+    function test_aStateTextStopsAfterTwoLines() {
+        const line = createTemporaryObject(stateComponent, testCase)
+        line.text = "Downloading"
+        const text = findNamed(line, "fadingTextCurrent")
+        const oneLine = text.height
+        line.text = "This state line is far too long to fit in two lines of a narrow card, so it is cut after the second line"
+        tryCompare(text, "lineCount", 2)
+        verify(text.truncated)
+        verify(text.height < oneLine * 2.5)
+    }
+
+    function test_warningAndJustInstalledShowBothWarningFirst() {
+        const line = createTemporaryObject(stateComponent, testCase,
+                                           {text: "Failed", warning: true, justInstalled: true})
+        const symbol = findNamed(line, "warningSymbol")
+        const check = findNamed(line, "justInstalledCheck")
+        verify(symbol.visible && check.visible)
+        verify(symbol.x < check.x)
+        compare(findNamed(line, "fadingTextCurrent").color, Ink.primary)
+    }
+}

@@ -1,0 +1,48 @@
+import QtQuick
+import QtTest
+import KestrinUI
+import Porvalis
+
+// Under a display server: the arcs' direction in pixels and the spinner's real loop.
+TestCase {
+    id: testCase
+    name: "RingsOnScreen"
+    when: windowShown
+    visible: true
+    width: 200
+    height: 200
+
+    Component { id: ringComponent; ProgressRingView { size: 100 } }
+    Component { id: spinComponent; SpinArc { width: 100; height: 100 } }
+
+    function accentAt(image, x, y) {
+        const c = image.pixel(x, y)
+        // The track is a faint grey; the arc is the accent's saturated colour.
+        return Math.max(c.r, c.g, c.b) - Math.min(c.r, c.g, c.b) > 0.25
+    }
+
+    function test_aQuarterStartsAtTheTopAndRunsClockwise() {
+        const ring = createTemporaryObject(ringComponent, testCase, {fraction: 0.25})
+        tryCompare(ring, "shown", 0.25, 3000)
+        waitForRendering(ring)
+        const image = grabImage(ring)
+        // Just right of twelve o'clock and just above three o'clock lie on the arc; just left of
+        // twelve and just below three do not.
+        verify(accentAt(image, 60, 2), "right of the top")
+        verify(accentAt(image, 98, 40), "above the right")
+        verify(!accentAt(image, 40, 2), "left of the top")
+        verify(!accentAt(image, 98, 60), "below the right")
+    }
+
+    function test_theSpinnerTurnsClockwiseAndStandsStillWhenReduced() {
+        const spin = createTemporaryObject(spinComponent, testCase)
+        tryVerify(() => spin.turning, 3000)
+        const first = spin.angle
+        tryVerify(() => spin.angle > first + 20 || spin.angle < first - 300, 3000)
+        spin.Environment.reduceMotionOverride = true
+        tryVerify(() => !spin.turning, 3000)
+        const stopped = spin.angle
+        wait(300)
+        compare(spin.angle, stopped)
+    }
+}
