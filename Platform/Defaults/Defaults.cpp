@@ -8,6 +8,7 @@
 #include <ctime>
 #include <limits>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "Platform/Files/AtomicWrite.h"

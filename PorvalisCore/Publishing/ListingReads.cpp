@@ -1,6 +1,7 @@
 #include "PorvalisCore/Publishing/ListingReads.h"
 
 #include <fcntl.h>
+#include <nlohmann/json.hpp>
 #include <unicode/utf8.h>
 #include <unistd.h>
 
