@@ -12,10 +12,10 @@
 #include <stdexcept>
 
 #include "Platform/CodeSigning/Seal.h"
+#include "Platform/Crypto/Sha256.h"
 #include "Platform/Process/Process.h"
 #include "PorvalisCore/Catalog/Net.h"
 #include "PorvalisCore/Installer/Installer.h"
-#include "PorvalisCore/Unpack/FileHash.h"
 #include "tests/support/SampleApp.h"
 #include "tests/support/SampleArchives.h"
 #include "tests/support/TempDir.h"
@@ -79,7 +79,7 @@ int main() {
     const auto app = makeApp(dir.path() / "source", signing);
     const auto zip = dir.path() / "Bench.zip";
     support::zipItem(app, zip);
-    const auto digest = porvalis::FileHash::sha256(zip);
+    const auto digest = platform::Sha256::ofFile(zip);
 
     support::TestSite site;
     porvalis::Net::session().configure(site.settings());
@@ -89,7 +89,7 @@ int main() {
     }
     const auto url = support::TestSite::url("/apps/bench.zip");
     const porvalis::PorvalisCatalog::Download download{url, porvalis::PorvalisCatalog::Download::Kind::zip,
-                                                       digest.bytes, digest.hex};
+                                                       digest.bytes, digest.hex()};
     const porvalis::PorvalisCatalog::Row row{appId,    "Bench", "", "", url, false, "1.0", 7, "26.0",
                                              download, {},      {}, {}, {},  {},    false, {}};
 

@@ -1,9 +1,11 @@
 #pragma once
 // The sealed-bundle format shared by sealing and checking; internal to the code-signing layer.
-#include <array>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
+
+#include "Platform/Crypto/Sha256.h"
 
 namespace platform::seal {
 
@@ -26,7 +28,7 @@ inline constexpr const char* filesKey = "files";
 inline constexpr const char* digestKey = "sha256";
 inline constexpr const char* symlinkKey = "symlink";
 
-using Digest = std::array<unsigned char, 32>;
+using Digest = Sha256::Value;
 
 // One item of a bundle's tree, by its path relative to the bundle ("Contents/Info.plist").
 struct Entry {
@@ -38,8 +40,10 @@ struct Entry {
 // listed, never followed. Throws std::system_error when the tree cannot be read.
 std::map<std::string, Entry> listEntries(const std::filesystem::path& bundle);
 
-// Throws std::system_error; a symbolic link is refused rather than followed.
-Digest sha256File(const std::filesystem::path& file);
+// The digests of the bundle's files at `keys` (relative paths), in their order, read on several
+// threads at once. A symbolic link is refused rather than followed. Throws the std::system_error
+// of the first key, in order, whose file cannot be read.
+std::vector<Digest> sha256Files(const std::filesystem::path& bundle, const std::vector<std::string>& keys);
 
 // Throws std::system_error.
 std::string readFile(const std::filesystem::path& file);

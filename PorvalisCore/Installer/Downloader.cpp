@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // The body lands in a hidden file beside the destination, so the final move stays on one volume;
-// the file is removed on every path but success.
+// the file is removed on every path but success. What is written is hashed on the way.
 class PartFile {
 public:
     explicit PartFile(const fs::path& destination) {
@@ -39,11 +39,13 @@ public:
             if (n < 0 && errno == EINTR) continue;
             if (n < 0)
                 throw std::system_error(errno, std::generic_category(), "cannot write " + path_.string());
-            piece.remove_prefix(static_cast<std::size_t>(n));
+            const auto written = static_cast<std::size_t>(n);
+            digest_.update(piece.substr(0, written));
+            piece.remove_prefix(written);
         }
     }
 
-    void moveTo(const fs::path& destination) {
+    platform::Sha256::Digest moveTo(const fs::path& destination) {
         if (::close(fd_) != 0) {
             fd_ = -1;
             throw std::system_error(errno, std::generic_category(), "cannot write " + path_.string());
@@ -53,12 +55,14 @@ public:
         fs::remove(destination, ignored);
         fs::rename(path_, destination);
         kept_ = true;
+        return digest_.finish();
     }
 
 private:
     fs::path path_;
     int fd_ = -1;
     bool kept_ = false;
+    platform::Sha256 digest_;
 };
 
 }  // namespace
@@ -77,7 +81,14 @@ bool Progress::redirect(const platform::Url& target) {
     return false;
 }
 
-InstallFailure failure(const std::exception& error) {
+InstallFailure failure(const std::exception& error, std::int64_t expectedBytes) {
+    if (const auto* file = dynamic_cast<const std::system_error*>(&error)) {
+        const auto code = file->code();
+        if (code == std::errc::no_space_on_device ||
+            code == std::error_condition(EDQUOT, std::generic_category()))
+            return InstallFailure::notEnoughSpaceFor(expectedBytes);
+        return InstallFailure::other(file->what());
+    }
     const auto* transfer = dynamic_cast<const platform::HttpError*>(&error);
     if (!transfer) return InstallFailure::offline();
     switch (transfer->kind()) {
@@ -92,19 +103,18 @@ InstallFailure failure(const std::exception& error) {
     }
 }
 
-void fetch(const platform::Url& source, const fs::path& destination, const Report& report,
-           std::int64_t expectedBytes, std::stop_token stop) {
+void transfer(const platform::Url& source, const Sink& sink, const Report& report, std::int64_t expectedBytes,
+              std::stop_token stop) {
     if (source.scheme() != "https" || !Net::isOurs(source)) throw InstallFailure::server();
 
     Progress progress(report);
-    PartFile part(destination);
     platform::HttpSession::Request request;
     request.idleTimeout = std::chrono::seconds(30);
     request.redirect = [&](const platform::Url& target) { return progress.redirect(target); };
     request.progress = [&](std::int64_t received, std::int64_t expected) {
         progress.written(received, expected);
     };
-    request.sink = [&](std::string_view piece) { part.append(piece); };
+    request.sink = sink;
     if (expectedBytes > 0) request.maxBody = expectedBytes;
     request.stop = stop;
 
@@ -115,10 +125,24 @@ void fetch(const platform::Url& source, const fs::path& destination, const Repor
         if (stop.stop_requested() || (transfer && transfer->kind() == platform::HttpError::Kind::cancelled))
             throw CancellationError{};
         if (progress.refusedRedirect()) throw InstallFailure::server();
-        throw failure(error);
+        throw failure(error, expectedBytes);
     }
-    part.moveTo(destination);
+}
+
+platform::Sha256::Digest fetch(const platform::Url& source, const fs::path& destination, const Report& report,
+                               std::int64_t expectedBytes, std::stop_token stop) {
+    platform::Sha256::Digest digest;
+    try {
+        PartFile part(destination);
+        transfer(
+            source, [&](std::string_view piece) { part.append(piece); }, report, expectedBytes, stop);
+        digest = part.moveTo(destination);
+    } catch (const std::system_error& error) {
+        // Making, closing or moving the part file; errors while writing it come through `transfer`.
+        throw failure(error, expectedBytes);
+    }
     report(1.0);
+    return digest;
 }
 
 }  // namespace porvalis::Downloader

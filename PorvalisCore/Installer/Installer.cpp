@@ -14,13 +14,13 @@
 #include <variant>
 
 #include "BuildSettings.h"
+#include "Platform/Crypto/Sha256.h"
 #include "Platform/Files/Rename.h"
 #include "Platform/Files/XdgFolders.h"
 #include "Platform/Text/NumericCompare.h"
 #include "PorvalisCore/Installer/CancellationError.h"
 #include "PorvalisCore/Installer/Downloader.h"
 #include "PorvalisCore/Unpack/BundleFacts.h"
-#include "PorvalisCore/Unpack/FileHash.h"
 
 namespace porvalis {
 namespace fs = std::filesystem;
@@ -74,17 +74,13 @@ private:
     fs::path path_;
 };
 
-// The digest, unpacking, signature and bundle checks; the first failing one wins.
+// The digest, unpacking, signature and bundle checks; the first failing one wins. `digest` is the
+// download's digest of the bytes it wrote to `archive`.
 std::variant<fs::path, InstallFailure> checkArchive(const Installer::Env& env, const Row& row,
                                                     const PorvalisCatalog::Download& download,
+                                                    const platform::Sha256::Digest& digest,
                                                     const fs::path& archive, const fs::path& staging) {
-    FileHash::Digest digest;
-    try {
-        digest = FileHash::sha256(archive);
-    } catch (const std::exception& error) {
-        return InstallFailure::other(error.what());
-    }
-    if (digest.hex != download.sha256 || digest.bytes != download.bytes) return InstallFailure::checksum();
+    if (digest.hex() != download.sha256 || digest.bytes != download.bytes) return InstallFailure::checksum();
 
     fs::path app;
     try {
@@ -269,13 +265,8 @@ std::optional<InstallFailure> Installer::preflight(const Row& row) const {
     if (env_.os < SystemVersion::parse(row.minimumOS)) return InstallFailure::tooOld(row.minimumOS);
     if (!env_.writable(env_.root)) return InstallFailure::notWritable();
     if (const auto free = env_.freeSpace(env_.root)) {
-        // Three times a size beyond a third of the largest count cannot be told: no volume has
-        // that much room, so it fails with the largest count as the need.
-        const auto bytes = std::max<std::int64_t>(row.download->bytes, 0);
-        const auto needed = bytes > std::numeric_limits<std::int64_t>::max() / 3
-                                ? std::numeric_limits<std::int64_t>::max()
-                                : bytes * 3;
-        if (*free < needed) return InstallFailure::notEnoughSpace(needed);
+        auto failure = InstallFailure::notEnoughSpaceFor(row.download->bytes);
+        if (*free < std::get<InstallFailure::NotEnoughSpace>(failure.value()).needed) return failure;
     }
     return std::nullopt;
 }
@@ -306,8 +297,9 @@ void Installer::run(const Row& row, std::stop_token stop) {
     setState(id, JobState::downloading(0));
 
     std::optional<JobState> stopped;
+    platform::Sha256::Digest digest;
     try {
-        env_.download(
+        digest = env_.download(
             download.url, archive, [this, id](double fraction) { progress(id, fraction); }, download.bytes,
             stop);
     } catch (const CancellationError&) {
@@ -329,7 +321,7 @@ void Installer::run(const Row& row, std::stop_token stop) {
         return staging.remove();
     }
     setState(id, JobState::verifying());
-    auto outcome = checkArchive(env_, row, download, archive, staging.path());
+    auto outcome = checkArchive(env_, row, download, digest, archive, staging.path());
 
     JobState end = JobState::cancelled();
     {

@@ -1,9 +1,9 @@
 #include "PorvalisCore/Publishing/ListingReads.h"
 
 #include <fcntl.h>
-#include <nlohmann/json.hpp>
 #include <unicode/utf8.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cerrno>

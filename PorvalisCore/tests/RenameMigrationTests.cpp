@@ -1,8 +1,8 @@
 #include "PorvalisCore/Migration/RenameMigration.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <sys/resource.h>
+#include <nlohmann/json.hpp>
 
 #include <csignal>
 #include <fstream>
