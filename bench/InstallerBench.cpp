@@ -1,7 +1,9 @@
 // One install of a sealed 100 MiB zip app of 4,000 files from the local site through the
 // Installer and its live Env, against the same work done by the standard tools in the same run:
 // `curl` download, `openssl dgst -sha256`, `bsdtar -xf`, `mv`. The Installer does strictly more
-// (it also checks the seal of every file), and should still be no slower than the tool chain.
+// (it also checks the seal of every file), yet should take at most 0.85 of the tool chain's time:
+// it hashes the body while it arrives and the seal's files on several threads, so its "digest and
+// unpack" phase is the unpacking alone.
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -164,6 +166,6 @@ int main() {
     std::printf("%-22s %9.3fs %10s\n", "seal check", ours.seal, "-");
     std::printf("%-22s %9.3fs %9.3fs\n", "move into the root", ours.move, tools.move);
     std::printf("%-22s %9.3fs %9.3fs\n", "total", ours.total(), tools.total());
-    std::printf("Installer / tools ratio: %.3f (target <= 1.0)\n", ours.total() / tools.total());
+    std::printf("Installer / tools ratio: %.3f (target <= 0.85)\n", ours.total() / tools.total());
     return 0;
 }

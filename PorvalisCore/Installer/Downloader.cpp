@@ -4,7 +4,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
+#include <mutex>
+#include <string>
 #include <system_error>
+#include <thread>
 
 #include "Platform/Http/HttpError.h"
 #include "PorvalisCore/Catalog/Net.h"
@@ -14,6 +18,71 @@ namespace porvalis::Downloader {
 namespace fs = std::filesystem;
 
 namespace {
+
+// Hashes, on a thread of its own, the bytes it is given, a block at a time: the transfer's thread
+// then only receives and writes, and the digest costs the download almost no time.
+class BlockHasher {
+public:
+    BlockHasher() = default;
+    ~BlockHasher() {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        changed_.notify_all();
+    }
+    BlockHasher(const BlockHasher&) = delete;
+    BlockHasher& operator=(const BlockHasher&) = delete;
+
+    void add(std::string_view bytes) {
+        filling_.append(bytes);
+        if (filling_.size() >= blockSize) hand();
+    }
+
+    platform::Sha256::Digest finish() {
+        hand();
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return !busy_; });
+        return sha_.finish();
+    }
+
+private:
+    static constexpr std::size_t blockSize = 1 << 20;
+
+    // Waits until the previous block is hashed, then hands over the one being filled.
+    void hand() {
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [&] { return !busy_; });
+            std::swap(filling_, handed_);
+            busy_ = true;
+        }
+        changed_.notify_all();
+        filling_.clear();
+    }
+
+    void run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [&] { return busy_ || done_; });
+            if (!busy_) return;
+            lock.unlock();
+            sha_.update(handed_);
+            lock.lock();
+            busy_ = false;
+            changed_.notify_all();
+        }
+    }
+
+    platform::Sha256 sha_;
+    std::string filling_;
+    std::string handed_;  // read by the hashing thread while busy_
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool busy_ = false;
+    bool done_ = false;
+    std::jthread thread_{[this] { run(); }};  // last: started after, and joined before, the rest
+};
 
 // The body lands in a hidden file beside the destination, so the final move stays on one volume;
 // the file is removed on every path but success. What is written is hashed on the way.
@@ -40,7 +109,7 @@ public:
             if (n < 0)
                 throw std::system_error(errno, std::generic_category(), "cannot write " + path_.string());
             const auto written = static_cast<std::size_t>(n);
-            digest_.update(piece.substr(0, written));
+            digest_.add(piece.substr(0, written));
             piece.remove_prefix(written);
         }
     }
@@ -62,7 +131,7 @@ private:
     fs::path path_;
     int fd_ = -1;
     bool kept_ = false;
-    platform::Sha256 digest_;
+    BlockHasher digest_;
 };
 
 }  // namespace
