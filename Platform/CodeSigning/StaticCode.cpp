@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -232,21 +234,16 @@ void validateResources(const fs::path& bundle, const Seal& sealed, bool strict) 
     std::optional<std::string> firstMismatch;
     for (const auto& [key, expected] : sealed.files()) {
         const auto found = present.find(key);
-        if (found == present.end()) {
+        const auto* target = expected.find(seal::symlinkKey);
+        const bool sameKind =
+            found != present.end() &&
+            (target ? found->second.kind == seal::Entry::symlink && found->second.target == *target->string()
+                    : found->second.kind == seal::Entry::file);
+        if (!sameKind) {
             firstMismatch = key;
             break;
         }
-        if (const auto* target = expected.find(seal::symlinkKey)) {
-            if (found->second.kind != seal::Entry::symlink || found->second.target != *target->string()) {
-                firstMismatch = key;
-                break;
-            }
-            continue;
-        }
-        if (found->second.kind != seal::Entry::file) {
-            firstMismatch = key;
-            break;
-        }
+        if (target) continue;
         files.push_back(key);
         expectedDigests.push_back(expected.find(seal::digestKey)->data());
     }
