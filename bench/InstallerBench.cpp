@@ -33,7 +33,7 @@ namespace {
 
 constexpr int fileCount = 4000;
 constexpr std::size_t fileBytes = (100u << 20) / fileCount;
-constexpr int rounds = 3;
+constexpr int rounds = 5;
 const std::string appId = "com.quellmark.bench";
 
 double seconds(Clock::duration duration) {
@@ -95,10 +95,10 @@ int main() {
     const porvalis::PorvalisCatalog::Row row{appId,    "Bench", "", "", url, false, "1.0", 7, "26.0",
                                              download, {},      {}, {}, {},  {},    false, {}};
 
-    // The Installer, phase by phase from its change callback and the time spent in the seal check.
+    // One install by the Installer, phase by phase from its change callback and the time spent in
+    // the seal check.
     const auto root = dir.path() / "Applications";
-    Phases ours{1e9};
-    for (int i = 0; i < rounds; ++i) {
+    const auto install = [&] {
         fs::remove_all(root);
         fs::create_directories(root);
         std::mutex lock;
@@ -127,12 +127,11 @@ int main() {
         if (end != JobState::installed(root / "Bench.app"))
             throw std::runtime_error("the install ended " + end.description());
         const auto verifying = entered.at(2), installing = entered.at(3), installed = entered.at(4);
-        Phases phases{seconds(verifying - start), seconds(installing - verifying - sealTime),
+        return Phases{seconds(verifying - start), seconds(installing - verifying - sealTime),
                       seconds(sealTime), seconds(installed - installing)};
-        if (phases.total() < ours.total()) ours = phases;
-    }
+    };
 
-    // The standard tools on the same archive from the same site.
+    // The same work by the standard tools on the same archive from the same site.
     const auto settings = site.settings();
     std::vector<std::string> curl = {"curl", "-sS", "--fail", "--cacert", settings.caFile->string()};
     for (const auto& entry : settings.connectTo) {
@@ -142,8 +141,7 @@ int main() {
     const auto file = dir.path() / "tools" / "download.zip";
     const auto unpacked = dir.path() / "tools" / "unpacked";
     curl.insert(curl.end(), {"-o", file.string(), url.absoluteString()});
-    Phases tools{1e9};
-    for (int i = 0; i < rounds; ++i) {
+    const auto useTools = [&] {
         fs::remove_all(dir.path() / "tools");
         fs::remove_all(root);
         fs::create_directories(unpacked);
@@ -156,11 +154,17 @@ int main() {
         const auto t2 = Clock::now();
         run({"mv", (unpacked / "Bench.app").string(), (root / "Bench.app").string()});
         const auto t3 = Clock::now();
-        Phases phases{seconds(t1 - t0), seconds(t2 - t1), 0, seconds(t3 - t2)};
-        if (phases.total() < tools.total()) tools = phases;
+        return Phases{seconds(t1 - t0), seconds(t2 - t1), 0, seconds(t3 - t2)};
+    };
+
+    // Rounds alternate, so that a busy moment of a shared machine weighs on both sides alike.
+    Phases ours{1e9}, tools{1e9};
+    for (int i = 0; i < rounds; ++i) {
+        if (const auto phases = install(); phases.total() < ours.total()) ours = phases;
+        if (const auto phases = useTools(); phases.total() < tools.total()) tools = phases;
     }
 
-    std::printf("%-22s %10s %10s\n", "phase (best of 3)", "Installer", "tools");
+    std::printf("%-22s %10s %10s\n", "phase (best of 5)", "Installer", "tools");
     std::printf("%-22s %9.3fs %9.3fs\n", "download", ours.download, tools.download);
     std::printf("%-22s %9.3fs %9.3fs\n", "digest and unpack", ours.digestAndUnpack, tools.digestAndUnpack);
     std::printf("%-22s %9.3fs %10s\n", "seal check", ours.seal, "-");
