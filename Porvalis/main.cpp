@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QQmlApplicationEngine>
 
+#include "BuildSettings.h"
 #include "Platform/Bundle/Bundle.h"
 
 Q_IMPORT_QML_PLUGIN(PorvalisPlugin)
@@ -12,8 +13,7 @@ int main(int argc, char* argv[]) {
     const auto& bundle = platform::Bundle::main();
     const auto name = bundle.infoString("CFBundleDisplayName").value_or("Porvalis");
     app.setApplicationName(QString::fromStdString(name));
-    app.setDesktopFileName(
-        QString::fromStdString(bundle.identifier().value_or("com.quellmark.kestrin.porvalis")));
+    app.setDesktopFileName(QString::fromStdString(bundle.identifier().value_or(build::bundleIdentifier)));
 
     QQmlApplicationEngine engine;
     engine.setInitialProperties({{"productName", QString::fromStdString(name)}});

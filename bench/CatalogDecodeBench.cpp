@@ -73,7 +73,7 @@ void bareParse(benchmark::State& state) {
 }
 
 void decode(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(porvalis::PorvalisCatalog::decode(sample(), std::nullopt));
+    for (auto _ : state) benchmark::DoNotOptimize(porvalis::PorvalisCatalog::decode(sample()));
 }
 
 // Medians of several repetitions, so that a burst of load on a shared machine skews neither side.

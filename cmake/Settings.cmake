@@ -3,7 +3,13 @@
 
 set(PORVALIS_SITE_DOMAIN "quellmark.example" CACHE STRING
     "The maker's site domain (lower-case host name); every site URL derives from it")
-set(PORVALIS_BUNDLE_ID "com.quellmark.kestrin.porvalis" CACHE STRING "CFBundleIdentifier")
+set(PORVALIS_ID_PREFIX "com.quellmark." CACHE STRING
+    "The maker's reverse-domain prefix: every identifier of the box's apps begins with it")
+set(PORVALIS_FAMILY_ID "${PORVALIS_ID_PREFIX}kestrin" CACHE STRING
+    "The family's identifier: its apps' bundle identifiers and its app group continue it")
+set(PORVALIS_BUNDLE_ID "${PORVALIS_FAMILY_ID}.porvalis" CACHE STRING "CFBundleIdentifier")
+set(PORVALIS_FORMER_BUNDLE_ID "${PORVALIS_FAMILY_ID}.glimmet" CACHE STRING
+    "The hub's former bundle identifier, whose files and settings are carried over at start")
 set(PORVALIS_SHORT_VERSION "${PROJECT_VERSION}" CACHE STRING "CFBundleShortVersionString")
 set(PORVALIS_BUILD "1" CACHE STRING "CFBundleVersion")
 set(PORVALIS_SUPPORT_EMAIL "support@${PORVALIS_SITE_DOMAIN}" CACHE STRING "KSSupportEmail")

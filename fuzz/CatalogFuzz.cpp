@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
+#include "BuildSettings.h"
 #include "PorvalisCore/Catalog/CatalogError.h"
 #include "PorvalisCore/Catalog/PorvalisCatalog.h"
 
@@ -33,7 +34,7 @@ void checkReleases(const std::vector<PorvalisCatalog::Release>& releases) {
 }
 
 void checkRow(const PorvalisCatalog::Row& row) {
-    require(row.id.starts_with("com.quellmark."));
+    require(row.id.starts_with(build::identifierPrefix));
     require(std::all_of(row.id.begin(), row.id.end(), [](char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
                c == '-';
@@ -57,7 +58,7 @@ void checkRow(const PorvalisCatalog::Row& row) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     try {
-        const auto decoded = PorvalisCatalog::decode(text, std::nullopt);
+        const auto decoded = PorvalisCatalog::decode(text);
         const auto* catalog = decoded.asCatalog();
         if (!catalog) return 0;
         for (const auto& row : catalog->apps) checkRow(row);

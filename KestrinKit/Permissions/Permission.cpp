@@ -1,8 +1,6 @@
 #include "KestrinKit/Permissions/Permission.h"
 
-#include <charconv>
-
-#include "BuildSettings.h"
+#include "Platform/Process/SystemVersion.h"
 
 namespace kestrin {
 
@@ -10,14 +8,6 @@ namespace {
 
 Permission privacy(std::string id, std::string last) {
     return Permission{std::move(id), {"System Settings", "Privacy & Security", std::move(last)}};
-}
-
-// The leading number of the version the platform layer reports; 0 when it has none.
-int runningMajorVersion() {
-    const std::string_view version = build::platformVersion;
-    int major = 0;
-    std::from_chars(version.data(), version.data() + version.size(), major);
-    return major;
 }
 
 }  // namespace
@@ -32,7 +22,8 @@ std::string Permission::panePath() const {
 }
 
 const Permission& Permission::accessibility() {
-    static const Permission running = accessibility(runningMajorVersion());
+    static const Permission running =
+        accessibility(static_cast<int>(platform::SystemVersion::running().major));
     return running;
 }
 

@@ -3,35 +3,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <cerrno>
-#include <chrono>
-#include <ctime>
 #include <system_error>
 
 #include "Platform/Files/AtomicWrite.h"
-#include "Platform/Files/Rename.h"
+#include "Platform/Files/MoveAside.h"
 #include "Platform/Log/Logger.h"
 
 namespace kestrin::detail {
-namespace {
-
 namespace fs = std::filesystem;
-
-std::string localStamp() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm parts{};
-    ::localtime_r(&now, &parts);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &parts);
-    return text;
-}
-
-std::string describe(const platform::RenameResult& result) {
-    if (result == platform::RenameResult::taken()) return std::generic_category().message(EEXIST);
-    if (result == platform::RenameResult::otherVolume()) return std::generic_category().message(EXDEV);
-    return std::generic_category().message(std::get<platform::RenameResult::Failed>(result.value).error);
-}
-
-}  // namespace
 
 std::optional<std::string> readStoreFile(const fs::path& file) {
     // A POSIX read fails on a folder, where a stream would read nothing and call it undecodable.
@@ -55,15 +34,16 @@ std::optional<std::string> readStoreFile(const fs::path& file) {
 
 void quarantineStoreFile(const fs::path& file, const std::string& subsystem,
                          const std::string& decodingError) {
-    const auto aside = file.parent_path() / (file.stem().string() + ".unreadable-" + localStamp() + ".json");
     const platform::Logger log(subsystem, "store");
-    const auto result = platform::renameExclusively(file, aside);
-    if (result.isMoved()) {
+    const platform::AsideName name{file.stem().string() + ".unreadable-", "%Y%m%d-%H%M%S",
+                                   platform::AsideName::Zone::local, ".json"};
+    try {
+        const auto aside = platform::moveAside(file, name);
         log.error("{} unreadable, moved to {}: {}", file.filename().string(), aside.filename().string(),
                   decodingError);
-    } else {
+    } catch (const std::system_error& error) {
         log.error("{} unreadable ({}) and not moved: {}", file.filename().string(), decodingError,
-                  describe(result));
+                  error.code().message());
     }
 }
 

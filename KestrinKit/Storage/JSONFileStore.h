@@ -12,8 +12,9 @@ namespace kestrin {
 namespace detail {
 // The file's bytes; none when it cannot be read for any reason.
 std::optional<std::string> readStoreFile(const std::filesystem::path& file);
-// Moves an undecodable file aside as "<stem>.unreadable-<local yyyyMMdd-HHmmss>.json" without
-// replacing anything, and logs what happened under `subsystem`, category "store".
+// Moves an undecodable file aside as "<stem>.unreadable-<local yyyyMMdd-HHmmss>.json" ("-2", "-3", …
+// before ".json" when that name is taken) without replacing anything, and logs what happened under
+// `subsystem`, category "store".
 void quarantineStoreFile(const std::filesystem::path& file, const std::string& subsystem,
                          const std::string& decodingError);
 // Makes the folder and writes compact JSON atomically; throws std::system_error.

@@ -24,7 +24,7 @@ StoreFolders underRoot(const fs::path& root, std::string_view name) {
 
 }  // namespace
 
-const std::string StoreFolders::appGroup = std::string(build::teamIdentifier) + ".com.quellmark.kestrin";
+const std::string StoreFolders::appGroup = std::string(build::teamIdentifier) + "." + build::familyIdentifier;
 
 StoreFolders::StoreFolders(fs::path app, std::optional<fs::path> shared,
                            std::optional<std::string> defaultsSuite)

@@ -17,7 +17,8 @@ struct StoreFolders {
     // Absent: the application's standard defaults.
     std::optional<std::string> defaultsSuite;
 
-    // The family's group: the maker's signing team followed by ".com.quellmark.kestrin".
+    // The family's group: the maker's signing team, "." and the family's identifier
+    // ("QUELLMARK0.com.quellmark.kestrin").
     static const std::string appGroup;
 
     // The first layout that applies: a scripted run's "--state-dir P"; a test run's fresh folder

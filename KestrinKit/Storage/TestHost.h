@@ -9,6 +9,12 @@ constexpr bool isActive() {
     return false;
 }
 
+// Whether the permission checks must ask the system nothing (no prompt, no probe); this build never
+// does.
+constexpr bool noSystemPrompts() {
+    return false;
+}
+
 // True when allowed and either the host is loaded or "XCTestConfigurationFilePath" is set (even empty).
 bool detect(const std::map<std::string, std::string>& environment, bool hostLoaded, bool allowed);
 

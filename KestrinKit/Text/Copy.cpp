@@ -135,6 +135,12 @@ std::string otherApps(std::string_view boxName) {
 std::string download() {
     return look(copyKey("settings.download"));
 }
+std::string privacy(std::string_view productName) {
+    return look(copyKey("settings.privacy"), {std::string(productName)});
+}
+std::string getAllInBox(std::string_view boxName) {
+    return look(copyKey("settings.getAllInBox"), {std::string(boxName)});
+}
 std::string supportSubject(std::string_view productName) {
     return std::string(productName) + " support";
 }

@@ -52,6 +52,8 @@ std::string siteLink(std::string_view productName);
 std::string supportLine(std::string_view email);
 std::string otherApps(std::string_view boxName);
 std::string download();
+std::string privacy(std::string_view productName);
+std::string getAllInBox(std::string_view boxName);
 // Not looked up: the subject of a support e-mail is read by the maker, in English.
 std::string supportSubject(std::string_view productName);
 // Not looked up: the maker's company name.

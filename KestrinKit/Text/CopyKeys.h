@@ -33,6 +33,10 @@ inline constexpr std::array copyKeys{
     CopyKey{"settings.supportLine", "Questions? Write to %@."},
     CopyKey{"settings.otherApps", "Other apps in %@"},
     CopyKey{"settings.download", "Download"},
+    CopyKey{"settings.privacy",
+            "Nothing leaves your Mac. %@ goes online only to look for updates and list the other apps in the "
+            "box."},
+    CopyKey{"settings.getAllInBox", "Get them all in %@"},
     CopyKey{"diagnostics.button", "Send a report"},
     CopyKey{"diagnostics.caption",
             "Opens an email to %@ with the app version, your Mac model and %@'s own log since it last "

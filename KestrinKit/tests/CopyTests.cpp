@@ -70,6 +70,10 @@ TEST_F(CopyFixture, AccessorsGiveTheirEnglishTexts) {
         {Copy::Settings::supportLine("help@example.org"), "Questions? Write to help@example.org."},
         {Copy::Settings::otherApps("Quellmark Box"), "Other apps in Quellmark Box"},
         {Copy::Settings::download(), "Download"},
+        {Copy::Settings::privacy("Porvalis"),
+         "Nothing leaves your Mac. Porvalis goes online only to look for updates and list the other apps in "
+         "the box."},
+        {Copy::Settings::getAllInBox("Quellmark Box"), "Get them all in Quellmark Box"},
         {Copy::Settings::supportSubject("Porvalis"), "Porvalis support"},
         {Copy::Diagnostics::button(), "Send a report"},
         {Copy::Diagnostics::caption("help@example.org", "Porvalis"),

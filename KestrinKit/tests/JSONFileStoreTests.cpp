@@ -107,7 +107,9 @@ TEST(JSONFileStore, UndecodableFilesAreMovedAsideNotLost) {
     }
 }
 
-TEST(JSONFileStore, ASecondUndecodableFileInTheSameSecondStaysAndIsLogged) {
+// A second undecodable file in the same second gets a numbered name instead of staying where the
+// next save would replace it.
+TEST(JSONFileStore, ASecondUndecodableFileInTheSameSecondIsNumbered) {
     support::TempDir dir;
     const auto subsystem = subsystemOf("sameSecond");
     const auto file = dir.path() / "settings.json";
@@ -123,14 +125,20 @@ TEST(JSONFileStore, ASecondUndecodableFileInTheSameSecondStaysAndIsLogged) {
         if (std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()) == before) break;
     }
 
-    EXPECT_EQ(read(file), "second");
+    EXPECT_FALSE(fs::exists(file));
     const auto names = filesIn(dir.path());
     ASSERT_EQ(names.size(), 2u);
+    const auto first = names[1].string();
+    EXPECT_EQ(names[0].string(), first.substr(0, first.size() - 5) + "-2.json");
     EXPECT_EQ(read(dir.path() / names[1]), "first");
+    EXPECT_EQ(read(dir.path() / names[0]), "second");
     const auto logged = messages(subsystem);
     ASSERT_FALSE(logged.empty());
-    EXPECT_TRUE(logged.back().starts_with("settings.json unreadable (")) << logged.back();
-    EXPECT_TRUE(logged.back().ends_with(") and not moved: File exists")) << logged.back();
+    EXPECT_EQ(logged.back().rfind("settings.json unreadable, moved to " + names[0].string() + ": ", 0), 0u)
+        << logged.back();
+
+    store.save(Settings{"new", 1, {}});
+    EXPECT_EQ(read(dir.path() / names[0]), "second");
 }
 
 TEST(JSONFileStore, AFailedSaveKeepsThePreviousFile) {

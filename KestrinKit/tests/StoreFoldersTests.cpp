@@ -78,6 +78,7 @@ TEST_F(StoreFoldersTest, TheTestLayoutStartsEmptyAndNoLayoutMakesFolders) {
 TEST(RunDetection, TestHostAndScriptedRun) {
     using Env = std::map<std::string, std::string>;
     EXPECT_FALSE(kestrin::TestHost::isActive());
+    EXPECT_FALSE(kestrin::TestHost::noSystemPrompts());
     EXPECT_TRUE(kestrin::TestHost::detect({{"XCTestConfigurationFilePath", ""}}, false, true));
     EXPECT_TRUE(kestrin::TestHost::detect({}, true, true));
     EXPECT_FALSE(kestrin::TestHost::detect({{"XCTestConfigurationFilePath", "x"}}, true, false));

@@ -1,18 +1,24 @@
 #include "Platform/Bundle/Bundle.h"
 
 #include <fstream>
-#include <sstream>
 
 namespace platform {
 namespace {
 
+// Far above any real Info.plist; a bigger one is not read at all.
+constexpr std::size_t maxInfoBytes = 1 << 20;
+
+// An Info.plist that is too big, unreadable or no dictionary makes only its own bundle's
+// information empty, so one stray bundle in a scanned folder cannot end the scan.
 PropertyList readInfo(const std::filesystem::path& bundle) {
     for (const auto& candidate : {bundle / "Contents" / "Info.plist", bundle / "Info.plist"}) {
         std::ifstream in(candidate, std::ios::binary);
         if (!in) continue;
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        if (auto list = PropertyList::parse(bytes.str()); list && list->dictionary()) return *list;
+        std::string bytes(maxInfoBytes + 1, '\0');
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
+        if (bytes.size() > maxInfoBytes) continue;
+        if (auto list = PropertyList::parse(bytes); list && list->dictionary()) return *list;
     }
     return {PropertyList::Dictionary{}};
 }

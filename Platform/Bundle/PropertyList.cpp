@@ -1,8 +1,10 @@
 #include "Platform/Bundle/PropertyList.h"
 
 #include <plist/plist.h>
+
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -14,6 +16,171 @@ using Node = std::unique_ptr<void, NodeDeleter>;
 
 // Seconds between 1970 and libplist's epoch, 2001-01-01.
 constexpr std::int64_t appleEpochOffset = 978307200;
+
+// Deeper lists are refused before libplist or the conversion below recurses into them: both
+// recurse once per level, and a few hundred thousand levels overflow a thread's stack.
+constexpr int maxDepth = 256;
+// libplist copies an object for every reference to it, so a small binary list whose objects
+// refer to each other many times expands exponentially; its expanded size is bounded instead.
+constexpr std::uint64_t maxNodes = 1'000'000;
+
+std::uint64_t bigEndian(std::string_view bytes, std::size_t at, std::size_t width) {
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < width; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+// Whether the nesting of <array> and <dict> elements stays within maxDepth. Tags inside comments
+// or CDATA count too, which can only refuse an odd list, never pass a deep one.
+bool xmlDepthWithinLimit(std::string_view xml) {
+    int depth = 0;
+    for (std::size_t at = xml.find('<'); at != std::string_view::npos; at = xml.find('<', at + 1)) {
+        const auto rest = xml.substr(at + 1);
+        const bool closing = rest.starts_with('/');
+        const auto name = closing ? rest.substr(1) : rest;
+        const std::size_t length = name.starts_with("array") ? 5 : name.starts_with("dict") ? 4 : 0;
+        if (length == 0 || name.size() == length) continue;
+        const char next = name[length];
+        if (next != '>' && next != '/' && next != ' ' && next != '\t' && next != '\r' && next != '\n')
+            continue;
+        if (closing) {
+            --depth;
+            continue;
+        }
+        const auto end = name.find('>');
+        if (end != std::string_view::npos && end > 0 && name[end - 1] == '/') continue;
+        if (++depth > maxDepth) return false;
+    }
+    return true;
+}
+
+// Checks a binary list's object table before libplist reads it: every object within the file, no
+// UTF-16 text holding U+0000 (libplist asserts on such a text when it is read), and from the top
+// object a nesting of at most maxDepth and an expanded size of at most maxNodes.
+class BinaryCheck {
+public:
+    explicit BinaryCheck(std::string_view bytes) : bytes_(bytes) {}
+
+    bool passes() {
+        constexpr std::size_t header = 8;
+        constexpr std::size_t trailer = 32;
+        if (bytes_.size() < header + trailer) return false;
+        const std::size_t end = bytes_.size() - trailer;
+        offsetSize_ = static_cast<unsigned char>(bytes_[end + 6]);
+        refSize_ = static_cast<unsigned char>(bytes_[end + 7]);
+        const auto count = bigEndian(bytes_, end + 8, 8);
+        const auto top = bigEndian(bytes_, end + 16, 8);
+        const auto table = bigEndian(bytes_, end + 24, 8);
+        if (offsetSize_ < 1 || offsetSize_ > 8 || refSize_ < 1 || refSize_ > 8) return false;
+        if (count == 0 || top >= count || table < header || table > end ||
+            (end - table) / offsetSize_ < count)
+            return false;
+        offsets_.resize(count);
+        for (std::uint64_t i = 0; i < count; ++i) {
+            offsets_[i] = bigEndian(bytes_, table + i * offsetSize_, offsetSize_);
+            if (offsets_[i] < header || offsets_[i] >= table) return false;
+        }
+        limit_ = table;
+        for (std::uint64_t i = 0; i < count; ++i)
+            if (!plainObject(i)) return false;
+        return expandedSize(top) <= maxNodes;
+    }
+
+private:
+    struct Object {
+        unsigned type;
+        std::uint64_t count;
+        std::uint64_t body;  // where the object's contents start
+    };
+
+    std::optional<Object> object(std::uint64_t index) const {
+        std::uint64_t at = offsets_[index];
+        const auto marker = static_cast<unsigned char>(bytes_[at++]);
+        Object result{static_cast<unsigned>(marker >> 4), marker & 0xFu, 0};
+        const bool sized = result.type == 0x4 || result.type == 0x5 || result.type == 0x6 ||
+                           result.type == 0x7 || result.type >= 0xA;
+        if (result.count == 0xF && sized) {
+            if (at >= limit_) return std::nullopt;
+            const auto intMarker = static_cast<unsigned char>(bytes_[at++]);
+            const std::uint64_t width = std::uint64_t{1} << (intMarker & 0xFu);
+            if (intMarker >> 4u != 1 || width > 8 || limit_ - at < width) return std::nullopt;
+            result.count = bigEndian(bytes_, at, width);
+            at += width;
+        }
+        result.body = at;
+        return result;
+    }
+
+    // References of a container, or the text of a UTF-16 string, lie within the objects.
+    bool plainObject(std::uint64_t index) const {
+        const auto found = object(index);
+        if (!found) return false;
+        const auto available = limit_ - found->body;
+        if (found->type == 0x6) {
+            if (found->count > available / 2) return false;
+            for (std::uint64_t i = 0; i < found->count; ++i)
+                if (bytes_[found->body + 2 * i] == 0 && bytes_[found->body + 2 * i + 1] == 0) return false;
+        } else if (found->type == 0xA || found->type == 0xC || found->type == 0xD) {
+            const auto references = found->type == 0xD ? 2 : 1;
+            if (found->count > available / refSize_ / references) return false;
+        }
+        return true;
+    }
+
+    std::vector<std::uint64_t> children(std::uint64_t index) const {
+        const auto found = object(index);
+        std::vector<std::uint64_t> result;
+        if (found->type != 0xA && found->type != 0xC && found->type != 0xD) return result;
+        const auto references = found->count * (found->type == 0xD ? 2 : 1);
+        for (std::uint64_t i = 0; i < references; ++i)
+            result.push_back(bigEndian(bytes_, found->body + i * refSize_, refSize_));
+        return result;
+    }
+
+    // The number of nodes libplist makes for the object, saturating above maxNodes; a cycle or a
+    // nesting deeper than maxDepth counts as too many. Iterative, as the depth is not yet known.
+    std::uint64_t expandedSize(std::uint64_t top) {
+        constexpr std::uint64_t tooMany = maxNodes + 1;
+        std::vector<std::uint64_t> sizes(offsets_.size(), 0);  // 0: not yet known
+        std::vector<bool> open(offsets_.size(), false);
+        struct Frame {
+            std::uint64_t index;
+            std::vector<std::uint64_t> children;
+            std::size_t next = 0;
+            std::uint64_t size = 1;
+        };
+        std::vector<Frame> stack;
+        stack.push_back({top, children(top)});
+        open[top] = true;
+        while (!stack.empty()) {
+            auto& frame = stack.back();
+            if (frame.next == frame.children.size()) {
+                sizes[frame.index] = frame.size;
+                open[frame.index] = false;
+                const auto size = frame.size;
+                stack.pop_back();
+                if (!stack.empty()) stack.back().size = std::min(tooMany, stack.back().size + size);
+                continue;
+            }
+            const auto child = frame.children[frame.next++];
+            if (child >= offsets_.size() || open[child]) return tooMany;
+            if (sizes[child] != 0) {
+                frame.size = std::min(tooMany, frame.size + sizes[child]);
+            } else {
+                if (stack.size() >= maxDepth) return tooMany;
+                open[child] = true;
+                stack.push_back({child, children(child)});
+            }
+        }
+        return sizes[top];
+    }
+
+    std::string_view bytes_;
+    std::size_t offsetSize_ = 0;
+    std::size_t refSize_ = 0;
+    std::uint64_t limit_ = 0;
+    std::vector<std::uint64_t> offsets_;
+};
 
 std::string takeString(char* text) {
     std::string result = text ? text : "";
@@ -41,6 +208,7 @@ PropertyList::Dictionary dictionaryFrom(plist_t node) {
     return result;
 }
 
+// Recursive: parse() refused lists that nest deeper than maxDepth.
 PropertyList fromNode(plist_t node) {
     switch (plist_get_node_type(node)) {
         case PLIST_BOOLEAN: {
@@ -59,24 +227,22 @@ PropertyList fromNode(plist_t node) {
             return {d};
         }
         case PLIST_STRING: {
-            char* s = nullptr;
-            plist_get_string_val(node, &s);
-            return {takeString(s)};
+            // Read with its length: plist_get_string_val asserts when a text holds a zero byte.
+            std::uint64_t length = 0;
+            const char* text = plist_get_string_ptr(node, &length);
+            return {text ? std::string(text, length) : std::string()};
         }
         case PLIST_DATA: {
-            char* bytes = nullptr;
             std::uint64_t length = 0;
-            plist_get_data_val(node, &bytes, &length);
-            PropertyList::Data data(bytes, bytes + length);
-            std::free(bytes);
-            return {std::move(data)};
+            const char* bytes = plist_get_data_ptr(node, &length);
+            return {bytes ? PropertyList::Data(bytes, bytes + length) : PropertyList::Data()};
         }
         case PLIST_DATE: {
             std::int32_t sec = 0;
             std::int32_t usec = 0;
             plist_get_date_val(node, &sec, &usec);
             const auto since1970 =
-                std::chrono::seconds(sec + appleEpochOffset) + std::chrono::microseconds(usec);
+                std::chrono::seconds(std::int64_t{sec} + appleEpochOffset) + std::chrono::microseconds(usec);
             return {PropertyList::Date(std::chrono::duration_cast<PropertyList::Date::duration>(since1970))};
         }
         case PLIST_ARRAY: {
@@ -127,12 +293,24 @@ plist_t toNode(const PropertyList& list) {
 }  // namespace
 
 std::optional<PropertyList> PropertyList::parse(std::string_view bytes) {
-    if (bytes.empty()) return std::nullopt;
+    if (bytes.empty() || bytes.size() > maxBytes) return std::nullopt;
+    const auto length = static_cast<std::uint32_t>(bytes.size());
+    if (plist_is_binary(bytes.data(), length)) {
+        if (!BinaryCheck(bytes).passes()) return std::nullopt;
+    } else if (!xmlDepthWithinLimit(bytes)) {
+        return std::nullopt;
+    }
     plist_t raw = nullptr;
-    plist_from_memory(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &raw);
+    plist_from_memory(bytes.data(), length, &raw);
     if (!raw) return std::nullopt;
     Node node(raw);
     return fromNode(node.get());
+}
+
+std::optional<PropertyList> PropertyList::parseXml(std::string_view bytes) {
+    if (bytes.empty() || plist_is_binary(bytes.data(), static_cast<std::uint32_t>(bytes.size())))
+        return std::nullopt;
+    return parse(bytes);
 }
 
 std::string PropertyList::toXml() const {

@@ -19,8 +19,15 @@ struct PropertyList {
 
     std::variant<bool, std::int64_t, double, std::string, Data, Date, Array, Dictionary> value;
 
-    // None when the bytes are neither an XML nor a binary property list.
+    // Lists above this size are refused unread.
+    static constexpr std::size_t maxBytes = 64 << 20;
+
+    // None when the bytes are neither an XML nor a binary property list, or are one that nests
+    // deeper or expands further than a bundle's lists ever do (such lists are refused before
+    // libplist reads them, as they would exhaust its stack or memory).
     static std::optional<PropertyList> parse(std::string_view bytes);
+    // As parse, for lists that must be XML: a binary list is refused.
+    static std::optional<PropertyList> parseXml(std::string_view bytes);
     std::string toXml() const;
 
     // Typed views; null when the value is of another type.

@@ -72,6 +72,22 @@ std::map<std::string, Entry> listEntries(const std::filesystem::path& bundle) {
     return entries;
 }
 
+std::vector<std::string> strayItems(const std::filesystem::path& bundle) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> stray;
+    const fs::path sealFolder = bundle / folder;
+    std::error_code error;
+    for (fs::directory_iterator it(sealFolder, error), end; !error && it != end; it.increment(error)) {
+        const auto name = it->path().filename().string();
+        const bool known = name == "CodeResources" || name == "CodeSignature" || name == "Notarization";
+        if (!known || it->symlink_status().type() != fs::file_type::regular)
+            stray.push_back(std::string(folder) + "/" + name);
+    }
+    if (error && error != std::errc::no_such_file_or_directory)
+        throw std::system_error(error, sealFolder.string());
+    return stray;
+}
+
 std::vector<Digest> sha256Files(const std::filesystem::path& bundle, const std::vector<std::string>& keys) {
     std::vector<Digest> digests(keys.size());
     std::vector<std::exception_ptr> errors(keys.size());
@@ -99,9 +115,11 @@ std::vector<Digest> sha256Files(const std::filesystem::path& bundle, const std::
     return digests;
 }
 
-std::string readFile(const std::filesystem::path& file) {
+std::string readFile(const std::filesystem::path& file, std::size_t maxBytes) {
     std::string bytes;
     readChunks(file, [&](const unsigned char* chunk, std::size_t count) {
+        if (count > maxBytes - bytes.size())
+            throw std::system_error(std::make_error_code(std::errc::file_too_large), file.string());
         bytes.append(reinterpret_cast<const char*>(chunk), count);
     });
     return bytes;

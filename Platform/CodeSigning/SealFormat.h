@@ -1,6 +1,8 @@
 #pragma once
 // The sealed-bundle format shared by sealing and checking; internal to the code-signing layer.
+#include <cstddef>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -40,13 +42,18 @@ struct Entry {
 // listed, never followed. Throws std::system_error when the tree cannot be read.
 std::map<std::string, Entry> listEntries(const std::filesystem::path& bundle);
 
+// What the seal folder holds besides its three regular files (CodeResources, CodeSignature,
+// Notarization), by path relative to the bundle: nothing the seal lists may hide there.
+std::vector<std::string> strayItems(const std::filesystem::path& bundle);
+
 // The digests of the bundle's files at `keys` (relative paths), in their order, read on several
 // threads at once. A symbolic link is refused rather than followed. Throws the std::system_error
 // of the first key, in order, whose file cannot be read.
 std::vector<Digest> sha256Files(const std::filesystem::path& bundle, const std::vector<std::string>& keys);
 
-// Throws std::system_error.
-std::string readFile(const std::filesystem::path& file);
+// Throws std::system_error, also when the file is longer than `maxBytes`.
+std::string readFile(const std::filesystem::path& file,
+                     std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
 
 // Whether `target`, read from the folder of `link` (both relative to the bundle), stays inside.
 bool staysInside(const std::string& link, const std::string& target);

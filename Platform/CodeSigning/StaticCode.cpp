@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Platform/CodeSigning/CodeSigningError.h"
+#include "Platform/CodeSigning/DeveloperID.h"
 #include "Platform/CodeSigning/OpenSsl.h"
 #include "Platform/CodeSigning/SealFormat.h"
 #include "Platform/CodeSigning/TrustAnchors.h"
@@ -47,7 +48,7 @@ namespace fs = std::filesystem;
 // Critical extensions OpenSSL does not know that a chain may carry: the Developer ID markers
 // of the certification authority and of the application certificate. Any other unknown
 // critical extension still fails, as it must.
-constexpr std::array markerOids = {"1.2.840.113635.100.6.2.6", "1.2.840.113635.100.6.1.13"};
+constexpr std::array markerOids = {DeveloperID::intermediateMarker, DeveloperID::leafMarker};
 
 [[noreturn]] void fail(CodeSigningError error, const std::string& detail = {}) {
     if (detail.empty()) throw std::system_error(error);
@@ -175,22 +176,33 @@ bool isFileEntry(const PropertyList& entry) {
     return target && target->string();
 }
 
-// Reads CodeResources; an unsigned bundle is one without a CodeSignature file.
-std::pair<std::string, std::shared_ptr<const PropertyList::Dictionary>> readManifest(
-    const fs::path& bundle, detail::StaticCodeMemo& memo) {
+// Far above any real signature, which holds a few certificates.
+constexpr std::size_t maxSignatureBytes = 1 << 20;
+
+std::string readSealFile(const fs::path& file, std::size_t maxBytes) {
+    try {
+        return seal::readFile(file, maxBytes);
+    } catch (const std::system_error&) {
+        fail(CodeSigningError::malformedSeal, file.filename().string());
+    }
+}
+
+// The bytes of CodeResources; an unsigned bundle is one without a CodeSignature file.
+std::string readCodeResources(const fs::path& bundle) {
     std::error_code error;
     if (!fs::exists(seal::codeSignature(bundle), error)) fail(CodeSigningError::unsignedCode);
-    std::string bytes;
-    try {
-        bytes = seal::readFile(seal::codeResources(bundle));
-    } catch (const std::system_error&) {
-        fail(CodeSigningError::malformedSeal, "CodeResources");
-    }
+    return readSealFile(seal::codeResources(bundle), PropertyList::maxBytes);
+}
+
+// CodeResources as a manifest, parsed once for the same bytes. Only XML is accepted, the format
+// sealing writes: the binary reader is left to lists that nobody vouches for.
+std::shared_ptr<const PropertyList::Dictionary> parseManifest(const std::string& bytes,
+                                                              detail::StaticCodeMemo& memo) {
     {
         std::scoped_lock guard(memo.lock);
-        if (memo.manifest && memo.codeResources == bytes) return {std::move(bytes), memo.manifest};
+        if (memo.manifest && memo.codeResources == bytes) return memo.manifest;
     }
-    auto list = PropertyList::parse(bytes);
+    auto list = PropertyList::parseXml(bytes);
     const auto* identifier = list ? list->find(seal::identifierKey) : nullptr;
     const auto* entitlements = list ? list->find(seal::entitlementsKey) : nullptr;
     const auto* files = list ? list->find(seal::filesKey) : nullptr;
@@ -204,24 +216,20 @@ std::pair<std::string, std::shared_ptr<const PropertyList::Dictionary>> readMani
     memo.codeResources = bytes;
     memo.manifest = manifest;
     memo.validatedFlags.reset();
-    return {std::move(bytes), std::move(manifest)};
+    return manifest;
 }
 
-std::string readSignature(const fs::path& file) {
-    try {
-        return seal::readFile(file);
-    } catch (const std::system_error&) {
-        fail(CodeSigningError::malformedSeal, file.filename().string());
-    }
-}
-
+// The signature is checked over the exact bytes of CodeResources before they are parsed, so
+// a certificate-backed seal's manifest is read only once its signer vouches for it.
 Seal readVerifiedSeal(const fs::path& bundle, detail::StaticCodeMemo& memo) {
-    auto [bytes, manifest] = readManifest(bundle, memo);
-    Seal result{std::move(bytes), std::move(manifest), {}};
-    const auto signature = readSignature(seal::codeSignature(bundle));
-    if (signature.empty()) return result;
-    result.chain = verifiedChain(signature, result.codeResources, TrustAnchors::current().codeSigning);
-    if (!maySignCode(result.chain.front().get())) fail(CodeSigningError::untrusted, "no code-signing usage");
+    Seal result{readCodeResources(bundle), nullptr, {}};
+    const auto signature = readSealFile(seal::codeSignature(bundle), maxSignatureBytes);
+    if (!signature.empty()) {
+        result.chain = verifiedChain(signature, result.codeResources, TrustAnchors::current().codeSigning);
+        if (!maySignCode(result.chain.front().get()))
+            fail(CodeSigningError::untrusted, "no code-signing usage");
+    }
+    result.manifest = parseManifest(result.codeResources, memo);
     return result;
 }
 
@@ -285,7 +293,7 @@ bool isNotarized(const fs::path& bundle, const Seal& sealed) {
     std::error_code error;
     if (!fs::exists(seal::notarization(bundle), error)) return false;
     try {
-        verifiedChain(seal::readFile(seal::notarization(bundle)), sealed.codeResources,
+        verifiedChain(seal::readFile(seal::notarization(bundle), maxSignatureBytes), sealed.codeResources,
                       TrustAnchors::current().notary);
         return true;
     } catch (const std::system_error&) {
@@ -319,6 +327,16 @@ bool satisfies(const fs::path& bundle, const Seal& sealed, const Requirement::Cl
     return std::visit(Visitor{bundle, sealed}, clause);
 }
 
+// What nested code must satisfy: a certificate-backed seal of the team that sealed the bundle
+// holding it, so that an ad-hoc or foreign seal cannot pass as part of a team's app. A holder
+// whose seal names no team passes no team check itself, and asks nothing more of its nested code.
+std::optional<Requirement> sameTeam(const Seal& sealed) {
+    if (sealed.chain.empty()) return std::nullopt;
+    auto team = firstSubjectOU(sealed.chain.front().get());
+    if (!team) return std::nullopt;
+    return Requirement{{Requirement::AnchorAppleGeneric{}, Requirement::SubjectOU{0, std::move(*team)}}};
+}
+
 }  // namespace
 
 StaticCode::StaticCode(fs::path path)
@@ -336,11 +354,17 @@ void StaticCode::checkValidity(std::uint32_t flags, const Requirement* requireme
     const auto sealed = readVerifiedSeal(path_, *memo_);
     const auto resourceFlags = flags & (strictValidate | checkNestedCode);
     if (!(flags & doNotValidateResources) && !memo_->covers(sealed.codeResources, resourceFlags)) {
+        if (flags & strictValidate) {
+            const auto stray = seal::strayItems(path_);
+            if (!stray.empty()) fail(CodeSigningError::resourceModified, stray.front());
+        }
         validateResources(path_, sealed, flags & strictValidate);
         if (flags & checkNestedCode) {
+            const auto nestedRequirement = sameTeam(sealed);
             for (const auto& nested : nestedBundles(path_)) {
                 try {
-                    StaticCode(nested).checkValidity(flags, nullptr);
+                    StaticCode(nested).checkValidity(flags,
+                                                     nestedRequirement ? &*nestedRequirement : nullptr);
                 } catch (const std::system_error& error) {
                     fail(CodeSigningError::nestedCodeInvalid,
                          nested.lexically_relative(path_).generic_string() + ": " + error.what());
@@ -355,12 +379,12 @@ void StaticCode::checkValidity(std::uint32_t flags, const Requirement* requireme
 }
 
 SigningInformation StaticCode::signingInformation(std::uint32_t flags) const {
-    const auto [bytes, manifest] = readManifest(path_, *memo_);
+    const auto manifest = parseManifest(readCodeResources(path_), *memo_);
     SigningInformation info;
     info.identifier = *manifest->at(seal::identifierKey).string();
     if (flags & requirementInformationFlag) info.entitlements = manifest->at(seal::entitlementsKey);
     if (!(flags & signingInformationFlag)) return info;
-    const auto signature = readSignature(seal::codeSignature(path_));
+    const auto signature = readSealFile(seal::codeSignature(path_), maxSignatureBytes);
     if (signature.empty()) return info;
     auto input = ssl::memoryBio(signature);
     ssl::Cms cms(d2i_CMS_bio(input.get(), nullptr));

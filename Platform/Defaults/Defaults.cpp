@@ -3,16 +3,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <limits>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "Platform/Files/AtomicWrite.h"
-#include "Platform/Files/Rename.h"
+#include "Platform/Files/MoveAside.h"
 
 namespace platform {
 namespace {
@@ -52,36 +50,13 @@ std::optional<std::string> readFile(const std::filesystem::path& file) {
     return bytes;
 }
 
-std::string utcStamp() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm parts{};
-    ::gmtime_r(&now, &parts);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
-    return text;
-}
-
-// Moves the undecodable file out of the way under a name no earlier copy has, so no copy is lost.
-void moveAside(const std::filesystem::path& file) {
-    const std::string base = file.string() + ".corrupt-" + utcStamp();
-    for (int attempt = 1;; ++attempt) {
-        const std::string target = attempt == 1 ? base : base + "-" + std::to_string(attempt);
-        const auto result = platform::renameExclusively(file, target);
-        if (result.isMoved()) return;
-        if (result != RenameResult::taken() || attempt == 1000) {
-            const auto* failed = std::get_if<RenameResult::Failed>(&result.value);
-            fail(failed ? failed->error : EEXIST, "move aside " + file.string());
-        }
-    }
-}
-
 // The domain's object; an undecodable file is moved aside and reads as empty. Call with the lock held.
 nlohmann::json load(const std::filesystem::path& file) {
     const auto bytes = readFile(file);
     if (!bytes) return nlohmann::json::object();
     auto decoded = nlohmann::json::parse(*bytes, nullptr, false);
     if (decoded.is_object()) return decoded;
-    moveAside(file);
+    moveAside(file, {file.filename().string() + ".corrupt-", "%Y%m%dT%H%M%SZ", AsideName::Zone::utc, ""});
     return nlohmann::json::object();
 }
 

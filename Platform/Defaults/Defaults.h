@@ -12,7 +12,8 @@ namespace platform {
 // User-defaults domains (an application's preferences, or another application's when it is named):
 // one JSON object per domain in `folder`/<domain>.json, written atomically with sorted keys.
 // Every call reads the file anew, so a value another process wrote is seen. A file that cannot be
-// decoded is moved aside as "<domain>.json.corrupt-<UTC time>" and the domain reads as empty.
+// decoded is moved aside as "<domain>.json.corrupt-<UTC time>" (numbered when several fall in one
+// second) and the domain reads as empty.
 // Safe to use from any thread; failures of the file system throw std::system_error, as does a
 // domain name that is not a plain file name.
 class Defaults {

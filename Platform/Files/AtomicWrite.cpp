@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <fstream>
+#include <optional>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -29,6 +32,22 @@ private:
     int fd_;
 };
 
+// The process's umask, read without setting it: umask() can only be read by changing it, and for
+// that moment a folder or file another thread creates would get the wrong mode (umask 0 makes
+// it world-writable). None when the system does not report it.
+std::optional<mode_t> currentUmask() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (!line.starts_with("Umask:")) continue;
+        try {
+            return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+        } catch (const std::logic_error&) {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 void writeAtomically(const std::filesystem::path& file, std::string_view bytes) {
@@ -46,10 +65,11 @@ void writeAtomically(const std::filesystem::path& file, std::string_view bytes) 
             }
             written += static_cast<std::size_t>(n);
         }
-        // New files get the usual mode (mkstemp makes them owner-only).
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        if (::fchmod(fd.get(), 0666 & ~mask) != 0) fail("chmod " + temporary.string());
+        // New files get the usual mode; mkstemp makes them owner-only, which stays when the
+        // umask cannot be read.
+        if (const auto mask = currentUmask()) {
+            if (::fchmod(fd.get(), 0666 & ~*mask) != 0) fail("chmod " + temporary.string());
+        }
         if (::fsync(fd.get()) != 0) fail("fsync " + temporary.string());
         if (::close(fd.release()) != 0) fail("close " + temporary.string());
         if (::rename(temporary.c_str(), file.c_str()) != 0) fail("rename onto " + file.string());

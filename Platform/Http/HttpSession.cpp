@@ -46,6 +46,7 @@ struct Hop {
     std::string body;
     std::int64_t received = 0;
     Clock::time_point lastActivity = Clock::now();
+    std::int64_t dropped = 0;
     bool tooLarge = false;
     std::exception_ptr callbackError;
 
@@ -65,8 +66,12 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto& hop = *static_cast<Hop*>(user);
     const size_t length = size * count;
     hop.lastActivity = Clock::now();
-    // Only a 200 body is the caller's; redirect and error bodies are read and dropped.
-    if (hop.status() != 200) return length;
+    // Only a 200 body is the caller's; redirect and error bodies are read and dropped, and
+    // ended once they pass what any such page needs (the status stays the answer).
+    if (hop.status() != 200) {
+        hop.dropped += static_cast<std::int64_t>(length);
+        return hop.dropped > HttpSession::maxDroppedBody ? 0 : length;
+    }
     hop.received += static_cast<std::int64_t>(length);
     if (hop.received > hop.request.maxBody) {
         hop.tooLarge = true;
@@ -147,8 +152,10 @@ void setOptions(CURL* easy, const HttpSession::Settings& settings, const HttpSes
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &hop);
 }
 
-// Runs one hop to its end, watching the stop token and the idle limit between pieces of data.
-CURLcode runHop(CURLM* multi, CURL* easy, Hop& hop, const HttpSession::Request& request) {
+// Runs one hop to its end, watching the stop token, the idle limit between pieces of data and
+// the request's deadline.
+CURLcode runHop(CURLM* multi, CURL* easy, Hop& hop, const HttpSession::Request& request,
+                Clock::time_point deadline) {
     curl_multi_add_handle(multi, easy);
     std::stop_callback wake(request.stop, [multi] { curl_multi_wakeup(multi); });
     for (;;) {
@@ -162,7 +169,7 @@ CURLcode runHop(CURLM* multi, CURL* easy, Hop& hop, const HttpSession::Request& 
             curl_multi_remove_handle(multi, easy);
             throw HttpError(HttpError::Kind::cancelled, {});
         }
-        if (Clock::now() - hop.lastActivity > request.idleTimeout) {
+        if (Clock::now() - hop.lastActivity > request.idleTimeout || Clock::now() > deadline) {
             curl_multi_remove_handle(multi, easy);
             throw HttpError(HttpError::Kind::timedOut, {});
         }
@@ -211,17 +218,20 @@ HttpSession::Response HttpSession::get(const Url& start, const Request& request)
     std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
     if (!multi || !easy) throw HttpError(HttpError::Kind::failed, "libcurl could not make a transfer");
 
+    const auto deadline = Clock::now() + request.deadline;
     Url url = start;
     for (int redirects = 0;; ++redirects) {
         Hop hop(request, easy.get());
         curl_easy_reset(easy.get());
         setOptions(easy.get(), current, request, url.absoluteString(), connectTo.get(), hop);
-        const CURLcode result = runHop(multi.get(), easy.get(), hop, request);
+        const CURLcode result = runHop(multi.get(), easy.get(), hop, request, deadline);
         if (hop.callbackError) std::rethrow_exception(hop.callbackError);
         if (hop.tooLarge) throw HttpError(HttpError::Kind::tooLarge, url.absoluteString());
+        const long status = hop.status();
+        if (hop.dropped > maxDroppedBody)
+            throw HttpError(HttpError::Kind::status, "status " + std::to_string(status), status);
         if (result != CURLE_OK) throw HttpError(kindOf(result), curl_easy_strerror(result));
 
-        const long status = hop.status();
         char* location = nullptr;
         curl_easy_getinfo(easy.get(), CURLINFO_REDIRECT_URL, &location);
         if (status >= 300 && status < 400 && location) {

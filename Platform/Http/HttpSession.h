@@ -31,6 +31,9 @@ public:
     struct Request {
         // The longest wait for the next piece of data (the first one included); also the connect limit.
         std::chrono::milliseconds idleTimeout = std::chrono::seconds(30);
+        // The longest the whole request may take, redirects included, however steadily data
+        // arrives: a server that never stops sending cannot hold the caller forever.
+        std::chrono::milliseconds deadline = std::chrono::hours(4);
         // Asked for each redirect with its absolute target; false ends the request as refused, as
         // does a target that is not a URL. Without a decision no redirect is followed.
         std::function<bool(const Url& target)> redirect;
@@ -52,6 +55,10 @@ public:
 
     // Applies to the transfers that start afterwards.
     void configure(Settings settings);
+
+    // Bodies of other answers than 200 are read and dropped up to this size; a longer one ends the
+    // request with its status all the same.
+    static constexpr std::int64_t maxDroppedBody = 16 << 10;
 
     // The 200 response of the request, or throws HttpError. Exceptions thrown by the request's
     // callbacks end the transfer and are rethrown unchanged.

@@ -6,7 +6,8 @@
 namespace platform {
 
 // The application's own updater: the running app's bundle as host, started at once. The user
-// driver with windows is the application's; any driver will do.
+// driver with windows is the application's; any driver will do. The host counts as the running
+// application, so an update of it is relaunched.
 class SPUStandardUpdaterController {
 public:
     SPUStandardUpdaterController(bool startingUpdater, SPUUpdaterDelegate* updaterDelegate,

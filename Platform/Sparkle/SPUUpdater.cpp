@@ -11,6 +11,7 @@
 
 #include "Platform/Crypto/Base64.h"
 #include "Platform/Crypto/Ed25519.h"
+#include "Platform/Files/RemoveTree.h"
 #include "Platform/Sparkle/SUBundleLock.h"
 #include "Platform/Sparkle/SUInstaller.h"
 #include "Platform/Sparkle/SUStandardVersionComparator.h"
@@ -112,10 +113,7 @@ bool isInside(const std::filesystem::path& item, const std::filesystem::path& fo
 class Staging {
 public:
     explicit Staging(std::filesystem::path path) : path_(std::move(path)) {}
-    ~Staging() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
+    ~Staging() { removeTree(path_); }
     Staging(const Staging&) = delete;
     Staging& operator=(const Staging&) = delete;
     const std::filesystem::path& path() const { return path_; }
@@ -416,8 +414,10 @@ std::filesystem::path SPUUpdater::download(const std::shared_ptr<Cycle>& cycle, 
         post(cycle, [this, length = piece.size()] { driver_.showDownloadDidReceiveDataOfLength(length); });
     };
 
-    const auto limit =
-        item.contentLength > 0 ? std::min(item.contentLength + downloadMargin, downloadLimit) : downloadLimit;
+    // Compared before adding, so a declared length near 2^64 cannot wrap the sum to a small limit.
+    const auto limit = item.contentLength > 0 && item.contentLength < downloadLimit - downloadMargin
+                           ? item.contentLength + downloadMargin
+                           : downloadLimit;
     if (!env_.download) throw SUError::sparkle(SUError::invalidUpdater, "The updater has no network access.");
     try {
         env_.download(*item.fileURL, limit, sink, cycle->transfer.get_token());
@@ -484,7 +484,8 @@ void SPUUpdater::install(const std::shared_ptr<Cycle>& cycle, const Bundle& host
     checkStop(*cycle);
 
     std::error_code ignored;
-    const bool self = std::filesystem::equivalent(target, Bundle::main().path(), ignored);
+    const bool self =
+        std::filesystem::equivalent(target, env_.runningApp.value_or(Bundle::main().path()), ignored);
     post(cycle, [this, self] { driver_.showInstallingUpdate(!self, [] {}); });
     try {
         SUInstaller::swap(app, target, staging.path(), item.versionString);

@@ -49,6 +49,8 @@ public:
         // Starts the new copy of the running application after its own update; never called for
         // another app.
         std::function<void(const std::filesystem::path& app)> relaunch;
+        // The running application's bundle, which alone is relaunched; none: the main bundle.
+        std::optional<std::filesystem::path> runningApp;
         Executor mainThread;
     };
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -64,7 +65,8 @@ std::optional<std::chrono::system_clock::time_point> rfc822Date(std::string_view
     int month = -1;
     for (std::size_t i = 0; i < months.size(); ++i)
         if (words[1] == months[i]) month = static_cast<int>(i);
-    if (!day || !year || month < 0 || *day < 1 || *day > 31) return std::nullopt;
+    // Four-digit years only: larger ones overflow the calendar fields and the clock.
+    if (!day || !year || month < 0 || *day < 1 || *day > 31 || *year < 1 || *year > 9999) return std::nullopt;
     time.tm_mday = *day;
     time.tm_mon = month;
     time.tm_year = *year - 1900;
@@ -91,8 +93,15 @@ std::optional<std::chrono::system_clock::time_point> rfc822Date(std::string_view
     } else if (zone != "GMT" && zone != "UTC" && zone != "UT" && zone != "Z") {
         return std::nullopt;
     }
-    const std::time_t utc = ::timegm(&time);
-    return std::chrono::system_clock::from_time_t(utc - offset);
+    // The system clock counts nanoseconds and spans only some centuries around 1970.
+    using Clock = std::chrono::system_clock;
+    constexpr auto earliest =
+        std::chrono::duration_cast<std::chrono::seconds>(Clock::duration::min()).count() + 1;
+    constexpr auto latest =
+        std::chrono::duration_cast<std::chrono::seconds>(Clock::duration::max()).count() - 1;
+    const auto seconds = static_cast<std::int64_t>(::timegm(&time)) - offset;
+    if (seconds < earliest || seconds > latest) return std::nullopt;
+    return Clock::from_time_t(static_cast<std::time_t>(seconds));
 }
 
 std::string text(const pugi::xml_node& node, const std::string& name) {

@@ -67,8 +67,11 @@ HttpSession::Request SUHttpTransport::request(const Url& url, std::uint64_t maxB
 }
 
 std::string SUHttpTransport::fetch(const Url& url, std::uint64_t maxBody, std::stop_token stop) const {
+    auto request = this->request(url, maxBody, std::move(stop));
+    // A feed is small: its whole fetch may take minutes, not the hours a download may need.
+    request.deadline = std::chrono::minutes(2);
     try {
-        return session_->get(url, request(url, maxBody, std::move(stop))).body;
+        return session_->get(url, request).body;
     } catch (const HttpError& error) {
         throw urlError(error);
     }

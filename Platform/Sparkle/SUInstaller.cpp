@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "Platform/Bundle/Bundle.h"
+#include "Platform/Files/RemoveTree.h"
 #include "Platform/Files/Rename.h"
 
 namespace platform::SUInstaller {
@@ -62,8 +63,7 @@ void swap(const std::filesystem::path& replacement, const std::filesystem::path&
     }
     step(Step::verified);
 
-    std::error_code ignored;
-    std::filesystem::remove_all(staging, ignored);
+    removeTree(staging);
 }
 
 void cleanLeftovers(const std::filesystem::path& bundle) {
@@ -74,7 +74,7 @@ void cleanLeftovers(const std::filesystem::path& bundle) {
         if (!name.starts_with(prefix) || name.size() != prefix.size() + 6) continue;
         std::error_code ignored;
         if (entry.is_symlink(ignored) || !entry.is_directory(ignored)) continue;
-        std::filesystem::remove_all(entry.path(), ignored);
+        removeTree(entry.path());
     }
 }
 

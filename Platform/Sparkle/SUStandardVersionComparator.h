@@ -5,7 +5,9 @@
 namespace platform {
 
 // The update framework's standard order of version texts: "1.0b9" < "1.0b10" < "1.0" == "1.0.0"
-// < "1.0.1". Used to decide whether an appcast entry is newer than the running copy.
+// < "1.0.1". Used to decide whether an appcast entry is newer than the running copy. A "-" ends
+// the compared part ("1.5.5-335d3e2" == "1.5.5"); periods, other punctuation and white space all
+// separate alike; the leading numbers are padded with zeros ("1.0b1" == "1.0.0b1").
 class SUStandardVersionComparator {
 public:
     static const SUStandardVersionComparator& defaultComparator();

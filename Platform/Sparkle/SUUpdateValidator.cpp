@@ -4,6 +4,8 @@
 
 #include <compare>
 
+#include "Platform/CodeSigning/DeveloperID.h"
+#include "Platform/CodeSigning/Requirement.h"
 #include "Platform/CodeSigning/StaticCode.h"
 #include "Platform/Sparkle/SUError.h"
 #include "Platform/Sparkle/SUStandardVersionComparator.h"
@@ -36,6 +38,22 @@ void checkSeal(const std::filesystem::path& app, const Bundle& host, const Valid
     if (signer->team != hostSigner->team) throw invalid("The update is sealed by another team.");
     if (signer->identifier != hostSigner->identifier)
         throw invalid("The update is sealed with another identifier.");
+    // The same requirement as for installing the host: an update may not drop what made the
+    // installed copy a release build, and a debuggable build is never one.
+    if (signer->debuggable) throw invalid("The update is a debuggable build.");
+    if (hostSigner->developerID && !signer->developerID)
+        throw invalid("The update is not sealed with a Developer ID certificate.");
+    if (hostSigner->notarized && !signer->notarized) throw invalid("The update is not notarized.");
+}
+
+bool satisfies(const StaticCode& code, const std::string& requirement) {
+    const auto compiled = Requirement::compile(requirement);
+    try {
+        code.checkValidity(StaticCode::doNotValidateResources, &*compiled);
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    }
 }
 
 }  // namespace
@@ -45,8 +63,18 @@ std::optional<SUCodeSigner> sealSigner(const std::filesystem::path& app) {
     if (!code) return std::nullopt;
     try {
         code->checkValidity(StaticCode::checkNestedCode | StaticCode::strictValidate, nullptr);
-        auto information = code->signingInformation(StaticCode::signingInformationFlag);
-        return SUCodeSigner{std::move(information.identifier), std::move(information.teamIdentifier)};
+        auto information = code->signingInformation(StaticCode::signingInformationFlag |
+                                                    StaticCode::requirementInformationFlag);
+        const auto* getTaskAllow = information.entitlements
+                                       ? information.entitlements->find("com.apple.security.get-task-allow")
+                                       : nullptr;
+        return SUCodeSigner{
+            std::move(information.identifier), std::move(information.teamIdentifier),
+            satisfies(*code, std::string("anchor apple generic and certificate 1[field.") +
+                                 DeveloperID::intermediateMarker + "] exists and certificate leaf[field." +
+                                 DeveloperID::leafMarker + "] exists"),
+            satisfies(*code, "notarized"),
+            getTaskAllow && getTaskAllow->boolean() && *getTaskAllow->boolean()};
     } catch (const std::system_error&) {
         return std::nullopt;
     }

@@ -19,7 +19,8 @@ using ValidSigner = std::function<std::optional<SUCodeSigner>(const std::filesys
 bool isSealed(const std::filesystem::path& app);
 
 // The signer of `app`'s seal when the seal, its chain to the trust anchors, every sealed file and
-// every nested bundle check out; none otherwise.
+// every nested bundle check out, with its Developer ID, notarization and get-task-allow marks;
+// none otherwise.
 std::optional<SUCodeSigner> sealSigner(const std::filesystem::path& app);
 
 // The one app bundle at the top of `folder`: a real folder named *.app, the only one there.
@@ -29,7 +30,8 @@ std::filesystem::path singleApp(const std::filesystem::path& folder);
 // Checks `app` against the installed `host`: the same CFBundleIdentifier; CFBundleVersion equal to
 // `offeredVersion` and newer than the host's; a CFBundleExecutable that is a plain name of a
 // regular executable file in Contents/MacOS; and, when the host is sealed, a valid seal by the
-// host's team with the host's signing identifier, as `validSigner` reads seals. Throws SUError.
+// host's team with the host's signing identifier, not debuggable, Developer ID and notarized when
+// the host is, as `validSigner` reads seals. Throws SUError.
 void validate(const std::filesystem::path& app, const Bundle& host, const std::string& offeredVersion,
               const ValidSigner& validSigner = sealSigner);
 

@@ -96,6 +96,15 @@ RunningApplication::RunningApplication(int pidfd, pid_t pid, std::filesystem::pa
       identifier_(std::move(identifier)) {}
 
 std::vector<RunningApplication> RunningApplication::withBundleIdentifier(std::string_view identifier) {
+    return listing([identifier](const std::string& found) { return found == identifier; });
+}
+
+std::vector<RunningApplication> RunningApplication::all() {
+    return listing([](const std::string&) { return true; });
+}
+
+std::vector<RunningApplication> RunningApplication::listing(
+    const std::function<bool(const std::string&)>& wanted) {
     std::vector<std::pair<pid_t, fs::path>> candidates;
     std::error_code error;
     for (fs::directory_iterator it("/proc", error), end; !error && it != end; it.increment(error)) {
@@ -110,7 +119,7 @@ std::vector<RunningApplication> RunningApplication::withBundleIdentifier(std::st
         // alive its id cannot be given to another, so what was read belongs to it.
         const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
         if (pidfd < 0) continue;
-        RunningApplication candidate(pidfd, pid, {}, std::string(identifier));
+        RunningApplication candidate(pidfd, pid, {}, {});
         const auto app = bundleOf(folder);
         if (!app) continue;
         auto bundle = resolvedPath(*app);
@@ -118,8 +127,9 @@ std::vector<RunningApplication> RunningApplication::withBundleIdentifier(std::st
         if (inserted) {
             if (const auto opened = Bundle::open(bundle)) known->second = opened->identifier();
         }
-        if (known->second != identifier || hasExited(pidfd)) continue;
+        if (!known->second || !wanted(*known->second) || hasExited(pidfd)) continue;
         candidate.bundle_ = std::move(bundle);
+        candidate.identifier_ = *known->second;
         result.push_back(std::move(candidate));
     }
     return result;

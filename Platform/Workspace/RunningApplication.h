@@ -2,6 +2,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,6 +19,9 @@ public:
     // started through a #! line), is Contents/MacOS/<file> of an app whose CFBundleIdentifier is
     // `identifier`; in process-id order. Processes this user may not inspect are not listed.
     static std::vector<RunningApplication> withBundleIdentifier(std::string_view identifier);
+    // Every process that runs, in the same sense, from an app whose Info.plist names a
+    // CFBundleIdentifier, with that identifier; in process-id order.
+    static std::vector<RunningApplication> all();
 
     // Takes over `pidfd`, which refers to the process `pid` running from `bundle`.
     RunningApplication(int pidfd, pid_t pid, std::filesystem::path bundle, std::string identifier);
@@ -34,6 +38,10 @@ public:
 
 private:
     struct Descriptor;
+
+    // The running app processes whose bundle's identifier `wanted` accepts.
+    static std::vector<RunningApplication> listing(const std::function<bool(const std::string&)>& wanted);
+
     std::shared_ptr<const Descriptor> pidfd_;
     pid_t pid_;
     std::filesystem::path bundle_;

@@ -2,11 +2,29 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#include <atomic>
 #include <csignal>
 #include <fstream>
 #include <sstream>
 
 #include "tests/support/TempDir.h"
+
+namespace {
+
+std::atomic<int> umaskCalls{0};
+
+}  // namespace
+
+// Every umask() of this test program comes here and is counted. umask() cannot read the mask
+// without setting it, so a call during a write means that, for a moment, every file or folder
+// another thread created got the wrong mode.
+extern "C" mode_t umask(mode_t mask) noexcept {
+    ++umaskCalls;
+    return static_cast<mode_t>(::syscall(SYS_umask, mask));
+}
 
 namespace {
 
@@ -48,6 +66,22 @@ TEST(AtomicWrite, FailedWriteKeepsTheOldContent) {
 
     EXPECT_EQ(contents(file), "old");
     EXPECT_EQ(entries(dir.path()), 1);
+}
+
+TEST(AtomicWrite, GivesTheUsualModeWithoutTouchingTheUmask) {
+    support::TempDir dir;
+    for (const mode_t mask : {mode_t{022}, mode_t{027}, mode_t{077}, mode_t{0}}) {
+        SCOPED_TRACE(mask);
+        const mode_t saved = ::umask(mask);
+        umaskCalls = 0;
+        const auto file = dir.path() / ("mask" + std::to_string(mask));
+        platform::writeAtomically(file, "x");
+        EXPECT_EQ(umaskCalls, 0);
+        ::umask(saved);
+        struct stat info {};
+        ASSERT_EQ(::stat(file.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
+    }
 }
 
 TEST(AtomicWrite, NeverReplacesAFolder) {

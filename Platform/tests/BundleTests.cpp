@@ -43,6 +43,12 @@ TEST(Bundle, ReadsInfoFromContentsOrFlat) {
     EXPECT_EQ(flat->identifier(), "com.example.kit");
 }
 
+std::string repeated(const std::string& text, std::size_t times) {
+    std::string result;
+    for (std::size_t i = 0; i < times; ++i) result += text;
+    return result;
+}
+
 TEST(Bundle, UnreadableInfoGivesAnEmptyOne) {
     support::TempDir dir;
     const struct {
@@ -53,6 +59,10 @@ TEST(Bundle, UnreadableInfoGivesAnEmptyOne) {
         {"garbage", "\x01\x02 not a property list"},
         {"cut binary", "bplist00\x10"},
         {"not a dictionary", "<plist version=\"1.0\"><array><string>a</string></array></plist>"},
+        {"nested 100000 deep", "<plist version=\"1.0\"><dict><key>a</key>" + repeated("<array>", 100000) +
+                                   repeated("</array>", 100000) + "</dict></plist>"},
+        {"over a megabyte", "<plist version=\"1.0\"><dict><key>CFBundleIdentifier</key><string>" +
+                                std::string(1 << 20, 'a') + "</string></dict></plist>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

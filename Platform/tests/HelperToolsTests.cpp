@@ -1,12 +1,18 @@
 // The ditto and hdiutil helpers run as the unpacker runs them: as programs, judged by their exit
 // status, standard error and what they leave on disk.
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
+#include <functional>
+#include <set>
 
 #include "Platform/Bundle/PropertyList.h"
+#include "Platform/Files/RemoveTree.h"
 #include "Platform/Process/Process.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestSigning.h"
@@ -19,6 +25,34 @@ namespace {
 
 platform::Process::Result helper(const char* name, std::vector<std::string> arguments) {
     return platform::Process(fs::path(PORVALIS_HELPERS_DIR) / name, std::move(arguments)).run();
+}
+
+using support::ZipEntry;
+using Type = ZipEntry::Type;
+constexpr uid_t nobody = 65534;
+
+// Runs `work` in a child process as the unprivileged user nobody; true when it returned true.
+bool asNobody(const std::function<bool()>& work) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const bool done =
+            ::setgroups(0, nullptr) == 0 && ::setgid(nobody) == 0 && ::setuid(nobody) == 0 && work();
+        ::_exit(done ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+mode_t modeOf(const fs::path& item) {
+    struct stat info {};
+    return ::lstat(item.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+std::set<std::string> namesIn(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& item : fs::directory_iterator(folder)) names.insert(item.path().filename().string());
+    return names;
 }
 
 }  // namespace
@@ -54,6 +88,167 @@ TEST(Ditto, RefusesUnknownFormsAndBadArchivesWithAStatus) {
                   .exitCode,
               1);
     EXPECT_EQ(helper("ditto", {"-x", (dir.path() / "junk.zip").string()}).exitCode, 64);
+}
+
+// A failed expansion removes what it wrote (and only that): two links that are harmless by their
+// text alone lead out together, and must not stay when a later entry is refused.
+TEST(Ditto, FailedExpansionLeavesOnlyWhatWasThere) {
+    const std::vector<ZipEntry> escapingLinks = {
+        {"a/", Type::folder, "", 0755}, {"a/up", Type::link, ".."}, {"a/esc", Type::link, "up/.."}};
+    const struct {
+        const char* name;
+        std::vector<ZipEntry> entries;
+        std::vector<std::string> limit;
+        bool expands;
+    } cases[] = {
+        {"escaping links, then a refused name",
+         [&] {
+             auto entries = escapingLinks;
+             entries.push_back({"../evil", Type::file, "x"});
+             return entries;
+         }(),
+         {},
+         false},
+        {"escaping links at the end", escapingLinks, {}, false},
+        {"more than the limit",
+         {{"Foo.app/", Type::folder, "", 0755}, {"Foo.app/big", Type::file, std::string(200000, 'z')}},
+         {"-limit", "100000"},
+         false},
+        {"within the limit",
+         {{"Foo.app/", Type::folder, "", 0755}, {"Foo.app/big", Type::file, std::string(100000, 'z')}},
+         {"-limit", "100000"},
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        support::TempDir dir;
+        support::writeZip(dir.path() / "x.zip", c.entries);
+        const auto destination = dir.path() / "d";
+        fs::create_directories(destination);
+        std::ofstream(destination / "keep") << "x";
+        std::vector<std::string> arguments{"-x", "-k"};
+        arguments.insert(arguments.end(), c.limit.begin(), c.limit.end());
+        arguments.insert(arguments.end(), {(dir.path() / "x.zip").string(), destination.string()});
+        const auto result = helper("ditto", arguments);
+        EXPECT_EQ(result.succeeded(), c.expands) << result.errorOutput;
+        if (!c.expands) {
+            EXPECT_EQ(namesIn(destination), std::set<std::string>{"keep"});
+        }
+    }
+
+    support::TempDir dir;
+    support::makeApp(dir.path() / "Foo.app", "com.x.foo",
+                     {{"Contents/Resources/big", std::string(200000, 'z')}});
+    const auto copy = dir.path() / "out" / "Foo.app";
+    EXPECT_EQ(
+        helper("ditto", {"-limit", "100000", (dir.path() / "Foo.app").string(), copy.string()}).exitCode, 1);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(copy)));
+}
+
+// 7-Zip and Python flag UTF-8 names; they expand, and the name checks still hold for them.
+TEST(Ditto, NamesFlaggedAsUtf8Expand) {
+    const struct {
+        const char* name;
+        std::string entry;
+        bool expands;
+    } cases[] = {
+        {"accented app name", "Caf\u00e9.app/Contents/Info.plist", true},
+        {"accented name with ..", "Caf\u00e9.app/../../\u00e9vil", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        support::TempDir dir;
+        support::writeZip(dir.path() / "x.zip", {{c.entry, Type::file, "<plist/>"}}, true);
+        const auto result =
+            helper("ditto", {"-x", "-k", (dir.path() / "x.zip").string(), (dir.path() / "d").string()});
+        EXPECT_EQ(result.succeeded(), c.expands) << result.errorOutput;
+        EXPECT_EQ(fs::exists(dir.path() / "d" / c.entry), c.expands);
+    }
+}
+
+// Whatever modes an archive or image holds, no other user may write to what it expands to, and
+// its owner can always enter, check and remove its folders.
+TEST(HelperTools, ExpandedModesAreSafe) {
+    const struct {
+        const char* name;
+        int mode;
+        bool folder;
+        mode_t expected;
+    } cases[] = {
+        {"world-writable file", 0777, false, 0755},
+        {"group-writable file", 0664, false, 0644},
+        {"sticky world-writable folder", 01777, true, 0755},
+        {"folder of mode 000", 0, true, 0700},
+        {"set-uid file", 04755, false, 0755},
+    };
+    support::TempDir dir;
+    std::vector<ZipEntry> entries{{"Foo.app/", Type::folder, "", 0755}};
+    const auto volume = dir.path() / "volume";
+    support::makeApp(volume / "Foo.app", "com.x.foo");
+    for (const auto& c : cases) {
+        const std::string name = std::string("Foo.app/") + c.name;
+        if (c.folder) {
+            entries.push_back({name + "/", Type::folder, "", c.mode});
+            entries.push_back({name + "/inner", Type::file, "x", 0644});
+            fs::create_directories(volume / name);
+            std::ofstream(volume / name / "inner") << "x";
+        } else {
+            entries.push_back({name, Type::file, "x", c.mode});
+            std::ofstream(volume / name) << "x";
+        }
+    }
+    support::writeZip(dir.path() / "x.zip", entries);
+    for (const auto& c : cases) ::chmod((volume / "Foo.app" / c.name).c_str(), static_cast<mode_t>(c.mode));
+    support::makeDiskImage(volume, dir.path() / "x.dmg");
+
+    const auto zipped =
+        helper("ditto", {"-x", "-k", (dir.path() / "x.zip").string(), (dir.path() / "z").string()});
+    ASSERT_TRUE(zipped.succeeded()) << zipped.errorOutput;
+    fs::create_directories(dir.path() / "mount");
+    const auto attached = helper("hdiutil", {"attach", "-mountrandom", (dir.path() / "mount").string(),
+                                             "-plist", (dir.path() / "x.dmg").string()});
+    ASSERT_TRUE(attached.succeeded()) << attached.errorOutput;
+    const fs::path mountPoint = *platform::PropertyList::parse(attached.output)
+                                     ->find("system-entities")
+                                     ->array()
+                                     ->front()
+                                     .find("mount-point")
+                                     ->string();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(modeOf(dir.path() / "z" / "Foo.app" / c.name), c.expected);
+        EXPECT_EQ(modeOf(mountPoint / "Foo.app" / c.name), c.expected);
+    }
+}
+
+// A normal user (not root, whom no mode stops) expands a folder of mode 000 and removes it again.
+TEST(HelperTools, UnprivilegedUserExpandsAndRemovesFoldersOfMode000) {
+    if (::geteuid() != 0) GTEST_SKIP() << "acting as another user needs root";
+    support::TempDir dir;
+    ASSERT_EQ(::chown(dir.path().c_str(), nobody, nobody), 0);
+    const auto zip = dir.path() / "x.zip";
+    support::writeZip(zip, {{"Foo.app/", Type::folder, "", 0755},
+                            {"Foo.app/Locked/", Type::folder, "", 0},
+                            {"Foo.app/Locked/inner", Type::file, "x"}});
+    const auto destination = dir.path() / "d";
+    const auto result = platform::Process("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups",
+                                                      (fs::path(PORVALIS_HELPERS_DIR) / "ditto").string(),
+                                                      "-x", "-k", zip.string(), destination.string()})
+                            .run();
+    EXPECT_TRUE(result.succeeded()) << result.errorOutput;
+    EXPECT_TRUE(asNobody([&] { return !platform::removeTree(destination); }));
+    EXPECT_FALSE(fs::exists(destination));
+
+    // A tree the user locked by hand goes as well.
+    const auto locked = dir.path() / "locked";
+    EXPECT_TRUE(asNobody([&] {
+        fs::create_directories(locked / "a" / "b");
+        std::ofstream(locked / "a" / "b" / "f") << "x";
+        ::chmod((locked / "a" / "b").c_str(), 0);
+        ::chmod((locked / "a").c_str(), 0);
+        return !platform::removeTree(locked);
+    }));
+    EXPECT_FALSE(fs::exists(locked));
 }
 
 TEST(Hdiutil, AttachRepliesWithAMountPointAndDetachRemovesIt) {
@@ -92,14 +287,47 @@ TEST(Hdiutil, DetachLeavesAFolderThatAttachDidNotMake) {
     EXPECT_TRUE(fs::exists(folder / "keep"));
 }
 
+// Only a UDIF image of a volume attaches: not anything else 7-Zip reads, and not an image whose
+// files declare more than the limit.
 TEST(Hdiutil, FailedAttachLeavesNothingInTheMountFolder) {
     support::TempDir dir;
-    const auto mount = dir.path() / "mount";
-    fs::create_directories(mount);
+    const auto volume = dir.path() / "volume";
+    support::makeApp(volume / "Foo.app", "com.x.foo", {{"Contents/Resources/big", std::string(200000, 'z')}});
+    support::writeZip(dir.path() / "app.zip", {{"Foo.app/Contents/Info.plist", Type::file, "<plist/>"}});
+    const auto tarred =
+        platform::Process("tar", {"-cf", (dir.path() / "app.tar").string(), "-C", volume.string(), "Foo.app"})
+            .run();
+    ASSERT_TRUE(tarred.succeeded()) << tarred.errorOutput;
+    support::writeUdif(dir.path() / "app.zip", dir.path() / "zip-inside.dmg");
+    support::makeDiskImage(volume, dir.path() / "app.dmg");
     std::ofstream(dir.path() / "junk.dmg") << "not an image";
-    const auto result = helper(
-        "hdiutil", {"attach", "-mountrandom", mount.string(), "-plist", (dir.path() / "junk.dmg").string()});
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_TRUE(result.errorOutput.starts_with("hdiutil: ")) << result.errorOutput;
-    EXPECT_TRUE(fs::is_empty(mount));
+    const struct {
+        const char* name;
+        const char* image;
+        std::vector<std::string> limit;
+        bool attaches;
+    } cases[] = {
+        {"junk", "junk.dmg", {}, false},
+        {"a zip", "app.zip", {}, false},
+        {"a tar", "app.tar", {}, false},
+        {"a zip inside a UDIF image", "zip-inside.dmg", {}, false},
+        {"an image declaring more than the limit", "app.dmg", {"-limit", "100000"}, false},
+        {"an image within the limit", "app.dmg", {"-limit", "1000000"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto mount = dir.path() / "mount";
+        fs::remove_all(mount);
+        fs::create_directories(mount);
+        std::vector<std::string> arguments{"attach"};
+        arguments.insert(arguments.end(), c.limit.begin(), c.limit.end());
+        arguments.insert(arguments.end(),
+                         {"-mountrandom", mount.string(), "-plist", (dir.path() / c.image).string()});
+        const auto result = helper("hdiutil", arguments);
+        EXPECT_EQ(result.succeeded(), c.attaches) << result.errorOutput;
+        if (c.attaches) continue;
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_TRUE(result.errorOutput.starts_with("hdiutil: ")) << result.errorOutput;
+        EXPECT_TRUE(fs::is_empty(mount));
+    }
 }

@@ -152,6 +152,39 @@ TEST_F(HttpSessionTest, IdleLimitIsBetweenPiecesOfData) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
 }
 
+// A server that never stops sending ends the request: an error page by its size, a steady 200
+// body by the deadline. The bounds are wide for a loaded machine; without the limits neither ends.
+TEST_F(HttpSessionTest, EndlessAnswersEnd) {
+    site.route("/endless-error", [](const httplib::Request&, httplib::Response& response) {
+        response.status = 500;
+        response.set_chunked_content_provider("text/plain", [](std::size_t, httplib::DataSink& sink) {
+            const std::string piece(1024, 'e');
+            return sink.write(piece.data(), piece.size());
+        });
+    });
+    site.slow("/endless-steady", std::string(6000, 's'), 6000, 20ms);
+    HttpSession::Request limited;
+    limited.deadline = 1s;
+    const struct {
+        const char* name;
+        const char* path;
+        HttpSession::Request request;
+        HttpError::Kind expect;
+        long status;
+    } cases[] = {
+        {"endless error page", "/endless-error", {}, HttpError::Kind::status, 500},
+        {"steady body past the deadline", "/endless-steady", limited, HttpError::Kind::timedOut, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto start = std::chrono::steady_clock::now();
+        long status = 0;
+        EXPECT_EQ(failure(TestSite::url(c.path), c.request, &status), c.expect);
+        EXPECT_EQ(status, c.status);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
+    }
+}
+
 TEST_F(HttpSessionTest, StopTokenCancelsPromptly) {
     site.slow("/long", std::string(100, 'l'), 100, 100ms);
     std::stop_source stop;

@@ -4,6 +4,8 @@
 #include <plist/plist.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -93,6 +95,102 @@ TEST(PropertyList, GarbageIsNoList) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(PropertyList::parse(c.bytes), std::nullopt);
     }
+}
+
+// A binary list written object by object, as a hostile tool would: each object's raw bytes,
+// references two bytes wide, offsets four, object 0 at the top.
+std::string binaryList(const std::vector<std::string>& objects) {
+    std::string out = "bplist00";
+    std::vector<std::uint32_t> offsets;
+    for (const auto& object : objects) {
+        offsets.push_back(static_cast<std::uint32_t>(out.size()));
+        out += object;
+    }
+    const auto table = out.size();
+    const auto bigEndian = [&out](std::uint64_t value, int width) {
+        for (int i = width - 1; i >= 0; --i) out.push_back(static_cast<char>(value >> (8 * i) & 0xFF));
+    };
+    for (const auto offset : offsets) bigEndian(offset, 4);
+    out.append(6, '\0');
+    out.push_back(4);
+    out.push_back(2);
+    bigEndian(objects.size(), 8);
+    bigEndian(0, 8);
+    bigEndian(table, 8);
+    return out;
+}
+
+std::string reference(std::size_t index) {
+    return {static_cast<char>(index >> 8), static_cast<char>(index & 0xFF)};
+}
+
+// Object i is an array holding object i + 1 `width` times; the last one is empty.
+std::string nestedArrays(std::size_t depth, int width = 1) {
+    std::vector<std::string> objects;
+    for (std::size_t i = 0; i + 1 < depth; ++i) {
+        std::string array(1, static_cast<char>(0xA0 | width));
+        for (int j = 0; j < width; ++j) array += reference(i + 1);
+        objects.push_back(array);
+    }
+    objects.push_back(std::string(1, static_cast<char>(0xA0)));
+    return binaryList(objects);
+}
+
+std::string nestedXml(std::size_t depth) {
+    std::string xml = "<?xml version=\"1.0\"?><plist version=\"1.0\">";
+    for (std::size_t i = 0; i < depth; ++i) xml += "<array>";
+    for (std::size_t i = 0; i < depth; ++i) xml += "</array>";
+    return xml + "</plist>";
+}
+
+// A dictionary { key: value } whose key and value are UTF-16 texts of the given code units.
+std::string utf16Dictionary(const std::u16string& key, const std::u16string& value) {
+    const auto text = [](const std::u16string& units) {
+        std::string object(1, static_cast<char>(0x60 | units.size()));
+        for (const auto unit : units) {
+            object.push_back(static_cast<char>(unit >> 8));
+            object.push_back(static_cast<char>(unit & 0xFF));
+        }
+        return object;
+    };
+    return binaryList(
+        {std::string(1, static_cast<char>(0xD1)) + reference(1) + reference(2), text(key), text(value)});
+}
+
+// Lists that once ended the process (a libplist assertion, a stack overflow) or that would
+// exhaust memory are refused; lists just like them but harmless still read.
+TEST(PropertyList, HostileListsAreRefusedNotFatal) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool reads;
+    } cases[] = {
+        {"text holding U+0000", utf16Dictionary(u"k\u00e9", std::u16string(u"a\0b", 3)), false},
+        {"key holding U+0000", utf16Dictionary(std::u16string(u"k\0\u00e9", 3), u"v"), false},
+        {"UTF-16 texts", utf16Dictionary(u"k\u00e9", u"v\u00e9"), true},
+        {"30000 nested binary arrays", nestedArrays(30000), false},
+        {"200 nested binary arrays", nestedArrays(200), true},
+        {"30000 nested xml arrays", nestedXml(30000), false},
+        {"200 nested xml arrays", nestedXml(200), true},
+        {"shared arrays expanding to 2^40 nodes", nestedArrays(40, 2), false},
+        {"shared arrays expanding to 2^10 nodes", nestedArrays(10, 2), true},
+        {"an array holding itself", binaryList({std::string("\xA1") + reference(0)}), false},
+        {"a reference past the objects", binaryList({std::string("\xA1") + reference(7)}), false},
+        {"a text longer than the file", binaryList({std::string("\x6F\x13\xFF\xFF\xFF\xFF")}), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PropertyList::parse(c.bytes).has_value(), c.reads);
+    }
+    const auto text = PropertyList::parse(utf16Dictionary(u"k\u00e9", u"v\u00e9"));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(*text->find("k\u00e9")->string(), "v\u00e9");
+}
+
+TEST(PropertyList, XmlOnlyRefusesBinary) {
+    const auto binary = toBinary(sampleXml);
+    EXPECT_EQ(PropertyList::parseXml(binary), std::nullopt);
+    EXPECT_EQ(PropertyList::parseXml(sampleXml), PropertyList::parse(sampleXml));
 }
 
 }  // namespace

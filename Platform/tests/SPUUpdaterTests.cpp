@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <future>
+#include <limits>
 #include <mutex>
 
 #include "Platform/Executors/SerialQueue.h"
@@ -252,6 +253,17 @@ TEST_F(SPUUpdaterCycle, DismissedOrDroppedOfferEndsTheCycleWithoutDownloading) {
                                         "dismissUpdateInstallation", "didFinishUpdateCycle 0 none"}));
         EXPECT_EQ(installedMarker(), "old");
     }
+}
+
+// A declared length whose sum with the margin passes 2^64 gets the overall limit, not a wrapped one.
+TEST_F(SPUUpdaterCycle, DeclaredLengthNearTheTopOfItsRangeSaturates) {
+    auto offer = publish("2", zipURL);
+    offer.length = std::numeric_limits<std::uint64_t>::max() - SPUUpdater::downloadMargin + 10;
+    feeds[feedURL] = feedOf({offer});
+    auto updater = started();
+    updater->checkForUpdates();
+    ASSERT_TRUE(recorder.waitForCycleEnd());
+    EXPECT_EQ(installedMarker(), "new 2");
 }
 
 TEST_F(SPUUpdaterCycle, UpdateCycleWithNothingNewerShowsNotFound) {

@@ -74,6 +74,29 @@ TEST(SUAppcast, FollowsTheNameSpaceWhateverItsPrefix) {
     EXPECT_EQ(appcast.items[0].edSignature, "AA==");
 }
 
+// Years beyond four digits or the clock's range read as no date, never as an overflowed one.
+TEST(SUAppcast, DatesOutsideTheClocksRangeAreNone) {
+    const struct {
+        const char* date;
+        std::optional<std::chrono::system_clock::time_point> expected;
+    } cases[] = {
+        {"Fri, 01 Jan 2100 00:00:00 +0000", utc(4102444800)},
+        {"Fri, 01 Jan 9999 00:00:00 +0000", std::nullopt},
+        {"Fri, 01 Jan 2147483647 00:00:00 +0000", std::nullopt},
+        {"Fri, 01 Jan -2147483648 00:00:00 +0000", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.date);
+        const auto feed = SUAppcast::parse(
+            std::string(
+                R"(<rss xmlns:sparkle="http://www.andymatuschak.org/xml-namespaces/sparkle"><channel>)") +
+            "<item><sparkle:version>2</sparkle:version><pubDate>" + c.date +
+            "</pubDate></item></channel></rss>");
+        ASSERT_EQ(feed.items.size(), 1u);
+        EXPECT_EQ(feed.items.front().date, c.expected);
+    }
+}
+
 TEST(SUAppcast, RefusesWhatIsNotAFeed) {
     for (const char* text : {"", "not xml", "<html><body/></html>", "<rss><item/></rss>", "<rss><channel>"}) {
         SCOPED_TRACE(text);

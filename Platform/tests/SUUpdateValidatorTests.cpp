@@ -49,6 +49,11 @@ TEST(SUUpdateValidator, RefusesEveryBundleThatIsNotTheOfferedNewerBuildOfTheSame
          {},
          SUError::downgrade,
          "0.9"},
+        {"the installed build with another commit after a dash",
+         {{"CFBundleIdentifier", "com.example.tool"}, {"CFBundleVersion", "1.0-335d3e2"}},
+         {},
+         SUError::downgrade,
+         "1.0-335d3e2"},
         {"executable name with a path",
          {{"CFBundleIdentifier", "com.example.tool"},
           {"CFBundleVersion", "2"},
@@ -100,6 +105,13 @@ TEST(SUUpdateValidator, SealedHostNeedsTheSameTeamAndIdentifier) {
         {"host seal does not verify", std::nullopt, ours, false},
         {"ad hoc seals, no team", SUCodeSigner{"com.example.tool", std::nullopt},
          SUCodeSigner{"com.example.tool", std::nullopt}, false},
+        {"debuggable update", ours, SUCodeSigner{"com.example.tool", "TEAM1", false, false, true}, false},
+        {"Developer ID host, update without", SUCodeSigner{"com.example.tool", "TEAM1", true}, ours, false},
+        {"Developer ID host and update", SUCodeSigner{"com.example.tool", "TEAM1", true},
+         SUCodeSigner{"com.example.tool", "TEAM1", true}, true},
+        {"notarized host, update not", SUCodeSigner{"com.example.tool", "TEAM1", true, true},
+         SUCodeSigner{"com.example.tool", "TEAM1", true}, false},
+        {"host not notarized, update is", ours, SUCodeSigner{"com.example.tool", "TEAM1", true, true}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -180,27 +192,23 @@ TEST(SUUpdateValidator, RealSealsOfTheSameTeamOnly) {
     support::TempDir dir;
     const support::TestSigning signing(dir.path() / "pki", "TEAMSEAL1");
     signing.install();
+    const auto sealed = [&](const char* identifier, const platform::SigningIdentity& identity,
+                            platform::PropertyList::Dictionary entitlements = {}, bool notarized = false) {
+        return [&, identifier, identity, entitlements, notarized](const fs::path& app) {
+            platform::sealBundle(app, identifier, entitlements, identity);
+            if (notarized) platform::notarizeBundle(app, signing.notary());
+        };
+    };
     const struct {
         const char* name;
         std::function<void(const fs::path&)> seal;
         bool accepted;
+        bool notarizedHost = false;
     } cases[] = {
-        {"same team",
-         [&](const fs::path& app) {
-             platform::sealBundle(app, "com.example.tool", {}, signing.developerID());
-         },
-         true},
-        {"another team",
-         [&](const fs::path& app) { platform::sealBundle(app, "com.example.tool", {}, signing.otherTeam()); },
-         false},
-        {"an untrusted root",
-         [&](const fs::path& app) { platform::sealBundle(app, "com.example.tool", {}, signing.untrusted()); },
-         false},
-        {"another signing identifier",
-         [&](const fs::path& app) {
-             platform::sealBundle(app, "com.example.other", {}, signing.developerID());
-         },
-         false},
+        {"same team", sealed("com.example.tool", signing.developerID()), true},
+        {"another team", sealed("com.example.tool", signing.otherTeam()), false},
+        {"an untrusted root", sealed("com.example.tool", signing.untrusted()), false},
+        {"another signing identifier", sealed("com.example.other", signing.developerID()), false},
         {"changed after sealing",
          [&](const fs::path& app) {
              platform::sealBundle(app, "com.example.tool", {}, signing.developerID());
@@ -208,6 +216,13 @@ TEST(SUUpdateValidator, RealSealsOfTheSameTeamOnly) {
          },
          false},
         {"unsealed", [](const fs::path&) {}, false},
+        {"the team's development certificate", sealed("com.example.tool", signing.development()), false},
+        {"get-task-allow",
+         sealed("com.example.tool", signing.developerID(), {{"com.apple.security.get-task-allow", {true}}}),
+         false},
+        {"notarized host, update not", sealed("com.example.tool", signing.developerID()), false, true},
+        {"notarized host and update", sealed("com.example.tool", signing.developerID(), {}, true), true,
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -216,6 +231,7 @@ TEST(SUUpdateValidator, RealSealsOfTheSameTeamOnly) {
         const auto app = work.path() / "New.app";
         makeApp(installed, {{"CFBundleIdentifier", "com.example.tool"}, {"CFBundleVersion", "1"}});
         platform::sealBundle(installed, "com.example.tool", {}, signing.developerID());
+        if (c.notarizedHost) platform::notarizeBundle(installed, signing.notary());
         makeApp(app, {{"CFBundleIdentifier", "com.example.tool"}, {"CFBundleVersion", "2"}});
         c.seal(app);
         const auto host = platform::Bundle::open(installed).value();

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <plist/plist.h>
+
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <vector>
 
@@ -99,6 +103,17 @@ TEST_F(StaticCodeTest, FlagsDecideHowMuchOfTheBundleIsChecked) {
              platform::sealBundle(a, "com.test.x", {}, std::nullopt);
          },
          strict, std::nullopt},
+        {"executable beside the seal, strict",
+         [](const fs::path& a) { write(a / "Contents/_CodeSignature/run", "#!/bin/sh\n"); }, strict,
+         CodeSigningError::resourceModified},
+        {"app inside the seal folder, strict",
+         [](const fs::path& a) { support::makeApp(a / "Contents/_CodeSignature/Hidden.app", "com.hidden"); },
+         nested, CodeSigningError::resourceModified},
+        {"link beside the seal, strict",
+         [](const fs::path& a) { fs::create_symlink("CodeResources", a / "Contents/_CodeSignature/Alias"); },
+         strict, CodeSigningError::resourceModified},
+        {"file beside the seal, lenient",
+         [](const fs::path& a) { write(a / "Contents/_CodeSignature/x", "x"); }, 0, std::nullopt},
         {"absolute link",
          [](const fs::path& a) {
              fs::create_symlink("/etc", a / "Contents/etc");
@@ -112,6 +127,77 @@ TEST_F(StaticCodeTest, FlagsDecideHowMuchOfTheBundleIsChecked) {
         const auto app = sealedApp("App" + std::to_string(index++), signing_.developerID());
         c.change(app);
         EXPECT_EQ(failure(app, c.flags), c.expected);
+    }
+}
+
+TEST_F(StaticCodeTest, NestedCodeNeedsACertificateSealOfTheSameTeam) {
+    const struct {
+        const char* name;
+        std::optional<platform::SigningIdentity> nestedIdentity;
+        std::optional<platform::SigningIdentity> outerIdentity;
+        std::optional<std::error_code> expected;
+    } cases[] = {
+        {"same team", signing_.developerID(), signing_.developerID(), std::nullopt},
+        {"same team, development certificate", signing_.development(), signing_.developerID(), std::nullopt},
+        {"ad hoc", std::nullopt, signing_.developerID(), CodeSigningError::nestedCodeInvalid},
+        {"another team", signing_.otherTeam(), signing_.developerID(), CodeSigningError::nestedCodeInvalid},
+        {"holder and nested code ad hoc", std::nullopt, std::nullopt, std::nullopt},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto app = sealedApp("Holder" + std::to_string(index++), signing_.developerID());
+        const auto helper = app / "Contents/Library/LoginItems/Helper.app";
+        support::makeApp(helper, "com.test.helper");
+        platform::sealBundle(helper, "com.test.helper", {}, c.nestedIdentity);
+        platform::sealBundle(app, "com.test.holder", {}, c.outerIdentity);
+        EXPECT_EQ(failure(app, StaticCode::checkNestedCode | StaticCode::strictValidate), c.expected);
+    }
+}
+
+// The seal's manifest is read only as XML, and only once the signature covers its exact bytes.
+TEST_F(StaticCodeTest, SealBytesAreVerifiedBeforeTheyAreRead) {
+    const auto resign = [&](const fs::path& app) {
+        platform::notarizeBundle(app, signing_.developerID());
+        fs::rename(app / "Contents/_CodeSignature/Notarization",
+                   app / "Contents/_CodeSignature/CodeSignature");
+    };
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> change;
+        std::optional<std::error_code> expected;
+    } cases[] = {
+        {"XML, signed", [&](const fs::path& a) { resign(a); }, std::nullopt},
+        {"binary, signed",
+         [&](const fs::path& a) {
+             const auto manifest = a / "Contents/_CodeSignature/CodeResources";
+             std::ifstream in(manifest, std::ios::binary);
+             const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+             plist_t node = nullptr;
+             plist_from_xml(xml.data(), static_cast<std::uint32_t>(xml.size()), &node);
+             char* bytes = nullptr;
+             std::uint32_t length = 0;
+             plist_to_bin(node, &bytes, &length);
+             write(manifest, std::string(bytes, length));
+             std::free(bytes);
+             plist_free(node);
+             resign(a);
+         },
+         CodeSigningError::malformedSeal},
+        {"nested 100000 deep, signature of the real seal",
+         [](const fs::path& a) {
+             std::string deep = "<plist version=\"1.0\">";
+             for (int i = 0; i < 100000; ++i) deep += "<array>";
+             write(a / "Contents/_CodeSignature/CodeResources", deep);
+         },
+         CodeSigningError::signatureInvalid},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto app = sealedApp("Bytes" + std::to_string(index++), signing_.developerID());
+        c.change(app);
+        EXPECT_EQ(failure(app, StaticCode::strictValidate), c.expected);
     }
 }
 

@@ -60,6 +60,33 @@ TEST(Workspace, OpensOnceFindsTheInstanceAndTerminatesIt) {
     EXPECT_FALSE(running[0].terminate());
 }
 
+TEST(Workspace, ListsEveryRunningAppWithItsIdentifier) {
+    support::TempDir dir;
+    const auto suffix = std::to_string(::getpid());
+    const std::string first = "com.example.workspace.first." + suffix,
+                      second = "com.example.workspace.second." + suffix;
+    support::writeSampleApp(dir.path() / "First.app", first);
+    support::writeSampleApp(dir.path() / "Second.app", second);
+    const auto ours = [&] {
+        std::vector<std::pair<std::string, fs::path>> found;
+        for (const auto& app : RunningApplication::all()) {
+            if (app.bundleIdentifier() == first || app.bundleIdentifier() == second)
+                found.emplace_back(app.bundleIdentifier(), app.bundleURL());
+        }
+        return found;
+    };
+
+    support::LaunchedApp one(dir.path() / "First.app");
+    support::LaunchedApp two(dir.path() / "Second.app");
+    const std::vector<std::pair<std::string, fs::path>> both{{first, dir.path() / "First.app"},
+                                                             {second, dir.path() / "Second.app"}};
+    EXPECT_EQ(ours(), both);
+
+    EXPECT_TRUE(one.instance().terminate());
+    ASSERT_TRUE(one.ends(5));
+    EXPECT_EQ(ours(), (std::vector<std::pair<std::string, fs::path>>{both[1]}));
+}
+
 TEST(Workspace, AnAppThatIgnoresTerminateKeepsRunning) {
     support::TempDir dir;
     const std::string id = "com.example.workspace.stubborn." + std::to_string(::getpid());

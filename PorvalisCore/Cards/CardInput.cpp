@@ -6,7 +6,7 @@ namespace porvalis {
 
 CardInput::CardInput(PorvalisCatalog::Row row, std::optional<InstalledCopy> installed,
                      std::optional<JobState> job, std::optional<UpdateStatus> update, bool removing,
-                     std::optional<Failure> failure, OS os)
+                     std::optional<Failure> failure, platform::SystemVersion os)
     : row(std::move(row)),
       installed(std::move(installed)),
       job(std::move(job)),
@@ -16,8 +16,7 @@ CardInput::CardInput(PorvalisCatalog::Row row, std::optional<InstalledCopy> inst
       os(os) {}
 
 bool CardInput::needsNewerMacOS() const {
-    const auto major = row.minimumMajor();
-    return os.major < major || (os.major == major && os.minor < row.minimumMinor());
+    return isTooOld(row, os);
 }
 
 bool CardInput::canInstall() const {

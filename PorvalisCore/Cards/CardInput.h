@@ -1,5 +1,4 @@
 #pragma once
-#include <cstdint>
 #include <optional>
 
 #include "PorvalisCore/Cards/Failure.h"
@@ -13,13 +12,6 @@ namespace porvalis {
 // Everything one app's card is computed from. The model keeps one per app of the box and one for
 // the hub itself, and rebuilds it whenever anything it holds changes.
 struct CardInput {
-    // The version of the running system.
-    struct OS {
-        std::int64_t major = 0;
-        std::int64_t minor = 0;
-        friend bool operator==(const OS&, const OS&) = default;
-    };
-
     PorvalisCatalog::Row row;                // for the hub's own card, a row the model makes
     std::optional<InstalledCopy> installed;  // the copy the hub manages
     std::optional<JobState> job;             // the last state the Installer reported
@@ -28,13 +20,14 @@ struct CardInput {
     std::optional<Failure> failure;
     bool openOnly = false;  // the hub opens the app but never installs, updates or removes it
     bool isHub = false;
-    OS os;
+    platform::SystemVersion os;  // the running system's
 
     // The flags openOnly and isHub start false; the model sets them where they apply.
     CardInput(PorvalisCatalog::Row row, std::optional<InstalledCopy> installed, std::optional<JobState> job,
-              std::optional<UpdateStatus> update, bool removing, std::optional<Failure> failure, OS os);
+              std::optional<UpdateStatus> update, bool removing, std::optional<Failure> failure,
+              platform::SystemVersion os);
 
-    // The running system is older than the row's minimum (a minimum without numbers counts as 0).
+    // The running system is older than the row's minimum (isTooOld, as the Installer decides).
     bool needsNewerMacOS() const;
     // Not installed, published, not too old, and no job under way.
     bool canInstall() const;

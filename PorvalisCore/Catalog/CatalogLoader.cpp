@@ -1,14 +1,9 @@
 #include "PorvalisCore/Catalog/CatalogLoader.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <system_error>
 #include <utility>
-#include <vector>
 
 #include "Platform/Files/AtomicWrite.h"
 #include "Platform/Http/HttpError.h"
@@ -21,6 +16,8 @@ namespace porvalis {
 namespace {
 
 constexpr std::chrono::seconds catalogTimeout{10};
+// The whole fetch of a catalog, at most a few megabytes, however steadily a server trickles it.
+constexpr std::chrono::minutes catalogDeadline{2};
 
 std::optional<std::string> readFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -32,10 +29,9 @@ std::optional<std::string> readFile(const std::filesystem::path& file) {
 }
 
 // None for a document that does not decode or needs a newer hub.
-std::optional<PorvalisCatalog> decodeCatalog(const std::string& bytes,
-                                             const std::optional<std::filesystem::path>& devRoot) {
+std::optional<PorvalisCatalog> decodeCatalog(const std::string& bytes) {
     try {
-        auto decoded = PorvalisCatalog::decode(bytes, devRoot);
+        auto decoded = PorvalisCatalog::decode(bytes);
         if (auto* catalog = std::get_if<PorvalisCatalog>(&decoded.value)) return std::move(*catalog);
     } catch (const CatalogError&) {
     }
@@ -45,12 +41,10 @@ std::optional<PorvalisCatalog> decodeCatalog(const std::string& bytes,
 }  // namespace
 
 CatalogLoader::CatalogLoader(std::optional<platform::Url> url, std::filesystem::path lastGood,
-                             std::function<PorvalisCatalog()> bundled,
-                             std::optional<std::filesystem::path> devRoot, Fetch fetch)
+                             std::function<PorvalisCatalog()> bundled, Fetch fetch)
     : url(std::move(url)),
       lastGood(std::move(lastGood)),
       bundled(std::move(bundled)),
-      devRoot(std::move(devRoot)),
       fetch(std::move(fetch)) {}
 
 CatalogLoader::Loaded CatalogLoader::load(Clock::time_point now, bool force) {
@@ -67,7 +61,7 @@ CatalogLoader::Loaded CatalogLoader::load(Clock::time_point now, bool force) {
         if (bytes) {
             std::optional<PorvalisCatalog::Decoded> decoded;
             try {
-                decoded = PorvalisCatalog::decode(*bytes, devRoot);
+                decoded = PorvalisCatalog::decode(*bytes);
             } catch (const CatalogError&) {
             }
             if (decoded && decoded->isTooNew()) {
@@ -101,18 +95,17 @@ std::optional<CatalogLoader::Loaded> CatalogLoader::fallback() const {
         if (auto catalog = shipped()) return Loaded{std::move(*catalog), Source::bundled, true};
     }
     if (const auto bytes = readFile(lastGood)) {
-        if (auto catalog = decodeCatalog(*bytes, devRoot); catalog && !catalog->apps.empty())
+        if (auto catalog = decodeCatalog(*bytes); catalog && !catalog->apps.empty())
             return Loaded{std::move(*catalog), Source::lastGood, false};
     }
     if (auto catalog = shipped()) return Loaded{std::move(*catalog), Source::bundled, newer_};
     return std::nullopt;
 }
 
-std::optional<CatalogLoader::Loaded> CatalogLoader::loadFile(
-    const std::filesystem::path& file, const std::optional<std::filesystem::path>& devRoot) {
+std::optional<CatalogLoader::Loaded> CatalogLoader::loadFile(const std::filesystem::path& file) {
     const auto bytes = readFile(file);
     if (!bytes) return std::nullopt;
-    auto catalog = decodeCatalog(*bytes, devRoot);
+    auto catalog = decodeCatalog(*bytes);
     if (!catalog) return std::nullopt;
     return Loaded{std::move(*catalog), Source::file, false};
 }
@@ -123,23 +116,10 @@ std::string CatalogLoader::fetchCatalog(const platform::Url& url) {
     SiteRedirects guard;
     platform::HttpSession::Request request;
     request.idleTimeout = catalogTimeout;
+    request.deadline = catalogDeadline;
     request.maxBody = maxCatalogBytes;
     guard.attach(request);
     return Net::session().get(url, request).body;
-}
-
-std::filesystem::path CatalogLoader::cacheFolder() {
-    std::filesystem::path home;
-    if (const char* env = std::getenv("HOME"); env && *env) {
-        home = env;
-    } else {
-        passwd entry{};
-        passwd* found = nullptr;
-        std::vector<char> buffer(16384);
-        if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found)
-            home = found->pw_dir;
-    }
-    return home / "Library" / "Caches" / "Kestrin" / "porvalis-catalog" / "";
 }
 
 }  // namespace porvalis

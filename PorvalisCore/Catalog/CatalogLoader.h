@@ -37,13 +37,11 @@ public:
     static constexpr std::int64_t maxCatalogBytes = 8 * 1024 * 1024;
 
     CatalogLoader(std::optional<platform::Url> url, std::filesystem::path lastGood,
-                  std::function<PorvalisCatalog()> bundled, std::optional<std::filesystem::path> devRoot,
-                  Fetch fetch = defaultFetch);
+                  std::function<PorvalisCatalog()> bundled, Fetch fetch = defaultFetch);
 
     std::optional<platform::Url> url;  // none: never fetch
     std::filesystem::path lastGood;
     std::function<PorvalisCatalog()> bundled;  // may throw; may be called from any thread
-    std::optional<std::filesystem::path> devRoot;
     Fetch fetch;
 
     // When the last fetch was started.
@@ -55,16 +53,12 @@ public:
 
     // A catalog from a file of the caller's choice; none for a read or decode failure or a
     // document that needs a newer hub. A catalog without rows is returned too.
-    static std::optional<Loaded> loadFile(const std::filesystem::path& file,
-                                          const std::optional<std::filesystem::path>& devRoot);
+    static std::optional<Loaded> loadFile(const std::filesystem::path& file);
 
     // The https document through the site session: 10-second idle limit, redirects only to the
     // maker's hosts, status 200 only. Throws platform::HttpError.
     static std::string fetchCatalog(const platform::Url& url);
     static inline const Fetch defaultFetch = &CatalogLoader::fetchCatalog;
-
-    // ~/Library/Caches/Kestrin/porvalis-catalog, handed over as the development root.
-    static std::filesystem::path cacheFolder();
 
 private:
     std::optional<Loaded> fallback() const;

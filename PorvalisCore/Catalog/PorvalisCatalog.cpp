@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -27,7 +26,7 @@ using platform::Url;
 
 namespace {
 
-constexpr std::string_view idPrefix = "com.quellmark.";
+constexpr std::string_view idPrefix = build::identifierPrefix;
 constexpr std::size_t maxPoints = 4;
 constexpr std::size_t maxReleases = 10;
 constexpr std::size_t maxNotes = 4;
@@ -362,7 +361,7 @@ std::vector<PorvalisCatalog::Release> PorvalisCatalog::cappedReleases(const json
     return all;
 }
 
-std::optional<PorvalisCatalog::Row> PorvalisCatalog::Row::decode(const json& object, const Rules&) {
+std::optional<PorvalisCatalog::Row> PorvalisCatalog::Row::decode(const json& object) {
     if (!object.is_object()) return std::nullopt;
     // The identifier later names files, notification requests and a code requirement, so beyond
     // the maker's prefix it may hold reverse-DNS characters only.
@@ -424,45 +423,19 @@ std::optional<PorvalisCatalog::Row> PorvalisCatalog::Row::decode(const json& obj
                integerAt(object, "shotsBuild")};
 }
 
-namespace {
-
-// The n-th of the dot-separated pieces of a version text, empty pieces dropped, as a decimal
-// integer; 0 when it is missing or not a number. A leading sign is accepted, as the platform's
-// integer parsing does.
-std::int64_t versionPiece(std::string_view text, std::size_t n) {
-    std::string_view piece;
-    for (std::size_t found = 0;;) {
-        while (text.starts_with('.')) text.remove_prefix(1);
-        if (text.empty()) return 0;
-        const auto end = text.find('.');
-        piece = text.substr(0, end);
-        if (found++ == n) break;
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end);
-    }
-    if (piece.starts_with('+') && !piece.substr(1).starts_with('-')) piece.remove_prefix(1);
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
-    if (error != std::errc() || end != piece.data() + piece.size() || piece.empty() || piece == "-") return 0;
-    return value;
-}
-
-}  // namespace
-
 std::int64_t PorvalisCatalog::Row::minimumMajor() const {
-    return versionPiece(minimumOS, 0);
+    return platform::SystemVersion::parse(minimumOS).major;
 }
 
-std::int64_t PorvalisCatalog::Row::minimumMinor() const {
-    return versionPiece(minimumOS, 1);
+bool isTooOld(const PorvalisCatalog::Row& row, const platform::SystemVersion& version) {
+    return version < platform::SystemVersion::parse(row.minimumOS);
 }
 
 kestrin::AccentPair PorvalisCatalog::Row::accentPair() const {
     return kestrin::AccentPair::named(accent);
 }
 
-PorvalisCatalog::Decoded PorvalisCatalog::decode(std::string_view data,
-                                                 const std::optional<std::filesystem::path>& devRoot) {
-    const Rules rules{false, devRoot};
+PorvalisCatalog::Decoded PorvalisCatalog::decode(std::string_view data) {
     // Each element of the top-level "apps" array is decoded as soon as the reader has finished it
     // and then dropped from the document, so the whole catalog never stands as one JSON tree. The
     // last "apps" key wins, as it would in the tree.
@@ -483,7 +456,7 @@ PorvalisCatalog::Decoded PorvalisCatalog::decode(std::string_view data,
         }
         if (depth == 2 && inApps && (event == Event::object_end || event == Event::value)) {
             if (event == Event::object_end) {
-                if (auto row = Row::decode(parsed, rules)) rows.push_back(std::move(*row));
+                if (auto row = Row::decode(parsed)) rows.push_back(std::move(*row));
             }
             return false;
         }
@@ -493,7 +466,8 @@ PorvalisCatalog::Decoded PorvalisCatalog::decode(std::string_view data,
     json document;
     try {
         document = json::parse(data.begin(), data.end(), onEvent);
-    } catch (const json::parse_error& error) {
+    } catch (const json::exception& error) {
+        // Not only syntax: a number beyond a double ("1e400"), under any key, fails as out_of_range.
         throw CatalogError(CatalogError::Code::notJSON, error.what());
     }
     // The platform's reader takes only an array or an object at the top.
@@ -536,7 +510,7 @@ PorvalisCatalog PorvalisCatalog::bundled() {
     if (!in) throw std::system_error(errno, std::generic_category(), file->string());
     std::ostringstream bytes;
     bytes << in.rdbuf();
-    auto decoded = decode(bytes.str(), std::nullopt);
+    auto decoded = decode(bytes.str());
     if (auto* catalog = std::get_if<PorvalisCatalog>(&decoded.value)) return std::move(*catalog);
     throw CatalogError(CatalogError::Code::fileReadCorrupt, "porvalis-catalog.json needs a newer hub");
 }

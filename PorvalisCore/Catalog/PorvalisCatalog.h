@@ -2,7 +2,6 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "KestrinKit/Colors/AccentPair.h"
+#include "Platform/Process/SystemVersion.h"
 #include "Platform/Url/Url.h"
 
 namespace porvalis {
@@ -69,12 +69,6 @@ struct PorvalisCatalog {
         friend bool operator==(const Hub&, const Hub&) = default;
     };
 
-    // The context a row is decoded in; no rule depends on it.
-    struct Rules {
-        bool dev = false;
-        std::optional<std::filesystem::path> devRoot;
-    };
-
     // Built by the decoder, or field by field (the hub's own card) leaving the last three empty.
     struct Row {
         std::string id;
@@ -96,12 +90,10 @@ struct PorvalisCatalog {
         std::optional<std::int64_t> shotsBuild;
 
         // None when the object breaks a rule.
-        static std::optional<Row> decode(const nlohmann::json& object, const Rules& rules);
+        static std::optional<Row> decode(const nlohmann::json& object);
 
-        // The major number of `minimumOS`; 0 when it has none.
+        // The major number of `minimumOS` as platform::SystemVersion reads it; 0 when it has none.
         std::int64_t minimumMajor() const;
-        // The second number of `minimumOS` ("26..4" gives 4); 0 when it has none.
-        std::int64_t minimumMinor() const;
         // The accent table's pair named `accent`, or the default pair.
         kestrin::AccentPair accentPair() const;
 
@@ -116,12 +108,12 @@ struct PorvalisCatalog {
 
     std::int64_t schema = 1;
     std::string updated;
-    bool dev = false;
     std::vector<Row> apps;
     std::optional<Hub> hub;
 
-    // Throws CatalogError for text that is not JSON or a top level that is not an object.
-    static Decoded decode(std::string_view data, const std::optional<std::filesystem::path>& devRoot);
+    // Throws CatalogError for text that is not JSON (anything the JSON reader refuses, a number
+    // too large for a double included) or a top level that is not an object; nothing else.
+    static Decoded decode(std::string_view data);
 
     // The valid releases of a "releases" value (null when absent), highest build first; equal
     // builds keep document order. The capped form keeps the first 10.
@@ -156,5 +148,10 @@ struct PorvalisCatalog::Decoded {
 
     friend bool operator==(const Decoded&, const Decoded&) = default;
 };
+
+// The running system `version` is below the row's `minimumOS`. The card and the Installer both
+// ask this, so an app that shows Install never fails as too old. A minimum without numbers is
+// never above any system.
+bool isTooOld(const PorvalisCatalog::Row& row, const platform::SystemVersion& version);
 
 }  // namespace porvalis

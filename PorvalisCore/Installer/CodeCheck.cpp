@@ -1,14 +1,17 @@
 #include "PorvalisCore/Installer/CodeCheck.h"
 
 #include "Platform/CodeSigning/CodeSigningError.h"
+#include "Platform/CodeSigning/DeveloperID.h"
 #include "Platform/CodeSigning/Requirement.h"
 
 namespace porvalis {
 namespace {
 
-constexpr const char* developerIDMarkers =
-    " and certificate 1[field.1.2.840.113635.100.6.2.6] exists"
-    " and certificate leaf[field.1.2.840.113635.100.6.1.13] exists";
+// " and certificate 1[field.<authority marker>] exists and certificate leaf[field.<leaf marker>] exists"
+std::string developerIDMarkers() {
+    return std::string(" and certificate 1[field.") + platform::DeveloperID::intermediateMarker +
+           "] exists and certificate leaf[field." + platform::DeveloperID::leafMarker + "] exists";
+}
 
 std::string oursRequirement(const std::string& identifier) {
     return "anchor apple generic and identifier \"" + identifier +
@@ -44,7 +47,7 @@ std::string CodeCheck::Failure::describe(const decltype(value)& value) {
 }
 
 std::string CodeCheck::requirement(const std::string& identifier, bool notarized) {
-    return oursRequirement(identifier) + developerIDMarkers + (notarized ? " and notarized" : "");
+    return oursRequirement(identifier) + developerIDMarkers() + (notarized ? " and notarized" : "");
 }
 
 void CodeCheck::check(const platform::StaticCode& code, std::uint32_t flags,
@@ -131,19 +134,18 @@ bool CodeCheck::isDebuggable(const std::filesystem::path& app) {
     return code && hasGetTaskAllow(*code);
 }
 
-const std::function<bool(const std::filesystem::path&)> CodeCheck::isOurTeam = [](const std::filesystem::path&
-                                                                                      bundle) {
-    const auto code = platform::StaticCode::createWithPath(bundle);
-    if (!code) return false;
-    try {
-        check(*code, teamFlags,
-              "anchor apple generic and certificate 1[field.1.2.840.113635.100.6.2.6] exists and certificate "
-              "leaf[field.1.2.840.113635.100.6.1.13] exists and certificate leaf[subject.OU] = \"" +
-                  std::string(team) + "\"");
-        return true;
-    } catch (const Failure&) {
-        return false;
-    }
-};
+const std::function<bool(const std::filesystem::path&)> CodeCheck::isOurTeam =
+    [](const std::filesystem::path& bundle) {
+        const auto code = platform::StaticCode::createWithPath(bundle);
+        if (!code) return false;
+        try {
+            check(*code, teamFlags,
+                  "anchor apple generic" + developerIDMarkers() + " and certificate leaf[subject.OU] = \"" +
+                      std::string(team) + "\"");
+            return true;
+        } catch (const Failure&) {
+            return false;
+        }
+    };
 
 }  // namespace porvalis

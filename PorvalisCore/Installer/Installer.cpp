@@ -7,14 +7,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <system_error>
 #include <variant>
 
-#include "BuildSettings.h"
 #include "Platform/Crypto/Sha256.h"
+#include "Platform/Files/RemoveTree.h"
 #include "Platform/Files/Rename.h"
 #include "Platform/Files/XdgFolders.h"
 #include "Platform/Text/NumericCompare.h"
@@ -65,8 +64,7 @@ public:
     const fs::path& path() const { return path_; }
     void remove() {
         if (path_.empty()) return;
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
+        platform::removeTree(path_);
         path_.clear();
     }
 
@@ -149,27 +147,12 @@ fs::path replacementParent(const fs::path& root) {
 
 }  // namespace
 
-Installer::SystemVersion Installer::SystemVersion::parse(std::string_view text) {
-    std::int64_t parts[3] = {0, 0, 0};
-    int count = 0;
-    while (!text.empty() && count < 3) {
-        const auto dot = text.find('.');
-        const auto segment = text.substr(0, dot);
-        text = dot == std::string_view::npos ? std::string_view{} : text.substr(dot + 1);
-        if (segment.empty()) continue;
-        std::int64_t value = 0;
-        const auto [end, error] = std::from_chars(segment.data(), segment.data() + segment.size(), value);
-        parts[count++] = error == std::errc{} && end == segment.data() + segment.size() ? value : 0;
-    }
-    return {parts[0], parts[1], parts[2]};
-}
-
 Installer::Env Installer::Env::live(fs::path root, std::string subsystem, fs::path helpers) {
     Env env;
     env.root = std::move(root);
     env.policy = CodeCheck::Policy::release;
     env.download = &Downloader::fetch;
-    env.os = SystemVersion::parse(build::platformVersion);
+    env.os = platform::SystemVersion::running();
     env.verify = &CodeCheck::verify;
     env.subsystem = std::move(subsystem);
     env.unpacker = Unpacker{std::move(helpers)};
@@ -262,7 +245,7 @@ std::optional<InstallFailure> Installer::preflight(const Row& row) const {
         return std::nullopt;
     }
     if (!row.download) return InstallFailure::notAvailable();
-    if (env_.os < SystemVersion::parse(row.minimumOS)) return InstallFailure::tooOld(row.minimumOS);
+    if (isTooOld(row, env_.os)) return InstallFailure::tooOld(row.minimumOS);
     if (!env_.writable(env_.root)) return InstallFailure::notWritable();
     if (const auto free = env_.freeSpace(env_.root)) {
         auto failure = InstallFailure::notEnoughSpaceFor(row.download->bytes);
@@ -432,12 +415,9 @@ std::vector<fs::path> Installer::sweepStaging(const fs::path& root, std::chrono:
         const auto modified = fs::last_write_time(path, dateError);
         if (dateError) continue;
         if (now - std::chrono::file_clock::to_sys(modified) <= maxAge) continue;
-        std::error_code removeError;
-        fs::remove_all(path, removeError);
-        if (!removeError) removed.push_back(path);
+        if (!platform::removeTree(path)) removed.push_back(path);
     }
-    std::error_code ignored;
-    fs::remove_all(probe, ignored);
+    platform::removeTree(probe);
     return removed;
 }
 

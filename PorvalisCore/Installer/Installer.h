@@ -35,17 +35,6 @@ namespace porvalis {
 // one end state: no error leaves the Installer.
 class Installer {
 public:
-    struct SystemVersion {
-        std::int64_t major = 0;
-        std::int64_t minor = 0;
-        std::int64_t patch = 0;
-
-        // Up to three dot-separated numbers; empty segments are dropped, a segment that is no
-        // decimal integer counts as 0, and missing ones are 0.
-        static SystemVersion parse(std::string_view text);
-        friend auto operator<=>(const SystemVersion&, const SystemVersion&) = default;
-    };
-
     using Report = std::function<void(double fraction)>;
 
     // Everything that touches the system or the network. Every closure may be called from any
@@ -66,7 +55,7 @@ public:
         std::function<std::optional<std::int64_t>(const std::filesystem::path& folder)> freeSpace =
             &Installer::freeSpace;
         std::function<bool(const std::filesystem::path& folder)> writable;
-        SystemVersion os;
+        platform::SystemVersion os;
         std::function<std::optional<std::string>(const std::string& id)> installedBuild;
         std::function<std::filesystem::path(const std::filesystem::path& root)> staging =
             &Installer::makeStaging;

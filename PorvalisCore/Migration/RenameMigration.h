@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "BuildSettings.h"
+
 namespace porvalis {
 
 // Carries the files and settings the hub kept under its former bundle identifier over to the
@@ -20,8 +22,8 @@ struct RenameMigration {
     std::function<void(const nlohmann::json& domain, const std::string& name)> writeDomain;
     std::function<void(const std::string& name)> removeDomain;
 
-    static constexpr std::string_view currentPrefix = "com.quellmark.kestrin.porvalis";
-    static constexpr std::string_view formerPrefix = "com.quellmark.kestrin.glimmet";
+    static constexpr std::string_view currentPrefix = build::bundleIdentifier;
+    static constexpr std::string_view formerPrefix = build::formerBundleIdentifier;
 
     // The user's folders and the application's defaults. A folder that cannot be named (no home
     // folder) is left empty and skipped by run().

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <pugixml.hpp>
 
 #include "Platform/Bundle/Bundle.h"
 #include "Platform/Crypto/Sha256.h"
@@ -30,36 +31,17 @@ std::string describe(const std::variant<Failure::BuildNotANumber, Failure::Build
     return "noBundle";
 }
 
-// The line terminators a regular expression's "." does not match: LF, VT, FF, CR, NEL, LS, PS.
-bool holdsLineBreak(std::string_view text) {
-    if (text.find_first_of("\n\v\f\r") != std::string_view::npos) return true;
-    for (const std::string_view mark : {"\xC2\x85", "\xE2\x80\xA8", "\xE2\x80\xA9"}) {
-        if (text.find(mark) != std::string_view::npos) return true;
-    }
-    return false;
+// The first element called `name`, in document order.
+pugi::xml_node firstElement(const pugi::xml_node& root, const char* name) {
+    return root.find_node(
+        [name](const pugi::xml_node& node) { return std::string_view(node.name()) == name; });
 }
 
-void removeAll(std::string& text, std::string_view marker) {
-    for (auto at = text.find(marker); at != std::string::npos; at = text.find(marker, at))
-        text.erase(at, marker.size());
-}
-
-bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-// The quoted value of the first attribute called exactly `name`: preceded by white space, so that
-// `xyzurl="…"` is not taken for `url`.
-std::optional<std::string> attribute(std::string_view name, std::string_view itemText) {
-    const auto marker = std::string(name) + "=\"";
-    for (auto at = itemText.find(marker); at != std::string_view::npos; at = itemText.find(marker, at + 1)) {
-        if (at == 0 || !isSpace(itemText[at - 1])) continue;
-        const auto start = at + marker.size();
-        const auto end = itemText.find('"', start);
-        if (end == std::string_view::npos) return std::nullopt;
-        return std::string(itemText.substr(start, end - start));
-    }
-    return std::nullopt;
+// The attribute `name` of the first element that has one, in document order.
+pugi::xml_attribute firstAttribute(const pugi::xml_node& root, const char* name) {
+    const auto holder =
+        root.find_node([name](const pugi::xml_node& node) { return bool(node.attribute(name)); });
+    return holder.attribute(name);
 }
 
 json parsedCatalog(std::string_view catalog) {
@@ -158,23 +140,6 @@ std::string jsonText(const json& object) {
     }
 }
 
-std::optional<std::string> tagValue(std::string_view name, std::string_view itemText) {
-    const auto open = "<" + std::string(name) + ">";
-    const auto close = "</" + std::string(name) + ">";
-    for (auto at = itemText.find(open); at != std::string_view::npos; at = itemText.find(open, at + 1)) {
-        const auto start = at + open.size();
-        const auto end = itemText.find(close, start);
-        if (end == std::string_view::npos) return std::nullopt;
-        const auto inside = itemText.substr(start, end - start);
-        if (holdsLineBreak(inside)) continue;
-        auto value = std::string(inside);
-        removeAll(value, open);
-        removeAll(value, close);
-        return value;
-    }
-    return std::nullopt;
-}
-
 std::vector<std::string> checkFeedItem(const json& row, std::string_view itemText) {
     std::optional<std::string> version, build, url, length;
     if (const auto* text = stringAt(row, "version")) version = *text;
@@ -187,11 +152,26 @@ std::vector<std::string> checkFeedItem(const json& row, std::string_view itemTex
             length = bytes->is_number_float() ? bytes->dump() : std::to_string(bytes->get<std::int64_t>());
         }
     }
+    // Read as XML, as the update layer reads the feed, so that an entity ("&amp;" in a URL) or a
+    // CDATA section means what it means there. Text that is no XML announces nothing.
+    pugi::xml_document item;
+    const bool readable =
+        item.load_buffer(itemText.data(), itemText.size(), pugi::parse_default | pugi::parse_fragment);
+    const auto element = [&](const char* name) -> std::optional<std::string> {
+        const auto node = readable ? firstElement(item, name) : pugi::xml_node();
+        if (!node) return std::nullopt;
+        return std::string(node.text().get());
+    };
+    const auto attribute = [&](const char* name) -> std::optional<std::string> {
+        const auto found = readable ? firstAttribute(item, name) : pugi::xml_attribute();
+        if (!found) return std::nullopt;
+        return std::string(found.value());
+    };
     const std::array<std::pair<const char*, bool>, 4> facts = {{
-        {"version", tagValue("sparkle:shortVersionString", itemText) != version},
-        {"build", tagValue("sparkle:version", itemText) != build},
-        {"url", attribute("url", itemText) != url},
-        {"length", attribute("length", itemText) != length},
+        {"version", element("sparkle:shortVersionString") != version},
+        {"build", element("sparkle:version") != build},
+        {"url", attribute("url") != url},
+        {"length", attribute("length") != length},
     }};
     std::vector<std::string> disagreeing;
     for (const auto& [name, differs] : facts) {

@@ -83,9 +83,9 @@ std::string replaceRows(const std::vector<nlohmann::json>& rows, std::string_vie
 // The object in the catalog's layout; empty when it cannot be serialised.
 std::string jsonText(const nlohmann::json& object);
 // The names of the facts ("version", "build", "url", "length") on which the item and the row
-// disagree, in that order.
+// disagree, in that order. The item is read as XML: the text of its first
+// "sparkle:shortVersionString" and "sparkle:version" elements, untrimmed, and its first "url" and
+// "length" attributes, entities resolved. A fact missing on both sides agrees.
 std::vector<std::string> checkFeedItem(const nlohmann::json& row, std::string_view itemText);
-// The untrimmed text between the first "<name>" and the next "</name>" on the same line.
-std::optional<std::string> tagValue(std::string_view name, std::string_view itemText);
 
 }  // namespace porvalis::CatalogRow

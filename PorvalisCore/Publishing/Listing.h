@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "BuildSettings.h"
 #include "PorvalisCore/Releases/ReleaseNotes.h"
 
 // The maintainers' publishing tools: read the development folder (the apps' listings and release
@@ -20,7 +21,7 @@
 namespace porvalis::Listing {
 
 // The hub's own bundle identifier; its listing feeds the catalog's hub entry.
-inline constexpr std::string_view hubId = "com.quellmark.kestrin.porvalis";
+inline constexpr std::string_view hubId = build::bundleIdentifier;
 // Relative to the development root.
 inline constexpr std::string_view catalogPath = "public/static/porvalis/porvalis-catalog.json";
 inline constexpr std::string_view shotsPath = "public/static/porvalis/shots";

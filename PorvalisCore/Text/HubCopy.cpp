@@ -39,10 +39,6 @@ std::string folderText(const std::filesystem::path& folder) {
 
 }  // namespace
 
-std::string hubText(std::string_view key, std::string_view english) {
-    return hubTable().text(key, english);
-}
-
 namespace Porvalis {
 
 std::string cardMoving() {

@@ -14,9 +14,6 @@
 // exactly 1.
 namespace kestrin::Copy {
 
-// The lookup of a text without values in the hub's table.
-std::string hubText(std::string_view key, std::string_view english);
-
 namespace Porvalis {
 
 // Cards.

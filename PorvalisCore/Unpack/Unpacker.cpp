@@ -3,6 +3,7 @@
 #include <unicode/brkiter.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <system_error>
@@ -65,6 +66,12 @@ Unpacker::Failure::Failure(Value value) : value_(std::move(value)) {
     }
 }
 
+std::uint64_t Unpacker::expansionLimit(std::uint64_t archiveBytes) {
+    const auto scaled =
+        archiveBytes > expansionCap / expansionFactor ? expansionCap : archiveBytes * expansionFactor;
+    return std::clamp(scaled, expansionFloor, expansionCap);
+}
+
 std::string Unpacker::run(const fs::path& tool, const std::vector<std::string>& arguments) {
     const auto result = platform::Process(tool, arguments).run();
     if (result.succeeded()) return result.output;
@@ -103,9 +110,13 @@ fs::path Unpacker::unpack(const fs::path& archive, PorvalisCatalog::Download::Ki
     const auto destination = work / "unpacked";
     fs::create_directories(destination);
     const auto ditto = tools / "ditto";
+    // A size that cannot be read leaves the floor; the tool then reports the unreadable archive.
+    std::error_code sizeError;
+    const auto size = fs::file_size(archive, sizeError);
+    const auto limit = std::to_string(expansionLimit(sizeError ? 0 : size));
 
     if (kind == PorvalisCatalog::Download::Kind::zip) {
-        run(ditto, {"-x", "-k", archive.string(), destination.string()});
+        run(ditto, {"-x", "-k", "-limit", limit, archive.string(), destination.string()});
         return singleApp(destination);
     }
 
@@ -113,8 +124,9 @@ fs::path Unpacker::unpack(const fs::path& archive, PorvalisCatalog::Download::Ki
     fs::create_directories(mount);
     std::string reply;
     try {
-        reply = run(tools / "hdiutil", {"attach", "-nobrowse", "-readonly", "-noautoopen", "-noverify",
-                                        "-mountrandom", mount.string(), "-plist", archive.string()});
+        reply =
+            run(tools / "hdiutil", {"attach", "-nobrowse", "-readonly", "-noautoopen", "-noverify", "-limit",
+                                    limit, "-mountrandom", mount.string(), "-plist", archive.string()});
     } catch (const std::exception&) {
         removeMountFolder(mount);
         throw;
@@ -129,7 +141,7 @@ fs::path Unpacker::unpack(const fs::path& archive, PorvalisCatalog::Download::Ki
     try {
         const auto app = singleApp(*mountPoint);
         copy = destination / app.filename();
-        run(ditto, {app.string(), copy.string()});
+        run(ditto, {"-limit", limit, app.string(), copy.string()});
     } catch (const std::exception&) {
         detach(*mountPoint);
         removeMountFolder(mount);

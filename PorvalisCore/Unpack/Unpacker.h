@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <string>
@@ -45,6 +46,15 @@ struct Unpacker {
     // the launcher's std::system_error when a tool cannot be started.
     std::filesystem::path unpack(const std::filesystem::path& archive, PorvalisCatalog::Download::Kind kind,
                                  const std::filesystem::path& work) const;
+
+    // The most an archive of `archiveBytes` may expand to: a multiple of its size, never below a
+    // floor that small archives of very compressible files need, never above an absolute cap. The
+    // tools refuse an archive that writes more (a zip bomb) or a disk image whose files declare
+    // more, leaving nothing behind.
+    static constexpr std::uint64_t expansionFactor = 32;
+    static constexpr std::uint64_t expansionFloor = std::uint64_t{64} << 20;
+    static constexpr std::uint64_t expansionCap = std::uint64_t{16} << 30;
+    static std::uint64_t expansionLimit(std::uint64_t archiveBytes);
 
     // The tool's standard output; Failure::tool when it exits non-zero.
     static std::string run(const std::filesystem::path& tool, const std::vector<std::string>& arguments);

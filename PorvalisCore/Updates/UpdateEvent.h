@@ -20,7 +20,7 @@ struct UpdateEvent {
         friend bool operator==(const Received&, const Received&) = default;
     };
     struct Error {
-        std::int64_t code;  // every URL-loading error arrives as the network code 2001
+        std::int64_t code;  // every URL-loading error arrives as UpdateTracker::networkCode
         std::string message;
         friend bool operator==(const Error&, const Error&) = default;
     };

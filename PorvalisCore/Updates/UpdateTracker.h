@@ -5,6 +5,7 @@
 #include <string>
 #include <variant>
 
+#include "Platform/Sparkle/SUError.h"
 #include "PorvalisCore/Cards/UpdateStatus.h"
 #include "PorvalisCore/Updates/UpdateEvent.h"
 
@@ -53,9 +54,9 @@ public:
     enum class Choice { install, dismiss };
 
     // The framework's error codes that the folding tests.
-    static constexpr std::int64_t noUpdateCode = 1001;
-    static constexpr std::int64_t networkCode = 2001;
-    static constexpr std::int64_t installerCode = 4005;
+    static constexpr std::int64_t noUpdateCode = platform::SUError::noUpdate;
+    static constexpr std::int64_t networkCode = platform::SUError::download;
+    static constexpr std::int64_t installerCode = platform::SUError::installation;
 
     // A check session (false) or an install session (true).
     explicit UpdateTracker(bool installing) : installing_(installing) {}

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-CardInput onSystem(const std::string& minimumOS, CardInput::OS os) {
+CardInput onSystem(const std::string& minimumOS, platform::SystemVersion os) {
     auto row = cards::row();
     row.minimumOS = minimumOS;
     auto input = cards::card(row);
@@ -33,19 +33,46 @@ CardInput onSystem(const std::string& minimumOS, CardInput::OS os) {
 
 }  // namespace
 
-TEST(CardInput, NeedsNewerSystemComparesMajorThenMinor) {
+TEST(CardInput, NeedsNewerSystemWhenBelowTheMinimum) {
     const struct {
         const char* minimum;
-        CardInput::OS os;
+        platform::SystemVersion os;
         bool expect;
     } cases[] = {
-        {"26.0", {26, 0}, false}, {"26.0", {25, 7}, true}, {"26.1", {26, 0}, true}, {"26.1", {26, 1}, false},
-        {"26.1", {27, 0}, false}, {"", {26, 0}, false},    {"x.9", {26, 0}, false}, {"26..4", {26, 3}, true},
+        {"26.0", {26, 0}, false}, {"26.0", {25, 7}, true},  {"26.1", {26, 0}, true},
+        {"26.1", {26, 1}, false}, {"26.1", {27, 0}, false}, {"", {26, 0}, false},
+        {"x.9", {26, 0}, false},  {"26..4", {26, 3}, true}, {"26.0.1", {26, 0}, true},
+        {"+27.0", {26, 9}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.minimum + std::string(" on ") + std::to_string(c.os.major) + "." +
                      std::to_string(c.os.minor));
         EXPECT_EQ(onSystem(c.minimum, c.os).needsNewerMacOS(), c.expect);
+    }
+}
+
+// The card and the Installer ask the same question, so an app that shows Install on 26.0.0
+// never fails as too old there, and "+27.0" keeps both from offering it on 26.
+TEST(CardInput, TooOldComparesMajorMinorAndPatchLikeTheInstaller) {
+    const struct {
+        const char* minimum;
+        platform::SystemVersion system;
+        bool expect;
+    } cases[] = {
+        {"26", {26, 0, 0}, false},     {"26", {25, 9, 9}, true},      {"26.0.1", {26, 0, 0}, true},
+        {"26.0.1", {26, 0, 1}, false}, {"26.0.1", {26, 1, 0}, false}, {"26..4", {26, 3, 9}, true},
+        {"26..4", {26, 4, 0}, false},  {"+27.0", {26, 9, 0}, true},   {"+27.0", {27, 0, 0}, false},
+        {"x", {0, 0, 0}, false},       {"x", {-1, 0, 0}, true},       {"", {0, 0, 0}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.minimum) + " on " + std::to_string(c.system.major) + "." +
+                     std::to_string(c.system.minor) + "." + std::to_string(c.system.patch));
+        auto row = cards::row();
+        row.minimumOS = c.minimum;
+        EXPECT_EQ(porvalis::isTooOld(row, c.system), c.expect);
+        auto card = cards::card(row);
+        card.os = c.system;
+        EXPECT_EQ(card.needsNewerMacOS(), c.expect);
     }
 }
 

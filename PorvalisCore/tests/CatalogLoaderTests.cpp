@@ -46,19 +46,17 @@ protected:
     std::optional<std::string> served;
     bool shipped = true;
     int fetches = 0;
-    CatalogLoader loader{
-        platform::Url::parse("https://quellmark.example/porvalis/catalog.json"),
-        dir.path() / "store" / "catalog.json",
-        [this] {
-            if (!shipped) throw std::runtime_error("no shipped catalog");
-            return PorvalisCatalog::decode(catalogText("shipped"), std::nullopt).asCatalog()[0];
-        },
-        std::nullopt,
-        [this](const platform::Url&) -> std::string {
-            ++fetches;
-            if (!served) throw std::runtime_error("offline");
-            return *served;
-        }};
+    CatalogLoader loader{platform::Url::parse("https://quellmark.example/porvalis/catalog.json"),
+                         dir.path() / "store" / "catalog.json",
+                         [this] {
+                             if (!shipped) throw std::runtime_error("no shipped catalog");
+                             return PorvalisCatalog::decode(catalogText("shipped")).asCatalog()[0];
+                         },
+                         [this](const platform::Url&) -> std::string {
+                             ++fetches;
+                             if (!served) throw std::runtime_error("offline");
+                             return *served;
+                         }};
 };
 
 TEST_F(CatalogLoaderTest, FreshCatalogIsStoredAsTheLastGoodCopy) {
@@ -115,6 +113,8 @@ TEST_F(CatalogLoaderTest, FallbackOrder) {
          "com.quellmark.kept"},
         {"offline, no copy", std::nullopt, std::nullopt, true, Source::bundled, "com.quellmark.shipped"},
         {"not JSON", "<html>", catalogText("kept"), true, Source::lastGood, "com.quellmark.kept"},
+        {"number beyond a double", R"({"zz": 1e400, "apps": []})", catalogText("kept"), true,
+         Source::lastGood, "com.quellmark.kept"},
         {"empty published catalog", emptyCatalog, catalogText("kept"), true, Source::lastGood,
          "com.quellmark.kept"},
         {"last good copy too new", std::nullopt, catalogText("kept", 2), true, Source::bundled,
@@ -200,13 +200,13 @@ TEST(CatalogLoaderFile, LoadsWhatDecodes) {
     writeText(dir.path() / "empty.json", emptyCatalog);
     writeText(dir.path() / "future.json", catalogText("future", 2));
     writeText(dir.path() / "broken.json", "{");
-    const auto empty = CatalogLoader::loadFile(dir.path() / "empty.json", std::nullopt);
+    const auto empty = CatalogLoader::loadFile(dir.path() / "empty.json");
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->source, Source::file);
     EXPECT_TRUE(empty->catalog.apps.empty());
-    EXPECT_FALSE(CatalogLoader::loadFile(dir.path() / "future.json", std::nullopt));
-    EXPECT_FALSE(CatalogLoader::loadFile(dir.path() / "broken.json", std::nullopt));
-    EXPECT_FALSE(CatalogLoader::loadFile(dir.path() / "missing.json", std::nullopt));
+    EXPECT_FALSE(CatalogLoader::loadFile(dir.path() / "future.json"));
+    EXPECT_FALSE(CatalogLoader::loadFile(dir.path() / "broken.json"));
+    EXPECT_FALSE(CatalogLoader::loadFile(dir.path() / "missing.json"));
 }
 
 }  // namespace

@@ -147,25 +147,37 @@ TEST(CatalogRows, FeedItemIsCheckedFactByFact) {
         std::vector<std::string> disagreeing;
     } cases[] = {
         {"same release", good, row, {}},
+        {"an entity in the url",
+         "<item><enclosure url=\"https://x/a?b=c&amp;d=&#101;\" length=\"10485760\"/></item>",
+         json{{"download", {{"url", "https://x/a?b=c&d=e"}, {"bytes", 10485760}}}},
+         {}},
+        {"a CDATA version",
+         "<item><sparkle:shortVersionString><![CDATA[1.2]]></sparkle:shortVersionString></item>",
+         json{{"version", "1.2"}},
+         {}},
         {"blanks inside the tags",
          "<sparkle:version> 42 </sparkle:version>",
          row,
          {"version", "build", "url", "length"}},
         {"no url on either side",
-         "<sparkle:shortVersionString>1.2</sparkle:shortVersionString>"
-         "<sparkle:version>42</sparkle:version> length=\"10485760\"",
+         "<item><sparkle:shortVersionString>1.2</sparkle:shortVersionString>"
+         "<sparkle:version>42</sparkle:version><enclosure length=\"10485760\"/></item>",
          json{{"version", "1.2"}, {"build", 42}, {"download", {{"bytes", 10485760}}}},
          {}},
         {"only a look-alike attribute",
          "<e xyzurl=\"https://x/a?b=c\"/>",
          json{{"download", {{"url", "https://x/a?b=c"}}}},
          {"url"}},
+        {"the word in plain text",
+         "<item>url=\"https://x/a?b=c\"</item>",
+         json{{"download", {{"url", "https://x/a?b=c"}}}},
+         {"url"}},
         {"tag across a line", "<sparkle:version>4\n2</sparkle:version>", json{{"build", 42}}, {"build"}},
+        {"not XML", "<item><sparkle:version>42</item>", json{{"build", 42}}, {"build"}},
+        {"not XML, nothing in the row", "<item", json::object(), {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(CatalogRow::checkFeedItem(c.row, c.item), c.disagreeing);
     }
-    EXPECT_EQ(CatalogRow::tagValue("t", "<t></t><t>x</t>"), "");
-    EXPECT_EQ(CatalogRow::tagValue("t", "<t>a\n</t><t>b</t>"), "b");
 }

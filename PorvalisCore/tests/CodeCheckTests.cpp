@@ -58,6 +58,12 @@ void seal(const fs::path& app, const std::optional<platform::SigningIdentity>& i
     platform::sealBundle(app, identifier, entitlements, identity);
 }
 
+// Seals the sample's framework and then the app with the same identity, as one team builds both.
+void sealWithFramework(const fs::path& app, const std::optional<platform::SigningIdentity>& identity) {
+    platform::sealBundle(app / "Contents/Frameworks/Kit.framework", "com.quellmark.kit", {}, identity);
+    seal(app, identity);
+}
+
 void write(const fs::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
@@ -93,8 +99,15 @@ TEST_F(CodeCheckTest, EveryCheckAgreesWithTheSealOfEachSample) {
          false},
         {"ad hoc", [](const fs::path& app) { seal(app, std::nullopt); }, Failure::notOurTeam(std::nullopt),
          false, false},
-        {"other team", [&](const fs::path& app) { seal(app, s.otherTeam()); },
+        {"other team", [&](const fs::path& app) { sealWithFramework(app, s.otherTeam()); },
          Failure::notOurTeam(support::TestSigning::otherTeamIdentifier), false, false},
+        {"our seal around an ad-hoc framework",
+         [&](const fs::path& app) {
+             platform::sealBundle(app / "Contents/Frameworks/Kit.framework", "com.quellmark.kit", {},
+                                  std::nullopt);
+             notarized(app);
+         },
+         invalid, false, true},
         {"wrong identifier, before the entitlement test",
          [&](const fs::path& app) { seal(app, s.developerID(), getTaskAllow(true), "com.quellmark.other"); },
          Failure::wrongIdentifier("com.quellmark.other"), false, true},

@@ -265,6 +265,8 @@ TEST_F(InstallerTest, PreflightFirstFailingTestWins) {
     needs261.minimumOS = "26.1";
     auto emptyMinimum = base;
     emptyMinimum.minimumOS = "";
+    auto signedMinimum = base;
+    signedMinimum.minimumOS = "+27.0";
     auto wordsMinimum = base;
     wordsMinimum.minimumOS = "x.y..z";
     auto huge = base;
@@ -274,7 +276,7 @@ TEST_F(InstallerTest, PreflightFirstFailingTestWins) {
         const char* name;
         Row row;
         std::optional<std::string> installed;
-        Installer::SystemVersion os;
+        platform::SystemVersion os;
         bool writable;
         std::optional<std::int64_t> free;
         std::optional<InstallFailure> expect;
@@ -293,6 +295,7 @@ TEST_F(InstallerTest, PreflightFirstFailingTestWins) {
         {"no download", noDownload, {}, {1, 0, 0}, false, 0, InstallFailure::notAvailable()},
         {"system too old", needs261, {}, {26, 0, 5}, false, 0, InstallFailure::tooOld("26.1")},
         {"system just new enough", needs261, {}, {26, 1, 0}, true, {}, std::nullopt},
+        {"signed minimum", signedMinimum, {}, {26, 9, 0}, true, {}, InstallFailure::tooOld("+27.0")},
         {"empty minimum", emptyMinimum, {}, {0, 0, 0}, true, {}, std::nullopt},
         {"minimum without numbers", wordsMinimum, {}, {0, 0, 0}, true, {}, std::nullopt},
         {"root not writable", base, {}, {26, 0, 0}, false, 0, InstallFailure::notWritable()},

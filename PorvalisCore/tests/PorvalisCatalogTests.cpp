@@ -36,14 +36,14 @@ json document(const json& row) {
 }
 
 PorvalisCatalog decoded(const json& doc) {
-    auto result = PorvalisCatalog::decode(doc.dump(), std::nullopt);
+    auto result = PorvalisCatalog::decode(doc.dump());
     const auto* catalog = result.asCatalog();
     if (!catalog) throw std::runtime_error("document was too new");
     return *catalog;
 }
 
 std::optional<PorvalisCatalog::Row> decodeRow(const json& row) {
-    return PorvalisCatalog::Row::decode(row, PorvalisCatalog::Rules{});
+    return PorvalisCatalog::Row::decode(row);
 }
 
 json with(json row, const json::json_pointer& at, json value) {
@@ -229,7 +229,7 @@ TEST(PorvalisCatalogRelease, ListsAreSortedStablyAndCapped) {
 TEST(PorvalisCatalogDocument, TopLevelAndSchema) {
     auto failure = [](std::string_view text) -> std::optional<CatalogError::Code> {
         try {
-            PorvalisCatalog::decode(text, std::nullopt);
+            PorvalisCatalog::decode(text);
         } catch (const CatalogError& error) {
             return error.code();
         }
@@ -238,13 +238,14 @@ TEST(PorvalisCatalogDocument, TopLevelAndSchema) {
     EXPECT_EQ(failure("{\"apps\": ["), CatalogError::Code::notJSON);
     EXPECT_EQ(failure(""), CatalogError::Code::notJSON);
     EXPECT_EQ(failure("\"text\""), CatalogError::Code::notJSON);
+    EXPECT_EQ(failure(R"({"zz": 1e400, "apps": []})"), CatalogError::Code::notJSON);
+    EXPECT_EQ(failure(R"({"apps": [{"build": -1e999}]})"), CatalogError::Code::notJSON);
     EXPECT_EQ(failure("[]"), CatalogError::Code::readCorrupt);
 
-    EXPECT_EQ(PorvalisCatalog::decode("{}", std::nullopt),
-              PorvalisCatalog::Decoded::catalog(PorvalisCatalog{}));
+    EXPECT_EQ(PorvalisCatalog::decode("{}"), PorvalisCatalog::Decoded::catalog(PorvalisCatalog{}));
     json tooNew = document(validRow());
     tooNew["schema"] = 2;
-    EXPECT_EQ(PorvalisCatalog::decode(tooNew.dump(), std::nullopt), PorvalisCatalog::Decoded::tooNew(2));
+    EXPECT_EQ(PorvalisCatalog::decode(tooNew.dump()), PorvalisCatalog::Decoded::tooNew(2));
     EXPECT_EQ(decoded(with(document(validRow()), P("/schema"), 0)).schema, 0);
     EXPECT_EQ(decoded(with(document(validRow()), P("/schema"), "2")).schema, 1);
 
@@ -259,7 +260,6 @@ TEST(PorvalisCatalogDocument, TopLevelAndSchema) {
     EXPECT_EQ(catalog.apps[1].id, "com.quellmark.velvik");
     EXPECT_FALSE(catalog.hub);
     EXPECT_EQ(catalog.updated, "");
-    EXPECT_FALSE(catalog.dev);
 
     // Rows are read as the reader meets them; the document's shape must still decide.
     const std::string row = validRow().dump();
@@ -277,13 +277,12 @@ TEST(PorvalisCatalogDocument, TopLevelAndSchema) {
     };
     for (const auto& c : shapes) {
         SCOPED_TRACE(c.name);
-        const auto result = PorvalisCatalog::decode(c.text, std::nullopt);
+        const auto result = PorvalisCatalog::decode(c.text);
         ASSERT_TRUE(result.asCatalog());
         EXPECT_EQ(result.asCatalog()->apps.size(), c.rows);
     }
-    EXPECT_TRUE(
-        PorvalisCatalog::decode(R"({"apps": [)" + row + R"(], "schema": 3})", std::nullopt).isTooNew());
-    EXPECT_THROW(PorvalisCatalog::decode(R"({"apps": [)" + row + "], ", std::nullopt), CatalogError);
+    EXPECT_TRUE(PorvalisCatalog::decode(R"({"apps": [)" + row + R"(], "schema": 3})").isTooNew());
+    EXPECT_THROW(PorvalisCatalog::decode(R"({"apps": [)" + row + "], "), CatalogError);
 
     json hub = document(validRow());
     hub["hub"] = {
@@ -294,30 +293,17 @@ TEST(PorvalisCatalogDocument, TopLevelAndSchema) {
     EXPECT_EQ(withHub.hub->releases.at(0).build, 5);
 }
 
-TEST(PorvalisCatalogRow, MinimumMajorAndMinor) {
+// The texts' and faults' "needs macOS N" reads the major number as SystemVersion parses it.
+TEST(PorvalisCatalogRow, MinimumMajor) {
     const struct {
         std::string text;
         std::int64_t major;
-        std::int64_t minor;
-    } cases[] = {{"26.0", 26, 0},
-                 {".5", 5, 0},
-                 {"", 0, 0},
-                 {"word", 0, 0},
-                 {"+7.1", 7, 1},
-                 {"-3", -3, 0},
-                 {"12abc.1", 0, 1},
-                 {"26.1", 26, 1},
-                 {"26", 26, 0},
-                 {"26..4", 26, 4},
-                 {"26.x", 26, 0},
-                 {"26.-2.9", 26, -2},
-                 {"26.99999999999999999999", 26, 0}};
+    } cases[] = {{"26.0", 26}, {".5", 5}, {"", 0}, {"word", 0}, {"+7.1", 7}, {"-3", -3}, {"12abc.1", 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         auto row = *decodeRow(validRow());
         row.minimumOS = c.text;
         EXPECT_EQ(row.minimumMajor(), c.major);
-        EXPECT_EQ(row.minimumMinor(), c.minor);
     }
 }
 

@@ -126,7 +126,7 @@ TEST_F(PublishingEndToEnd, CompilesDecodesAndSettles) {
     EXPECT_NE(first.out.find("written: " + std::string(Listing::catalogPath)), std::string::npos)
         << first.out;
 
-    const auto decoded = PorvalisCatalog::decode(catalog(), std::nullopt);
+    const auto decoded = PorvalisCatalog::decode(catalog());
     const auto* compiled = decoded.asCatalog();
     ASSERT_TRUE(compiled);
     ASSERT_EQ(compiled->apps.size(), 2u);
@@ -161,7 +161,7 @@ TEST_F(PublishingEndToEnd, RowFromSealedAppIsAcceptedByTheInstaller) {
                               " --catalog " + quoted(root() / Listing::catalogPath) + " --put 2026-01-02");
     ASSERT_EQ(made.status, 0) << made.out;
 
-    const auto decoded = PorvalisCatalog::decode(catalog(), std::nullopt);
+    const auto decoded = PorvalisCatalog::decode(catalog());
     ASSERT_TRUE(decoded.asCatalog());
     ASSERT_EQ(decoded.asCatalog()->apps.size(), 1u);
     const auto& published = decoded.asCatalog()->apps[0];

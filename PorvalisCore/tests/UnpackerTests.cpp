@@ -143,6 +143,34 @@ TEST_F(UnpackerTest, TruncatedZipIsAToolFailureNamingDitto) {
     expectNothingOutsideWork(zip);
 }
 
+// A zip bomb: a few hundred kilobytes that would write a hundred megabytes.
+TEST_F(UnpackerTest, ArchiveExpandingPastItsLimitIsRefusedAndLeavesNothing) {
+    const auto zip = dir.path() / "download.zip";
+    support::writeZip(zip, app() + std::vector<ZipEntry>{
+                                       {"Foo.app/Contents/Zeros", Type::file, std::string(100 << 20, '\0')}});
+    ASSERT_LT(fs::file_size(zip) * Unpacker::expansionFactor, Unpacker::expansionFloor);
+    EXPECT_THROW(unpacker.unpack(zip, Kind::zip, work()), Unpacker::Failure);
+    EXPECT_TRUE(fs::is_empty(work() / "unpacked"));
+    expectNothingOutsideWork(zip);
+}
+
+TEST(UnpackerExpansionLimit, AMultipleOfTheArchiveBetweenFloorAndCap) {
+    const struct {
+        std::uint64_t archive;
+        std::uint64_t limit;
+    } cases[] = {
+        {0, Unpacker::expansionFloor},
+        {1 << 20, Unpacker::expansionFloor},
+        {std::uint64_t{10} << 20, std::uint64_t{320} << 20},
+        {std::uint64_t{1} << 30, Unpacker::expansionCap},
+        {~std::uint64_t{0}, Unpacker::expansionCap},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.archive);
+        EXPECT_EQ(Unpacker::expansionLimit(c.archive), c.limit);
+    }
+}
+
 TEST_F(UnpackerTest, ZipKeepsModesAndDropsSetIdBits) {
     const auto zip = dir.path() / "download.zip";
     support::writeZip(

@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "Platform/CodeSigning/DeveloperID.h"
+
 namespace support {
 namespace {
 
@@ -109,9 +111,9 @@ void write(const std::filesystem::path& file, const std::string& bytes) {
 }
 
 const std::pair<std::string, std::string> codeSigningUsage{"extendedKeyUsage", "codeSigning"};
-const std::pair<std::string, std::string> developerIDAuthority{"1.2.840.113635.100.6.2.6",
+const std::pair<std::string, std::string> developerIDAuthority{platform::DeveloperID::intermediateMarker,
                                                                "critical,DER:05:00"};
-const std::pair<std::string, std::string> developerIDApplication{"1.2.840.113635.100.6.1.13",
+const std::pair<std::string, std::string> developerIDApplication{platform::DeveloperID::leafMarker,
                                                                  "critical,DER:05:00"};
 
 }  // namespace

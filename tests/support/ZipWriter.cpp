@@ -8,15 +8,21 @@
 
 namespace support {
 
-void writeZip(const std::filesystem::path& zip, const std::vector<ZipEntry>& entries) {
+void writeZip(const std::filesystem::path& zip, const std::vector<ZipEntry>& entries, bool utf8Names) {
     std::unique_ptr<archive, decltype(&archive_write_free)> out(archive_write_new(), archive_write_free);
     archive_write_set_format_zip(out.get());
+    if (utf8Names && archive_write_set_options(out.get(), "zip:hdrcharset=UTF-8") != ARCHIVE_OK)
+        throw std::runtime_error(archive_error_string(out.get()));
     if (archive_write_open_filename(out.get(), zip.c_str()) != ARCHIVE_OK)
         throw std::runtime_error(archive_error_string(out.get()));
     for (const auto& e : entries) {
         std::unique_ptr<archive_entry, decltype(&archive_entry_free)> entry(archive_entry_new(),
                                                                             archive_entry_free);
-        archive_entry_set_pathname(entry.get(), e.name.c_str());
+        if (utf8Names) {
+            archive_entry_set_pathname_utf8(entry.get(), e.name.c_str());
+        } else {
+            archive_entry_set_pathname(entry.get(), e.name.c_str());
+        }
         archive_entry_set_perm(entry.get(), e.mode);
         switch (e.type) {
             case ZipEntry::Type::file:

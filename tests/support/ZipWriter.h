@@ -14,6 +14,8 @@ struct ZipEntry {
     int mode = 0644;
 };
 
-void writeZip(const std::filesystem::path& zip, const std::vector<ZipEntry>& entries);
+// With `utf8Names`, names are stored as UTF-8 with the zip's UTF-8 flag set, as 7-Zip and
+// Python's zipfile write them.
+void writeZip(const std::filesystem::path& zip, const std::vector<ZipEntry>& entries, bool utf8Names = false);
 
 }  // namespace support

@@ -21,6 +21,11 @@ bool isInside(const fs::path& root, const fs::path& candidate) {
 
 }  // namespace
 
+mode_t safeMode(mode_t mode, bool folder) {
+    const mode_t kept = mode & 07777 & ~(S_ISUID | S_ISGID | S_ISVTX | S_IWGRP | S_IWOTH);
+    return folder ? kept | S_IRWXU : kept;
+}
+
 std::optional<std::string> unsafeEntryName(std::string_view name) {
     if (name.empty()) return "an entry has no name";
     const fs::path path(name);
@@ -64,8 +69,10 @@ void secureTree(const fs::path& root) {
         } else if (!S_ISDIR(info.st_mode)) {
             throw std::runtime_error("special file " + relative);
         }
-        if (!S_ISLNK(info.st_mode) && (info.st_mode & (S_ISUID | S_ISGID)) != 0 &&
-            ::chmod(item.c_str(), info.st_mode & 07777 & ~(S_ISUID | S_ISGID)) != 0)
+        // Runs before the iterator descends, so a folder opened to its owner here can be read.
+        const mode_t mode = info.st_mode & 07777;
+        if (!S_ISLNK(info.st_mode) && safeMode(mode, S_ISDIR(info.st_mode)) != mode &&
+            ::chmod(item.c_str(), safeMode(mode, S_ISDIR(info.st_mode))) != 0)
             throw std::system_error(errno, std::generic_category(), "cannot change mode of " + relative);
     }
 }

@@ -1,26 +1,39 @@
 // Stand-in for the system's ditto, for the two forms the installer uses:
-//   ditto -x -k ARCHIVE DEST   expands a zip archive into DEST
-//   ditto SRC DST              copies a bundle to a new DST, keeping modes, links and times
-// Every entry goes through libarchive's disk writer with its secure flags; names and link
-// targets are checked before anything is written, and the finished tree once more as a whole.
-// Failures exit non-zero with a message on standard error.
+//   ditto -x -k [-limit BYTES] ARCHIVE DEST   expands a zip archive into DEST
+//   ditto [-limit BYTES] SRC DST              copies a bundle to a new DST, keeping modes, links
+//                                             and times
+// -limit caps the bytes of file data written (our own option: an archive's expansion is bounded
+// by its caller). Every entry goes through libarchive's disk writer with its secure flags; names
+// and link targets are checked before anything is written, and the finished tree once more as a
+// whole. Modes lose set-uid, set-gid, sticky and group or other write. Failures exit non-zero with
+// a message on standard error, and remove whatever the run wrote.
 #include <archive.h>
 #include <archive_entry.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <clocale>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <memory>
+#include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
+#include "Platform/Files/RemoveTree.h"
+#include "Platform/Tools/common/ByteCount.h"
 #include "Platform/Tools/common/TreeCheck.h"
 
 namespace fs = std::filesystem;
+using platform::tools::byteCount;
 using platform::tools::escapingLinkTarget;
+using platform::tools::safeMode;
 using platform::tools::secureTree;
 using platform::tools::unsafeEntryName;
 
@@ -49,8 +62,18 @@ Writer diskWriter(int flags) {
     return out;
 }
 
+// The bytes of file data a run may still write.
+struct Budget {
+    std::uint64_t left = std::numeric_limits<std::uint64_t>::max();
+
+    void spend(std::size_t bytes, const std::string& name) {
+        if (bytes > left) throw std::runtime_error("the archive expands to more than its limit at " + name);
+        left -= bytes;
+    }
+};
+
 // Checks one entry, named relative to the destination, then writes it at `prefix` + its name.
-void writeEntry(archive* in, archive* out, archive_entry* entry, const fs::path& prefix) {
+void writeEntry(archive* in, archive* out, archive_entry* entry, const fs::path& prefix, Budget& budget) {
     const std::string name = archive_entry_pathname(entry) ? archive_entry_pathname(entry) : "";
     if (auto why = unsafeEntryName(name)) throw std::runtime_error(*why);
     if (archive_entry_hardlink(entry)) throw std::runtime_error("hard link " + name);
@@ -61,7 +84,7 @@ void writeEntry(archive* in, archive* out, archive_entry* entry, const fs::path&
     } else if (type != AE_IFREG && type != AE_IFDIR) {
         throw std::runtime_error("special file " + name);
     }
-    archive_entry_set_perm(entry, archive_entry_perm(entry) & ~(S_ISUID | S_ISGID));
+    archive_entry_set_perm(entry, safeMode(archive_entry_perm(entry), type == AE_IFDIR));
     if (!prefix.empty()) archive_entry_copy_pathname(entry, (prefix / name).c_str());
 
     if (archive_write_header(out, entry) != ARCHIVE_OK) fail(out, name);
@@ -73,6 +96,7 @@ void writeEntry(archive* in, archive* out, archive_entry* entry, const fs::path&
             const int r = archive_read_data_block(in, &block, &size, &offset);
             if (r == ARCHIVE_EOF) break;
             if (r != ARCHIVE_OK) fail(in, name);
+            budget.spend(size, name);
             if (archive_write_data_block(out, block, size, offset) != ARCHIVE_OK) fail(out, name);
         }
     }
@@ -84,30 +108,45 @@ void changeFolder(const fs::path& folder) {
         throw std::system_error(errno, std::generic_category(), "cannot enter " + folder.string());
 }
 
-void expandZip(const fs::path& archivePath, const fs::path& destination) {
+// The names directly inside `folder`.
+std::set<fs::path> namesIn(const fs::path& folder) {
+    std::set<fs::path> names;
+    for (const auto& item : fs::directory_iterator(folder)) names.insert(item.path().filename());
+    return names;
+}
+
+void expandZip(const fs::path& archivePath, const fs::path& destination, Budget budget) {
     const auto source = fs::absolute(archivePath);
     fs::create_directories(destination);
     const auto root = fs::canonical(destination);
-
-    Reader in(archive_read_new());
-    archive_read_support_format_zip(in.get());
-    if (archive_read_open_filename(in.get(), source.c_str(), 1 << 16) != ARCHIVE_OK)
-        fail(in.get(), source.string());
-    // Relative names below the destination let libarchive's absolute-path guard stay on.
-    changeFolder(root);
-    auto out = diskWriter(writeFlags | ARCHIVE_EXTRACT_SECURE_NOABSOLUTEPATHS);
-    for (;;) {
-        archive_entry* entry = nullptr;
-        const int r = archive_read_next_header(in.get(), &entry);
-        if (r == ARCHIVE_EOF) break;
-        if (r != ARCHIVE_OK) fail(in.get(), source.string());
-        writeEntry(in.get(), out.get(), entry, {});
+    const auto before = namesIn(root);
+    try {
+        Reader in(archive_read_new());
+        archive_read_support_format_zip(in.get());
+        if (archive_read_open_filename(in.get(), source.c_str(), 1 << 16) != ARCHIVE_OK)
+            fail(in.get(), source.string());
+        // Relative names below the destination let libarchive's absolute-path guard stay on.
+        changeFolder(root);
+        auto out = diskWriter(writeFlags | ARCHIVE_EXTRACT_SECURE_NOABSOLUTEPATHS);
+        for (;;) {
+            archive_entry* entry = nullptr;
+            const int r = archive_read_next_header(in.get(), &entry);
+            if (r == ARCHIVE_EOF) break;
+            if (r != ARCHIVE_OK) fail(in.get(), source.string());
+            writeEntry(in.get(), out.get(), entry, {}, budget);
+        }
+        if (archive_write_close(out.get()) != ARCHIVE_OK) fail(out.get(), root.string());
+        secureTree(root);
+    } catch (...) {
+        // Links that are harmless by their text alone can lead out together, and the tree check
+        // has not run over a failed expansion: nothing it wrote may stay.
+        for (const auto& name : namesIn(root))
+            if (!before.contains(name)) platform::removeTree(root / name);
+        throw;
     }
-    if (archive_write_close(out.get()) != ARCHIVE_OK) fail(out.get(), root.string());
-    secureTree(root);
 }
 
-void copyBundle(const fs::path& sourcePath, const fs::path& destinationPath) {
+void copyBundle(const fs::path& sourcePath, const fs::path& destinationPath, Budget budget) {
     const auto source = fs::canonical(sourcePath);
     const auto destination = fs::absolute(destinationPath).lexically_normal();
     if (fs::exists(fs::symlink_status(destination)))
@@ -115,44 +154,59 @@ void copyBundle(const fs::path& sourcePath, const fs::path& destinationPath) {
     fs::create_directories(destination.parent_path());
     const auto parent = fs::canonical(destination.parent_path());
     const auto name = destination.filename();
-
-    Reader in(archive_read_disk_new());
-    archive_read_disk_set_symlink_physical(in.get());
-    archive_read_disk_set_behavior(in.get(), ARCHIVE_READDISK_NO_TRAVERSE_MOUNTS);
-    if (archive_read_disk_open(in.get(), source.c_str()) != ARCHIVE_OK) fail(in.get(), source.string());
-    // The disk reader moves the working folder as it walks, so names written here are absolute.
-    auto out = diskWriter(writeFlags);
-    for (;;) {
-        archive_entry* entry = nullptr;
-        const int r = archive_read_next_header(in.get(), &entry);
-        if (r == ARCHIVE_EOF) break;
-        if (r != ARCHIVE_OK) fail(in.get(), source.string());
-        const auto relative = fs::path(archive_entry_pathname(entry)).lexically_relative(source);
-        const auto renamed = relative == "." ? name : name / relative;
-        archive_entry_copy_pathname(entry, renamed.c_str());
-        writeEntry(in.get(), out.get(), entry, parent);
-        archive_read_disk_descend(in.get());
+    try {
+        Reader in(archive_read_disk_new());
+        archive_read_disk_set_symlink_physical(in.get());
+        archive_read_disk_set_behavior(in.get(), ARCHIVE_READDISK_NO_TRAVERSE_MOUNTS);
+        if (archive_read_disk_open(in.get(), source.c_str()) != ARCHIVE_OK) fail(in.get(), source.string());
+        // The disk reader moves the working folder as it walks, so names written here are absolute.
+        auto out = diskWriter(writeFlags);
+        for (;;) {
+            archive_entry* entry = nullptr;
+            const int r = archive_read_next_header(in.get(), &entry);
+            if (r == ARCHIVE_EOF) break;
+            if (r != ARCHIVE_OK) fail(in.get(), source.string());
+            const auto relative = fs::path(archive_entry_pathname(entry)).lexically_relative(source);
+            const auto renamed = relative == "." ? name : name / relative;
+            archive_entry_copy_pathname(entry, renamed.c_str());
+            writeEntry(in.get(), out.get(), entry, parent, budget);
+            archive_read_disk_descend(in.get());
+        }
+        if (archive_write_close(out.get()) != ARCHIVE_OK) fail(out.get(), destination.string());
+        secureTree(parent / name);
+    } catch (...) {
+        platform::removeTree(parent / name);
+        throw;
     }
-    if (archive_write_close(out.get()) != ARCHIVE_OK) fail(out.get(), destination.string());
-    secureTree(parent / name);
 }
 
 int usage() {
-    std::fputs("usage: ditto -x -k ARCHIVE DEST | ditto SRC DST\n", stderr);
+    std::fputs("usage: ditto -x -k [-limit BYTES] ARCHIVE DEST | ditto [-limit BYTES] SRC DST\n", stderr);
     return 64;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // libarchive converts names flagged as UTF-8 into the locale's character type; the C locale
+    // has none, and every such name would be refused.
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+    std::vector<std::string_view> args(argv + 1, argv + argc);
+    const bool expand = args.size() >= 2 && args[0] == "-x" && args[1] == "-k";
+    if (expand) args.erase(args.begin(), args.begin() + 2);
+    Budget budget;
+    if (args.size() >= 2 && args[0] == "-limit") {
+        const auto limit = byteCount(args[1]);
+        if (!limit) return usage();
+        budget.left = *limit;
+        args.erase(args.begin(), args.begin() + 2);
+    }
+    if (args.size() != 2 || args[0].starts_with("-") || args[1].starts_with("-")) return usage();
     try {
-        const std::string_view first = argc > 1 ? argv[1] : "";
-        if (argc == 5 && first == "-x" && std::string_view(argv[2]) == "-k") {
-            expandZip(argv[3], argv[4]);
-        } else if (argc == 3 && !first.starts_with("-")) {
-            copyBundle(argv[1], argv[2]);
+        if (expand) {
+            expandZip(args[0], args[1], budget);
         } else {
-            return usage();
+            copyBundle(args[0], args[1], budget);
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "ditto: %s\n", e.what());

@@ -1,17 +1,23 @@
 // Stand-in for the system's hdiutil, for the two forms the installer uses:
-//   hdiutil attach -nobrowse -readonly -noautoopen -noverify -mountrandom FOLDER -plist IMAGE
+//   hdiutil attach -nobrowse -readonly -noautoopen -noverify [-limit BYTES] -mountrandom FOLDER
+//                  -plist IMAGE
 //   hdiutil detach MOUNTPOINT -force -quiet
 // Linux cannot mount a .dmg without privileges, so "attaching" expands the image with 7-Zip into
 // a fresh folder inside FOLDER and checks the expanded tree like a zip's; the reply is the same
-// property list. Detaching removes only a folder that attach made (it leaves a marker beside it),
-// and never crosses into another filesystem while doing so.
+// property list. Only a UDIF disk image holding an ISO 9660 or HFS volume is read, never another
+// format 7-Zip knows. -limit (our own option) refuses an image whose files declare more bytes in
+// all, before anything is expanded. Detaching removes only a folder that attach made (it leaves a
+// marker beside it), and never crosses into another filesystem while doing so.
 #include <ftw.h>
 #include <stdlib.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -19,7 +25,9 @@
 #include <vector>
 
 #include "Platform/Bundle/PropertyList.h"
+#include "Platform/Files/RemoveTree.h"
 #include "Platform/Process/Process.h"
+#include "Platform/Tools/common/ByteCount.h"
 #include "Platform/Tools/common/TreeCheck.h"
 
 namespace fs = std::filesystem;
@@ -42,9 +50,39 @@ bool removeTree(const fs::path& folder) {
     return ::nftw(folder.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS | FTW_MOUNT) == 0;
 }
 
-void expandImage(const fs::path& image, const fs::path& volume) {
+// 7-Zip's types for a UDIF image around each volume format: naming them keeps 7-Zip from reading
+// a zip, a tar or a zip inside a UDIF image as if it were a disk image.
+constexpr const char* imageTypes[] = {"-tiso.dmg", "-thfs.dmg"};
+
+struct Listing {
+    const char* type;
+    std::uint64_t bytes;  // the sizes the image declares for its files, saturating
+};
+
+// The type 7-Zip reads the image as and the bytes its files declare.
+Listing listImage(const fs::path& image) {
+    for (const char* type : imageTypes) {
+        const auto result = platform::Process("7zz", {"l", "-slt", type, "--", image.string()}).run();
+        if (!result.succeeded()) continue;
+        std::istringstream lines(result.output);
+        std::uint64_t total = 0;
+        bool items = false;
+        for (std::string line; std::getline(lines, line);) {
+            if (line.starts_with("----------")) items = true;
+            if (!items || !line.starts_with("Size = ")) continue;
+            const auto size = platform::tools::byteCount(std::string_view(line).substr(7)).value_or(0);
+            total = size > std::numeric_limits<std::uint64_t>::max() - total
+                        ? std::numeric_limits<std::uint64_t>::max()
+                        : total + size;
+        }
+        return {type, total};
+    }
+    throw std::runtime_error("cannot read " + image.filename().string() + ": not a disk image");
+}
+
+void expandImage(const fs::path& image, const char* type, const fs::path& volume) {
     const platform::Process sevenZip(
-        "7zz", {"x", "-y", "-snld", "-bso0", "-bsp0", "-o" + volume.string(), "--", image.string()});
+        "7zz", {"x", "-y", "-snld", "-bso0", "-bsp0", type, "-o" + volume.string(), "--", image.string()});
     const auto result = sevenZip.run();
     if (!result.succeeded()) {
         const auto code = result.exitCode.value_or(-1);
@@ -58,9 +96,14 @@ int attach(const std::vector<std::string_view>& args) {
                                                  "-plist"};
     std::optional<fs::path> folder;
     std::optional<fs::path> image;
+    std::uint64_t limit = std::numeric_limits<std::uint64_t>::max();
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "-mountrandom" && i + 1 < args.size()) {
             folder = fs::path(args[++i]);
+        } else if (args[i] == "-limit" && i + 1 < args.size()) {
+            const auto bytes = platform::tools::byteCount(args[++i]);
+            if (!bytes) throw std::invalid_argument("bad limit " + std::string(args[i]));
+            limit = *bytes;
         } else if (accepted.contains(args[i])) {
             continue;
         } else if (!args[i].starts_with("-") && !image) {
@@ -71,6 +114,10 @@ int attach(const std::vector<std::string_view>& args) {
     }
     if (!folder || !image) throw std::invalid_argument("attach needs -mountrandom FOLDER and an image");
     if (!fs::is_regular_file(*image)) throw std::runtime_error("no image at " + image->string());
+    const auto listing = listImage(fs::absolute(*image));
+    if (listing.bytes > limit)
+        throw std::runtime_error(image->filename().string() + " declares " + std::to_string(listing.bytes) +
+                                 " bytes, more than its limit of " + std::to_string(limit));
 
     std::string pattern = (fs::canonical(*folder) / "volume-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr)
@@ -78,14 +125,14 @@ int attach(const std::vector<std::string_view>& args) {
                                 "cannot make a mount point in " + folder->string());
     const fs::path mountPoint = pattern;
     try {
-        expandImage(fs::absolute(*image), mountPoint);
+        expandImage(fs::absolute(*image), listing.type, mountPoint);
         platform::tools::secureTree(mountPoint);
         std::FILE* marker = std::fopen(markerFor(mountPoint).c_str(), "wx");
         if (!marker) throw std::system_error(errno, std::generic_category(), "cannot mark " + pattern);
         std::fclose(marker);
     } catch (...) {
         std::error_code ignored;
-        removeTree(mountPoint);
+        platform::removeTree(mountPoint);
         fs::remove(markerFor(mountPoint), ignored);
         throw;
     }

@@ -1,0 +1,104 @@
+import QtQuick
+import QtQuick.Templates as T
+import Qt5Compat.GraphicalEffects
+import KestrinUI
+
+// The family's switch: its label, then a 38 × 22 track whose knob slides to the trailing end and
+// whose capsule lights with the accent when on. A click anywhere on the row toggles it;
+// `labelsHidden` leaves the track alone.
+T.Switch {
+    id: root
+
+    property bool labelsHidden: false
+
+    readonly property var anim: Motion.snappyFor(root.Environment.reduceMotion)
+
+    hoverEnabled: false
+    font: Fonts.regular13
+    spacing: 12
+    padding: 0
+    // The label keeps room on its right for the gaps and the track.
+    implicitWidth: labelsHidden ? 38 : implicitContentWidth
+    implicitHeight: Math.max(22, implicitContentHeight)
+    Accessible.role: Accessible.CheckBox
+    Accessible.name: text
+    Accessible.checkable: true
+    Accessible.checked: checked
+    Accessible.description: checked ? Copy.switchOn() : Copy.switchOff()
+
+    contentItem: Text {
+        visible: !root.labelsHidden
+        text: root.text
+        textFormat: Text.PlainText
+        font: root.font
+        color: Ink.primary
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+        rightPadding: root.spacing + 8 + root.spacing + 38
+    }
+
+    indicator: Item {
+        id: track
+        x: root.width - width
+        y: (root.height - height) / 2
+        width: 38
+        height: 22
+
+        DropShadow {
+            anchors.fill: capsule
+            source: capsule
+            color: Qt.rgba(root.Environment.accentTop.r, root.Environment.accentTop.g,
+                           root.Environment.accentTop.b, 0.4)
+            radius: 6
+            samples: 13
+            verticalOffset: 2
+            transparentBorder: true
+            opacity: lit.opacity
+            Accessible.ignored: true
+        }
+        Rectangle {
+            id: capsule
+            anchors.fill: parent
+            radius: height / 2
+            color: Surface.fill
+            border.width: 1
+            border.color: Surface.fillEdge
+            AccentGradient {
+                id: lit
+                anchors.fill: parent
+                radius: parent.radius
+                border.width: 1
+                border.color: Surface.hex(0xFFFFFF, 0.25)
+                opacity: root.checked ? 1 : 0
+                Behavior on opacity {
+                    enabled: !root.Environment.offscreen
+                    NumberAnimation { duration: root.anim.duration; easing: root.anim.easing }
+                }
+            }
+        }
+        DropShadow {
+            anchors.fill: knob
+            source: knob
+            color: Surface.hex(0x000000, 0.25)
+            radius: 2
+            samples: 5
+            verticalOffset: 1
+            transparentBorder: true
+            Accessible.ignored: true
+        }
+        Rectangle {
+            id: knob
+            objectName: "knob"
+            width: 17
+            height: 17
+            radius: width / 2
+            y: 2.5
+            x: root.checked ? track.width - width - 2.5 : 2.5
+            color: Surface.hex(0xFFFFFF, 1)
+            Behavior on x {
+                enabled: !root.Environment.offscreen
+                NumberAnimation { duration: root.anim.duration; easing: root.anim.easing }
+            }
+        }
+    }
+}

@@ -1,0 +1,72 @@
+import QtQuick
+import QtQuick.Templates as T
+import KestrinUI
+
+// The family's capsule button: accent-filled when `prominent`, glass otherwise; `large` for the
+// main action of a screen. Pressed it dims and, unless motion is reduced, shrinks a little; it has
+// no hover look. The whole capsule, padding included, takes clicks, and only the capsule.
+T.Button {
+    id: root
+
+    property bool prominent: false
+    property bool large: false
+
+    readonly property var anim: Motion.brief
+
+    hoverEnabled: false
+    font: large ? Fonts.semibold13 : Fonts.semibold12
+    leftPadding: large ? 20 : 14
+    rightPadding: leftPadding
+    topPadding: large ? 9 : 6
+    bottomPadding: topPadding
+    implicitWidth: implicitContentWidth + leftPadding + rightPadding
+    implicitHeight: implicitContentHeight + topPadding + bottomPadding
+    opacity: !enabled ? 0.4 : (down ? 0.85 : 1)
+    scale: down && enabled && !root.Environment.reduceMotion ? 0.97 : 1
+    containmentMask: CapsuleMask { item: root }
+    Accessible.role: Accessible.Button
+    Accessible.name: text
+
+    Behavior on opacity {
+        enabled: !root.Environment.offscreen
+        NumberAnimation { duration: root.anim.duration; easing: root.anim.easing }
+    }
+    Behavior on scale {
+        enabled: !root.Environment.offscreen
+        NumberAnimation { duration: root.anim.duration; easing: root.anim.easing }
+    }
+
+    contentItem: Text {
+        text: root.text
+        textFormat: Text.PlainText
+        font: root.font
+        color: root.prominent ? Ink.onAccent : Ink.primary
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+    }
+
+    background: Item {
+        Glow {
+            anchors.fill: capsule
+            source: capsule
+            glowColor: root.Environment.accentTop
+            visible: root.prominent && root.enabled
+        }
+        Rectangle {
+            id: capsule
+            anchors.fill: parent
+            radius: height / 2
+            color: root.down ? Surface.fillStrong : Surface.fill
+            border.width: 1
+            border.color: root.prominent ? Surface.hex(0xFFFFFF, 0.28) : Surface.fillEdge
+            AccentGradient {
+                anchors.fill: parent
+                radius: parent.radius
+                visible: root.prominent
+                border.width: 1
+                border.color: parent.border.color
+            }
+        }
+    }
+}

@@ -1,0 +1,65 @@
+import QtQuick
+import KestrinUI
+
+// The family's check square, 17 × 17: empty when off, accent-filled with a check when on, filled
+// with a short bar when mixed. A disabled empty box takes the stronger ink. `state` is a tick state
+// number (TickBoxMark.On, Off, Mixed, as `Copy.ticksState` counts them); changes cross-fade with
+// `snappy`, or its reduced form.
+Item {
+    id: root
+
+    enum State { On, Off, Mixed }
+
+    property int tickState: TickBoxMark.Off
+    property bool enabledLook: true
+
+    readonly property bool filled: tickState !== TickBoxMark.Off
+    readonly property var anim: Motion.snappyFor(root.Environment.reduceMotion)
+
+    implicitWidth: 17
+    implicitHeight: 17
+    Accessible.ignored: true
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 5
+        color: Surface.fill
+        border.width: 1.25
+        border.color: Qt.rgba((root.enabledLook ? Ink.tertiary : Ink.primary).r,
+                              (root.enabledLook ? Ink.tertiary : Ink.primary).g,
+                              (root.enabledLook ? Ink.tertiary : Ink.primary).b,
+                              (root.enabledLook ? Ink.tertiary : Ink.primary).a * 0.75)
+    }
+    AccentGradient {
+        objectName: "fill"
+        anchors.fill: parent
+        radius: 5
+        border.width: 1
+        border.color: Surface.hex(0xFFFFFF, 0.25)
+        opacity: root.filled ? 1 : 0
+        Behavior on opacity {
+            enabled: !root.Environment.offscreen
+            NumberAnimation { duration: root.anim.duration; easing: root.anim.easing }
+        }
+
+        SymbolImage {
+            objectName: "check"
+            anchors.centerIn: parent
+            visible: root.tickState === TickBoxMark.On
+            name: "checkmark"
+            size: 12
+            // Heavy.
+            strokeWidth: 3.4
+            color: Ink.onAccent
+        }
+        Rectangle {
+            objectName: "bar"
+            anchors.centerIn: parent
+            visible: root.tickState === TickBoxMark.Mixed
+            width: 8
+            height: 2
+            radius: 1
+            color: Ink.onAccent
+        }
+    }
+}

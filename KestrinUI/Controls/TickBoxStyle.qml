@@ -1,0 +1,41 @@
+import QtQuick
+import QtQuick.Templates as T
+import KestrinUI
+
+// A Bool toggle drawn as a tick box with its label beside it: on or off, never mixed. A click on the
+// label toggles too; `labelsHidden` leaves the square alone.
+T.CheckBox {
+    id: root
+
+    property bool labelsHidden: false
+
+    hoverEnabled: false
+    tristate: false
+    padding: 0
+    spacing: 8
+    font: Fonts.regular13
+    // The label keeps room on its left for the square.
+    implicitWidth: labelsHidden ? 17 : implicitContentWidth
+    implicitHeight: Math.max(17, implicitContentHeight)
+    Accessible.role: Accessible.CheckBox
+    Accessible.name: text
+    Accessible.checkable: true
+    Accessible.checked: checked
+    Accessible.description: checked ? Copy.switchOn() : Copy.switchOff()
+
+    indicator: TickBoxMark {
+        y: (root.height - height) / 2
+        tickState: root.checked ? TickBoxMark.On : TickBoxMark.Off
+        enabledLook: true
+    }
+
+    contentItem: Text {
+        visible: !root.labelsHidden
+        leftPadding: 17 + root.spacing
+        text: root.text
+        textFormat: Text.PlainText
+        font: root.font
+        color: Ink.primary
+        verticalAlignment: Text.AlignVCenter
+    }
+}

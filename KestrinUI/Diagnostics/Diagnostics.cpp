@@ -1,0 +1,128 @@
+#include "KestrinUI/Diagnostics/Diagnostics.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QSysInfo>
+#include <chrono>
+#include <fstream>
+#include <sstream>
+
+#include "KestrinKit/Text/Copy.h"
+#include "KestrinUI/System/DesktopPrograms.h"
+
+namespace kestrin::ui::Diagnostics {
+namespace {
+
+std::string bytesOf(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// systemd's pretty host name, the one people give their computer; empty when none is set or
+// hostnamed does not answer.
+std::string prettyHostName() {
+    auto get = QDBusMessage::createMethodCall("org.freedesktop.hostname1", "/org/freedesktop/hostname1",
+                                              "org.freedesktop.DBus.Properties", "Get");
+    get << QStringLiteral("org.freedesktop.hostname1") << QStringLiteral("PrettyHostname");
+    const auto reply = QDBusConnection::systemBus().call(get, QDBus::Block, 2000);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return {};
+    return qdbus_cast<QDBusVariant>(reply.arguments().front()).variant().toString().toStdString();
+}
+
+std::string loginName() {
+    if (const auto* entry = ::getpwuid(::geteuid()); entry && entry->pw_name) return entry->pw_name;
+    return qEnvironmentVariable("USER").toStdString();
+}
+
+}  // namespace
+
+Machine Machine::current() {
+    Machine machine;
+    machine.system = (QSysInfo::prettyProductName() + ", Linux " + QSysInfo::kernelVersion()).toStdString();
+    machine.model = macModel();
+    machine.hostName = prettyHostName();
+    if (machine.hostName.empty()) machine.hostName = QSysInfo::machineHostName().toStdString();
+    machine.userName = loginName();
+    machine.homeFolder = QDir::homePath().toStdString();
+    return machine;
+}
+
+QString report(const AppContext& context, const DiagnosticReport::Facts& extra) {
+    return report(context.product().name, context.version(), context.build(), Machine::current(), extra,
+                  logLines(context.bundleId()));
+}
+
+QString report(std::string_view productName, std::string_view version, std::string_view build,
+               const Machine& machine, const DiagnosticReport::Facts& extra,
+               const std::vector<std::string>& logLines) {
+    DiagnosticReport::Facts facts{
+        {"Version", std::string(version) + " (" + std::string(build) + ")"},
+        {"macOS", machine.system},
+        {"Mac", machine.model},
+    };
+    facts.insert(facts.end(), extra.begin(), extra.end());
+    return QString::fromStdString(DiagnosticReport::text(productName, facts, logLines, machine.hostName,
+                                                         machine.userName, machine.homeFolder));
+}
+
+std::vector<std::string> logLines(std::string_view subsystem, const platform::LogStore& store) {
+    std::vector<std::string> lines;
+    for (const auto& entry : store.entries(subsystem)) {
+        const auto since1970 =
+            std::chrono::duration_cast<std::chrono::milliseconds>(entry.time.time_since_epoch()).count();
+        const auto time = QDateTime::fromMSecsSinceEpoch(since1970, Qt::LocalTime).toString("HH:mm:ss");
+        lines.push_back(time.toStdString() + " " + entry.category + ": " + entry.message);
+    }
+    return lines;
+}
+
+std::string macModel(const std::filesystem::path& root) {
+    for (const auto* source : {"sys/class/dmi/id/product_name", "sys/firmware/devicetree/base/model"}) {
+        if (auto model = modelName(bytesOf(root / source)); !model.empty()) return model;
+    }
+    return {};
+}
+
+std::string modelName(std::string_view bytes) {
+    auto name = bytes.substr(0, bytes.find('\0'));
+    while (!name.empty() && (name.back() == '\n' || name.back() == ' ')) name.remove_suffix(1);
+    // Invalid UTF-8 becomes replacement characters.
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())).toStdString();
+}
+
+QStringList xdgEmailArguments(const Mail& mail) {
+    QStringList arguments{"--subject", mail.subject, "--body", mail.body};
+    if (mail.address) arguments << *mail.address;
+    return arguments;
+}
+
+QUrl mailtoURL(const Mail& mail) {
+    QByteArray link = "mailto:";
+    if (mail.address) link += QUrl::toPercentEncoding(*mail.address, "@");
+    link += "?subject=" + QUrl::toPercentEncoding(mail.subject);
+    link += "&body=" + QUrl::toPercentEncoding(mail.body);
+    return QUrl::fromEncoded(link, QUrl::StrictMode);
+}
+
+void compose(const AppContext& context, const QString& text) {
+    const auto address = context.config().supportEmail();
+    const auto& name = context.product().name;
+    const Mail mail{
+        address ? std::optional(QString::fromStdString(*address)) : std::nullopt,
+        QString::fromStdString(kestrin::Copy::Diagnostics::subject(name, context.version(), context.build())),
+        text};
+    if (DesktopPrograms::start("xdg-email", xdgEmailArguments(mail))) return;
+    QDesktopServices::openUrl(mailtoURL(mail));
+}
+
+}  // namespace kestrin::ui::Diagnostics

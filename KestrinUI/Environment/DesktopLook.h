@@ -1,0 +1,89 @@
+#pragma once
+#include <QtQml/qqmlregistration.h>
+#include <QDBusConnection>
+#include <QDBusVariant>
+#include <QObject>
+#include <QVariant>
+#include <optional>
+
+#include "KestrinUI/Tokens/Appearance.h"
+
+class QJSEngine;
+class QQmlEngine;
+
+namespace kestrin::ui {
+
+// What the desktop asks of the look: dark or light, less motion, less transparency. Read from the
+// desktop portal's settings ("org.freedesktop.appearance" color-scheme: 1 dark, 2 light, else the
+// palette's lightness; GNOME's enable-animations off or KDE's AnimationDurationFactor 0 reduce
+// motion; GNOME's high contrast reduces transparency) and kept current from its SettingChanged
+// signal. Each value has an override for tests (undefined = none). One per process, main thread.
+class DesktopLook : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(bool dark READ dark NOTIFY darkChanged)
+    Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY reduceMotionChanged)
+    Q_PROPERTY(bool reduceTransparency READ reduceTransparency NOTIFY reduceTransparencyChanged)
+    Q_PROPERTY(QVariant darkOverride READ darkOverride WRITE setDarkOverride NOTIFY darkChanged)
+    Q_PROPERTY(QVariant reduceMotionOverride READ reduceMotionOverride WRITE setReduceMotionOverride NOTIFY
+                   reduceMotionChanged)
+    Q_PROPERTY(QVariant reduceTransparencyOverride READ reduceTransparencyOverride WRITE
+                   setReduceTransparencyOverride NOTIFY reduceTransparencyChanged)
+
+public:
+    // Reads the portal on `bus`, answering from the palette until it replies (or when there is none).
+    explicit DesktopLook(const QDBusConnection& bus, QObject* parent = nullptr);
+
+    // The process's instance, on the session bus; the QML singleton is the same object.
+    static DesktopLook* instance();
+    static DesktopLook* create(QQmlEngine*, QJSEngine*);
+
+    bool dark() const;
+    Appearance appearance() const { return dark() ? Appearance::dark : Appearance::light; }
+    bool reduceMotion() const;
+    bool reduceTransparency() const;
+
+    QVariant darkOverride() const;
+    void setDarkOverride(const QVariant& value);
+    QVariant reduceMotionOverride() const;
+    void setReduceMotionOverride(const QVariant& value);
+    QVariant reduceTransparencyOverride() const;
+    void setReduceTransparencyOverride(const QVariant& value);
+
+signals:
+    void darkChanged();
+    void reduceMotionChanged();
+    void reduceTransparencyChanged();
+    // The portal answered the first read, or there is no portal to ask.
+    void settingsRead();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private slots:
+    void onSettingChanged(const QString& name, const QString& key, const QDBusVariant& value);
+
+private:
+    struct Values {
+        bool dark = false;
+        bool reduceMotion = false;
+        bool reduceTransparency = false;
+    };
+    Values values() const;
+    void apply(const QString& name, const QString& key, const QVariant& value);
+    // Sends the signals of the values that differ from those last announced.
+    void refresh();
+
+    Values shown_;
+
+    std::optional<unsigned> colorScheme_;
+    std::optional<bool> enableAnimations_;
+    std::optional<double> animationFactor_;
+    std::optional<bool> highContrast_;
+    std::optional<bool> darkOverride_;
+    std::optional<bool> reduceMotionOverride_;
+    std::optional<bool> reduceTransparencyOverride_;
+};
+
+}  // namespace kestrin::ui

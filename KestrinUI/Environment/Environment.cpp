@@ -1,0 +1,170 @@
+#include "KestrinUI/Environment/Environment.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <utility>
+
+#include "KestrinUI/Environment/DesktopLook.h"
+#include "KestrinUI/Tokens/Hex.h"
+
+namespace kestrin::ui {
+namespace {
+
+Environment* existing(QObject* owner) {
+    return owner->findChild<Environment*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+QObject* above(QObject* object) {
+    if (auto* item = qobject_cast<QQuickItem*>(object)) {
+        if (auto* parent = item->parentItem()) return parent;
+        return item->window();
+    }
+    if (qobject_cast<QQuickWindow*>(object)) return nullptr;
+    return object->parent();
+}
+
+}  // namespace
+
+template <class T>
+std::optional<T> Environment::nearest(const QList<QObject*>& chain, std::optional<T> Local::*member) {
+    for (auto* object : chain) {
+        if (auto* environment = existing(object)) {
+            if (const auto& value = environment->local_.*member) return *value;
+        }
+    }
+    return std::nullopt;
+}
+
+void Environment::refreshBelow(QQuickItem* item) {
+    for (auto* child : item->childItems()) {
+        if (auto* environment = existing(child)) environment->refresh();
+        refreshBelow(child);
+    }
+}
+
+Environment::Environment(QObject* owner) : QObject(owner), owner_(owner) {
+    auto* look = DesktopLook::instance();
+    connect(look, &DesktopLook::darkChanged, this, &Environment::accentColorsChanged);
+    connect(look, &DesktopLook::reduceMotionChanged, this, &Environment::refresh);
+    reduceMotionShown_ = reduceMotion();
+    refresh();
+}
+
+Environment* Environment::of(QObject* owner) {
+    if (auto* environment = existing(owner)) return environment;
+    return new Environment(owner);
+}
+
+QList<QObject*> Environment::chain() const {
+    QList<QObject*> objects;
+    for (auto* object = owner_; object; object = above(object)) objects.append(object);
+    return objects;
+}
+
+void Environment::refresh() {
+    for (const auto& connection : following_) disconnect(connection);
+    following_.clear();
+    const auto objects = chain();
+    for (auto* object : objects) {
+        if (auto* item = qobject_cast<QQuickItem*>(object)) {
+            following_.append(connect(item, &QQuickItem::parentChanged, this, &Environment::refresh));
+        }
+    }
+    if (auto* item = qobject_cast<QQuickItem*>(owner_)) {
+        following_.append(connect(item, &QQuickItem::windowChanged, this, &Environment::refresh));
+    }
+
+    Resolved now;
+    now.accent = nearest<Accent>(objects, &Local::accent).value_or(Accent());
+    now.offscreen = nearest<bool>(objects, &Local::offscreen).value_or(false);
+    now.reduceMotionOverride = nearest<bool>(objects, &Local::reduceMotionOverride);
+    now.settingsGlass = nearest<bool>(objects, &Local::settingsGlass).value_or(false);
+    now.showsShortcutRecording = nearest<bool>(objects, &Local::showsShortcutRecording).value_or(false);
+    now.macCalls = nearest<QPointer<MacCallsHandle>>(objects, &Local::macCalls).value_or(nullptr);
+
+    const auto before = std::exchange(resolved_, now);
+    if (!(before.accent == now.accent)) {
+        emit accentChanged();
+        emit accentColorsChanged();
+    }
+    if (before.offscreen != now.offscreen) emit offscreenChanged();
+    if (before.reduceMotionOverride != now.reduceMotionOverride) emit reduceMotionOverrideChanged();
+    if (before.settingsGlass != now.settingsGlass) emit settingsGlassChanged();
+    if (before.showsShortcutRecording != now.showsShortcutRecording) emit showsShortcutRecordingChanged();
+    if (before.macCalls != now.macCalls) emit macCallsChanged();
+    if (std::exchange(reduceMotionShown_, reduceMotion()) != reduceMotionShown_) emit reduceMotionChanged();
+}
+
+void Environment::localChanged() {
+    refresh();
+    if (auto* window = qobject_cast<QQuickWindow*>(owner_)) {
+        if (auto* environment = existing(window->contentItem())) environment->refresh();
+        refreshBelow(window->contentItem());
+    } else if (auto* item = qobject_cast<QQuickItem*>(owner_)) {
+        refreshBelow(item);
+    }
+}
+
+void Environment::setAccent(const Accent& accent) {
+    local_.accent = accent;
+    localChanged();
+}
+
+QColor Environment::accentTop() const {
+    return hex(resolved_.accent.top(DesktopLook::instance()->appearance()), 1);
+}
+
+QColor Environment::accentBottom() const {
+    return hex(resolved_.accent.bottom(DesktopLook::instance()->appearance()), 1);
+}
+
+QColor Environment::accentInk() const {
+    return hex(resolved_.accent.ink(DesktopLook::instance()->appearance()), 1);
+}
+
+void Environment::setOffscreen(bool offscreen) {
+    local_.offscreen = offscreen;
+    localChanged();
+}
+
+QVariant Environment::reduceMotionOverride() const {
+    return resolved_.reduceMotionOverride ? QVariant(*resolved_.reduceMotionOverride) : QVariant();
+}
+
+void Environment::setReduceMotionOverride(const QVariant& value) {
+    if (!value.isValid() || value.isNull()) {
+        local_.reduceMotionOverride.reset();
+    } else {
+        local_.reduceMotionOverride = value.toBool();
+    }
+    localChanged();
+}
+
+bool Environment::reduceMotion() const {
+    return resolved_.reduceMotionOverride.value_or(DesktopLook::instance()->reduceMotion());
+}
+
+void Environment::setSettingsGlass(bool glass) {
+    local_.settingsGlass = glass;
+    localChanged();
+}
+
+void Environment::setShowsShortcutRecording(bool shows) {
+    local_.showsShortcutRecording = shows;
+    localChanged();
+}
+
+MacCallsHandle* Environment::macCalls() const {
+    return resolved_.macCalls ? resolved_.macCalls.data() : MacCallsHandle::live();
+}
+
+void Environment::setMacCalls(MacCallsHandle* calls) {
+    if (calls) {
+        local_.macCalls = QPointer<MacCallsHandle>(calls);
+    } else {
+        local_.macCalls.reset();
+    }
+    localChanged();
+}
+
+}  // namespace kestrin::ui

@@ -1,0 +1,121 @@
+#pragma once
+#include <QtQml/qqmlregistration.h>
+#include <QColor>
+#include <QList>
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <QVariant>
+#include <optional>
+
+#include "KestrinUI/Services/MacCallsHandle.h"
+#include "KestrinUI/Tokens/Accent.h"
+
+class QQuickItem;
+
+namespace kestrin::ui {
+
+// The kit's environment values, attached to any item or window (`Environment.accent: …`). Reading
+// answers the value of the nearest of the object itself, its parent items and then its window that
+// set it, else the default; writing sets it for that subtree. Qt Quick 6.4 has no public way to
+// pass values down, so each instance follows its chain's parentChanged and windowChanged, and a
+// write pokes the writer's descendants; each instance notifies only when its resolved value changes.
+// C++ reads `Environment::of(item)`. Main thread only.
+class Environment : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Environment is an attached type")
+    QML_ATTACHED(Environment)
+    Q_PROPERTY(kestrin::ui::Accent accent READ accent WRITE setAccent NOTIFY accentChanged)
+    Q_PROPERTY(QColor accentTop READ accentTop NOTIFY accentColorsChanged)
+    Q_PROPERTY(QColor accentBottom READ accentBottom NOTIFY accentColorsChanged)
+    Q_PROPERTY(QColor accentInk READ accentInk NOTIFY accentColorsChanged)
+    Q_PROPERTY(bool offscreen READ offscreen WRITE setOffscreen NOTIFY offscreenChanged)
+    Q_PROPERTY(QVariant reduceMotionOverride READ reduceMotionOverride WRITE setReduceMotionOverride NOTIFY
+                   reduceMotionOverrideChanged)
+    Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY reduceMotionChanged)
+    Q_PROPERTY(bool settingsGlass READ settingsGlass WRITE setSettingsGlass NOTIFY settingsGlassChanged)
+    Q_PROPERTY(bool showsShortcutRecording READ showsShortcutRecording WRITE setShowsShortcutRecording NOTIFY
+                   showsShortcutRecordingChanged)
+    Q_PROPERTY(kestrin::ui::MacCallsHandle* macCalls READ macCalls WRITE setMacCalls NOTIFY macCallsChanged)
+
+public:
+    explicit Environment(QObject* owner);
+
+    static Environment* qmlAttachedProperties(QObject* owner) { return of(owner); }
+    // The owner's environment, made on first use.
+    static Environment* of(QObject* owner);
+
+    Accent accent() const { return resolved_.accent; }
+    void setAccent(const Accent& accent);
+    // The accent's colours in the desktop's current appearance.
+    QColor accentTop() const;
+    QColor accentBottom() const;
+    QColor accentInk() const;
+
+    // True while drawn into an image: no translucency, no motion.
+    bool offscreen() const { return resolved_.offscreen; }
+    void setOffscreen(bool offscreen);
+
+    // Undefined: no override. True forces reduced motion below, false forces full motion.
+    QVariant reduceMotionOverride() const;
+    void setReduceMotionOverride(const QVariant& value);
+    // The override when one is set, else the desktop's setting.
+    bool reduceMotion() const;
+
+    bool settingsGlass() const { return resolved_.settingsGlass; }
+    void setSettingsGlass(bool glass);
+    bool showsShortcutRecording() const { return resolved_.showsShortcutRecording; }
+    void setShowsShortcutRecording(bool shows);
+
+    // The system calls of the subtree; MacCallsHandle::live() where nobody set any (or the handle
+    // set has gone). Setting null removes this object's own value.
+    MacCallsHandle* macCalls() const;
+    void setMacCalls(MacCallsHandle* calls);
+
+signals:
+    void accentChanged();
+    void accentColorsChanged();
+    void offscreenChanged();
+    void reduceMotionOverrideChanged();
+    void reduceMotionChanged();
+    void settingsGlassChanged();
+    void showsShortcutRecordingChanged();
+    void macCallsChanged();
+
+private:
+    struct Local {
+        std::optional<Accent> accent;
+        std::optional<bool> offscreen;
+        std::optional<bool> reduceMotionOverride;
+        std::optional<bool> settingsGlass;
+        std::optional<bool> showsShortcutRecording;
+        std::optional<QPointer<MacCallsHandle>> macCalls;
+    };
+    struct Resolved {
+        Accent accent;
+        bool offscreen = false;
+        std::optional<bool> reduceMotionOverride;
+        bool settingsGlass = false;
+        bool showsShortcutRecording = false;
+        QPointer<MacCallsHandle> macCalls;
+        friend bool operator==(const Resolved&, const Resolved&) = default;
+    };
+
+    // Re-reads the chain, follows its changes anew and notifies what changed.
+    void refresh();
+    // After a write: this one and every environment below the owner re-read.
+    void localChanged();
+    QList<QObject*> chain() const;
+    template <class T>
+    static std::optional<T> nearest(const QList<QObject*>& chain, std::optional<T> Local::*member);
+    static void refreshBelow(QQuickItem* item);
+
+    QObject* owner_;
+    Local local_;
+    Resolved resolved_;
+    bool reduceMotionShown_ = false;
+    QList<QMetaObject::Connection> following_;
+};
+
+}  // namespace kestrin::ui

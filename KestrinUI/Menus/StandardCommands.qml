@@ -1,0 +1,31 @@
+import QtQuick
+import KestrinUI
+
+// The family's four window commands as shortcuts of the window this item is in: Settings Ctrl+,,
+// Quit Ctrl+Q through the environment's system calls, Find Ctrl+F posted for this window and
+// Close Ctrl+W of this window.
+Item {
+    id: commands
+
+    signal settingsRequested()
+
+    Shortcut {
+        sequence: "Ctrl+,"
+        onActivated: commands.settingsRequested()
+    }
+    Shortcut {
+        sequence: "Ctrl+Q"
+        onActivated: commands.Environment.macCalls.quit()
+    }
+    Shortcut {
+        sequence: "Ctrl+F"
+        onActivated: FindBus.post(commands.Window.window)
+    }
+    Shortcut {
+        sequence: "Ctrl+W"
+        onActivated: {
+            if (commands.Window.window)
+                commands.Window.window.close()
+        }
+    }
+}

@@ -1,0 +1,47 @@
+#include "KestrinUI/Menus/StandardMenuModel.h"
+
+#include "KestrinUI/Menus/StandardMenus.h"
+
+namespace kestrin::ui {
+StandardMenuModel::StandardMenuModel(QObject* parent) : QObject(parent) {
+    rebuild();
+}
+
+void StandardMenuModel::setName(const QString& name) {
+    if (name == name_) return;
+    name_ = name;
+    rebuild();
+}
+
+void StandardMenuModel::setHasHelp(bool hasHelp) {
+    if (hasHelp == hasHelp_) return;
+    hasHelp_ = hasHelp;
+    rebuild();
+}
+
+void StandardMenuModel::setCalls(MacCallsHandle* calls) {
+    if (calls == calls_) return;
+    calls_ = calls;
+    rebuild();
+}
+
+QList<QObject*> StandardMenuModel::menus() const {
+    QList<QObject*> menus;
+    for (auto* entry : tree_->entries()) menus << entry;
+    return menus;
+}
+
+void StandardMenuModel::rebuild() {
+    const auto& calls = calls_ ? calls_->calls() : MacCalls::live();
+    std::optional<std::function<void()>> help;
+    if (hasHelp_) help = [this] { emit helpRequested(); };
+    // QML may hold the entries being replaced until it has rebuilt its menus.
+    if (tree_) tree_->deleteLater();
+    tree_ = StandardMenus::mainMenu(
+                name_, [this] { emit settingsRequested(); }, help, calls)
+                .release();
+    tree_->setParent(this);
+    emit menusChanged();
+}
+
+}  // namespace kestrin::ui

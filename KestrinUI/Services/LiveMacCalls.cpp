@@ -1,0 +1,103 @@
+// The live system calls: the desktop through Qt Gui, Qt Widgets' file dialogs (so the panels need a
+// QApplication) and D-Bus.
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QThread>
+
+#include "KestrinKit/Config/OwnerConfig.h"
+#include "KestrinUI/System/DesktopPrograms.h"
+#include "KestrinUI/System/MacCalls.h"
+#include "KestrinUI/System/TestHostGuard.h"
+#include "KestrinUI/System/UrlOpener.h"
+
+namespace kestrin::ui {
+namespace {
+
+QList<QUrl> runOpenPanel(const OpenAsk& ask) {
+    QFileDialog dialog;
+    dialog.setFileMode(ask.folders    ? QFileDialog::Directory
+                       : ask.multiple ? QFileDialog::ExistingFiles
+                                      : QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::ShowDirsOnly, ask.folders);
+    // A read-only dialog offers no way to make a folder.
+    dialog.setOption(QFileDialog::ReadOnly, !ask.canCreateFolders);
+    if (!ask.types.isEmpty()) dialog.setMimeTypeFilters(ask.types);
+    if (ask.start) dialog.setDirectoryUrl(*ask.start);
+    if (ask.message) dialog.setWindowTitle(*ask.message);
+    if (ask.prompt) dialog.setLabelText(QFileDialog::Accept, *ask.prompt);
+    dialog.activateWindow();
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return dialog.selectedUrls();
+}
+
+std::optional<QUrl> runSavePanel(const SaveAsk& ask) {
+    QFileDialog dialog;
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    if (!ask.types.isEmpty()) dialog.setMimeTypeFilters(ask.types);
+    if (ask.start) dialog.setDirectoryUrl(*ask.start);
+    dialog.selectFile(ask.name);
+    dialog.activateWindow();
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedUrls().isEmpty()) return std::nullopt;
+    return dialog.selectedUrls().front();
+}
+
+UrlOpener liveOpener() {
+    const auto address = kestrin::OwnerConfig().supportEmail();
+    return {address ? std::optional(QString::fromStdString(*address)) : std::nullopt,
+            qEnvironmentVariable("XDG_CURRENT_DESKTOP"),
+            [](const QUrl& url) { QDesktopServices::openUrl(url); },
+            [](const QString& program, const QStringList& arguments) {
+                DesktopPrograms::start(program, arguments);
+            }};
+}
+
+}  // namespace
+
+const MacCalls& MacCalls::live() {
+    static const MacCalls calls = makeLive(kestrin::TestHost::isActive());
+    return calls;
+}
+
+MacCalls MacCalls::makeLive(bool testHost) {
+    MacCalls calls;
+    calls.isLive = true;
+    calls.testHost = testHost;
+    calls.loginStatus = [testHost] {
+        guardTestHost(testHost, "open at login, read");
+        return LoginItem::status();
+    };
+    calls.setLogin = [testHost](bool on) { LoginItem::set(on, testHost); };
+    calls.openLoginItems = [testHost] {
+        guardTestHost(testHost, "Login Items");
+        LoginItem::openSettings();
+    };
+    calls.quit = [testHost] {
+        guardTestHost(testHost, "Quit");
+        QCoreApplication::quit();
+    };
+    calls.open = [testHost](const QUrl& url) {
+        guardTestHost(testHost, "open " + url.toString());
+        static const UrlOpener opener = liveOpener();
+        opener.open(url);
+    };
+    calls.reveal = [testHost](const QList<QUrl>& files) {
+        guardTestHost(testHost, "Show in Finder");
+        DesktopPrograms::reveal(files);
+    };
+    calls.openPanel = [testHost](const OpenAsk& ask) {
+        guardTestHost(testHost, "the open panel");
+        return runOpenPanel(ask);
+    };
+    calls.savePanel = [testHost](const SaveAsk& ask) {
+        guardTestHost(testHost, "the save panel");
+        return runSavePanel(ask);
+    };
+    // The clipboard belongs to the Gui application; without one there is none to hand out.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        calls.board = QGuiApplication::clipboard();
+    return calls;
+}
+
+}  // namespace kestrin::ui

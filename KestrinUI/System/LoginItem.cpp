@@ -1,0 +1,102 @@
+#include "KestrinUI/System/LoginItem.h"
+
+#include <QUrl>
+#include <optional>
+#include <system_error>
+
+#include "KestrinUI/System/DesktopPrograms.h"
+#include "KestrinUI/System/TestHostGuard.h"
+#include "Platform/Bundle/Bundle.h"
+#include "Platform/Desktop/Autostart.h"
+
+namespace kestrin::ui::LoginItem {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct App {
+    std::string id;
+    std::string name;
+    fs::path executable;
+};
+
+std::optional<fs::path> bundleExecutable(const platform::Bundle& bundle) {
+    const auto name = bundle.infoString("CFBundleExecutable");
+    if (!name || name->empty() || name->find('/') != std::string::npos) return std::nullopt;
+    return bundle.path() / "Contents" / "MacOS" / *name;
+}
+
+std::string displayName(const platform::Bundle& bundle, const std::string& id) {
+    return bundle.infoString("CFBundleName").value_or(id);
+}
+
+// The main application as its login item starts it: the bundle's executable, or outside a bundle
+// the running executable.
+App mainApp() {
+    const auto& bundle = platform::Bundle::main();
+    const auto id = bundle.identifier().value_or("");
+    std::error_code error;
+    auto executable = bundleExecutable(bundle).value_or(fs::read_symlink("/proc/self/exe", error));
+    return {id, displayName(bundle, id), std::move(executable)};
+}
+
+App helper(const std::string& bundleId) {
+    const auto folder = platform::Bundle::main().path() / "Contents" / "Library" / "LoginItems";
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const auto bundle = platform::Bundle::open(it->path());
+        if (!bundle || bundle->identifier() != bundleId) continue;
+        if (const auto executable = bundleExecutable(*bundle)) {
+            return {bundleId, displayName(*bundle, bundleId), *executable};
+        }
+    }
+    throw std::system_error(std::make_error_code(std::errc::no_such_file_or_directory),
+                            "no login item helper " + bundleId);
+}
+
+}  // namespace
+
+Status status() {
+    const auto id = mainApp().id;
+    return !id.empty() && platform::Autostart::isOn(id) ? Status::on : Status::off;
+}
+
+void set(bool on, bool testHost) {
+    guardTestHost(testHost, on ? "open at login on" : "open at login off");
+    const auto app = mainApp();
+    if (on) {
+        platform::Autostart::enable(app.id, app.name, app.executable);
+    } else {
+        platform::Autostart::disable(app.id);
+    }
+}
+
+void openSettings() {
+    const bool kde = qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(':').contains("KDE");
+    if (kde && DesktopPrograms::start("systemsettings", {"kcm_autostart"})) return;
+    if (DesktopPrograms::start("gnome-tweaks", {})) return;
+    const auto folder = platform::Autostart::folder();
+    std::error_code error;
+    fs::create_directories(folder, error);
+    DesktopPrograms::reveal({QUrl::fromLocalFile(QString::fromStdString(folder.string()))});
+}
+
+bool helperIsOn(const std::string& bundleId) {
+    try {
+        return platform::Autostart::isOn(bundleId);
+    } catch (const std::system_error&) {
+        return false;  // an identifier that names no entry file
+    }
+}
+
+void setHelper(const std::string& bundleId, bool on, bool testHost) {
+    guardTestHost(testHost, on ? "a helper's login item on" : "a helper's login item off");
+    if (on) {
+        const auto app = helper(bundleId);
+        platform::Autostart::enable(app.id, app.name, app.executable);
+    } else {
+        platform::Autostart::disable(bundleId);
+    }
+}
+
+}  // namespace kestrin::ui::LoginItem

@@ -1,0 +1,73 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <functional>
+#include <optional>
+
+#include "KestrinUI/System/LoginItem.h"
+
+class QClipboard;
+
+namespace kestrin::ui {
+
+// What an open panel asks for. `types` are MIME type names; empty means any file.
+struct OpenAsk {
+    bool folders = false;  // folders instead of files
+    QStringList types;
+    bool multiple = false;
+    std::optional<QUrl> start;
+    std::optional<QString> message;
+    std::optional<QString> prompt;  // the accept button's title
+    bool canCreateFolders = false;
+};
+
+// What a save panel asks for. `types` are MIME type names; empty means any file.
+struct SaveAsk {
+    QString name;
+    QStringList types;
+    std::optional<QUrl> start;
+};
+
+// Every side effect the kit's views and the application's model cause in the system. The live
+// record calls the desktop; tests build one whose closures record what they were asked, with
+// `isLive` false. All closures run on the main thread; the panels block until the user answers.
+//
+// Under the test host, every live closure and a live `pasteboard()` stop the process with a
+// fatal error naming the call ("Quit under the test host: a test reached the live system calls").
+struct MacCalls {
+    bool isLive = false;
+    std::function<LoginItem::Status()> loginStatus;
+    std::function<void(bool on)> setLogin;  // throws std::system_error
+    std::function<void()> openLoginItems;
+    std::function<void()> quit;
+    // The live record opens only https, a mailto to the configured support address and the
+    // settings panes of Links; anything else is logged by its scheme and not opened, since
+    // catalog URLs reach it.
+    std::function<void(const QUrl&)> open;
+    std::function<void(const QList<QUrl>&)> reveal;
+    std::function<QList<QUrl>(const OpenAsk&)> openPanel;          // cancelled: empty
+    std::function<std::optional<QUrl>(const SaveAsk&)> savePanel;  // cancelled: none
+    QClipboard* board = nullptr;
+    // The test-host flag the live record was made with; it also guards `pasteboard()`.
+    bool testHost = false;
+
+    // The application's record, made once (thread-safe) as makeLive(TestHost::isActive()). It is
+    // built in the kit's Qt Gui part: only code that links KestrinUI may call it. Its `board` is
+    // the clipboard when it is first made on the Gui application's thread, else null.
+    static const MacCalls& live();
+    // The live record with the given test-host flag; tests pass true to reach the guard.
+    static MacCalls makeLive(bool testHost);
+
+    // `board`; a live record under the test host stops ("the general pasteboard").
+    QClipboard* pasteboard() const;
+
+    // The refusal text when a model is handed live calls under the test host; none otherwise.
+    static std::optional<QString> modelRefusal(bool isLive, bool testHost);
+    // Stops the process with the refusal text when there is one; a model calls it before it
+    // stores its calls.
+    static void checkForModel(const MacCalls& calls, bool testHost);
+};
+
+}  // namespace kestrin::ui

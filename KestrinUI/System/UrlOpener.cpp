@@ -1,0 +1,62 @@
+#include "KestrinUI/System/UrlOpener.h"
+
+#include <QUrlQuery>
+
+#include "KestrinUI/System/Links.h"
+#include "Platform/Bundle/Bundle.h"
+#include "Platform/Log/Logger.h"
+
+namespace kestrin::ui {
+namespace {
+
+// A mail link names its recipients in the path and in "to", "cc" and "bcc" fields; only the
+// support address alone may stand there.
+bool onlyTo(const QUrl& url, const QString& address) {
+    if (url.path().compare(address, Qt::CaseInsensitive) != 0) return false;
+    for (const auto& [key, value] : QUrlQuery(url).queryItems()) {
+        const auto field = key.toLower();
+        if (field == "to" || field == "cc" || field == "bcc") return false;
+    }
+    return true;
+}
+
+const platform::Logger& log() {
+    static const platform::Logger logger(platform::Bundle::main().identifier().value_or("kestrin"),
+                                         "MacCalls");
+    return logger;
+}
+
+}  // namespace
+
+UrlOpener::Kind UrlOpener::kind(const QUrl& url, const std::optional<QString>& supportAddress) {
+    if (!url.isValid()) return Kind::refused;
+    const auto scheme = url.scheme().toLower();
+    if (scheme == "https" && !url.host().isEmpty()) return Kind::web;
+    if (scheme == "mailto" && supportAddress && !supportAddress->isEmpty() && onlyTo(url, *supportAddress)) {
+        return Kind::supportMail;
+    }
+    if (Links::isSettingsPane(url)) return Kind::settingsPane;
+    return Kind::refused;
+}
+
+void UrlOpener::open(const QUrl& url) const {
+    switch (kind(url, supportAddress)) {
+        case Kind::web:
+        case Kind::supportMail:
+            browse(url);
+            return;
+        case Kind::settingsPane:
+            if (auto command = Links::settingsCommand(url, currentDesktop)) {
+                const auto program = command->takeFirst();
+                run(program, *command);
+            } else {
+                log().notice("no settings program for this desktop shows {}", url.toString().toStdString());
+            }
+            return;
+        case Kind::refused:
+            log().notice("not opening a link with the scheme \"{}\"", url.scheme().toStdString());
+            return;
+    }
+}
+
+}  // namespace kestrin::ui

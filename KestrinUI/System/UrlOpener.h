@@ -1,0 +1,29 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <functional>
+#include <optional>
+
+namespace kestrin::ui {
+
+// The rule of the live `MacCalls::open`. Catalog and network URLs reach it, so it opens only
+// what the family's views mean to open; anything else is logged by its scheme, never handed on.
+struct UrlOpener {
+    enum class Kind {
+        web,           // https with a host
+        supportMail,   // mailto the configured support address alone, no other recipient
+        settingsPane,  // a pane of Links, shown by the desktop's settings program
+        refused,
+    };
+
+    std::optional<QString> supportAddress;
+    QString currentDesktop;                   // XDG_CURRENT_DESKTOP
+    std::function<void(const QUrl&)> browse;  // the desktop's handler for web and mail links
+    std::function<void(const QString& program, const QStringList& arguments)> run;
+
+    static Kind kind(const QUrl& url, const std::optional<QString>& supportAddress);
+    void open(const QUrl& url) const;
+};
+
+}  // namespace kestrin::ui

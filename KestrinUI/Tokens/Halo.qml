@@ -1,0 +1,16 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+
+// A wide halo: a shadow of `haloColor` at 0.75 opacity, radius 16, centred. Declare it before its
+// source, which stays visible.
+DropShadow {
+    property color haloColor
+
+    color: Qt.rgba(haloColor.r, haloColor.g, haloColor.b, haloColor.a * 0.75)
+    radius: 16
+    samples: 33
+    horizontalOffset: 0
+    verticalOffset: 0
+    transparentBorder: true
+    Accessible.ignored: true
+}

@@ -1,0 +1,90 @@
+#include "KestrinUI/System/MacCalls.h"
+
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include "KestrinUI/System/LoginItem.h"
+
+namespace {
+
+using kestrin::ui::MacCalls;
+
+// A record whose closures only count their calls.
+MacCalls recording(int& calls) {
+    MacCalls record;
+    record.loginStatus = [&calls] {
+        ++calls;
+        return kestrin::ui::LoginItem::Status::off;
+    };
+    record.setLogin = [&calls](bool) { ++calls; };
+    record.openLoginItems = [&calls] { ++calls; };
+    record.quit = [&calls] { ++calls; };
+    record.open = [&calls](const QUrl&) { ++calls; };
+    record.reveal = [&calls](const QList<QUrl>&) { ++calls; };
+    record.openPanel = [&calls](const kestrin::ui::OpenAsk&) {
+        ++calls;
+        return QList<QUrl>{};
+    };
+    record.savePanel = [&calls](const kestrin::ui::SaveAsk&) {
+        ++calls;
+        return std::optional<QUrl>{};
+    };
+    record.board = QGuiApplication::clipboard();
+    return record;
+}
+
+TEST(MacCalls, ARecordingRecordNeverTripsTheGuardEvenUnderTheTestHost) {
+    int calls = 0;
+    auto record = recording(calls);
+    record.testHost = true;
+    record.loginStatus();
+    record.setLogin(true);
+    record.openLoginItems();
+    record.quit();
+    record.open(QUrl("file:///etc/passwd"));
+    record.reveal({});
+    record.openPanel({});
+    record.savePanel({});
+    EXPECT_EQ(calls, 8);
+    EXPECT_EQ(record.pasteboard(), QGuiApplication::clipboard());
+    MacCalls::checkForModel(record, true);
+}
+
+TEST(MacCalls, ModelRefusalOnlyForLiveCallsUnderTheTestHost) {
+    const auto refusal =
+        QStringLiteral("a model under the test host holds the live system calls: pass recording ones");
+    EXPECT_EQ(MacCalls::modelRefusal(true, true), refusal);
+    EXPECT_EQ(MacCalls::modelRefusal(true, false), std::nullopt);
+    EXPECT_EQ(MacCalls::modelRefusal(false, true), std::nullopt);
+    EXPECT_EQ(MacCalls::modelRefusal(false, false), std::nullopt);
+}
+
+TEST(MacCalls, TheLiveRecordOutsideTheTestHostHandsOutTheClipboard) {
+    const auto live = MacCalls::makeLive(false);
+    EXPECT_TRUE(live.isLive);
+    EXPECT_EQ(live.pasteboard(), QGuiApplication::clipboard());
+}
+
+using MacCallsDeathTest = ::testing::Test;
+
+TEST_F(MacCallsDeathTest, LiveCallsUnderTheTestHostStopWithTheirNames) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto live = MacCalls::makeLive(true);
+    const char* const tail = " under the test host: a test reached the live system calls";
+    EXPECT_DEATH(live.open(QUrl("https://example.org/a")), std::string("open https://example.org/a") + tail);
+    EXPECT_DEATH(live.quit(), std::string("Quit") + tail);
+    EXPECT_DEATH(live.reveal({}), std::string("Show in Finder") + tail);
+    EXPECT_DEATH(live.loginStatus(), std::string("open at login, read") + tail);
+    EXPECT_DEATH(live.setLogin(true), std::string("open at login on") + tail);
+    EXPECT_DEATH(live.setLogin(false), std::string("open at login off") + tail);
+    EXPECT_DEATH(live.openPanel({}), std::string("the open panel") + tail);
+    EXPECT_DEATH({ MacCalls::makeLive(true).pasteboard(); }, std::string("the general pasteboard") + tail);
+    EXPECT_DEATH(kestrin::ui::LoginItem::setHelper("com.quellmark.kestrin.helper", false, true),
+                 std::string("a helper's login item off") + tail);
+    EXPECT_DEATH(MacCalls::checkForModel(live, true),
+                 "a model under the test host holds the live system calls: pass recording ones");
+}
+
+}  // namespace

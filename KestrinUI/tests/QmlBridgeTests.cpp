@@ -1,0 +1,108 @@
+// What QML reads from the kit's singletons is what the C++ underneath answers.
+#include <gtest/gtest.h>
+#include <QEasingCurve>
+#include <QFont>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <cmath>
+#include <memory>
+
+#include "KestrinKit/Text/Copy.h"
+#include "KestrinUI/Environment/DesktopLook.h"
+#include "KestrinUI/Motion/Motion.h"
+#include "KestrinUI/Tokens/Hex.h"
+
+namespace {
+
+namespace Copy = kestrin::Copy;
+
+class QmlBridge : public testing::Test {
+protected:
+    QVariant evaluate(const QString& expression) {
+        QQmlComponent component(&engine_);
+        component.setData(
+            ("import QtQuick\nimport KestrinUI\nQtObject { property var value: " + expression + " }")
+                .toUtf8(),
+            QUrl());
+        std::unique_ptr<QObject> object(component.create());
+        if (!object) {
+            ADD_FAILURE() << component.errorString().toStdString();
+            return {};
+        }
+        return object->property("value");
+    }
+
+    QQmlEngine engine_;
+};
+
+QString q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+TEST_F(QmlBridge, CopyForwardsToTheFoundationKit) {
+    const std::vector<std::string> pane{"System Settings", "Privacy & Security"};
+    const std::vector<std::string> names{"Velvik", "Torsel"};
+    const struct {
+        const char* expression;
+        QVariant expect;
+    } cases[] = {
+        {"Copy.settingsOpenAtLogin()", q(Copy::Settings::openAtLogin())},
+        {"Copy.settingsPrivacy('Porvalis')", q(Copy::Settings::privacy("Porvalis"))},
+        {"Copy.settingsGetAllInBox('Quellmark Box')", q(Copy::Settings::getAllInBox("Quellmark Box"))},
+        {"Copy.settingsVersion('1.2')", q(Copy::Settings::version("1.2"))},
+        {"Copy.onboardingStepOf(2, 5)", q(Copy::onboardingStepOf(2, 5))},
+        {"Copy.permissionGoTo(['System Settings', 'Privacy & Security'])", q(Copy::Permission::goTo(pane))},
+        {"Copy.shortcutsSameAs(['Velvik', 'Torsel'])", q(Copy::Shortcuts::sameAs(names))},
+        {"Copy.ticksState(2)", q(Copy::Ticks::state(kestrin::TickState::mixed))},
+        {"Copy.ticksCount(2, 5, '3 MB')", q(Copy::Ticks::count(2, 5, "3 MB"))},
+        {"Copy.ticksCount(2, 5, undefined)", q(Copy::Ticks::count(2, 5))},
+        {"Copy.menuBarMarkLabel('Velvik', true)", q(Copy::MenuBar::markLabel("Velvik", true))},
+        {"Copy.keysName(36)", q(*Copy::Keys::name(36))},
+        {"Copy.keysName(0) === undefined", true},
+        {"Copy.menusQuit('Porvalis')", q(Copy::Menus::quit("Porvalis"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expression);
+        EXPECT_EQ(evaluate(QString::fromUtf8(c.expression)), c.expect);
+    }
+}
+
+TEST_F(QmlBridge, TokensAreTheResolvedColoursAndConstants) {
+    auto* look = kestrin::ui::DesktopLook::instance();
+    look->setDarkOverride(true);
+    EXPECT_EQ(evaluate("Ink.primary").value<QColor>(), kestrin::ui::hex(0xFFFFFF, 0.92));
+    EXPECT_EQ(evaluate("Surface.shadow").value<QColor>().alphaF(), 0);
+    look->setDarkOverride(false);
+    EXPECT_EQ(evaluate("Ink.primary").value<QColor>(), kestrin::ui::hex(0x17161F, 1));
+    EXPECT_EQ(evaluate("Surface.shadow").value<QColor>(), kestrin::ui::hex(0x2A2160, 0.13));
+    EXPECT_EQ(evaluate("Ink.onDanger").value<QColor>(), kestrin::ui::hex(0xFFFFFF, 1));
+    look->setDarkOverride(QVariant());
+
+    EXPECT_EQ(evaluate("[Radius.xl, Radius.m, Radius.l, Radius.s]").toList(),
+              (QVariantList{24.0, 14.0, 18.0, 8.0}));
+    EXPECT_EQ(evaluate("[Space.xs, Space.s, Space.m, Space.l, Space.xl, Space.xxl]").toList(),
+              (QVariantList{4.0, 8.0, 12.0, 16.0, 18.0, 24.0}));
+    EXPECT_EQ(evaluate("Fonts.semibold13.pixelSize").toInt(), 13);
+    EXPECT_EQ(evaluate("Fonts.semibold13.weight").toInt(), QFont::DemiBold);
+    EXPECT_EQ(evaluate("Fonts.roundedBold42.weight").toInt(), QFont::Bold);
+    EXPECT_DOUBLE_EQ(evaluate("Fonts.regular11p5.pointSize").toDouble(), 11.5 * 0.75);
+}
+
+TEST_F(QmlBridge, MotionIsDurationAndEasingOrNull) {
+    namespace Motion = kestrin::ui::Motion;
+    const auto ms = [](const Motion::Animation& animation) {
+        return static_cast<int>(std::lround(animation.duration * 1000));
+    };
+    EXPECT_EQ(evaluate("Motion.glide.duration").toInt(), 320);
+    EXPECT_EQ(evaluate("Motion.glide.easing").value<QEasingCurve>(), Motion::glide().easing);
+    EXPECT_EQ(evaluate("Motion.snappy.duration").toInt(), ms(Motion::snappy()));
+    EXPECT_EQ(evaluate("Motion.bouncy.easing").value<QEasingCurve>(), Motion::bouncy().easing);
+    EXPECT_EQ(evaluate("Motion.timing('brief', true).duration").toInt(), 120);
+    EXPECT_EQ(evaluate("Motion.timing('slow', true) === null"), QVariant(true));
+    EXPECT_EQ(evaluate("Motion.spring('gentle', true) === null"), QVariant(true));
+    EXPECT_EQ(evaluate("Motion.gentleFor(true) === null"), QVariant(true));
+    EXPECT_EQ(evaluate("Motion.softFor(true).duration").toInt(), 150);
+    EXPECT_EQ(evaluate("Motion.gentleFor(false).duration").toInt(), ms(Motion::gentle()));
+}
+
+}  // namespace

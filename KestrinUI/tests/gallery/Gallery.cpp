@@ -1,0 +1,134 @@
+// Draws every entry of the gallery (each a QML file beside this one) in the light and the dark look
+// on a window backdrop and saves it as <Entry>-light.png and <Entry>-dark.png in the folder given as
+// the only argument. Fails when an entry does not load, draws a blank picture, or looks the same in
+// both looks. Runs on a display server so that shader effects draw.
+#include <QtQml/qqmlextensionplugin.h>
+#include <QDir>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QTimer>
+#include <cstdio>
+#include <memory>
+
+#include "KestrinUI/Environment/DesktopLook.h"
+
+Q_IMPORT_QML_PLUGIN(KestrinUIPlugin)
+
+namespace {
+
+const char* const host = R"(
+import QtQuick
+import KestrinUI
+
+Window {
+    property url entry
+    readonly property bool failed: loader.status === Loader.Error
+    width: Math.max(120, loader.width + 2 * Space.xxl)
+    height: Math.max(80, loader.height + 2 * Space.xxl)
+    visible: true
+    color: Surface.windowBottom
+
+    Rectangle {
+        anchors.fill: parent
+        gradient: Gradient {
+            GradientStop { position: 0; color: Surface.windowTop }
+            GradientStop { position: 1; color: Surface.windowBottom }
+        }
+    }
+    Loader {
+        id: loader
+        x: Space.xxl
+        y: Space.xxl
+        source: entry
+    }
+}
+)";
+
+bool waitForFrame(QQuickWindow* window) {
+    QEventLoop loop;
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    QObject::connect(&timeout, &QTimer::timeout, &loop, [&loop] { loop.exit(1); });
+    QObject::connect(window, &QQuickWindow::frameSwapped, &loop, [&loop] { loop.exit(0); });
+    timeout.start(10000);
+    return loop.exec() == 0;
+}
+
+// One-shot animations that start on the first frames (a check drawing itself) end before the
+// picture is taken; loops are caught wherever they stand.
+void settle() {
+    QEventLoop loop;
+    QTimer::singleShot(800, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool isBlank(const QImage& image) {
+    const auto first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != first) return false;
+        }
+    }
+    return true;
+}
+
+std::unique_ptr<QQuickWindow> show(QQmlEngine& engine, const QString& entryPath) {
+    QQmlComponent component(&engine);
+    component.setData(host, QUrl(QStringLiteral("gallery-host.qml")));
+    std::unique_ptr<QObject> made(
+        component.createWithInitialProperties({{"entry", QUrl::fromLocalFile(entryPath)}}));
+    if (!made) {
+        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+        return nullptr;
+    }
+    return std::unique_ptr<QQuickWindow>(qobject_cast<QQuickWindow*>(made.release()));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: KestrinUIGallery SHOT_DIR\n");
+        return 2;
+    }
+    const QDir shots(QString::fromLocal8Bit(argv[1]));
+    QDir().mkpath(shots.path());
+    const QDir entries(QStringLiteral(GALLERY_SOURCE_DIR));
+    QQmlEngine engine;
+    auto* look = kestrin::ui::DesktopLook::instance();
+    int failures = 0;
+
+    for (const auto& file : entries.entryList({QStringLiteral("*.qml")}, QDir::Files, QDir::Name)) {
+        const auto entry = file.chopped(4);
+        QImage pictures[2];
+        for (int dark = 0; dark < 2; ++dark) {
+            look->setDarkOverride(dark == 1);
+            auto window = show(engine, entries.filePath(file));
+            if (!window || window->property("failed").toBool() || !waitForFrame(window.get())) {
+                std::fprintf(stderr, "FAIL %s: does not load or draw\n", qPrintable(entry));
+                ++failures;
+                continue;
+            }
+            settle();
+            pictures[dark] = window->grabWindow();
+            const auto name = entry + (dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png"));
+            pictures[dark].save(shots.filePath(name));
+            if (isBlank(pictures[dark])) {
+                std::fprintf(stderr, "FAIL %s: blank\n", qPrintable(name));
+                ++failures;
+            } else {
+                std::printf("saved %s\n", qPrintable(shots.filePath(name)));
+            }
+        }
+        if (!pictures[0].isNull() && pictures[0] == pictures[1]) {
+            std::fprintf(stderr, "FAIL %s: the same in the light and the dark look\n", qPrintable(entry));
+            ++failures;
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,117 @@
+import QtQuick
+import QtQuick.Window
+import QtTest
+import KestrinUI
+
+TestCase {
+    id: testCase
+    name: "Modifiers"
+    when: windowShown
+    width: 300
+    height: 200
+
+    Component { id: arriving; Rectangle { width: 20; height: 20; Arrive.index: 3 } }
+    Component {
+        id: bumping
+        Rectangle {
+            property int count: 0
+            width: 20
+            height: 20
+            Bump.on: count
+            Bump.scale: 1.2
+        }
+    }
+    Component {
+        id: lifting
+        Window {
+            property alias card: card
+            width: 200
+            height: 120
+            visible: true
+            Rectangle { id: card; x: 20; y: 20; width: 100; height: 60; HoverLift.radius: 12 }
+        }
+    }
+    // A window of its own: the test case itself is an invisible item.
+    Component {
+        id: growing
+        Window {
+            property alias scope: scope
+            property alias small: small
+            property alias large: large
+            width: 300
+            height: 200
+            visible: true
+            GrowsScope {
+                id: scope
+                anchors.fill: parent
+                Rectangle { id: small; x: 10; y: 10; width: 20; height: 20; Grows.id: "card" }
+                Rectangle { id: large; x: 100; y: 50; width: 150; height: 100; visible: false; Grows.id: "card" }
+            }
+        }
+    }
+
+    function test_arriveOffscreenIsInPlaceAtOnce() {
+        const item = createTemporaryObject(arriving, testCase)
+        item.Environment.offscreen = true
+        tryCompare(item.Arrive, "shown", true)
+        compare(item.opacity, 1)
+    }
+
+    function test_arriveFadesInOnce() {
+        const item = createTemporaryObject(arriving, testCase)
+        item.Environment.reduceMotionOverride = false
+        compare(item.opacity, 0)
+        tryCompare(item.Arrive, "shown", true)
+        tryCompare(item, "opacity", 1)
+        item.Arrive.index = 4
+        compare(item.opacity, 1)
+    }
+
+    function test_bumpPlaysOnlyForANewValue() {
+        const item = createTemporaryObject(bumping, testCase)
+        item.Environment.reduceMotionOverride = false
+        item.count = 0
+        compare(item.Bump.running, false)
+        item.count = 1
+        compare(item.Bump.running, true)
+        tryCompare(item.Bump, "running", false)
+        item.count = 1
+        compare(item.Bump.running, false)
+        item.Environment.reduceMotionOverride = true
+        item.count = 2
+        compare(item.Bump.running, false)
+    }
+
+    function test_hoverLiftWithReducedMotionOnlyBrightens() {
+        const window = createTemporaryObject(lifting, testCase)
+        const card = window.card
+        card.Environment.reduceMotionOverride = true
+        mouseMove(card, 50, 30)
+        tryCompare(card.HoverLift, "hovering", true)
+        wait(50)
+        compare(card.scale, 1)
+        mouseMove(card, 150, 90)
+        tryCompare(card.HoverLift, "hovering", false)
+        card.Environment.reduceMotionOverride = false
+        mouseMove(card, 50, 30)
+        tryCompare(card, "scale", 1.02)
+    }
+
+    function test_growsFliesFromTheGoneItemsFrame() {
+        const window = createTemporaryObject(growing, testCase)
+        const scope = window.scope
+        scope.Environment.reduceMotionOverride = false
+        tryVerify(function() { return window.small.visible })
+        wait(20)
+        window.small.visible = false
+        window.large.visible = true
+        tryCompare(scope, "flights", 1)
+        tryCompare(scope, "flights", 0)
+
+        scope.Environment.reduceMotionOverride = true
+        window.large.visible = false
+        window.small.visible = true
+        wait(50)
+        compare(scope.flights, 0)
+    }
+}

@@ -1,0 +1,132 @@
+#include "Platform/Desktop/Autostart.h"
+
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <system_error>
+
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace Autostart = platform::Autostart;
+
+// Each test gets its own XDG config home, and the caller's value comes back afterwards.
+class AutostartTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const char* value = std::getenv("XDG_CONFIG_HOME")) saved_ = value;
+        ::setenv("XDG_CONFIG_HOME", dir_.path().c_str(), 1);
+    }
+    void TearDown() override {
+        if (saved_) {
+            ::setenv("XDG_CONFIG_HOME", saved_->c_str(), 1);
+        } else {
+            ::unsetenv("XDG_CONFIG_HOME");
+        }
+    }
+    std::filesystem::path entry(const std::string& id) const {
+        return dir_.path() / "autostart" / (id + ".desktop");
+    }
+    void write(const std::string& id, const std::string& text) const {
+        std::filesystem::create_directories(entry(id).parent_path());
+        std::ofstream(entry(id)) << text;
+    }
+    static std::string read(const std::filesystem::path& file) {
+        std::ifstream in(file);
+        std::ostringstream out;
+        out << in.rdbuf();
+        return out.str();
+    }
+
+    support::TempDir dir_;
+    std::optional<std::string> saved_;
+};
+
+TEST_F(AutostartTest, EnableWritesAnEntryThatReadsBackAndDisableRemovesIt) {
+    EXPECT_FALSE(Autostart::isOn("com.quellmark.kestrin.porvalis"));
+    Autostart::enable("com.quellmark.kestrin.porvalis", "Porvalis",
+                      "/opt/Porvalis.app/Contents/MacOS/Porvalis");
+    const auto file = entry("com.quellmark.kestrin.porvalis");
+    EXPECT_EQ(read(file),
+              "[Desktop Entry]\nType=Application\nName=Porvalis\n"
+              "Exec=\"/opt/Porvalis.app/Contents/MacOS/Porvalis\"\n"
+              "X-GNOME-Autostart-enabled=true\n");
+    EXPECT_TRUE(Autostart::isOn("com.quellmark.kestrin.porvalis"));
+
+    Autostart::disable("com.quellmark.kestrin.porvalis");
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_FALSE(Autostart::isOn("com.quellmark.kestrin.porvalis"));
+    EXPECT_NO_THROW(Autostart::disable("com.quellmark.kestrin.porvalis")) << "already off";
+}
+
+// The value is first unescaped as a desktop-entry string (each "\\" is one backslash), then split
+// as quoted arguments; the expectations are written as they stand in the file.
+TEST_F(AutostartTest, ExecKeepsThePathOneLiteralArgument) {
+    const struct {
+        const char* name;
+        const char* path;
+        const char* exec;
+    } cases[] = {
+        {"plain", "/a/b", R"("/a/b")"},
+        {"space", "/My Apps/X.app/Contents/MacOS/X", R"("/My Apps/X.app/Contents/MacOS/X")"},
+        {"double quote", "/a\"b", R"("/a\\"b")"},
+        {"backquote", "/a`id`", R"("/a\\`id\\`")"},
+        {"dollar", "/$HOME/x", R"("/\\$HOME/x")"},
+        {"percent", "/100%u", R"("/100%%u")"},
+        {"backslash", "/a\\b", R"("/a\\\\b")"},
+        {"line break", "/a\nb", R"("/a\nb")"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Autostart::execValue(c.path), c.exec);
+    }
+}
+
+TEST_F(AutostartTest, AnEntryIsOnUnlessItHidesOrIsSwitchedOff) {
+    const struct {
+        const char* name;
+        const char* text;
+        bool on;
+    } cases[] = {
+        {"plain entry", "[Desktop Entry]\nType=Application\nExec=x\n", true},
+        {"hidden", "[Desktop Entry]\nExec=x\nHidden=true\n", false},
+        {"hidden false", "[Desktop Entry]\nExec=x\nHidden=false\n", true},
+        {"switched off", "[Desktop Entry]\nExec=x\nX-GNOME-Autostart-enabled=false\n", false},
+        {"switched on", "[Desktop Entry]\nExec=x\nX-GNOME-Autostart-enabled=true\n", true},
+        {"spaces around the sign", "[Desktop Entry]\nHidden = true\n", false},
+        {"key of another group", "[Desktop Entry]\nExec=x\n[Desktop Action a]\nHidden=true\n", true},
+        {"empty file", "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write("app", c.text);
+        EXPECT_EQ(Autostart::isOn("app"), c.on);
+    }
+}
+
+TEST_F(AutostartTest, RefusesIdsThatAreNotAFileName) {
+    for (const char* id : {"", ".hidden", "..", "a/b", "../evil"}) {
+        SCOPED_TRACE(id);
+        EXPECT_THROW(Autostart::enable(id, "X", "/x"), std::system_error);
+        EXPECT_THROW(Autostart::disable(id), std::system_error);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir_.path() / "autostart"));
+}
+
+// Root ignores permissions, so the failures come from what stands in the way.
+TEST_F(AutostartTest, FailuresThrowStdSystemError) {
+    std::ofstream(dir_.path() / "autostart") << "a file where the folder belongs";
+    EXPECT_THROW(Autostart::enable("app", "App", "/x"), std::system_error);
+    std::filesystem::remove(dir_.path() / "autostart");
+
+    std::filesystem::create_directories(entry("app") / "inside");
+    EXPECT_THROW(Autostart::disable("app"), std::system_error);
+    EXPECT_THROW(Autostart::enable("app", "App", "/x"), std::system_error);
+    EXPECT_TRUE(std::filesystem::is_directory(entry("app") / "inside"));
+}
+
+}  // namespace

@@ -1,0 +1,15 @@
+#include "Porvalis/Model/NoUpdates.h"
+
+namespace porvalis {
+
+void NoUpdates::setRefused(std::set<std::string>) {}
+
+void NoUpdates::probe(const std::string&, const std::filesystem::path&, Probed done) {
+    done(ProbeResult::notConfigured());
+}
+
+void NoUpdates::update(const std::string&, const std::filesystem::path&, Progress, Updated done) {
+    done(UpdateOutcome::failed);
+}
+
+}  // namespace porvalis

@@ -1,0 +1,138 @@
+#include "Porvalis/Model/PorvalisModel.h"
+
+#include <QPointer>
+#include <exception>
+#include <system_error>
+
+#include "KestrinKit/Storage/TestHost.h"
+#include "KestrinUI/AppContext/AppContext.h"
+#include "Platform/Bundle/Bundle.h"
+#include "PorvalisCore/Cards/OpenOnly.h"
+#include "PorvalisCore/Installed/InstallRoot.h"
+
+namespace porvalis {
+namespace {
+
+// Live system calls in a test run would reach the user's desktop: the family stops such a model.
+SystemCalls checked(SystemCalls system) {
+    kestrin::ui::MacCalls::checkForModel(system.mac, kestrin::TestHost::isActive());
+    return system;
+}
+
+}  // namespace
+
+PorvalisModel::PorvalisModel(std::shared_ptr<kestrin::ui::AppContext> context, Setup setup,
+                             std::shared_ptr<AppUpdating> updates, SystemCalls system, Runtime runtime,
+                             Bundled bundled, QObject* parent)
+    : QObject(parent),
+      setup_(std::move(setup)),
+      context_(std::move(context)),
+      system_(checked(std::move(system))),
+      runtime_(std::move(runtime)),
+      log_(context_->bundleId(), "install"),
+      loader_(std::make_shared<CatalogLoader>(setup_.catalogURL, setup_.lastGood, std::move(bundled))),
+      updates_(std::move(updates)) {
+    checkOnOpen_ = readSetting(checkOnOpenKey);
+    autoUpdateApps_ = readSetting(autoUpdateAppsKey);
+    showInMenuBar_ = readSetting(showInMenuBarKey);
+    try {
+        const auto notified = context_->defaults().strings(context_->bundleId(), notifiedUpdatesKey);
+        if (notified) notified_ = std::set<std::string>(notified->begin(), notified->end());
+    } catch (const std::system_error& error) {
+        log_.error("reading the announced updates failed: {}", error.what());
+    }
+
+    auto env = Installer::Env::live(setup_.root, context_->bundleId(),
+                                    platform::Bundle::main().path() / "Contents" / "Helpers");
+    env.policy = setup_.policy;
+    env.download = setup_.download;
+    env.writable = &InstallRoot::isWritable;
+    env.installedBuild = [builds = builds_](const std::string& id) { return builds->build(id); };
+    installer_ = std::make_unique<Installer>(
+        std::move(env), Installer::onMain(Scheduler::executor(runtime_.scheduler),
+                                          [self = QPointer<PorvalisModel>(this)](const std::string& id,
+                                                                                 const JobState& state) {
+                                              if (self) self->jobChanged(id, state);
+                                          }));
+
+    catalog_ = startCatalog();
+    rebuildCards();
+
+    if (system_.mac.isLive) {
+        watch_ = std::make_unique<RunningAppsWatch>(
+            runtime_.scheduler, runtime_.background,
+            [self = QPointer<PorvalisModel>(this)](const std::set<std::string>& identifiers) {
+                if (self) self->appsStartedOrQuit(identifiers);
+            });
+    }
+}
+
+PorvalisCatalog PorvalisModel::startCatalog() const {
+    // A set-up's own file when it decodes to a catalog this hub reads, else the shipped one, else
+    // the empty one; the first load replaces it. Failures are not logged.
+    if (setup_.catalogFile) {
+        if (auto loaded = CatalogLoader::loadFile(*setup_.catalogFile)) return std::move(loaded->catalog);
+    }
+    try {
+        return loader_->bundled();
+    } catch (const std::exception&) {
+        return PorvalisCatalog{};
+    }
+}
+
+PorvalisModel::~PorvalisModel() = default;
+
+void PorvalisModel::setFilter(GridLogic::Filter filter) {
+    publish(filter_, filter, &PorvalisModel::filterChanged);
+}
+
+void PorvalisModel::setDetail(std::optional<std::string> id) {
+    publish(detail_, std::move(id), &PorvalisModel::detailChanged);
+}
+
+void PorvalisModel::setFocusedCard(std::optional<std::string> id) {
+    publish(focusedCard_, std::move(id), &PorvalisModel::focusedCardChanged);
+}
+
+void PorvalisModel::setShot(std::optional<int> index) {
+    publish(shot_, index, &PorvalisModel::shotChanged);
+}
+
+void PorvalisModel::setConfirm(std::optional<Confirmation> confirmation) {
+    publish(confirm_, std::move(confirmation), &PorvalisModel::confirmChanged);
+}
+
+std::optional<InstalledCopy> PorvalisModel::installedCopy(const std::string& id) const {
+    const auto found = copies_.find(id);
+    const auto& list = found == copies_.end() ? std::vector<InstalledCopy>{} : found->second;
+    if (openOnly_.contains(id))
+        return OpenOnly::primaryCopy(list, {InstallRoot::system(), InstallRoot::user()});
+    return InstalledCopy::primary(list, setup_.root);
+}
+
+void PorvalisModel::jobChanged(const std::string& id, const JobState& state) {
+    jobs_.insert_or_assign(id, state);
+}
+
+std::optional<std::string> PorvalisModel::Builds::build(const std::string& id) const {
+    const std::lock_guard lock(lock_);
+    const auto found = map_.find(id);
+    if (found == map_.end()) return std::nullopt;
+    return found->second;
+}
+
+void PorvalisModel::Builds::replace(std::map<std::string, std::string> map) {
+    const std::lock_guard lock(lock_);
+    map_ = std::move(map);
+}
+
+std::string PorvalisModel::Confirmation::id() const {
+    struct Identifier {
+        std::string operator()(const Remove& remove) const { return "remove-" + remove.id; }
+        std::string operator()(const UpdateRunning& update) const { return "update-" + update.id; }
+        std::string operator()(const UpdateAll&) const { return "update-all"; }
+    };
+    return std::visit(Identifier{}, value);
+}
+
+}  // namespace porvalis

@@ -1,0 +1,422 @@
+#pragma once
+#include <QObject>
+#include <QString>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "BuildSettings.h"
+#include "KestrinKit/Config/OwnerConfig.h"
+#include "Platform/Bundle/Bundle.h"
+#include "Platform/Executors/Executor.h"
+#include "Platform/Log/Logger.h"
+#include "Platform/Url/Url.h"
+#include "Porvalis/Model/AppUpdating.h"
+#include "Porvalis/Model/RunningAppsWatch.h"
+#include "Porvalis/Model/Scheduler.h"
+#include "Porvalis/Model/SystemCalls.h"
+#include "PorvalisCore/Cards/CardInput.h"
+#include "PorvalisCore/Cards/CardView.h"
+#include "PorvalisCore/Cards/Failure.h"
+#include "PorvalisCore/Cards/OpenOnly.h"
+#include "PorvalisCore/Cards/UpdateStatus.h"
+#include "PorvalisCore/Catalog/CatalogLoader.h"
+#include "PorvalisCore/Catalog/PorvalisCatalog.h"
+#include "PorvalisCore/Grid/GridLogic.h"
+#include "PorvalisCore/Installed/InstalledCopy.h"
+#include "PorvalisCore/Installed/InstalledScan.h"
+#include "PorvalisCore/Installer/CodeCheck.h"
+#include "PorvalisCore/Installer/Installer.h"
+#include "PorvalisCore/Installer/JobState.h"
+#include "PorvalisCore/Removal/Remover.h"
+#include "PorvalisCore/Shots/ShotStore.h"
+#include "PorvalisCore/Updates/ProbeSchedule.h"
+
+namespace kestrin::ui {
+class AppContext;
+}
+
+namespace porvalis {
+
+// The application's one state object: the catalog, the installed copies, the install jobs, the
+// apps' update states and failures, the pending confirmation and the user's three settings. Made
+// once per process; lives on the main thread, where every operation runs. Published fields have a
+// getter and a change signal (scalars also a property); bookkeeping fields change silently and
+// reach the views through the rebuilt cards. Work that outlives a call holds the model through a
+// QPointer and does nothing once it is gone.
+class PorvalisModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool newerPorvalis READ newerPorvalis NOTIFY newerPorvalisChanged)
+    Q_PROPERTY(bool checkingUpdates READ checkingUpdates NOTIFY checkingUpdatesChanged)
+    Q_PROPERTY(bool updatesFailed READ updatesFailed NOTIFY updatesFailedChanged)
+    Q_PROPERTY(bool checkOnOpen READ checkOnOpen WRITE setCheckOnOpen NOTIFY checkOnOpenChanged)
+    Q_PROPERTY(bool autoUpdateApps READ autoUpdateApps WRITE setAutoUpdateApps NOTIFY autoUpdateAppsChanged)
+    Q_PROPERTY(bool showInMenuBar READ showInMenuBar WRITE setShowInMenuBar NOTIFY showInMenuBarChanged)
+    Q_PROPERTY(int shotsRevision READ shotsRevision NOTIFY shotsRevisionChanged)
+
+public:
+    using Download = decltype(Installer::Env::download);
+
+    // Where the model reads and installs. A plain value; the live one is built once at launch.
+    struct Setup {
+        std::optional<platform::Url> catalogURL;           // none: the catalog is never fetched
+        std::optional<std::filesystem::path> catalogFile;  // a local catalog used instead of the loader
+        std::filesystem::path root;                        // the install root
+        bool onlyRoot = false;                             // scan `root` alone
+        std::vector<std::filesystem::path> scanFolders;    // searched for installed copies
+        std::optional<std::vector<std::filesystem::path>> lookupWithin;  // limits the system's look-up
+        std::optional<std::filesystem::path> trashDir;  // removed apps go here instead of the Trash
+        CodeCheck::Policy policy = CodeCheck::Policy::release;
+        std::filesystem::path lastGood;  // the last good copy of the fetched catalog
+        std::string supportEmail;        // offered by failure texts
+        Download download;               // fetches one archive for the Installer
+
+        // The application's set-up, from its configuration, storage folder and install roots.
+        static Setup live(const kestrin::ui::AppContext& context);
+        // The same from its parts: the root is `system` when `writable` says so, decided once
+        // here, else `user`; both are scanned, `system` first.
+        static Setup make(const kestrin::OwnerConfig& config, const std::filesystem::path& appFolder,
+                          const std::filesystem::path& system, const std::filesystem::path& user,
+                          const std::function<bool(const std::filesystem::path&)>& writable);
+
+        // The installed-copies scan of this set-up: `root` alone with `onlyRoot`, else the scan
+        // folders; `lookup` keeps only bundles inside `lookupWithin` (links resolved) when set.
+        InstalledScan scan(OpenOnly::Lookup lookup, decltype(InstalledScan::running) running) const;
+    };
+
+    // The installed build of each app as the last rescan found it, shared with the Installer,
+    // which asks from its own threads. The map is only ever replaced whole.
+    class Builds {
+    public:
+        std::optional<std::string> build(const std::string& id) const;  // any thread
+        void replace(std::map<std::string, std::string> map);
+
+    private:
+        mutable std::mutex lock_;
+        std::map<std::string, std::string> map_;
+    };
+
+    // The confirmation dialog waiting for an answer.
+    struct Confirmation {
+        struct Remove {
+            std::string id;
+            bool running;  // the app ran when removal was asked for
+            friend bool operator==(const Remove&, const Remove&) = default;
+        };
+        struct UpdateRunning {
+            std::string id;
+            friend bool operator==(const UpdateRunning&, const UpdateRunning&) = default;
+        };
+        struct UpdateAll {
+            std::vector<std::string> running;
+            std::vector<std::string> others;
+            friend bool operator==(const UpdateAll&, const UpdateAll&) = default;
+        };
+        std::variant<Remove, UpdateRunning, UpdateAll> value;
+
+        static Confirmation remove(std::string id, bool running) { return {Remove{std::move(id), running}}; }
+        static Confirmation updateRunning(std::string id) { return {UpdateRunning{std::move(id)}}; }
+        static Confirmation updateAll(std::vector<std::string> running, std::vector<std::string> others) {
+            return {UpdateAll{std::move(running), std::move(others)}};
+        }
+        // "remove-<id>", "update-<id>", "update-all": what the dialog tells confirmations apart by.
+        std::string id() const;
+
+        friend bool operator==(const Confirmation&, const Confirmation&) = default;
+    };
+
+    // What the design reaches as process-wide services, handed in so that tests replace them.
+    struct Runtime {
+        std::shared_ptr<Scheduler> scheduler;
+        // Runs blocking work (catalog loads, opening, quitting and removing apps, listing the
+        // running apps, screenshot downloads) off the main thread. A removal may wait 10 s for an
+        // app to quit, so pieces should not wait for each other.
+        platform::Executor background;
+        // The Dock (taskbar) badge; none removes it.
+        std::function<void(const std::optional<QString>& text)> setBadge;
+        // A spoken announcement for assistive technologies.
+        std::function<void(const QString& text)> announce;
+        // The self-updater's news: calls its argument with the newer version of Porvalis it knows
+        // of (none: none), once at once and again at each change, on the main thread.
+        std::function<void(std::function<void(const std::optional<std::string>&)>)> watchNewerVersion;
+        // Whether the network monitor has given its first verdict. Main thread.
+        std::function<bool()> networkKnown;
+        // The screenshot store's gate: whether screenshots may be downloaded now (the network is
+        // neither metered nor constrained). Any thread.
+        std::function<bool()> shotsAllowed;
+    };
+
+    using Bundled = std::function<PorvalisCatalog()>;
+
+    // Reads the settings, builds the loader and the Installer, chooses the first catalog
+    // (`setup.catalogFile` when it decodes, else `bundled`, the shipped catalog, else the empty
+    // one) and builds its cards. With the live system calls it follows apps starting and quitting.
+    PorvalisModel(std::shared_ptr<kestrin::ui::AppContext> context, Setup setup,
+                  std::shared_ptr<AppUpdating> updates, SystemCalls system, Runtime runtime,
+                  Bundled bundled = &PorvalisCatalog::bundled, QObject* parent = nullptr);
+    ~PorvalisModel() override;
+
+    const Setup& setup() const { return setup_; }
+    const kestrin::ui::AppContext& context() const { return *context_; }
+    const SystemCalls& system() const { return system_; }
+    const PorvalisCatalog& catalog() const { return catalog_; }
+    Installer& installer() { return *installer_; }
+    AppUpdating& updates() { return *updates_; }
+    const Builds& builds() const { return *builds_; }
+
+    // Published.
+    const std::vector<CardInput>& cards() const { return cards_; }
+    const std::map<std::string, std::vector<InstalledCopy>>& copies() const { return copies_; }
+    const std::vector<std::pair<std::string, InstalledCopy>>& otherCopies() const { return otherCopies_; }
+    const std::set<std::string>& otherCopyRefused() const { return otherCopyRefused_; }
+    GridLogic::Filter filter() const { return filter_; }
+    void setFilter(GridLogic::Filter filter);
+    const std::optional<std::string>& detail() const { return detail_; }
+    void setDetail(std::optional<std::string> id);
+    const std::optional<std::string>& focusedCard() const { return focusedCard_; }
+    void setFocusedCard(std::optional<std::string> id);
+    std::optional<int> shot() const { return shot_; }
+    void setShot(std::optional<int> index);
+    const std::set<std::string>& justInstalled() const { return justInstalled_; }
+    const std::optional<GridLogic::Recent>& recent() const { return recent_; }
+    const std::vector<std::string>& batch() const { return batch_; }
+    bool newerPorvalis() const { return newerPorvalis_; }
+    bool checkingUpdates() const { return checkingUpdates_; }
+    std::optional<std::chrono::system_clock::time_point> updatesCheckedAt() const {
+        return updatesCheckedAt_;
+    }
+    bool updatesFailed() const { return updatesFailed_; }
+    const std::optional<Confirmation>& confirm() const { return confirm_; }
+    void setConfirm(std::optional<Confirmation> confirmation);
+    int shotsRevision() const { return shotsRevision_; }
+
+    // The settings. Every assignment writes its key and runs its follow-up, also when the value
+    // is unchanged; the change signals fire on change only.
+    bool checkOnOpen() const { return checkOnOpen_; }
+    void setCheckOnOpen(bool on);
+    bool autoUpdateApps() const { return autoUpdateApps_; }
+    // Also writes every installed family app's own preference again.
+    void setAutoUpdateApps(bool on);
+    bool showInMenuBar() const { return showInMenuBar_; }
+    // Also brings the Dock icon in line; emits showInMenuBarAssigned on every call.
+    void setShowInMenuBar(bool on);
+
+    // Bookkeeping.
+    bool catalogNewer() const { return catalogNewer_; }
+    const std::optional<std::string>& feedNewer() const { return feedNewer_; }
+    const std::set<std::string>& notified() const { return notified_; }
+    const std::map<std::string, bool>& autoUpdateWritten() const { return autoUpdateWritten_; }
+    const std::set<std::string>& openOnly() const { return openOnly_; }
+    const std::map<std::string, JobState>& jobs() const { return jobs_; }
+    bool windowOpen() const { return windowOpen_; }
+    // Kept by the application's window handling; the Dock rule reads it.
+    void setWindowOpen(bool open) { windowOpen_ = open; }
+    bool dockShown() const { return dockShown_; }
+
+    // The Dock rule: without a main window, Porvalis shows a Dock icon exactly when it has no
+    // menu-bar item; with one it always does. Calls showInDock only when that changes.
+    void applyDockRule();
+    // Writes the automatic-update preference of each installed family app whose written value
+    // differs from autoUpdateApps (or was never written in this run).
+    void writeAutoUpdatePreferences();
+    // The copy the hub manages: for an open-only app the primary copy in one of the two roots,
+    // else the copy directly in the install root or the one with the highest build.
+    std::optional<InstalledCopy> installedCopy(const std::string& id) const;
+
+    // Catalog loading, installed copies and cards.
+
+    // Shows the set-up's catalog file when it decodes, else what the loader answers (it fetches
+    // at most hourly, every minute when forced), then rescans; `done` runs on the main thread once
+    // this load is applied, unless the model is gone. Loads run one at a time on the one loader:
+    // requests made during a load join into one load after it, forced and checking when any of
+    // them asked to, so the newest request is applied last.
+    void loadCatalog(bool force, bool check, std::function<void()> done = {});
+    // A window of the program became key at `at`: rescans and passes the key-window gate of the
+    // update checks when checking on opening is on.
+    void windowBecameKey(std::chrono::system_clock::time_point at, std::function<void()> done = {});
+    // Finds the installed copies again and rebuilds what follows from them: failures that no
+    // longer hold, the installed builds, the other copies, the cards and the apps' automatic-update
+    // preferences. Synchronous.
+    void rescan();
+    // Recomputes the other copies offered for the Trash from the last rescan's copies.
+    void findOtherCopies();
+    // One card per catalog row in catalog order, after the hub's own card while a newer Porvalis
+    // is known.
+    void rebuildCards();
+    std::optional<CardInput> card(const std::string& id) const;
+    std::optional<CardView> cardView(const std::string& id) const;
+    // What the bottom bar shows.
+    GridLogic::Bar bar() const;
+    // An install job or an app update is under way.
+    bool isBusy() const;
+    // Install jobs under way plus app updates under way.
+    int unfinishedCount() const;
+    // App updates downloading or installing.
+    int busyUpdateCount() const;
+    // The Dock badge: the unfinished count while busy, else the number of available updates;
+    // none for 0.
+    std::optional<std::string> badgeText() const;
+    // Refreshes the screenshot cache for the catalog's rows off the main thread, one refresh at a
+    // time; of the catalogs asked for meanwhile only the last is refreshed next.
+    void loadShots(PorvalisCatalog catalog);
+    // The hub's own card while `newer` is the version of Porvalis on offer; `running` is the
+    // running program's bundle.
+    static CardInput hubCard(const std::optional<PorvalisCatalog::Hub>& hub, const std::string& newer,
+                             const platform::Bundle& running);
+
+    // Opening and removal.
+
+    // Opens the app's installed copy and rescans once it has opened; a menu-bar app leaves the
+    // menuBar banner until the next change, any other clears the banner.
+    void open(const std::string& id);
+    // Asks for the removal confirmation of an installed app.
+    void requestRemove(const std::string& id);
+    // Moves the app to the Trash once its seal, quitting it and the move allow it, then rescans;
+    // a failure stays on the card. `done` runs on the main thread at the end, unless the model
+    // is gone.
+    void remove(const std::string& id, std::function<void()> done = {});
+    // Moves a listed other copy of the app to the Trash, then rescans; a refused path is
+    // remembered until a move of it succeeds. An unlisted copy changes nothing.
+    void trashOtherCopy(const std::string& id, const std::filesystem::path& url,
+                        std::function<void()> done = {});
+    // Shows a result banner, cleared after `clearAfter` when given.
+    void setRecent(GridLogic::Recent recent, std::optional<Scheduler::Clock::duration> clearAfter);
+    // The app's catalog name, or the id for an app not in the catalog.
+    std::string name(const std::string& id) const;
+
+    // The hub's own id and how long result banners stay.
+    static constexpr const char* hubId = build::bundleIdentifier;
+    static constexpr std::chrono::seconds recentDuration{6};
+
+    // The user-defaults keys of the three settings and of the announced updates.
+    static constexpr const char* checkOnOpenKey = "checkOnOpen";
+    static constexpr const char* autoUpdateAppsKey = "autoUpdateApps";
+    static constexpr const char* showInMenuBarKey = "showInMenuBar";
+    static constexpr const char* notifiedUpdatesKey = "notifiedUpdates";
+
+signals:
+    void cardsChanged();
+    void copiesChanged();
+    void otherCopiesChanged();
+    void otherCopyRefusedChanged();
+    void filterChanged();
+    void detailChanged();
+    void focusedCardChanged();
+    void shotChanged();
+    void justInstalledChanged();
+    void recentChanged();
+    void batchChanged();
+    void newerPorvalisChanged();
+    void checkingUpdatesChanged();
+    void updatesCheckedAtChanged();
+    void updatesFailedChanged();
+    void confirmChanged();
+    void checkOnOpenChanged();
+    void autoUpdateAppsChanged();
+    void showInMenuBarChanged();
+    // Every assignment of showInMenuBar, equal or not: the status item follows it.
+    void showInMenuBarAssigned(bool on);
+    void shotsRevisionChanged();
+
+private:
+    friend struct ModelAccess;  // the model's tests
+
+    // Sets a published field and announces it, only when it changes.
+    template <typename T>
+    void publish(T& field, T value, void (PorvalisModel::*changed)()) {
+        if (field == value) return;
+        field = std::move(value);
+        emit(this->*changed)();
+    }
+
+    PorvalisCatalog startCatalog() const;
+    bool readSetting(const char* key) const;
+    void writeSetting(const char* key, bool on);
+    // The Installer's report of one job, on the main thread.
+    void jobChanged(const std::string& id, const JobState& state);
+
+    // Requests that wait for the running load, joined.
+    struct LoadRequest {
+        bool force = false;
+        bool check = false;  // an update check follows the load
+        std::vector<std::function<void()>> done;
+    };
+    void startLoad();
+    void loadEnded(CatalogLoader::Loaded loaded, LoadRequest request);
+    void shotsRefreshed();
+    // Running apps reported by the watch; a catalog app among them is worth a rescan.
+    void appsStartedOrQuit(const std::set<std::string>& identifiers);
+    Remover remover() const;
+    void clearRecent();
+    void removeEnded(const std::string& id, const Remover::Result& result);
+    void otherCopyMoveEnded(const std::string& id, const std::filesystem::path& url,
+                            const Remover::Result& result);
+
+    Setup setup_;
+    std::shared_ptr<kestrin::ui::AppContext> context_;
+    SystemCalls system_;
+    Runtime runtime_;
+    platform::Logger log_;
+    // Shared with the load under way, which alone uses it then.
+    std::shared_ptr<CatalogLoader> loader_;
+    bool loading_ = false;
+    std::optional<LoadRequest> loadPending_;
+    PorvalisCatalog catalog_;
+    std::shared_ptr<AppUpdating> updates_;
+    std::vector<CardInput> cards_;
+    std::map<std::string, std::vector<InstalledCopy>> copies_;
+    std::vector<std::pair<std::string, InstalledCopy>> otherCopies_;
+    std::set<std::string> otherCopyRefused_;
+    GridLogic::Filter filter_ = GridLogic::Filter::all;
+    std::optional<std::string> detail_;
+    std::optional<std::string> focusedCard_;
+    std::optional<int> shot_;
+    std::set<std::string> justInstalled_;
+    std::optional<GridLogic::Recent> recent_;
+    std::vector<std::string> batch_;
+    bool newerPorvalis_ = false;
+    bool catalogNewer_ = false;
+    std::optional<std::string> feedNewer_;
+    bool checkingUpdates_ = false;
+    std::optional<std::chrono::system_clock::time_point> updatesCheckedAt_;
+    bool updatesFailed_ = false;
+    bool quitWhenIdle_ = false;
+    std::function<void()> pendingQuit_;
+    std::optional<Confirmation> confirm_;
+    bool checkOnOpen_ = true;
+    bool autoUpdateApps_ = true;
+    bool showInMenuBar_ = true;
+    std::map<std::string, bool> autoUpdateWritten_;
+    std::set<std::string> notified_;
+    ProbeSchedule probes_;
+    std::optional<Scheduler::Handle> recentTask_;
+    std::map<std::string, Failure> failures_;
+    std::map<std::string, std::string> failedFrom_;
+    std::map<std::string, UpdateStatus> updateState_;
+    std::set<std::string> removing_;
+    std::map<std::string, JobState> jobs_;
+    std::map<std::string, JobState> batchResults_;
+    std::set<std::string> openOnly_;
+    const std::shared_ptr<Builds> builds_ = std::make_shared<Builds>();
+    int shotsRevision_ = 0;
+    bool shotsRunning_ = false;
+    std::optional<PorvalisCatalog> shotsPending_;
+    // Made on the first refresh.
+    std::shared_ptr<const ShotStore> shots_;
+    std::unique_ptr<RunningAppsWatch> watch_;
+    bool windowOpen_ = true;
+    bool dockShown_ = true;
+    // Last, so that it is stopped, with every job ended, before the rest goes.
+    std::unique_ptr<Installer> installer_;
+};
+
+}  // namespace porvalis

@@ -1,0 +1,205 @@
+#include <charconv>
+#include <system_error>
+#include <utility>
+
+#include "BuildSettings.h"
+#include "Platform/Process/SystemVersion.h"
+#include "Platform/Workspace/Workspace.h"
+#include "Porvalis/Model/PorvalisModel.h"
+#include "PorvalisCore/Cards/CardLogic.h"
+#include "PorvalisCore/Installed/InstallRoot.h"
+#include "PorvalisCore/Installed/OtherCopies.h"
+#include "PorvalisCore/Releases/WhatsNew.h"
+#include "PorvalisCore/Text/HubCopy.h"
+
+namespace porvalis {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The two Applications folders; the home one only while there is a home folder.
+std::vector<fs::path> applicationFolders() {
+    std::vector<fs::path> roots{InstallRoot::system()};
+    try {
+        roots.push_back(InstallRoot::user());
+    } catch (const std::system_error&) {
+    }
+    return roots;
+}
+
+// The system's look-up of apps by identifier: the install roots and the folders directly in them.
+std::vector<fs::path> systemLookup(const std::string& id) {
+    try {
+        return platform::Workspace::urlsForApplications(id);
+    } catch (const std::system_error&) {
+        // No home folder: the look-up knows nothing, as for an unknown identifier.
+        return {};
+    }
+}
+
+// A path as a standardised file URL gives it: normalised, without a trailing separator.
+fs::path standardised(const fs::path& path) {
+    auto normal = path.lexically_normal();
+    if (!normal.has_filename() && normal.has_relative_path()) normal = normal.parent_path();
+    return normal;
+}
+
+std::int64_t buildNumber(const std::string& text) {
+    std::int64_t number = 0;
+    const auto end = text.data() + text.size();
+    const auto [rest, error] = std::from_chars(text.data(), end, number);
+    return error == std::errc{} && rest == end ? number : 0;
+}
+
+}  // namespace
+
+void PorvalisModel::rescan() {
+    std::vector<std::string> ids;
+    for (const auto& row : catalog_.apps) ids.push_back(row.id);
+
+    openOnly_.clear();
+    updates_->setRefused(openOnly_);
+    const auto lookup = OpenOnly::lookup(setup_.onlyRoot, openOnly_, applicationFolders(), &systemLookup);
+    publish(copies_, setup_.scan(lookup, system_.isRunning).scan(ids), &PorvalisModel::copiesChanged);
+
+    for (const auto& id : ids) {
+        const auto failure = failures_.find(id);
+        if (failure == failures_.end()) continue;
+        const auto installed = installedCopy(id);
+        const auto from = failedFrom_.find(id);
+        // A removal failure ends with the copy; an update failure with the build it failed from.
+        const bool gone = std::holds_alternative<Failure::Remove>(failure->second.value) && !installed;
+        const bool moved = std::holds_alternative<Failure::Update>(failure->second.value) &&
+                           from != failedFrom_.end() && (!installed || installed->build != from->second);
+        if (gone || moved) failures_.erase(failure);
+    }
+
+    std::map<std::string, std::string> installedBuilds;
+    for (const auto& id : ids) {
+        if (const auto installed = installedCopy(id)) installedBuilds.insert_or_assign(id, installed->build);
+    }
+    builds_->replace(std::move(installedBuilds));
+
+    findOtherCopies();
+    rebuildCards();
+    writeAutoUpdatePreferences();
+}
+
+void PorvalisModel::findOtherCopies() {
+    std::vector<std::pair<std::string, InstalledCopy>> found;
+    for (const auto& row : catalog_.apps) {
+        if (openOnly_.contains(row.id)) continue;
+        const auto copies = copies_.find(row.id);
+        if (copies == copies_.end()) continue;
+        for (auto& copy : OtherCopies::find(copies->second, installedCopy(row.id), &OtherCopies::isEligible,
+                                            CodeCheck::isOurTeam))
+            found.emplace_back(row.id, std::move(copy));
+    }
+    publish(otherCopies_, std::move(found), &PorvalisModel::otherCopiesChanged);
+}
+
+void PorvalisModel::rebuildCards() {
+    std::vector<CardInput> cards;
+    if (feedNewer_) cards.push_back(hubCard(catalog_.hub, *feedNewer_, platform::Bundle::main()));
+    for (const auto& row : catalog_.apps) {
+        auto installed = installedCopy(row.id);
+        const auto job = jobs_.find(row.id);
+        const auto update = updateState_.find(row.id);
+        std::optional<Failure> failure;
+        if (const auto found = failures_.find(row.id); found != failures_.end()) {
+            failure = found->second;
+        } else if (const auto* failed =
+                       job != jobs_.end() ? std::get_if<JobState::Failed>(&job->second.value) : nullptr;
+                   failed && !installed) {
+            // The Installer's failure shows until a copy is there.
+            failure = Failure::install(failed->failure);
+        }
+        CardInput card(
+            row, std::move(installed),
+            job != jobs_.end() ? std::optional<JobState>(job->second) : std::nullopt,
+            update != updateState_.end() ? std::optional<UpdateStatus>(update->second) : std::nullopt,
+            removing_.contains(row.id), std::move(failure), platform::SystemVersion::running());
+        card.openOnly = openOnly_.contains(row.id);
+        cards.push_back(std::move(card));
+    }
+    publish(cards_, std::move(cards), &PorvalisModel::cardsChanged);
+}
+
+CardInput PorvalisModel::hubCard(const std::optional<PorvalisCatalog::Hub>& hub, const std::string& newer,
+                                 const platform::Bundle& running) {
+    const auto runningBuild = running.infoString("CFBundleVersion");
+    PorvalisCatalog::Row row{
+        .id = hubId,
+        .name = "Porvalis",
+        .line = WhatsNew::hubHeadline(hub, newer).value_or(kestrin::Copy::Porvalis::hubLine()),
+        .accent = "pearl",
+        .url = *platform::Url::parse(std::string("https://") + build::siteDomain + "/porvalis"),
+        .menuBar = false,
+        .version = newer,
+        .build = buildNumber(runningBuild.value_or("")),
+        .minimumOS = "26.0",
+        .download = std::nullopt,
+        .points = {},
+        .screenshots = {},
+        .icon = std::nullopt,
+        .feed = std::nullopt,
+        .releases = {},
+        .olderReleases = false,
+        .shotsBuild = std::nullopt,
+    };
+    InstalledCopy copy{running.path(), running.infoString("CFBundleShortVersionString").value_or("?"),
+                       runningBuild.value_or("0"), true};
+    CardInput card(std::move(row), std::move(copy), std::nullopt, UpdateStatus::available(newer), false,
+                   std::nullopt, platform::SystemVersion::running());
+    card.isHub = true;
+    return card;
+}
+
+std::optional<CardInput> PorvalisModel::card(const std::string& id) const {
+    for (const auto& card : cards_) {
+        if (card.row.id == id) return card;
+    }
+    return std::nullopt;
+}
+
+std::optional<CardView> PorvalisModel::cardView(const std::string& id) const {
+    const auto found = card(id);
+    if (!found) return std::nullopt;
+    return CardLogic::view(*found, setup_.supportEmail);
+}
+
+GridLogic::Bar PorvalisModel::bar() const {
+    bool installsToHome = false;
+    try {
+        installsToHome = standardised(setup_.root) == standardised(InstallRoot::user());
+    } catch (const std::system_error&) {
+    }
+    const bool quiet = detail_.has_value() || GridLogic::cards(cards_, filter_).empty();
+    return GridLogic::bar(cards_, batch_, recent_, installsToHome, quiet,
+                          updatesFailed_ && !checkingUpdates_);
+}
+
+int PorvalisModel::busyUpdateCount() const {
+    int count = 0;
+    for (const auto& [id, status] : updateState_) count += status.inProgress() ? 1 : 0;
+    return count;
+}
+
+int PorvalisModel::unfinishedCount() const {
+    int count = busyUpdateCount();
+    for (const auto& [id, state] : jobs_) count += state.isBusy() ? 1 : 0;
+    return count;
+}
+
+bool PorvalisModel::isBusy() const {
+    return unfinishedCount() > 0;
+}
+
+std::optional<std::string> PorvalisModel::badgeText() const {
+    if (isBusy()) return std::to_string(unfinishedCount());
+    const auto updates = GridLogic::updateCount(cards_);
+    if (updates < 1) return std::nullopt;
+    return std::to_string(updates);
+}
+
+}  // namespace porvalis

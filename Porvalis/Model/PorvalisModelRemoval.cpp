@@ -1,0 +1,142 @@
+#include <QPointer>
+#include <algorithm>
+#include <utility>
+
+#include "Porvalis/Model/PorvalisModel.h"
+
+namespace porvalis {
+
+void PorvalisModel::open(const std::string& id) {
+    const auto copy = installedCopy(id);
+    if (!copy) return;
+    const auto row = std::find_if(catalog_.apps.begin(), catalog_.apps.end(),
+                                  [&](const auto& candidate) { return candidate.id == id; });
+    if (row == catalog_.apps.end()) return;
+    if (openOnly_.contains(id)) {
+        system_.activate(id, copy->url);
+        return;
+    }
+    // The rescan lets the card learn that the app runs.
+    system_.openApp(copy->url, [self = QPointer<PorvalisModel>(this)] {
+        if (self) self->rescan();
+    });
+    if (row->menuBar) {
+        // Kept until the next change of the banner: the app's only trace is its menu-bar icon.
+        if (recentTask_) recentTask_->cancel();
+        recentTask_.reset();
+        publish(recent_, std::optional(GridLogic::Recent::menuBar(row->name)), &PorvalisModel::recentChanged);
+    } else {
+        clearRecent();
+    }
+}
+
+void PorvalisModel::requestRemove(const std::string& id) {
+    const auto copy = installedCopy(id);
+    if (!copy) return;
+    const auto found = card(id);
+    if (!found || !found->isManaged()) return;
+    setConfirm(Confirmation::remove(id, system_.isRunning(id, copy->url)));
+}
+
+Remover PorvalisModel::remover() const {
+    return {&CodeCheck::isOurs, system_.isRunning, system_.quitApp, Remover::trashMove(setup_.trashDir)};
+}
+
+void PorvalisModel::remove(const std::string& id, std::function<void()> done) {
+    const auto copy = installedCopy(id);
+    const auto found = card(id);
+    if (!copy || !found || !found->isManaged()) {
+        if (done) done();
+        return;
+    }
+    clearRecent();
+    failures_.erase(id);
+    removing_.insert(id);
+    rebuildCards();
+    // The seal check and up to 10 s of waiting for the app to quit happen off the main thread.
+    runtime_.background([remover = remover(), url = copy->url, id, scheduler = runtime_.scheduler,
+                         self = QPointer<PorvalisModel>(this), done = std::move(done)]() mutable {
+        auto result = remover.remove(url, id);
+        scheduler->post([self, id, result = std::move(result), done = std::move(done)] {
+            if (!self) return;
+            self->removeEnded(id, result);
+            if (done) done();
+        });
+    });
+}
+
+void PorvalisModel::removeEnded(const std::string& id, const Remover::Result& result) {
+    removing_.erase(id);
+    if (const auto* failure = result.failure()) {
+        log_.error("{} remove failed: {}", id, failure->what());
+        failures_.insert_or_assign(id, Failure::remove(*failure));
+    } else {
+        log_.info("{} moved to {}", id, result.location()->string());
+        setRecent(GridLogic::Recent::removed(name(id)), recentDuration);
+    }
+    jobs_.erase(id);
+    rescan();
+}
+
+void PorvalisModel::trashOtherCopy(const std::string& id, const std::filesystem::path& url,
+                                   std::function<void()> done) {
+    const bool listed = std::any_of(otherCopies_.begin(), otherCopies_.end(), [&](const auto& other) {
+        return other.first == id && other.second.url == url;
+    });
+    if (!listed) {
+        if (done) done();
+        return;
+    }
+    clearRecent();
+    runtime_.background([remover = remover(), url, id, scheduler = runtime_.scheduler,
+                         self = QPointer<PorvalisModel>(this), done = std::move(done)]() mutable {
+        auto result = remover.remove(url, id);
+        scheduler->post([self, id, url, result = std::move(result), done = std::move(done)] {
+            if (!self) return;
+            self->otherCopyMoveEnded(id, url, result);
+            if (done) done();
+        });
+    });
+}
+
+void PorvalisModel::otherCopyMoveEnded(const std::string& id, const std::filesystem::path& url,
+                                       const Remover::Result& result) {
+    auto refused = otherCopyRefused_;
+    if (const auto* failure = result.failure()) {
+        log_.error("{} other copy {} not moved: {}", id, url.string(), failure->what());
+        refused.insert(url.string());
+    } else {
+        log_.info("{} other copy {} moved to {}", id, url.string(), result.location()->string());
+        refused.erase(url.string());
+        setRecent(GridLogic::Recent::otherCopyTrashed(name(id)), recentDuration);
+    }
+    publish(otherCopyRefused_, std::move(refused), &PorvalisModel::otherCopyRefusedChanged);
+    rescan();
+}
+
+void PorvalisModel::setRecent(GridLogic::Recent recent,
+                              std::optional<Scheduler::Clock::duration> clearAfter) {
+    publish(recent_, std::optional(std::move(recent)), &PorvalisModel::recentChanged);
+    if (recentTask_) recentTask_->cancel();
+    recentTask_.reset();
+    if (!clearAfter) return;
+    recentTask_ = runtime_.scheduler->after(*clearAfter, [self = QPointer<PorvalisModel>(this)] {
+        if (self)
+            self->publish(self->recent_, std::optional<GridLogic::Recent>(), &PorvalisModel::recentChanged);
+    });
+}
+
+void PorvalisModel::clearRecent() {
+    if (recentTask_) recentTask_->cancel();
+    recentTask_.reset();
+    publish(recent_, std::optional<GridLogic::Recent>(), &PorvalisModel::recentChanged);
+}
+
+std::string PorvalisModel::name(const std::string& id) const {
+    for (const auto& row : catalog_.apps) {
+        if (row.id == id) return row.name;
+    }
+    return id;
+}
+
+}  // namespace porvalis

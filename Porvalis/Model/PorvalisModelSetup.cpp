@@ -1,0 +1,59 @@
+#include "BuildSettings.h"
+
+#include <algorithm>
+
+#include "KestrinUI/AppContext/AppContext.h"
+#include "Platform/Files/ResolvedPath.h"
+#include "Porvalis/Model/PorvalisModel.h"
+#include "PorvalisCore/Installed/InstallRoot.h"
+#include "PorvalisCore/Installer/Downloader.h"
+
+namespace porvalis {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Whether `url`, links resolved, lies inside one of `folders`, links resolved.
+bool isWithin(const fs::path& url, const std::vector<fs::path>& folders) {
+    const auto path = platform::resolvedPath(url).string();
+    return std::any_of(folders.begin(), folders.end(), [&](const fs::path& folder) {
+        auto prefix = platform::resolvedPath(folder).string();
+        if (!prefix.ends_with('/')) prefix += '/';
+        return path.starts_with(prefix);
+    });
+}
+
+}  // namespace
+
+PorvalisModel::Setup PorvalisModel::Setup::live(const kestrin::ui::AppContext& context) {
+    return make(context.config(), context.folders().app, InstallRoot::system(), InstallRoot::user(),
+                &InstallRoot::isWritable);
+}
+
+PorvalisModel::Setup PorvalisModel::Setup::make(
+    const kestrin::OwnerConfig& config, const std::filesystem::path& appFolder,
+    const std::filesystem::path& system, const std::filesystem::path& user,
+    const std::function<bool(const std::filesystem::path&)>& writable) {
+    Setup setup;
+    if (const auto text = config.string("KSCatalogURL")) setup.catalogURL = platform::Url::parse(*text);
+    setup.root = InstallRoot::choose(std::nullopt, system, user, writable);
+    setup.scanFolders = {system, user};
+    setup.lastGood = appFolder / "catalog.json";
+    setup.supportEmail = config.supportEmail().value_or(build::supportEmail);
+    setup.download = &Downloader::fetch;
+    return setup;
+}
+
+InstalledScan PorvalisModel::Setup::scan(OpenOnly::Lookup lookup,
+                                         decltype(InstalledScan::running) running) const {
+    if (lookupWithin) {
+        lookup = [lookup = std::move(lookup), within = *lookupWithin](const std::string& id) {
+            auto urls = lookup(id);
+            std::erase_if(urls, [&](const fs::path& url) { return !isWithin(url, within); });
+            return urls;
+        };
+    }
+    return {onlyRoot ? std::vector<fs::path>{root} : scanFolders, std::move(lookup), std::move(running)};
+}
+
+}  // namespace porvalis

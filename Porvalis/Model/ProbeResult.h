@@ -1,0 +1,38 @@
+#pragma once
+#include <variant>
+
+#include "PorvalisCore/Cards/UpdateStatus.h"
+
+namespace porvalis {
+
+// The answer to one probe of one installed app's update feed.
+struct ProbeResult {
+    // A newer version is offered; the status is `available` with its display text.
+    struct Found {
+        UpdateStatus status;
+        friend bool operator==(const Found&, const Found&) = default;
+    };
+    // Nothing newer, or the check ended otherwise (failed, already updating, a session running).
+    struct None {
+        friend bool operator==(const None&, const None&) = default;
+    };
+    // The app cannot be probed: refused, no usable feed or bundle, or the framework would not start.
+    struct NotConfigured {
+        friend bool operator==(const NotConfigured&, const NotConfigured&) = default;
+    };
+    // No network, or the check ran into its watchdog.
+    struct Offline {
+        friend bool operator==(const Offline&, const Offline&) = default;
+    };
+
+    std::variant<Found, None, NotConfigured, Offline> value;
+
+    static ProbeResult found(UpdateStatus status) { return {Found{std::move(status)}}; }
+    static ProbeResult none() { return {None{}}; }
+    static ProbeResult notConfigured() { return {NotConfigured{}}; }
+    static ProbeResult offline() { return {Offline{}}; }
+
+    friend bool operator==(const ProbeResult&, const ProbeResult&) = default;
+};
+
+}  // namespace porvalis

@@ -1,0 +1,67 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "BuildSettings.h"
+#include "KestrinUI/System/MacCalls.h"
+#include "Platform/Executors/Executor.h"
+#include "Platform/Workspace/RunningApplication.h"
+
+namespace porvalis {
+
+// The application's side effects beyond the family's own calls: opening, bringing forward and
+// quitting installed apps, the self-updater's checks, the update notification, another family
+// app's automatic-update preference and the Dock icon. Logic calls only through this record, so
+// tests give it closures that record. Copies share the closures.
+struct SystemCalls {
+    using App = std::filesystem::path;
+
+    // The family's calls (opening links, revealing files, quitting Porvalis); `mac.isLive` tells
+    // the application's record from a test's.
+    kestrin::ui::MacCalls mac;
+    // Main thread. Opens the app; `completion` runs once on the main thread, opened or not.
+    std::function<void(const App& app, std::function<void()> completion)> openApp;
+    // Main thread. Brings forward the instance that runs from `app`; never launches anything.
+    std::function<void(const std::string& identifier, const App& app)> activate;
+    // Any thread. Whether an instance runs from that very bundle.
+    std::function<bool(const std::string& identifier, const App& app)> isRunning;
+    // Never on the main thread: blocks until every instance from `app` has quit, at most
+    // AppControl::quitTimeout; true when all have.
+    std::function<bool(const std::string& identifier, const App& app)> quitApp;
+    // Main thread. The self-updater's interactive check, and its check without any window.
+    std::function<void()> checkPorvalisUpdates;
+    std::function<void()> checkPorvalisUpdateInfo;
+    // Main thread. The "ready to update" notification of one app's version.
+    std::function<void(const std::string& identifier, const std::string& name, const std::string& version)>
+        notifyUpdate;
+    // Main thread. Sets "SUAutomaticallyUpdate" in the preference domain of a family app.
+    std::function<void(const std::string& domain, bool on)> setAutoUpdate;
+    // Main thread. Shows or hides Porvalis in the Dock (taskbar).
+    std::function<void(bool shown)> showInDock;
+
+    // The family's bundle-identifier prefix, final dot included.
+    static inline const std::string familyPrefix = std::string(build::familyIdentifier) + ".";
+
+    // Whether `domain` names a family app's preferences: it begins with the family prefix and is
+    // reverse-DNS: segments of letters, digits and "-" joined by single dots, at most 255
+    // characters. The domain comes from the downloaded catalog and becomes a file name, so
+    // nothing else may pass.
+    static bool isFamilyDomain(std::string_view domain);
+
+    // The first instance of `identifier`, in the system's order, that runs from `app`, both
+    // locations compared with links resolved: what activate brings forward.
+    static std::optional<platform::RunningApplication> runningFrom(const std::string& identifier,
+                                                                   const App& app);
+
+    // The live record over the family's `mac`, with the live openApp, activate, isRunning, quitApp
+    // and setAutoUpdate; the self-updater and the shell fill the rest. openApp works on
+    // `background` and completes through `main`; setAutoUpdate writes the defaults folder the
+    // family shares. Logs under `subsystem`.
+    static SystemCalls live(kestrin::ui::MacCalls mac, platform::Executor background, platform::Executor main,
+                            std::string subsystem);
+};
+
+}  // namespace porvalis

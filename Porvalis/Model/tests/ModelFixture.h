@@ -1,0 +1,204 @@
+#pragma once
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "KestrinUI/AppContext/AppContext.h"
+#include "Platform/CodeSigning/Seal.h"
+#include "Platform/Executors/SerialQueue.h"
+#include "Porvalis/Model/ManualScheduler.h"
+#include "Porvalis/Model/NoUpdates.h"
+#include "Porvalis/Model/PorvalisModel.h"
+#include "Porvalis/Model/tests/RecordingSystemCalls.h"
+#include "Porvalis/Model/tests/ScratchFolders.h"
+#include "PorvalisCore/Installed/InstallRoot.h"
+#include "tests/support/SampleApp.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestSigning.h"
+
+namespace porvalis {
+
+// The model's bookkeeping that other operations write, set and read directly.
+struct ModelAccess {
+    static void setCopies(PorvalisModel& model, std::map<std::string, std::vector<InstalledCopy>> copies) {
+        model.copies_ = std::move(copies);
+    }
+    static void setOpenOnly(PorvalisModel& model, std::set<std::string> ids) {
+        model.openOnly_ = std::move(ids);
+    }
+    static void setDockShown(PorvalisModel& model, bool shown) { model.dockShown_ = shown; }
+    static void replaceBuilds(PorvalisModel& model, std::map<std::string, std::string> builds) {
+        model.builds_->replace(std::move(builds));
+    }
+    static void setCatalog(PorvalisModel& model, PorvalisCatalog catalog) {
+        model.catalog_ = std::move(catalog);
+    }
+    static void setFeedNewer(PorvalisModel& model, std::optional<std::string> version) {
+        model.feedNewer_ = std::move(version);
+    }
+    static void setJob(PorvalisModel& model, const std::string& id, JobState state) {
+        model.jobs_.insert_or_assign(id, std::move(state));
+    }
+    static void setUpdate(PorvalisModel& model, const std::string& id, UpdateStatus status) {
+        model.updateState_.insert_or_assign(id, std::move(status));
+    }
+    static void setFailure(PorvalisModel& model, const std::string& id, Failure failure) {
+        model.failures_.insert_or_assign(id, std::move(failure));
+    }
+    static void setFailedFrom(PorvalisModel& model, const std::string& id, std::string build) {
+        model.failedFrom_.insert_or_assign(id, std::move(build));
+    }
+    static void setTrashDir(PorvalisModel& model, std::optional<std::filesystem::path> folder) {
+        model.setup_.trashDir = std::move(folder);
+    }
+    // Only between loads: the load under way has the loader to itself.
+    static CatalogLoader& loader(PorvalisModel& model) { return *model.loader_; }
+    static const std::optional<ProbeSchedule::Clock::time_point>& lastProbe(const PorvalisModel& model) {
+        return model.probes_.last;
+    }
+    static bool shotsRunning(const PorvalisModel& model) { return model.shotsRunning_; }
+};
+
+namespace test {
+
+namespace fs = std::filesystem;
+
+inline constexpr const char* hubBundleId = build::bundleIdentifier;
+
+inline PorvalisCatalog::Row row(const std::string& id, bool menuBar = false) {
+    const auto name = id.substr(id.rfind('.') + 1);
+    return PorvalisCatalog::Row{
+        .id = id,
+        .name = name,
+        .line = "",
+        .accent = "",
+        .url = *platform::Url::parse("https://quellmark.example/" + name),
+        .menuBar = menuBar,
+        .version = "1.0",
+        .build = 1,
+        .minimumOS = "26.0",
+        .download = std::nullopt,
+        .points = {},
+        .screenshots = {},
+        .icon = std::nullopt,
+        .feed = std::nullopt,
+        .releases = {},
+        .olderReleases = false,
+        .shotsBuild = std::nullopt,
+    };
+}
+
+inline PorvalisCatalog catalogOf(const std::vector<std::string>& ids) {
+    PorvalisCatalog catalog;
+    for (const auto& id : ids) catalog.apps.push_back(row(id));
+    return catalog;
+}
+
+// A catalog document with one row per id, each with `extra` merged in.
+inline std::string catalogText(const std::vector<std::string>& ids, int schema = 1,
+                               const nlohmann::json& extra = nlohmann::json::object()) {
+    auto apps = nlohmann::json::array();
+    for (const auto& id : ids) {
+        nlohmann::json app = {{"id", id},
+                              {"name", id.substr(id.rfind('.') + 1)},
+                              {"build", 1},
+                              {"url", "https://quellmark.example/app"}};
+        app.update(extra);
+        apps.push_back(app);
+    }
+    return nlohmann::json{{"schema", schema}, {"apps", apps}}.dump();
+}
+
+inline std::vector<std::string> idsOf(const PorvalisCatalog& catalog) {
+    std::vector<std::string> ids;
+    for (const auto& app : catalog.apps) ids.push_back(app.id);
+    return ids;
+}
+
+// A code-signing hierarchy of the maker's team, made once per run and trusted by the process.
+inline const support::TestSigning& signing() {
+    static const support::TempDir folder;
+    static const support::TestSigning hierarchy = [] {
+        support::TestSigning made(folder.path() / "ca", std::string(CodeCheck::team));
+        made.install();
+        return made;
+    }();
+    return hierarchy;
+}
+
+// A model over scratch home and XDG folders, with recording system calls, a manual scheduler and
+// a background queue that runs only when the test drains it. The install root is the scratch
+// home's Applications folder; "/Applications" counts as not writable.
+class ModelTest : public ::testing::Test {
+protected:
+    ScratchFolders folders;
+    std::shared_ptr<kestrin::ui::AppContext> context = kestrin::ui::AppContext::make(
+        hubBundleId, kestrin::AccentPair::orvey(), kestrin::OwnerConfig(platform::PropertyList::Dictionary{}),
+        {"Porvalis", "--state-dir", (folders.work() / "state").string()}, true);
+    RecordingSystemCalls system;
+    std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>();
+    platform::SerialQueue background;
+    std::vector<std::optional<QString>> badges;
+    bool networkKnown = true;
+    bool shotsAllowed = false;
+    PorvalisModel::Setup setup = PorvalisModel::Setup::make(
+        context->config(), context->folders().app, InstallRoot::system(), InstallRoot::user(),
+        [](const fs::path& folder) { return folder != InstallRoot::system(); });
+    PorvalisModel::Bundled shipped = [] { return catalogOf({"com.quellmark.kestrin.shipped"}); };
+
+    PorvalisModel::Runtime runtime() {
+        return {scheduler,
+                background.executor(),
+                [this](const std::optional<QString>& text) { badges.push_back(text); },
+                [](const QString&) {},
+                {},
+                [this] { return networkKnown; },
+                [this] { return shotsAllowed; }};
+    }
+
+    std::unique_ptr<PorvalisModel> makeModel(SystemCalls calls) {
+        return std::make_unique<PorvalisModel>(context, setup, std::make_shared<NoUpdates>(),
+                                               std::move(calls), runtime(), shipped);
+    }
+    std::unique_ptr<PorvalisModel> makeModel() { return makeModel(system.calls()); }
+
+    // Runs the background work and the main-thread work it leads to until neither has any left.
+    void settle() {
+        while (background.drain() + scheduler->runPosted() > 0) {
+        }
+    }
+
+    void store(const std::string& key, nlohmann::json value) {
+        context->defaults().set(hubBundleId, key, std::move(value));
+    }
+    std::optional<nlohmann::json> stored(const std::string& key) {
+        return context->defaults().value(hubBundleId, key);
+    }
+
+    fs::path root() const { return setup.root; }
+
+    // A sample app `name`.app of `id` in `folder` (the install root unless given), sealed by the
+    // maker's team unless told otherwise.
+    fs::path install(const std::string& id, const std::string& build = "1",
+                     std::optional<fs::path> folder = {}, bool sealed = true) {
+        const auto app = folder.value_or(root()) / (id.substr(id.rfind('.') + 1) + ".app");
+        support::writeSampleApp(app, id, "1.0", build);
+        if (sealed) platform::sealBundle(app, id, {}, signing().developerID());
+        return app;
+    }
+
+    // How many times the recording calls were asked whether an app runs: once per copy a rescan finds.
+    std::size_t runningAsked() const {
+        std::size_t count = 0;
+        for (const auto& line : system.recorded()) count += line.starts_with("isRunning ") ? 1 : 0;
+        return count;
+    }
+};
+
+}  // namespace test
+}  // namespace porvalis

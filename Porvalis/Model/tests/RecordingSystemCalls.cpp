@@ -1,0 +1,66 @@
+#include "Porvalis/Model/tests/RecordingSystemCalls.h"
+
+#include <utility>
+
+namespace porvalis::test {
+namespace {
+
+std::string yesNo(bool value) {
+    return value ? "true" : "false";
+}
+
+}  // namespace
+
+RecordingSystemCalls::RecordingSystemCalls() {
+    calls_.mac.isLive = false;
+    calls_.mac.open = [this](const QUrl& url) { record("mac.open " + url.toString().toStdString()); };
+    calls_.mac.reveal = [this](const QList<QUrl>& urls) {
+        std::string line = "mac.reveal";
+        for (const auto& url : urls) line += " " + url.toString().toStdString();
+        record(std::move(line));
+    };
+    calls_.mac.quit = [this] { record("mac.quit"); };
+
+    calls_.openApp = [this](const SystemCalls::App& app, std::function<void()> completion) {
+        record("openApp " + app.string());
+        completion();
+    };
+    calls_.activate = [this](const std::string& identifier, const SystemCalls::App& app) {
+        record("activate " + identifier + " " + app.string());
+    };
+    calls_.isRunning = [this](const std::string& identifier, const SystemCalls::App& app) {
+        record("isRunning " + identifier + " " + app.string());
+        return isRunning(identifier, app);
+    };
+    calls_.quitApp = [this](const std::string& identifier, const SystemCalls::App& app) {
+        record("quitApp " + identifier + " " + app.string());
+        return quitApp(identifier, app);
+    };
+    calls_.checkPorvalisUpdates = [this] { record("checkPorvalisUpdates"); };
+    calls_.checkPorvalisUpdateInfo = [this] { record("checkPorvalisUpdateInfo"); };
+    calls_.notifyUpdate = [this](const std::string& identifier, const std::string& name,
+                                 const std::string& version) {
+        record("notifyUpdate " + identifier + " " + name + " " + version);
+    };
+    calls_.setAutoUpdate = [this](const std::string& domain, bool on) {
+        record("setAutoUpdate " + domain + " " + yesNo(on));
+    };
+    calls_.showInDock = [this](bool shown) { record("showInDock " + yesNo(shown)); };
+}
+
+std::vector<std::string> RecordingSystemCalls::recorded() const {
+    const std::lock_guard lock(mutex_);
+    return recorded_;
+}
+
+void RecordingSystemCalls::clear() {
+    const std::lock_guard lock(mutex_);
+    recorded_.clear();
+}
+
+void RecordingSystemCalls::record(std::string line) {
+    const std::lock_guard lock(mutex_);
+    recorded_.push_back(std::move(line));
+}
+
+}  // namespace porvalis::test

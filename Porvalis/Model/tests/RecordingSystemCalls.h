@@ -1,0 +1,39 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "Porvalis/Model/SystemCalls.h"
+
+namespace porvalis::test {
+
+// System calls that only record what they were asked, as one line each ("showInDock true"), in
+// order, from any thread. isRunning and quitApp answer what the test scripts; openApp completes
+// at once. Its `mac` is not live. Must outlive every copy of calls().
+class RecordingSystemCalls {
+public:
+    using Answer = std::function<bool(const std::string& identifier, const std::filesystem::path& app)>;
+
+    RecordingSystemCalls();
+    RecordingSystemCalls(const RecordingSystemCalls&) = delete;
+    RecordingSystemCalls& operator=(const RecordingSystemCalls&) = delete;
+
+    const SystemCalls& calls() const { return calls_; }
+    std::vector<std::string> recorded() const;
+    void clear();
+
+    // Scripted answers; by default nothing runs and every quit succeeds.
+    Answer isRunning = [](const std::string&, const std::filesystem::path&) { return false; };
+    Answer quitApp = [](const std::string&, const std::filesystem::path&) { return true; };
+
+private:
+    void record(std::string line);
+
+    mutable std::mutex mutex_;
+    std::vector<std::string> recorded_;
+    SystemCalls calls_;
+};
+
+}  // namespace porvalis::test

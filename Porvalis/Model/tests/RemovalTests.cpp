@@ -1,0 +1,223 @@
+#include <gmock/gmock.h>
+
+#include <fstream>
+
+#include "Platform/Log/LogStore.h"
+#include "Porvalis/Model/tests/ModelFixture.h"
+
+namespace porvalis {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+constexpr const char* tally = "com.quellmark.kestrin.tally";
+constexpr const char* beacon = "com.quellmark.kestrin.beacon";
+
+class Removal : public test::ModelTest {
+protected:
+    Removal() {
+        shipped = [] {
+            auto catalog = test::catalogOf({tally});
+            catalog.apps.push_back(test::row(beacon, true));
+            return catalog;
+        };
+        setup.trashDir = folders.work() / "Trash";
+        fs::create_directories(*setup.trashDir);
+    }
+
+    // The model's log lines of this test, as "level message".
+    std::vector<std::string> logged() const {
+        std::vector<std::string> lines;
+        for (const auto& entry : platform::LogStore::shared().entries()) {
+            if (entry.subsystem == test::hubBundleId && entry.category == "install" && entry.time >= started)
+                lines.push_back(entry.message);
+        }
+        return lines;
+    }
+
+    // A folder that cannot be made, whoever runs the test: its parent is a file.
+    fs::path refusingFolder() {
+        std::ofstream(folders.work() / "file") << "not a folder";
+        return folders.work() / "file" / "Trash";
+    }
+
+    const std::chrono::system_clock::time_point started = std::chrono::system_clock::now();
+};
+
+TEST_F(Removal, RemovesOnlyTheMakersAppsThatQuitAndMove) {
+    const struct {
+        const char* name;
+        bool sealed;
+        bool running;
+        bool quits;
+        bool trashRefuses;
+        std::optional<Remover::Failure> failure;
+        std::vector<std::string> asked;  // beyond the rescans
+    } cases[] = {
+        {"not sealed", false, false, true, false, Remover::Failure::notOurs(), {}},
+        {"does not quit", true, true, false, false, Remover::Failure::didNotQuit(), {"isRunning", "quitApp"}},
+        {"trash refuses", true, false, true, true, Remover::Failure::trashRefused(), {"isRunning"}},
+        {"quits and moves", true, true, true, false, std::nullopt, {"isRunning", "quitApp"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root());
+        const auto app = install(tally, "1", std::nullopt, c.sealed);
+        system.isRunning = [&](const std::string&, const fs::path&) { return c.running; };
+        system.quitApp = [&](const std::string&, const fs::path&) { return c.quits; };
+        const auto model = makeModel();
+        if (c.trashRefuses) ModelAccess::setTrashDir(*model, refusingFolder());
+        model->rescan();
+        ModelAccess::setJob(*model, tally, JobState::installed(app));
+        system.clear();
+
+        bool done = false;
+        model->remove(tally, [&] { done = true; });
+        EXPECT_TRUE(model->card(tally)->removing);
+        // Before the rescan, the removal asks exactly what its case needs.
+        background.drain();
+        std::vector<std::string> asked;
+        for (const auto& line : system.recorded()) asked.push_back(line.substr(0, line.find(' ')));
+        EXPECT_EQ(asked, c.asked);
+        scheduler->runPosted();
+        EXPECT_TRUE(done);
+
+        const auto card = model->card(tally);
+        EXPECT_FALSE(card->removing);
+        EXPECT_EQ(card->job, std::nullopt);
+        EXPECT_EQ(fs::exists(app), c.failure.has_value());
+        if (c.failure) {
+            EXPECT_EQ(card->failure, Failure::remove(*c.failure));
+            EXPECT_EQ(model->recent(), std::nullopt);
+            EXPECT_EQ(logged().back(), std::string(tally) + " remove failed: " + c.failure->what());
+        } else {
+            EXPECT_EQ(card->installed, std::nullopt);
+            EXPECT_EQ(card->failure, std::nullopt);
+            EXPECT_EQ(model->recent(), GridLogic::Recent::removed("tally"));
+            EXPECT_EQ(logged().back(),
+                      std::string(tally) + " moved to " + (*setup.trashDir / "tally.app").string());
+            scheduler->advance(5900ms);
+            EXPECT_TRUE(model->recent());
+            scheduler->advance(100ms);
+            EXPECT_EQ(model->recent(), std::nullopt);
+        }
+    }
+}
+
+TEST_F(Removal, ASuccessAfterAFailureLeavesNoFailure) {
+    const auto app = install(tally);
+    system.quitApp = [](const std::string&, const fs::path&) { return false; };
+    system.isRunning = [](const std::string&, const fs::path&) { return true; };
+    const auto model = makeModel();
+    model->rescan();
+    model->remove(tally);
+    settle();
+    EXPECT_EQ(model->card(tally)->failure, Failure::remove(Remover::Failure::didNotQuit()));
+
+    system.quitApp = [](const std::string&, const fs::path&) { return true; };
+    model->remove(tally);
+    settle();
+    EXPECT_EQ(model->card(tally)->failure, std::nullopt);
+    EXPECT_FALSE(fs::exists(app));
+}
+
+TEST_F(Removal, AskingToRemoveNeedsAManagedCopyAndNotesWhetherItRuns) {
+    install(tally);
+    system.isRunning = [](const std::string&, const fs::path&) { return true; };
+    const auto model = makeModel();
+    model->requestRemove(tally);
+    EXPECT_EQ(model->confirm(), std::nullopt);  // no copy known before a rescan
+    model->rescan();
+    model->requestRemove(beacon);
+    EXPECT_EQ(model->confirm(), std::nullopt);
+    model->requestRemove(tally);
+    EXPECT_EQ(model->confirm(), PorvalisModel::Confirmation::remove(tally, true));
+
+    // An app whose copy the hub only opens is not removed.
+    ModelAccess::setOpenOnly(*model, {tally});
+    model->rebuildCards();
+    system.clear();
+    model->remove(tally);
+    settle();
+    EXPECT_THAT(system.recorded(), IsEmpty());
+}
+
+TEST_F(Removal, AMenuBarAppsBannerStaysAndAnyOtherOpeningClearsIt) {
+    const auto tallyApp = install(tally);
+    const auto beaconApp = install(beacon);
+    install("com.quellmark.kestrin.unlisted");
+    const auto model = makeModel();
+    model->rescan();
+    system.clear();
+
+    model->open(beacon);
+    EXPECT_EQ(model->recent(), GridLogic::Recent::menuBar("beacon"));
+    scheduler->advance(60s);
+    EXPECT_EQ(model->recent(), GridLogic::Recent::menuBar("beacon"));
+    model->open(tally);
+    EXPECT_EQ(model->recent(), std::nullopt);
+    // Each opening completes and rescans; an app not in the catalog is not opened.
+    model->open("com.quellmark.kestrin.unlisted");
+    std::vector<std::string> opened;
+    for (const auto& line : system.recorded())
+        if (line.starts_with("openApp")) opened.push_back(line);
+    EXPECT_THAT(opened, ElementsAre("openApp " + beaconApp.string(), "openApp " + tallyApp.string()));
+    EXPECT_EQ(runningAsked(), 4u);
+
+    ModelAccess::setOpenOnly(*model, {tally});
+    system.clear();
+    model->open(tally);
+    EXPECT_THAT(system.recorded(), ElementsAre("activate " + std::string(tally) + " " + tallyApp.string()));
+}
+
+class OtherCopy : public Removal {
+protected:
+    OtherCopy() {
+        install(tally, "7");
+        other = install(tally, "5", root() / "Old");
+        model = makeModel();
+        model->rescan();
+        system.clear();
+    }
+    fs::path other;
+    std::unique_ptr<PorvalisModel> model;
+};
+
+TEST_F(OtherCopy, AnUnlistedCopyChangesNothing) {
+    const auto before = logged().size();
+    bool done = false;
+    model->trashOtherCopy(tally, root() / "Elsewhere" / "tally.app", [&] { done = true; });
+    model->trashOtherCopy("com.quellmark.kestrin.lumen", other);
+    settle();
+    EXPECT_TRUE(done);
+    EXPECT_THAT(system.recorded(), IsEmpty());
+    EXPECT_EQ(logged().size(), before);
+    EXPECT_TRUE(fs::exists(other));
+}
+
+TEST_F(OtherCopy, ARefusedPathIsRememberedUntilAMoveOfItSucceeds) {
+    ModelAccess::setTrashDir(*model, refusingFolder());
+    model->trashOtherCopy(tally, other);
+    settle();
+    EXPECT_THAT(model->otherCopyRefused(), ElementsAre(other.string()));
+    EXPECT_EQ(logged().back(),
+              std::string(tally) + " other copy " + other.string() + " not moved: trashRefused");
+    EXPECT_EQ(model->otherCopies().size(), 1u);
+    EXPECT_EQ(model->card(tally)->failure, std::nullopt);
+
+    ModelAccess::setTrashDir(*model, setup.trashDir);
+    model->trashOtherCopy(tally, other);
+    settle();
+    EXPECT_THAT(model->otherCopyRefused(), IsEmpty());
+    EXPECT_EQ(logged().back(), std::string(tally) + " other copy " + other.string() + " moved to " +
+                                   (*setup.trashDir / "tally.app").string());
+    EXPECT_THAT(model->otherCopies(), IsEmpty());
+    EXPECT_EQ(model->recent(), GridLogic::Recent::otherCopyTrashed("tally"));
+    EXPECT_TRUE(model->card(tally)->installed);
+}
+
+}  // namespace
+}  // namespace porvalis

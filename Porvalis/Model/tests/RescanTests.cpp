@@ -1,0 +1,153 @@
+#include <gmock/gmock.h>
+
+#include "Porvalis/Model/tests/ModelFixture.h"
+
+namespace porvalis {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using ::testing::ElementsAre;
+
+constexpr const char* tally = "com.quellmark.kestrin.tally";
+constexpr const char* lumen = "com.quellmark.kestrin.lumen";
+
+using Rescan = test::ModelTest;
+
+TEST_F(Rescan, FailuresThatNoLongerHoldAreDropped) {
+    const struct {
+        const char* name;
+        Failure failure;
+        std::optional<std::string> failedFrom;
+        std::optional<std::string> installedBuild;  // none: no copy
+        bool kept;
+    } cases[] = {
+        {"remove failure, copy gone", Failure::remove(Remover::Failure::didNotQuit()), {}, {}, false},
+        {"remove failure, copy there", Failure::remove(Remover::Failure::didNotQuit()), {}, "5", true},
+        {"update failure, same build", Failure::update(), "5", "5", true},
+        {"update failure, other build", Failure::update(), "5", "6", false},
+        {"update failure, copy gone", Failure::update(), "5", {}, false},
+        {"update failure, no build it failed from", Failure::update(), {}, {}, true},
+        {"install failure", Failure::install(InstallFailure::offline()), {}, {}, true},
+        {"updating elsewhere", Failure::updatingElsewhere(), "5", "6", true},
+    };
+    shipped = [] { return test::catalogOf({tally}); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root());
+        if (c.installedBuild) install(tally, *c.installedBuild);
+        const auto model = makeModel();
+        ModelAccess::setFailure(*model, tally, c.failure);
+        if (c.failedFrom) ModelAccess::setFailedFrom(*model, tally, *c.failedFrom);
+        model->rescan();
+        ASSERT_TRUE(model->card(tally));
+        EXPECT_EQ(model->card(tally)->failure, c.kept ? std::optional(c.failure) : std::nullopt);
+    }
+}
+
+TEST_F(Rescan, FindsCopiesBuildsAndOnlyTheOtherCopiesWorthOffering) {
+    shipped = [] { return test::catalogOf({tally, lumen}); };
+    const auto primary = install(tally, "7");
+    const auto older = install(tally, "5", root() / "Old");
+    install(tally, "5", root() / "Library");
+    install(tally, "5", root() / "Unsealed", false);
+    const auto running = install(tally, "5", root() / "Running");
+    // Seen through a link, the copy lies inside another app's bundle.
+    const auto suite = folders.work() / "Suite.app" / "Contents";
+    install(tally, "5", suite);
+    fs::create_directory_symlink(suite, root() / "Linked");
+    system.isRunning = [&](const std::string&, const fs::path& app) { return app == running; };
+
+    const auto model = makeModel();
+    EXPECT_EQ(model->builds().build(tally), std::nullopt);
+    model->rescan();
+
+    ASSERT_EQ(model->copies().count(tally), 1u);
+    EXPECT_EQ(model->copies().at(tally).size(), 6u);
+    EXPECT_EQ(model->copies().count(lumen), 0u);
+    EXPECT_EQ(model->installedCopy(tally)->url, primary);
+    EXPECT_EQ(model->builds().build(tally), "7");
+    EXPECT_EQ(model->builds().build(lumen), std::nullopt);
+    ASSERT_EQ(model->otherCopies().size(), 1u);
+    EXPECT_EQ(model->otherCopies()[0].first, tally);
+    EXPECT_EQ(model->otherCopies()[0].second.url, older);
+}
+
+TEST_F(Rescan, NarrowsTheSystemLookUpToItsFoldersAndScansOnlyTheRootWhenAsked) {
+    shipped = [] { return test::catalogOf({tally}); };
+    install(tally, "7");
+    install(tally, "5", root() / "Old");
+    setup.lookupWithin = std::vector<fs::path>{root() / "Elsewhere"};
+    auto model = makeModel();
+    model->rescan();
+    EXPECT_EQ(model->copies().at(tally).size(), 1u);
+
+    setup.lookupWithin.reset();
+    setup.scanFolders = {folders.work()};
+    setup.onlyRoot = true;
+    model = makeModel();
+    model->rescan();
+    EXPECT_EQ(model->copies().at(tally).size(), 1u);
+}
+
+TEST_F(Rescan, WritesTheAutoUpdatePreferenceOfEachInstalledFamilyAppOncePerValue) {
+    shipped = [] { return test::catalogOf({tally, "com.othermaker.tally", lumen}); };
+    install(tally);
+    install("com.othermaker.tally", "1", root() / "Other");
+    const auto model = makeModel();
+    model->rescan();
+    model->rescan();
+    auto writes = [&] {
+        std::vector<std::string> lines;
+        for (const auto& line : system.recorded())
+            if (line.starts_with("setAutoUpdate")) lines.push_back(line);
+        return lines;
+    };
+    EXPECT_THAT(writes(), ElementsAre("setAutoUpdate com.quellmark.kestrin.tally true"));
+
+    install(lumen);
+    system.clear();
+    model->rescan();
+    EXPECT_THAT(writes(), ElementsAre("setAutoUpdate com.quellmark.kestrin.lumen true"));
+    system.clear();
+    model->setAutoUpdateApps(true);
+    EXPECT_THAT(writes(), ElementsAre("setAutoUpdate com.quellmark.kestrin.tally true",
+                                      "setAutoUpdate com.quellmark.kestrin.lumen true"));
+}
+
+// The watch lists what runs; a start or an end of a catalog app rescans, of another app nothing.
+TEST_F(Rescan, TheRunningAppsWatchRescansForCatalogAppsOnly) {
+    // Apps of this process's own, as other test programs start apps at the same time.
+    const auto watched = "com.quellmark.kestrin.watched" + std::to_string(::getpid());
+    shipped = [&] { return test::catalogOf({watched}); };
+    const auto app = install(watched);
+    const auto stranger = folders.work() / "Stranger.app";
+    support::writeSampleApp(stranger, "com.othermaker.stranger." + std::to_string(::getpid()));
+    auto calls = system.calls();
+    calls.mac.isLive = true;
+    const auto model = makeModel(calls);
+    settle();  // the first listing: where the reports start from
+
+    const auto tick = [&] {
+        system.clear();
+        scheduler->advance(RunningAppsWatch::interval);
+        settle();
+        return runningAsked();
+    };
+    {
+        support::LaunchedApp other(stranger);
+        EXPECT_EQ(tick(), 0u);
+        support::LaunchedApp launched(app);
+        EXPECT_EQ(tick(), 1u);
+        EXPECT_EQ(tick(), 0u);
+        ASSERT_TRUE(launched.instance().terminate());
+        ASSERT_TRUE(launched.ends(10));
+        EXPECT_EQ(tick(), 1u);
+        ASSERT_TRUE(other.instance().terminate());
+        ASSERT_TRUE(other.ends(10));
+        EXPECT_EQ(tick(), 0u);
+    }
+}
+
+}  // namespace
+}  // namespace porvalis

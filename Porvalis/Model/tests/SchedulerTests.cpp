@@ -1,0 +1,146 @@
+#include <gmock/gmock.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Porvalis/Model/ManualScheduler.h"
+#include "Porvalis/Model/QtScheduler.h"
+
+namespace porvalis {
+namespace {
+
+using namespace std::chrono_literals;
+using ::testing::ElementsAre;
+
+TEST(ManualScheduler, RunsDueCallsInDeadlineOrderWithTheClocksAtEachDeadline) {
+    ManualScheduler scheduler;
+    const auto start = scheduler.now();
+    std::vector<std::string> ran;
+    std::vector<std::chrono::seconds> at;
+    auto record = [&](std::string name) {
+        return [&, name] {
+            ran.push_back(name);
+            at.push_back(std::chrono::duration_cast<std::chrono::seconds>(scheduler.now() - start));
+        };
+    };
+    scheduler.after(30s, record("thirty"));
+    scheduler.after(10s, record("ten, first asked"));
+    scheduler.after(10s, record("ten, second asked"));
+    scheduler.after(90s, record("ninety"));
+    scheduler.post([&] {
+        ran.push_back("posted");
+        // Work a call starts at its deadline counts from that deadline.
+        scheduler.after(5s, record("five after posted"));
+    });
+
+    scheduler.advance(60s);
+
+    EXPECT_THAT(
+        ran, ElementsAre("posted", "five after posted", "ten, first asked", "ten, second asked", "thirty"));
+    EXPECT_THAT(at, ElementsAre(5s, 10s, 10s, 30s));
+    EXPECT_EQ(scheduler.now() - start, 60s);
+    EXPECT_EQ(scheduler.pendingDelayed(), 1u);
+}
+
+TEST(ManualScheduler, WorkPostedByADelayedCallRunsBeforeTheNextOne) {
+    ManualScheduler scheduler;
+    std::vector<std::string> ran;
+    scheduler.after(1s, [&] {
+        ran.push_back("first");
+        scheduler.post([&] { ran.push_back("posted by first"); });
+    });
+    scheduler.after(1s, [&] { ran.push_back("second"); });
+    scheduler.advance(1s);
+    EXPECT_THAT(ran, ElementsAre("first", "posted by first", "second"));
+}
+
+TEST(ManualScheduler, CalledOffWorkNeverRunsAndOthersStillDo) {
+    ManualScheduler scheduler;
+    int ran = 0;
+    const auto handle = scheduler.after(1s, [&] { ran += 1; });
+    scheduler.after(2s, [&] { ran += 10; });
+    const auto copy = handle;
+    copy.cancel();
+    scheduler.advance(1h);
+    EXPECT_EQ(ran, 10);
+    EXPECT_TRUE(handle.isCancelled());
+    EXPECT_FALSE(Scheduler::Handle().isCancelled());
+}
+
+TEST(ManualScheduler, PostedWorkWaitsForTheTest) {
+    ManualScheduler scheduler;
+    int ran = 0;
+    std::thread([&] { scheduler.post([&] { ++ran; }); }).join();
+    EXPECT_EQ(ran, 0);
+    EXPECT_EQ(scheduler.runPosted(), 1u);
+    EXPECT_EQ(ran, 1);
+}
+
+// Runs the event loop until `done` or, as a guard against a hang, 20 seconds; the work under test
+// takes milliseconds, so the guard never decides a passing run.
+bool spinUntil(const std::function<bool()>& done) {
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done()) loop.quit();
+    });
+    check.start(1);
+    QTimer::singleShot(20s, &loop, &QEventLoop::quit);
+    if (!done()) loop.exec();
+    return done();
+}
+
+TEST(QtScheduler, WorkFromOtherThreadsRunsOnTheMainThreadInOrder) {
+    auto scheduler = std::make_shared<QtScheduler>();
+    const auto main = QThread::currentThread();
+    std::vector<int> ran;
+    bool allOnMain = true;
+    std::thread([&] {
+        const auto executor = Scheduler::executor(scheduler);
+        for (int i = 0; i < 3; ++i) {
+            executor([&, i] {
+                ran.push_back(i);
+                allOnMain = allOnMain && QThread::currentThread() == main;
+            });
+        }
+    }).join();
+    EXPECT_TRUE(ran.empty());
+    ASSERT_TRUE(spinUntil([&] { return ran.size() == 3; }));
+    EXPECT_THAT(ran, ElementsAre(0, 1, 2));
+    EXPECT_TRUE(allOnMain);
+}
+
+TEST(QtScheduler, DelayedWorkRunsOnTheMainThreadNoEarlierThanAskedUnlessCalledOff) {
+    QtScheduler scheduler;
+    const auto main = QThread::currentThread();
+    const auto start = Scheduler::Clock::now();
+    std::vector<std::string> ran;
+    Scheduler::Clock::time_point laterAt;
+    bool fromThreadOnMain = false;
+    const auto calledOff = scheduler.after(1ms, [&] { ran.push_back("called off"); });
+    calledOff.cancel();
+    scheduler.after(50ms, [&] {
+        ran.push_back("later");
+        laterAt = Scheduler::Clock::now();
+    });
+    std::thread([&] {
+        scheduler.after(0ms, [&] {
+            ran.push_back("from a thread");
+            fromThreadOnMain = QThread::currentThread() == main;
+        });
+    }).join();
+    ASSERT_TRUE(spinUntil([&] { return ran.size() == 2; }));
+    EXPECT_THAT(ran, ElementsAre("from a thread", "later"));
+    EXPECT_TRUE(fromThreadOnMain);
+    EXPECT_GE(laterAt - start, 50ms);
+}
+
+}  // namespace
+}  // namespace porvalis

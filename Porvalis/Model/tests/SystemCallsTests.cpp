@@ -1,0 +1,175 @@
+#include "Porvalis/Model/SystemCalls.h"
+
+#include <gmock/gmock.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <future>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "Platform/Defaults/Defaults.h"
+#include "Platform/Executors/SerialQueue.h"
+#include "Porvalis/Model/QtScheduler.h"
+#include "Porvalis/Model/tests/ScratchFolders.h"
+#include "tests/support/SampleApp.h"
+
+namespace porvalis {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr const char* sampleId = "com.quellmark.kestrin.sample";
+
+// Runs the event loop until `done`, or 20 seconds as a guard against a hang; the work under test
+// takes milliseconds, so the guard never decides a passing run.
+bool spinUntil(const std::function<bool()>& done) {
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done()) loop.quit();
+    });
+    check.start(1);
+    QTimer::singleShot(20s, &loop, &QEventLoop::quit);
+    if (!done()) loop.exec();
+    return done();
+}
+
+struct LiveCalls : ::testing::Test {
+    test::ScratchFolders folders;
+    platform::SerialQueue background{platform::SerialQueue::Runs::onOwnThread};
+    std::shared_ptr<QtScheduler> scheduler = std::make_shared<QtScheduler>();
+    SystemCalls calls =
+        SystemCalls::live({}, background.executor(), Scheduler::executor(scheduler), sampleId);
+
+    fs::path app(const std::string& folder, const std::string& script = support::quitsOnTerminate) {
+        const auto path = folders.work() / folder / "Sample.app";
+        support::writeSampleApp(path, sampleId, "1.0", "1", script);
+        return path;
+    }
+};
+
+TEST(SystemCalls, FamilyDomainsAreReverseDnsUnderThePrefix) {
+    const struct {
+        std::string domain;
+        bool family;
+    } cases[] = {
+        {"com.quellmark.kestrin.tally", true},
+        {"com.quellmark.kestrin.tally-pro.helper2", true},
+        {"com.quellmark.kestrin.T", true},
+        {"com.quellmark.kestrin.", false},
+        {"com.quellmark.kestrin", false},
+        {"com.othermaker.tally", false},
+        {"COM.quellmark.kestrin.tally", false},
+        {"com.quellmark.kestrin../x", false},
+        {"com.quellmark.kestrin..x", false},
+        {"com.quellmark.kestrin.x.", false},
+        {"com.quellmark.kestrin.a/b", false},
+        {"com.quellmark.kestrin.a b", false},
+        {"com.quellmark.kestrin.a_b", false},
+        {"com.quellmark.kestrin.caf\xc3\xa9", false},
+        {std::string("com.quellmark.kestrin.a\0b", 25), false},
+        {"com.quellmark.kestrin." + std::string(233, 'a'), true},
+        {"com.quellmark.kestrin." + std::string(234, 'a'), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.domain);
+        EXPECT_EQ(SystemCalls::isFamilyDomain(c.domain), c.family);
+    }
+}
+
+TEST_F(LiveCalls, SetAutoUpdateWritesOnlyFamilyDomains) {
+    const platform::Defaults shared(folders.config() / platform::Defaults::folderName);
+    calls.setAutoUpdate("com.quellmark.kestrin.tally", true);
+    calls.setAutoUpdate("com.quellmark.kestrin.lumen", false);
+    EXPECT_EQ(shared.boolean("com.quellmark.kestrin.tally", "SUAutomaticallyUpdate"), true);
+    EXPECT_EQ(shared.boolean("com.quellmark.kestrin.lumen", "SUAutomaticallyUpdate"), false);
+
+    for (const auto* refused : {"com.othermaker.tally", "com.quellmark.kestrin", "com.quellmark.kestrin.",
+                                "com.quellmark.kestrin../x", "com.quellmark.kestrin..x",
+                                "com.quellmark.kestrin.x.", "com.quellmark.kestrin.a/b"}) {
+        SCOPED_TRACE(refused);
+        calls.setAutoUpdate(refused, true);
+    }
+    std::set<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folders.config())) {
+        if (entry.is_regular_file()) files.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(files, (std::set<std::string>{"com.quellmark.kestrin.tally.json",
+                                            "com.quellmark.kestrin.lumen.json"}));
+}
+
+TEST_F(LiveCalls, QuitAppAnswersTrueAtOnceWhenNothingRuns) {
+    const auto path = app("Applications");
+    const auto start = std::chrono::steady_clock::now();
+    auto quit = std::async(std::launch::async, [&] { return calls.quitApp(sampleId, path); });
+    EXPECT_TRUE(quit.get());
+    // Far below the 10-second time-out that a running app could take.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+}
+
+TEST_F(LiveCalls, RunningInstancesMatchOnlyTheBundleBehindThePath) {
+    const auto running = app("Applications");
+    const auto elsewhere = app("Elsewhere");
+    fs::create_directories(folders.work() / "Linked");
+    fs::create_directory_symlink(running, folders.work() / "Linked" / "Sample.app");
+    EXPECT_FALSE(SystemCalls::runningFrom(sampleId, running));
+
+    const support::LaunchedApp launched(running);
+    const auto viaLink = SystemCalls::runningFrom(sampleId, folders.work() / "Linked" / "Sample.app");
+    ASSERT_TRUE(viaLink);
+    EXPECT_EQ(viaLink->processIdentifier(), launched.instance().processIdentifier());
+    EXPECT_FALSE(SystemCalls::runningFrom(sampleId, elsewhere));
+    EXPECT_FALSE(SystemCalls::runningFrom("com.quellmark.kestrin.other", running));
+
+    // Bringing the copy elsewhere forward launches nothing. Other tests may run the sample app
+    // at the same time, so only this test's copies count.
+    calls.activate(sampleId, elsewhere);
+    calls.activate(sampleId, running);
+    const auto instances = platform::RunningApplication::withBundleIdentifier(sampleId);
+    const auto ours = [&](const fs::path& bundle) {
+        return std::count_if(instances.begin(), instances.end(), [&](const auto& instance) {
+            return instance.bundleURL() == fs::canonical(bundle);
+        });
+    };
+    EXPECT_EQ(ours(running), 1);
+    EXPECT_EQ(ours(elsewhere), 0);
+}
+
+TEST_F(LiveCalls, OpenAppCompletesOnceOnTheMainThreadOpenedOrNot) {
+    const auto good = app("Applications");
+    const auto broken = folders.work() / "Broken" / "Sample.app";
+    support::writeSampleApp(broken, sampleId);
+    fs::remove(broken / "Contents" / "MacOS" / "Sample");
+
+    for (const auto& path : {broken, good}) {
+        SCOPED_TRACE(path.string());
+        int completions = 0;
+        bool onMain = false;
+        calls.openApp(path, [&] {
+            ++completions;
+            onMain = QThread::currentThread() == QCoreApplication::instance()->thread();
+        });
+        ASSERT_TRUE(spinUntil([&] { return completions > 0; }));
+        background.drain();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(completions, 1);
+        EXPECT_TRUE(onMain);
+    }
+
+    ASSERT_TRUE(spinUntil([&] { return fs::exists(good.string() + ".ready"); }));
+    auto instance = SystemCalls::runningFrom(sampleId, good);
+    ASSERT_TRUE(instance);
+    instance->terminate();
+    EXPECT_TRUE(spinUntil([&] { return instance->isTerminated(); }));
+}
+
+}  // namespace
+}  // namespace porvalis

@@ -1,0 +1,30 @@
+#include "Porvalis/Updating/Relaunch.h"
+
+#include <system_error>
+#include <utility>
+
+#include "Platform/Workspace/Workspace.h"
+
+namespace porvalis::Relaunch {
+
+std::function<void(const std::filesystem::path& app)> make(std::filesystem::path own,
+                                                           std::function<void()> quit, platform::Logger log) {
+    return [own = std::move(own), quit = std::move(quit),
+            log = std::move(log)](const std::filesystem::path& app) {
+        std::error_code error;
+        if (!std::filesystem::equivalent(app, own, error)) {
+            log.error("not relaunching {}: it is not this app", app.string());
+            return;
+        }
+        try {
+            const auto opened = platform::Workspace::open(app);
+            log.info("relaunched {} as process {}", app.string(), opened.application.processIdentifier());
+        } catch (const std::system_error& failure) {
+            log.error("relaunching {} failed: {}", app.string(), failure.what());
+            return;
+        }
+        quit();
+    };
+}
+
+}  // namespace porvalis::Relaunch

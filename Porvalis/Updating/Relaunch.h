@@ -1,0 +1,19 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+
+#include "Platform/Log/Logger.h"
+
+namespace porvalis {
+
+// Porvalis' own restart after its update: the update framework calls it with the updated bundle.
+namespace Relaunch {
+
+// Starts the executable of `own`, the running app's bundle, on its own (as the workspace opens an
+// app), then calls `quit`. Any other bundle is left alone; when nothing could be started, the
+// running copy stays, so the user is never left without one.
+std::function<void(const std::filesystem::path& app)> make(std::filesystem::path own,
+                                                           std::function<void()> quit, platform::Logger log);
+
+}  // namespace Relaunch
+}  // namespace porvalis

@@ -1,0 +1,123 @@
+#include "Porvalis/Updating/SparkleUpdates.h"
+
+#include <utility>
+#include <variant>
+
+#include "BuildSettings.h"
+#include "PorvalisCore/Cards/OpenOnly.h"
+#include "PorvalisCore/Updates/FeedConfig.h"
+#include "PorvalisCore/Updates/SparkleEnv.h"
+
+namespace porvalis {
+
+using Ending = UpdateTracker::Ending;
+
+SparkleUpdates::SparkleUpdates(EnvFactory makeEnv, std::shared_ptr<Scheduler> scheduler,
+                               platform::Executor background, SystemCalls system, std::string subsystem)
+    : makeEnv_(std::move(makeEnv)),
+      scheduler_(std::move(scheduler)),
+      background_(std::move(background)),
+      system_(std::move(system)),
+      log_(std::make_shared<const platform::Logger>(std::move(subsystem), "update")) {}
+
+SparkleUpdates::EnvFactory SparkleUpdates::liveEnv(std::shared_ptr<const platform::HttpSession> session,
+                                                   Unpacker unpacker, std::shared_ptr<Scheduler> scheduler) {
+    return [session = std::move(session), unpacker = std::move(unpacker), scheduler = std::move(scheduler)] {
+        return SparkleEnv::make(session, unpacker, Scheduler::executor(scheduler));
+    };
+}
+
+std::string SparkleUpdates::logSubsystem(const platform::Bundle& app) {
+    return app.identifier().value_or(build::bundleIdentifier);
+}
+
+void SparkleUpdates::setRefused(std::set<std::string> identifiers) {
+    refused_ = std::move(identifiers);
+}
+
+bool SparkleUpdates::isRefused(const std::string& id, const std::optional<platform::Bundle>& bundle) const {
+    return !OpenOnly::allowsUpdates(id, bundle ? bundle->identifier() : std::nullopt, refused_);
+}
+
+// Entered in the same main-thread step that found no session, so two requests for one app can
+// never both run.
+std::shared_ptr<SparkleUpdates::Session> SparkleUpdates::enter(const std::string& id, bool installing,
+                                                               const platform::Bundle& bundle,
+                                                               Progress progress) {
+    auto session = std::make_shared<Session>(installing, bundle.infoString("CFBundleVersion").value_or("0"),
+                                             std::move(progress), scheduler_, log_);
+    sessions_[id] = session;
+    return session;
+}
+
+void SparkleUpdates::leave(const std::string& id, const std::shared_ptr<Session>& session) {
+    const auto it = sessions_.find(id);
+    if (it != sessions_.end() && it->second == session) sessions_.erase(it);
+}
+
+ProbeResult SparkleUpdates::probeResult(const std::optional<Ending>& ending,
+                                        const std::optional<kestrin::UpdatePick>& pick) {
+    if (!ending) return ProbeResult::notConfigured();
+    if (std::holds_alternative<Ending::Offline>(ending->value)) return ProbeResult::offline();
+    const auto* found = std::get_if<Ending::Found>(&ending->value);
+    if (!found) return ProbeResult::none();
+    const auto* offered = pick ? pick->offered() : nullptr;
+    return ProbeResult::found(UpdateStatus::available(offered ? offered->displayVersion : found->version));
+}
+
+UpdateOutcome SparkleUpdates::updateOutcome(const std::optional<Ending>& ending) {
+    if (ending == Ending::installed()) return UpdateOutcome::done;
+    if (ending == Ending::alreadyUpdating()) return UpdateOutcome::alreadyUpdating;
+    return UpdateOutcome::failed;
+}
+
+void SparkleUpdates::probe(const std::string& id, const std::filesystem::path& app, Probed done) {
+    const auto bundle = platform::Bundle::open(app);
+    if (isRefused(id, bundle)) return done(ProbeResult::notConfigured());
+    if (sessions_.contains(id)) return done(ProbeResult::none());
+    if (!bundle || !FeedConfig::hasFeed(app)) return done(ProbeResult::notConfigured());
+
+    auto session = enter(id, false, *bundle, [](const UpdateStatus&) {});
+    session->run(
+        *bundle, id, makeEnv_(),
+        [weak = weak_from_this(), id, session, done = std::move(done)](std::optional<Ending> ending) {
+            const auto result = probeResult(ending, session->pick());
+            if (const auto self = weak.lock()) self->leave(id, session);
+            done(result);
+        });
+}
+
+void SparkleUpdates::update(const std::string& id, const std::filesystem::path& app, Progress progress,
+                            Updated done) {
+    const auto bundle = platform::Bundle::open(app);
+    if (isRefused(id, bundle)) return done(UpdateOutcome::failed);
+    if (sessions_.contains(id)) return done(UpdateOutcome::alreadyUpdating);
+    if (!bundle || !FeedConfig::hasFeed(app)) return done(UpdateOutcome::failed);
+
+    auto session = enter(id, true, *bundle, std::move(progress));
+    session->quit = Session::Quit{[system = system_, id, app] { return system.isRunning(id, app); },
+                                  [system = system_, background = background_, scheduler = scheduler_, id,
+                                   app](std::function<void(bool)> answer) {
+                                      background([system, scheduler, id, app, answer = std::move(answer)] {
+                                          const bool quit = system.quitApp(id, app);
+                                          scheduler->post([answer, quit] { answer(quit); });
+                                      });
+                                  }};
+    session->run(
+        *bundle, id, makeEnv_(),
+        [weak = weak_from_this(), id, app, session, done = std::move(done)](std::optional<Ending> ending) {
+            const auto outcome = updateOutcome(ending);
+            const auto self = weak.lock();
+            if (!self) return done(outcome);
+            const auto finish = [weak, id, session, outcome, done] {
+                if (const auto self = weak.lock()) self->leave(id, session);
+                done(outcome);
+            };
+            // The request quit the app, so it opens it again: the new copy after an
+            // install, else the old one, which is still in place.
+            if (session->quitAsked) return self->system_.openApp(app, finish);
+            finish();
+        });
+}
+
+}  // namespace porvalis

@@ -1,0 +1,78 @@
+#pragma once
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+#include "Platform/Bundle/Bundle.h"
+#include "Platform/Sparkle/SPUUserDriver.h"
+
+class QDialog;
+class QMessageBox;
+class QProgressDialog;
+
+namespace porvalis {
+
+// The self-updater's windows, as Qt Widgets dialogs on the main thread: checking (Cancel), an
+// update found (Install or Later), up to date, an error, the download's progress (Cancel) and
+// ready to install (Install and Relaunch, Later). Texts from the feed are shown as plain text.
+// The framework keeps no skipped versions, so no dialog offers to skip one.
+class StandardUserDriver final : public platform::SPUUserDriver {
+public:
+    // The dialogs' object names, which tell them apart.
+    static constexpr const char* checkingName = "checking";
+    static constexpr const char* permissionName = "permission";
+    static constexpr const char* foundName = "updateFound";
+    static constexpr const char* upToDateName = "upToDate";
+    static constexpr const char* errorName = "updateError";
+    static constexpr const char* progressName = "progress";
+    static constexpr const char* readyName = "readyToInstall";
+
+    // `app` gives the name and the running version the texts show.
+    explicit StandardUserDriver(const platform::Bundle& app);
+    ~StandardUserDriver() override;
+
+    // Called with each dialog once it is shown, so tests can answer it by pressing its buttons.
+    std::function<void(QDialog& dialog)> script;
+
+    void showUpdatePermissionRequest(
+        std::function<void(platform::SUUpdatePermissionResponse)> reply) override;
+    void showUserInitiatedUpdateCheck(Cancellation cancellation) override;
+    void showUpdateFound(const platform::SUAppcastItem& item, const platform::SPUUserUpdateState& state,
+                         Reply reply) override;
+    void showUpdateReleaseNotes(const std::string& downloadData) override;
+    void showUpdateReleaseNotesFailedToDownload(const platform::SUError& error) override;
+    void showUpdateNotFound(const platform::SUError& error, Acknowledgement acknowledgement) override;
+    void showUpdaterError(const platform::SUError& error, Acknowledgement acknowledgement) override;
+    void showDownloadInitiated(Cancellation cancellation) override;
+    void showDownloadDidReceiveExpectedContentLength(std::uint64_t expectedContentLength) override;
+    void showDownloadDidReceiveDataOfLength(std::uint64_t length) override;
+    void showDownloadDidStartExtractingUpdate() override;
+    void showExtractionReceivedProgress(double progress) override;
+    void showReadyToInstallAndRelaunch(Reply reply) override;
+    void showInstallingUpdate(bool applicationTerminated,
+                              std::function<void()> retryTerminatingApplication) override;
+    void showUpdateInstalledAndRelaunched(bool relaunched, Acknowledgement acknowledgement) override;
+    void showUpdateInFocus() override;
+    void dismissUpdateInstallation() override;
+
+private:
+    // A question with two answers; `answered` gets whether the accepting button was pressed (false
+    // also when the dialog is closed otherwise).
+    void ask(const char* name, const QString& text, const QString& accept, const QString& reject,
+             std::function<void(bool accepted)> answered);
+    // A notice with OK; `acknowledged` runs once it is closed.
+    void tell(const char* name, const QString& text, std::function<void()> acknowledged);
+    // The one progress dialog, with a Cancel button only when `cancellation` is given.
+    void showProgress(const char* name, const QString& label, int maximum, Cancellation cancellation);
+    void closeProgress();
+    void present(QDialog& dialog);
+
+    QString name_;
+    QString version_;
+    QPointer<QProgressDialog> progress_;
+    QPointer<QDialog> current_;
+    std::uint64_t expected_ = 0;
+    std::uint64_t received_ = 0;
+};
+
+}  // namespace porvalis

@@ -1,0 +1,88 @@
+#pragma once
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Platform/Bundle/Bundle.h"
+#include "Platform/Log/Logger.h"
+#include "Platform/Sparkle/SPUStandardUpdaterController.h"
+#include "Platform/Sparkle/SPUUpdaterDelegate.h"
+#include "Platform/Sparkle/SPUUserDriver.h"
+#include "Porvalis/Model/Scheduler.h"
+#include "Porvalis/Model/SystemCalls.h"
+#include "Porvalis/Updating/SparkleUpdates.h"
+
+namespace porvalis {
+
+// Keeps Porvalis itself up to date through the framework's standard controller and windows. It
+// chooses the update to offer by the apps' rule, publishes whether a check can start now and the
+// version of a newer Porvalis that the last check found. Main thread only; one per process.
+class Updater final : public QObject, public platform::SPUUpdaterDelegate {
+    Q_OBJECT
+    Q_PROPERTY(bool canCheck READ canCheck NOTIFY canCheckChanged)
+    Q_PROPERTY(QString newerVersion READ newerVersionText NOTIFY newerVersionChanged)
+
+public:
+    // What the updater works on; the application's is live(), tests make their own.
+    struct Parts {
+        platform::Bundle bundle;  // the running app: configuration, host, what is relaunched
+        std::shared_ptr<Scheduler> scheduler;
+        // The framework's environment without a relaunch; the Updater adds its own.
+        SparkleUpdates::EnvFactory makeEnv;
+        // The windows; none: the Updater's own StandardUserDriver.
+        platform::SPUUserDriver* driver = nullptr;
+        // Ends Porvalis once the updated copy has been started.
+        std::function<void()> quit;
+
+        static Parts live();
+    };
+
+    explicit Updater(Parts parts, QObject* parent = nullptr);
+    ~Updater() override;
+
+    // The process's Updater, made with Parts::live() on first use, on the main thread.
+    static Updater& shared();
+
+    bool canCheck() const { return canCheck_; }
+    const std::optional<std::string>& newerVersion() const { return newerVersion_; }
+    QString newerVersionText() const { return QString::fromStdString(newerVersion_.value_or("")); }
+    // None when the configuration lacks the feed or its key: no self-update at all.
+    platform::SPUStandardUpdaterController* controller() { return controller_.get(); }
+
+    // A check by the user, with the framework's windows; a check without any. Both do nothing
+    // without a controller.
+    void checkForUpdates();
+    void checkForUpdateInformation();
+
+    // Calls `watcher` with newerVersion at once and after each change: the model's news source.
+    void watchNewerVersion(std::function<void(const std::optional<std::string>&)> watcher);
+    // Fills the two self-update calls of `calls` with this Updater's checks.
+    void fillSystemCalls(SystemCalls& calls);
+
+    std::optional<platform::SUAppcastItem> bestValidUpdateInAppcast(const platform::SUAppcast& appcast,
+                                                                    platform::SPUUpdater&) override;
+    void didFindValidUpdate(platform::SPUUpdater&, const platform::SUAppcastItem& item) override;
+    void updaterDidNotFindUpdate(platform::SPUUpdater&, const platform::SUError& error) override;
+
+signals:
+    void canCheckChanged();
+    void newerVersionChanged();
+
+private:
+    void setCanCheck(bool value);
+    void setNewerVersion(std::optional<std::string> version);
+
+    platform::Bundle bundle_;
+    std::shared_ptr<Scheduler> scheduler_;
+    platform::Logger log_;
+    bool canCheck_ = false;
+    std::optional<std::string> newerVersion_;
+    std::unique_ptr<platform::SPUUserDriver> ownDriver_;
+    // Last: its updater calls this delegate and the driver until it is gone.
+    std::unique_ptr<platform::SPUStandardUpdaterController> controller_;
+};
+
+}  // namespace porvalis

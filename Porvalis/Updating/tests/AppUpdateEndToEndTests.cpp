@@ -1,0 +1,120 @@
+#include <gmock/gmock.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Platform/CodeSigning/Seal.h"
+#include "Platform/Crypto/Sha256.h"
+#include "Platform/Executors/SerialQueue.h"
+#include "Porvalis/Model/ManualScheduler.h"
+#include "Porvalis/Updating/SparkleUpdates.h"
+#include "Porvalis/Updating/tests/UpdateSite.h"
+#include "PorvalisCore/Catalog/Net.h"
+#include "PorvalisCore/Installed/InstallRoot.h"
+#include "PorvalisCore/Installed/InstalledScan.h"
+#include "PorvalisCore/Installer/CodeCheck.h"
+#include "PorvalisCore/Installer/Installer.h"
+#include "tests/support/TestSigning.h"
+
+namespace porvalis {
+namespace {
+
+namespace fs = std::filesystem;
+using test::pump;
+using test::UpdateSite;
+
+const std::string appId = "com.quellmark.kestrin.sealed";
+constexpr const char* subsystem = "com.quellmark.kestrin.porvalis.updating-tests";
+
+// A sealed, notarized sample app installed from the local site by the engine's Installer, running,
+// and updated by its own feed to a sealed build 2 signed with this run's update key.
+class AppUpdateEndToEnd : public ::testing::Test {
+protected:
+    AppUpdateEndToEnd() : signing(site.dir.path() / "signing", std::string(CodeCheck::team)) {
+        signing.install();
+        Net::session().configure(site.site.settings());
+    }
+    ~AppUpdateEndToEnd() override { test::killInstances(appId, app()); }
+
+    fs::path app() const { return site.apps() / "Sealed.app"; }
+
+    void seal(const fs::path& bundle) const {
+        platform::sealBundle(bundle, appId, {}, signing.developerID());
+        platform::notarizeBundle(bundle, signing.notary());
+    }
+
+    // Build 1, published as the catalog would offer it, installed through the Installer.
+    JobState installBuildOne() {
+        const auto offer = site.publish("Sealed", appId, "1", "1.0", [this](const fs::path& b) { seal(b); });
+        const auto archive = site.dir.path() / "published" / (appId + "-1") / "Sealed.zip";
+        const auto digest = platform::Sha256::ofFile(archive);
+        const PorvalisCatalog::Download download{*platform::Url::parse(offer.url),
+                                                 PorvalisCatalog::Download::Kind::zip, digest.bytes,
+                                                 digest.hex()};
+        const PorvalisCatalog::Row row{appId, "Sealed", "", "",     support::TestSite::url("/sealed"),
+                                       false, "1.0",    1,  "26.0", download,
+                                       {},    {},       {}, {},     {},
+                                       false, {}};
+        auto env = Installer::Env::live(site.apps(), subsystem, PORVALIS_HELPERS_DIR);
+        env.writable = &InstallRoot::isWritable;
+        env.installedBuild = [](const std::string&) { return std::optional<std::string>{}; };
+        std::optional<JobState> last;
+        std::mutex lock;
+        {
+            Installer installer(std::move(env), [&](const std::string&, const JobState& state) {
+                std::lock_guard guard(lock);
+                last = state;
+            });
+            installer.enqueue({row});
+            installer.waitForAll();
+        }
+        return *last;
+    }
+
+    UpdateSite site;
+    support::TestSigning signing;
+    std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>();
+    platform::SerialQueue background{platform::SerialQueue::Runs::onOwnThread};
+};
+
+// The model's own update check is not built yet; the probe here is the one it makes per app.
+TEST_F(AppUpdateEndToEnd, InstalledRunningAppIsFoundUpdatedAndReopened) {
+    fs::create_directories(site.apps());
+    ASSERT_EQ(installBuildOne(), JobState::installed(app()));
+    support::LaunchedApp running(app());
+    site.offer(appId, {site.publish("Sealed", appId, "2", "2.0", [this](const fs::path& b) { seal(b); })});
+
+    const auto updates = std::make_shared<SparkleUpdates>(
+        SparkleUpdates::liveEnv(site.session(), Unpacker{PORVALIS_HELPERS_DIR}, scheduler), scheduler,
+        background.executor(),
+        SystemCalls::live(kestrin::ui::MacCalls{}, background.executor(), Scheduler::executor(scheduler),
+                          subsystem),
+        subsystem);
+
+    std::optional<ProbeResult> probed;
+    updates->probe(appId, app(), [&](ProbeResult r) { probed = r; });
+    scheduler->advance(SparkleUpdates::startPause);
+    ASSERT_TRUE(pump(*scheduler, [&] { return probed.has_value(); }));
+    EXPECT_EQ(probed, ProbeResult::found(UpdateStatus::available("2.0")));
+    EXPECT_FALSE(running.instance().isTerminated());
+
+    std::optional<UpdateOutcome> outcome;
+    updates->update(
+        appId, app(), [](const UpdateStatus&) {}, [&](UpdateOutcome o) { outcome = o; });
+    scheduler->advance(SparkleUpdates::startPause);
+    ASSERT_TRUE(pump(*scheduler, [&] { return outcome.has_value(); }));
+    EXPECT_EQ(outcome, UpdateOutcome::done);
+    EXPECT_TRUE(running.ends(5));
+    EXPECT_TRUE(pump(*scheduler, [&] { return test::instancesFrom(appId, app()) == 1; })) << "reopened";
+    EXPECT_TRUE(CodeCheck::isOurs(app(), appId));
+
+    const auto copies = InstalledScan::live({site.apps()}, site.apps()).scan({appId});
+    ASSERT_EQ(copies.count(appId), 1u);
+    ASSERT_EQ(copies.at(appId).size(), 1u);
+    EXPECT_EQ(copies.at(appId).front().build, "2");
+    EXPECT_TRUE(copies.at(appId).front().running);
+}
+
+}  // namespace
+}  // namespace porvalis

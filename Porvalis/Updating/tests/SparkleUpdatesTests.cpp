@@ -1,0 +1,296 @@
+#include "Porvalis/Updating/SparkleUpdates.h"
+
+#include <gmock/gmock.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Platform/Executors/SerialQueue.h"
+#include "Platform/Log/LogStore.h"
+#include "Porvalis/Model/ManualScheduler.h"
+#include "Porvalis/Updating/tests/UpdateSite.h"
+
+namespace porvalis {
+namespace {
+
+using namespace std::chrono_literals;
+using test::pump;
+using test::UpdateSite;
+namespace fs = std::filesystem;
+
+constexpr const char* subsystem = "com.quellmark.kestrin.porvalis.updating-tests";
+const std::string appId = "com.quellmark.kestrin.sample";
+
+// Sessions on the real update layer, against the local site, with the live system calls (the apps
+// are real processes) and a scheduler the test moves through time.
+class SparkleUpdatesTest : public ::testing::Test {
+protected:
+    SparkleUpdatesTest() {
+        system = SystemCalls::live(kestrin::ui::MacCalls{}, background.executor(),
+                                   Scheduler::executor(scheduler), subsystem);
+    }
+    ~SparkleUpdatesTest() override { test::killInstances(appId, app); }
+
+    std::shared_ptr<SparkleUpdates> make() {
+        return std::make_shared<SparkleUpdates>(
+            SparkleUpdates::liveEnv(site.session(), Unpacker{PORVALIS_HELPERS_DIR}, scheduler), scheduler,
+            background.executor(), system, subsystem);
+    }
+
+    std::optional<ProbeResult> probe(SparkleUpdates& updates, const std::string& id = appId) {
+        std::optional<ProbeResult> result;
+        updates.probe(id, app, [&](ProbeResult r) { result = r; });
+        pumpThroughPause([&] { return result.has_value(); });
+        return result;
+    }
+
+    std::optional<UpdateOutcome> update(SparkleUpdates& updates,
+                                        std::vector<UpdateStatus>* progress = nullptr) {
+        std::optional<UpdateOutcome> outcome;
+        updates.update(
+            appId, app,
+            [progress](const UpdateStatus& s) {
+                if (progress) progress->push_back(s);
+            },
+            [&](UpdateOutcome o) { outcome = o; });
+        pumpThroughPause([&] { return outcome.has_value(); });
+        return outcome;
+    }
+
+    // Past the pause between an updater's start and its check, then until `done`.
+    void pumpThroughPause(const std::function<bool()>& done) {
+        scheduler->runPosted();
+        if (!done()) scheduler->advance(SparkleUpdates::startPause);
+        EXPECT_TRUE(pump(*scheduler, done));
+    }
+
+    static bool logged(const std::string& line) {
+        for (const auto& entry : platform::LogStore::shared().entries(subsystem)) {
+            if (entry.message == line) return true;
+        }
+        return false;
+    }
+
+    UpdateSite site;
+    std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>();
+    platform::SerialQueue background{platform::SerialQueue::Runs::onOwnThread};
+    SystemCalls system;
+    fs::path app;
+};
+
+TEST_F(SparkleUpdatesTest, ProbeFindsTheNewestAndUpdateInstallsItWithProgress) {
+    app = site.install("Sample", appId, "1");
+    site.offer(appId, {site.publish("Sample", appId, "2", "2.0"), site.publish("Sample", appId, "3", "3.0")});
+    const auto updates = make();
+
+    EXPECT_EQ(probe(*updates), ProbeResult::found(UpdateStatus::available("3.0")));
+    EXPECT_EQ(site.site.hits("/downloads/" + appId + "-3.zip"), 0) << "a probe downloads nothing";
+
+    std::vector<UpdateStatus> progress;
+    EXPECT_EQ(update(*updates, &progress), UpdateOutcome::done);
+    EXPECT_EQ(support::samples::versionOf(app), "3");
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.front(), UpdateStatus::downloading(0));
+    EXPECT_EQ(progress.back(), UpdateStatus::installing());
+    for (std::size_t i = 1; i < progress.size(); ++i) EXPECT_NE(progress[i], progress[i - 1]);
+    EXPECT_TRUE(updates->sessions().empty());
+    EXPECT_EQ(test::instancesFrom(appId, app), 0u) << "an app that did not run is not opened";
+
+    EXPECT_EQ(probe(*updates), ProbeResult::none());
+}
+
+TEST_F(SparkleUpdatesTest, RefusedOrUnconfiguredAppsNeverReachTheSite) {
+    const struct {
+        const char* name;
+        std::set<std::string> refused;
+        std::map<std::string, std::string> info;
+        ProbeResult probe;
+    } cases[] = {
+        {"catalog id refused", {"com.quellmark.kestrin.catalog-id"}, {}, ProbeResult::notConfigured()},
+        {"bundle id refused", {appId}, {}, ProbeResult::notConfigured()},
+        {"no key", {}, {{"SUPublicEDKey", ""}}, ProbeResult::notConfigured()},
+        {"placeholder feed",
+         {},
+         {{"SUFeedURL", "https://PLACEHOLDER/feed.xml"}},
+         ProbeResult::notConfigured()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        app = site.install("Sample", appId, "1");
+        test::setInfo(app, c.info);
+        site.offer(appId, {site.publish("Sample", appId, "2", "2.0")});
+        const auto updates = make();
+        updates->setRefused(c.refused);
+        EXPECT_EQ(probe(*updates, "com.quellmark.kestrin.catalog-id"), c.probe);
+        std::optional<UpdateOutcome> outcome;
+        updates->update(
+            "com.quellmark.kestrin.catalog-id", app, [](const UpdateStatus&) {},
+            [&](UpdateOutcome o) { outcome = o; });
+        EXPECT_EQ(outcome, UpdateOutcome::failed) << "answered at once";
+        EXPECT_EQ(site.site.hits(UpdateSite::feedPath(appId)), 0);
+        EXPECT_EQ(support::samples::versionOf(app), "1");
+    }
+}
+
+TEST_F(SparkleUpdatesTest, OneSessionPerAppAndTheRunningOneKeepsItsEntry) {
+    app = site.install("Sample", appId, "1");
+    site.site.slow(UpdateSite::feedPath(appId), "<rss/>", 2, 10min);  // answers only when the site stops
+    const auto updates = make();
+
+    for (const bool installing : {true, false}) {
+        SCOPED_TRACE(installing ? "during an update" : "during a probe");
+        std::optional<UpdateOutcome> first;
+        std::optional<ProbeResult> firstProbe;
+        if (installing)
+            updates->update(
+                appId, app, [](const UpdateStatus&) {}, [&](UpdateOutcome o) { first = o; });
+        else
+            updates->probe(appId, app, [&](ProbeResult r) { firstProbe = r; });
+        const auto running = updates->sessions().at(appId);
+
+        std::optional<ProbeResult> probed;
+        std::optional<UpdateOutcome> updated;
+        updates->probe(appId, app, [&](ProbeResult r) { probed = r; });
+        updates->update(
+            appId, app, [](const UpdateStatus&) {}, [&](UpdateOutcome o) { updated = o; });
+        EXPECT_EQ(probed, ProbeResult::none());
+        EXPECT_EQ(updated, UpdateOutcome::alreadyUpdating);
+        EXPECT_EQ(updates->sessions().at(appId), running) << "the first entry survives";
+
+        // The watchdog ends the first; its entry goes with it.
+        scheduler->advance(SparkleUpdates::startPause);
+        scheduler->advance(running->tracker().watchdog());
+        ASSERT_TRUE(pump(*scheduler, [&] { return first || firstProbe; }));
+        EXPECT_TRUE(updates->sessions().empty());
+    }
+}
+
+TEST_F(SparkleUpdatesTest, SilentFeedRunsIntoTheWatchdog) {
+    app = site.install("Sample", appId, "1");
+    site.site.slow(UpdateSite::feedPath(appId), "<rss/>", 2, 10min);
+    const auto updates = make();
+
+    std::optional<ProbeResult> probed;
+    updates->probe(appId, app, [&](ProbeResult r) { probed = r; });
+    scheduler->advance(SparkleUpdates::startPause);
+    ASSERT_TRUE(pump(*scheduler, [&] { return site.site.hits(UpdateSite::feedPath(appId)) == 1; }));
+    scheduler->advance(59s);
+    scheduler->runPosted();
+    EXPECT_FALSE(probed) << "not before 60 seconds";
+    scheduler->advance(1s);
+    ASSERT_TRUE(pump(*scheduler, [&] { return probed.has_value(); }));
+    EXPECT_EQ(probed, ProbeResult::offline());
+    EXPECT_TRUE(logged(appId + " probe: offline"));
+
+    std::optional<UpdateOutcome> updated;
+    updates->update(
+        appId, app, [](const UpdateStatus&) {}, [&](UpdateOutcome o) { updated = o; });
+    scheduler->advance(SparkleUpdates::startPause);
+    scheduler->advance(599s);
+    scheduler->runPosted();
+    EXPECT_FALSE(updated);
+    scheduler->advance(1s);
+    ASSERT_TRUE(pump(*scheduler, [&] { return updated.has_value(); }));
+    EXPECT_EQ(updated, UpdateOutcome::failed);
+    EXPECT_TRUE(logged(appId + " update: failed"));
+}
+
+TEST_F(SparkleUpdatesTest, MissingBuildComparesAsZero) {
+    app = site.install("Sample", appId, "");
+    site.offer(appId, {site.publish("Sample", appId, "1", "1.0")});
+    EXPECT_EQ(probe(*make()), ProbeResult::found(UpdateStatus::available("1.0")));
+}
+
+TEST_F(SparkleUpdatesTest, UpdaterThatWillNotStartIsLogged) {
+    app = site.install("Sample", appId, "1");
+    test::setInfo(app, {{"SUFeedURL", "http://insecure.example/feed.xml"}});
+    const auto updates = make();
+    EXPECT_EQ(probe(*updates), ProbeResult::notConfigured());
+    EXPECT_TRUE(
+        logged(appId + ": Sparkle would not start: The app's update feed address does not use HTTPS."));
+    EXPECT_EQ(update(*updates), UpdateOutcome::failed);
+    EXPECT_TRUE(updates->sessions().empty());
+}
+
+TEST_F(SparkleUpdatesTest, SessionsLeaveAllDefaultsUntouched) {
+    const auto config = fs::path(std::getenv("XDG_CONFIG_HOME"));
+    app = site.install("Sample", appId, "1");
+    site.offer(appId, {site.publish("Sample", appId, "2", "2.0")});
+    const auto updates = make();
+    EXPECT_EQ(probe(*updates), ProbeResult::found(UpdateStatus::available("2.0")));
+    EXPECT_EQ(update(*updates), UpdateOutcome::done);
+    EXPECT_TRUE(fs::is_empty(config)) << "no preference of any domain was written";
+}
+
+// The app runs from the copy being updated: it is quit only once the update is ready, and opened
+// again whenever it was quit.
+class RunningAppUpdate : public SparkleUpdatesTest {};
+
+TEST_F(RunningAppUpdate, NoUpdateNeverQuitsTheApp) {
+    app = site.install("Sample", appId, "2");
+    site.offer(appId, {site.publish("Sample", appId, "2", "2.0")});
+    support::LaunchedApp running(app);
+    EXPECT_EQ(update(*make()), UpdateOutcome::failed);
+    EXPECT_FALSE(running.instance().isTerminated());
+}
+
+TEST_F(RunningAppUpdate, UpdateQuitsAtReadySwapsAndReopensTheNewCopy) {
+    app = site.install("Sample", appId, "1");
+    bool runningAtReady = false;
+    site.offer(appId, {site.publish("Sample", appId, "2", "2.0")});
+    support::LaunchedApp running(app);
+    const auto updates = make();
+    std::vector<UpdateStatus> progress;
+    std::optional<UpdateOutcome> outcome;
+    updates->update(
+        appId, app,
+        [&](const UpdateStatus& s) {
+            progress.push_back(s);
+            if (s == UpdateStatus::downloading(1)) runningAtReady = !running.instance().isTerminated();
+        },
+        [&](UpdateOutcome o) { outcome = o; });
+    pumpThroughPause([&] { return outcome.has_value(); });
+    EXPECT_EQ(outcome, UpdateOutcome::done);
+    EXPECT_TRUE(runningAtReady) << "still running once downloaded";
+    EXPECT_TRUE(running.ends(5));
+    EXPECT_EQ(support::samples::versionOf(app), "2");
+    EXPECT_TRUE(pump(*scheduler, [&] { return test::instancesFrom(appId, app) == 1; })) << "reopened";
+}
+
+TEST_F(RunningAppUpdate, AppIgnoringTheQuitFailsTheUpdateAndKeepsRunning) {
+    app = site.install("Sample", appId, "1", support::ignoresTerminate);
+    site.offer(appId, {site.publish("Sample", appId, "2", "2.0")});
+    support::LaunchedApp running(app);
+    EXPECT_EQ(update(*make()), UpdateOutcome::failed);
+    EXPECT_EQ(support::samples::versionOf(app), "1");
+    EXPECT_FALSE(running.instance().isTerminated());
+}
+
+TEST_F(RunningAppUpdate, RefusedSwapReopensTheOldCopy) {
+    app = site.install("Sample", appId, "1");
+    site.offer(appId, {site.publish("Sample", appId, "2", "2.0")});
+    support::LaunchedApp running(app);
+    // Once the app has quit, the checked replacement is altered, so the swap reads back a wrong
+    // build and puts the old copy back.
+    const auto liveQuit = system.quitApp;
+    system.quitApp = [&, liveQuit](const std::string& id, const fs::path& bundle) {
+        const bool quit = liveQuit(id, bundle);
+        for (const auto& entry : fs::recursive_directory_iterator(site.apps())) {
+            if (entry.path().filename() == "Info.plist" &&
+                entry.path().string().find(".sparkle-") != std::string::npos)
+                test::setInfo(entry.path().parent_path().parent_path(), {{"CFBundleVersion", "9"}});
+        }
+        return quit;
+    };
+    EXPECT_EQ(update(*make()), UpdateOutcome::failed);
+    EXPECT_TRUE(running.ends(5));
+    EXPECT_EQ(support::samples::versionOf(app), "1");
+    EXPECT_TRUE(pump(*scheduler, [&] { return test::instancesFrom(appId, app) == 1; }))
+        << "the old copy reopened";
+}
+
+}  // namespace
+}  // namespace porvalis
