@@ -54,6 +54,11 @@ function(porvalis_resource_bundle target module dest_dir)
   add_dependencies(${target} ${stamp_name}_resources)
 endfunction()
 
+# Qt programs that draw a scene or a window end, under ASan, with a leak from a plugin that Qt has
+# unloaded by then, so no suppression can name it: such tests add this to their ENVIRONMENT to turn
+# the exit leak check off. Their C++ logic is leak-checked by the tests without a scene.
+set(PORVALIS_SCENE_TEST_ENV "ASAN_OPTIONS=detect_leaks=0")
+
 # The module's GoogleTest executables from <module>/tests/*.cpp, discovered by CTest when the tests
 # run. The files named in THREADS hold tests that start threads, directly or through the code they
 # test (a local site, a queue, an installer job, a seal check); they form <target>Threads, labelled
