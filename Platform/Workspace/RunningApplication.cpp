@@ -41,8 +41,14 @@ std::optional<pid_t> processId(const std::string& name) {
 }
 
 std::vector<std::string> commandLine(const fs::path& process) {
-    std::ifstream file(process / "cmdline", std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::string bytes;
+    try {
+        std::ifstream file(process / "cmdline", std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        // The process ended while it was read (ESRCH): it runs nothing any more.
+        return {};
+    }
     std::vector<std::string> arguments;
     std::size_t start = 0;
     while (start < bytes.size()) {
