@@ -20,6 +20,7 @@ Item {
 
     BreathRule {
         id: rule
+        objectName: "breathRule"
         play: root.play
         stopsAfter: root.stopsAfter
         view: marching.item

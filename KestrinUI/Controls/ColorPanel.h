@@ -24,8 +24,6 @@ public:
     static ColorPanel& shared();
     static ColorPanel* create(QQmlEngine*, QJSEngine*);
 
-    using QObject::QObject;
-
     QColor color() const { return color_; }
     void setColor(const QColor& color);
     bool showsAlpha() const { return showsAlpha_; }
@@ -33,7 +31,7 @@ public:
     // Brings the panel up near `near`'s window (any item or window, or none).
     void orderFront(QObject* near);
     // The user accepted `color` in the panel.
-    void pick(const QColor& color);
+    Q_INVOKABLE void pick(const QColor& color);
     // How many times the panel was brought up.
     int fronted() const { return fronted_; }
 
@@ -43,6 +41,10 @@ signals:
     void picked(const QColor& color);
 
 protected:
+    // Only `shared` and test panels are made: QML must not make a second panel (an inherited
+    // constructor would stay public).
+    explicit ColorPanel(QObject* parent = nullptr) : QObject(parent) {}
+
     // Shows the dialog; a test panel only counts.
     virtual void present(QObject* near);
 

@@ -52,7 +52,7 @@ FocusScope {
         symbol: "magnifyingglass"
         kind: GlassField.Plain
         onOutsideFocusChanged: {
-            if (outsideFocus !== undefined && root.focusInUse.focused !== outsideFocus)
+            if (outsideFocus !== undefined && root.focusInUse && root.focusInUse.focused !== outsideFocus)
                 root.focusInUse.focused = outsideFocus
         }
 
@@ -73,7 +73,8 @@ FocusScope {
     Binding {
         target: field
         property: "outsideFocus"
-        value: root.focusInUse.focused
+        // Null only while the field is torn down.
+        value: root.focusInUse ? root.focusInUse.focused : false
         restoreMode: Binding.RestoreNone
     }
 }

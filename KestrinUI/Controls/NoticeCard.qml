@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Shapes
 import QtQuick.Templates as T
-import Qt5Compat.GraphicalEffects
+import Qt5Compat.GraphicalEffects as Effects
 import KestrinUI
 
 // How a piece of work ended, on a heads-up card `width` wide: the outcome's badge, the title
@@ -38,7 +38,7 @@ Item {
     Component.onCompleted: Qt.callLater(announce)
     onVisibleChanged: if (visible) Qt.callLater(announce)
 
-    DropShadow {
+    Effects.DropShadow {
         anchors.fill: plate
         source: plate
         color: Surface.hex(0x000000, DesktopLook.dark ? 0.45 : 0.16)
@@ -53,7 +53,7 @@ Item {
         id: plate
         anchors.fill: parent
         layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
-        layer.effect: OpacityMask {
+        layer.effect: Effects.OpacityMask {
             maskSource: Rectangle { width: plate.width; height: plate.height; radius: 18 }
         }
 

@@ -6,6 +6,7 @@ namespace kestrin::ui {
 
 void Announcer::say(const QString& text) {
     Announce::say(text);
+    emit said(text);
 }
 
 }  // namespace kestrin::ui

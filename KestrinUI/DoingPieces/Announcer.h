@@ -8,7 +8,7 @@ class QJSEngine;
 
 namespace kestrin::ui {
 
-// `Announce::say` for QML: `Announcer.say(text)`.
+// `Announce::say` for QML: `Announcer.say(text)`; `said` tells QML observers what was said.
 class Announcer : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -17,7 +17,10 @@ class Announcer : public QObject {
 public:
     static Announcer* create(QQmlEngine*, QJSEngine*) { return new Announcer; }
 
-    Q_INVOKABLE static void say(const QString& text);
+    Q_INVOKABLE void say(const QString& text);
+
+signals:
+    void said(const QString& text);
 };
 
 }  // namespace kestrin::ui
