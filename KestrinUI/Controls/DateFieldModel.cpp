@@ -32,7 +32,9 @@ void DateFieldModel::setLocale(const QLocale& locale) {
         separator.clear();
         dateOrder_.append(field);
     }
-    if (dateOrder_.size() != 3) {
+    // A month written out (as in the C locale's "d MMM yyyy") has no numeric form to follow.
+    const bool numericMonth = !format.contains(QStringLiteral("MMM"));
+    if (dateOrder_.size() != 3 || !numericMonth) {
         dateOrder_ = {Year, Month, Day};
         dateSeparators_ = {QStringLiteral("-"), QStringLiteral("-")};
     }

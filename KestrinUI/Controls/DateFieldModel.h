@@ -9,11 +9,11 @@
 namespace kestrin::ui {
 
 // The date well's rules: the segments the field shows (year, month and day in the locale's
-// order, then hour and minute on the 24-hour clock when `time`), stepping and typing into one
-// segment, kept to real calendar days and never before `earliest`. `setSelection` brings the
-// caller's date in and leaves the field alone when it is equal; an edit emits `picked`, which the
-// view writes into the caller's binding. Each segment is {field, text, separator} (the separator
-// follows the segment's text).
+// order, or year-month-day where the locale writes its month out, then hour and minute on the 24-hour clock
+// when `time`), stepping and typing into one segment, kept to real calendar days and never before `earliest`.
+// `setSelection` brings the caller's date in and leaves the field alone when it is equal; an edit emits
+// `picked`, which the view writes into the caller's binding. Each segment is {field, text, separator} (the
+// separator follows the segment's text).
 class DateFieldModel : public QObject {
     Q_OBJECT
     QML_ELEMENT

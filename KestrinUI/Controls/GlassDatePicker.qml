@@ -63,11 +63,12 @@ FocusScope {
         anchors.verticalCenter: parent.verticalCenter
 
         Repeater {
-            model: dates.segments
+            // A count, so that the segments are kept (not made anew) while their texts change.
+            model: dates.segments.length
             Row {
                 id: segmentRow
-                required property var modelData
                 required property int index
+                readonly property var modelData: dates.segments[index]
 
                 Text {
                     objectName: "segment" + segmentRow.index

@@ -40,7 +40,8 @@ Item {
 
     Effects.DropShadow {
         anchors.fill: plate
-        source: plate
+        // The card's outline, not its picture: the shadow draws its source too.
+        source: plateShape
         color: Surface.hex(0x000000, DesktopLook.dark ? 0.45 : 0.16)
         radius: 18
         samples: 37
@@ -53,9 +54,7 @@ Item {
         id: plate
         anchors.fill: parent
         layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
-        layer.effect: Effects.OpacityMask {
-            maskSource: Rectangle { width: plate.width; height: plate.height; radius: 18 }
-        }
+        layer.effect: Effects.OpacityMask { maskSource: plateShape }
 
         HUDBlur {
             id: blur
@@ -102,6 +101,13 @@ Item {
     }
 
     Rectangle {
+        id: plateShape
+        anchors.fill: parent
+        radius: 18
+        visible: false
+        color: Surface.windowBottom
+    }
+    Rectangle {
         anchors.fill: parent
         radius: 18
         color: "transparent"
@@ -113,8 +119,7 @@ Item {
         radius: 18
         topColor: Qt.rgba(Surface.rimLight.r, Surface.rimLight.g, Surface.rimLight.b, Surface.rimLight.a * 0.6)
         bottomColor: "transparent"
-        height: parent.height / 2
-        clip: true
+        gradientEnd: height / 2
     }
 
     Column {
