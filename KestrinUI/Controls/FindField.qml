@@ -29,11 +29,11 @@ FocusScope {
 
     FocusBinding { id: ownFocus }
 
+    // Where the window has its Find command, that command's request focuses the field.
     Shortcut {
         sequences: [StandardKey.Find]
+        enabled: FindBus.commandsRevision >= 0 && !FindBus.hasCommand(root.Window.window)
         onActivated: root.focusInUse.focused = true
-        // The window's Find command claims the same keys: both mean this field.
-        onActivatedAmbiguously: root.focusInUse.focused = true
     }
 
     Connections {

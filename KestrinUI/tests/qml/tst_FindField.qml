@@ -43,6 +43,14 @@ TestCase {
         }
     }
     Component { id: nothingMatches; NothingMatches { width: 380 } }
+    Component {
+        id: findWithCommands
+        Item {
+            property alias find: find
+            StandardCommands {}
+            FindField { id: find; width: 240; prompt: "Search" }
+        }
+    }
 
     function input(find) {
         return findChild(find, "input")
@@ -107,6 +115,16 @@ TestCase {
         FindBus.post(other)
         FindBus.post(null)
         compare(changes.length, before, "a request for another window or none changes nothing here")
+    }
+
+    function test_ctrlFBesideTheWindowsFindCommandStillFocusesTheField() {
+        // Another test's window may have taken the activation; shortcuts need an active window.
+        testCase.Window.window.requestActivate()
+        tryVerify(() => testCase.Window.window.active)
+        const scope = createTemporaryObject(findWithCommands, testCase)
+        verify(FindBus.hasCommand(testCase.Window.window))
+        keySequence(StandardKey.Find)
+        verify(input(scope.find).activeFocus)
     }
 
     function test_twoWindowsTheBusFocusesOnlyTheAddressedField() {
