@@ -1,0 +1,138 @@
+import QtQuick
+import QtQuick.Templates as T
+import Qt5Compat.GraphicalEffects
+import KestrinUI
+
+// Presents `pending` while it holds a confirmation: as a window-modal dialog, or with `inPlace`
+// over the view it fills, on a dim layer that takes every click and does nothing with it. Each
+// confirmation (by id) is a presentation of its own. Place it as the last child of the view,
+// filling it. It never reads the count: only `ask` does.
+Item {
+    id: root
+
+    required property PendingConfirm pending
+    property bool inPlace: false
+
+    readonly property var anim: Motion.timing("brief", root.Environment.reduceMotion)
+
+    anchors.fill: parent
+
+    Repeater {
+        model: root.pending.shown ? [root.pending.id] : []
+
+        Item {
+            id: presentation
+
+            readonly property string confirmId: modelData
+
+            Loader {
+                active: !root.inPlace
+                sourceComponent: T.Dialog {
+                    id: dialog
+                    objectName: "confirmDialog"
+                    parent: T.Overlay.overlay
+                    modal: true
+                    closePolicy: T.Popup.NoAutoClose
+                    anchors.centerIn: parent
+                    padding: 0
+                    implicitWidth: implicitContentWidth
+                    implicitHeight: implicitContentHeight
+                    background: null
+                    T.Overlay.modal: Component {
+                        Rectangle { color: Surface.hex(0x000000, 0.35) }
+                    }
+                    contentItem: ConfirmSheet {
+                        title: root.pending.title
+                        line: root.pending.line
+                        button: root.pending.button
+                        returnConfirms: root.pending.returnConfirms
+                        onCancelled: root.pending.dismiss()
+                        onConfirmed: root.pending.confirm()
+                    }
+                    Component.onCompleted: open()
+                    // Closed by anything else: the confirmation ends without running.
+                    onClosed: if (root.pending.id === presentation.confirmId) root.pending.dismiss()
+                }
+            }
+
+            Item {
+                id: stack
+                objectName: "inPlace"
+                visible: root.inPlace
+                width: root.width
+                height: root.height
+                opacity: 0
+                Accessible.role: Accessible.Dialog
+                Accessible.name: root.pending.title
+
+                Component.onCompleted: opacity = 1
+                Behavior on opacity {
+                    enabled: root.anim !== null && !root.Environment.offscreen
+                    NumberAnimation {
+                        duration: root.anim ? root.anim.duration : 0
+                        easing: root.anim ? root.anim.easing : Motion.brief.easing
+                    }
+                }
+
+                Rectangle {
+                    objectName: "dim"
+                    anchors.fill: parent
+                    color: Surface.hex(0x000000, 0.35)
+                    Accessible.ignored: true
+                    MouseArea {
+                        anchors.fill: parent
+                        acceptedButtons: Qt.AllButtons
+                        hoverEnabled: true
+                        onWheel: wheel => wheel.accepted = true
+                    }
+                }
+                // The card's outline: the shadow's source and the card's mask.
+                Rectangle {
+                    id: cardShape
+                    anchors.fill: card
+                    radius: 18
+                    color: Surface.hex(0x000000, 1)
+                    visible: false
+                }
+                DropShadow {
+                    anchors.fill: card
+                    source: cardShape
+                    color: Surface.hex(0x000000, 0.35)
+                    radius: 18
+                    samples: 37
+                    horizontalOffset: 0
+                    verticalOffset: 8
+                    transparentBorder: true
+                    Accessible.ignored: true
+                }
+                Item {
+                    id: card
+                    anchors.centerIn: parent
+                    width: sheet.implicitWidth
+                    height: sheet.implicitHeight
+                    layer.enabled: !root.Environment.offscreen
+                    layer.effect: OpacityMask { maskSource: cardShape }
+                    ConfirmSheet {
+                        id: sheet
+                        objectName: "sheet"
+                        anchors.fill: parent
+                        enabled: root.inPlace
+                        title: root.pending.title
+                        line: root.pending.line
+                        button: root.pending.button
+                        returnConfirms: root.pending.returnConfirms
+                        onCancelled: root.pending.dismiss()
+                        onConfirmed: root.pending.confirm()
+                    }
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: 18
+                        color: "transparent"
+                        border.width: 1
+                        border.color: Surface.cardStroke
+                    }
+                }
+            }
+        }
+    }
+}
