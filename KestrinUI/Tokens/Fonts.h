@@ -25,7 +25,6 @@ class Fonts : public QObject {
     Q_PROPERTY(QFont regular11p5 READ regular11p5 CONSTANT)
     Q_PROPERTY(QFont regular12p5 READ regular12p5 CONSTANT)
     Q_PROPERTY(QFont medium11p5 READ medium11p5 CONSTANT)
-    Q_PROPERTY(QFont semibold14 READ semibold14 CONSTANT)
     Q_PROPERTY(QFont monospaced13 READ monospaced13 CONSTANT)
 
 public:
@@ -49,7 +48,6 @@ public:
     QFont regular11p5() const { return font(11.5, QFont::Normal); }
     QFont regular12p5() const { return font(12.5, QFont::Normal); }
     QFont medium11p5() const { return font(11.5, QFont::Medium); }
-    QFont semibold14() const { return font(14, QFont::DemiBold); }
     // The desktop's fixed-width face at the size of `regular13`.
     QFont monospaced13() const;
 };
