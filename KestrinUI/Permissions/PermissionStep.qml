@@ -23,7 +23,7 @@ Column {
     readonly property string stuckNote: PermissionStepRules.stuckNote(permissionId, pane, granted, productName)
 
     spacing: 0
-    width: 520
+    width: 600
 
     function tint(alpha) {
         const top = root.Environment.accentTop

@@ -8,7 +8,7 @@ Row {
 
     PermissionStep {
         permissionId: "screenRecording"
-        pane: ["Privacy & Security", "Screen & System Audio Recording"]
+        pane: ["System Settings", "Privacy & Security", "Screen & System Audio Recording"]
         productName: "Tally"
         title: "Let Tally see the screen"
         why: "Tally reads the numbers in the window under the pointer. Nothing leaves this computer."
@@ -20,7 +20,7 @@ Row {
     }
     PermissionStep {
         permissionId: "accessibility"
-        pane: ["Privacy & Security", "Accessibility"]
+        pane: ["System Settings", "Privacy & Security", "Accessibility"]
         productName: "Tally"
         title: "Let Tally move windows"
         why: "Tally arranges the windows you point at."

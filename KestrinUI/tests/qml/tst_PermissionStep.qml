@@ -7,14 +7,14 @@ TestCase {
     name: "PermissionStep"
     when: windowShown
     visible: true
-    width: 600
-    height: 560
+    width: 700
+    height: 600
 
     Component {
         id: step
         PermissionStep {
             permissionId: "screenRecording"
-            pane: ["Privacy & Security", "Screen & System Audio Recording"]
+            pane: ["System Settings", "Privacy & Security", "Screen & System Audio Recording"]
             productName: "Tally"
             title: "Let Tally see the screen"
             why: "Tally reads the window under the pointer."
@@ -67,7 +67,7 @@ TestCase {
         compare(open.visible, true)
         compare(open.prominent, data.prominent)
         compare(findNamed(made, "stuckNote").visible, data.note)
-        if (data.note) verify(findNamed(made, "stuckNote").text.indexOf("\u2212") >= 0)
+        if (data.note) compare(findNamed(made, "stuckNote").text, Copy.permissionStuck("Tally"))
         compare(statusText(findNamed(made, "status")), data.status)
 
         keyClick(Qt.Key_Return)
