@@ -35,7 +35,9 @@ void AreaSelector::pick(const Look& look, Done done) {
         overlay->canvas().setShowsHint(QRectF(screen->geometry()).contains(pointer));
         overlays_.push_back(std::move(overlay));
     }
-    for (const auto& overlay : overlays_) overlay->show();
+    // Wayland places no window: a full-screen one at least covers its screen.
+    const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    for (const auto& overlay : overlays_) wayland ? overlay->showFullScreen() : overlay->show();
     for (const auto& overlay : overlays_) {
         if (overlay->geometry().contains(pointer.toPoint())) {
             overlay->requestActivate();

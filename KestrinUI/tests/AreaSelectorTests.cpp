@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QScreen>
 #include <QTest>
 
@@ -93,6 +94,28 @@ TEST(AreaSelector, EscapeAndRightClickCancel) {
         }
         EXPECT_EQ(answers.got, (std::vector<std::optional<QRectF>>{std::nullopt}));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Real X input through XTest (xdotool) on an X display.
+TEST(AreaSelectorX11, ABackwardXTestDragAnswersTheRectangle) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X11 display";
+    AreaSelector selector;
+    Answers answers;
+    selector.pick(look, answers.done());
+    for (const auto& overlay : selector.overlays()) ASSERT_TRUE(QTest::qWaitForWindowExposed(overlay.get()));
+
+    QProcess xdotool;
+    xdotool.start("xdotool", {"mousemove", "--sync", "300", "250", "mousedown", "1", "mousemove", "--sync",
+                              "100", "120", "mouseup", "1"});
+    ASSERT_TRUE(xdotool.waitForFinished(10000));
+    ASSERT_EQ(xdotool.exitCode(), 0) << xdotool.readAllStandardError().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.got.empty(); }, 10000));
+    ASSERT_TRUE(answers.got.front().has_value());
+    EXPECT_EQ(*answers.got.front(), QRectF(100, 120, 200, 130));
 }
 
 }  // namespace
