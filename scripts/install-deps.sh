@@ -9,10 +9,12 @@ packages=(
   qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtquick-controls
   qml6-module-qtquick-templates qml6-module-qtquick-layouts qml6-module-qtqml-workerscript
   qml6-module-qt5compat-graphicaleffects qml6-module-qttest qml6-module-qtquick-shapes
+  qml6-module-qt-labs-qmlmodels
   libgl1-mesa-dri libglx-mesa0 libegl-mesa0 fonts-dejavu-core
   libcurl4-openssl-dev libssl-dev openssl ca-certificates libarchive-dev libicu-dev
   libplist-dev libplist-utils nlohmann-json3-dev libpugixml-dev libspdlog-dev libfmt-dev
   libsystemd-dev libxcb1-dev libxcb-keysyms1-dev zlib1g-dev
+  libxcb-xtest0-dev libxkbcommon-x11-dev xkb-data
   googletest libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   xvfb xauth x11-utils x11-apps imagemagick xdotool dbus dbus-x11 dunst libnotify-bin trayer
   7zip xorriso libarchive-tools curl clang libclang-rt-14-dev

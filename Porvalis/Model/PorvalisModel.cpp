@@ -6,7 +6,6 @@
 
 #include "KestrinKit/Storage/TestHost.h"
 #include "KestrinUI/AppContext/AppContext.h"
-#include "Platform/Bundle/Bundle.h"
 #include "PorvalisCore/Cards/OpenOnly.h"
 #include "PorvalisCore/Installed/InstallRoot.h"
 
@@ -42,8 +41,7 @@ PorvalisModel::PorvalisModel(std::shared_ptr<kestrin::ui::AppContext> context, S
         log_.error("reading the announced updates failed: {}", error.what());
     }
 
-    auto env = Installer::Env::live(setup_.root, context_->bundleId(),
-                                    platform::Bundle::main().path() / "Contents" / "Helpers");
+    auto env = Installer::Env::live(setup_.root, context_->bundleId(), setup_.helpers);
     env.policy = setup_.policy;
     env.download = setup_.download;
     env.writable = &InstallRoot::isWritable;
@@ -65,6 +63,7 @@ PorvalisModel::PorvalisModel(std::shared_ptr<kestrin::ui::AppContext> context, S
                 if (self) self->appsStartedOrQuit(identifiers);
             });
     }
+    subscribeToUpdates();
 }
 
 PorvalisCatalog PorvalisModel::startCatalog() const {
@@ -80,7 +79,9 @@ PorvalisCatalog PorvalisModel::startCatalog() const {
     }
 }
 
-PorvalisModel::~PorvalisModel() = default;
+PorvalisModel::~PorvalisModel() {
+    if (updateTimer_) updateTimer_->cancel();
+}
 
 void PorvalisModel::setFilter(GridLogic::Filter filter) {
     publish(filter_, filter, &PorvalisModel::filterChanged);
@@ -108,10 +109,6 @@ std::optional<InstalledCopy> PorvalisModel::installedCopy(const std::string& id)
     if (openOnly_.contains(id))
         return OpenOnly::primaryCopy(list, {InstallRoot::system(), InstallRoot::user()});
     return InstalledCopy::primary(list, setup_.root);
-}
-
-void PorvalisModel::jobChanged(const std::string& id, const JobState& state) {
-    jobs_.insert_or_assign(id, state);
 }
 
 std::optional<std::string> PorvalisModel::Builds::build(const std::string& id) const {

@@ -79,6 +79,7 @@ public:
         std::filesystem::path lastGood;  // the last good copy of the fetched catalog
         std::string supportEmail;        // offered by failure texts
         Download download;               // fetches one archive for the Installer
+        std::filesystem::path helpers;   // the Installer's unpacking helpers (the running bundle's)
 
         // The application's set-up, from its configuration, storage folder and install roots.
         static Setup live(const kestrin::ui::AppContext& context);
@@ -146,7 +147,8 @@ public:
         // A spoken announcement for assistive technologies.
         std::function<void(const QString& text)> announce;
         // The self-updater's news: calls its argument with the newer version of Porvalis it knows
-        // of (none: none), once at once and again at each change, on the main thread.
+        // of (none: none), once at once and again at each change, on the main thread. Followed
+        // only with the live system calls.
         std::function<void(std::function<void(const std::optional<std::string>&)>)> watchNewerVersion;
         // Whether the network monitor has given its first verdict. Main thread.
         std::function<bool()> networkKnown;
@@ -235,13 +237,14 @@ public:
     // Catalog loading, installed copies and cards.
 
     // Shows the set-up's catalog file when it decodes, else what the loader answers (it fetches
-    // at most hourly, every minute when forced), then rescans; `done` runs on the main thread once
-    // this load is applied, unless the model is gone. Loads run one at a time on the one loader:
-    // requests made during a load join into one load after it, forced and checking when any of
+    // at most hourly, every minute when forced), then rescans and, when `check` is set and either
+    // `force` or checking on opening is, checks for updates; `done` runs on the main thread once
+    // this load is applied and its check has ended, unless the model is gone. Loads run one at a time on the
+    // one loader: requests made during a load join into one load after it, forced and checking when any of
     // them asked to, so the newest request is applied last.
     void loadCatalog(bool force, bool check, std::function<void()> done = {});
-    // A window of the program became key at `at`: rescans and passes the key-window gate of the
-    // update checks when checking on opening is on.
+    // A window of the program became key at `at`: rescans and, when checking on opening is on
+    // and 900 s have passed since the last check, runs a forced check.
     void windowBecameKey(std::chrono::system_clock::time_point at, std::function<void()> done = {});
     // Finds the installed copies again and rebuilds what follows from them: failures that no
     // longer hold, the installed builds, the other copies, the cards and the apps' automatic-update
@@ -293,9 +296,67 @@ public:
     // The app's catalog name, or the id for an app not in the catalog.
     std::string name(const std::string& id) const;
 
+    // Install jobs. The Installer gets its rows in a later turn of the main loop, so these
+    // return first; its reports come back one turn each, in order.
+
+    // Installs every app whose card can be installed.
+    void installAll();
+    // Installs the catalog apps among `ids`, in catalog order. They join the running batch while
+    // another of its apps is busy, else they start a new one.
+    void install(const std::vector<std::string>& ids);
+    // Installs again every app whose install failed and may be retried.
+    void tryAgainAll();
+    // Repeats the app's failed action: its update (without asking), its removal, or its install.
+    void tryAgain(const std::string& id);
+    // The card's main button: install, open, update, try again or stop, as the card shows it.
+    void primaryAction(const std::string& id);
+    // Cancels every install job; each then reports that it was cancelled.
+    void stopAll();
+    // Marks the app as just installed for 3 s.
+    void markJustInstalled(const std::string& id);
+    // Sets the Dock badge and, once nothing runs, answers a waiting quit or quits as asked.
+    void finishIfIdle();
+    // Quit once no job and no app update runs any more. Assigning showInMenuBar true withdraws it.
+    bool quitWhenIdle() const { return quitWhenIdle_; }
+    void setQuitWhenIdle(bool on) { quitWhenIdle_ = on; }
+    // The deferred answer to a quit request, run once when the model is idle or taken earlier by
+    // whoever answers first.
+    void setPendingQuit(std::function<void()> reply) { pendingQuit_ = std::move(reply); }
+    std::function<void()> takePendingQuit() { return std::exchange(pendingQuit_, nullptr); }
+
+    // Update checks.
+
+    // Probes each installed catalog app's feed, one after another, when `force` is set or an hour
+    // has passed since the last check; then announces new versions and sets the badge. `done`
+    // runs on the main thread at the end, also when the check did not run, unless the model is
+    // gone. Checks are not serialised against each other.
+    void checkUpdates(bool force, std::function<void()> done = {});
+    // The user's check: a forced catalog load followed by a forced check.
+    void checkAppUpdatesNow(std::function<void()> done = {});
+
+    // App updates.
+
+    // Updates one installed app: the hub's own id goes to the self-updater, a running app asks
+    // for confirmation first.
+    void update(const std::string& id);
+    // Updates one installed app without asking; `done` runs on the main thread once the update
+    // has ended (or at once when there is none to run), unless the model is gone. Does nothing
+    // while this program already updates the app.
+    void runUpdate(const std::string& id, std::function<void()> done = {});
+    // Updates the apps one after another in a later turn, the hub's own id last through the
+    // self-updater.
+    void startUpdates(std::vector<std::string> ids, std::function<void()> done = {});
+    // Updates every app with an update ready, asking first when some of them run.
+    void updateAll();
+    // The catalog name of each id (the id itself when it has none).
+    std::vector<std::string> names(const std::vector<std::string>& ids) const;
+
     // The hub's own id and how long result banners stay.
     static constexpr const char* hubId = build::bundleIdentifier;
     static constexpr std::chrono::seconds recentDuration{6};
+    // How long a just-installed app is marked, and how long another updater's failure stays.
+    static constexpr std::chrono::seconds justInstalledDuration{3};
+    static constexpr std::chrono::seconds updatingElsewhereDuration{30};
 
     // The user-defaults keys of the three settings and of the announced updates.
     static constexpr const char* checkOnOpenKey = "checkOnOpen";
@@ -343,6 +404,27 @@ private:
     void writeSetting(const char* key, bool on);
     // The Installer's report of one job, on the main thread.
     void jobChanged(const std::string& id, const JobState& state);
+    // The banner of a batch that has ended, from its members' end states.
+    void batchEnded();
+    void say(const std::string& text);
+    void showBadge();
+
+    // One update check walking its apps.
+    struct Check {
+        std::vector<std::string> ids;  // the catalog's apps when the check began
+        std::size_t next = 0;
+        bool offline = false;
+        std::function<void()> done;
+    };
+    void probeNext(std::shared_ptr<Check> check);
+    void checkEnded(const Check& check);
+    void subscribeToUpdates();
+    void scheduleUpdateTimer();
+    void newerVersionKnown(const std::optional<std::string>& version);
+
+    void updateEnded(const std::string& id, const std::string& fromBuild, const std::string& name,
+                     UpdateOutcome outcome);
+    void runUpdates(std::vector<std::string> ids, std::size_t next, std::function<void()> done);
 
     // Requests that wait for the running load, joined.
     struct LoadRequest {
@@ -352,6 +434,8 @@ private:
     };
     void startLoad();
     void loadEnded(CatalogLoader::Loaded loaded, LoadRequest request);
+    // The update check that may follow a load.
+    void checkAfterLoad(bool force, bool check, std::function<void()> done);
     void shotsRefreshed();
     // Running apps reported by the watch; a catalog app among them is worth a rescan.
     void appsStartedOrQuit(const std::set<std::string>& identifiers);
@@ -402,6 +486,8 @@ private:
     std::map<std::string, Failure> failures_;
     std::map<std::string, std::string> failedFrom_;
     std::map<std::string, UpdateStatus> updateState_;
+    // The apps this program updates now; progress reported after an update ended is dropped.
+    std::set<std::string> updating_;
     std::set<std::string> removing_;
     std::map<std::string, JobState> jobs_;
     std::map<std::string, JobState> batchResults_;
@@ -413,6 +499,7 @@ private:
     // Made on the first refresh.
     std::shared_ptr<const ShotStore> shots_;
     std::unique_ptr<RunningAppsWatch> watch_;
+    std::optional<Scheduler::Handle> updateTimer_;
     bool windowOpen_ = true;
     bool dockShown_ = true;
     // Last, so that it is stopped, with every job ended, before the rest goes.

@@ -33,7 +33,7 @@ void PorvalisModel::loadCatalog(bool force, bool check, std::function<void()> do
         // A file of the set-up's own: read here, and a read or decode failure keeps the catalog.
         if (auto loaded = CatalogLoader::loadFile(*setup_.catalogFile)) catalog_ = std::move(loaded->catalog);
         rescan();
-        if (done) done();
+        checkAfterLoad(force, check, std::move(done));
         return;
     }
     // Each load on a copy of the loader as it was would let a slow older load lay its fallback
@@ -70,14 +70,28 @@ void PorvalisModel::loadEnded(CatalogLoader::Loaded loaded, LoadRequest request)
     rescan();
     loading_ = false;
     if (loadPending_) startLoad();
-    for (const auto& done : request.done) done();
+    checkAfterLoad(request.force, request.check, [done = std::move(request.done)] {
+        for (const auto& each : done) each();
+    });
+}
+
+void PorvalisModel::checkAfterLoad(bool force, bool check, std::function<void()> done) {
+    // The user's check always runs; the one after opening a window only with checking on opening.
+    if (check && (checkOnOpen_ || force)) {
+        checkUpdates(force, std::move(done));
+    } else if (done) {
+        done();
+    }
 }
 
 void PorvalisModel::windowBecameKey(std::chrono::system_clock::time_point at, std::function<void()> done) {
     rescan();
-    // The gate records the time it lets through; the update check behind it is the checks' own.
-    if (checkOnOpen_) probes_.shouldProbe(at, ProbeSchedule::activationInterval, false);
-    if (done) done();
+    // The gate records the time it lets through, and the forced check behind it its own.
+    if (checkOnOpen_ && probes_.shouldProbe(at, ProbeSchedule::activationInterval, false)) {
+        checkUpdates(true, std::move(done));
+    } else if (done) {
+        done();
+    }
 }
 
 void PorvalisModel::loadShots(PorvalisCatalog catalog) {

@@ -36,6 +36,9 @@ void PorvalisModel::setAutoUpdateApps(bool on) {
 }
 
 void PorvalisModel::setShowInMenuBar(bool on) {
+    // A program that stays in the menu bar no longer quits when its last job ends after the
+    // window closed.
+    if (on) quitWhenIdle_ = false;
     publish(showInMenuBar_, on, &PorvalisModel::showInMenuBarChanged);
     writeSetting(showInMenuBarKey, on);
     emit showInMenuBarAssigned(on);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "KestrinUI/AppContext/AppContext.h"
+#include "Platform/Bundle/Bundle.h"
 #include "Platform/Files/ResolvedPath.h"
 #include "Porvalis/Model/PorvalisModel.h"
 #include "PorvalisCore/Installed/InstallRoot.h"
@@ -41,6 +42,7 @@ PorvalisModel::Setup PorvalisModel::Setup::make(
     setup.lastGood = appFolder / "catalog.json";
     setup.supportEmail = config.supportEmail().value_or(build::supportEmail);
     setup.download = &Downloader::fetch;
+    setup.helpers = platform::Bundle::main().path() / "Contents" / "Helpers";
     return setup;
 }
 

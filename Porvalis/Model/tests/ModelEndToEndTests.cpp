@@ -1,8 +1,14 @@
 #include <gmock/gmock.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "Porvalis/Model/tests/ModelFixture.h"
+#include "Porvalis/Model/tests/ScriptedUpdates.h"
 #include "PorvalisCore/Catalog/Net.h"
 #include "PorvalisCore/Removal/AppControl.h"
+#include "PorvalisCore/Unpack/FileHash.h"
+#include "tests/support/SampleArchives.h"
 #include "tests/support/TestSite.h"
 
 namespace porvalis {
@@ -58,6 +64,65 @@ TEST_F(EndToEnd, LoadsFindsOpensAndRemoves) {
     EXPECT_TRUE(fs::exists(*setup.trashDir / trashedApp.filename()));
     EXPECT_FALSE(model->card(trashed)->installed);
     EXPECT_EQ(model->recent(), GridLogic::Recent::removed(model->name(trashed)));
+}
+
+// The real Installer over a scratch root: a sealed sample app from the local site installs, the
+// batch banner shows and clears, the badge follows the job; then a check and an update through
+// scripted app updating.
+TEST_F(EndToEnd, InstallsChecksAndUpdates) {
+    support::TestSite site;
+    Net::session().configure(site.settings());
+    setup.helpers = PORVALIS_HELPERS_DIR;
+    fs::create_directories(root());
+    const std::string id = "com.quellmark.kestrin.sample";
+    const auto published = folders.work() / "published" / "Sample.app";
+    support::writeSampleApp(published, id, "1.0", "1");
+    platform::sealBundle(published, id, {}, test::signing().developerID());
+    platform::notarizeBundle(published, test::signing().notary());
+    const auto archive = folders.work() / "sample.zip";
+    support::zipItem(published, archive);
+    std::ifstream in(archive, std::ios::binary);
+    site.serve("/apps/sample.zip", {std::istreambuf_iterator<char>(in), {}});
+    const auto digest = FileHash::sha256(archive);
+    shipped = [&] {
+        auto row = test::row(id);
+        row.download =
+            PorvalisCatalog::Download{support::TestSite::url("/apps/sample.zip"),
+                                      PorvalisCatalog::Download::Kind::zip, digest.bytes, digest.hex};
+        PorvalisCatalog catalog;
+        catalog.apps.push_back(std::move(row));
+        return catalog;
+    };
+    const auto scripted = std::make_shared<test::ScriptedUpdates>();
+    updates = scripted;
+
+    const auto model = makeModel();
+    model->installAll();
+    ASSERT_TRUE(runUntil([&] { return !model->isBusy(); }));
+    ASSERT_EQ(model->jobs().at(id), JobState::installed(root() / "Sample.app"));
+    EXPECT_TRUE(model->card(id)->installed);
+    EXPECT_EQ(model->recent(), GridLogic::Recent::finished(1, 0, false));
+    EXPECT_THAT(model->justInstalled(), ::testing::ElementsAre(id));
+    EXPECT_THAT(badges, ::testing::Contains(QString("1")));
+    EXPECT_EQ(badges.back(), std::nullopt);
+    scheduler->advance(6s);
+    EXPECT_EQ(model->recent(), std::nullopt);
+    EXPECT_THAT(model->justInstalled(), ::testing::IsEmpty());
+
+    model->checkUpdates(true);
+    scripted->answerProbe(ProbeResult::found(UpdateStatus::available("2.0")));
+    EXPECT_THAT(system.recorded(), ::testing::Contains("notifyUpdate " + id + " sample 2.0"));
+    EXPECT_EQ(badges.back(), QString("1"));
+
+    model->primaryAction(id);
+    scheduler->runPosted();
+    ASSERT_EQ(scripted->waitingUpdates.size(), 1u);
+    scripted->waitingUpdates.front().progress(UpdateStatus::installing());
+    scheduler->runPosted();
+    EXPECT_EQ(model->card(id)->update, UpdateStatus::installing());
+    scripted->finishUpdate(UpdateOutcome::done);
+    EXPECT_EQ(model->card(id)->update, std::nullopt);
+    EXPECT_THAT(announcements, ::testing::ElementsAre("sample installed", "sample installed"));
 }
 
 }  // namespace

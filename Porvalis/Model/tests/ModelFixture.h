@@ -17,6 +17,7 @@
 #include "Porvalis/Model/tests/RecordingSystemCalls.h"
 #include "Porvalis/Model/tests/ScratchFolders.h"
 #include "PorvalisCore/Installed/InstallRoot.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/SampleApp.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestSigning.h"
@@ -62,6 +63,22 @@ struct ModelAccess {
         return model.probes_.last;
     }
     static bool shotsRunning(const PorvalisModel& model) { return model.shotsRunning_; }
+    static void setBatch(PorvalisModel& model, std::vector<std::string> ids) {
+        model.batch_ = std::move(ids);
+    }
+    // The Installer's report as it reaches the main thread.
+    static void jobChanged(PorvalisModel& model, const std::string& id, const JobState& state) {
+        model.jobChanged(id, state);
+    }
+    static const std::map<std::string, UpdateStatus>& updateState(const PorvalisModel& model) {
+        return model.updateState_;
+    }
+    static const std::map<std::string, Failure>& failures(const PorvalisModel& model) {
+        return model.failures_;
+    }
+    static const std::map<std::string, std::string>& failedFrom(const PorvalisModel& model) {
+        return model.failedFrom_;
+    }
 };
 
 namespace test {
@@ -144,6 +161,10 @@ protected:
     std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>();
     platform::SerialQueue background;
     std::vector<std::optional<QString>> badges;
+    std::vector<QString> announcements;
+    // The self-updater's news source the runtime hands the model; none by default.
+    decltype(PorvalisModel::Runtime::watchNewerVersion) news;
+    std::shared_ptr<AppUpdating> updates = std::make_shared<NoUpdates>();
     bool networkKnown = true;
     bool shotsAllowed = false;
     PorvalisModel::Setup setup = PorvalisModel::Setup::make(
@@ -155,15 +176,14 @@ protected:
         return {scheduler,
                 background.executor(),
                 [this](const std::optional<QString>& text) { badges.push_back(text); },
-                [](const QString&) {},
-                {},
+                [this](const QString& text) { announcements.push_back(text); },
+                news,
                 [this] { return networkKnown; },
                 [this] { return shotsAllowed; }};
     }
 
     std::unique_ptr<PorvalisModel> makeModel(SystemCalls calls) {
-        return std::make_unique<PorvalisModel>(context, setup, std::make_shared<NoUpdates>(),
-                                               std::move(calls), runtime(), shipped);
+        return std::make_unique<PorvalisModel>(context, setup, updates, std::move(calls), runtime(), shipped);
     }
     std::unique_ptr<PorvalisModel> makeModel() { return makeModel(system.calls()); }
 
@@ -171,6 +191,16 @@ protected:
     void settle() {
         while (background.drain() + scheduler->runPosted() > 0) {
         }
+    }
+
+    // Runs main-thread work until `done` holds, for work that threads of their own report (the
+    // Installer's jobs).
+    bool runUntil(const std::function<bool()>& done) {
+        return support::eventually([&] {
+            while (scheduler->runPosted() + background.drain() > 0) {
+            }
+            return done();
+        });
     }
 
     void store(const std::string& key, nlohmann::json value) {

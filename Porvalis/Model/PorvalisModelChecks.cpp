@@ -1,0 +1,107 @@
+#include <QPointer>
+#include <nlohmann/json.hpp>
+#include <system_error>
+#include <utility>
+
+#include "KestrinUI/AppContext/AppContext.h"
+#include "Porvalis/Model/PorvalisModel.h"
+
+namespace porvalis {
+
+void PorvalisModel::checkUpdates(bool force, std::function<void()> done) {
+    if (!probes_.shouldProbe(runtime_.scheduler->now(), ProbeSchedule::checkInterval, force)) {
+        if (done) done();
+        return;
+    }
+    publish(checkingUpdates_, true, &PorvalisModel::checkingUpdatesChanged);
+    auto check = std::make_shared<Check>();
+    for (const auto& row : catalog_.apps) check->ids.push_back(row.id);
+    check->done = std::move(done);
+    probeNext(std::move(check));
+}
+
+void PorvalisModel::probeNext(std::shared_ptr<Check> check) {
+    // One probe at a time: the next app is looked at once the answer before it is applied.
+    while (check->next < check->ids.size()) {
+        const auto id = check->ids[check->next++];
+        if (openOnly_.contains(id)) continue;
+        const auto copy = installedCopy(id);
+        if (!copy) continue;
+        // An update under way keeps its status; probing would only meet the running session.
+        if (const auto found = card(id); found && found->update && found->update->inProgress()) continue;
+        updates_->probe(id, copy->url, [self = QPointer<PorvalisModel>(this), check, id](ProbeResult result) {
+            if (!self) return;
+            if (const auto* found = std::get_if<ProbeResult::Found>(&result.value)) {
+                self->updateState_.insert_or_assign(id, found->status);
+            } else if (std::holds_alternative<ProbeResult::Offline>(result.value)) {
+                check->offline = true;  // the status found before stays
+            } else {
+                self->updateState_.erase(id);
+            }
+            self->probeNext(check);
+        });
+        return;
+    }
+    checkEnded(*check);
+}
+
+void PorvalisModel::checkEnded(const Check& check) {
+    publish(checkingUpdates_, false, &PorvalisModel::checkingUpdatesChanged);
+    publish(updatesFailed_, check.offline, &PorvalisModel::updatesFailedChanged);
+    publish(updatesCheckedAt_, std::optional(runtime_.scheduler->now()),
+            &PorvalisModel::updatesCheckedAtChanged);
+    rebuildCards();
+
+    // Each version of an app is announced once, recorded before the notification whatever
+    // becomes of it.
+    for (const auto& row : catalog_.apps) {
+        const auto status = updateState_.find(row.id);
+        if (status == updateState_.end()) continue;
+        const auto* available = std::get_if<UpdateStatus::Available>(&status->second.value);
+        if (!available) continue;
+        if (!notified_.insert(row.id + " " + available->version).second) continue;
+        system_.notifyUpdate(row.id, row.name, available->version);
+    }
+    try {
+        context_->defaults().set(
+            context_->bundleId(), notifiedUpdatesKey,
+            nlohmann::json(std::vector<std::string>(notified_.begin(), notified_.end())));
+    } catch (const std::system_error& error) {
+        log_.error("writing the announced updates failed: {}", error.what());
+    }
+    showBadge();
+    if (check.done) check.done();
+}
+
+void PorvalisModel::checkAppUpdatesNow(std::function<void()> done) {
+    loadCatalog(true, true, std::move(done));
+}
+
+void PorvalisModel::subscribeToUpdates() {
+    if (!system_.mac.isLive) return;
+    scheduleUpdateTimer();
+    if (runtime_.watchNewerVersion) {
+        runtime_.watchNewerVersion(
+            [self = QPointer<PorvalisModel>(this)](const std::optional<std::string>& version) {
+                if (self) self->newerVersionKnown(version);
+            });
+    }
+}
+
+void PorvalisModel::scheduleUpdateTimer() {
+    // Counted from construction and blind to the other checks: each tick arms the next one first.
+    updateTimer_ =
+        runtime_.scheduler->after(ProbeSchedule::timerInterval, [self = QPointer<PorvalisModel>(this)] {
+            if (!self) return;
+            self->scheduleUpdateTimer();
+            self->checkUpdates(true);
+        });
+}
+
+void PorvalisModel::newerVersionKnown(const std::optional<std::string>& version) {
+    feedNewer_ = version;
+    publish(newerPorvalis_, catalogNewer_ || feedNewer_.has_value(), &PorvalisModel::newerPorvalisChanged);
+    rebuildCards();
+}
+
+}  // namespace porvalis

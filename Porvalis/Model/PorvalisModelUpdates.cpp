@@ -1,0 +1,141 @@
+#include <QPointer>
+#include <algorithm>
+#include <utility>
+
+#include "Porvalis/Model/PorvalisModel.h"
+#include "PorvalisCore/Text/HubCopy.h"
+
+namespace porvalis {
+
+void PorvalisModel::update(const std::string& id) {
+    if (id == hubId) {
+        system_.checkPorvalisUpdates();
+        return;
+    }
+    const auto copy = installedCopy(id);
+    const auto found = card(id);
+    if (!copy || !found || !found->isManaged()) return;
+    // The update quits the app: a running one waits for the user's consent.
+    if (system_.isRunning(id, copy->url)) {
+        setConfirm(Confirmation::updateRunning(id));
+        return;
+    }
+    runtime_.scheduler->post([self = QPointer<PorvalisModel>(this), id] {
+        if (self) self->runUpdate(id);
+    });
+}
+
+void PorvalisModel::runUpdate(const std::string& id, std::function<void()> done) {
+    const auto copy = installedCopy(id);
+    const auto row = std::find_if(catalog_.apps.begin(), catalog_.apps.end(),
+                                  [&](const auto& candidate) { return candidate.id == id; });
+    // A second request while this program updates the app (the notification's action, a late
+    // confirmation, an older walk) would meet the running session and be told it is already
+    // updating: that would drop the running update's status, record a failure and let a
+    // waiting quit through mid-install. It changes nothing instead.
+    if (openOnly_.contains(id) || !copy || row == catalog_.apps.end() || updating_.contains(id)) {
+        if (done) done();
+        return;
+    }
+    clearRecent();
+    failures_.erase(id);
+    updating_.insert(id);
+    updateState_.insert_or_assign(id, UpdateStatus::downloading(0));
+    rebuildCards();
+    const auto self = QPointer<PorvalisModel>(this);
+    updates_->update(
+        id, copy->url,
+        [self, id, scheduler = runtime_.scheduler](const UpdateStatus& status) {
+            scheduler->post([self, id, status] {
+                // A report that arrives after the update has ended is stale.
+                if (!self || !self->updating_.contains(id)) return;
+                self->updateState_.insert_or_assign(id, status);
+                self->rebuildCards();
+            });
+        },
+        [self, id, build = copy->build, name = row->name, done = std::move(done)](UpdateOutcome outcome) {
+            if (!self) return;
+            self->updateEnded(id, build, name, outcome);
+            if (done) done();
+        });
+}
+
+void PorvalisModel::updateEnded(const std::string& id, const std::string& fromBuild, const std::string& name,
+                                UpdateOutcome outcome) {
+    updating_.erase(id);
+    updateState_.erase(id);
+    switch (outcome) {
+        case UpdateOutcome::done:
+            say(kestrin::Copy::Porvalis::axInstalled(name));
+            finishIfIdle();
+            break;
+        case UpdateOutcome::alreadyUpdating:
+            failures_.insert_or_assign(id, Failure::updatingElsewhere());
+            finishIfIdle();
+            runtime_.scheduler->after(updatingElsewhereDuration, [self = QPointer<PorvalisModel>(this), id] {
+                if (!self) return;
+                // Another failure recorded meanwhile is left alone.
+                const auto failure = self->failures_.find(id);
+                if (failure != self->failures_.end() && failure->second == Failure::updatingElsewhere())
+                    self->failures_.erase(failure);
+                self->rescan();
+            });
+            break;
+        case UpdateOutcome::failed:
+            failures_.insert_or_assign(id, Failure::update());
+            failedFrom_.insert_or_assign(id, fromBuild);
+            finishIfIdle();
+            break;
+    }
+    rescan();
+}
+
+void PorvalisModel::startUpdates(std::vector<std::string> ids, std::function<void()> done) {
+    runtime_.scheduler->post(
+        [self = QPointer<PorvalisModel>(this), ids = std::move(ids), done = std::move(done)] {
+            if (self) self->runUpdates(ids, 0, done);
+        });
+}
+
+void PorvalisModel::runUpdates(std::vector<std::string> ids, std::size_t next, std::function<void()> done) {
+    // One app after another; the hub's own update comes last, through the self-updater.
+    while (next < ids.size() && ids[next] == hubId) ++next;
+    if (next < ids.size()) {
+        const auto id = ids[next];
+        runUpdate(id,
+                  [self = QPointer<PorvalisModel>(this), ids = std::move(ids), next, done = std::move(done)] {
+                      if (self) self->runUpdates(ids, next + 1, done);
+                  });
+        return;
+    }
+    if (std::find(ids.begin(), ids.end(), hubId) != ids.end()) system_.checkPorvalisUpdates();
+    if (done) done();
+}
+
+void PorvalisModel::updateAll() {
+    std::vector<std::string> ready;
+    std::vector<std::string> running;
+    std::vector<std::string> others;
+    for (const auto& card : cards_) {
+        if (card.openOnly || !card.update ||
+            !std::holds_alternative<UpdateStatus::Available>(card.update->value))
+            continue;
+        ready.push_back(card.row.id);
+        const bool runs =
+            !card.isHub && card.installed && system_.isRunning(card.row.id, card.installed->url);
+        (runs ? running : others).push_back(card.row.id);
+    }
+    if (!running.empty()) {
+        setConfirm(Confirmation::updateAll(std::move(running), std::move(others)));
+        return;
+    }
+    startUpdates(std::move(ready));
+}
+
+std::vector<std::string> PorvalisModel::names(const std::vector<std::string>& ids) const {
+    std::vector<std::string> result;
+    for (const auto& id : ids) result.push_back(name(id));
+    return result;
+}
+
+}  // namespace porvalis

@@ -1,0 +1,176 @@
+#include <gmock/gmock.h>
+
+#include "Porvalis/Model/tests/ModelFixture.h"
+#include "Porvalis/Model/tests/ScriptedUpdates.h"
+
+namespace porvalis {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+constexpr const char* alpha = "com.quellmark.kestrin.alpha";
+constexpr const char* beta = "com.quellmark.kestrin.beta";
+constexpr const char* gamma = "com.quellmark.kestrin.gamma";
+
+// Three installed catalog apps, each with an update ready, updated through scripted app updating.
+class AppUpdates : public test::ModelTest {
+protected:
+    AppUpdates() {
+        updates = scripted;
+        shipped = [] { return test::catalogOf({alpha, beta, gamma}); };
+        install(alpha, "5");
+        install(beta);
+        install(gamma);
+    }
+
+    std::unique_ptr<PorvalisModel> readyModel() {
+        auto model = makeModel();
+        model->rescan();
+        for (const auto* id : {alpha, beta, gamma})
+            ModelAccess::setUpdate(*model, id, UpdateStatus::available("2.0"));
+        model->rebuildCards();
+        system.clear();
+        return model;
+    }
+    void runs(const std::string& running) {
+        system.isRunning = [running](const std::string& id, const fs::path&) { return id == running; };
+    }
+
+    const std::shared_ptr<test::ScriptedUpdates> scripted = std::make_shared<test::ScriptedUpdates>();
+};
+
+TEST_F(AppUpdates, TheHubGoesToTheSelfUpdaterAndARunningAppAsksFirst) {
+    const auto model = readyModel();
+    model->update(test::hubBundleId);
+    EXPECT_THAT(system.recorded(), ElementsAre("checkPorvalisUpdates"));
+
+    runs(beta);
+    model->update(beta);
+    scheduler->runPosted();
+    EXPECT_EQ(model->confirm(), PorvalisModel::Confirmation::updateRunning(beta));
+    EXPECT_EQ(model->confirm()->id(), std::string("update-") + beta);
+    EXPECT_THAT(scripted->updated, IsEmpty());
+
+    model->update(alpha);
+    EXPECT_THAT(scripted->updated, IsEmpty()) << "started in a later turn";
+    scheduler->runPosted();
+    EXPECT_THAT(scripted->updated, ElementsAre(alpha));
+}
+
+TEST_F(AppUpdates, ProgressShowsOnTheCardAndSuccessIsAnnounced) {
+    const auto model = readyModel();
+    model->runUpdate(alpha);
+    EXPECT_EQ(model->card(alpha)->update, UpdateStatus::downloading(0));
+    EXPECT_EQ(badges.size(), 0u);
+    scripted->waitingUpdates.front().progress(UpdateStatus::downloading(0.5));
+    scripted->waitingUpdates.front().progress(UpdateStatus::installing());
+    EXPECT_EQ(model->card(alpha)->update, UpdateStatus::downloading(0))
+        << "each report comes in a turn of its own";
+    scheduler->runPosted();
+    EXPECT_EQ(model->card(alpha)->update, UpdateStatus::installing());
+
+    scripted->waitingUpdates.front().progress(UpdateStatus::downloading(0.9));
+    scripted->finishUpdate(UpdateOutcome::done);
+    scheduler->runPosted();
+    EXPECT_EQ(model->card(alpha)->update, std::nullopt) << "a report after the end is dropped";
+    EXPECT_FALSE(model->isBusy());
+    EXPECT_THAT(announcements, ElementsAre("alpha installed"));
+    EXPECT_EQ(badges.back(), QString("2"));
+}
+
+TEST_F(AppUpdates, AFailureKeepsTheBuildItFailedFrom) {
+    const auto model = readyModel();
+    model->runUpdate(alpha);
+    scripted->finishUpdate(UpdateOutcome::failed);
+    EXPECT_EQ(ModelAccess::failedFrom(*model).at(alpha), "5");
+    EXPECT_FALSE(ModelAccess::updateState(*model).contains(alpha));
+    model->rescan();
+    EXPECT_EQ(model->card(alpha)->failure, Failure::update()) << "the same build is still installed";
+    EXPECT_THAT(announcements, IsEmpty());
+}
+
+TEST_F(AppUpdates, UpdateAllAsksWhenAnAppRuns) {
+    const auto model = readyModel();
+    runs(beta);
+    model->updateAll();
+    scheduler->runPosted();
+    EXPECT_EQ(model->confirm(), PorvalisModel::Confirmation::updateAll({beta}, {alpha, gamma}));
+    EXPECT_THAT(scripted->updated, IsEmpty());
+    EXPECT_THAT(model->names({beta, "com.quellmark.kestrin.unknown"}),
+                ElementsAre("beta", "com.quellmark.kestrin.unknown"));
+}
+
+TEST_F(AppUpdates, UpdateAllUpdatesOneAfterAnotherAndTheHubLast) {
+    const auto model = readyModel();
+    ModelAccess::setUpdate(*model, gamma, UpdateStatus::installing());  // not ready
+    ModelAccess::setFeedNewer(*model, "3.0");
+    model->rebuildCards();
+    model->updateAll();
+    scheduler->runPosted();
+    EXPECT_THAT(scripted->updated, ElementsAre(alpha));
+    scripted->finishUpdate(UpdateOutcome::failed);
+    EXPECT_THAT(scripted->updated, ElementsAre(alpha, beta));
+    EXPECT_THAT(system.recorded(), ::testing::Not(::testing::Contains("checkPorvalisUpdates")));
+    scripted->finishUpdate(UpdateOutcome::done);
+    const auto recorded = system.recorded();
+    EXPECT_EQ(std::count(recorded.begin(), recorded.end(), "checkPorvalisUpdates"), 1);
+    EXPECT_EQ(recorded.back(), "checkPorvalisUpdates");
+}
+
+TEST_F(AppUpdates, StartingUpdatesOfTheHubAloneOnlyChecksItself) {
+    const auto model = readyModel();
+    bool done = false;
+    model->startUpdates({test::hubBundleId}, [&] { done = true; });
+    scheduler->runPosted();
+    EXPECT_TRUE(done);
+    EXPECT_THAT(scripted->updated, IsEmpty());
+    EXPECT_THAT(system.recorded(), ElementsAre("checkPorvalisUpdates"));
+}
+
+TEST_F(AppUpdates, AnAppWithoutACopyChangesNothing) {
+    const auto model = readyModel();
+    fs::remove_all(root() / "gamma.app");
+    model->rescan();
+    model->setRecent(GridLogic::Recent::removed("beta"), std::nullopt);
+    ModelAccess::setFailure(*model, gamma, Failure::update());
+    bool done = false;
+    model->runUpdate(gamma, [&] { done = true; });
+    EXPECT_TRUE(done);
+    EXPECT_EQ(model->recent(), GridLogic::Recent::removed("beta"));
+    EXPECT_EQ(ModelAccess::failures(*model).at(gamma), Failure::update());
+    EXPECT_EQ(ModelAccess::updateState(*model).at(gamma), UpdateStatus::available("2.0"));
+    EXPECT_THAT(scripted->updated, IsEmpty());
+}
+
+// A second request while the app updates (the notification's action, a late confirmation) meets
+// the running update and changes nothing: the update keeps its status, the model stays busy and
+// a waiting quit is answered only once the update ends.
+TEST_F(AppUpdates, ASecondRequestDuringAnUpdateChangesNothing) {
+    const auto model = readyModel();
+    int replies = 0;
+    model->runUpdate(alpha);
+    scripted->waitingUpdates.front().progress(UpdateStatus::downloading(0.4));
+    scheduler->runPosted();
+    model->setPendingQuit([&] { ++replies; });
+
+    bool secondDone = false;
+    model->update(alpha);
+    model->runUpdate(alpha, [&] { secondDone = true; });
+    model->startUpdates({alpha});
+    scheduler->runPosted();
+    EXPECT_TRUE(secondDone);
+    EXPECT_THAT(scripted->updated, ElementsAre(alpha));
+    EXPECT_EQ(model->card(alpha)->update, UpdateStatus::downloading(0.4));
+    EXPECT_TRUE(model->isBusy());
+    EXPECT_TRUE(ModelAccess::failures(*model).empty());
+    EXPECT_EQ(replies, 0);
+
+    scripted->finishUpdate(UpdateOutcome::done);
+    EXPECT_EQ(replies, 1);
+}
+
+}  // namespace
+}  // namespace porvalis

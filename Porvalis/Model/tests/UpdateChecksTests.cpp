@@ -1,0 +1,223 @@
+#include <gmock/gmock.h>
+
+#include <fstream>
+
+#include "Porvalis/Model/tests/ModelFixture.h"
+#include "Porvalis/Model/tests/ScriptedUpdates.h"
+
+namespace porvalis {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
+
+constexpr const char* alpha = "com.quellmark.kestrin.alpha";
+constexpr const char* beta = "com.quellmark.kestrin.beta";
+constexpr const char* gamma = "com.quellmark.kestrin.gamma";
+
+// Three installed catalog apps whose feeds answer when the test says.
+class UpdateChecks : public test::ModelTest {
+protected:
+    UpdateChecks() {
+        updates = scripted;
+        setup.catalogFile = folders.work() / "catalog.json";
+        std::ofstream(*setup.catalogFile) << test::catalogText({alpha, beta, gamma});
+        for (const auto* id : {alpha, beta, gamma}) install(id);
+    }
+
+    std::vector<std::string> notifications() const {
+        std::vector<std::string> lines;
+        for (const auto& line : system.recorded())
+            if (line.starts_with("notifyUpdate ")) lines.push_back(line);
+        return lines;
+    }
+    // Answers every probe of the check under way with nothing new; answers how many were asked.
+    std::size_t finishCheck() {
+        std::size_t answered = 0;
+        while (!scripted->waitingProbes.empty()) {
+            scripted->answerProbe(ProbeResult::none());
+            ++answered;
+        }
+        return answered;
+    }
+
+    const std::shared_ptr<test::ScriptedUpdates> scripted = std::make_shared<test::ScriptedUpdates>();
+};
+
+TEST_F(UpdateChecks, TheLoadChecksHourlyUnlessForced) {
+    const auto model = makeModel();
+    model->loadCatalog(false, true);
+    EXPECT_TRUE(model->checkingUpdates());
+    EXPECT_EQ(finishCheck(), 3u) << "the first check of the process runs";
+    EXPECT_FALSE(model->checkingUpdates());
+
+    scheduler->advance(3599s);
+    model->loadCatalog(false, true);
+    EXPECT_EQ(finishCheck(), 0u);
+    model->loadCatalog(false, false);
+    scheduler->advance(1s);
+    model->loadCatalog(false, true);
+    EXPECT_EQ(finishCheck(), 3u);
+    EXPECT_EQ(model->updatesCheckedAt(), scheduler->now());
+
+    bool done = false;
+    model->checkAppUpdatesNow([&] { done = true; });
+    EXPECT_FALSE(done) << "done waits for the check";
+    EXPECT_EQ(finishCheck(), 3u) << "the user's check is forced";
+    EXPECT_TRUE(done);
+}
+
+TEST_F(UpdateChecks, AKeyWindowChecksAfterFifteenMinutes) {
+    const auto model = makeModel();
+    model->rescan();
+    model->checkUpdates(true);
+    finishCheck();
+    const auto started = scheduler->now();
+
+    scheduler->advance(899s);
+    model->windowBecameKey(scheduler->now());
+    EXPECT_EQ(finishCheck(), 0u);
+    EXPECT_EQ(ModelAccess::lastProbe(*model), started);
+
+    scheduler->advance(1s);
+    bool done = false;
+    model->windowBecameKey(scheduler->now(), [&] { done = true; });
+    EXPECT_FALSE(done) << "done waits for the check";
+    EXPECT_EQ(finishCheck(), 3u);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(ModelAccess::lastProbe(*model), scheduler->now());
+
+    scheduler->advance(1s);
+    model->windowBecameKey(scheduler->now());
+    EXPECT_EQ(finishCheck(), 0u) << "900 s from the last check, not yet";
+}
+
+TEST_F(UpdateChecks, WithoutCheckingOnOpeningOnlyTheUserAndTheTimerCheck) {
+    auto calls = system.calls();
+    calls.mac.isLive = true;  // the timer is the live model's
+    const auto model = makeModel(calls);
+    model->setCheckOnOpen(false);
+    model->loadCatalog(false, true);
+    model->windowBecameKey(scheduler->now());
+    EXPECT_EQ(finishCheck(), 0u);
+
+    model->checkAppUpdatesNow();
+    EXPECT_EQ(finishCheck(), 3u);
+
+    scheduler->advance(ProbeSchedule::timerInterval - 1s);
+    EXPECT_EQ(finishCheck(), 0u);
+    scheduler->advance(1s);
+    EXPECT_EQ(finishCheck(), 3u) << "first tick at 10800 s";
+    scheduler->advance(ProbeSchedule::timerInterval);
+    EXPECT_EQ(finishCheck(), 3u) << "and every 10800 s after";
+}
+
+TEST_F(UpdateChecks, ProbesOneAtATimeAndSkipsAnUpdateUnderWay) {
+    const auto model = makeModel();
+    model->loadCatalog(false, false);
+    ModelAccess::setUpdate(*model, beta, UpdateStatus::downloading(0.3));
+    ModelAccess::setUpdate(*model, gamma, UpdateStatus::available("1.5"));
+    model->rebuildCards();
+
+    model->checkUpdates(true);
+    EXPECT_THAT(scripted->probed, ElementsAre(alpha));
+    scripted->answerProbe(ProbeResult::found(UpdateStatus::available("2.0")));
+    EXPECT_THAT(scripted->probed, ElementsAre(alpha, gamma));
+    scripted->answerProbe(ProbeResult::notConfigured());
+    EXPECT_EQ(scripted->mostProbesAtOnce, 1u);
+
+    EXPECT_EQ(model->card(alpha)->update, UpdateStatus::available("2.0"));
+    EXPECT_EQ(model->card(beta)->update, UpdateStatus::downloading(0.3));
+    EXPECT_EQ(model->card(gamma)->update, std::nullopt);
+}
+
+TEST_F(UpdateChecks, AnEmptyCatalogStillEndsTheCheck) {
+    std::ofstream(*setup.catalogFile) << test::catalogText({});
+    const auto model = makeModel();
+    model->loadCatalog(false, false);
+    badges.clear();
+    bool done = false;
+    model->checkUpdates(true, [&] { done = true; });
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(model->checkingUpdates());
+    EXPECT_FALSE(model->updatesFailed());
+    EXPECT_EQ(model->updatesCheckedAt(), scheduler->now());
+    EXPECT_EQ(stored(PorvalisModel::notifiedUpdatesKey), nlohmann::json::array());
+    EXPECT_THAT(badges, ElementsAre(std::nullopt));
+}
+
+TEST_F(UpdateChecks, AnnouncesEachVersionOnce) {
+    store(PorvalisModel::notifiedUpdatesKey, {"com.quellmark.kestrin.gone 1.0"});
+    const auto model = makeModel();
+    const auto check = [&](const std::string& betaVersion) {
+        model->checkUpdates(true);
+        scripted->answerProbes([&](const std::string& id) {
+            return id == alpha  ? ProbeResult::offline()
+                   : id == beta ? ProbeResult::found(UpdateStatus::available(betaVersion))
+                                : ProbeResult::none();
+        });
+    };
+    model->loadCatalog(false, false);
+
+    check("2.0");
+    EXPECT_TRUE(model->updatesFailed());
+    EXPECT_EQ(model->card(beta)->update, UpdateStatus::available("2.0"));
+    EXPECT_THAT(notifications(), ElementsAre("notifyUpdate com.quellmark.kestrin.beta beta 2.0"));
+    EXPECT_EQ(badges.back(), QString("1"));
+
+    check("2.0");
+    EXPECT_EQ(notifications().size(), 1u);
+    check("2.1");
+    EXPECT_EQ(notifications().size(), 2u);
+    EXPECT_EQ(notifications().back(), "notifyUpdate com.quellmark.kestrin.beta beta 2.1");
+    EXPECT_THAT(stored(PorvalisModel::notifiedUpdatesKey)->get<std::vector<std::string>>(),
+                UnorderedElementsAre("com.quellmark.kestrin.gone 1.0", "com.quellmark.kestrin.beta 2.0",
+                                     "com.quellmark.kestrin.beta 2.1"));
+}
+
+TEST_F(UpdateChecks, AnOfflineAnswerKeepsTheStatusFoundBefore) {
+    const auto model = makeModel();
+    model->loadCatalog(false, false);
+    ModelAccess::setUpdate(*model, alpha, UpdateStatus::available("2.0"));
+    model->checkUpdates(true);
+    scripted->answerProbes([](const std::string&) { return ProbeResult::offline(); });
+    EXPECT_EQ(model->card(alpha)->update, UpdateStatus::available("2.0"));
+    EXPECT_TRUE(model->updatesFailed());
+    model->checkUpdates(true);
+    finishCheck();
+    EXPECT_FALSE(model->updatesFailed());
+    EXPECT_EQ(model->card(alpha)->update, std::nullopt);
+}
+
+TEST_F(UpdateChecks, TheSelfUpdatersNewsBringsAndTakesTheHubsCard) {
+    std::function<void(const std::optional<std::string>&)> tell;
+    news = [&](std::function<void(const std::optional<std::string>&)> watcher) {
+        tell = std::move(watcher);
+        tell("3.0");  // the current value, at once
+    };
+    auto calls = system.calls();
+    calls.mac.isLive = true;
+    const auto model = makeModel(calls);
+    EXPECT_TRUE(model->newerPorvalis());
+    ASSERT_FALSE(model->cards().empty());
+    EXPECT_EQ(model->cards().front().row.id, test::hubBundleId);
+    EXPECT_EQ(model->cards().front().update, UpdateStatus::available("3.0"));
+
+    tell(std::nullopt);
+    EXPECT_FALSE(model->newerPorvalis());
+    EXPECT_FALSE(model->card(test::hubBundleId));
+}
+
+TEST_F(UpdateChecks, AModelWithRecordingCallsFollowsNoNews) {
+    bool watched = false;
+    news = [&](auto) { watched = true; };
+    const auto model = makeModel();
+    EXPECT_FALSE(watched);
+    EXPECT_EQ(scheduler->pendingDelayed(), 0u) << "no timer";
+}
+
+}  // namespace
+}  // namespace porvalis
