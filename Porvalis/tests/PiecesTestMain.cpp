@@ -1,10 +1,14 @@
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 #include <QGuiApplication>
 
-// The pieces' rules run under a GUI application (theme icons, text boundaries), offscreen.
+#include "tests/support/ScratchHome.h"
+
+// The pieces' rules run under a GUI application (theme icons, text boundaries), offscreen, in a
+// scratch home for the models built over scratch folders.
 int main(int argc, char** argv) {
+    const support::ScratchHome home;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    testing::InitGoogleTest(&argc, argv);
+    testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();
 }
