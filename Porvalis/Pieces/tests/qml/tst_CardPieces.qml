@@ -13,6 +13,7 @@ TestCase {
 
     Component { id: controlComponent; MainControl {} }
     Component { id: stateComponent; StateLine { width: 160 } }
+    Component { id: ringComponent; ProgressRingView { size: 34 } }
     Component {
         id: rowComponent
         Row {
@@ -96,5 +97,25 @@ TestCase {
         verify(symbol.visible && check.visible)
         verify(symbol.x < check.x)
         compare(findNamed(line, "fadingTextCurrent").color, Ink.primary)
+    }
+
+    function test_aNewFractionSpringsUnlessMotionIsReduced() {
+        const ring = createTemporaryObject(ringComponent, testCase, {fraction: 0.1})
+        tryCompare(ring, "shown", 0.1, 3000)
+        ring.fraction = 0.8
+        verify(ring.shown < 0.8)
+        tryCompare(ring, "shown", 0.8, 3000)
+        ring.Environment.reduceMotionOverride = true
+        ring.fraction = 0.3
+        compare(ring.shown, 0.3)
+    }
+
+    function test_unknownProgressOffScreenIsAStillArc() {
+        const ring = createTemporaryObject(ringComponent, testCase, {stoppable: true})
+        compare(ring.progress, "spinner")
+        verify(findNamed(ring, "spinner").active)
+        ring.Environment.offscreen = true
+        compare(ring.progress, "stillArc")
+        verify(!findNamed(ring, "spinner").active)
     }
 }
