@@ -7,6 +7,7 @@
 #include "KestrinUI/System/MacCalls.h"
 #include "Porvalis/Model/QtScheduler.h"
 #include "Porvalis/Updating/Relaunch.h"
+#include "Porvalis/Updating/SiteSession.h"
 #include "Porvalis/Updating/StandardUserDriver.h"
 
 namespace porvalis {
@@ -23,10 +24,11 @@ kestrin::OwnerConfig configOf(const platform::Bundle& bundle) {
 Updater::Parts Updater::Parts::live() {
     const auto& bundle = platform::Bundle::main();
     auto scheduler = std::make_shared<QtScheduler>();
-    return {bundle, scheduler,
-            SparkleUpdates::liveEnv(std::make_shared<const platform::HttpSession>(),
-                                    Unpacker{bundle.path() / "Contents" / "Helpers"}, scheduler),
-            nullptr, [] { kestrin::ui::MacCalls::live().quit(); }};
+    return {
+        bundle, scheduler,
+        SparkleUpdates::liveEnv(std::make_shared<const platform::HttpSession>(SiteSession::settings(bundle)),
+                                Unpacker{bundle.path() / "Contents" / "Helpers"}, scheduler),
+        nullptr, [] { kestrin::ui::MacCalls::live().quit(); }};
 }
 
 Updater::Updater(Parts parts, QObject* parent)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Starts a built Porvalis.app under a display server, waits for its main window, takes a
-# screenshot, presses Ctrl+Q and expects a clean exit. Usage: launch-app.sh APP_DIR SHOT_DIR
+# Starts a copy of a built Porvalis.app under a display server, its site session sending every
+# connection to a closed local port (so the shipped catalog is shown), waits for its main window,
+# takes a screenshot, presses Ctrl+Q and expects a clean exit. Usage: launch-app.sh APP_DIR SHOT_DIR
 set -euo pipefail
 app=$1
 shots=$2
@@ -22,7 +23,10 @@ export XDG_RUNTIME_DIR=$scratch/runtime XDG_CONFIG_HOME=$scratch/config \
 mkdir -m 700 -p "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM
 
-"$app/Contents/MacOS/Porvalis" >"$scratch/out.log" 2>&1 &
+cp -a "$app" "$scratch/Porvalis.app"
+printf '{"connectTo": ["::127.0.0.1:9"]}\n' >"$scratch/Porvalis.app/Contents/Resources/SiteSession.json"
+
+"$scratch/Porvalis.app/Contents/MacOS/Porvalis" >"$scratch/out.log" 2>&1 &
 pid=$!
 
 window=

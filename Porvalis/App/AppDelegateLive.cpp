@@ -1,0 +1,95 @@
+#include <QCoreApplication>
+#include <QLocale>
+#include <QThreadPool>
+
+#include "KestrinKit/Colors/AccentPair.h"
+#include "KestrinKit/Config/OwnerConfig.h"
+#include "KestrinKit/Text/Formatting.h"
+#include "KestrinUI/AppContext/AppContext.h"
+#include "KestrinUI/DoingPieces/Announce.h"
+#include "KestrinUI/System/MacCalls.h"
+#include "Platform/Bundle/Bundle.h"
+#include "Porvalis/App/AppDelegate.h"
+#include "Porvalis/App/FormattingLocale.h"
+#include "Porvalis/Updating/SiteSession.h"
+#include "Porvalis/Updating/SparkleUpdates.h"
+#include "Porvalis/Updating/Updater.h"
+#include "PorvalisCore/Catalog/Net.h"
+#include "PorvalisCore/Migration/RenameMigration.h"
+
+namespace porvalis {
+namespace {
+
+platform::Executor poolExecutor() {
+    return [](std::function<void()> work) { QThreadPool::globalInstance()->start(std::move(work)); };
+}
+
+std::vector<std::string> preferredLanguages() {
+    std::vector<std::string> languages;
+    for (const auto& language : QLocale::system().uiLanguages()) languages.push_back(language.toStdString());
+    return languages;
+}
+
+std::vector<std::string> launchArguments() {
+    std::vector<std::string> arguments;
+    for (const auto& argument : QCoreApplication::arguments()) arguments.push_back(argument.toStdString());
+    return arguments;
+}
+
+}  // namespace
+
+AppDelegate::Parts AppDelegate::live(WindowList windows, std::shared_ptr<Scheduler> scheduler,
+                                     bool trayAvailable) {
+    const auto& bundle = platform::Bundle::main();
+    const auto identifier = bundle.identifier();
+    RenameMigration::live().run(identifier.value_or(""));
+
+    auto context = kestrin::ui::AppContext::make(identifier.value_or(build::bundleIdentifier),
+                                                 kestrin::AccentPair::pearl(), kestrin::OwnerConfig(),
+                                                 launchArguments(), false);
+    kestrin::Formatting::setLocale(
+        FormattingLocale::make(icu::Locale::getDefault(), preferredLanguages(),
+                               FormattingLocale::localizations(bundle.path() / "Contents" / "Resources")));
+
+    auto makeModel = [scheduler](const std::shared_ptr<kestrin::ui::AppContext>& context) {
+        return liveModel(context, scheduler);
+    };
+    return {std::move(context), std::move(makeModel), std::move(windows),   std::move(scheduler),
+            poolExecutor(),     trayAvailable,        takeLaunchedAtLogin()};
+}
+
+std::unique_ptr<PorvalisModel> AppDelegate::liveModel(const std::shared_ptr<kestrin::ui::AppContext>& context,
+                                                      std::shared_ptr<Scheduler> scheduler) {
+    const auto& bundle = platform::Bundle::main();
+    const auto site = SiteSession::settings(bundle);
+    Net::session().configure(site);
+
+    auto setup = PorvalisModel::Setup::live(*context);
+    const auto subsystem = SparkleUpdates::logSubsystem(bundle);
+    auto& updater = Updater::shared();
+    auto system = SystemCalls::live(kestrin::ui::MacCalls::live(), poolExecutor(),
+                                    Scheduler::executor(scheduler), subsystem);
+    updater.fillSystemCalls(system);
+    system.notifyUpdate = [](const std::string&, const std::string&, const std::string&) {};
+    system.showInDock = [](bool) {};
+
+    auto updates = std::make_shared<SparkleUpdates>(
+        SparkleUpdates::liveEnv(std::make_shared<const platform::HttpSession>(site), Unpacker{setup.helpers},
+                                scheduler),
+        scheduler, poolExecutor(), system, subsystem);
+
+    PorvalisModel::Runtime runtime;
+    runtime.scheduler = scheduler;
+    runtime.background = poolExecutor();
+    runtime.announce = [](const QString& text) { kestrin::ui::Announce::say(text); };
+    runtime.watchNewerVersion = [](std::function<void(const std::optional<std::string>&)> watcher) {
+        Updater::shared().watchNewerVersion(std::move(watcher));
+    };
+    // No network monitor on this platform: the network counts as known and unmetered.
+    runtime.networkKnown = [] { return true; };
+    runtime.shotsAllowed = [] { return true; };
+    return std::make_unique<PorvalisModel>(context, std::move(setup), std::move(updates), std::move(system),
+                                           std::move(runtime));
+}
+
+}  // namespace porvalis
