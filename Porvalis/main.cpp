@@ -1,6 +1,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QApplication>
 #include <QQmlApplicationEngine>
+#include <QSessionManager>
 #include <QSystemTrayIcon>
 
 #include "BuildSettings.h"
@@ -8,6 +9,7 @@
 #include "Platform/Bundle/Bundle.h"
 #include "Porvalis/App/AppDelegate.h"
 #include "Porvalis/App/QmlWindows.h"
+#include "Porvalis/App/TermSignal.h"
 #include "Porvalis/Model/QtScheduler.h"
 
 Q_IMPORT_QML_PLUGIN(PorvalisPlugin)
@@ -26,8 +28,9 @@ int main(int argc, char* argv[]) {
     const auto scheduler = std::make_shared<porvalis::QtScheduler>();
     porvalis::AppDelegate* delegate = nullptr;
     porvalis::QmlWindows windows(engine, name, QStringLiteral("pearl"), [&] { return &delegate->model(); });
-    porvalis::AppDelegate shell(
-        porvalis::AppDelegate::live(windows.list(), scheduler, QSystemTrayIcon::isSystemTrayAvailable()));
+    porvalis::AppDelegate shell(porvalis::AppDelegate::live(windows.list(), scheduler,
+                                                            QSystemTrayIcon::isSystemTrayAvailable(),
+                                                            [&] { delegate->quitter().request(); }));
     delegate = &shell;
 
     QObject::connect(&windows, &porvalis::QmlWindows::failed, &app, [](const QString& errors) {
@@ -43,7 +46,17 @@ int main(int argc, char* argv[]) {
     QObject::connect(&windows, &porvalis::QmlWindows::windowsChanged, &shell,
                      &porvalis::AppDelegate::windowsChanged);
 
-    QObject::connect(&engine, &QQmlEngine::quit, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    QObject::connect(&windows, &porvalis::QmlWindows::lastWindowClosed, &shell,
+                     &porvalis::AppDelegate::lastWindowClosed);
+    // Every quit asks the quitter: the menus' and shortcuts' (the QML engine's), SIGTERM's and the
+    // session's, which is cancelled when the user keeps the jobs running.
+    const auto requestQuit = [&] { shell.quitter().request(); };
+    QObject::connect(&engine, &QQmlEngine::quit, &shell, requestQuit, Qt::QueuedConnection);
+    porvalis::TermSignal term;
+    QObject::connect(&term, &porvalis::TermSignal::received, &shell, requestQuit);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &shell, [&](QSessionManager& manager) {
+        if (shell.quitter().request() == porvalis::QuitController::Answer::cancel) manager.cancel();
+    });
 
     shell.launch();
     // The scene presents its window at once; the launch decision may close it again.

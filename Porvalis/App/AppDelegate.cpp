@@ -16,7 +16,9 @@ AppDelegate::AppDelegate(Parts parts, QObject* parent)
       scheduler_(std::move(parts.scheduler)),
       background_(std::move(parts.background)),
       trayAvailable_(parts.trayAvailable),
-      launchedAtLogin_(parts.launchedAtLogin) {}
+      launchedAtLogin_(parts.launchedAtLogin),
+      quitter_({[this]() -> PorvalisModel& { return model(); }, scheduler_, std::move(parts.ask),
+                std::move(parts.quit)}) {}
 
 AppDelegate::~AppDelegate() = default;
 
@@ -27,6 +29,21 @@ PorvalisModel& AppDelegate::model() {
 
 bool AppDelegate::showsInTray() {
     return trayAvailable_ && model().showInMenuBar();
+}
+
+void AppDelegate::lastWindowClosed() {
+    auto& model = this->model();
+    if (showsInTray()) return;
+    if (model.isBusy()) {
+        model.setQuitWhenIdle(true);
+        return;
+    }
+    quitter_.request();
+}
+
+void AppDelegate::reopen() {
+    model().setQuitWhenIdle(false);
+    if (!windows_.mainVisible()) presentMainWindow();
 }
 
 void AppDelegate::launch() {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "Platform/Executors/Executor.h"
+#include "Porvalis/App/QuitController.h"
 #include "Porvalis/App/WindowList.h"
 #include "Porvalis/Model/PorvalisModel.h"
 #include "Porvalis/Model/Scheduler.h"
@@ -36,16 +37,23 @@ public:
         // A tray exists to show the status item in; without one showInMenuBar reads as off.
         bool trayAvailable = true;
         bool launchedAtLogin = false;
+        // The quit question and the end of the program (QuitController::Parts).
+        decltype(QuitController::Parts::ask) ask;
+        std::function<void()> quit;
     };
 
     explicit AppDelegate(Parts parts, QObject* parent = nullptr);
 
     // The application's parts: the former identifier's files moved over, the context, the
     // formatting locale, the live model, the thread pool and the login flag taken.
-    static Parts live(WindowList windows, std::shared_ptr<Scheduler> scheduler, bool trayAvailable);
+    // `requestQuit` is the family calls' quit (the delegate's quitter, reached once it exists).
+    static Parts live(WindowList windows, std::shared_ptr<Scheduler> scheduler, bool trayAvailable,
+                      std::function<void()> requestQuit);
     // The live model: the live set-up, update sessions, system calls and runtime.
+    // Its family calls' quit is `requestQuit`.
     static std::unique_ptr<PorvalisModel> liveModel(const std::shared_ptr<kestrin::ui::AppContext>& context,
-                                                    std::shared_ptr<Scheduler> scheduler);
+                                                    std::shared_ptr<Scheduler> scheduler,
+                                                    std::function<void()> requestQuit);
     ~AppDelegate() override;
 
     const std::shared_ptr<kestrin::ui::AppContext>& context() const { return context_; }
@@ -54,6 +62,14 @@ public:
     bool launchedAtLogin() const { return launchedAtLogin_; }
     // The tray setting as the delegate reads it: off when there is no tray.
     bool showsInTray();
+
+    // Every quit goes through it.
+    QuitController& quitter() { return quitter_; }
+    // The last main-capable window closed: stays with the tray item, waits for running work to
+    // end, else quits.
+    void lastWindowClosed();
+    // Porvalis was started again: withdraws a waiting quit and shows the main window when none is.
+    void reopen();
 
     // Launch steps after the event loop is ready: the model, the self-updater, the tray setting's
     // watcher, the launch decision 0.5 s later and the staging sweep.
@@ -93,6 +109,7 @@ private:
     bool trayAvailable_;
     bool launchedAtLogin_;
     std::unique_ptr<PorvalisModel> model_;
+    QuitController quitter_;
     bool watchSkipped_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include <QCoreApplication>
 #include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QThreadPool>
 
 #include "KestrinKit/Colors/AccentPair.h"
@@ -39,7 +41,7 @@ std::vector<std::string> launchArguments() {
 }  // namespace
 
 AppDelegate::Parts AppDelegate::live(WindowList windows, std::shared_ptr<Scheduler> scheduler,
-                                     bool trayAvailable) {
+                                     bool trayAvailable, std::function<void()> requestQuit) {
     const auto& bundle = platform::Bundle::main();
     const auto identifier = bundle.identifier();
     RenameMigration::live().run(identifier.value_or(""));
@@ -51,15 +53,36 @@ AppDelegate::Parts AppDelegate::live(WindowList windows, std::shared_ptr<Schedul
         FormattingLocale::make(icu::Locale::getDefault(), preferredLanguages(),
                                FormattingLocale::localizations(bundle.path() / "Contents" / "Resources")));
 
-    auto makeModel = [scheduler](const std::shared_ptr<kestrin::ui::AppContext>& context) {
-        return liveModel(context, scheduler);
+    // The model is made by the delegate, which outlives it.
+    auto makeModel = [scheduler, requestQuit = std::move(requestQuit)](
+                         const std::shared_ptr<kestrin::ui::AppContext>& context) {
+        return liveModel(context, scheduler, requestQuit);
     };
-    return {std::move(context), std::move(makeModel), std::move(windows),   std::move(scheduler),
-            poolExecutor(),     trayAvailable,        takeLaunchedAtLogin()};
+    auto ask = [](const QString& title, const QString& message, const QString& stop, const QString& keep) {
+        QMessageBox box;
+        box.setText(title);
+        box.setInformativeText(message);
+        auto* first = box.addButton(stop, QMessageBox::AcceptRole);
+        box.addButton(keep, QMessageBox::RejectRole);
+        box.setDefaultButton(first);
+        box.activateWindow();
+        box.exec();
+        return box.clickedButton() == static_cast<QAbstractButton*>(first);
+    };
+    return {.context = std::move(context),
+            .makeModel = std::move(makeModel),
+            .windows = std::move(windows),
+            .scheduler = std::move(scheduler),
+            .background = poolExecutor(),
+            .trayAvailable = trayAvailable,
+            .launchedAtLogin = takeLaunchedAtLogin(),
+            .ask = std::move(ask),
+            .quit = [] { QCoreApplication::quit(); }};
 }
 
 std::unique_ptr<PorvalisModel> AppDelegate::liveModel(const std::shared_ptr<kestrin::ui::AppContext>& context,
-                                                      std::shared_ptr<Scheduler> scheduler) {
+                                                      std::shared_ptr<Scheduler> scheduler,
+                                                      std::function<void()> requestQuit) {
     const auto& bundle = platform::Bundle::main();
     const auto site = SiteSession::settings(bundle);
     Net::session().configure(site);
@@ -67,8 +90,10 @@ std::unique_ptr<PorvalisModel> AppDelegate::liveModel(const std::shared_ptr<kest
     auto setup = PorvalisModel::Setup::live(*context);
     const auto subsystem = SparkleUpdates::logSubsystem(bundle);
     auto& updater = Updater::shared();
-    auto system = SystemCalls::live(kestrin::ui::MacCalls::live(), poolExecutor(),
-                                    Scheduler::executor(scheduler), subsystem);
+    auto mac = kestrin::ui::MacCalls::live();
+    mac.quit = std::move(requestQuit);
+    auto system =
+        SystemCalls::live(std::move(mac), poolExecutor(), Scheduler::executor(scheduler), subsystem);
     updater.fillSystemCalls(system);
     system.notifyUpdate = [](const std::string&, const std::string&, const std::string&) {};
     system.showInDock = [](bool) {};

@@ -87,6 +87,8 @@ void QmlWindows::watch(QWindow& window) {
     connect(&window, &QWindow::visibleChanged, this, [this](bool visible) {
         if (visible) emit mainCapableShown();
         emit windowsChanged();
+        if (!visible && !anyMainCapable([](const QWindow& other) { return other.isVisible(); }))
+            emit lastWindowClosed();
     });
 }
 

@@ -37,6 +37,8 @@ signals:
     void windowBecameKey();
     // A window closed or got the focus.
     void windowsChanged();
+    // The last main-capable window on screen was closed.
+    void lastWindowClosed();
     // The main window could not be made.
     void failed(const QString& errors);
 

@@ -15,17 +15,49 @@ using ::testing::IsEmpty;
 class AppDelegateTest : public test::ModelTest {
 protected:
     test::FakeWindows windows;
+    // The questions asked, as "title | message | stop | keep", and the answer to give.
+    std::vector<std::string> questions;
+    bool stop = true;
+    int quits = 0;
+    AppDelegate* lastMade = nullptr;
 
     std::unique_ptr<AppDelegate> makeDelegate(bool atLogin, bool tray = true) {
-        return std::make_unique<AppDelegate>(AppDelegate::Parts{
+        auto made = std::make_unique<AppDelegate>(AppDelegate::Parts{
             .context = context,
-            .makeModel = [this](const auto&) { return makeModel(); },
+            // As in the application, the family calls' quit asks the delegate's quitter.
+            .makeModel =
+                [this](const auto&) {
+                    auto calls = system.calls();
+                    calls.mac.quit = [this] { lastMade->quitter().request(); };
+                    return makeModel(std::move(calls));
+                },
             .windows = windows.list(),
             .scheduler = scheduler,
             .background = background.executor(),
             .trayAvailable = tray,
             .launchedAtLogin = atLogin,
+            .ask =
+                [this](const QString& title, const QString& message, const QString& stopText,
+                       const QString& keep) {
+                    questions.push_back(
+                        (title + " | " + message + " | " + stopText + " | " + keep).toStdString());
+                    return stop;
+                },
+            .quit = [this] { ++quits; },
         });
+        lastMade = made.get();
+        return made;
+    }
+
+    static void makeBusy(PorvalisModel& model, int jobs) {
+        for (int job = 0; job < jobs; ++job)
+            ModelAccess::setJob(model, "com.quellmark.kestrin.app" + std::to_string(job),
+                                JobState::downloading(0.5));
+    }
+    static void endJobs(PorvalisModel& model, int jobs) {
+        for (int job = 0; job < jobs; ++job)
+            ModelAccess::jobChanged(model, "com.quellmark.kestrin.app" + std::to_string(job),
+                                    JobState::cancelled());
     }
 };
 
@@ -136,6 +168,128 @@ TEST_F(AppDelegateTest, LaunchSweepsOldStagingFolders) {
     settle();
     EXPECT_FALSE(std::filesystem::exists(staging));
     EXPECT_TRUE(std::filesystem::exists(young));
+}
+
+TEST_F(AppDelegateTest, QuittingWhileIdleQuitsAtOnceWithoutAsking) {
+    auto delegate = makeDelegate(false);
+    EXPECT_EQ(delegate->quitter().request(), QuitController::Answer::now);
+    EXPECT_EQ(quits, 1);
+    EXPECT_THAT(questions, IsEmpty());
+}
+
+TEST_F(AppDelegateTest, QuittingWhileBusyAsksWithTheUnfinishedCount) {
+    const struct {
+        int jobs;
+        const char* question;
+    } cases[] = {
+        {1,
+         "Stop installing and quit? | 1 app hasn't finished. You can install it next time. | Stop and Quit | "
+         "Keep Installing"},
+        {3,
+         "Stop installing and quit? | 3 apps haven't finished. You can install them next time. | Stop and "
+         "Quit | "
+         "Keep Installing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.jobs);
+        questions.clear();
+        stop = false;
+        auto delegate = makeDelegate(false);
+        makeBusy(delegate->model(), c.jobs);
+        EXPECT_EQ(delegate->quitter().request(), QuitController::Answer::cancel);
+        EXPECT_THAT(questions, ElementsAre(c.question));
+        scheduler->advance(QuitController::stopTimeout);
+        EXPECT_EQ(quits, 0) << "Keep Installing";
+        EXPECT_TRUE(delegate->model().isBusy());
+    }
+}
+
+TEST_F(AppDelegateTest, StopAndQuitRepliesOnceWhenTheJobsEndOrAfter15Seconds) {
+    {
+        SCOPED_TRACE("the jobs end after 1 s");
+        auto delegate = makeDelegate(false);
+        makeBusy(delegate->model(), 2);
+        EXPECT_EQ(delegate->quitter().request(), QuitController::Answer::later);
+        scheduler->advance(1s);
+        endJobs(delegate->model(), 2);
+        EXPECT_EQ(quits, 1);
+        scheduler->advance(QuitController::stopTimeout);
+        EXPECT_EQ(quits, 1) << "the timer finds the reply taken";
+    }
+    quits = 0;
+    {
+        SCOPED_TRACE("a job never ends");
+        auto delegate = makeDelegate(false);
+        makeBusy(delegate->model(), 1);
+        EXPECT_EQ(delegate->quitter().request(), QuitController::Answer::later);
+        scheduler->advance(14s);
+        EXPECT_EQ(quits, 0);
+        scheduler->advance(1s);
+        EXPECT_EQ(quits, 1);
+        scheduler->advance(QuitController::stopTimeout);
+        EXPECT_EQ(quits, 1);
+    }
+}
+
+TEST_F(AppDelegateTest, LastWindowClosed) {
+    const struct {
+        const char* name;
+        bool menuBar;
+        bool busy;
+        bool quitsNow;
+        bool waits;
+    } cases[] = {
+        {"the tray item keeps it, busy", true, true, false, false},
+        {"the tray item keeps it, idle", true, false, false, false},
+        {"busy: quits once idle", false, true, false, true},
+        {"idle: quits", false, false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        quits = 0;
+        auto delegate = makeDelegate(false);
+        delegate->model().setShowInMenuBar(c.menuBar);
+        if (c.busy) makeBusy(delegate->model(), 1);
+        delegate->lastWindowClosed();
+        EXPECT_EQ(quits, c.quitsNow ? 1 : 0);
+        EXPECT_EQ(delegate->model().quitWhenIdle(), c.waits);
+        if (c.busy) {
+            endJobs(delegate->model(), 1);
+            EXPECT_EQ(quits, c.waits ? 1 : 0) << "the model quits through the family calls";
+        }
+    }
+}
+
+TEST_F(AppDelegateTest, ShowingAWindowOrTheTrayItemBeforeTheJobsEndKeepsTheProgram) {
+    const struct {
+        const char* name;
+        std::function<void(AppDelegate&)> then;
+    } cases[] = {
+        {"reopened", [](AppDelegate& delegate) { delegate.reopen(); }},
+        {"settings shown", [](AppDelegate& delegate) { delegate.mainCapableWindowShown(); }},
+        {"tray item on", [](AppDelegate& delegate) { delegate.model().setShowInMenuBar(true); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        quits = 0;
+        auto delegate = makeDelegate(false);
+        delegate->model().setShowInMenuBar(false);
+        makeBusy(delegate->model(), 1);
+        delegate->lastWindowClosed();
+        c.then(*delegate);
+        endJobs(delegate->model(), 1);
+        EXPECT_EQ(quits, 0);
+    }
+}
+
+TEST_F(AppDelegateTest, ReopenShowsTheMainWindowOnlyWhenNoneIs) {
+    auto delegate = makeDelegate(false);
+    windows.mainShown = true;
+    delegate->reopen();
+    EXPECT_THAT(windows.asked, IsEmpty());
+    windows.mainShown = false;
+    delegate->reopen();
+    EXPECT_THAT(windows.asked, ElementsAre("open", "activate"));
 }
 
 TEST(AppDelegateLogin, TheFlagIsReadOnceAndNotPassedOn) {
