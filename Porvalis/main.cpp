@@ -1,5 +1,6 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QApplication>
+#include <QDBusConnection>
 #include <QQmlApplicationEngine>
 #include <QSessionManager>
 #include <QSystemTrayIcon>
@@ -7,10 +8,12 @@
 #include "BuildSettings.h"
 #include "KestrinUI/AppContext/AppContext.h"
 #include "Platform/Bundle/Bundle.h"
+#include "Platform/Desktop/Bus/UserNotificationCenter.h"
 #include "Porvalis/App/AppDelegate.h"
 #include "Porvalis/App/QmlWindows.h"
 #include "Porvalis/App/TermSignal.h"
 #include "Porvalis/Model/QtScheduler.h"
+#include "PorvalisCore/Text/HubCopy.h"
 
 Q_IMPORT_QML_PLUGIN(PorvalisPlugin)
 Q_IMPORT_QML_PLUGIN(KestrinUIPlugin)
@@ -28,9 +31,27 @@ int main(int argc, char* argv[]) {
     const auto scheduler = std::make_shared<porvalis::QtScheduler>();
     porvalis::AppDelegate* delegate = nullptr;
     porvalis::QmlWindows windows(engine, name, QStringLiteral("pearl"), [&] { return &delegate->model(); });
-    porvalis::AppDelegate shell(porvalis::AppDelegate::live(windows.list(), scheduler,
-                                                            QSystemTrayIcon::isSystemTrayAvailable(),
-                                                            [&] { delegate->quitter().request(); }));
+    const auto desktopEntry = QGuiApplication::desktopFileName();
+    platform::UserNotificationCenter notifications(QDBusConnection::sessionBus(), name, desktopEntry);
+    notifications.setCategories(
+        {{porvalis::AppDelegate::updateCategory,
+          {{porvalis::AppDelegate::updateNowAction, kestrin::Copy::Porvalis::notifyUpdateAction()}}}});
+
+    porvalis::AppDelegate::Hooks hooks;
+    hooks.requestQuit = [&] { delegate->quitter().request(); };
+    hooks.notifyUpdate = [&](const std::string& id, const std::string& appName, const std::string& version) {
+        notifications.add("update." + id + "." + version,
+                          {kestrin::Copy::Porvalis::notifyUpdateReady(appName, version),
+                           kestrin::Copy::Porvalis::notifyUpdateReadyBody(),
+                           porvalis::AppDelegate::updateCategory,
+                           {{"id", id}}});
+    };
+    // No activation policy here: showing the taskbar entry brings the main window forward.
+    hooks.showInDock = [list = windows.list()](bool shown) {
+        if (shown) list.activate();
+    };
+    porvalis::AppDelegate shell(porvalis::AppDelegate::live(
+        windows.list(), scheduler, QSystemTrayIcon::isSystemTrayAvailable(), std::move(hooks)));
     delegate = &shell;
 
     QObject::connect(&windows, &porvalis::QmlWindows::failed, &app, [](const QString& errors) {
@@ -57,6 +78,12 @@ int main(int argc, char* argv[]) {
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &shell, [&](QSessionManager& manager) {
         if (shell.quitter().request() == porvalis::QuitController::Answer::cancel) manager.cancel();
     });
+
+    notifications.onResponse = [&](const platform::UserNotificationCenter::Response& response) {
+        const auto id = response.userInfo.find("id");
+        shell.notificationResponse(response.actionIdentifier,
+                                   id == response.userInfo.end() ? std::nullopt : std::optional(id->second));
+    };
 
     shell.launch();
     // The scene presents its window at once; the launch decision may close it again.

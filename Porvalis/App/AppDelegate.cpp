@@ -31,6 +31,18 @@ bool AppDelegate::showsInTray() {
     return trayAvailable_ && model().showInMenuBar();
 }
 
+void AppDelegate::notificationResponse(const std::string& action, const std::optional<std::string>& id) {
+    if (!id) return;
+    auto& model = this->model();
+    if (action == updateNowAction) {
+        model.update(*id);
+        if (model.confirm()) presentMainWindow();
+        return;
+    }
+    model.setFilter(GridLogic::Filter::updates);
+    presentMainWindow();
+}
+
 void AppDelegate::lastWindowClosed() {
     auto& model = this->model();
     if (showsInTray()) return;

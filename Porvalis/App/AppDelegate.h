@@ -46,14 +46,20 @@ public:
 
     // The application's parts: the former identifier's files moved over, the context, the
     // formatting locale, the live model, the thread pool and the login flag taken.
-    // `requestQuit` is the family calls' quit (the delegate's quitter, reached once it exists).
+    // What the application's desktop services give the live model.
+    struct Hooks {
+        // The family calls' quit: the delegate's quitter, reached once it exists.
+        std::function<void()> requestQuit;
+        decltype(SystemCalls::notifyUpdate) notifyUpdate;
+        decltype(SystemCalls::showInDock) showInDock;
+        decltype(PorvalisModel::Runtime::setBadge) setBadge;
+    };
+
     static Parts live(WindowList windows, std::shared_ptr<Scheduler> scheduler, bool trayAvailable,
-                      std::function<void()> requestQuit);
+                      Hooks hooks);
     // The live model: the live set-up, update sessions, system calls and runtime.
-    // Its family calls' quit is `requestQuit`.
     static std::unique_ptr<PorvalisModel> liveModel(const std::shared_ptr<kestrin::ui::AppContext>& context,
-                                                    std::shared_ptr<Scheduler> scheduler,
-                                                    std::function<void()> requestQuit);
+                                                    std::shared_ptr<Scheduler> scheduler, Hooks hooks);
     ~AppDelegate() override;
 
     const std::shared_ptr<kestrin::ui::AppContext>& context() const { return context_; }
@@ -62,6 +68,13 @@ public:
     bool launchedAtLogin() const { return launchedAtLogin_; }
     // The tray setting as the delegate reads it: off when there is no tray.
     bool showsInTray();
+
+    // The user answered an update-ready notification: its "Update" action updates the app (the
+    // window comes forward only to confirm), a click on it shows the window's updates.
+    void notificationResponse(const std::string& action, const std::optional<std::string>& id);
+
+    static constexpr const char* updateCategory = "porvalis.update";
+    static constexpr const char* updateNowAction = "porvalis.update.now";
 
     // Every quit goes through it.
     QuitController& quitter() { return quitter_; }

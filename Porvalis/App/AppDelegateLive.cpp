@@ -41,7 +41,7 @@ std::vector<std::string> launchArguments() {
 }  // namespace
 
 AppDelegate::Parts AppDelegate::live(WindowList windows, std::shared_ptr<Scheduler> scheduler,
-                                     bool trayAvailable, std::function<void()> requestQuit) {
+                                     bool trayAvailable, Hooks hooks) {
     const auto& bundle = platform::Bundle::main();
     const auto identifier = bundle.identifier();
     RenameMigration::live().run(identifier.value_or(""));
@@ -54,9 +54,9 @@ AppDelegate::Parts AppDelegate::live(WindowList windows, std::shared_ptr<Schedul
                                FormattingLocale::localizations(bundle.path() / "Contents" / "Resources")));
 
     // The model is made by the delegate, which outlives it.
-    auto makeModel = [scheduler, requestQuit = std::move(requestQuit)](
-                         const std::shared_ptr<kestrin::ui::AppContext>& context) {
-        return liveModel(context, scheduler, requestQuit);
+    auto makeModel = [scheduler,
+                      hooks = std::move(hooks)](const std::shared_ptr<kestrin::ui::AppContext>& context) {
+        return liveModel(context, scheduler, hooks);
     };
     auto ask = [](const QString& title, const QString& message, const QString& stop, const QString& keep) {
         QMessageBox box;
@@ -81,8 +81,7 @@ AppDelegate::Parts AppDelegate::live(WindowList windows, std::shared_ptr<Schedul
 }
 
 std::unique_ptr<PorvalisModel> AppDelegate::liveModel(const std::shared_ptr<kestrin::ui::AppContext>& context,
-                                                      std::shared_ptr<Scheduler> scheduler,
-                                                      std::function<void()> requestQuit) {
+                                                      std::shared_ptr<Scheduler> scheduler, Hooks hooks) {
     const auto& bundle = platform::Bundle::main();
     const auto site = SiteSession::settings(bundle);
     Net::session().configure(site);
@@ -91,12 +90,12 @@ std::unique_ptr<PorvalisModel> AppDelegate::liveModel(const std::shared_ptr<kest
     const auto subsystem = SparkleUpdates::logSubsystem(bundle);
     auto& updater = Updater::shared();
     auto mac = kestrin::ui::MacCalls::live();
-    mac.quit = std::move(requestQuit);
+    mac.quit = std::move(hooks.requestQuit);
     auto system =
         SystemCalls::live(std::move(mac), poolExecutor(), Scheduler::executor(scheduler), subsystem);
     updater.fillSystemCalls(system);
-    system.notifyUpdate = [](const std::string&, const std::string&, const std::string&) {};
-    system.showInDock = [](bool) {};
+    system.notifyUpdate = std::move(hooks.notifyUpdate);
+    system.showInDock = std::move(hooks.showInDock);
 
     auto updates = std::make_shared<SparkleUpdates>(
         SparkleUpdates::liveEnv(std::make_shared<const platform::HttpSession>(site), Unpacker{setup.helpers},
@@ -106,6 +105,7 @@ std::unique_ptr<PorvalisModel> AppDelegate::liveModel(const std::shared_ptr<kest
     PorvalisModel::Runtime runtime;
     runtime.scheduler = scheduler;
     runtime.background = poolExecutor();
+    runtime.setBadge = std::move(hooks.setBadge);
     runtime.announce = [](const QString& text) { kestrin::ui::Announce::say(text); };
     runtime.watchNewerVersion = [](std::function<void(const std::optional<std::string>&)> watcher) {
         Updater::shared().watchNewerVersion(std::move(watcher));

@@ -292,6 +292,38 @@ TEST_F(AppDelegateTest, ReopenShowsTheMainWindowOnlyWhenNoneIs) {
     EXPECT_THAT(windows.asked, ElementsAre("open", "activate"));
 }
 
+TEST_F(AppDelegateTest, NotificationResponses) {
+    const std::string beta = "com.quellmark.kestrin.beta";
+    shipped = [beta] { return test::catalogOf({beta}); };
+    install(beta);
+    auto delegate = makeDelegate(false);
+    auto& model = delegate->model();
+    model.rescan();
+    ModelAccess::setUpdate(model, beta, UpdateStatus::available("2.0"));
+    model.rebuildCards();
+    system.clear();
+
+    delegate->notificationResponse(AppDelegate::updateNowAction, std::nullopt);
+    delegate->notificationResponse("default", std::nullopt);
+    EXPECT_THAT(windows.asked, IsEmpty()) << "no id: nothing";
+    EXPECT_EQ(model.filter(), GridLogic::Filter::all);
+
+    delegate->notificationResponse(AppDelegate::updateNowAction, test::hubBundleId);
+    EXPECT_THAT(system.recorded(), ElementsAre("checkPorvalisUpdates"));
+    EXPECT_THAT(windows.asked, IsEmpty()) << "the update runs without the window";
+
+    system.isRunning = [](const std::string&, const std::filesystem::path&) { return true; };
+    delegate->notificationResponse(AppDelegate::updateNowAction, beta);
+    EXPECT_EQ(model.confirm(), PorvalisModel::Confirmation::updateRunning(beta));
+    EXPECT_THAT(windows.asked, ElementsAre("open", "activate")) << "the window confirms";
+
+    windows = {};
+    model.setConfirm(std::nullopt);
+    delegate->notificationResponse("default", beta);
+    EXPECT_EQ(model.filter(), GridLogic::Filter::updates);
+    EXPECT_THAT(windows.asked, ElementsAre("open", "activate"));
+}
+
 TEST(AppDelegateLogin, TheFlagIsReadOnceAndNotPassedOn) {
     ::setenv("KESTRIN_LAUNCHED_AT_LOGIN", "1", 1);
     EXPECT_TRUE(AppDelegate::takeLaunchedAtLogin());
