@@ -10,9 +10,12 @@
 #include "Platform/Bundle/Bundle.h"
 #include "Platform/Desktop/Bus/UserNotificationCenter.h"
 #include "Porvalis/App/AppDelegate.h"
+#include "Porvalis/App/MenuCommands.h"
+#include "Porvalis/App/MenuShortcuts.h"
 #include "Porvalis/App/QmlWindows.h"
 #include "Porvalis/App/TermSignal.h"
 #include "Porvalis/Model/QtScheduler.h"
+#include "Porvalis/Updating/Updater.h"
 #include "PorvalisCore/Text/HubCopy.h"
 
 Q_IMPORT_QML_PLUGIN(PorvalisPlugin)
@@ -84,6 +87,15 @@ int main(int argc, char* argv[]) {
         shell.notificationResponse(response.actionIdentifier,
                                    id == response.userInfo.end() ? std::nullopt : std::optional(id->second));
     };
+
+    // Until the menus are drawn, the menu commands are reached through their shortcuts. There is no
+    // settings window yet: Ctrl+, does nothing.
+    const porvalis::MenuCommands commands(
+        {[&]() -> porvalis::PorvalisModel& { return shell.model(); }, [] {},
+         [] { return porvalis::Updater::shared().controller() != nullptr; }});
+    QObject::connect(&windows, &porvalis::QmlWindows::mainShown, &shell, [&] {
+        if (auto* window = windows.main()) porvalis::MenuShortcuts::attach(*window, commands);
+    });
 
     shell.launch();
     // The scene presents its window at once; the launch decision may close it again.
