@@ -1,6 +1,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QApplication>
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QQmlApplicationEngine>
 #include <QSessionManager>
 #include <QSystemTrayIcon>
@@ -10,6 +11,7 @@
 #include "Platform/Bundle/Bundle.h"
 #include "Platform/Desktop/Bus/UserNotificationCenter.h"
 #include "Porvalis/App/AppDelegate.h"
+#include "Porvalis/App/IntentsBus.h"
 #include "Porvalis/App/MenuCommands.h"
 #include "Porvalis/App/MenuShortcuts.h"
 #include "Porvalis/App/QmlWindows.h"
@@ -29,6 +31,17 @@ int main(int argc, char* argv[]) {
     const auto name = QString::fromStdString(bundle.infoString("CFBundleDisplayName").value_or("Porvalis"));
     app.setApplicationName(name);
     app.setDesktopFileName(QString::fromStdString(bundle.identifier().value_or(build::bundleIdentifier)));
+
+    // One instance: a second launch brings the first forward and ends.
+    auto bus = QDBusConnection::sessionBus();
+    const auto bundleId = QGuiApplication::desktopFileName();
+    if (bus.isConnected() && !bus.registerService(bundleId)) {
+        bus.call(QDBusMessage::createMethodCall(bundleId, QStringLiteral("/"),
+                                                QStringLiteral("org.freedesktop.Application"),
+                                                QStringLiteral("Activate"))
+                 << QVariantMap());
+        return 0;
+    }
 
     QQmlApplicationEngine engine;
     const auto scheduler = std::make_shared<porvalis::QtScheduler>();
@@ -97,7 +110,15 @@ int main(int argc, char* argv[]) {
         if (auto* window = windows.main()) porvalis::MenuShortcuts::attach(*window, commands);
     });
 
+    // The scripting actions reach the model once launching has finished.
+    bool launched = false;
+    porvalis::IntentsBus intents(bundleId,
+                                 porvalis::AppIntents([&] { return launched ? &shell.model() : nullptr; }),
+                                 [&] { shell.reopen(); });
+    bus.registerVirtualObject(QStringLiteral("/"), &intents);
+
     shell.launch();
+    launched = true;
     // The scene presents its window at once; the launch decision may close it again.
     shell.showMainWindow();
     return app.exec();

@@ -35,6 +35,7 @@ unset QT_QPA_PLATFORM
 cp -a "$app" "$scratch/Porvalis.app"
 printf '{"connectTo": ["::127.0.0.1:9"]}\n' >"$scratch/Porvalis.app/Contents/Resources/SiteSession.json"
 mkdir -p "$shots"
+bundle_id=$(sed -n '/<key>CFBundleIdentifier<\/key>/{n;s/.*<string>\(.*\)<\/string>.*/\1/p}' "$app/Contents/Info.plist")
 
 # One run: start, screenshot as $1, Ctrl+Q, clean exit.
 run() {
@@ -57,6 +58,12 @@ run() {
 
   sleep 0.5
   import -window "$window" "$shots/$shot"
+
+  # The scripting actions answer on the bus name, and a second launch hands over and ends.
+  local apps
+  apps=$(gdbus call --session --dest "$bundle_id" --object-path / --method "$bundle_id.Intents.SuggestedApps")
+  case "$apps" in *"'Orvey'"*) ;; *) echo "SuggestedApps answered: $apps"; exit 1 ;; esac
+  timeout 20 "$scratch/Porvalis.app/Contents/MacOS/Porvalis" || { echo "a second launch did not end cleanly"; exit 1; }
 
   xdotool windowfocus --sync "$window"
   xdotool key --clearmodifiers ctrl+q
