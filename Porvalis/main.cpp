@@ -9,6 +9,7 @@
 #include "BuildSettings.h"
 #include "KestrinUI/AppContext/AppContext.h"
 #include "Platform/Bundle/Bundle.h"
+#include "Platform/Desktop/Bus/DockTile.h"
 #include "Platform/Desktop/Bus/UserNotificationCenter.h"
 #include "Porvalis/App/AppDelegate.h"
 #include "Porvalis/App/IntentsBus.h"
@@ -53,7 +54,9 @@ int main(int argc, char* argv[]) {
         {{porvalis::AppDelegate::updateCategory,
           {{porvalis::AppDelegate::updateNowAction, kestrin::Copy::Porvalis::notifyUpdateAction()}}}});
 
+    platform::DockTile dockTile(bus, desktopEntry);
     porvalis::AppDelegate::Hooks hooks;
+    hooks.setBadge = [&](const std::optional<QString>& text) { dockTile.setBadgeLabel(text); };
     hooks.requestQuit = [&] { delegate->quitter().request(); };
     hooks.notifyUpdate = [&](const std::string& id, const std::string& appName, const std::string& version) {
         notifications.add("update." + id + "." + version,
