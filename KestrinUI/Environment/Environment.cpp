@@ -81,6 +81,7 @@ void Environment::refresh() {
     now.settingsGlass = nearest<bool>(objects, &Local::settingsGlass).value_or(false);
     now.showsShortcutRecording = nearest<bool>(objects, &Local::showsShortcutRecording).value_or(false);
     now.macCalls = nearest<QPointer<MacCallsHandle>>(objects, &Local::macCalls).value_or(nullptr);
+    now.showSettings = nearest<SettingsOpener>(objects, &Local::showSettings);
 
     const auto before = std::exchange(resolved_, now);
     if (!(before.accent == now.accent)) {
@@ -92,6 +93,7 @@ void Environment::refresh() {
     if (before.settingsGlass != now.settingsGlass) emit settingsGlassChanged();
     if (before.showsShortcutRecording != now.showsShortcutRecording) emit showsShortcutRecordingChanged();
     if (before.macCalls != now.macCalls) emit macCallsChanged();
+    if (before.showSettings != now.showSettings) emit showSettingsChanged();
     if (std::exchange(reduceMotionShown_, reduceMotion()) != reduceMotionShown_) emit reduceMotionChanged();
 }
 
@@ -163,6 +165,19 @@ void Environment::setMacCalls(MacCallsHandle* calls) {
         local_.macCalls = QPointer<MacCallsHandle>(calls);
     } else {
         local_.macCalls.reset();
+    }
+    localChanged();
+}
+
+QVariant Environment::showSettings() const {
+    return resolved_.showSettings ? QVariant::fromValue(*resolved_.showSettings) : QVariant();
+}
+
+void Environment::setShowSettings(const QVariant& opener) {
+    if (opener.metaType() == QMetaType::fromType<SettingsOpener>()) {
+        local_.showSettings = opener.value<SettingsOpener>();
+    } else {
+        local_.showSettings.reset();
     }
     localChanged();
 }

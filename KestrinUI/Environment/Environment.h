@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <optional>
 
+#include "KestrinUI/Environment/SettingsOpener.h"
 #include "KestrinUI/Services/MacCallsHandle.h"
 #include "KestrinUI/Tokens/Accent.h"
 
@@ -38,6 +39,7 @@ class Environment : public QObject {
     Q_PROPERTY(bool showsShortcutRecording READ showsShortcutRecording WRITE setShowsShortcutRecording NOTIFY
                    showsShortcutRecordingChanged)
     Q_PROPERTY(kestrin::ui::MacCallsHandle* macCalls READ macCalls WRITE setMacCalls NOTIFY macCallsChanged)
+    Q_PROPERTY(QVariant showSettings READ showSettings WRITE setShowSettings NOTIFY showSettingsChanged)
 
 public:
     explicit Environment(QObject* owner);
@@ -73,6 +75,11 @@ public:
     MacCallsHandle* macCalls() const;
     void setMacCalls(MacCallsHandle* calls);
 
+    // A `SettingsOpener`, or undefined where nobody set one. Setting undefined removes this
+    // object's own value.
+    QVariant showSettings() const;
+    void setShowSettings(const QVariant& opener);
+
 signals:
     void accentChanged();
     void accentColorsChanged();
@@ -82,6 +89,7 @@ signals:
     void settingsGlassChanged();
     void showsShortcutRecordingChanged();
     void macCallsChanged();
+    void showSettingsChanged();
 
 private:
     struct Local {
@@ -91,6 +99,7 @@ private:
         std::optional<bool> settingsGlass;
         std::optional<bool> showsShortcutRecording;
         std::optional<QPointer<MacCallsHandle>> macCalls;
+        std::optional<SettingsOpener> showSettings;
     };
     struct Resolved {
         Accent accent;
@@ -99,6 +108,7 @@ private:
         bool settingsGlass = false;
         bool showsShortcutRecording = false;
         QPointer<MacCallsHandle> macCalls;
+        std::optional<SettingsOpener> showSettings;
         friend bool operator==(const Resolved&, const Resolved&) = default;
     };
 

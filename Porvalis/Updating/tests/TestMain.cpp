@@ -2,37 +2,15 @@
 #include <stdlib.h>
 
 #include <QApplication>
-#include <filesystem>
-#include <system_error>
 
-#include "Platform/Files/XdgFolders.h"
+#include "tests/support/ScratchHome.h"
 
-// The update tests run with an offscreen application (the self-updater's dialogs) and no display, in a home
-// and XDG folders of their own, so no test reads or writes the user's settings or Applications folder.
+// The update tests run with an offscreen application (the self-updater's dialogs) and no display,
+// in a scratch home.
 int main(int argc, char** argv) {
-    namespace fs = std::filesystem;
-    auto pattern = (platform::temporaryFolder() / "porvalis-updating-tests-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) return 2;
-    const fs::path scratch(pattern);
-    const struct {
-        const char* variable;
-        const char* folder;
-    } folders[] = {{"HOME", "home"},
-                   {"XDG_CONFIG_HOME", "config"},
-                   {"XDG_DATA_HOME", "data"},
-                   {"XDG_CACHE_HOME", "cache"},
-                   {"XDG_RUNTIME_DIR", "runtime"}};
-    for (const auto& entry : folders) {
-        fs::create_directories(scratch / entry.folder);
-        ::setenv(entry.variable, (scratch / entry.folder).c_str(), 1);
-    }
-    fs::permissions(scratch / "runtime", fs::perms::owner_all);
-
+    const support::ScratchHome home;
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication application(argc, argv);
     testing::InitGoogleMock(&argc, argv);
-    const int result = RUN_ALL_TESTS();
-    std::error_code ignored;
-    fs::remove_all(scratch, ignored);
-    return result;
+    return RUN_ALL_TESTS();
 }

@@ -1,0 +1,70 @@
+#pragma once
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QSystemTrayIcon>
+#include <functional>
+#include <memory>
+
+#include "KestrinUI/Panels/DesktopSwitchWatch.h"
+#include "KestrinUI/Panels/PanelMotion.h"
+#include "KestrinUI/Panels/PanelPlacement.h"
+
+class QQmlComponent;
+class QQuickItem;
+class QQuickWindow;
+
+namespace kestrin::ui {
+
+class MenuWindow;
+class WindowPanelSurface;
+
+// The floating panel that drops from a tray icon like a menu, with QML content clipped to a
+// rounded card. Activating the icon toggles it. It hangs under the icon where the tray tells
+// where the icon is (XEmbed trays); StatusNotifierItem hosts do not, so it hangs under the pointer
+// as it was at the activation. Near the bottom of the screen it opens upwards. It closes on Escape,
+// on losing activation (one event-loop turn later, unless the icon was activated meanwhile, as the
+// icon's own toggle closes it), and on an X11 desktop switch; Wayland tells of no such switch.
+// Sharing types have no Linux form: no capture exclusion. Main thread only.
+class MenuBarPanel : public QObject {
+    Q_OBJECT
+
+public:
+    // `content` is made once, in its engine, and lives as long as the panel.
+    MenuBarPanel(QSystemTrayIcon* item, QQmlComponent* content,
+                 PanelMotion::Timer timer = PanelMotion::liveTimer(), QObject* parent = nullptr);
+    ~MenuBarPanel() override;
+
+    // `sharingType` is ignored. Nothing without a tray icon.
+    void show(int sharingType = 0);
+    void close();
+    void toggle();
+    void pressEscape() { close(); }
+    bool isShown() const { return isShown_; }
+    // The window while shown, else null.
+    QQuickWindow* shownPanel() const;
+    QQuickItem* content() const { return content_; }
+    std::function<void()> onClose;
+
+private:
+    void activated(QSystemTrayIcon::ActivationReason reason);
+    void activeChanged();
+    void resized();
+    QSizeF measure() const;
+
+    QPointer<QSystemTrayIcon> item_;
+    std::unique_ptr<MenuWindow> panel_;
+    std::unique_ptr<WindowPanelSurface> surface_;
+    PanelMotion motion_;
+    DesktopSwitchWatch spaces_;
+    QPointer<QQuickItem> frame_;
+    QPointer<QQuickItem> content_;
+    PanelPlacement placement_;
+    bool isShown_ = false;
+    // The pointer at the last activation, and how many activations came so far.
+    QPoint pointer_;
+    bool pointerKnown_ = false;
+    long activations_ = 0;
+};
+
+}  // namespace kestrin::ui

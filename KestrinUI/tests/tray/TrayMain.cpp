@@ -1,0 +1,12 @@
+#include <QtQml/qqmlextensionplugin.h>
+#include <gmock/gmock.h>
+#include <QApplication>
+
+Q_IMPORT_QML_PLUGIN(KestrinUIPlugin)
+
+// Qt draws XEmbed tray icons with widgets: these tests need a QApplication and an X11 display.
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    testing::InitGoogleMock(&argc, argv);
+    return RUN_ALL_TESTS();
+}
