@@ -4,7 +4,6 @@
 #include <QDBusMessage>
 #include <QQmlApplicationEngine>
 #include <QSessionManager>
-#include <QSystemTrayIcon>
 
 #include "BuildSettings.h"
 #include "KestrinUI/AppContext/AppContext.h"
@@ -69,8 +68,10 @@ int main(int argc, char* argv[]) {
     hooks.showInDock = [list = windows.list()](bool shown) {
         if (shown) list.activate();
     };
-    porvalis::AppDelegate shell(porvalis::AppDelegate::live(
-        windows.list(), scheduler, QSystemTrayIcon::isSystemTrayAvailable(), std::move(hooks)));
+    // No status item is drawn yet, so the program never counts as staying in a tray: closing the
+    // last window quits (or waits for running jobs), and the tray setting reads as off.
+    porvalis::AppDelegate shell(
+        porvalis::AppDelegate::live(windows.list(), scheduler, false, std::move(hooks)));
     delegate = &shell;
 
     QObject::connect(&windows, &porvalis::QmlWindows::failed, &app, [](const QString& errors) {
