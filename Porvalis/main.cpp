@@ -1,25 +1,129 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QQmlApplicationEngine>
+#include <QSessionManager>
 
 #include "BuildSettings.h"
+#include "KestrinUI/AppContext/AppContext.h"
 #include "Platform/Bundle/Bundle.h"
+#include "Platform/Desktop/Bus/DockTile.h"
+#include "Platform/Desktop/Bus/UserNotificationCenter.h"
+#include "Porvalis/App/AppDelegate.h"
+#include "Porvalis/App/IntentsBus.h"
+#include "Porvalis/App/MenuCommands.h"
+#include "Porvalis/App/MenuShortcuts.h"
+#include "Porvalis/App/QmlWindows.h"
+#include "Porvalis/App/TermSignal.h"
+#include "Porvalis/Model/QtScheduler.h"
+#include "Porvalis/Updating/Updater.h"
+#include "PorvalisCore/Text/HubCopy.h"
 
 Q_IMPORT_QML_PLUGIN(PorvalisPlugin)
 Q_IMPORT_QML_PLUGIN(KestrinUIPlugin)
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    // Porvalis may live on in the tray or finish its jobs without a window; the delegate decides.
+    QApplication::setQuitOnLastWindowClosed(false);
     const auto& bundle = platform::Bundle::main();
-    const auto name = bundle.infoString("CFBundleDisplayName").value_or("Porvalis");
-    app.setApplicationName(QString::fromStdString(name));
+    const auto name = QString::fromStdString(bundle.infoString("CFBundleDisplayName").value_or("Porvalis"));
+    app.setApplicationName(name);
     app.setDesktopFileName(QString::fromStdString(bundle.identifier().value_or(build::bundleIdentifier)));
 
+    // One instance: a second launch brings the first forward and ends.
+    auto bus = QDBusConnection::sessionBus();
+    const auto bundleId = QGuiApplication::desktopFileName();
+    if (bus.isConnected() && !bus.registerService(bundleId)) {
+        bus.call(QDBusMessage::createMethodCall(bundleId, QStringLiteral("/"),
+                                                QStringLiteral("org.freedesktop.Application"),
+                                                QStringLiteral("Activate"))
+                 << QVariantMap());
+        return 0;
+    }
+
     QQmlApplicationEngine engine;
-    engine.setInitialProperties({{"productName", QString::fromStdString(name)}});
-    QObject::connect(
-        &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
-        Qt::QueuedConnection);
-    engine.load(QUrl(QStringLiteral("qrc:/qt-project.org/imports/Porvalis/Main.qml")));
+    const auto scheduler = std::make_shared<porvalis::QtScheduler>();
+    porvalis::AppDelegate* delegate = nullptr;
+    porvalis::QmlWindows windows(engine, name, QStringLiteral("pearl"), [&] { return &delegate->model(); });
+    const auto desktopEntry = QGuiApplication::desktopFileName();
+    platform::UserNotificationCenter notifications(QDBusConnection::sessionBus(), name, desktopEntry);
+    notifications.setCategories(
+        {{porvalis::AppDelegate::updateCategory,
+          {{porvalis::AppDelegate::updateNowAction, kestrin::Copy::Porvalis::notifyUpdateAction()}}}});
+
+    platform::DockTile dockTile(bus, desktopEntry);
+    porvalis::AppDelegate::Hooks hooks;
+    hooks.setBadge = [&](const std::optional<QString>& text) { dockTile.setBadgeLabel(text); };
+    hooks.requestQuit = [&] { delegate->quitter().request(); };
+    hooks.notifyUpdate = [&](const std::string& id, const std::string& appName, const std::string& version) {
+        notifications.add("update." + id + "." + version,
+                          {kestrin::Copy::Porvalis::notifyUpdateReady(appName, version),
+                           kestrin::Copy::Porvalis::notifyUpdateReadyBody(),
+                           porvalis::AppDelegate::updateCategory,
+                           {{"id", id}}});
+    };
+    // No activation policy here: showing the taskbar entry brings the main window forward.
+    hooks.showInDock = [list = windows.list()](bool shown) {
+        if (shown) list.activate();
+    };
+    // No status item is drawn yet, so the program never counts as staying in a tray: closing the
+    // last window quits (or waits for running jobs), and the tray setting reads as off.
+    porvalis::AppDelegate shell(
+        porvalis::AppDelegate::live(windows.list(), scheduler, false, std::move(hooks)));
+    delegate = &shell;
+
+    QObject::connect(&windows, &porvalis::QmlWindows::failed, &app, [](const QString& errors) {
+        qCritical("%s", qPrintable(errors));
+        QCoreApplication::exit(1);
+    });
+    QObject::connect(&windows, &porvalis::QmlWindows::mainShown, &shell,
+                     &porvalis::AppDelegate::mainWindowShown);
+    QObject::connect(&windows, &porvalis::QmlWindows::mainCapableShown, &shell,
+                     &porvalis::AppDelegate::mainCapableWindowShown);
+    QObject::connect(&windows, &porvalis::QmlWindows::windowBecameKey, &shell,
+                     &porvalis::AppDelegate::windowBecameKey);
+    QObject::connect(&windows, &porvalis::QmlWindows::windowsChanged, &shell,
+                     &porvalis::AppDelegate::windowsChanged);
+
+    QObject::connect(&windows, &porvalis::QmlWindows::lastWindowClosed, &shell,
+                     &porvalis::AppDelegate::lastWindowClosed);
+    // Every quit asks the quitter: the menus' and shortcuts' (the QML engine's), SIGTERM's and the
+    // session's, which is cancelled when the user keeps the jobs running.
+    const auto requestQuit = [&] { shell.quitter().request(); };
+    QObject::connect(&engine, &QQmlEngine::quit, &shell, requestQuit, Qt::QueuedConnection);
+    porvalis::TermSignal term;
+    QObject::connect(&term, &porvalis::TermSignal::received, &shell, requestQuit);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &shell, [&](QSessionManager& manager) {
+        if (shell.quitter().request() == porvalis::QuitController::Answer::cancel) manager.cancel();
+    });
+
+    notifications.onResponse = [&](const platform::UserNotificationCenter::Response& response) {
+        const auto id = response.userInfo.find("id");
+        shell.notificationResponse(response.actionIdentifier,
+                                   id == response.userInfo.end() ? std::nullopt : std::optional(id->second));
+    };
+
+    // Until the menus are drawn, the menu commands are reached through their shortcuts. There is no
+    // settings window yet: Ctrl+, does nothing.
+    const porvalis::MenuCommands commands(
+        {[&]() -> porvalis::PorvalisModel& { return shell.model(); }, [] {},
+         [] { return porvalis::Updater::shared().controller() != nullptr; }});
+    QObject::connect(&windows, &porvalis::QmlWindows::mainShown, &shell, [&] {
+        if (auto* window = windows.main()) porvalis::MenuShortcuts::attach(*window, commands);
+    });
+
+    // The scripting actions reach the model once launching has finished.
+    bool launched = false;
+    porvalis::IntentsBus intents(bundleId,
+                                 porvalis::AppIntents([&] { return launched ? &shell.model() : nullptr; }),
+                                 [&] { shell.reopen(); });
+    bus.registerVirtualObject(QStringLiteral("/"), &intents);
+
+    shell.launch();
+    launched = true;
+    // The scene presents its window at once; the launch decision may close it again.
+    shell.showMainWindow();
     return app.exec();
 }

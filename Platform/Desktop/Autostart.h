@@ -18,7 +18,11 @@ std::filesystem::path entryFile(std::string_view id);
 // desktop ("X-GNOME-Autostart-enabled=false"). An unreadable entry reads as off.
 bool isOn(std::string_view id);
 
-// Writes the entry atomically, named `name`, starting `executable` with no arguments.
+// What the entry adds to the program's environment, so that it can tell a login launch.
+inline constexpr const char* launchedAtLogin = "KESTRIN_LAUNCHED_AT_LOGIN=1";
+
+// Writes the entry atomically, named `name`, starting `executable` with no arguments and with
+// `launchedAtLogin` in its environment.
 // Throws std::system_error; a failed write leaves the previous entry as it was.
 void enable(std::string_view id, std::string_view name, const std::filesystem::path& executable);
 

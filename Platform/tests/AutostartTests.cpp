@@ -53,7 +53,7 @@ TEST_F(AutostartTest, EnableWritesAnEntryThatReadsBackAndDisableRemovesIt) {
     const auto file = entry("com.quellmark.kestrin.porvalis");
     EXPECT_EQ(read(file),
               "[Desktop Entry]\nType=Application\nName=Porvalis\n"
-              "Exec=\"/opt/Porvalis.app/Contents/MacOS/Porvalis\"\n"
+              "Exec=env KESTRIN_LAUNCHED_AT_LOGIN=1 \"/opt/Porvalis.app/Contents/MacOS/Porvalis\"\n"
               "X-GNOME-Autostart-enabled=true\n");
     EXPECT_TRUE(Autostart::isOn("com.quellmark.kestrin.porvalis"));
 

@@ -224,6 +224,13 @@ public:
     void setWindowOpen(bool open) { windowOpen_ = open; }
     bool dockShown() const { return dockShown_; }
 
+    // A menu command on one app.
+    enum class MenuAction { open, install, update, showInFinder, remove };
+    // Whether the command may run now on the app: open, install and update when the card's control
+    // is that; show in the file manager for a managed copy; remove for a managed copy with no job,
+    // removal or update under way.
+    bool allows(MenuAction action, const std::optional<std::string>& id) const;
+
     // The Dock rule: without a main window, Porvalis shows a Dock icon exactly when it has no
     // menu-bar item; with one it always does. Calls showInDock only when that changes.
     void applyDockRule();

@@ -8,14 +8,16 @@
 namespace porvalis::Relaunch {
 
 std::function<void(const std::filesystem::path& app)> make(std::filesystem::path own,
-                                                           std::function<void()> quit, platform::Logger log) {
-    return [own = std::move(own), quit = std::move(quit),
-            log = std::move(log)](const std::filesystem::path& app) {
+                                                           std::function<void()> quit, platform::Logger log,
+                                                           std::function<void()> release) {
+    return [own = std::move(own), quit = std::move(quit), log = std::move(log),
+            release = std::move(release)](const std::filesystem::path& app) {
         std::error_code error;
         if (!std::filesystem::equivalent(app, own, error)) {
             log.error("not relaunching {}: it is not this app", app.string());
             return;
         }
+        if (release) release();
         try {
             const auto opened = platform::Workspace::open(app);
             log.info("relaunched {} as process {}", app.string(), opened.application.processIdentifier());

@@ -1,5 +1,8 @@
 #include "Porvalis/Updating/Updater.h"
 
+#include "BuildSettings.h"
+
+#include <QDBusConnection>
 #include <QPointer>
 #include <utility>
 
@@ -7,6 +10,7 @@
 #include "KestrinUI/System/MacCalls.h"
 #include "Porvalis/Model/QtScheduler.h"
 #include "Porvalis/Updating/Relaunch.h"
+#include "Porvalis/Updating/SiteSession.h"
 #include "Porvalis/Updating/StandardUserDriver.h"
 
 namespace porvalis {
@@ -23,10 +27,16 @@ kestrin::OwnerConfig configOf(const platform::Bundle& bundle) {
 Updater::Parts Updater::Parts::live() {
     const auto& bundle = platform::Bundle::main();
     auto scheduler = std::make_shared<QtScheduler>();
-    return {bundle, scheduler,
-            SparkleUpdates::liveEnv(std::make_shared<const platform::HttpSession>(),
-                                    Unpacker{bundle.path() / "Contents" / "Helpers"}, scheduler),
-            nullptr, [] { kestrin::ui::MacCalls::live().quit(); }};
+    return {
+        bundle,
+        scheduler,
+        SparkleUpdates::liveEnv(std::make_shared<const platform::HttpSession>(SiteSession::settings(bundle)),
+                                Unpacker{bundle.path() / "Contents" / "Helpers"}, scheduler),
+        nullptr,
+        [] { kestrin::ui::MacCalls::live().quit(); },
+        [id = QString::fromStdString(bundle.identifier().value_or(build::bundleIdentifier))] {
+            QDBusConnection::sessionBus().unregisterService(id);
+        }};
 }
 
 Updater::Updater(Parts parts, QObject* parent)
@@ -42,7 +52,7 @@ Updater::Updater(Parts parts, QObject* parent)
         driver = ownDriver_.get();
     }
     auto env = parts.makeEnv();
-    env.relaunch = Relaunch::make(bundle_.path(), std::move(parts.quit), log_);
+    env.relaunch = Relaunch::make(bundle_.path(), std::move(parts.quit), log_, std::move(parts.release));
     controller_ = std::make_unique<platform::SPUStandardUpdaterController>(true, this, *driver,
                                                                            std::move(env), bundle_);
     if (const auto& error = controller_->startError())

@@ -36,6 +36,8 @@ public:
         platform::SPUUserDriver* driver = nullptr;
         // Ends Porvalis once the updated copy has been started.
         std::function<void()> quit;
+        // Runs just before the updated copy is started: gives up the bus name it will claim.
+        std::function<void()> release;
 
         static Parts live();
     };

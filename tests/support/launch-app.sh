@@ -1,18 +1,28 @@
 #!/usr/bin/env bash
-# Starts a built Porvalis.app under a display server, waits for its main window, takes a
-# screenshot, presses Ctrl+Q and expects a clean exit. Usage: launch-app.sh APP_DIR SHOT_DIR
+# Starts a copy of a built Porvalis.app under a display server and a session bus of its own, its
+# site session sending every connection to a closed local port (so the shipped catalog is shown),
+# waits for its main window, takes a screenshot, presses Ctrl+Q and expects a clean exit: once in
+# the light look, once with PORTAL (a fake desktop portal) answering dark.
+# Usage: launch-app.sh APP_DIR SHOT_DIR PORTAL
 set -euo pipefail
 app=$1
 shots=$2
+portal=$3
 
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s '-screen 0 1280x800x24' "$0" "$@"
 fi
+if [ -z "${PORVALIS_LAUNCH_BUS:-}" ]; then
+  export PORVALIS_LAUNCH_BUS=1
+  exec dbus-run-session -- "$0" "$@"
+fi
 
 scratch=$(mktemp -d)
 pid=
+portal_pid=
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  [ -n "$portal_pid" ] && kill "$portal_pid" 2>/dev/null || true
   rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -22,40 +32,66 @@ export XDG_RUNTIME_DIR=$scratch/runtime XDG_CONFIG_HOME=$scratch/config \
 mkdir -m 700 -p "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM
 
-"$app/Contents/MacOS/Porvalis" >"$scratch/out.log" 2>&1 &
-pid=$!
-
-window=
-for _ in $(seq 1 100); do
-  window=$(xdotool search --onlyvisible --name '^Porvalis$' 2>/dev/null | head -n 1 || true)
-  [ -n "$window" ] && break
-  kill -0 "$pid" 2>/dev/null || { cat "$scratch/out.log"; echo "the app exited before showing its window"; exit 1; }
-  sleep 0.2
-done
-[ -n "$window" ] || { cat "$scratch/out.log"; echo "no window named Porvalis appeared"; exit 1; }
-
-eval "$(xdotool getwindowgeometry --shell "$window")"
-echo "main window ${WIDTH}x${HEIGHT}"
-[ "$WIDTH" -eq 940 ] && [ "$HEIGHT" -eq 660 ] || { echo "expected 940x660"; exit 1; }
-
-sleep 0.5
+cp -a "$app" "$scratch/Porvalis.app"
+printf '{"connectTo": ["::127.0.0.1:9"]}\n' >"$scratch/Porvalis.app/Contents/Resources/SiteSession.json"
 mkdir -p "$shots"
-import -window root "$shots/main-window.png"
+bundle_id=$(sed -n '/<key>CFBundleIdentifier<\/key>/{n;s/.*<string>\(.*\)<\/string>.*/\1/p}' "$app/Contents/Info.plist")
 
-xdotool windowfocus --sync "$window"
-xdotool key --clearmodifiers ctrl+q
-for _ in $(seq 1 50); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.2
-done
-if kill -0 "$pid" 2>/dev/null; then
+# One run: start, screenshot as $1, Ctrl+Q, clean exit.
+run() {
+  local shot=$1
+  "$scratch/Porvalis.app/Contents/MacOS/Porvalis" >"$scratch/out.log" 2>&1 &
+  pid=$!
+
+  local window=
+  for _ in $(seq 1 100); do
+    window=$(xdotool search --onlyvisible --name '^Porvalis$' 2>/dev/null | head -n 1 || true)
+    [ -n "$window" ] && break
+    kill -0 "$pid" 2>/dev/null || { cat "$scratch/out.log"; echo "the app exited before showing its window"; exit 1; }
+    sleep 0.2
+  done
+  [ -n "$window" ] || { cat "$scratch/out.log"; echo "no window named Porvalis appeared"; exit 1; }
+
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  echo "main window ${WIDTH}x${HEIGHT}"
+  [ "$WIDTH" -eq 940 ] && [ "$HEIGHT" -eq 660 ] || { echo "expected 940x660"; exit 1; }
+
+  sleep 0.5
+  import -window "$window" "$shots/$shot"
+
+  # The scripting actions answer on the bus name, and a second launch hands over and ends.
+  local apps
+  apps=$(gdbus call --session --dest "$bundle_id" --object-path / --method "$bundle_id.Intents.SuggestedApps")
+  case "$apps" in *"'Orvey'"*) ;; *) echo "SuggestedApps answered: $apps"; exit 1 ;; esac
+  timeout 20 "$scratch/Porvalis.app/Contents/MacOS/Porvalis" || { echo "a second launch did not end cleanly"; exit 1; }
+
+  xdotool windowfocus --sync "$window"
+  xdotool key --clearmodifiers ctrl+q
+  for _ in $(seq 1 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.2
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    cat "$scratch/out.log"
+    echo "the app did not quit on Ctrl+Q"
+    exit 1
+  fi
+  local status=0
+  wait "$pid" || status=$?
+  pid=
   cat "$scratch/out.log"
-  echo "the app did not quit on Ctrl+Q"
-  exit 1
-fi
-status=0
-wait "$pid" || status=$?
-pid=
-cat "$scratch/out.log"
-[ "$status" -eq 0 ] || { echo "the app exited with status $status"; exit 1; }
-echo "window shown and closed cleanly"
+  [ "$status" -eq 0 ] || { echo "the app exited with status $status"; exit 1; }
+}
+
+run main-window-light.png
+
+"$portal" dark >"$scratch/portal.log" 2>&1 &
+portal_pid=$!
+for _ in $(seq 1 50); do
+  grep -q ready "$scratch/portal.log" && break
+  kill -0 "$portal_pid" 2>/dev/null || { cat "$scratch/portal.log"; echo "the fake portal did not start"; exit 1; }
+  sleep 0.1
+done
+run main-window-dark.png
+
+echo "window shown and closed cleanly in both looks"

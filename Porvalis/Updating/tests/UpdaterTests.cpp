@@ -76,9 +76,12 @@ protected:
         driver = std::make_unique<StandardUserDriver>(bundle);
         driver->script = [this](QDialog& dialog) { answers(dialog); };
         return std::make_unique<Updater>(
-            Updater::Parts{bundle, scheduler,
+            Updater::Parts{bundle,
+                           scheduler,
                            SparkleUpdates::liveEnv(site.session(), Unpacker{PORVALIS_HELPERS_DIR}, scheduler),
-                           driver.get(), [this] { ++quits; }});
+                           driver.get(),
+                           [this] { ++quits; },
+                           {}});
     }
 
     // Runs the scheduler and the Qt event loop (the dialogs) until `done`.

@@ -1,0 +1,89 @@
+#pragma once
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// User notifications through the desktop's notification server (org.freedesktop.Notifications).
+// Notifications are posted only while a server owns the name and lists "actions" among its
+// capabilities (what counts as permission here). Answers are taken only from the name's current
+// owner and only for notifications this center posted, so no other program on the bus can
+// trigger an action. Main thread.
+class UserNotificationCenter final : public QObject {
+    Q_OBJECT
+
+public:
+    struct Action {
+        std::string identifier;
+        std::string title;
+    };
+    struct Category {
+        std::string identifier;
+        std::vector<Action> actions;
+    };
+    struct Content {
+        std::string title;  // shown as plain text
+        std::string body;   // shown as plain text: the center escapes markup
+        std::string category;
+        std::map<std::string, std::string> userInfo;
+    };
+    // The user chose an action, or `defaultAction` for the notification itself.
+    struct Response {
+        std::string actionIdentifier;
+        std::map<std::string, std::string> userInfo;
+    };
+
+    static constexpr const char* service = "org.freedesktop.Notifications";
+    static constexpr const char* path = "/org/freedesktop/Notifications";
+    static constexpr const char* defaultAction = "default";
+
+    // `appName` and `desktopEntry` name the program to the server.
+    UserNotificationCenter(QDBusConnection bus, QString appName, QString desktopEntry,
+                           QObject* parent = nullptr);
+
+    void setCategories(std::vector<Category> categories);
+    // Posts the notification when the server allows it; a repeated identifier replaces the
+    // notification posted under it. Reports nothing.
+    void add(const std::string& identifier, const Content& content);
+
+    // Called on the main thread for each answer to a notification posted here.
+    std::function<void(const Response&)> onResponse;
+
+    // Whether `capabilities` allow posting: they list "actions".
+    static bool allows(const QStringList& capabilities);
+    // The body with '&', '<' and '>' escaped, so servers that read markup show it as written.
+    static QString escapedBody(const std::string& body);
+
+signals:
+    // A post ended: sent to the server, or not (refused, no server, a failed call).
+    void addFinished(const QString& identifier, bool posted);
+
+private slots:
+    void actionInvoked(uint id, const QString& action, const QDBusMessage& message);
+    void notificationClosed(uint id, uint reason, const QDBusMessage& message);
+
+private:
+    struct Posted {
+        std::string identifier;
+        std::map<std::string, std::string> userInfo;
+    };
+
+    void notify(const std::string& identifier, const Content& content);
+    // Whether `message` comes from the connection that owns the server's name now.
+    bool fromServer(const QDBusMessage& message) const;
+
+    QDBusConnection bus_;
+    QString appName_;
+    QString desktopEntry_;
+    std::vector<Category> categories_;
+    std::map<std::string, uint> ids_;  // identifier -> server id
+    std::map<uint, Posted> posted_;
+};
+
+}  // namespace platform

@@ -1,0 +1,136 @@
+#include "Porvalis/App/AppDelegate.h"
+
+#include <QPointer>
+#include <cstdlib>
+
+#include "KestrinUI/AppContext/AppContext.h"
+#include "PorvalisCore/Installer/Installer.h"
+
+namespace porvalis {
+
+AppDelegate::AppDelegate(Parts parts, QObject* parent)
+    : QObject(parent),
+      context_(std::move(parts.context)),
+      makeModel_(std::move(parts.makeModel)),
+      windows_(std::move(parts.windows)),
+      scheduler_(std::move(parts.scheduler)),
+      background_(std::move(parts.background)),
+      trayAvailable_(parts.trayAvailable),
+      launchedAtLogin_(parts.launchedAtLogin),
+      quitter_({[this]() -> PorvalisModel& { return model(); }, scheduler_, std::move(parts.ask),
+                std::move(parts.quit)}) {}
+
+AppDelegate::~AppDelegate() = default;
+
+PorvalisModel& AppDelegate::model() {
+    if (!model_) model_ = makeModel_(context_);
+    return *model_;
+}
+
+bool AppDelegate::showsInTray() {
+    return trayAvailable_ && model().showInMenuBar();
+}
+
+void AppDelegate::notificationResponse(const std::string& action, const std::optional<std::string>& id) {
+    if (!id) return;
+    auto& model = this->model();
+    if (action == updateNowAction) {
+        model.update(*id);
+        if (model.confirm()) presentMainWindow();
+        return;
+    }
+    model.setFilter(GridLogic::Filter::updates);
+    presentMainWindow();
+}
+
+void AppDelegate::lastWindowClosed() {
+    auto& model = this->model();
+    if (showsInTray()) return;
+    if (model.isBusy()) {
+        model.setQuitWhenIdle(true);
+        return;
+    }
+    quitter_.request();
+}
+
+void AppDelegate::reopen() {
+    model().setQuitWhenIdle(false);
+    if (!windows_.mainVisible()) presentMainWindow();
+}
+
+void AppDelegate::launch() {
+    auto& model = this->model();
+    connect(&model, &PorvalisModel::showInMenuBarAssigned, this, [this](bool on) {
+        if (on) return;
+        scheduler_->post([self = QPointer<AppDelegate>(this)] {
+            if (self && !self->hasMainWindow()) self->presentMainWindow();
+        });
+    });
+    scheduler_->after(decisionDelay, [self = QPointer<AppDelegate>(this)] {
+        if (self) self->launchDecision();
+    });
+    background_([root = model.setup().root, now = scheduler_->now()] {
+        Installer::sweepStaging(root, now, Installer::stagingMaxAge);
+    });
+}
+
+void AppDelegate::launchDecision() {
+    if (launchedAtLogin_ && showsInTray()) {
+        windows_.closeMainCapable();
+        syncDockIcon();
+    } else {
+        showMainWindow();
+    }
+}
+
+void AppDelegate::showMainWindow() {
+    if (!windows_.mainVisible()) windows_.openMain();
+}
+
+bool AppDelegate::hasMainWindow() const {
+    return windows_.hasMain();
+}
+
+void AppDelegate::syncDockIcon() {
+    auto& model = this->model();
+    model.setWindowOpen(hasMainWindow());
+    model.applyDockRule();
+}
+
+void AppDelegate::presentMainWindow() {
+    auto& model = this->model();
+    model.setWindowOpen(true);
+    model.applyDockRule();
+    showMainWindow();
+    windows_.activate();
+}
+
+void AppDelegate::mainWindowShown() {
+    auto& model = this->model();
+    model.loadCatalog(false, true);
+    model.setQuitWhenIdle(false);
+}
+
+void AppDelegate::mainCapableWindowShown() {
+    model().setQuitWhenIdle(false);
+}
+
+void AppDelegate::windowBecameKey() {
+    auto& model = this->model();
+    model.windowBecameKey(scheduler_->now());
+}
+
+void AppDelegate::windowsChanged() {
+    scheduler_->post([self = QPointer<AppDelegate>(this)] {
+        if (self) self->syncDockIcon();
+    });
+}
+
+bool AppDelegate::takeLaunchedAtLogin() {
+    const char* value = std::getenv("KESTRIN_LAUNCHED_AT_LOGIN");
+    const bool atLogin = value && std::string_view(value) == "1";
+    unsetenv("KESTRIN_LAUNCHED_AT_LOGIN");
+    return atLogin;
+}
+
+}  // namespace porvalis

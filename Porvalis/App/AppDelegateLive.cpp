@@ -1,0 +1,120 @@
+#include <QCoreApplication>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QThreadPool>
+
+#include "KestrinKit/Colors/AccentPair.h"
+#include "KestrinKit/Config/OwnerConfig.h"
+#include "KestrinKit/Text/Formatting.h"
+#include "KestrinUI/AppContext/AppContext.h"
+#include "KestrinUI/DoingPieces/Announce.h"
+#include "KestrinUI/System/MacCalls.h"
+#include "Platform/Bundle/Bundle.h"
+#include "Porvalis/App/AppDelegate.h"
+#include "Porvalis/App/FormattingLocale.h"
+#include "Porvalis/Updating/SiteSession.h"
+#include "Porvalis/Updating/SparkleUpdates.h"
+#include "Porvalis/Updating/Updater.h"
+#include "PorvalisCore/Catalog/Net.h"
+#include "PorvalisCore/Migration/RenameMigration.h"
+
+namespace porvalis {
+namespace {
+
+platform::Executor poolExecutor() {
+    return [](std::function<void()> work) { QThreadPool::globalInstance()->start(std::move(work)); };
+}
+
+std::vector<std::string> preferredLanguages() {
+    std::vector<std::string> languages;
+    for (const auto& language : QLocale::system().uiLanguages()) languages.push_back(language.toStdString());
+    return languages;
+}
+
+std::vector<std::string> launchArguments() {
+    std::vector<std::string> arguments;
+    for (const auto& argument : QCoreApplication::arguments()) arguments.push_back(argument.toStdString());
+    return arguments;
+}
+
+}  // namespace
+
+AppDelegate::Parts AppDelegate::live(WindowList windows, std::shared_ptr<Scheduler> scheduler,
+                                     bool trayAvailable, Hooks hooks) {
+    const auto& bundle = platform::Bundle::main();
+    const auto identifier = bundle.identifier();
+    RenameMigration::live().run(identifier.value_or(""));
+
+    auto context = kestrin::ui::AppContext::make(identifier.value_or(build::bundleIdentifier),
+                                                 kestrin::AccentPair::pearl(), kestrin::OwnerConfig(),
+                                                 launchArguments(), false);
+    kestrin::Formatting::setLocale(
+        FormattingLocale::make(icu::Locale::getDefault(), preferredLanguages(),
+                               FormattingLocale::localizations(bundle.path() / "Contents" / "Resources")));
+
+    // The model is made by the delegate, which outlives it.
+    auto makeModel = [scheduler,
+                      hooks = std::move(hooks)](const std::shared_ptr<kestrin::ui::AppContext>& context) {
+        return liveModel(context, scheduler, hooks);
+    };
+    auto ask = [](const QString& title, const QString& message, const QString& stop, const QString& keep) {
+        QMessageBox box;
+        box.setText(title);
+        box.setInformativeText(message);
+        auto* first = box.addButton(stop, QMessageBox::AcceptRole);
+        box.addButton(keep, QMessageBox::RejectRole);
+        box.setDefaultButton(first);
+        box.activateWindow();
+        box.exec();
+        return box.clickedButton() == static_cast<QAbstractButton*>(first);
+    };
+    return {.context = std::move(context),
+            .makeModel = std::move(makeModel),
+            .windows = std::move(windows),
+            .scheduler = std::move(scheduler),
+            .background = poolExecutor(),
+            .trayAvailable = trayAvailable,
+            .launchedAtLogin = takeLaunchedAtLogin(),
+            .ask = std::move(ask),
+            .quit = [] { QCoreApplication::quit(); }};
+}
+
+std::unique_ptr<PorvalisModel> AppDelegate::liveModel(const std::shared_ptr<kestrin::ui::AppContext>& context,
+                                                      std::shared_ptr<Scheduler> scheduler, Hooks hooks) {
+    const auto& bundle = platform::Bundle::main();
+    const auto site = SiteSession::settings(bundle);
+    Net::session().configure(site);
+
+    auto setup = PorvalisModel::Setup::live(*context);
+    const auto subsystem = SparkleUpdates::logSubsystem(bundle);
+    auto& updater = Updater::shared();
+    auto mac = kestrin::ui::MacCalls::live();
+    mac.quit = std::move(hooks.requestQuit);
+    auto system =
+        SystemCalls::live(std::move(mac), poolExecutor(), Scheduler::executor(scheduler), subsystem);
+    updater.fillSystemCalls(system);
+    system.notifyUpdate = std::move(hooks.notifyUpdate);
+    system.showInDock = std::move(hooks.showInDock);
+
+    auto updates = std::make_shared<SparkleUpdates>(
+        SparkleUpdates::liveEnv(std::make_shared<const platform::HttpSession>(site), Unpacker{setup.helpers},
+                                scheduler),
+        scheduler, poolExecutor(), system, subsystem);
+
+    PorvalisModel::Runtime runtime;
+    runtime.scheduler = scheduler;
+    runtime.background = poolExecutor();
+    runtime.setBadge = std::move(hooks.setBadge);
+    runtime.announce = [](const QString& text) { kestrin::ui::Announce::say(text); };
+    runtime.watchNewerVersion = [](std::function<void(const std::optional<std::string>&)> watcher) {
+        Updater::shared().watchNewerVersion(std::move(watcher));
+    };
+    // No network monitor on this platform: the network counts as known and unmetered.
+    runtime.networkKnown = [] { return true; };
+    runtime.shotsAllowed = [] { return true; };
+    return std::make_unique<PorvalisModel>(context, std::move(setup), std::move(updates), std::move(system),
+                                           std::move(runtime));
+}
+
+}  // namespace porvalis

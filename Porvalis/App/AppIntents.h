@@ -1,0 +1,46 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "Porvalis/Model/PorvalisModel.h"
+
+namespace porvalis {
+
+// The actions Porvalis offers to scripts (over the session bus): open an installed app of the
+// box, check the installed apps for updates, and name the box's apps. They run on the main thread
+// against the one live model, which the delegate hands over once launching has finished; before
+// that every action fails as not ready. Only catalog ids are accepted.
+class AppIntents {
+public:
+    struct Failure {
+        enum class Kind { notReady, notInBox, notInstalled, offline } kind;
+        std::string message;  // localized
+        friend bool operator==(const Failure&, const Failure&) = default;
+    };
+    template <typename T>
+    using Result = std::variant<T, Failure>;
+    using Apps = std::vector<std::pair<std::string, std::string>>;  // id, name
+
+    // `model` answers the live model, or null before launching has finished.
+    explicit AppIntents(std::function<PorvalisModel*()> model);
+
+    // Rescans, then opens the app when its card offers Open; answers the app's name. The open's
+    // outcome is not waited for.
+    Result<std::string> openApp(const std::string& id) const;
+    // A forced catalog load and update check; `done` gets the summary sentence on the main thread.
+    void checkForAppUpdates(std::function<void(Result<std::string>)> done) const;
+    // The cards among `ids`, in the cards' order; unknown ids are left out.
+    Result<Apps> apps(const std::vector<std::string>& ids) const;
+    Result<Apps> suggestedApps() const;
+
+    // The D-Bus error name of a failure kind, after the interface's name.
+    static std::string errorName(Failure::Kind kind);
+
+private:
+    std::function<PorvalisModel*()> model_;
+};
+
+}  // namespace porvalis

@@ -1,0 +1,39 @@
+#include "Porvalis/App/FormattingLocale.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace porvalis::FormattingLocale {
+namespace {
+
+// "de-CH" and "de_CH" alike give "de".
+std::string languageOf(const std::string& tag) {
+    return tag.substr(0, tag.find_first_of("-_"));
+}
+
+}  // namespace
+
+icu::Locale make(const icu::Locale& user, const std::vector<std::string>& preferred,
+                 const std::vector<std::string>& localizations) {
+    std::string language = "en";
+    for (const auto& tag : preferred) {
+        const auto wanted = languageOf(tag);
+        if (std::find(localizations.begin(), localizations.end(), wanted) != localizations.end()) {
+            language = wanted;
+            break;
+        }
+    }
+    return icu::Locale(language.c_str(), user.getCountry(), user.getVariant());
+}
+
+std::vector<std::string> localizations(const std::filesystem::path& resources) {
+    std::vector<std::string> languages;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(resources, error)) {
+        if (entry.path().extension() == ".lproj")
+            languages.push_back(languageOf(entry.path().stem().string()));
+    }
+    return languages;
+}
+
+}  // namespace porvalis::FormattingLocale

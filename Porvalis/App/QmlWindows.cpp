@@ -1,0 +1,95 @@
+#include "Porvalis/App/QmlWindows.h"
+
+#include <QGuiApplication>
+#include <QQmlEngine>
+
+namespace porvalis {
+namespace {
+
+bool isShown(const QWindow& window) {
+    return window.isVisible() && !(window.windowStates() & Qt::WindowMinimized);
+}
+
+bool anyMainCapable(const std::function<bool(const QWindow&)>& test) {
+    const auto windows = QGuiApplication::topLevelWindows();
+    return std::any_of(windows.begin(), windows.end(), [&](const QWindow* window) {
+        return QmlWindows::isMainCapable(*window) && test(*window);
+    });
+}
+
+}  // namespace
+
+QmlWindows::QmlWindows(QQmlEngine& engine, QString productName, QString accent,
+                       std::function<QObject*()> model, QObject* parent)
+    : QObject(parent),
+      engine_(engine),
+      component_(&engine, QUrl(QStringLiteral("qrc:/qt-project.org/imports/Porvalis/Main.qml"))),
+      productName_(std::move(productName)),
+      accent_(std::move(accent)),
+      model_(std::move(model)) {
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) {
+        if (!window) return;
+        emit windowBecameKey();
+        emit windowsChanged();
+    });
+}
+
+QmlWindows::~QmlWindows() {
+    delete main_;
+}
+
+bool QmlWindows::isMainCapable(const QWindow& window) {
+    return window.objectName() == QLatin1String("main") || window.objectName() == QLatin1String("settings");
+}
+
+WindowList QmlWindows::list() {
+    return {
+        .mainVisible = [] { return anyMainCapable(isShown); },
+        .hasMain = [] { return anyMainCapable([](const QWindow& window) { return window.isVisible(); }); },
+        .openMain = [this] { openMain(); },
+        .closeMainCapable =
+            [] {
+                for (auto* window : QGuiApplication::topLevelWindows())
+                    if (isMainCapable(*window)) window->close();
+            },
+        .activate =
+            [this] {
+                if (!main_) return;
+                main_->raise();
+                main_->requestActivate();
+            },
+    };
+}
+
+void QmlWindows::openMain() {
+    if (main_) {
+        // A closed main window is rebuilt rather than shown again.
+        if (main_->isVisible()) {
+            main_->showNormal();
+            return;
+        }
+        main_->deleteLater();
+    }
+    auto* object = component_.createWithInitialProperties(
+        {{"productName", productName_}, {"accent", accent_}, {"model", QVariant::fromValue(model_())}});
+    main_ = qobject_cast<QQuickWindow*>(object);
+    if (!main_) {
+        delete object;
+        emit failed(component_.errorString());
+        return;
+    }
+    watch(*main_);
+    main_->show();
+    emit mainShown();
+}
+
+void QmlWindows::watch(QWindow& window) {
+    connect(&window, &QWindow::visibleChanged, this, [this](bool visible) {
+        if (visible) emit mainCapableShown();
+        emit windowsChanged();
+        if (!visible && !anyMainCapable([](const QWindow& other) { return other.isVisible(); }))
+            emit lastWindowClosed();
+    });
+}
+
+}  // namespace porvalis

@@ -1,0 +1,57 @@
+#pragma once
+#include <QObject>
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQuickWindow>
+#include <functional>
+
+#include "Porvalis/App/WindowList.h"
+
+class QQmlEngine;
+
+namespace porvalis {
+
+// The program's live windows: the main window, made from Main.qml anew at each showing (so its
+// content is rebuilt), and whatever other top-level windows exist. Main-capable windows are named
+// "main" or "settings". Main thread.
+class QmlWindows final : public QObject {
+    Q_OBJECT
+
+public:
+    // `model` gives the object the main window shows, made on first use.
+    QmlWindows(QQmlEngine& engine, QString productName, QString accent, std::function<QObject*()> model,
+               QObject* parent = nullptr);
+    ~QmlWindows() override;
+
+    WindowList list();
+    QQuickWindow* main() const { return main_; }
+
+    static bool isMainCapable(const QWindow& window);
+
+signals:
+    // The main window was shown with fresh content.
+    void mainShown();
+    // A main-capable window was shown.
+    void mainCapableShown();
+    // A window of the program got the focus.
+    void windowBecameKey();
+    // A window closed or got the focus.
+    void windowsChanged();
+    // The last main-capable window on screen was closed.
+    void lastWindowClosed();
+    // The main window could not be made.
+    void failed(const QString& errors);
+
+private:
+    void openMain();
+    void watch(QWindow& window);
+
+    QQmlEngine& engine_;
+    QQmlComponent component_;
+    QString productName_;
+    QString accent_;
+    std::function<QObject*()> model_;
+    QPointer<QQuickWindow> main_;
+};
+
+}  // namespace porvalis

@@ -1,0 +1,38 @@
+#include "Porvalis/App/QuitController.h"
+
+#include <QPointer>
+
+#include "PorvalisCore/Text/HubCopy.h"
+
+namespace porvalis {
+
+QuitController::QuitController(Parts parts) : parts_(std::move(parts)) {}
+
+QuitController::Answer QuitController::request() {
+    auto& model = parts_.model();
+    if (!model.isBusy()) {
+        parts_.quit();
+        return Answer::now;
+    }
+    if (asking_) return Answer::cancel;
+    namespace copy = kestrin::Copy::Porvalis;
+    asking_ = true;
+    const bool stop = parts_.ask(QString::fromStdString(copy::confirmQuit()),
+                                 QString::fromStdString(copy::confirmQuitMessage(model.unfinishedCount())),
+                                 QString::fromStdString(copy::confirmStopAndQuit()),
+                                 QString::fromStdString(copy::confirmKeepInstalling()));
+    asking_ = false;
+    if (!stop) return Answer::cancel;
+
+    model.setPendingQuit(parts_.quit);
+    model.stopAll();
+    // A cancelled job that never reports its end does not hold the program: whichever of the model
+    // and this timer takes the reply first gives it.
+    parts_.scheduler->after(stopTimeout, [model = QPointer<PorvalisModel>(&model)] {
+        if (!model) return;
+        if (auto reply = model->takePendingQuit()) reply();
+    });
+    return Answer::later;
+}
+
+}  // namespace porvalis

@@ -1,0 +1,337 @@
+#include "Porvalis/App/AppDelegate.h"
+
+#include <gmock/gmock.h>
+
+#include "Porvalis/App/tests/FakeWindows.h"
+#include "Porvalis/Model/tests/ModelFixture.h"
+
+namespace porvalis {
+namespace {
+
+using namespace std::chrono_literals;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class AppDelegateTest : public test::ModelTest {
+protected:
+    test::FakeWindows windows;
+    // The questions asked, as "title | message | stop | keep", and the answer to give.
+    std::vector<std::string> questions;
+    bool stop = true;
+    int quits = 0;
+    AppDelegate* lastMade = nullptr;
+
+    std::unique_ptr<AppDelegate> makeDelegate(bool atLogin, bool tray = true) {
+        auto made = std::make_unique<AppDelegate>(AppDelegate::Parts{
+            .context = context,
+            // As in the application, the family calls' quit asks the delegate's quitter.
+            .makeModel =
+                [this](const auto&) {
+                    auto calls = system.calls();
+                    calls.mac.quit = [this] { lastMade->quitter().request(); };
+                    return makeModel(std::move(calls));
+                },
+            .windows = windows.list(),
+            .scheduler = scheduler,
+            .background = background.executor(),
+            .trayAvailable = tray,
+            .launchedAtLogin = atLogin,
+            .ask =
+                [this](const QString& title, const QString& message, const QString& stopText,
+                       const QString& keep) {
+                    questions.push_back(
+                        (title + " | " + message + " | " + stopText + " | " + keep).toStdString());
+                    return stop;
+                },
+            .quit = [this] { ++quits; },
+        });
+        lastMade = made.get();
+        return made;
+    }
+
+    static void makeBusy(PorvalisModel& model, int jobs) {
+        for (int job = 0; job < jobs; ++job)
+            ModelAccess::setJob(model, "com.quellmark.kestrin.app" + std::to_string(job),
+                                JobState::downloading(0.5));
+    }
+    static void endJobs(PorvalisModel& model, int jobs) {
+        for (int job = 0; job < jobs; ++job)
+            ModelAccess::jobChanged(model, "com.quellmark.kestrin.app" + std::to_string(job),
+                                    JobState::cancelled());
+    }
+};
+
+TEST_F(AppDelegateTest, LaunchDecision) {
+    const struct {
+        const char* name;
+        bool atLogin;
+        bool menuBar;
+        bool tray;
+        bool shown;  // the scene's window is on screen at launch
+        std::vector<std::string> asked;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"login with the tray item closes the window",
+         true,
+         true,
+         true,
+         true,
+         {"close"},
+         {"showInDock false"}},
+        {"login without the tray item shows the window", true, false, true, false, {"open"}, {}},
+        {"login without a tray shows the window", true, true, false, false, {"open"}, {}},
+        {"ordinary launch opens a window when none shows", false, true, true, false, {"open"}, {}},
+        {"ordinary launch opens no second window", false, true, true, true, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        windows = {};
+        windows.mainShown = c.shown;
+        system.clear();
+        auto delegate = makeDelegate(c.atLogin, c.tray);
+        delegate->model().setShowInMenuBar(c.menuBar);
+        system.clear();
+        delegate->launch();
+        scheduler->advance(499ms);
+        EXPECT_THAT(windows.asked, IsEmpty()) << "nothing before 500 ms";
+        scheduler->advance(1ms);
+        settle();
+        EXPECT_EQ(windows.asked, c.asked);
+        EXPECT_EQ(system.recorded(), c.calls);
+    }
+}
+
+TEST_F(AppDelegateTest, TurningTheTrayItemOffBringsTheWindowOnlyWhenNoneIsOpen) {
+    auto delegate = makeDelegate(false);
+    windows.mainShown = true;
+    delegate->launch();
+    scheduler->advance(AppDelegate::decisionDelay);
+    windows.asked.clear();
+
+    delegate->model().setShowInMenuBar(false);
+    settle();
+    EXPECT_THAT(windows.asked, IsEmpty()) << "a window is open";
+
+    windows.mainShown = false;
+    delegate->model().setShowInMenuBar(true);
+    settle();
+    EXPECT_THAT(windows.asked, IsEmpty()) << "turned on";
+
+    delegate->model().setShowInMenuBar(false);
+    settle();
+    EXPECT_THAT(windows.asked, ElementsAre("open", "activate"));
+
+    windows.mainShown = false;
+    windows.asked.clear();
+    delegate->model().setShowInMenuBar(false);
+    settle();
+    EXPECT_THAT(windows.asked, ElementsAre("open", "activate")) << "an unchanged false counts too";
+}
+
+TEST_F(AppDelegateTest, ShowingAMainCapableWindowWithdrawsAWaitingQuit) {
+    auto delegate = makeDelegate(false);
+    delegate->model().setQuitWhenIdle(true);
+    delegate->mainCapableWindowShown();
+    EXPECT_FALSE(delegate->model().quitWhenIdle());
+
+    delegate->model().setQuitWhenIdle(true);
+    delegate->mainWindowShown();
+    EXPECT_FALSE(delegate->model().quitWhenIdle());
+}
+
+TEST_F(AppDelegateTest, TheTaskbarFollowsTheWindowsAfterTheirEvents) {
+    auto delegate = makeDelegate(false);
+    delegate->model().setShowInMenuBar(true);
+    system.clear();
+    windows.mainShown = false;
+    delegate->windowsChanged();
+    EXPECT_THAT(system.recorded(), IsEmpty()) << "deferred to a later turn";
+    settle();
+    EXPECT_THAT(system.recorded(), ElementsAre("showInDock false"));
+
+    delegate->presentMainWindow();
+    EXPECT_THAT(system.recorded(), ElementsAre("showInDock false", "showInDock true"));
+    EXPECT_THAT(windows.asked, ElementsAre("open", "activate"));
+}
+
+TEST_F(AppDelegateTest, LaunchSweepsOldStagingFolders) {
+    auto delegate = makeDelegate(false);
+    const auto staging = Installer::makeStaging(delegate->model().setup().root);
+    const auto young = Installer::makeStaging(delegate->model().setup().root);
+    // Ages on the scheduler's wall clock, which the sweep reads.
+    const auto at = [&](std::chrono::hours age) {
+        return std::filesystem::file_time_type::clock::from_sys(scheduler->now() - age);
+    };
+    std::filesystem::last_write_time(staging, at(std::chrono::hours(25)));
+    std::filesystem::last_write_time(young, at(std::chrono::hours(23)));
+    delegate->launch();
+    settle();
+    EXPECT_FALSE(std::filesystem::exists(staging));
+    EXPECT_TRUE(std::filesystem::exists(young));
+}
+
+TEST_F(AppDelegateTest, QuittingWhileIdleQuitsAtOnceWithoutAsking) {
+    auto delegate = makeDelegate(false);
+    EXPECT_EQ(delegate->quitter().request(), QuitController::Answer::now);
+    EXPECT_EQ(quits, 1);
+    EXPECT_THAT(questions, IsEmpty());
+}
+
+TEST_F(AppDelegateTest, QuittingWhileBusyAsksWithTheUnfinishedCount) {
+    const struct {
+        int jobs;
+        const char* question;
+    } cases[] = {
+        {1,
+         "Stop installing and quit? | 1 app hasn't finished. You can install it next time. | Stop and Quit | "
+         "Keep Installing"},
+        {3,
+         "Stop installing and quit? | 3 apps haven't finished. You can install them next time. | Stop and "
+         "Quit | "
+         "Keep Installing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.jobs);
+        questions.clear();
+        stop = false;
+        auto delegate = makeDelegate(false);
+        makeBusy(delegate->model(), c.jobs);
+        EXPECT_EQ(delegate->quitter().request(), QuitController::Answer::cancel);
+        EXPECT_THAT(questions, ElementsAre(c.question));
+        scheduler->advance(QuitController::stopTimeout);
+        EXPECT_EQ(quits, 0) << "Keep Installing";
+        EXPECT_TRUE(delegate->model().isBusy());
+    }
+}
+
+TEST_F(AppDelegateTest, StopAndQuitRepliesOnceWhenTheJobsEndOrAfter15Seconds) {
+    {
+        SCOPED_TRACE("the jobs end after 1 s");
+        auto delegate = makeDelegate(false);
+        makeBusy(delegate->model(), 2);
+        EXPECT_EQ(delegate->quitter().request(), QuitController::Answer::later);
+        scheduler->advance(1s);
+        endJobs(delegate->model(), 2);
+        EXPECT_EQ(quits, 1);
+        scheduler->advance(QuitController::stopTimeout);
+        EXPECT_EQ(quits, 1) << "the timer finds the reply taken";
+    }
+    quits = 0;
+    {
+        SCOPED_TRACE("a job never ends");
+        auto delegate = makeDelegate(false);
+        makeBusy(delegate->model(), 1);
+        EXPECT_EQ(delegate->quitter().request(), QuitController::Answer::later);
+        scheduler->advance(14s);
+        EXPECT_EQ(quits, 0);
+        scheduler->advance(1s);
+        EXPECT_EQ(quits, 1);
+        scheduler->advance(QuitController::stopTimeout);
+        EXPECT_EQ(quits, 1);
+    }
+}
+
+TEST_F(AppDelegateTest, LastWindowClosed) {
+    const struct {
+        const char* name;
+        bool menuBar;
+        bool busy;
+        bool quitsNow;
+        bool waits;
+    } cases[] = {
+        {"the tray item keeps it, busy", true, true, false, false},
+        {"the tray item keeps it, idle", true, false, false, false},
+        {"busy: quits once idle", false, true, false, true},
+        {"idle: quits", false, false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        quits = 0;
+        auto delegate = makeDelegate(false);
+        delegate->model().setShowInMenuBar(c.menuBar);
+        if (c.busy) makeBusy(delegate->model(), 1);
+        delegate->lastWindowClosed();
+        EXPECT_EQ(quits, c.quitsNow ? 1 : 0);
+        EXPECT_EQ(delegate->model().quitWhenIdle(), c.waits);
+        if (c.busy) {
+            endJobs(delegate->model(), 1);
+            EXPECT_EQ(quits, c.waits ? 1 : 0) << "the model quits through the family calls";
+        }
+    }
+}
+
+TEST_F(AppDelegateTest, ShowingAWindowOrTheTrayItemBeforeTheJobsEndKeepsTheProgram) {
+    const struct {
+        const char* name;
+        std::function<void(AppDelegate&)> then;
+    } cases[] = {
+        {"reopened", [](AppDelegate& delegate) { delegate.reopen(); }},
+        {"settings shown", [](AppDelegate& delegate) { delegate.mainCapableWindowShown(); }},
+        {"tray item on", [](AppDelegate& delegate) { delegate.model().setShowInMenuBar(true); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        quits = 0;
+        auto delegate = makeDelegate(false);
+        delegate->model().setShowInMenuBar(false);
+        makeBusy(delegate->model(), 1);
+        delegate->lastWindowClosed();
+        c.then(*delegate);
+        endJobs(delegate->model(), 1);
+        EXPECT_EQ(quits, 0);
+    }
+}
+
+TEST_F(AppDelegateTest, ReopenShowsTheMainWindowOnlyWhenNoneIs) {
+    auto delegate = makeDelegate(false);
+    windows.mainShown = true;
+    delegate->reopen();
+    EXPECT_THAT(windows.asked, IsEmpty());
+    windows.mainShown = false;
+    delegate->reopen();
+    EXPECT_THAT(windows.asked, ElementsAre("open", "activate"));
+}
+
+TEST_F(AppDelegateTest, NotificationResponses) {
+    const std::string beta = "com.quellmark.kestrin.beta";
+    shipped = [beta] { return test::catalogOf({beta}); };
+    install(beta);
+    auto delegate = makeDelegate(false);
+    auto& model = delegate->model();
+    model.rescan();
+    ModelAccess::setUpdate(model, beta, UpdateStatus::available("2.0"));
+    model.rebuildCards();
+    system.clear();
+
+    delegate->notificationResponse(AppDelegate::updateNowAction, std::nullopt);
+    delegate->notificationResponse("default", std::nullopt);
+    EXPECT_THAT(windows.asked, IsEmpty()) << "no id: nothing";
+    EXPECT_EQ(model.filter(), GridLogic::Filter::all);
+
+    delegate->notificationResponse(AppDelegate::updateNowAction, test::hubBundleId);
+    EXPECT_THAT(system.recorded(), ElementsAre("checkPorvalisUpdates"));
+    EXPECT_THAT(windows.asked, IsEmpty()) << "the update runs without the window";
+
+    system.isRunning = [](const std::string&, const std::filesystem::path&) { return true; };
+    delegate->notificationResponse(AppDelegate::updateNowAction, beta);
+    EXPECT_EQ(model.confirm(), PorvalisModel::Confirmation::updateRunning(beta));
+    EXPECT_THAT(windows.asked, ElementsAre("open", "activate")) << "the window confirms";
+
+    windows = {};
+    model.setConfirm(std::nullopt);
+    delegate->notificationResponse("default", beta);
+    EXPECT_EQ(model.filter(), GridLogic::Filter::updates);
+    EXPECT_THAT(windows.asked, ElementsAre("open", "activate"));
+}
+
+TEST(AppDelegateLogin, TheFlagIsReadOnceAndNotPassedOn) {
+    ::setenv("KESTRIN_LAUNCHED_AT_LOGIN", "1", 1);
+    EXPECT_TRUE(AppDelegate::takeLaunchedAtLogin());
+    EXPECT_EQ(std::getenv("KESTRIN_LAUNCHED_AT_LOGIN"), nullptr);
+    EXPECT_FALSE(AppDelegate::takeLaunchedAtLogin());
+    ::setenv("KESTRIN_LAUNCHED_AT_LOGIN", "0", 1);
+    EXPECT_FALSE(AppDelegate::takeLaunchedAtLogin());
+}
+
+}  // namespace
+}  // namespace porvalis

@@ -1,0 +1,28 @@
+#include "Porvalis/Model/PorvalisModel.h"
+
+namespace porvalis {
+
+bool PorvalisModel::allows(MenuAction action, const std::optional<std::string>& id) const {
+    if (!id) return false;
+    const auto input = card(*id);
+    if (!input) return false;
+    const auto view = cardView(*id);
+    if (!view) return false;
+    using Control = CardView::Control;
+    switch (action) {
+        case MenuAction::open:
+            return std::holds_alternative<Control::Open>(view->control.value);
+        case MenuAction::install:
+            return std::holds_alternative<Control::Install>(view->control.value);
+        case MenuAction::update:
+            return std::holds_alternative<Control::Update>(view->control.value);
+        case MenuAction::showInFinder:
+            return input->isManaged();
+        case MenuAction::remove:
+            return input->isManaged() && !(input->job && input->job->isBusy()) && !input->removing &&
+                   !input->isUpdating();
+    }
+    return false;
+}
+
+}  // namespace porvalis
