@@ -56,6 +56,17 @@ QString ViewWorld::addOtherCopy(const QString& folder) {
     return QString::fromStdString((root / folder.toStdString() / "tally.app").string());
 }
 
+void ViewWorld::installTally() {
+    const auto app = parts_->setup.root / "tally.app";
+    support::writeSampleApp(app, tally, "2.0", "7");
+    platform::sealBundle(app, tally, {}, signing().developerID());
+    parts_->model->rescan();
+}
+
+bool ViewWorld::tallyInstalled() const {
+    return parts_->model->installedCopy(tally).has_value();
+}
+
 void ViewWorld::refuseTrash() {
     const auto file = parts_->folders.work() / "file";
     std::ofstream(file) << "not a folder";

@@ -23,6 +23,9 @@ public:
     Q_INVOKABLE QObject* makeModel();
     // Installs tally in the install root and a second copy in the root's folder `folder`, rescans.
     Q_INVOKABLE QString addOtherCopy(const QString& folder);
+    // Installs tally in the install root and rescans.
+    Q_INVOKABLE void installTally();
+    Q_INVOKABLE bool tallyInstalled() const;
     // The next move to the Trash fails.
     Q_INVOKABLE void refuseTrash();
     Q_INVOKABLE void settle();
