@@ -2,8 +2,8 @@
 
 #include <fstream>
 
+#include "Platform/Crypto/Sha256.h"
 #include "Porvalis/Shots/Shots.h"
-#include "PorvalisCore/Unpack/FileHash.h"
 #include "tests/support/ScratchHome.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestSite.h"
@@ -161,7 +161,7 @@ TEST_F(ShotImages, VerifiedCacheElseShippedElseNothing) {
         return name == "side-light" || name == "main-light";
     };
     const auto row =
-        rowWith({shot("main", FileHash::sha256Hex(good), std::nullopt),
+        rowWith({shot("main", platform::Sha256::ofFile(good).hex(), std::nullopt),
                  shot("side", std::string(64, '0'), std::nullopt), shot("gone", std::nullopt, std::nullopt)});
 
     const auto found = Shots::images(row, true, &store, shippedNames);
