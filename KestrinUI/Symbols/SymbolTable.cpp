@@ -25,6 +25,12 @@ const Entry entries[] = {
     {"arrow.clockwise", {"M19 12 A7 7 0 1 1 15.5 5.9 M15.5 2 L16 6.2 L11.8 6.9"}},
     {"arrow.down.circle",
      {"M3 12 A9 9 0 1 0 21 12 A9 9 0 1 0 3 12 M12 7 L12 16 M8.5 12.5 L12 16 L15.5 12.5"}},
+    {"arrow.down.circle.fill",
+     {"M3 12 A9 9 0 1 0 21 12 A9 9 0 1 0 3 12 Z M11 7 L13 7 L13 12.6 L15.3 10.3 L16.7 11.7 L12 16.4 L7.3 "
+      "11.7 "
+      "L8.7 10.3 L11 12.6 Z",
+      true}},
+    {"square.on.square", {"M8 8 L20 8 L20 20 L8 20 Z M16 8 L16 4 L4 4 L4 16 L8 16"}},
     {"magnifyingglass", {"M4 10.5 A6.5 6.5 0 1 0 17 10.5 A6.5 6.5 0 1 0 4 10.5 M15.2 15.2 L20 20"}},
     {"info.circle", {"M3 12 A9 9 0 1 0 21 12 A9 9 0 1 0 3 12 M12 11 L12 17 M12 7.5 L12 7.6"}},
     {"trash",

@@ -1,10 +1,12 @@
 #include <QPointer>
 #include <algorithm>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "KestrinUI/AppContext/AppContext.h"
 #include "Porvalis/Model/PorvalisModel.h"
+#include "Porvalis/Shots/Shots.h"
 
 namespace porvalis {
 namespace {
@@ -100,6 +102,24 @@ void PorvalisModel::loadShots(PorvalisCatalog catalog) {
         return;
     }
     shotsRunning_ = true;
+    if (system_.mac.isLive) {
+        // The application's store and network gate are the process's own; the wait for the
+        // gate's first verdict blocks the refresh's worker, never the main thread.
+        try {
+            auto store = Shots::store() ? Shots::store() : Shots::makeStore(context_->bundleId());
+            runtime_.background([scheduler = runtime_.scheduler, store = std::move(store),
+                                 rows = std::move(catalog.apps), self = QPointer<PorvalisModel>(this)] {
+                Shots::waitForNetwork([](auto step) { std::this_thread::sleep_for(step); });
+                store->refresh(rows);
+                scheduler->post([self] {
+                    if (self) self->shotsRefreshed();
+                });
+            });
+            return;
+        } catch (const std::system_error& error) {
+            log_.error("no screenshot cache: {}", error.what());
+        }
+    }
     if (!shots_) {
         try {
             shots_ = std::make_shared<const ShotStore>(

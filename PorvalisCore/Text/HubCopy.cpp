@@ -290,6 +290,9 @@ std::string confirmNotNow() {
 std::string confirmUpdateOthers() {
     return look(hubCopyKey("confirm.updateOthers"));
 }
+std::string confirmCancel() {
+    return look(hubCopyKey("confirm.cancel"));
+}
 std::string confirmQuit() {
     return look(hubCopyKey("confirm.quit"));
 }

@@ -181,6 +181,8 @@ std::string confirmUpdateAllRunning(std::int64_t count);
 // The names as one conjunction list in the family's formatting locale.
 std::string confirmUpdateAllRunningMessage(std::span<const std::string> names);
 std::string confirmUpdateOthers();
+// The cancel button of the remove and update-all confirmations.
+std::string confirmCancel();
 std::string confirmQuit();
 std::string confirmQuitMessage(std::int64_t count);
 std::string confirmStopAndQuit();

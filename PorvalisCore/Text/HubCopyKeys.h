@@ -194,6 +194,7 @@ inline constexpr std::array hubCopyKeys{
     kestrin::CopyKey{"confirm.updateAllRunningMessage",
                      "%@ open again when the updates are done. Save your work first."},
     kestrin::CopyKey{"confirm.updateOthers", "Update the Others"},
+    kestrin::CopyKey{"confirm.cancel", "Cancel"},
     kestrin::CopyKey{"confirm.quit", "Stop installing and quit?"},
     kestrin::CopyKey{"confirm.quitMessage.one", "1 app hasn't finished. You can install it next time."},
     kestrin::CopyKey{"confirm.quitMessage", "%lld apps haven't finished. You can install them next time."},

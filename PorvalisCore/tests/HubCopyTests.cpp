@@ -222,6 +222,7 @@ TEST_F(HubCopyFixture, AccessorsGiveTheirEnglishTexts) {
         {Hub::confirmUpdateAllRunningMessage(three),
          "Notes Tool, Tally Pad, and Page Mint open again when the updates are done. Save your work first."},
         {Hub::confirmUpdateOthers(), "Update the Others"},
+        {Hub::confirmCancel(), "Cancel"},
         {Hub::confirmQuit(), "Stop installing and quit?"},
         {Hub::confirmQuitMessage(0), "0 apps haven't finished. You can install them next time."},
         {Hub::confirmQuitMessage(1), "1 app hasn't finished. You can install it next time."},

@@ -57,6 +57,16 @@ struct ModelAccess {
     static void setTrashDir(PorvalisModel& model, std::optional<std::filesystem::path> folder) {
         model.setup_.trashDir = std::move(folder);
     }
+    // The state an update check leaves, as the views read it.
+    static void setCheckState(PorvalisModel& model, bool checking, bool failed,
+                              std::optional<std::chrono::system_clock::time_point> checkedAt) {
+        model.checkingUpdates_ = checking;
+        model.updatesFailed_ = failed;
+        model.updatesCheckedAt_ = checkedAt;
+        emit model.checkingUpdatesChanged();
+        emit model.updatesFailedChanged();
+        emit model.updatesCheckedAtChanged();
+    }
     // Only between loads: the load under way has the loader to itself.
     static CatalogLoader& loader(PorvalisModel& model) { return *model.loader_; }
     static const std::optional<ProbeSchedule::Clock::time_point>& lastProbe(const PorvalisModel& model) {

@@ -1,0 +1,135 @@
+#include "Porvalis/Banners/BannerCalls.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "Porvalis/Banners/EmptyFilterSpec.h"
+#include "Porvalis/Banners/OtherCopyTexts.h"
+#include "Porvalis/Model/PorvalisModel.h"
+#include "PorvalisCore/Text/HubCopy.h"
+
+namespace porvalis {
+namespace {
+
+namespace Hub = kestrin::Copy::Porvalis;
+
+QString q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+const char* actionName(EmptyFilterSpec::Action action) {
+    switch (action) {
+        case EmptyFilterSpec::Action::showAll:
+            return "showAll";
+        case EmptyFilterSpec::Action::checkAgain:
+            return "checkAgain";
+        case EmptyFilterSpec::Action::none:
+            break;
+    }
+    return "";
+}
+
+}  // namespace
+
+BannerCalls::BannerCalls(QObject* parent) : QObject(parent) {}
+
+QObject* BannerCalls::model() const {
+    return model_;
+}
+
+void BannerCalls::setModel(QObject* model) {
+    auto* typed = qobject_cast<PorvalisModel*>(model);
+    if (typed == model_) return;
+    if (model_) disconnect(model_, nullptr, this, nullptr);
+    model_ = typed;
+    if (model_) {
+        for (auto signal : {&PorvalisModel::otherCopiesChanged, &PorvalisModel::otherCopyRefusedChanged,
+                            &PorvalisModel::copiesChanged, &PorvalisModel::cardsChanged,
+                            &PorvalisModel::filterChanged, &PorvalisModel::checkingUpdatesChanged,
+                            &PorvalisModel::updatesFailedChanged, &PorvalisModel::updatesCheckedAtChanged}) {
+            connect(model_, signal, this, &BannerCalls::changed);
+        }
+    }
+    emit modelChanged();
+    emit changed();
+}
+
+QVariantMap BannerCalls::newer() const {
+    return {{"text", q(Hub::bannerNewer())}, {"button", q(Hub::bannerUpdate())}};
+}
+
+QVariantList BannerCalls::otherCopies() const {
+    QVariantList list;
+    if (!model_) return list;
+    for (const auto& [id, copy] : model_->otherCopies()) {
+        list.append(QVariantMap{{"id", q(id)}, {"path", QString::fromStdString(copy.url.string())}});
+    }
+    return list;
+}
+
+QVariantMap BannerCalls::otherCopy() const {
+    if (!model_) return {};
+    const auto key = appId_.toStdString();
+    const std::filesystem::path url = path_.toStdString();
+    const auto& others = model_->otherCopies();
+    const auto stray = std::find_if(others.begin(), others.end(), [&](const auto& other) {
+        return other.first == key && other.second.url == url;
+    });
+    if (stray == others.end()) return {};
+    const auto card = model_->card(key);
+    const auto kept = model_->installedCopy(key);
+    const auto texts = OtherCopyTexts::make(card ? std::optional(card->row.name) : std::nullopt,
+                                            stray->second, kept ? kept->folderName() : "",
+                                            model_->otherCopyRefused().contains(url.string()));
+    return {{"title", q(texts.title)},
+            {"detail", q(texts.detail)},
+            {"reveal", q(Hub::buttonShowInFinder())},
+            {"trash", q(Hub::otherCopyTrash())}};
+}
+
+QVariantMap BannerCalls::emptyFilter() const {
+    if (!model_) return {};
+    const auto spec =
+        EmptyFilterSpec::make(model_->filter(), model_->checkingUpdates(), model_->updatesFailed(),
+                              model_->updatesCheckedAt(), std::chrono::system_clock::now());
+    return {{"symbol", q(spec.symbol)},
+            {"title", q(spec.title)},
+            {"line", q(spec.line)},
+            {"action", QString::fromLatin1(actionName(spec.action))},
+            {"actionTitle", q(EmptyFilterSpec::actionTitle(spec.action))}};
+}
+
+void BannerCalls::updatePorvalis() const {
+    if (model_ && model_->system().checkPorvalisUpdates) model_->system().checkPorvalisUpdates();
+}
+
+void BannerCalls::reveal() const {
+    if (!model_ || !model_->system().mac.reveal) return;
+    model_->system().mac.reveal({QUrl::fromLocalFile(path_)});
+}
+
+void BannerCalls::trashOtherCopy() {
+    QMetaObject::invokeMethod(
+        this,
+        [this, id = appId_.toStdString(), url = std::filesystem::path(path_.toStdString())] {
+            if (model_) model_->trashOtherCopy(id, url);
+        },
+        Qt::QueuedConnection);
+}
+
+void BannerCalls::showAll() const {
+    if (model_) model_->setFilter(GridLogic::Filter::all);
+}
+
+void BannerCalls::checkAgain() {
+    if (!model_) return;
+    if (model_->system().checkPorvalisUpdateInfo) model_->system().checkPorvalisUpdateInfo();
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (model_) model_->checkAppUpdatesNow();
+        },
+        Qt::QueuedConnection);
+}
+
+}  // namespace porvalis

@@ -1,0 +1,60 @@
+#pragma once
+#include <QtQml/qqmlregistration.h>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+namespace porvalis {
+
+class PorvalisModel;
+
+// What the banners and the empty-filter notice read from the model and the calls their buttons
+// make. The texts are properties that change with everything they are made of. Main thread.
+class BannerCalls : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QObject* model READ model WRITE setModel NOTIFY modelChanged)
+    // The app and the stray copy's path of a second-copy banner.
+    Q_PROPERTY(QString appId MEMBER appId_ NOTIFY changed)
+    Q_PROPERTY(QString path MEMBER path_ NOTIFY changed)
+    // {text, button} of the newer-hub banner.
+    Q_PROPERTY(QVariantMap newer READ newer CONSTANT)
+    // The model's second copies as [{id, path}], one banner each.
+    Q_PROPERTY(QVariantList otherCopies READ otherCopies NOTIFY changed)
+    // {title, detail, reveal, trash} of the banner of the stray copy at `path`; empty when the
+    // model lists no such copy.
+    Q_PROPERTY(QVariantMap otherCopy READ otherCopy NOTIFY changed)
+    // {symbol, title, line, action ("showAll", "checkAgain" or ""), actionTitle}.
+    Q_PROPERTY(QVariantMap emptyFilter READ emptyFilter NOTIFY changed)
+
+public:
+    explicit BannerCalls(QObject* parent = nullptr);
+
+    QObject* model() const;
+    void setModel(QObject* model);
+    QVariantMap newer() const;
+    QVariantList otherCopies() const;
+    QVariantMap otherCopy() const;
+    QVariantMap emptyFilter() const;
+
+    Q_INVOKABLE void updatePorvalis() const;
+    Q_INVOKABLE void reveal() const;
+    // Queued: the press returns before the move starts.
+    Q_INVOKABLE void trashOtherCopy();
+    Q_INVOKABLE void showAll() const;
+    // The hub's silent information check, then, queued, the forced catalog load and app check.
+    Q_INVOKABLE void checkAgain();
+
+signals:
+    void modelChanged();
+    void changed();
+
+private:
+    QPointer<PorvalisModel> model_;
+    QString appId_;
+    QString path_;
+};
+
+}  // namespace porvalis

@@ -1,0 +1,29 @@
+#include <QtQml/qqmlextensionplugin.h>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QtQuickTest>
+
+#include "Porvalis/Banners/tests/ViewWorld.h"
+#include "tests/support/ScratchHome.h"
+
+Q_IMPORT_QML_PLUGIN(PorvalisPlugin)
+
+// Hands the tests a real model in a scratch home, and where to save screenshots.
+class Setup : public QObject {
+    Q_OBJECT
+
+public slots:
+    void qmlEngineAvailable(QQmlEngine* engine) {
+        engine->rootContext()->setContextProperty("world", &world_);
+        engine->rootContext()->setContextProperty("screenshotDir",
+                                                  qEnvironmentVariable("PORVALIS_SCREENSHOTS"));
+    }
+
+private:
+    support::ScratchHome home_;
+    porvalis::test::ViewWorld world_;
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(PorvalisViews, Setup)
+
+#include "ViewTestsMain.moc"

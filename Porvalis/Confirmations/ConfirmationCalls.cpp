@@ -1,0 +1,122 @@
+#include "Porvalis/Confirmations/ConfirmationCalls.h"
+
+#include <QVariantMap>
+
+#include "Porvalis/Model/PorvalisModel.h"
+
+namespace porvalis {
+namespace {
+
+QString q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+const char* roleName(ConfirmationSpec::Role role) {
+    switch (role) {
+        case ConfirmationSpec::Role::destructive:
+            return "destructive";
+        case ConfirmationSpec::Role::cancel:
+            return "cancel";
+        case ConfirmationSpec::Role::none:
+            break;
+    }
+    return "";
+}
+
+}  // namespace
+
+ConfirmationCalls::ConfirmationCalls(QObject* parent) : QObject(parent) {}
+
+QObject* ConfirmationCalls::model() const {
+    return model_;
+}
+
+void ConfirmationCalls::setModel(QObject* model) {
+    auto* typed = qobject_cast<PorvalisModel*>(model);
+    if (typed == model_) return;
+    if (model_) disconnect(model_, nullptr, this, nullptr);
+    model_ = typed;
+    if (model_) {
+        connect(model_, &PorvalisModel::confirmChanged, this, &ConfirmationCalls::rebuild);
+        connect(model_, &PorvalisModel::cardsChanged, this, &ConfirmationCalls::rebuild);
+    }
+    emit modelChanged();
+    rebuild();
+}
+
+void ConfirmationCalls::rebuild() {
+    spec_.reset();
+    if (model_ && model_->confirm()) {
+        const auto* model = model_.data();
+        spec_ = ConfirmationSpec::make(
+            *model_->confirm(),
+            [model](const std::string& id) {
+                const auto card = model->card(id);
+                return card ? card->row.name : std::string();
+            },
+            [model](const std::vector<std::string>& ids) { return model->names(ids); });
+    }
+    emit changed();
+}
+
+bool ConfirmationCalls::shown() const {
+    return spec_.has_value();
+}
+
+QString ConfirmationCalls::confirmId() const {
+    return model_ && model_->confirm() ? q(model_->confirm()->id()) : QString();
+}
+
+QString ConfirmationCalls::title() const {
+    return spec_ ? q(spec_->title) : QString();
+}
+
+QString ConfirmationCalls::message() const {
+    return spec_ ? q(spec_->message) : QString();
+}
+
+QVariantList ConfirmationCalls::buttons() const {
+    QVariantList list;
+    if (!spec_) return list;
+    for (const auto& button : spec_->buttons) {
+        list.append(
+            QVariantMap{{"label", q(button.label)}, {"role", QString::fromLatin1(roleName(button.role))}});
+    }
+    return list;
+}
+
+void ConfirmationCalls::choose(int index) {
+    if (!model_ || !spec_ || index < 0 || index >= static_cast<int>(spec_->buttons.size())) return;
+    const auto action = spec_->buttons[static_cast<std::size_t>(index)].action;
+    model_->setConfirm(std::nullopt);
+    using Kind = ConfirmationSpec::Action::Kind;
+    switch (action.kind) {
+        case Kind::remove:
+            QMetaObject::invokeMethod(
+                this,
+                [this, id = action.ids.front()] {
+                    if (model_) model_->remove(id);
+                },
+                Qt::QueuedConnection);
+            break;
+        case Kind::runUpdate:
+            QMetaObject::invokeMethod(
+                this,
+                [this, id = action.ids.front()] {
+                    if (model_) model_->runUpdate(id);
+                },
+                Qt::QueuedConnection);
+            break;
+        case Kind::startUpdates:
+            model_->startUpdates(action.ids);
+            break;
+        case Kind::none:
+            break;
+    }
+}
+
+void ConfirmationCalls::dismiss() {
+    if (model_) model_->setConfirm(std::nullopt);
+}
+
+}  // namespace porvalis

@@ -1,0 +1,59 @@
+#include "Porvalis/Confirmations/ConfirmationSpec.h"
+
+#include "PorvalisCore/Text/HubCopy.h"
+
+namespace porvalis {
+namespace {
+
+namespace Hub = kestrin::Copy::Porvalis;
+using Action = ConfirmationSpec::Action;
+using Role = ConfirmationSpec::Role;
+
+template <class... Cases>
+struct Overloaded : Cases... {
+    using Cases::operator()...;
+};
+
+}  // namespace
+
+ConfirmationSpec ConfirmationSpec::make(const PorvalisModel::Confirmation& confirmation, const NameOf& nameOf,
+                                        const NamesOf& namesOf) {
+    using C = PorvalisModel::Confirmation;
+    return std::visit(
+        Overloaded{
+            [&](const C::Remove& remove) -> ConfirmationSpec {
+                return {Hub::confirmRemove(nameOf(remove.id), remove.running),
+                        Hub::confirmRemoveMessage(),
+                        {{Hub::confirmTrashButton(remove.running),
+                          Role::destructive,
+                          {Action::Kind::remove, {remove.id}}},
+                         {Hub::confirmCancel(), Role::cancel, {}}}};
+            },
+            [&](const C::UpdateRunning& update) -> ConfirmationSpec {
+                return {Hub::confirmUpdateRunning(nameOf(update.id)),
+                        Hub::confirmUpdateRunningMessage(),
+                        {{Hub::confirmQuitAndUpdate(), Role::none, {Action::Kind::runUpdate, {update.id}}},
+                         {Hub::confirmNotNow(), Role::cancel, {}}}};
+            },
+            [&](const C::UpdateAll& all) -> ConfirmationSpec {
+                auto everything = all.others;
+                everything.insert(everything.end(), all.running.begin(), all.running.end());
+                const auto names = namesOf(all.running);
+                ConfirmationSpec spec{
+                    Hub::confirmUpdateAllRunning(static_cast<std::int64_t>(all.running.size())),
+                    Hub::confirmUpdateAllRunningMessage(names),
+                    {{Hub::confirmQuitAndUpdate(),
+                      Role::none,
+                      {Action::Kind::startUpdates, std::move(everything)}}}};
+                if (!all.others.empty()) {
+                    spec.buttons.push_back(
+                        {Hub::confirmUpdateOthers(), Role::none, {Action::Kind::startUpdates, all.others}});
+                }
+                spec.buttons.push_back({Hub::confirmCancel(), Role::cancel, {}});
+                return spec;
+            },
+        },
+        confirmation.value);
+}
+
+}  // namespace porvalis
