@@ -37,20 +37,25 @@ endfunction()
 
 # Copies a module's Resources/ folder as <Module>_<Module>.bundle/Contents/Resources into dest_dir
 # whenever a resource changes; the bundle is found beside the executable or in the app's Resources.
+# Executables that share a folder share one copy, so parallel builds never write it twice at once.
 function(porvalis_resource_bundle target module dest_dir)
   set(bundle ${dest_dir}/${module}_${module}.bundle)
-  file(GLOB_RECURSE resources CONFIGURE_DEPENDS ${PORVALIS_ROOT}/${module}/Resources/*)
-  string(MAKE_C_IDENTIFIER "${target}_${module}" stamp_name)
-  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${stamp_name}.stamp)
-  add_custom_command(OUTPUT ${stamp}
-    COMMAND ${CMAKE_COMMAND} -E rm -rf ${bundle}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${bundle}/Contents/Resources
-    COMMAND ${CMAKE_COMMAND} -E copy_directory ${PORVALIS_ROOT}/${module}/Resources
-            ${bundle}/Contents/Resources
-    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-    DEPENDS ${resources}
-    VERBATIM)
-  add_custom_target(${stamp_name}_resources DEPENDS ${stamp})
+  file(RELATIVE_PATH relative_dest ${CMAKE_BINARY_DIR} ${dest_dir})
+  string(MAKE_C_IDENTIFIER "${relative_dest}_${module}" stamp_name)
+  if(NOT TARGET ${stamp_name}_resources)
+    file(GLOB_RECURSE resources CONFIGURE_DEPENDS ${PORVALIS_ROOT}/${module}/Resources/*)
+    set(stamp ${CMAKE_BINARY_DIR}/resource-stamps/${stamp_name}.stamp)
+    add_custom_command(OUTPUT ${stamp}
+      COMMAND ${CMAKE_COMMAND} -E rm -rf ${bundle}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${bundle}/Contents/Resources
+      COMMAND ${CMAKE_COMMAND} -E copy_directory ${PORVALIS_ROOT}/${module}/Resources
+              ${bundle}/Contents/Resources
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/resource-stamps
+      COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+      DEPENDS ${resources}
+      VERBATIM)
+    add_custom_target(${stamp_name}_resources DEPENDS ${stamp})
+  endif()
   add_dependencies(${target} ${stamp_name}_resources)
 endfunction()
 

@@ -62,7 +62,7 @@ QObject* alertElement(const QString& text) {
     if (auto* window = mainWindow()) {
         if (auto* item = alertItem(window, text)) return item;
     }
-    return qApp;
+    return qGuiApp;
 }
 
 void say(const QString& text) {

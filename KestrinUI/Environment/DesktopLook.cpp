@@ -65,7 +65,7 @@ DesktopLook::DesktopLook(const QDBusConnection& bus, QObject* parent) : QObject(
     // The slot's argument type must be known by name before connecting, or the signal never arrives.
     qRegisterMetaType<QDBusVariant>();
     shown_ = values();
-    if (qApp) qApp->installEventFilter(this);
+    if (qGuiApp) qGuiApp->installEventFilter(this);
     if (!bus.isConnected()) {
         QMetaObject::invokeMethod(this, &DesktopLook::settingsRead, Qt::QueuedConnection);
         return;
@@ -94,7 +94,7 @@ DesktopLook::DesktopLook(const QDBusConnection& bus, QObject* parent) : QObject(
 }
 
 DesktopLook* DesktopLook::instance() {
-    static auto* look = new DesktopLook(QDBusConnection::sessionBus(), qApp);
+    static auto* look = new DesktopLook(QDBusConnection::sessionBus(), qGuiApp);
     return look;
 }
 
@@ -158,7 +158,7 @@ void DesktopLook::setReduceTransparencyOverride(const QVariant& value) {
 }
 
 bool DesktopLook::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange) refresh();
+    if (watched == qGuiApp && event->type() == QEvent::ApplicationPaletteChange) refresh();
     return QObject::eventFilter(watched, event);
 }
 

@@ -76,14 +76,14 @@ void RecorderController::startRecording() {
     // after the click that started recording.
     startWindow_ = field_ ? static_cast<QWindow*>(field_->window()) : QGuiApplication::focusWindow();
     observers_.append(
-        connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
             if (state != Qt::ApplicationActive) stopRecording();
         }));
     if (startWindow_)
         observers_.append(connect(startWindow_, &QWindow::activeChanged, this, [this] {
             if (startWindow_ && !startWindow_->isActive()) stopRecording();
         }));
-    qApp->installEventFilter(this);
+    qGuiApp->installEventFilter(this);
     filtering_ = true;
 }
 
@@ -91,7 +91,7 @@ void RecorderController::stopRecording() {
     if (!recording_ && !filtering_) return;
     recording_ = false;
     emit recordingChanged();
-    if (filtering_) qApp->removeEventFilter(this);
+    if (filtering_) qGuiApp->removeEventFilter(this);
     filtering_ = false;
     for (const auto& observer : std::as_const(observers_)) disconnect(observer);
     observers_.clear();

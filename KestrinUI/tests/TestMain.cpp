@@ -1,13 +1,14 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <gmock/gmock.h>
-#include <QGuiApplication>
+#include <QApplication>
 
 Q_IMPORT_QML_PLUGIN(KestrinUIPlugin)
 
-// The kit's types need a GUI application; the offscreen platform gives one without a display.
+// The kit links Qt Widgets (its file panels), so its tests run the widgets application that Qt
+// Test then expects; the offscreen platform gives one without a display.
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,5 +1,5 @@
 #include <gmock/gmock.h>
-#include <QGuiApplication>
+#include <QApplication>
 
 #include "tests/support/ScratchHome.h"
 
@@ -8,7 +8,7 @@
 int main(int argc, char** argv) {
     const support::ScratchHome home;
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();
 }

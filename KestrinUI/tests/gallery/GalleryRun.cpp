@@ -4,7 +4,7 @@
 // both looks. Runs on a display server so that shader effects draw.
 #include <QDir>
 #include <QEventLoop>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -90,7 +90,7 @@ std::unique_ptr<QQuickWindow> show(QQmlEngine& engine, const QString& entryPath)
 
 int runGallery(int argc, char** argv, const QString& entryDir,
                const std::function<void(QQmlEngine&)>& setup) {
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s SHOT_DIR\n", argv[0]);
         return 2;
