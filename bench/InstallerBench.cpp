@@ -1,7 +1,9 @@
 // One install of a sealed 100 MiB zip app of 4,000 files from the local site through the
 // Installer and its live Env, against the same work done by the standard tools in the same run:
 // `curl` download, `openssl dgst -sha256`, `bsdtar -xf`, `mv`. The Installer does strictly more
-// (it also checks the seal of every file), and should still be no slower than the tool chain.
+// (it also checks the seal of every file), yet should take at most 0.85 of the tool chain's time:
+// it hashes the body while it arrives and the seal's files on several threads, so its "digest and
+// unpack" phase is the unpacking alone.
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -12,10 +14,10 @@
 #include <stdexcept>
 
 #include "Platform/CodeSigning/Seal.h"
+#include "Platform/Crypto/Sha256.h"
 #include "Platform/Process/Process.h"
 #include "PorvalisCore/Catalog/Net.h"
 #include "PorvalisCore/Installer/Installer.h"
-#include "PorvalisCore/Unpack/FileHash.h"
 #include "tests/support/SampleApp.h"
 #include "tests/support/SampleArchives.h"
 #include "tests/support/TempDir.h"
@@ -31,7 +33,7 @@ namespace {
 
 constexpr int fileCount = 4000;
 constexpr std::size_t fileBytes = (100u << 20) / fileCount;
-constexpr int rounds = 3;
+constexpr int rounds = 5;
 const std::string appId = "com.quellmark.bench";
 
 double seconds(Clock::duration duration) {
@@ -79,7 +81,7 @@ int main() {
     const auto app = makeApp(dir.path() / "source", signing);
     const auto zip = dir.path() / "Bench.zip";
     support::zipItem(app, zip);
-    const auto digest = porvalis::FileHash::sha256(zip);
+    const auto digest = platform::Sha256::ofFile(zip);
 
     support::TestSite site;
     porvalis::Net::session().configure(site.settings());
@@ -89,14 +91,14 @@ int main() {
     }
     const auto url = support::TestSite::url("/apps/bench.zip");
     const porvalis::PorvalisCatalog::Download download{url, porvalis::PorvalisCatalog::Download::Kind::zip,
-                                                       digest.bytes, digest.hex};
+                                                       digest.bytes, digest.hex()};
     const porvalis::PorvalisCatalog::Row row{appId,    "Bench", "", "", url, false, "1.0", 7, "26.0",
                                              download, {},      {}, {}, {},  {},    false, {}};
 
-    // The Installer, phase by phase from its change callback and the time spent in the seal check.
+    // One install by the Installer, phase by phase from its change callback and the time spent in
+    // the seal check.
     const auto root = dir.path() / "Applications";
-    Phases ours{1e9};
-    for (int i = 0; i < rounds; ++i) {
+    const auto install = [&] {
         fs::remove_all(root);
         fs::create_directories(root);
         std::mutex lock;
@@ -125,12 +127,11 @@ int main() {
         if (end != JobState::installed(root / "Bench.app"))
             throw std::runtime_error("the install ended " + end.description());
         const auto verifying = entered.at(2), installing = entered.at(3), installed = entered.at(4);
-        Phases phases{seconds(verifying - start), seconds(installing - verifying - sealTime),
+        return Phases{seconds(verifying - start), seconds(installing - verifying - sealTime),
                       seconds(sealTime), seconds(installed - installing)};
-        if (phases.total() < ours.total()) ours = phases;
-    }
+    };
 
-    // The standard tools on the same archive from the same site.
+    // The same work by the standard tools on the same archive from the same site.
     const auto settings = site.settings();
     std::vector<std::string> curl = {"curl", "-sS", "--fail", "--cacert", settings.caFile->string()};
     for (const auto& entry : settings.connectTo) {
@@ -140,8 +141,7 @@ int main() {
     const auto file = dir.path() / "tools" / "download.zip";
     const auto unpacked = dir.path() / "tools" / "unpacked";
     curl.insert(curl.end(), {"-o", file.string(), url.absoluteString()});
-    Phases tools{1e9};
-    for (int i = 0; i < rounds; ++i) {
+    const auto useTools = [&] {
         fs::remove_all(dir.path() / "tools");
         fs::remove_all(root);
         fs::create_directories(unpacked);
@@ -154,16 +154,22 @@ int main() {
         const auto t2 = Clock::now();
         run({"mv", (unpacked / "Bench.app").string(), (root / "Bench.app").string()});
         const auto t3 = Clock::now();
-        Phases phases{seconds(t1 - t0), seconds(t2 - t1), 0, seconds(t3 - t2)};
-        if (phases.total() < tools.total()) tools = phases;
+        return Phases{seconds(t1 - t0), seconds(t2 - t1), 0, seconds(t3 - t2)};
+    };
+
+    // Rounds alternate, so that a busy moment of a shared machine weighs on both sides alike.
+    Phases ours{1e9}, tools{1e9};
+    for (int i = 0; i < rounds; ++i) {
+        if (const auto phases = install(); phases.total() < ours.total()) ours = phases;
+        if (const auto phases = useTools(); phases.total() < tools.total()) tools = phases;
     }
 
-    std::printf("%-22s %10s %10s\n", "phase (best of 3)", "Installer", "tools");
+    std::printf("%-22s %10s %10s\n", "phase (best of 5)", "Installer", "tools");
     std::printf("%-22s %9.3fs %9.3fs\n", "download", ours.download, tools.download);
     std::printf("%-22s %9.3fs %9.3fs\n", "digest and unpack", ours.digestAndUnpack, tools.digestAndUnpack);
     std::printf("%-22s %9.3fs %10s\n", "seal check", ours.seal, "-");
     std::printf("%-22s %9.3fs %9.3fs\n", "move into the root", ours.move, tools.move);
     std::printf("%-22s %9.3fs %9.3fs\n", "total", ours.total(), tools.total());
-    std::printf("Installer / tools ratio: %.3f (target <= 1.0)\n", ours.total() / tools.total());
+    std::printf("Installer / tools ratio: %.3f (target <= 0.85)\n", ours.total() / tools.total());
     return 0;
 }

@@ -54,18 +54,49 @@ function(porvalis_resource_bundle target module dest_dir)
   add_dependencies(${target} ${stamp_name}_resources)
 endfunction()
 
-# One GoogleTest executable from <module>/tests/*.cpp, discovered by CTest when the tests run.
+# Qt programs that draw a scene or a window end, under ASan, with a leak from a plugin that Qt has
+# unloaded by then, so no suppression can name it: such tests add this to their ENVIRONMENT to turn
+# the exit leak check off. Their C++ logic is leak-checked by the tests without a scene.
+set(PORVALIS_SCENE_TEST_ENV "ASAN_OPTIONS=detect_leaks=0")
+
+# The module's GoogleTest executables from <module>/tests/*.cpp, discovered by CTest when the tests
+# run. The files named in THREADS hold tests that start threads, directly or through the code they
+# test (a local site, a queue, an installer job, a seal check); they form <target>Threads, labelled
+# "threads" in place of LABELS (discovered tests take one label: a list would be split into other
+# properties), which the TSan build alone compiles and runs (target porvalis_thread_tests).
+add_custom_target(porvalis_thread_tests)
 function(porvalis_add_tests target)
-  cmake_parse_arguments(ARG "" "" "LIBS;BUNDLES;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABELS" "LIBS;BUNDLES;THREADS;DEPENDS;DEFINITIONS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
-  if(NOT sources)
-    return()
-  endif()
-  add_executable(${target} ${sources})
-  target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main porvalis_warnings)
-  foreach(module IN LISTS ARG_BUNDLES)
-    porvalis_resource_bundle(${target} ${module} ${CMAKE_CURRENT_BINARY_DIR})
+  set(threaded)
+  foreach(name IN LISTS ARG_THREADS)
+    set(file ${CMAKE_CURRENT_SOURCE_DIR}/tests/${name})
+    if(NOT file IN_LIST sources)
+      message(FATAL_ERROR "${target}: no test file tests/${name}")
+    endif()
+    list(REMOVE_ITEM sources ${file})
+    list(APPEND threaded ${file})
   endforeach()
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "PORVALIS_TEST_SUPPORT=${PORVALIS_ROOT}/tests/support")
+  if(sources)
+    porvalis_test_executable(${target} "${sources}" "${ARG_LABELS}")
+  endif()
+  if(threaded)
+    porvalis_test_executable(${target}Threads "${threaded}" threads)
+    add_dependencies(porvalis_thread_tests ${target}Threads)
+  endif()
+endfunction()
+
+# One test executable of porvalis_add_tests, with its caller's LIBS, DEFINITIONS, DEPENDS and BUNDLES.
+function(porvalis_test_executable name files labels)
+  add_executable(${name} ${files})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main porvalis_warnings)
+  target_compile_definitions(${name} PRIVATE ${ARG_DEFINITIONS})
+  foreach(dependency IN LISTS ARG_DEPENDS)
+    add_dependencies(${name} ${dependency})
+  endforeach()
+  foreach(module IN LISTS ARG_BUNDLES)
+    porvalis_resource_bundle(${name} ${module} ${CMAKE_CURRENT_BINARY_DIR})
+  endforeach()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS "${labels}" ENVIRONMENT "PORVALIS_TEST_SUPPORT=${PORVALIS_ROOT}/tests/support")
 endfunction()

@@ -9,7 +9,7 @@ packages=(
   qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtquick-controls
   qml6-module-qtquick-templates qml6-module-qtquick-layouts qml6-module-qtqml-workerscript
   qml6-module-qt5compat-graphicaleffects qml6-module-qttest qml6-module-qtquick-shapes
-  qml6-module-qt-labs-qmlmodels
+  qml6-module-qtquick-dialogs qml6-module-qt-labs-qmlmodels
   libgl1-mesa-dri libglx-mesa0 libegl-mesa0 fonts-dejavu-core
   libcurl4-openssl-dev libssl-dev openssl ca-certificates libarchive-dev libicu-dev
   libplist-dev libplist-utils nlohmann-json3-dev libpugixml-dev libspdlog-dev libfmt-dev

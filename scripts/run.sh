@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Porvalis.app and starts it.
+# Installs what is missing, builds Porvalis.app with its helper programs (not the tests) and starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)"
+cmake --build --preset app -j "$(nproc)"
 exec build/release/Porvalis.app/Contents/MacOS/Porvalis "$@"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test: the headless modules under ASan+UBSan and
-# TSan, the fuzz targets briefly, then the whole project with window tests on a virtual display and
-# a private D-Bus.
+# Installs what is missing, builds and runs every test: the whole project under ASan+UBSan with the
+# window tests on a virtual display and a private D-Bus, the tests that start threads under TSan,
+# then the fuzz targets briefly. Every test has a time limit (the test presets), so a hang fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -11,17 +11,15 @@ runtime=$(mktemp -d)
 trap 'rm -rf "$runtime"' EXIT
 export XDG_RUNTIME_DIR=$runtime
 
-for preset in asan tsan; do
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs"
-  ctest --preset "$preset" -L headless -j "$jobs"
-done
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j "$jobs"
+xvfb-run -a -s '-screen 0 1280x800x24' dbus-run-session -- ctest --preset asan -j "$jobs"
+
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j "$jobs"
+ctest --preset tsan -j "$jobs"
 
 # The readers of outside text under libFuzzer, briefly.
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs"
 ctest --preset fuzz -j "$jobs"
-
-cmake --preset ci >/dev/null
-cmake --build --preset ci -j "$jobs"
-xvfb-run -a -s '-screen 0 1280x800x24' dbus-run-session -- ctest --preset ci -j "$jobs"

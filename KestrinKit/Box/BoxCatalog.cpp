@@ -1,5 +1,6 @@
 #include "KestrinKit/Box/BoxCatalog.h"
 
+#include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "KestrinKit/Text/Copy.h"

@@ -1,5 +1,6 @@
 #include "KestrinKit/Permissions/GrantMemory.h"
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <system_error>
 

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "KestrinKit/Permissions/FullDiskAccess.h"
 #include "KestrinKit/Permissions/GrantButton.h"

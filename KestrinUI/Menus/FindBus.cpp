@@ -14,4 +14,27 @@ FindBus* FindBus::create(QQmlEngine*, QJSEngine*) {
     return &instance();
 }
 
+void FindBus::holdCommand(QWindow* window) {
+    if (!window) return;
+    if (commands_[window]++ == 0) {
+        connect(window, &QObject::destroyed, this, [this, window] {
+            commands_.remove(window);
+            ++revision_;
+            emit commandsChanged();
+        });
+    }
+    ++revision_;
+    emit commandsChanged();
+}
+
+void FindBus::releaseCommand(QWindow* window) {
+    if (!window || !commands_.contains(window)) return;
+    if (--commands_[window] <= 0) {
+        commands_.remove(window);
+        disconnect(window, &QObject::destroyed, this, nullptr);
+    }
+    ++revision_;
+    emit commandsChanged();
+}
+
 }  // namespace kestrin::ui

@@ -1,5 +1,6 @@
 #pragma once
 #include <QtQml/qqmlregistration.h>
+#include <QHash>
 #include <QObject>
 #include <QWindow>
 
@@ -10,10 +11,13 @@ namespace kestrin::ui {
 
 // The family's find notification ("kestrin.find"): Find in a menu or a shortcut posts it with the
 // window it is meant for, or null when there is none; each find field listens for its own window.
+// A window's Find command holds its window here, so that a find field there leaves Ctrl+F to it
+// (two shortcuts on the same keys would both go quiet).
 class FindBus : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    Q_PROPERTY(int commandsRevision READ commandsRevision NOTIFY commandsChanged)
 
 public:
     static FindBus& instance();
@@ -22,11 +26,20 @@ public:
 
     Q_INVOKABLE void post(QWindow* window) { emit findRequested(window); }
 
+    Q_INVOKABLE void holdCommand(QWindow* window);
+    Q_INVOKABLE void releaseCommand(QWindow* window);
+    Q_INVOKABLE bool hasCommand(QWindow* window) const { return window && commands_.value(window) > 0; }
+    int commandsRevision() const { return revision_; }
+
 signals:
     void findRequested(QWindow* window);
+    void commandsChanged();
 
 private:
     FindBus() = default;
+
+    QHash<QWindow*, int> commands_;
+    int revision_ = 0;
 };
 
 }  // namespace kestrin::ui

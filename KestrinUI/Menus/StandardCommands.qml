@@ -9,6 +9,25 @@ Item {
 
     signal settingsRequested()
 
+    // The window whose Find command this is, held on the bus so that find fields leave Ctrl+F here.
+    property var heldWindow: null
+
+    function holdWindow() {
+        if (commands.heldWindow === commands.Window.window)
+            return
+        if (commands.heldWindow)
+            FindBus.releaseCommand(commands.heldWindow)
+        commands.heldWindow = commands.Window.window
+        if (commands.heldWindow)
+            FindBus.holdCommand(commands.heldWindow)
+    }
+    Component.onCompleted: holdWindow()
+    Window.onWindowChanged: holdWindow()
+    Component.onDestruction: {
+        if (commands.heldWindow)
+            FindBus.releaseCommand(commands.heldWindow)
+    }
+
     Shortcut {
         sequence: "Ctrl+,"
         onActivated: commands.settingsRequested()

@@ -24,7 +24,8 @@ struct PaneCommand {
     const char* gnome;
     const char* kde;
 };
-constexpr std::array<PaneCommand, 8> paneCommands{{
+constexpr std::array<PaneCommand, 9> paneCommands{{
+    {"", "privacy", ""},
     {"Privacy_Accessibility", "universal-access", "kcm_access"},
     {"Privacy_ScreenCapture", "applications", ""},
     {"Privacy_Microphone", "microphone", "kcm_pulseaudio"},
@@ -96,6 +97,11 @@ const QUrl& photos() {
 }
 const QUrl& fullDiskAccess() {
     static const QUrl url = privacy("Privacy_AllFiles");
+    return url;
+}
+
+const QUrl& privacyPage() {
+    static const QUrl url(QStringLiteral("x-apple.systempreferences:") + privacyPane);
     return url;
 }
 

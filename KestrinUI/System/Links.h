@@ -26,6 +26,8 @@ const QUrl& camera();
 const QUrl& inputMonitoring();
 const QUrl& photos();
 const QUrl& fullDiskAccess();
+// The privacy page itself, for a permission without a pane of its own.
+const QUrl& privacyPage();
 
 // Opens `url` through `calls` when there is one; nothing otherwise.
 void open(const std::optional<QUrl>& url, const MacCalls& calls = MacCalls::live());

@@ -23,6 +23,8 @@ class Fonts : public QObject {
     Q_PROPERTY(QFont medium12 READ medium12 CONSTANT)
     Q_PROPERTY(QFont regular13 READ regular13 CONSTANT)
     Q_PROPERTY(QFont regular11p5 READ regular11p5 CONSTANT)
+    Q_PROPERTY(QFont regular12p5 READ regular12p5 CONSTANT)
+    Q_PROPERTY(QFont medium11p5 READ medium11p5 CONSTANT)
     Q_PROPERTY(QFont monospaced13 READ monospaced13 CONSTANT)
 
 public:
@@ -44,6 +46,8 @@ public:
     QFont medium12() const { return font(12, QFont::Medium); }
     QFont regular13() const { return font(13, QFont::Normal); }
     QFont regular11p5() const { return font(11.5, QFont::Normal); }
+    QFont regular12p5() const { return font(12.5, QFont::Normal); }
+    QFont medium11p5() const { return font(11.5, QFont::Medium); }
     // The desktop's fixed-width face at the size of `regular13`.
     QFont monospaced13() const;
 };

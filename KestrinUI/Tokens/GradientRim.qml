@@ -11,6 +11,8 @@ Shape {
     property real line: 1
     property color topColor
     property color bottomColor
+    // Where, from the top, `bottomColor` is reached; below it stays.
+    property real gradientEnd: height
 
     Accessible.ignored: true
     // Shapes draw their edges smooth only when multisampled.
@@ -23,7 +25,7 @@ Shape {
         strokeColor: "transparent"
         fillRule: ShapePath.OddEvenFill
         fillGradient: LinearGradient {
-            x1: 0; y1: 0; x2: 0; y2: root.height
+            x1: 0; y1: 0; x2: 0; y2: root.gradientEnd
             GradientStop { position: 0; color: root.topColor }
             GradientStop { position: 1; color: root.bottomColor }
         }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "KestrinUI/AppContext/AppContext.h"
 #include "tests/support/ScopedEnv.h"

@@ -41,16 +41,19 @@ std::string detachedSignature(const std::string& content, const SigningIdentity&
 
 PropertyList::Dictionary listFiles(const fs::path& bundle) {
     PropertyList::Dictionary files;
+    std::vector<std::string> regular;
     for (const auto& [key, entry] : seal::listEntries(bundle)) {
         if (entry.kind == seal::Entry::other) refuse("not a file or symbolic link: " + key);
-        if (entry.kind == seal::Entry::symlink) {
+        if (entry.kind == seal::Entry::symlink)
             files.emplace(key, PropertyList{PropertyList::Dictionary{{seal::symlinkKey, {entry.target}}}});
-        } else {
-            const auto digest = seal::sha256File(bundle / key);
-            files.emplace(key, PropertyList{PropertyList::Dictionary{
-                                   {seal::digestKey, {PropertyList::Data(digest.begin(), digest.end())}}}});
-        }
+        else
+            regular.push_back(key);
     }
+    const auto digests = seal::sha256Files(bundle, regular);
+    for (std::size_t i = 0; i < regular.size(); ++i)
+        files.emplace(regular[i],
+                      PropertyList{PropertyList::Dictionary{
+                          {seal::digestKey, {PropertyList::Data(digests[i].begin(), digests[i].end())}}}});
     return files;
 }
 

@@ -1,13 +1,14 @@
 #include "Platform/CodeSigning/SealFormat.h"
 
 #include <fcntl.h>
-#include <openssl/evp.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
-#include <memory>
+#include <exception>
 #include <system_error>
-#include <vector>
+#include <thread>
 
 namespace platform::seal {
 namespace {
@@ -87,16 +88,31 @@ std::vector<std::string> strayItems(const std::filesystem::path& bundle) {
     return stray;
 }
 
-Digest sha256File(const std::filesystem::path& file) {
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-    if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1)
-        throw std::system_error(std::make_error_code(std::errc::not_enough_memory), "SHA-256");
-    readChunks(file, [&](const unsigned char* bytes, std::size_t count) {
-        EVP_DigestUpdate(context.get(), bytes, count);
-    });
-    Digest digest{};
-    EVP_DigestFinal_ex(context.get(), digest.data(), nullptr);
-    return digest;
+std::vector<Digest> sha256Files(const std::filesystem::path& bundle, const std::vector<std::string>& keys) {
+    std::vector<Digest> digests(keys.size());
+    std::vector<std::exception_ptr> errors(keys.size());
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i = next++; i < keys.size(); i = next++) {
+            try {
+                digests[i] = Sha256::ofFile(bundle / keys[i], Sha256::Links::refuse).value;
+            } catch (const std::system_error&) {
+                errors[i] = std::current_exception();
+            }
+        }
+    };
+    // An app's files are many and mostly small: several readers keep the disk and the cores busy
+    // where one would wait for each file in turn.
+    const std::size_t helpers =
+        std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()), 8, keys.size()});
+    {
+        std::vector<std::jthread> threads;
+        for (std::size_t i = 1; i < helpers; ++i) threads.emplace_back(work);
+        work();
+    }
+    for (const auto& error : errors)
+        if (error) std::rethrow_exception(error);
+    return digests;
 }
 
 std::string readFile(const std::filesystem::path& file, std::size_t maxBytes) {

@@ -1,12 +1,13 @@
 #pragma once
 // The sealed-bundle format shared by sealing and checking; internal to the code-signing layer.
-#include <array>
 #include <cstddef>
 #include <filesystem>
 #include <limits>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "Platform/Crypto/Sha256.h"
 
 namespace platform::seal {
 
@@ -29,7 +30,7 @@ inline constexpr const char* filesKey = "files";
 inline constexpr const char* digestKey = "sha256";
 inline constexpr const char* symlinkKey = "symlink";
 
-using Digest = std::array<unsigned char, 32>;
+using Digest = Sha256::Value;
 
 // One item of a bundle's tree, by its path relative to the bundle ("Contents/Info.plist").
 struct Entry {
@@ -45,8 +46,10 @@ std::map<std::string, Entry> listEntries(const std::filesystem::path& bundle);
 // Notarization), by path relative to the bundle: nothing the seal lists may hide there.
 std::vector<std::string> strayItems(const std::filesystem::path& bundle);
 
-// Throws std::system_error; a symbolic link is refused rather than followed.
-Digest sha256File(const std::filesystem::path& file);
+// The digests of the bundle's files at `keys` (relative paths), in their order, read on several
+// threads at once. A symbolic link is refused rather than followed. Throws the std::system_error
+// of the first key, in order, whose file cannot be read.
+std::vector<Digest> sha256Files(const std::filesystem::path& bundle, const std::vector<std::string>& keys);
 
 // Throws std::system_error, also when the file is longer than `maxBytes`.
 std::string readFile(const std::filesystem::path& file,

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -233,20 +235,32 @@ Seal readVerifiedSeal(const fs::path& bundle, detail::StaticCodeMemo& memo) {
 
 void validateResources(const fs::path& bundle, const Seal& sealed, bool strict) {
     const auto present = seal::listEntries(bundle);
+    // Files are hashed together, on several threads, up to the first sealed item that is missing
+    // or of another kind; the first difference in the seal's order is reported, as one by one.
+    std::vector<std::string> files;
+    std::vector<const PropertyList::Data*> expectedDigests;
+    std::optional<std::string> firstMismatch;
     for (const auto& [key, expected] : sealed.files()) {
         const auto found = present.find(key);
-        if (found == present.end()) fail(CodeSigningError::resourceModified, key);
-        if (const auto* target = expected.find(seal::symlinkKey)) {
-            if (found->second.kind != seal::Entry::symlink || found->second.target != *target->string())
-                fail(CodeSigningError::resourceModified, key);
-            continue;
+        const auto* target = expected.find(seal::symlinkKey);
+        const bool sameKind =
+            found != present.end() &&
+            (target ? found->second.kind == seal::Entry::symlink && found->second.target == *target->string()
+                    : found->second.kind == seal::Entry::file);
+        if (!sameKind) {
+            firstMismatch = key;
+            break;
         }
-        if (found->second.kind != seal::Entry::file) fail(CodeSigningError::resourceModified, key);
-        const auto& digest = *expected.find(seal::digestKey)->data();
-        const auto actual = seal::sha256File(bundle / key);
-        if (!std::equal(actual.begin(), actual.end(), digest.begin(), digest.end()))
-            fail(CodeSigningError::resourceModified, key);
+        if (target) continue;
+        files.push_back(key);
+        expectedDigests.push_back(expected.find(seal::digestKey)->data());
     }
+    const auto digests = seal::sha256Files(bundle, files);
+    for (std::size_t i = 0; i < files.size(); ++i)
+        if (!std::equal(digests[i].begin(), digests[i].end(), expectedDigests[i]->begin(),
+                        expectedDigests[i]->end()))
+            fail(CodeSigningError::resourceModified, files[i]);
+    if (firstMismatch) fail(CodeSigningError::resourceModified, *firstMismatch);
     if (!strict) return;
     for (const auto& [key, entry] : present) {
         if (!sealed.files().count(key)) fail(CodeSigningError::resourceModified, key);

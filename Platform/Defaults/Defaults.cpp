@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "Platform/Files/AtomicWrite.h"

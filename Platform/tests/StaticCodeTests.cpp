@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <vector>
 
 #include "Platform/CodeSigning/CodeSigningError.h"
 #include "Platform/CodeSigning/Seal.h"
@@ -286,3 +288,38 @@ TEST_F(StaticCodeTest, SigningInformationReadsTheSealWithoutVerifying) {
 }
 
 }  // namespace
+
+// The files are hashed on several threads, yet the difference named is the first in the seal's
+// order, whatever kind it is and whichever thread met it.
+TEST_F(StaticCodeTest, TheFirstDifferenceInTheSealsOrderIsNamed) {
+    const auto name = [](int i) { return "Contents/Resources/f" + std::to_string(10 + i); };
+    const struct {
+        const char* case_;
+        std::vector<int> changed, removed;
+        std::optional<int> named;
+    } cases[] = {
+        {"untouched", {}, {}, std::nullopt},
+        {"two files changed", {70, 12}, {}, 12},
+        {"changed after a removed one", {50}, {20}, 20},
+        {"changed before a removed one", {3}, {5}, 3},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.case_);
+        const auto app = dir_.path() / ("Many" + std::to_string(index++) + ".app");
+        std::map<std::string, std::string> files;
+        for (int i = 0; i < 80; ++i) files[name(i)] = std::string(1000 + i, static_cast<char>('a' + i % 26));
+        support::makeApp(app, "com.test.many", files);
+        platform::sealBundle(app, "com.test.many", {}, signing_.developerID());
+        for (const int i : c.changed) support::write(app / name(i), "changed");
+        for (const int i : c.removed) fs::remove(app / name(i));
+        try {
+            StaticCode::createWithPath(app)->checkValidity(0, nullptr);
+            EXPECT_FALSE(c.named);
+        } catch (const std::system_error& error) {
+            ASSERT_TRUE(c.named) << error.what();
+            EXPECT_EQ(error.code(), CodeSigningError::resourceModified);
+            EXPECT_EQ(std::string(error.what()).rfind(name(*c.named) + ":", 0), 0u) << error.what();
+        }
+    }
+}

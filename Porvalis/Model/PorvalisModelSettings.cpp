@@ -1,3 +1,4 @@
+#include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "KestrinUI/AppContext/AppContext.h"

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QThread>
 #include <exception>
+#include <nlohmann/json.hpp>
 #include <system_error>
 #include <utility>
 

@@ -4,7 +4,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
+#include <mutex>
+#include <string>
 #include <system_error>
+#include <thread>
 
 #include "Platform/Http/HttpError.h"
 #include "PorvalisCore/Catalog/MakerSite.h"
@@ -16,8 +20,73 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Hashes, on a thread of its own, the bytes it is given, a block at a time: the transfer's thread
+// then only receives and writes, and the digest costs the download almost no time.
+class BlockHasher {
+public:
+    BlockHasher() = default;
+    ~BlockHasher() {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        changed_.notify_all();
+    }
+    BlockHasher(const BlockHasher&) = delete;
+    BlockHasher& operator=(const BlockHasher&) = delete;
+
+    void add(std::string_view bytes) {
+        filling_.append(bytes);
+        if (filling_.size() >= blockSize) hand();
+    }
+
+    platform::Sha256::Digest finish() {
+        hand();
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return !busy_; });
+        return sha_.finish();
+    }
+
+private:
+    static constexpr std::size_t blockSize = 1 << 20;
+
+    // Waits until the previous block is hashed, then hands over the one being filled.
+    void hand() {
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [&] { return !busy_; });
+            std::swap(filling_, handed_);
+            busy_ = true;
+        }
+        changed_.notify_all();
+        filling_.clear();
+    }
+
+    void run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [&] { return busy_ || done_; });
+            if (!busy_) return;
+            lock.unlock();
+            sha_.update(handed_);
+            lock.lock();
+            busy_ = false;
+            changed_.notify_all();
+        }
+    }
+
+    platform::Sha256 sha_;
+    std::string filling_;
+    std::string handed_;  // read by the hashing thread while busy_
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool busy_ = false;
+    bool done_ = false;
+    std::jthread thread_{[this] { run(); }};  // last: started after, and joined before, the rest
+};
+
 // The body lands in a hidden file beside the destination, so the final move stays on one volume;
-// the file is removed on every path but success.
+// the file is removed on every path but success. What is written is hashed on the way.
 class PartFile {
 public:
     explicit PartFile(const fs::path& destination) {
@@ -40,11 +109,13 @@ public:
             if (n < 0 && errno == EINTR) continue;
             if (n < 0)
                 throw std::system_error(errno, std::generic_category(), "cannot write " + path_.string());
-            piece.remove_prefix(static_cast<std::size_t>(n));
+            const auto written = static_cast<std::size_t>(n);
+            digest_.add(piece.substr(0, written));
+            piece.remove_prefix(written);
         }
     }
 
-    void moveTo(const fs::path& destination) {
+    platform::Sha256::Digest moveTo(const fs::path& destination) {
         if (::close(fd_) != 0) {
             fd_ = -1;
             throw std::system_error(errno, std::generic_category(), "cannot write " + path_.string());
@@ -54,12 +125,14 @@ public:
         fs::remove(destination, ignored);
         fs::rename(path_, destination);
         kept_ = true;
+        return digest_.finish();
     }
 
 private:
     fs::path path_;
     int fd_ = -1;
     bool kept_ = false;
+    BlockHasher digest_;
 };
 
 }  // namespace
@@ -72,7 +145,14 @@ void Progress::written(std::int64_t total, std::int64_t expected) {
     report_(fraction);
 }
 
-InstallFailure failure(const std::exception& error) {
+InstallFailure failure(const std::exception& error, std::int64_t expectedBytes) {
+    if (const auto* file = dynamic_cast<const std::system_error*>(&error)) {
+        const auto code = file->code();
+        if (code == std::errc::no_space_on_device ||
+            code == std::error_condition(EDQUOT, std::generic_category()))
+            return InstallFailure::notEnoughSpaceFor(expectedBytes);
+        return InstallFailure::other(file->what());
+    }
     const auto* transfer = dynamic_cast<const platform::HttpError*>(&error);
     if (!transfer) return InstallFailure::offline();
     switch (transfer->kind()) {
@@ -87,19 +167,18 @@ InstallFailure failure(const std::exception& error) {
     }
 }
 
-void fetch(const platform::Url& source, const fs::path& destination, const Report& report,
-           std::int64_t expectedBytes, std::stop_token stop) {
+void transfer(const platform::Url& source, const Sink& sink, const Report& report, std::int64_t expectedBytes,
+              std::stop_token stop) {
     if (!MakerSite::isHost(source)) throw InstallFailure::server();
 
     Progress progress(report);
-    PartFile part(destination);
     platform::HttpSession::Request request;
     request.idleTimeout = std::chrono::seconds(30);
     request.redirect = [&](const platform::Url& target) { return progress.redirect(target); };
     request.progress = [&](std::int64_t received, std::int64_t expected) {
         progress.written(received, expected);
     };
-    request.sink = [&](std::string_view piece) { part.append(piece); };
+    request.sink = sink;
     if (expectedBytes > 0) request.maxBody = expectedBytes;
     request.stop = stop;
 
@@ -110,10 +189,24 @@ void fetch(const platform::Url& source, const fs::path& destination, const Repor
         if (stop.stop_requested() || (transfer && transfer->kind() == platform::HttpError::Kind::cancelled))
             throw CancellationError{};
         if (progress.refusedRedirect()) throw InstallFailure::server();
-        throw failure(error);
+        throw failure(error, expectedBytes);
     }
-    part.moveTo(destination);
+}
+
+platform::Sha256::Digest fetch(const platform::Url& source, const fs::path& destination, const Report& report,
+                               std::int64_t expectedBytes, std::stop_token stop) {
+    platform::Sha256::Digest digest;
+    try {
+        PartFile part(destination);
+        transfer(
+            source, [&](std::string_view piece) { part.append(piece); }, report, expectedBytes, stop);
+        digest = part.moveTo(destination);
+    } catch (const std::system_error& error) {
+        // Making, closing or moving the part file; errors while writing it come through `transfer`.
+        throw failure(error, expectedBytes);
+    }
     report(1.0);
+    return digest;
 }
 
 }  // namespace porvalis::Downloader

@@ -4,16 +4,19 @@
 #include <filesystem>
 #include <functional>
 #include <stop_token>
+#include <string_view>
 
+#include "Platform/Crypto/Sha256.h"
 #include "Platform/Url/Url.h"
 #include "PorvalisCore/Catalog/SiteRedirects.h"
 #include "PorvalisCore/Installer/InstallFailure.h"
 
 namespace porvalis {
 
-// Downloads one app archive from the maker's site into a file, reporting progress. Only HTTPS on
-// the maker's hosts, redirects only to them, only status 200; every failure is a cancellation,
-// `offline` or `server`, so that the interface can tell a missing connection from a refusal.
+// Downloads one app archive from the maker's site into a file, reporting progress and hashing the
+// bytes as they are written. Only HTTPS on the maker's hosts, redirects only to them, only status
+// 200; every failure is a cancellation or an InstallFailure, so that the interface can tell a
+// missing connection from a refusal or a full disk.
 namespace Downloader {
 
 using Report = std::function<void(double fraction)>;
@@ -36,17 +39,26 @@ private:
     double last_ = -1;
 };
 
-// When it returns, `destination` holds the whole body. `expectedBytes` is the catalog's size:
-// a body longer than that is cut off at once (`checksum`), so a misbehaving server cannot fill
-// the disk before the digest is checked. Throws InstallFailure (`server`, `offline`,
-// `checksum`), CancellationError when `stop` is requested, or std::filesystem::filesystem_error
-// when the file cannot be moved into place.
-void fetch(const platform::Url& source, const std::filesystem::path& destination, const Report& report,
-           std::int64_t expectedBytes, std::stop_token stop = {});
+using Sink = std::function<void(std::string_view piece)>;
 
-// `offline` for a missing or broken connection and errors that are not transfer errors,
-// `server` for every other transfer error.
-InstallFailure failure(const std::exception& error);
+// The request of `fetch` with the body handed to `sink` piece by piece: the same checks, progress
+// (without the closing 1) and failures, including those that `sink` throws.
+void transfer(const platform::Url& source, const Sink& sink, const Report& report, std::int64_t expectedBytes,
+              std::stop_token stop = {});
+
+// When it returns, `destination` holds the whole body, and the answer is the digest of exactly the
+// bytes written there, so the file need not be read again to be checked. `expectedBytes` is the
+// catalog's size: a body longer than that is cut off at once (`checksum`), so a misbehaving server
+// cannot fill the disk before the digest is checked. Throws InstallFailure (see `failure`) or
+// CancellationError when `stop` is requested.
+platform::Sha256::Digest fetch(const platform::Url& source, const std::filesystem::path& destination,
+                               const Report& report, std::int64_t expectedBytes, std::stop_token stop = {});
+
+// For a file error (std::system_error) while the body is stored: `notEnoughSpace` for a full disk
+// or quota, with the need of a download of `expectedBytes`, `other` with the error's text for any
+// other. For a transfer error: `offline` for a missing or broken connection, `checksum` for a body
+// past the cap, `server` for the others. `offline` for anything else.
+InstallFailure failure(const std::exception& error, std::int64_t expectedBytes);
 
 }  // namespace Downloader
 }  // namespace porvalis

@@ -1,5 +1,8 @@
 #include "PorvalisCore/Installer/InstallFailure.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace porvalis {
 namespace {
 
@@ -30,6 +33,14 @@ struct Describe {
 };
 
 }  // namespace
+
+InstallFailure InstallFailure::notEnoughSpaceFor(std::int64_t downloadBytes) {
+    // Three times a size beyond a third of the largest count cannot be told: no volume has that
+    // much room, so it fails with the largest count as the need.
+    const auto bytes = std::max<std::int64_t>(downloadBytes, 0);
+    constexpr auto most = std::numeric_limits<std::int64_t>::max();
+    return notEnoughSpace(bytes > most / 3 ? most : bytes * 3);
+}
 
 InstallFailure::InstallFailure(Value value)
     : value_(std::move(value)), text_(std::visit(Describe{}, value_)) {}

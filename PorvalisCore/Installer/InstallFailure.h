@@ -57,6 +57,9 @@ public:
     static InstallFailure notEnoughSpace(std::int64_t needed) {
         return InstallFailure(NotEnoughSpace{needed});
     }
+    // `notEnoughSpace` for a download of `downloadBytes`: an install needs three times its size
+    // (the archive, the unpacked app and room to spare); the largest count when that overflows.
+    static InstallFailure notEnoughSpaceFor(std::int64_t downloadBytes);
     static InstallFailure nameTaken(std::filesystem::path url) {
         return InstallFailure(NameTaken{std::move(url)});
     }

@@ -11,6 +11,7 @@
 #include <system_error>
 #include <variant>
 
+#include "Platform/Crypto/Sha256.h"
 #include "Platform/Files/FileDescriptor.h"
 #include "Platform/Files/RemoveTree.h"
 #include "Platform/Files/Rename.h"
@@ -20,7 +21,6 @@
 #include "PorvalisCore/Installer/CancellationError.h"
 #include "PorvalisCore/Installer/Downloader.h"
 #include "PorvalisCore/Unpack/BundleFacts.h"
-#include "PorvalisCore/Unpack/FileHash.h"
 
 namespace porvalis {
 namespace fs = std::filesystem;
@@ -73,18 +73,14 @@ private:
     fs::path path_;
 };
 
-// The digest, unpacking, signature and bundle checks; the first failing one wins.
+// The digest, unpacking, signature and bundle checks; the first failing one wins. `digest` is the
+// download's digest of the bytes it wrote to `archive`.
 std::variant<fs::path, InstallFailure> checkArchive(const Installer::Env& env, const Row& row,
                                                     const PorvalisCatalog::Download& download,
+                                                    const platform::Sha256::Digest& digest,
                                                     const fs::path& archive, const fs::path& staging,
                                                     std::stop_token stop) {
-    FileHash::Digest digest;
-    try {
-        digest = FileHash::sha256(archive);
-    } catch (const std::exception& error) {
-        return InstallFailure::other(error.what());
-    }
-    if (digest.hex != download.sha256 || digest.bytes != download.bytes) return InstallFailure::checksum();
+    if (digest.hex() != download.sha256 || digest.bytes != download.bytes) return InstallFailure::checksum();
 
     fs::path app;
     try {
@@ -249,13 +245,8 @@ std::optional<InstallFailure> Installer::preflight(const Row& row) const {
     if (isTooOld(row, env_.os)) return InstallFailure::tooOld(row.minimumOS);
     if (!env_.writable(env_.root)) return InstallFailure::notWritable();
     if (const auto free = env_.freeSpace(env_.root)) {
-        // Three times a size beyond a third of the largest count cannot be told: no volume has
-        // that much room, so it fails with the largest count as the need.
-        const auto bytes = std::max<std::int64_t>(row.download->bytes, 0);
-        const auto needed = bytes > std::numeric_limits<std::int64_t>::max() / 3
-                                ? std::numeric_limits<std::int64_t>::max()
-                                : bytes * 3;
-        if (*free < needed) return InstallFailure::notEnoughSpace(needed);
+        auto failure = InstallFailure::notEnoughSpaceFor(row.download->bytes);
+        if (*free < std::get<InstallFailure::NotEnoughSpace>(failure.value()).needed) return failure;
     }
     return std::nullopt;
 }
@@ -286,8 +277,9 @@ void Installer::run(const Row& row, std::stop_token stop) {
     setState(id, JobState::downloading(0));
 
     std::optional<JobState> stopped;
+    platform::Sha256::Digest digest;
     try {
-        env_.download(
+        digest = env_.download(
             download.url, archive, [this, id](double fraction) { progress(id, fraction); }, download.bytes,
             stop);
     } catch (const CancellationError&) {
@@ -309,7 +301,7 @@ void Installer::run(const Row& row, std::stop_token stop) {
         return staging.remove();
     }
     setState(id, JobState::verifying());
-    auto outcome = checkArchive(env_, row, download, archive, staging.path(), closing_.get_token());
+    auto outcome = checkArchive(env_, row, download, digest, archive, staging.path(), closing_.get_token());
     // Closing ends a running unpack tool, which reads as a failed check: the job was cancelled.
     if (std::holds_alternative<InstallFailure>(outcome) && closing_.stop_requested()) {
         stepsSlot.give();

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "Platform/Crypto/Sha256.h"
 #include "Platform/Executors/Executor.h"
 #include "Platform/Files/Volume.h"
 #include "Platform/Log/Logger.h"
@@ -43,11 +44,14 @@ public:
     struct Env {
         std::filesystem::path root;
         CodeCheck::Policy policy = CodeCheck::Policy::release;
-        // When it returns, `destination` holds the whole archive. Throws InstallFailure,
-        // CancellationError, or anything else (counted as offline). `expectedBytes` is the
-        // catalog's size, so that a longer body is cut off before it fills the disk.
-        std::function<void(const platform::Url& source, const std::filesystem::path& destination,
-                           const Report& report, std::int64_t expectedBytes, std::stop_token stop)>
+        // When it returns, `destination` holds the whole archive, and the answer is the digest of
+        // exactly the bytes written there, which is checked against the catalog. Throws
+        // InstallFailure, CancellationError, or anything else (counted as offline).
+        // `expectedBytes` is the catalog's size, so that a longer body is cut off before it fills
+        // the disk.
+        std::function<platform::Sha256::Digest(const platform::Url& source,
+                                               const std::filesystem::path& destination, const Report& report,
+                                               std::int64_t expectedBytes, std::stop_token stop)>
             download;
         std::function<std::optional<std::int64_t>(const std::filesystem::path& folder)> freeSpace =
             &platform::Volume::freeBytes;

@@ -1,6 +1,7 @@
 #include "PorvalisCore/Migration/RenameMigration.h"
 
 #include <exception>
+#include <nlohmann/json.hpp>
 #include <system_error>
 #include <vector>
 

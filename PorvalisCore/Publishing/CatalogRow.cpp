@@ -5,10 +5,10 @@
 #include <pugixml.hpp>
 
 #include "Platform/Bundle/Bundle.h"
+#include "Platform/Crypto/Sha256.h"
 #include "PorvalisCore/Catalog/CatalogError.h"
 #include "PorvalisCore/Publishing/ListingReads.h"
 #include "PorvalisCore/Unpack/BundleFacts.h"
-#include "PorvalisCore/Unpack/FileHash.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -84,7 +84,7 @@ Made make(const fs::path& app, const fs::path& archive, PorvalisCatalog::Downloa
     const auto build = ListingReads::wholeNumber(facts->build);
     if (!build) throw Failure::buildNotANumber(facts->build);
     if (*build < 1) throw Failure::buildBelowOne(*build);
-    const auto digest = FileHash::sha256(archive);
+    const auto digest = platform::Sha256::ofFile(archive);
 
     auto object = row.value_or(json::object());
     object["id"] = facts->id;
@@ -97,9 +97,9 @@ Made make(const fs::path& app, const fs::path& archive, PorvalisCatalog::Downloa
     object["download"] = json{{"url", downloadURL},
                               {"kind", std::string(PorvalisCatalog::Download::raw(kind))},
                               {"bytes", digest.bytes},
-                              {"sha256", digest.hex}};
+                              {"sha256", digest.hex()}};
     if (!object.contains("name")) object["name"] = app.filename().replace_extension().string();
-    return Made{std::move(object), facts->id, facts->version, *build, digest.bytes, digest.hex};
+    return Made{std::move(object), facts->id, facts->version, *build, digest.bytes, digest.hex()};
 }
 
 std::optional<json> findRow(std::string_view id, std::string_view catalog) {

@@ -1,6 +1,7 @@
 #include "PorvalisCore/Publishing/Listing.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "Platform/Url/Url.h"

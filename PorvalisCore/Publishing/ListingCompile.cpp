@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "Platform/Files/AtomicWrite.h"

@@ -1,6 +1,7 @@
 #include "PorvalisCore/Publishing/ListingReads.h"
 
 #include <unicode/utf8.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <charconv>

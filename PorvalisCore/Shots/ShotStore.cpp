@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "BuildSettings.h"
+#include "Platform/Crypto/Sha256.h"
 #include "Platform/Files/FileDescriptor.h"
 #include "Platform/Files/Rename.h"
 #include "Platform/Files/XdgFolders.h"
@@ -19,7 +21,6 @@
 #include "PorvalisCore/Catalog/MakerSite.h"
 #include "PorvalisCore/Catalog/Net.h"
 #include "PorvalisCore/Catalog/SiteRedirects.h"
-#include "PorvalisCore/Unpack/FileHash.h"
 
 namespace porvalis {
 namespace fs = std::filesystem;
@@ -86,7 +87,7 @@ bool isWholeNumber(std::string_view text) {
 
 bool matches(const fs::path& file, const std::string& digest) {
     try {
-        return FileHash::sha256Hex(file) == lowered(digest);
+        return platform::Sha256::ofFile(file).hex() == lowered(digest);
     } catch (const std::system_error&) {
         return false;
     }

@@ -2,9 +2,9 @@
 
 #include <fstream>
 
+#include "Platform/Crypto/Sha256.h"
 #include "PorvalisCore/Catalog/CatalogError.h"
 #include "PorvalisCore/Publishing/CatalogRow.h"
-#include "PorvalisCore/Unpack/FileHash.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -48,8 +48,8 @@ std::string catalog(const json& apps) {
 
 TEST_F(MakeRow, FromNothingNamesEveryFact) {
     const auto made = CatalogRow::make(app("+42", "13.0"), archive(), Kind::zip, url, std::nullopt);
-    const auto digest = porvalis::FileHash::sha256(archive());
-    EXPECT_EQ(made, (CatalogRow::Made{{}, "com.example.velvik", "1.2", 42, digest.bytes, digest.hex}));
+    const auto digest = platform::Sha256::ofFile(archive());
+    EXPECT_EQ(made, (CatalogRow::Made{{}, "com.example.velvik", "1.2", 42, digest.bytes, digest.hex()}));
     EXPECT_EQ(made.json,
               (json{{"id", "com.example.velvik"},
                     {"version", "1.2"},
@@ -57,7 +57,7 @@ TEST_F(MakeRow, FromNothingNamesEveryFact) {
                     {"minimumOS", "13.0"},
                     {"name", "Velvik"},
                     {"download",
-                     {{"url", url}, {"kind", "zip"}, {"bytes", digest.bytes}, {"sha256", digest.hex}}}}));
+                     {{"url", url}, {"kind", "zip"}, {"bytes", digest.bytes}, {"sha256", digest.hex()}}}}));
 }
 
 TEST_F(MakeRow, KeepsNameAndOtherKeysButReplacesDownloadWhole) {

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -35,7 +37,7 @@ protected:
     std::optional<InstallFailure> fetch(const platform::Url& url, std::int64_t expected,
                                         std::stop_token stop = {}) {
         try {
-            Downloader::fetch(
+            digest = Downloader::fetch(
                 url, destination(), [this](double f) { record(f); }, expected, stop);
         } catch (const InstallFailure& failure) {
             return failure;
@@ -59,6 +61,7 @@ protected:
     support::TempDir dir;
     std::mutex mutex;
     std::vector<double> reports;
+    platform::Sha256::Digest digest;
 };
 
 const std::string body(300000, 'a');
@@ -83,6 +86,7 @@ TEST_F(DownloaderTest, OkReplacesTheDestinationAndEndsWithOne) {
     site.serve("/a.zip", body);
     EXPECT_EQ(fetch(TestSite::url("/a.zip"), body.size()), std::nullopt);
     EXPECT_EQ(support::read(destination()), body);
+    EXPECT_EQ(digest, platform::Sha256::ofFile(destination()));
     ASSERT_FALSE(reports.empty());
     EXPECT_EQ(reports.back(), 1.0);
     for (std::size_t i = 1; i + 1 < reports.size(); ++i) EXPECT_GE(reports[i] - reports[i - 1], 0.01);
@@ -146,6 +150,46 @@ TEST_F(DownloaderTest, CancellingDuringTheTransferIsACancellation) {
     EXPECT_THROW(fetch(TestSite::url("/slow.zip"), body.size(), stop.get_token()), CancellationError);
     EXPECT_EQ(support::read(destination()), "earlier");
     expectNoPartialFile();
+}
+
+// A full disk while the body is written is no missing connection: it says how much room the
+// install needs, and other write errors carry their text.
+TEST_F(DownloaderTest, WriteErrorsOfTheSinkAreNoConnectionFailures) {
+    site.serve("/a.zip", body);
+    const struct {
+        const char* name;
+        int error;
+        std::string expect;
+    } cases[] = {
+        {"disk full", ENOSPC, "notEnoughSpace(needed: 900000)"},
+        {"quota exceeded", EDQUOT, "notEnoughSpace(needed: 900000)"},
+        {"device error", EIO, "other(\"cannot write part: Input/output error\")"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int pieces = 0;
+        const auto sink = [&](std::string_view) {
+            if (++pieces == 2) throw std::system_error(c.error, std::generic_category(), "cannot write part");
+        };
+        try {
+            Downloader::transfer(
+                TestSite::url("/a.zip"), sink, [](double) {}, body.size());
+            ADD_FAILURE() << "no failure";
+        } catch (const InstallFailure& failure) {
+            EXPECT_EQ(std::string(failure.what()), c.expect);
+        }
+    }
+}
+
+TEST_F(DownloaderTest, APartFileThatCannotBeMadeIsAnotherFailure) {
+    site.serve("/a.zip", body);
+    try {
+        Downloader::fetch(
+            TestSite::url("/a.zip"), dir.path() / "missing" / "a.zip", [](double) {}, body.size());
+        ADD_FAILURE() << "no failure";
+    } catch (const InstallFailure& failure) {
+        EXPECT_TRUE(std::holds_alternative<InstallFailure::Other>(failure.value())) << failure.what();
+    }
 }
 
 TEST(DownloaderProgress, ReportsInStepsOfAHundredth) {

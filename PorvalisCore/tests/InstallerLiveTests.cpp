@@ -8,10 +8,10 @@
 #include <thread>
 
 #include "Platform/CodeSigning/Seal.h"
+#include "Platform/Crypto/Sha256.h"
 #include "PorvalisCore/Catalog/Net.h"
 #include "PorvalisCore/Installed/InstallRoot.h"
 #include "PorvalisCore/Installer/Installer.h"
-#include "PorvalisCore/Unpack/FileHash.h"
 #include "PorvalisCore/tests/JobStatePrinting.h"
 #include "tests/support/Files.h"
 #include "tests/support/SampleApp.h"
@@ -85,9 +85,9 @@ protected:
             support::zipItem(app, archive);
         else
             support::makeDiskImage(folder, archive);
-        const auto digest = FileHash::sha256(archive);
+        const auto digest = platform::Sha256::ofFile(archive);
         site_->serve(path, support::read(archive));
-        PorvalisCatalog::Download download{TestSite::url(path), kind, digest.bytes, digest.hex};
+        PorvalisCatalog::Download download{TestSite::url(path), kind, digest.bytes, digest.hex()};
         return Row{appId, "Sample", "", "",     TestSite::url("/sample"),
                    false, "1.0",    12, "26.0", download,
                    {},    {},       {}, {},     {},

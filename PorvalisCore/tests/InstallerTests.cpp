@@ -18,9 +18,9 @@
 #include <set>
 #include <thread>
 
+#include "Platform/Crypto/Sha256.h"
 #include "Platform/Executors/SerialQueue.h"
 #include "PorvalisCore/Installer/CancellationError.h"
-#include "PorvalisCore/Unpack/FileHash.h"
 #include "PorvalisCore/tests/JobStatePrinting.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/Files.h"
@@ -149,8 +149,8 @@ protected:
         } else {
             support::zipItem(source / (name + ".app"), result.file);
         }
-        const auto digest = FileHash::sha256(result.file);
-        result.sha256 = digest.hex;
+        const auto digest = platform::Sha256::ofFile(result.file);
+        result.sha256 = digest.hex();
         result.bytes = digest.bytes;
         return result;
     }
@@ -183,6 +183,7 @@ protected:
             report(0.5);
             fs::copy_file(file, destination);
             report(1.0);
+            return platform::Sha256::ofFile(destination);
         };
         env.freeSpace = [](const fs::path&) { return std::optional<std::int64_t>{}; };
         env.writable = [](const fs::path&) { return true; };
@@ -331,7 +332,10 @@ TEST_F(InstallerTest, EndsWithoutDownloadingWhenThereIsNothingToDo) {
         int downloads = 0;
         auto e = env();
         e.installedBuild = [&](const std::string&) { return c.installed; };
-        e.download = [&](auto&&...) { ++downloads; };
+        e.download = [&](auto&&...) {
+            ++downloads;
+            return platform::Sha256::Digest{};
+        };
         Installer installer(e, changes.callback());
         installer.enqueue({row(sample)});
         installer.waitForAll();
@@ -353,7 +357,9 @@ TEST_F(InstallerTest, EachFaultEndsInItsStateAndLeavesTheRootAsItWas) {
     auto wrongSize = row(good);
     wrongSize.download->bytes += 1;
 
-    const auto failWith = [](auto error) { return [error](auto&&...) { throw error; }; };
+    const auto failWith = [](auto error) {
+        return [error](auto&&...) -> platform::Sha256::Digest { throw error; };
+    };
     struct Case {
         const char* name;
         Row row;
@@ -371,7 +377,9 @@ TEST_F(InstallerTest, EachFaultEndsInItsStateAndLeavesTheRootAsItWas) {
          [&](Env& e) { e.download = failWith(std::runtime_error("disk")); }, "failed(offline)"},
         {"cancelled download", row(good), [&](Env& e) { e.download = failWith(CancellationError{}); },
          "cancelled"},
-        {"no archive written", row(good), [&](Env& e) { e.download = [](auto&&...) {}; }, "failed(other(*"},
+        {"nothing written", row(good),
+         [&](Env& e) { e.download = [](auto&&...) { return platform::Sha256::Digest{}; }; },
+         "failed(checksum)"},
         {"wrong digest", wrongDigest, {}, "failed(checksum)"},
         {"wrong size", wrongSize, {}, "failed(checksum)"},
         {"two apps in the archive", row(twoApps), {}, "failed(verification(\"unexpected contents: *"},
@@ -448,7 +456,7 @@ TEST_F(InstallerTest, ProgressIsClampedAndLateReportsAreDropped) {
         report(1.5);
         report(-0.2);
         report(std::nan(""));
-        copy(
+        return copy(
             source, destination, [](double) {}, bytes, stop);
     };
     e.verify = [&](auto&&...) { kept(0.7); };
@@ -471,7 +479,7 @@ TEST_F(InstallerTest, EnqueueSkipsIdentifiersWithARunningJob) {
     e.download = [&](auto&&... arguments) {
         ++downloads;
         valve.wait({});
-        copy(arguments...);
+        return copy(arguments...);
     };
     Installer installer(e, changes_.callback());
     const OpenOnExit opener{valve};
@@ -497,7 +505,7 @@ TEST_F(InstallerTest, CancellationEndsAJobInEachWaitingPhase) {
     e.download = [&](const platform::Url& source, const fs::path& destination,
                      const Installer::Report& report, std::int64_t bytes, std::stop_token stop) {
         if (!downloads.wait(stop)) throw CancellationError{};
-        copy(source, destination, report, bytes, stop);
+        return copy(source, destination, report, bytes, stop);
     };
     Installer installer(e, changes_.callback());
     installer.enqueue({rows[0], rows[1]});
@@ -551,7 +559,7 @@ TEST_F(InstallerTest, ReleasingTheInstallerCancelsItsJobsAndCleansUp) {
     Valve never;
     auto e = env();
     e.download = [&](const platform::Url&, const fs::path& destination, const Installer::Report&,
-                     std::int64_t, std::stop_token stop) {
+                     std::int64_t, std::stop_token stop) -> platform::Sha256::Digest {
         std::ofstream(destination) << "part";
         never.wait(stop);
         throw CancellationError{};
@@ -619,7 +627,7 @@ TEST_F(InstallerTest, FiftyJobsWithRandomCancellationsEachEndExactlyOnce) {
             std::chrono::microseconds(std::hash<std::string>{}(source.absoluteString()) % 2000), stop);
         --downloading;
         if (!whole) throw CancellationError{};
-        copy(source, destination, report, bytes, stop);
+        return copy(source, destination, report, bytes, stop);
     };
     e.verify = [&](auto&&...) {
         enter(verifying, mostVerifying);
@@ -695,7 +703,7 @@ TEST_F(InstallerTest, AKilledInstallLeavesNothingInTheRootAndTheSweepTakesItsFol
     const auto sample = archive("Sample", appId, "12");
     auto e = env();
     e.download = [](const platform::Url&, const fs::path& destination, const Installer::Report&, std::int64_t,
-                    std::stop_token) {
+                    std::stop_token) -> platform::Sha256::Digest {
         std::ofstream(destination) << "part of an archive";
         for (;;) ::pause();
     };

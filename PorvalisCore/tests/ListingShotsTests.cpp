@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "BuildSettings.h"
 #include "PorvalisCore/Publishing/Listing.h"

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <mutex>
+#include <nlohmann/json.hpp>
 
 #include "BuildSettings.h"
 #include "Platform/CodeSigning/Seal.h"

@@ -27,7 +27,7 @@ class WaitingDownload {
 public:
     PorvalisModel::Download closure() {
         return [this](const platform::Url&, const fs::path&, const Installer::Report&, std::int64_t,
-                      std::stop_token stop) {
+                      std::stop_token stop) -> platform::Sha256::Digest {
             std::unique_lock lock(mutex_);
             std::stop_callback wake(stop, [this] { changed_.notify_all(); });
             changed_.wait(lock, [&] { return released_ || stop.stop_requested(); });

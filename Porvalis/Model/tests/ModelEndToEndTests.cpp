@@ -3,11 +3,11 @@
 #include <fstream>
 #include <iterator>
 
+#include "Platform/Crypto/Sha256.h"
 #include "Porvalis/Model/tests/ModelFixture.h"
 #include "Porvalis/Model/tests/ScriptedUpdates.h"
 #include "PorvalisCore/Catalog/Net.h"
 #include "PorvalisCore/Removal/AppControl.h"
-#include "PorvalisCore/Unpack/FileHash.h"
 #include "tests/support/SampleArchives.h"
 #include "tests/support/TestSite.h"
 
@@ -83,12 +83,12 @@ TEST_F(EndToEnd, InstallsChecksAndUpdates) {
     support::zipItem(published, archive);
     std::ifstream in(archive, std::ios::binary);
     site.serve("/apps/sample.zip", {std::istreambuf_iterator<char>(in), {}});
-    const auto digest = FileHash::sha256(archive);
+    const auto digest = platform::Sha256::ofFile(archive);
     shipped = [&] {
         auto row = test::row(id);
         row.download =
             PorvalisCatalog::Download{support::TestSite::url("/apps/sample.zip"),
-                                      PorvalisCatalog::Download::Kind::zip, digest.bytes, digest.hex};
+                                      PorvalisCatalog::Download::Kind::zip, digest.bytes, digest.hex()};
         PorvalisCatalog catalog;
         catalog.apps.push_back(std::move(row));
         return catalog;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Platform/CodeSigning/Seal.h"
+#include "Platform/Crypto/Sha256.h"
 #include "Platform/Executors/SerialQueue.h"
 #include "Porvalis/Model/ManualScheduler.h"
 #include "Porvalis/Updating/SparkleUpdates.h"
@@ -14,7 +15,6 @@
 #include "PorvalisCore/Installed/InstalledScan.h"
 #include "PorvalisCore/Installer/CodeCheck.h"
 #include "PorvalisCore/Installer/Installer.h"
-#include "PorvalisCore/Unpack/FileHash.h"
 #include "tests/support/TestSigning.h"
 
 namespace porvalis {
@@ -48,9 +48,10 @@ protected:
     JobState installBuildOne() {
         const auto offer = site.publish("Sealed", appId, "1", "1.0", [this](const fs::path& b) { seal(b); });
         const auto archive = site.dir.path() / "published" / (appId + "-1") / "Sealed.zip";
-        const auto digest = FileHash::sha256(archive);
-        const PorvalisCatalog::Download download{
-            *platform::Url::parse(offer.url), PorvalisCatalog::Download::Kind::zip, digest.bytes, digest.hex};
+        const auto digest = platform::Sha256::ofFile(archive);
+        const PorvalisCatalog::Download download{*platform::Url::parse(offer.url),
+                                                 PorvalisCatalog::Download::Kind::zip, digest.bytes,
+                                                 digest.hex()};
         const PorvalisCatalog::Row row{appId, "Sealed", "", "",     support::TestSite::url("/sealed"),
                                        false, "1.0",    1,  "26.0", download,
                                        {},    {},       {}, {},     {},

@@ -1,4 +1,4 @@
-// FileHash::sha256 of a 512 MiB file against `openssl dgst -sha256` of the same file, in one run:
+// Sha256::ofFile of a 512 MiB file against `openssl dgst -sha256` of the same file, in one run:
 // the chunked read must cost no more than the reference tool's own reading and hashing.
 #include <chrono>
 #include <cstdio>
@@ -6,8 +6,8 @@
 #include <random>
 #include <vector>
 
+#include "Platform/Crypto/Sha256.h"
 #include "Platform/Process/Process.h"
-#include "PorvalisCore/Unpack/FileHash.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -48,10 +48,10 @@ int main() {
         const auto result = openssl.run();
         if (!result.succeeded()) throw std::runtime_error("openssl failed: " + result.errorOutput);
     });
-    const double ours = bestSeconds([&] { digest = porvalis::FileHash::sha256Hex(file); });
+    const double ours = bestSeconds([&] { digest = platform::Sha256::ofFile(file).hex(); });
 
     std::printf("openssl dgst -sha256: %.3f s (%.0f MiB/s)\n", reference, 512 / reference);
-    std::printf("FileHash::sha256:     %.3f s (%.0f MiB/s) %s\n", ours, 512 / ours, digest.c_str());
-    std::printf("FileHash / openssl ratio: %.3f (target <= 1.1)\n", ours / reference);
+    std::printf("Sha256::ofFile:       %.3f s (%.0f MiB/s) %s\n", ours, 512 / ours, digest.c_str());
+    std::printf("Sha256 / openssl ratio: %.3f (target <= 1.1)\n", ours / reference);
     return 0;
 }

@@ -1,0 +1,303 @@
+import QtQuick
+import QtQuick.Shapes
+import QtQuick.Templates as T
+import Qt5Compat.GraphicalEffects as Effects
+import KestrinUI
+
+// How a piece of work ended, on a heads-up card `width` wide: the outcome's badge, the title
+// (up to two lines), an optional preview and detail, an optional link to the result's folder
+// ({name, open}) and at most two actions ({title, prominent, run}) at the trailing edge. Shown in
+// a window, and not off screen, it reads its title out. Texts are the caller's, shown as given.
+Item {
+    id: root
+
+    property int outcome: NoticeOutcome.Done
+    property string symbol
+    property string title
+    property string preview
+    property string detail
+    property var folder: null
+    property var actions: []
+
+    readonly property var keptActions: NoticeOutcome.kept(root.actions)
+    readonly property string badgeSymbol: NoticeOutcome.badgeSymbol(root.outcome, root.symbol)
+    readonly property bool accented: NoticeOutcome.accented(root.outcome)
+    readonly property bool offscreen: root.Environment.offscreen
+    readonly property color glowColor: root.Environment.accentTop
+
+    implicitWidth: 360
+    implicitHeight: column.implicitHeight + 28
+    Accessible.role: Accessible.Grouping
+    Accessible.name: root.title
+
+    function announce() {
+        if (root.visible && root.Window.window && root.Window.window.visible && !root.offscreen)
+            Announcer.say(root.title)
+    }
+    // Later, so that an environment set just after the card is made is read.
+    Component.onCompleted: Qt.callLater(announce)
+    onVisibleChanged: if (visible) Qt.callLater(announce)
+
+    Effects.DropShadow {
+        anchors.fill: plate
+        // The card's outline, not its picture: the shadow draws its source too.
+        source: plateShape
+        color: Surface.hex(0x000000, DesktopLook.dark ? 0.45 : 0.16)
+        radius: 18
+        samples: 37
+        verticalOffset: 8
+        transparentBorder: true
+        Accessible.ignored: true
+    }
+
+    Item {
+        id: plate
+        anchors.fill: parent
+        layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
+        layer.effect: Effects.OpacityMask { maskSource: plateShape }
+
+        HUDBlur {
+            id: blur
+            objectName: "hudBlur"
+            visible: !root.offscreen
+            anchors.fill: parent
+        }
+        Rectangle {
+            objectName: "gradient"
+            anchors.fill: parent
+            radius: 18
+            gradient: Gradient {
+                GradientStop {
+                    position: 0
+                    color: Qt.rgba(Surface.windowTop.r, Surface.windowTop.g, Surface.windowTop.b,
+                                   root.offscreen ? 1 : 0.82)
+                }
+                GradientStop {
+                    position: 1
+                    color: Qt.rgba(Surface.windowBottom.r, Surface.windowBottom.g, Surface.windowBottom.b,
+                                   root.offscreen ? 1 : 0.9)
+                }
+            }
+        }
+        // The accent's light from near the top-leading corner.
+        Shape {
+            anchors.fill: parent
+            ShapePath {
+                strokeWidth: -1
+                strokeColor: "transparent"
+                fillGradient: RadialGradient {
+                    centerX: plate.width * 0.08; centerY: 0; centerRadius: 220
+                    focalX: centerX; focalY: 0; focalRadius: 2
+                    GradientStop {
+                        position: 0
+                        color: Qt.rgba(root.glowColor.r, root.glowColor.g, root.glowColor.b,
+                                       DesktopLook.dark ? 0.22 : 0.14)
+                    }
+                    GradientStop { position: 1; color: "transparent" }
+                }
+                PathSvg { path: "M0 0 L%1 0 L%1 %2 L0 %2 Z".arg(plate.width).arg(plate.height) }
+            }
+        }
+    }
+
+    Rectangle {
+        id: plateShape
+        anchors.fill: parent
+        radius: 18
+        visible: false
+        color: Surface.windowBottom
+    }
+    Rectangle {
+        anchors.fill: parent
+        radius: 18
+        color: "transparent"
+        border.width: 1
+        border.color: Surface.cardStroke
+    }
+    GradientRim {
+        anchors.fill: parent
+        radius: 18
+        topColor: Qt.rgba(Surface.rimLight.r, Surface.rimLight.g, Surface.rimLight.b, Surface.rimLight.a * 0.6)
+        bottomColor: "transparent"
+        gradientEnd: height / 2
+    }
+
+    Column {
+        id: column
+        x: 16
+        y: 14
+        width: root.width - 32
+        spacing: 12
+
+        Row {
+            id: topRow
+            width: parent.width
+            spacing: 12
+
+            Item {
+                id: badge
+                objectName: "badge"
+                width: 32
+                height: 32
+                Accessible.ignored: true
+
+                Glow {
+                    anchors.fill: disc
+                    source: disc
+                    visible: root.accented && disc.visible
+                    glowColor: root.glowColor
+                    radius: 6
+                    samples: 13
+                }
+                AccentGradient {
+                    id: disc
+                    objectName: "accentDisc"
+                    anchors.fill: parent
+                    radius: 16
+                    visible: root.accented && root.badgeSymbol !== ""
+                }
+                Rectangle {
+                    objectName: "plainDisc"
+                    anchors.fill: parent
+                    radius: 16
+                    visible: !root.accented
+                    color: Surface.fill
+                }
+                SymbolImage {
+                    objectName: "symbol"
+                    anchors.centerIn: parent
+                    visible: root.badgeSymbol !== ""
+                    name: root.badgeSymbol
+                    size: 14
+                    // Semibold.
+                    strokeWidth: 2.4
+                    color: root.accented ? Ink.onAccent : Ink.secondary
+                }
+                Loader {
+                    objectName: "check"
+                    anchors.fill: parent
+                    active: root.accented && root.badgeSymbol === ""
+                    sourceComponent: CheckDraw { size: 32 }
+                }
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 16
+                    color: "transparent"
+                    border.width: 1
+                    border.color: Surface.hex(0xFFFFFF, root.accented ? 0.3 : 0.1)
+                }
+            }
+
+            Column {
+                id: texts
+                width: topRow.width - badge.width - topRow.spacing
+                spacing: 3
+
+                Text {
+                    objectName: "title"
+                    width: parent.width
+                    text: root.title
+                    textFormat: Text.PlainText
+                    font: Fonts.semibold13
+                    color: Ink.primary
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                }
+                Text {
+                    objectName: "preview"
+                    width: parent.width
+                    visible: root.preview !== ""
+                    text: root.preview
+                    textFormat: Text.PlainText
+                    font: Fonts.regular12p5
+                    color: Ink.secondary
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                }
+                Text {
+                    objectName: "detail"
+                    width: parent.width
+                    visible: root.detail !== ""
+                    text: root.detail
+                    textFormat: Text.PlainText
+                    font: Fonts.regular11p5
+                    color: Ink.tertiary
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                }
+                T.AbstractButton {
+                    id: folderLink
+                    objectName: "folder"
+                    visible: root.folder !== null
+                    implicitWidth: folderRow.implicitWidth
+                    implicitHeight: folderRow.implicitHeight
+                    focusPolicy: Qt.NoFocus
+                    hoverEnabled: true
+                    Accessible.role: Accessible.Link
+                    Accessible.name: root.folder ? Copy.doingShowFolder(root.folder.name) : ""
+                    onClicked: root.folder.open()
+
+                    T.ToolTip {
+                        id: folderTip
+                        objectName: "folderTip"
+                        parent: folderLink
+                        y: folderLink.height + 4
+                        visible: folderLink.hovered
+                        delay: 700
+                        padding: 6
+                        text: folderLink.Accessible.name
+                        contentItem: Text {
+                            text: folderTip.text
+                            textFormat: Text.PlainText
+                            font: Fonts.regular11p5
+                            color: Ink.primary
+                        }
+                        background: Rectangle {
+                            radius: 6
+                            color: Surface.card
+                            border.width: 1
+                            border.color: Surface.cardStroke
+                        }
+                    }
+
+                    contentItem: Row {
+                        id: folderRow
+                        spacing: 4
+                        SymbolImage {
+                            anchors.verticalCenter: parent.verticalCenter
+                            name: "folder"
+                            size: 11.5
+                            color: root.Environment.accentInk
+                        }
+                        Text {
+                            text: root.folder ? root.folder.name : ""
+                            textFormat: Text.PlainText
+                            font: Fonts.medium11p5
+                            color: root.Environment.accentInk
+                            maximumLineCount: 1
+                        }
+                    }
+                }
+            }
+        }
+
+        Row {
+            objectName: "actions"
+            visible: root.keptActions.length > 0
+            anchors.right: parent.right
+            spacing: 8
+
+            Repeater {
+                model: root.keptActions
+                PillButton {
+                    required property var modelData
+                    objectName: "action"
+                    text: modelData.title
+                    prominent: modelData.prominent === true
+                    onClicked: modelData.run()
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,44 @@
+#include "KestrinUI/ListPieces/BulkBarFields.h"
+
+#include <algorithm>
+
+#include "KestrinKit/Text/Copy.h"
+
+namespace kestrin::ui {
+namespace {
+
+constexpr qsizetype mostActions = 3;
+
+QString text(const std::string& value) {
+    return QString::fromStdString(value);
+}
+
+}  // namespace
+
+BulkBarFields BulkBarFields::ticks(qint64 ticked, qint64 total, const std::optional<QString>& size,
+                                   Untick untick) {
+    BulkBarFields fields;
+    const auto sizeText = size ? std::optional<std::string>(size->toStdString()) : std::nullopt;
+    fields.line = text(Copy::Ticks::count(ticked, total, sizeText));
+    fields.untickTitle = text(untick == Untick::shown ? Copy::Ticks::noneShown() : Copy::Ticks::none());
+    fields.canUntick = ticked > 0;
+    fields.tickButtons = true;
+    return fields;
+}
+
+BulkBarFields BulkBarFields::selected(qint64 count, qsizetype actions) {
+    BulkBarFields fields;
+    fields.line = text(Copy::Ticks::selected(count));
+    fields.untickTitle = text(Copy::Ticks::none());
+    fields.actionsShown = static_cast<int>(std::clamp<qsizetype>(actions, 0, mostActions));
+    return fields;
+}
+
+BulkBarFields BulkBarForms::ticks(qint64 ticked, qint64 total, const QVariant& size, int untick) const {
+    const auto sizeText =
+        size.isValid() && !size.isNull() ? std::optional<QString>(size.toString()) : std::nullopt;
+    return BulkBarFields::ticks(ticked, total, sizeText,
+                                untick == Shown ? BulkBarFields::Untick::shown : BulkBarFields::Untick::all);
+}
+
+}  // namespace kestrin::ui

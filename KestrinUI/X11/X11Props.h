@@ -1,0 +1,27 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// Reads and writes of X11 window properties and messages to the window manager, for the windows
+// the kit places itself. Every call does nothing (or answers none) off X11.
+namespace kestrin::ui::X11Props {
+
+using Window = std::uint32_t;
+using Atom = std::uint32_t;
+
+bool available();
+Window root();
+Atom atom(const char* name);
+
+std::optional<std::uint32_t> cardinal(Window window, const char* name);
+std::optional<Window> window(Window window, const char* name);
+std::vector<Atom> atoms(Window window, const char* name);
+void setCardinal(Window window, const char* name, std::uint32_t value);
+// A client message about `window` to the root window, as the window manager expects them.
+void tellWindowManager(Window window, const char* type, const std::array<std::uint32_t, 5>& data);
+// Waits until the X server has handled every request sent so far.
+void sync();
+
+}  // namespace kestrin::ui::X11Props
