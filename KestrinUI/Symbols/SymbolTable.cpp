@@ -14,6 +14,11 @@ struct Entry {
 const Entry entries[] = {
     {"checkmark", {"M5 12.5 L10 17.5 L19 7"}},
     {"xmark", {"M6 6 L18 18 M18 6 L6 18"}},
+    // Two sheets, the back one peeking out above and to the left.
+    {"doc.on.doc",
+     {"M9 7 L9 5 A1.5 1.5 0 0 1 10.5 3.5 L18.5 3.5 A1.5 1.5 0 0 1 20 5 L20 15.5 A1.5 1.5 0 0 1 "
+      "18.5 17 L16 17 M5.5 7 L14.5 7 A1.5 1.5 0 0 1 16 8.5 L16 19 A1.5 1.5 0 0 1 14.5 20.5 L5.5 20.5 "
+      "A1.5 1.5 0 0 1 4 19 L4 8.5 A1.5 1.5 0 0 1 5.5 7 Z"}},
     {"plus", {"M12 5 L12 19 M5 12 L19 12"}},
     {"minus", {"M5 12 L19 12"}},
     {"chevron.right", {"M9 5 L16 12 L9 19"}},

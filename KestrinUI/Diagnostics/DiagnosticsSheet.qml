@@ -1,0 +1,144 @@
+import QtQuick
+import QtQuick.Controls
+import KestrinUI
+
+// The report for support before it leaves: the whole text, selectable, with Copy, Cancel (Escape)
+// and Open in Mail (Return). `compose(text)` hands it to the mail program; every way out ends in
+// `dismissed()`.
+Item {
+    id: root
+
+    property string text
+    // Hands the report to the desktop's mail program.
+    property var compose: function(text) {}
+    readonly property bool copied: flag.copied
+
+    signal dismissed
+
+    implicitWidth: 520
+    implicitHeight: column.implicitHeight + 40
+    focus: true
+
+    function cancel() { root.dismissed() }
+    function openInMail() {
+        root.compose(root.text)
+        root.dismissed()
+    }
+    function copy() {
+        root.Environment.macCalls.copyText(root.text)
+        flag.press()
+    }
+
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Escape) {
+            root.cancel()
+            event.accepted = true
+        } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+            root.openInMail()
+            event.accepted = true
+        }
+    }
+
+    CopiedFlag { id: flag }
+
+    Column {
+        id: column
+        x: 20
+        y: 20
+        width: root.width - 40
+        spacing: 10
+
+        Text {
+            text: Copy.diagnosticsTitle()
+            textFormat: Text.PlainText
+            font.family: Fonts.semibold15.family
+            font.pixelSize: 15
+            font.weight: Font.DemiBold
+            color: Ink.primary
+            Accessible.role: Accessible.Heading
+        }
+        Text {
+            width: parent.width
+            text: Copy.diagnosticsLead()
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font: Fonts.regular13
+            color: Ink.secondary
+        }
+        Rectangle {
+            width: parent.width
+            height: 300
+            radius: 6
+            color: Surface.card
+            border.width: 1
+            border.color: Surface.hairline
+
+            ScrollView {
+                anchors.fill: parent
+                anchors.margins: 1
+                clip: true
+                ScrollBar.vertical.policy: ScrollBar.AsNeeded
+
+                TextEdit {
+                    objectName: "report"
+                    width: root.width - 42
+                    padding: 10
+                    text: root.text
+                    textFormat: TextEdit.PlainText
+                    readOnly: true
+                    selectByMouse: true
+                    activeFocusOnPress: false
+                    wrapMode: TextEdit.Wrap
+                    font.family: Fonts.monospaced13.family
+                    font.pixelSize: 11
+                    color: Ink.primary
+                    selectionColor: root.Environment.accentTop
+                    selectedTextColor: Ink.onAccent
+                }
+            }
+        }
+        Item {
+            width: parent.width
+            implicitHeight: copyButton.implicitHeight
+
+            PillButton {
+                id: copyButton
+                objectName: "copy"
+                contentItem: Row {
+                    spacing: Space.xs
+                    SymbolImage {
+                        objectName: "copySymbol"
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: root.copied ? "checkmark" : "doc.on.doc"
+                        color: Ink.primary
+                        size: 13
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: Copy.diagnosticsCopy()
+                        textFormat: Text.PlainText
+                        font: Fonts.semibold12
+                        color: Ink.primary
+                    }
+                }
+                text: Copy.diagnosticsCopy()
+                onClicked: root.copy()
+            }
+            Row {
+                anchors.right: parent.right
+                spacing: Space.s
+                PillButton {
+                    objectName: "cancel"
+                    text: Copy.diagnosticsCancel()
+                    onClicked: root.cancel()
+                }
+                PillButton {
+                    objectName: "openInMail"
+                    prominent: true
+                    text: Copy.diagnosticsOpenInMail()
+                    onClicked: root.openInMail()
+                }
+            }
+        }
+    }
+}

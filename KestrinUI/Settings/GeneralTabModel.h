@@ -1,0 +1,56 @@
+#pragma once
+#include <QtQml/qqmlregistration.h>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <optional>
+
+#include "KestrinUI/Services/MacCallsHandle.h"
+#include "KestrinUI/System/LoginItem.h"
+
+namespace kestrin::ui {
+
+// The General tab's open-at-login state over the environment's system calls. The status is read
+// when the tab comes on screen (only when the switch is offered) and after every change, never
+// polled. Main thread.
+class GeneralTabModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(kestrin::ui::MacCallsHandle* calls READ calls WRITE setCalls NOTIFY callsChanged)
+    Q_PROPERTY(bool offersLoginItem MEMBER offersLoginItem_ NOTIFY offersLoginItemChanged)
+    // On for `on` and `needsApproval`; off for `off` and before the first read.
+    Q_PROPERTY(bool loginOn READ loginOn NOTIFY loginChanged)
+    Q_PROPERTY(bool needsApproval READ needsApproval NOTIFY loginChanged)
+    // The failure line after a change that failed; empty otherwise.
+    Q_PROPERTY(QString loginError READ loginError NOTIFY loginChanged)
+
+public:
+    using QObject::QObject;
+
+    MacCallsHandle* calls() const { return calls_; }
+    void setCalls(MacCallsHandle* calls);
+    std::optional<LoginItem::Status> login() const { return login_; }
+    bool loginOn() const;
+    bool needsApproval() const { return login_ == LoginItem::Status::needsApproval; }
+    QString loginError() const { return loginError_.value_or(QString()); }
+
+    // The tab came on screen.
+    Q_INVOKABLE void appear();
+    // The switch was turned; the thrown error itself is neither shown nor kept.
+    Q_INVOKABLE void setLoginOn(bool on);
+    Q_INVOKABLE void openLoginItems() const;
+
+signals:
+    void callsChanged();
+    void offersLoginItemChanged();
+    void loginChanged();
+
+private:
+    const MacCalls& system() const;
+    QPointer<MacCallsHandle> calls_;
+    bool offersLoginItem_ = false;
+    std::optional<LoginItem::Status> login_;
+    std::optional<QString> loginError_;
+};
+
+}  // namespace kestrin::ui

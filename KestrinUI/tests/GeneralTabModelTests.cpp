@@ -1,0 +1,103 @@
+#include "KestrinUI/Settings/GeneralTabModel.h"
+
+#include <gtest/gtest.h>
+
+#include <QVariant>
+#include <system_error>
+
+#include "KestrinKit/Text/Copy.h"
+
+namespace {
+
+using kestrin::ui::GeneralTabModel;
+using kestrin::ui::MacCalls;
+using kestrin::ui::MacCallsHandle;
+using Status = kestrin::ui::LoginItem::Status;
+
+// A login item whose status the test sets; `failing` makes every change throw.
+struct FakeLogin {
+    Status status = Status::off;
+    bool failing = false;
+    int reads = 0;
+    std::vector<bool> writes;
+
+    MacCalls calls() {
+        MacCalls made;
+        made.loginStatus = [this] {
+            ++reads;
+            return status;
+        };
+        made.setLogin = [this](bool on) {
+            writes.push_back(on);
+            if (failing)
+                throw std::system_error(std::make_error_code(std::errc::permission_denied), "autostart");
+            status = on ? Status::on : Status::off;
+        };
+        return made;
+    }
+};
+
+TEST(GeneralTabModel, ReadsTheStatusOnAppearingOnlyWhenTheSwitchIsOffered) {
+    FakeLogin login;
+    login.status = Status::on;
+    MacCallsHandle handle(login.calls());
+    GeneralTabModel model;
+    model.setCalls(&handle);
+
+    model.appear();
+    EXPECT_EQ(login.reads, 0);
+    EXPECT_FALSE(model.loginOn());
+
+    model.setProperty("offersLoginItem", true);
+    model.appear();
+    EXPECT_EQ(login.reads, 1);
+    EXPECT_TRUE(model.loginOn());
+}
+
+TEST(GeneralTabModel, AFailedChangeShowsTheFailureLineUntilAChangeSucceeds) {
+    FakeLogin login;
+    login.failing = true;
+    MacCallsHandle handle(login.calls());
+    GeneralTabModel model;
+    model.setCalls(&handle);
+    model.setProperty("offersLoginItem", true);
+    model.appear();
+
+    model.setLoginOn(true);
+    EXPECT_EQ(login.writes, std::vector<bool>{true});
+    EXPECT_EQ(model.loginError().toStdString(), kestrin::Copy::Settings::loginFailed());
+    EXPECT_FALSE(model.loginOn()) << "the switch shows what the system reports afterwards";
+
+    login.failing = false;
+    model.setLoginOn(true);
+    EXPECT_TRUE(model.loginError().isEmpty());
+    EXPECT_TRUE(model.loginOn());
+}
+
+TEST(GeneralTabModel, SwitchReadsOnForOnAndPendingApproval) {
+    const struct {
+        const char* name;
+        std::optional<Status> status;
+        bool on;
+        bool approval;
+    } cases[] = {
+        {"not read yet", std::nullopt, false, false},
+        {"off", Status::off, false, false},
+        {"on", Status::on, true, false},
+        {"pending approval", Status::needsApproval, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeLogin login;
+        login.status = c.status.value_or(Status::on);
+        MacCallsHandle handle(login.calls());
+        GeneralTabModel model;
+        model.setCalls(&handle);
+        model.setProperty("offersLoginItem", true);
+        if (c.status) model.appear();
+        EXPECT_EQ(model.loginOn(), c.on);
+        EXPECT_EQ(model.needsApproval(), c.approval);
+    }
+}
+
+}  // namespace
