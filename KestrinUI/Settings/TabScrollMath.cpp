@@ -7,12 +7,12 @@
 namespace kestrin::ui {
 
 TabScrollMath::TabScrollMath(QObject* parent) : QObject(parent) {
-    connect(qApp, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
+    connect(qGuiApp, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
         watch(screen);
         update();
     });
     // screenRemoved arrives while the screen is still listed.
-    connect(qApp, &QGuiApplication::screenRemoved, this, [this](QScreen* screen) { update(screen); });
+    connect(qGuiApp, &QGuiApplication::screenRemoved, this, [this](QScreen* screen) { update(screen); });
     for (QScreen* screen : QGuiApplication::screens()) watch(screen);
     update();
 }
