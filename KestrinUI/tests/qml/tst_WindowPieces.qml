@@ -18,6 +18,7 @@ TestCase {
     }
     Component { id: toolRow; OverflowToolRow {} }
     Component { id: rowIcon; RowIconButton {} }
+    Component { id: menuBarCard; MenuBarIconCard { width: 500 } }
 
     function findNamed(item, name) {
         if (item.objectName === name) return item
@@ -121,5 +122,38 @@ TestCase {
         button.enabled = false
         mouseClick(button)
         compare(pressed, 1)
+    }
+
+    function test_menuBarCardOffersQuitOnlyWhileHidden() {
+        const card = createTemporaryObject(menuBarCard, this, {app: "Velvik", isOn: true})
+        const toggle = findNamed(card, "showIcon"), quitRow = findNamed(card, "quitRow")
+        const separators = () => findSeparators(card).filter(s => s.visible)
+        compare(toggle.title, Copy.menuBarShowIcon())
+        compare(toggle.detail, Copy.menuBarShowIconDetail("Velvik"))
+        compare(toggle.checked, true)
+        compare(quitRow.visible, false)
+        compare(separators().length, 0)
+        compare(card.height, toggle.height)
+
+        mouseClick(toggle, toggle.width - 19, toggle.height / 2)
+        compare(card.isOn, false)
+        compare(toggle.checked, false)
+        compare(quitRow.visible, true)
+        const quit = findNamed(card, "quit")
+        compare(quit.text, Copy.menusQuit("Velvik"))
+        // The card's column places the row when it is next laid out.
+        tryVerify(() => separators().length === 1)
+        const shown = separators()
+        compare(shown[0].mapToItem(card, 0, 0).y, quitRow.mapToItem(card, 0, 0).y - 1)
+
+        mouseClick(toggle, toggle.width - 19, toggle.height / 2)
+        compare(card.isOn, true)
+        compare(quitRow.visible, false)
+    }
+
+    function findSeparators(item) {
+        let found = item.objectName === "separator" ? [item] : []
+        for (let i = 0; i < item.children.length; ++i) found = found.concat(findSeparators(item.children[i]))
+        return found
     }
 }
