@@ -41,13 +41,15 @@ ShotImages::Index ShotImages::build(const std::shared_ptr<const ShotStore>& stor
     return index;
 }
 
-void ShotImages::reindex(std::shared_ptr<const ShotStore> store, std::vector<PorvalisCatalog::Row> rows) {
-    worker_([self = QPointer<ShotImages>(this), store = std::move(store), rows = std::move(rows)] {
+void ShotImages::reindex(std::shared_ptr<const ShotStore> store, std::vector<PorvalisCatalog::Row> rows,
+                         std::function<void()> done) {
+    worker_([self = QPointer<ShotImages>(this), store = std::move(store), rows = std::move(rows),
+             done = std::move(done)] {
         auto built = std::make_shared<const Index>(build(store, rows));
         const auto on = std::this_thread::get_id();
         QMetaObject::invokeMethod(
             self,
-            [self, store, built, on] {
+            [self, store, built, on, done] {
                 if (!self) return;
                 {
                     const std::lock_guard hold(self->lock_);
@@ -56,6 +58,7 @@ void ShotImages::reindex(std::shared_ptr<const ShotStore> store, std::vector<Por
                     self->indexedOn_ = on;
                 }
                 emit self->indexed();
+                if (done) done();
             },
             Qt::QueuedConnection);
     });

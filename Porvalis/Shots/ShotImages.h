@@ -41,8 +41,10 @@ public:
     // The default worker is Qt's global thread pool. Results arrive on this object's thread.
     explicit ShotImages(Worker worker = {}, QObject* parent = nullptr);
 
-    // Checks the cached files of `rows` on the worker and then replaces the index.
-    void reindex(std::shared_ptr<const ShotStore> store, std::vector<PorvalisCatalog::Row> rows);
+    // Checks the cached files of `rows` on the worker, then, on this object's thread, replaces the
+    // index and calls `done`.
+    void reindex(std::shared_ptr<const ShotStore> store, std::vector<PorvalisCatalog::Row> rows,
+                 std::function<void()> done = {});
 
     // The index's entry for a cached file; any thread.
     std::optional<Entry> entry(const std::string& path) const;
