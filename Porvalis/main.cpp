@@ -17,6 +17,7 @@
 #include "Porvalis/App/QmlWindows.h"
 #include "Porvalis/App/TermSignal.h"
 #include "Porvalis/Model/QtScheduler.h"
+#include "Porvalis/Shots/ShotImageProvider.h"
 #include "Porvalis/Updating/Updater.h"
 #include "PorvalisCore/Text/HubCopy.h"
 
@@ -44,6 +45,9 @@ int main(int argc, char* argv[]) {
     }
 
     QQmlApplicationEngine engine;
+    // Screenshots decode off the interface thread, from the index the model keeps current.
+    engine.addImageProvider(QLatin1String(porvalis::Shots::ShotImageProvider::name),
+                            new porvalis::Shots::ShotImageProvider);
     const auto scheduler = std::make_shared<porvalis::QtScheduler>();
     porvalis::AppDelegate* delegate = nullptr;
     porvalis::QmlWindows windows(engine, name, QStringLiteral("pearl"), [&] { return &delegate->model(); });

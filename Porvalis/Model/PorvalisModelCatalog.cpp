@@ -6,6 +6,7 @@
 
 #include "KestrinUI/AppContext/AppContext.h"
 #include "Porvalis/Model/PorvalisModel.h"
+#include "Porvalis/Shots/ShotImages.h"
 #include "Porvalis/Shots/Shots.h"
 
 namespace porvalis {
@@ -111,8 +112,11 @@ void PorvalisModel::loadShots(PorvalisCatalog catalog) {
                                  rows = std::move(catalog.apps), self = QPointer<PorvalisModel>(this)] {
                 Shots::waitForNetwork([](auto step) { std::this_thread::sleep_for(step); });
                 store->refresh(rows);
-                scheduler->post([self] {
-                    if (self) self->shotsRefreshed();
+                // The views read the index, so the revision is raised once it holds this refresh.
+                scheduler->post([self, store, rows] {
+                    Shots::ShotImages::instance().reindex(store, rows, [self] {
+                        if (self) self->shotsRefreshed();
+                    });
                 });
             });
             return;

@@ -59,7 +59,9 @@ void waitForNetwork(const std::function<void(std::chrono::steady_clock::duration
 bool shipped(const std::string& name);
 
 // The shot's image for the appearance: its verified cached file, else the shipped image that
-// ShotSet::name picks, else none. `exists` tells which shipped images there are.
+// ShotSet::name picks, else none. `exists` tells which shipped images there are. Hashes the
+// cached file: off the interface thread only; the interface reads ShotImages, which gives the
+// same choice from its index.
 std::optional<Image> image(const PorvalisCatalog::Shot& shot, bool dark, const ShotStore* store,
                            const std::function<bool(const std::string&)>& exists = &shipped);
 // The images of the row's screenshots in catalog order, leaving out those without one.

@@ -126,7 +126,7 @@ TEST_F(ShotsTest, MakeStoreTwiceStartsOneMonitorAndKeepsTheSecondStore) {
     EXPECT_EQ(Shots::store(), second);
 }
 
-class ShotImages : public ::testing::Test {
+class ShotLookUp : public ::testing::Test {
 protected:
     support::TempDir cache;
     ShotStore store{cache.path(), {}, [] { return false; }};
@@ -154,7 +154,7 @@ protected:
     }
 };
 
-TEST_F(ShotImages, VerifiedCacheElseShippedElseNothing) {
+TEST_F(ShotLookUp, VerifiedCacheElseShippedElseNothing) {
     const auto good = cached("main-dark.png", "dark pixels");
     cached("side-dark.png", "tampered");
     const auto shippedNames = [](const std::string& name) {
