@@ -1,4 +1,5 @@
 #include <QtQml/qqmlextensionplugin.h>
+#include <QDir>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QtQuickTest>
@@ -15,8 +16,10 @@ class Setup : public QObject {
 public slots:
     void qmlEngineAvailable(QQmlEngine* engine) {
         engine->rootContext()->setContextProperty("world", &world_);
-        engine->rootContext()->setContextProperty("screenshotDir",
-                                                  qEnvironmentVariable("PORVALIS_SCREENSHOTS"));
+        // The run that saves screenshots may be the first to write into their folder.
+        const auto shots = qEnvironmentVariable("PORVALIS_SCREENSHOTS");
+        if (!shots.isEmpty()) QDir().mkpath(shots);
+        engine->rootContext()->setContextProperty("screenshotDir", shots);
     }
 
 private:
