@@ -4,6 +4,7 @@
 #include <QDBusMessage>
 #include <QQmlApplicationEngine>
 #include <QSessionManager>
+#include <QSystemTrayIcon>
 
 #include "BuildSettings.h"
 #include "KestrinUI/AppContext/AppContext.h"
@@ -16,6 +17,7 @@
 #include "Porvalis/App/MenuShortcuts.h"
 #include "Porvalis/App/QmlWindows.h"
 #include "Porvalis/App/TermSignal.h"
+#include "Porvalis/App/TrayItem.h"
 #include "Porvalis/Model/QtScheduler.h"
 #include "Porvalis/Updating/Updater.h"
 #include "PorvalisCore/Text/HubCopy.h"
@@ -68,10 +70,11 @@ int main(int argc, char* argv[]) {
     hooks.showInDock = [list = windows.list()](bool shown) {
         if (shown) list.activate();
     };
-    // No status item is drawn yet, so the program never counts as staying in a tray: closing the
-    // last window quits (or waits for running jobs), and the tray setting reads as off.
+    // Without a tray host the program never counts as staying in a tray: closing the last window
+    // quits (or waits for running jobs), and the tray setting reads as off.
+    const bool trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
     porvalis::AppDelegate shell(
-        porvalis::AppDelegate::live(windows.list(), scheduler, false, std::move(hooks)));
+        porvalis::AppDelegate::live(windows.list(), scheduler, trayAvailable, std::move(hooks)));
     delegate = &shell;
 
     QObject::connect(&windows, &porvalis::QmlWindows::failed, &app, [](const QString& errors) {
@@ -123,6 +126,16 @@ int main(int argc, char* argv[]) {
 
     shell.launch();
     launched = true;
+
+    QSystemTrayIcon trayIcon(
+        QIcon::fromTheme(bundleId, QIcon::fromTheme(QStringLiteral("system-software-install"))));
+    trayIcon.setToolTip(name);
+    porvalis::TrayItem tray(shell.model(), {trayAvailable, [&](bool shown) { trayIcon.setVisible(shown); },
+                                            [&] { shell.presentMainWindow(); }});
+    QObject::connect(&trayIcon, &QSystemTrayIcon::activated, &tray,
+                     [&](QSystemTrayIcon::ActivationReason reason) {
+                         if (reason != QSystemTrayIcon::Context) tray.activate();
+                     });
     // The scene presents its window at once; the launch decision may close it again.
     shell.showMainWindow();
     return app.exec();
