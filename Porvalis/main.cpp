@@ -108,10 +108,9 @@ int main(int argc, char* argv[]) {
                                    id == response.userInfo.end() ? std::nullopt : std::optional(id->second));
     };
 
-    // Until the menus are drawn, the menu commands are reached through their shortcuts. There is no
-    // settings window yet: Ctrl+, does nothing.
+    // Until the menus are drawn, the menu commands are reached through their shortcuts.
     const porvalis::MenuCommands commands(
-        {[&]() -> porvalis::PorvalisModel& { return shell.model(); }, [] {},
+        {[&]() -> porvalis::PorvalisModel& { return shell.model(); }, [&] { windows.openSettings(); },
          [] { return porvalis::Updater::shared().controller() != nullptr; }});
     QObject::connect(&windows, &porvalis::QmlWindows::mainShown, &shell, [&] {
         if (auto* window = windows.main()) porvalis::MenuShortcuts::attach(*window, commands);
