@@ -4,6 +4,7 @@
 #include <QDBusMessage>
 #include <QQmlApplicationEngine>
 #include <QSessionManager>
+#include <QSystemTrayIcon>
 
 #include "BuildSettings.h"
 #include "KestrinUI/AppContext/AppContext.h"
@@ -16,6 +17,7 @@
 #include "Porvalis/App/MenuShortcuts.h"
 #include "Porvalis/App/QmlWindows.h"
 #include "Porvalis/App/TermSignal.h"
+#include "Porvalis/App/TrayItem.h"
 #include "Porvalis/Model/QtScheduler.h"
 #include "Porvalis/Shots/ShotImageProvider.h"
 #include "Porvalis/Updating/Updater.h"
@@ -72,10 +74,11 @@ int main(int argc, char* argv[]) {
     hooks.showInDock = [list = windows.list()](bool shown) {
         if (shown) list.activate();
     };
-    // No status item is drawn yet, so the program never counts as staying in a tray: closing the
-    // last window quits (or waits for running jobs), and the tray setting reads as off.
+    // Without a tray host the program never counts as staying in a tray: closing the last window
+    // quits (or waits for running jobs), and the tray setting reads as off.
+    const bool trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
     porvalis::AppDelegate shell(
-        porvalis::AppDelegate::live(windows.list(), scheduler, false, std::move(hooks)));
+        porvalis::AppDelegate::live(windows.list(), scheduler, trayAvailable, std::move(hooks)));
     delegate = &shell;
 
     QObject::connect(&windows, &porvalis::QmlWindows::failed, &app, [](const QString& errors) {
@@ -109,10 +112,9 @@ int main(int argc, char* argv[]) {
                                    id == response.userInfo.end() ? std::nullopt : std::optional(id->second));
     };
 
-    // Until the menus are drawn, the menu commands are reached through their shortcuts. There is no
-    // settings window yet: Ctrl+, does nothing.
+    // Until the menus are drawn, the menu commands are reached through their shortcuts.
     const porvalis::MenuCommands commands(
-        {[&]() -> porvalis::PorvalisModel& { return shell.model(); }, [] {},
+        {[&]() -> porvalis::PorvalisModel& { return shell.model(); }, [&] { windows.openSettings(); },
          [] { return porvalis::Updater::shared().controller() != nullptr; }});
     QObject::connect(&windows, &porvalis::QmlWindows::mainShown, &shell, [&] {
         if (auto* window = windows.main()) porvalis::MenuShortcuts::attach(*window, commands);
@@ -127,6 +129,16 @@ int main(int argc, char* argv[]) {
 
     shell.launch();
     launched = true;
+
+    QSystemTrayIcon trayIcon(
+        QIcon::fromTheme(bundleId, QIcon::fromTheme(QStringLiteral("system-software-install"))));
+    trayIcon.setToolTip(name);
+    porvalis::TrayItem tray(shell.model(), {trayAvailable, [&](bool shown) { trayIcon.setVisible(shown); },
+                                            [&] { shell.presentMainWindow(); }});
+    QObject::connect(&trayIcon, &QSystemTrayIcon::activated, &tray,
+                     [&](QSystemTrayIcon::ActivationReason reason) {
+                         if (reason != QSystemTrayIcon::Context) tray.activate();
+                     });
     // The scene presents its window at once; the launch decision may close it again.
     shell.showMainWindow();
     return app.exec();

@@ -2,6 +2,11 @@
 
 #include <QGuiApplication>
 #include <QQmlEngine>
+#include <QQuickItem>
+
+#include "KestrinUI/Windows/EscapeWindow.h"
+#include "KestrinUI/Windows/GlassWindow.h"
+#include "PorvalisCore/Text/HubCopy.h"
 
 namespace porvalis {
 namespace {
@@ -26,7 +31,8 @@ QmlWindows::QmlWindows(QQmlEngine& engine, QString productName, QString accent,
       component_(&engine, QUrl(QStringLiteral("qrc:/qt-project.org/imports/Porvalis/Main.qml"))),
       productName_(std::move(productName)),
       accent_(std::move(accent)),
-      model_(std::move(model)) {
+      model_(std::move(model)),
+      settingsComponent_(&engine, QUrl(QStringLiteral("qrc:/qt-project.org/imports/Porvalis/Settings.qml"))) {
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) {
         if (!window) return;
         emit windowBecameKey();
@@ -36,6 +42,26 @@ QmlWindows::QmlWindows(QQmlEngine& engine, QString productName, QString accent,
 
 QmlWindows::~QmlWindows() {
     delete main_;
+}
+
+void QmlWindows::openSettings() {
+    const bool made = settings_ != nullptr;
+    if (!made) settings_ = std::make_unique<kestrin::ui::GlassWindow>(false, true);
+    settings_->show(QString::fromStdString(kestrin::Copy::Porvalis::settingsTitle()), {640, 420}, nullptr,
+                    nullptr, &settingsComponent_);
+    if (auto* content = settings_->content()) {
+        content->setProperty("productName", productName_);
+        content->setProperty("aboutLine",
+                             QString::fromStdString(kestrin::Copy::Porvalis::settingsAboutLine()));
+    }
+    if (made) return;
+    if (!settings_->content()) qCritical("%s", qPrintable(settingsComponent_.errorString()));
+    // The window exists only once shown: its first showing is told here, later ones by the watch.
+    auto* window = settings_->window();
+    window->setObjectName(QStringLiteral("settings"));
+    watch(*window);
+    emit mainCapableShown();
+    emit windowsChanged();
 }
 
 bool QmlWindows::isMainCapable(const QWindow& window) {

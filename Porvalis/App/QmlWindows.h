@@ -4,10 +4,15 @@
 #include <QQmlComponent>
 #include <QQuickWindow>
 #include <functional>
+#include <memory>
 
 #include "Porvalis/App/WindowList.h"
 
 class QQmlEngine;
+
+namespace kestrin::ui {
+class GlassWindow;
+}
 
 namespace porvalis {
 
@@ -25,6 +30,10 @@ public:
 
     WindowList list();
     QQuickWindow* main() const { return main_; }
+    // Shows the settings window (Settings.qml in the kit's glass window), made on first use and
+    // kept; its content is made anew at each showing.
+    void openSettings();
+    kestrin::ui::GlassWindow* settings() const { return settings_.get(); }
 
     static bool isMainCapable(const QWindow& window);
 
@@ -52,6 +61,8 @@ private:
     QString accent_;
     std::function<QObject*()> model_;
     QPointer<QQuickWindow> main_;
+    QQmlComponent settingsComponent_;
+    std::unique_ptr<kestrin::ui::GlassWindow> settings_;
 };
 
 }  // namespace porvalis

@@ -40,5 +40,42 @@ TEST_F(CardListTest, ListsTheCardsAndFollowsTheirRebuild) {
     EXPECT_EQ(names.value(CardList::Name), "name");
 }
 
+// QML reaches `card` and `cardView` through the meta-object, so the test calls them that way.
+QVariantMap invoke(CardList& list, const char* method, const QString& id) {
+    QVariantMap result;
+    EXPECT_TRUE(
+        QMetaObject::invokeMethod(&list, method, Q_RETURN_ARG(QVariantMap, result), Q_ARG(QString, id)));
+    return result;
+}
+
+TEST_F(CardListTest, ReadsOneCardAndItsViewByIdForQml) {
+    shipped = [] { return test::catalogOf({"com.quellmark.kestrin.alpha"}); };
+    auto model = makeModel();
+    CardList list;
+    EXPECT_TRUE(invoke(list, "card", "com.quellmark.kestrin.alpha").isEmpty());
+    list.setSource(model.get());
+
+    const auto card = invoke(list, "card", "com.quellmark.kestrin.alpha");
+    EXPECT_EQ(card.value("appId").toString(), "com.quellmark.kestrin.alpha");
+    EXPECT_EQ(card.value("name").toString(), "alpha");
+    EXPECT_FALSE(card.value("installed").toBool());
+    EXPECT_FALSE(card.value("busy").toBool());
+    EXPECT_FALSE(card.value("isHub").toBool());
+
+    const auto view = invoke(list, "cardView", "com.quellmark.kestrin.alpha");
+    const auto expected = model->cardView("com.quellmark.kestrin.alpha");
+    ASSERT_TRUE(expected.has_value());
+    EXPECT_EQ(view.value("stateLine").toString(), QString::fromStdString(expected->stateLine));
+    EXPECT_EQ(
+        view.value("control").toString(),
+        std::holds_alternative<CardView::Control::Install>(expected->control.value) ? "install" : "none");
+    EXPECT_EQ(view.value("warning").toBool(), expected->warning);
+
+    for (const char* method : {"card", "cardView"}) {
+        SCOPED_TRACE(method);
+        EXPECT_TRUE(invoke(list, method, "com.quellmark.kestrin.unknown").isEmpty());
+    }
+}
+
 }  // namespace
 }  // namespace porvalis
