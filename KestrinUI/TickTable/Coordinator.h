@@ -52,7 +52,7 @@ public:
             rowsKey_ = value.rowsKey;
             placeMade_.reset();
         }
-        spec_ = std::move(value);
+        value_ = std::move(value);
     }
 
     // The position of the id's first row.
@@ -118,14 +118,14 @@ public:
     // The view's questions and reports.
     std::int64_t numberOfRows() const { return static_cast<std::int64_t>(rows_.size()); }
     virtual std::optional<double> heightOfRow(std::int64_t) const { return std::nullopt; }
-    bool shouldSelectRow() const { return !spec_ || spec_->selects; }
+    bool shouldSelectRow() const { return !value_ || value_->selects; }
 
     // Pulls the view's selection into `chosen`, unless the coordinator itself changed it.
     void selectionDidChange() {
-        if (settingSelection_ || !spec_) return;
+        if (settingSelection_ || !value_) return;
         const auto now = selectedId();
         if (now == chosenId()) return;
-        if (spec_->chosen.set) spec_->chosen.set(now);
+        if (value_->chosen.set) value_->chosen.set(now);
     }
 
     // A click on a row chooses it when the table selects; a click below the rows clears the choice.
@@ -140,10 +140,10 @@ public:
     }
 
     void doubleClicked() {
-        if (!table_ || !spec_) return;
+        if (!table_ || !value_) return;
         const auto row = table_->clickedRow();
         if (row < 0 || row >= numberOfRows()) return;
-        if (spec_->onOpen) spec_->onOpen(rows_[static_cast<std::size_t>(row)].id);
+        if (value_->onOpen) value_->onOpen(rows_[static_cast<std::size_t>(row)].id);
     }
 
     // Return and Enter open, Space ticks, Up and Down move; consumed even when nothing happens.
@@ -173,7 +173,7 @@ public:
     // Selects the row `delta` away, the first when none is selected, and stops at either end.
     void move(std::int64_t delta) {
         if (!table_ || rows_.empty()) return;
-        if (spec_ && !spec_->selects) return;
+        if (value_ && !value_->selects) return;
         const auto selected = table_->selectedRow();
         const auto last = numberOfRows() - 1;
         const auto target = selected < 0 ? 0 : std::clamp(selected + delta, std::int64_t{0}, last);
@@ -182,14 +182,14 @@ public:
     }
 
     void tick() {
-        if (const auto id = selectedId(); id && spec_ && spec_->onTick) spec_->onTick(*id);
+        if (const auto id = selectedId(); id && value_ && value_->onTick) value_->onTick(*id);
     }
     void open() {
-        if (const auto id = selectedId(); id && spec_ && spec_->onOpen) spec_->onOpen(*id);
+        if (const auto id = selectedId(); id && value_ && value_->onOpen) value_->onOpen(*id);
     }
 
     const Rows& rows() const { return rows_; }
-    const std::optional<Value>& spec() const { return spec_; }
+    const std::optional<Value>& value() const { return value_; }
     bool settingSelection() const { return settingSelection_; }
 
 protected:
@@ -200,16 +200,16 @@ private:
     static Rows rowsOf(const Value& value) { return value.box ? value.box->rows : Rows{}; }
 
     std::optional<Id> chosenId() const {
-        if (!spec_ || !spec_->chosen.get) return std::nullopt;
-        return spec_->chosen.get();
+        if (!value_ || !value_->chosen.get) return std::nullopt;
+        return value_->chosen.get();
     }
 
     // A request is carried out once, as soon as its row is there; the same id never scrolls again.
     void scrollAsAsked() {
-        if (!spec_ || !spec_->scrollTo || scrolledTo_ == spec_->scrollTo) return;
-        const auto at = place(*spec_->scrollTo);
+        if (!value_ || !value_->scrollTo || scrolledTo_ == value_->scrollTo) return;
+        const auto at = place(*value_->scrollTo);
         if (!at) return;
-        scrolledTo_ = spec_->scrollTo;
+        scrolledTo_ = value_->scrollTo;
         table_->scrollTo(*at);
     }
 
@@ -217,7 +217,7 @@ private:
     Rows rows_;
     std::optional<Key> rowsKey_;
     std::optional<std::unordered_map<Id, std::int64_t>> placeMade_;
-    std::optional<Value> spec_;
+    std::optional<Value> value_;
     std::optional<Id> scrolledTo_;
     bool settingSelection_ = false;
 };

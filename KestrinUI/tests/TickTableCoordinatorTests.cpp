@@ -265,7 +265,7 @@ TEST_F(TickTableCoordinator, WithoutATableNothingHappens) {
     lone.move(1);
     lone.tick();
     lone.open();
-    EXPECT_FALSE(lone.spec());
+    EXPECT_FALSE(lone.value());
     EXPECT_EQ(lone.selectedId(), std::nullopt);
 }
 

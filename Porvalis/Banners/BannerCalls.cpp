@@ -89,14 +89,14 @@ QVariantMap BannerCalls::otherCopy() const {
 
 QVariantMap BannerCalls::emptyFilter() const {
     if (!model_) return {};
-    const auto spec =
+    const auto notice =
         EmptyFilterSpec::make(model_->filter(), model_->checkingUpdates(), model_->updatesFailed(),
                               model_->updatesCheckedAt(), std::chrono::system_clock::now());
-    return {{"symbol", q(spec.symbol)},
-            {"title", q(spec.title)},
-            {"line", q(spec.line)},
-            {"action", QString::fromLatin1(actionName(spec.action))},
-            {"actionTitle", q(EmptyFilterSpec::actionTitle(spec.action))}};
+    return {{"symbol", q(notice.symbol)},
+            {"title", q(notice.title)},
+            {"line", q(notice.line)},
+            {"action", QString::fromLatin1(actionName(notice.action))},
+            {"actionTitle", q(EmptyFilterSpec::actionTitle(notice.action))}};
 }
 
 void BannerCalls::updatePorvalis() const {

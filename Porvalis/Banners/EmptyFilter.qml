@@ -12,7 +12,7 @@ Item {
         id: calls
         model: root.model
     }
-    readonly property var spec: calls.emptyFilter
+    readonly property var filterRows: calls.emptyFilter
 
     implicitWidth: notice.implicitWidth
     implicitHeight: notice.implicitHeight
@@ -23,13 +23,13 @@ Item {
         anchors.centerIn: parent
         width: Math.min(root.width, Math.max(implicitWidth, 420))
         prominent: true
-        symbol: root.spec.symbol ?? ""
-        title: root.spec.title ?? ""
-        line: root.spec.line ?? ""
+        symbol: root.filterRows.symbol ?? ""
+        title: root.filterRows.title ?? ""
+        line: root.filterRows.line ?? ""
         action: {
-            switch (root.spec.action) {
-            case "showAll": return { title: root.spec.actionTitle, run: () => calls.showAll() }
-            case "checkAgain": return { title: root.spec.actionTitle, run: () => calls.checkAgain() }
+            switch (root.filterRows.action) {
+            case "showAll": return { title: root.filterRows.actionTitle, run: () => calls.showAll() }
+            case "checkAgain": return { title: root.filterRows.actionTitle, run: () => calls.checkAgain() }
             default: return null
             }
         }

@@ -39,18 +39,18 @@ ConfirmationSpec ConfirmationSpec::make(const PorvalisModel::Confirmation& confi
                 auto everything = all.others;
                 everything.insert(everything.end(), all.running.begin(), all.running.end());
                 const auto names = namesOf(all.running);
-                ConfirmationSpec spec{
+                ConfirmationSpec made{
                     Hub::confirmUpdateAllRunning(static_cast<std::int64_t>(all.running.size())),
                     Hub::confirmUpdateAllRunningMessage(names),
                     {{Hub::confirmQuitAndUpdate(),
                       Role::none,
                       {Action::Kind::startUpdates, std::move(everything)}}}};
                 if (!all.others.empty()) {
-                    spec.buttons.push_back(
+                    made.buttons.push_back(
                         {Hub::confirmUpdateOthers(), Role::none, {Action::Kind::startUpdates, all.others}});
                 }
-                spec.buttons.push_back({Hub::confirmCancel(), Role::cancel, {}});
-                return spec;
+                made.buttons.push_back({Hub::confirmCancel(), Role::cancel, {}});
+                return made;
             },
         },
         confirmation.value);

@@ -39,8 +39,8 @@ QVariant BarSource::button() const {
     if (!model_) return {};
     const auto bar = model_->bar();
     if (!bar.button) return {};
-    const auto spec = BarButtonSpec::make(*bar.button);
-    return QVariantMap{{QStringLiteral("title"), spec.title}, {QStringLiteral("prominent"), spec.prominent}};
+    const auto made = BarButtonSpec::make(*bar.button);
+    return QVariantMap{{QStringLiteral("title"), made.title}, {QStringLiteral("prominent"), made.prominent}};
 }
 
 void BarSource::press() const {

@@ -10,7 +10,7 @@ Item {
     id: root
 
     property string cardId
-    property mainControlSpec spec
+    property mainControlSpec look
     // Called with `cardId` on every press: the model's primary action.
     property var act: null
 
@@ -18,7 +18,7 @@ Item {
 
     implicitWidth: button ? button.implicitWidth : 0
     implicitHeight: button ? button.implicitHeight : 0
-    visible: root.spec.kind !== "none"
+    visible: root.look.kind !== "none"
 
     function press() {
         if (root.act) root.act(root.cardId)
@@ -26,36 +26,36 @@ Item {
 
     Loader {
         id: pill
-        active: root.spec.kind !== "ring" && root.spec.kind !== "none"
+        active: root.look.kind !== "ring" && root.look.kind !== "none"
         sourceComponent: PillButton {
             objectName: "mainControlPill"
-            text: root.spec.title
-            prominent: root.spec.prominent
-            large: root.spec.large
-            Accessible.name: root.spec.name !== "" ? root.spec.name : text
+            text: root.look.title
+            prominent: root.look.prominent
+            large: root.look.large
+            Accessible.name: root.look.name !== "" ? root.look.name : text
             onClicked: root.press()
         }
     }
     Loader {
         id: ring
-        active: root.spec.kind === "ring"
+        active: root.look.kind === "ring"
         sourceComponent: T.Button {
             objectName: "mainControlRing"
-            enabled: root.spec.enabled
-            implicitWidth: root.spec.ringSize
-            implicitHeight: root.spec.ringSize
+            enabled: root.look.enabled
+            implicitWidth: root.look.ringSize
+            implicitHeight: root.look.ringSize
             padding: 0
             hoverEnabled: true
             Accessible.role: Accessible.Button
-            Accessible.name: root.spec.name
-            Accessible.description: root.spec.description
-            ToolTip.visible: hovered && root.spec.tooltip !== ""
-            ToolTip.text: root.spec.tooltip
+            Accessible.name: root.look.name
+            Accessible.description: root.look.description
+            ToolTip.visible: hovered && root.look.tooltip !== ""
+            ToolTip.text: root.look.tooltip
             ToolTip.delay: 600
             contentItem: ProgressRingView {
-                fraction: root.spec.fraction
-                stoppable: root.spec.stoppable
-                size: root.spec.ringSize
+                fraction: root.look.fraction
+                stoppable: root.look.stoppable
+                size: root.look.ringSize
             }
             background: null
             onClicked: root.press()

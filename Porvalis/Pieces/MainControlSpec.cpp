@@ -9,43 +9,43 @@ namespace {
 
 namespace Text = kestrin::Copy::Porvalis;
 
-void pill(MainControlSpec& spec, const char* kind, const std::string& title, bool prominent) {
-    spec.kind = QString::fromLatin1(kind);
-    spec.title = QString::fromStdString(title);
-    spec.prominent = prominent;
+void pill(MainControlSpec& made, const char* kind, const std::string& title, bool prominent) {
+    made.kind = QString::fromLatin1(kind);
+    made.title = QString::fromStdString(title);
+    made.prominent = prominent;
 }
 
 }  // namespace
 
 MainControlSpec MainControlSpec::make(const CardView& view, bool large) {
-    MainControlSpec spec;
-    spec.large = large;
-    spec.name = QString::fromStdString(view.controlLabel);
+    MainControlSpec made;
+    made.large = large;
+    made.name = QString::fromStdString(view.controlLabel);
     std::visit(
-        [&spec, &view, large](const auto& control) {
+        [&made, &view, large](const auto& control) {
             using C = std::decay_t<decltype(control)>;
             if constexpr (std::is_same_v<C, CardView::Control::Install>) {
-                pill(spec, "install", Text::buttonInstall(), false);
+                pill(made, "install", Text::buttonInstall(), false);
             } else if constexpr (std::is_same_v<C, CardView::Control::Open>) {
-                pill(spec, "open", Text::buttonOpen(), true);
+                pill(made, "open", Text::buttonOpen(), true);
             } else if constexpr (std::is_same_v<C, CardView::Control::Update>) {
-                pill(spec, "update", Text::buttonUpdate(), true);
+                pill(made, "update", Text::buttonUpdate(), true);
             } else if constexpr (std::is_same_v<C, CardView::Control::TryAgain>) {
-                pill(spec, "tryAgain", Text::buttonTryAgain(), false);
+                pill(made, "tryAgain", Text::buttonTryAgain(), false);
             } else if constexpr (std::is_same_v<C, CardView::Control::Ring>) {
-                spec.kind = QStringLiteral("ring");
-                spec.ringSize = large ? 34 : 28;
-                if (control.fraction) spec.fraction = *control.fraction;
-                spec.stoppable = control.stoppable;
-                spec.enabled = control.stoppable;
-                if (control.stoppable) spec.tooltip = QString::fromStdString(Text::buttonStop());
-                spec.description = QString::fromStdString(view.progressValue.value_or(view.stateLine));
+                made.kind = QStringLiteral("ring");
+                made.ringSize = large ? 34 : 28;
+                if (control.fraction) made.fraction = *control.fraction;
+                made.stoppable = control.stoppable;
+                made.enabled = control.stoppable;
+                if (control.stoppable) made.tooltip = QString::fromStdString(Text::buttonStop());
+                made.description = QString::fromStdString(view.progressValue.value_or(view.stateLine));
             } else {
-                spec.kind = QStringLiteral("none");
+                made.kind = QStringLiteral("none");
             }
         },
         view.control.value);
-    return spec;
+    return made;
 }
 
 }  // namespace porvalis

@@ -51,7 +51,7 @@ void ProgressRing::setShown(double shown) {
 }
 
 QString ProgressRing::progress() const {
-    switch (spec().progress) {
+    switch (ringLook().progress) {
         case RingSpec::Progress::arc:
             return QStringLiteral("arc");
         case RingSpec::Progress::stillArc:
@@ -81,7 +81,7 @@ void ProgressRing::setStopColor(const QColor& color) {
     update();
 }
 
-RingSpec ProgressRing::spec() const {
+RingSpec ProgressRing::ringLook() const {
     return ringSpec(fraction_, stoppable_, offscreen_);
 }
 
@@ -94,7 +94,7 @@ void ProgressRing::paint(QPainter* painter) {
     painter->setPen(QPen(trackColor_, line, Qt::SolidLine, Qt::FlatCap));
     painter->drawEllipse(circle);
 
-    const auto ring = spec();
+    const auto ring = ringLook();
     if (ring.progress == RingSpec::Progress::arc || ring.progress == RingSpec::Progress::stillArc) {
         // The arc springs towards its fraction; the 2% floor holds during the spring too.
         const double trim =

@@ -38,13 +38,13 @@ public:
     void setShown(double shown);
     // "none", "arc", "stillArc" or "spinner".
     QString progress() const;
-    bool glow() const { return spec().glow; }
+    bool glow() const { return ringLook().glow; }
     void setTrackColor(const QColor& color);
     void setAccentTop(const QColor& color);
     void setAccentBottom(const QColor& color);
     void setStopColor(const QColor& color);
 
-    RingSpec spec() const;
+    RingSpec ringLook() const;
     void paint(QPainter* painter) override;
 
 signals:

@@ -5,23 +5,23 @@
 namespace porvalis {
 
 RingSpec ringSpec(std::optional<double> fraction, bool stoppable, bool offscreen) {
-    RingSpec spec;
-    spec.stopMark = stoppable;
+    RingSpec made;
+    made.stopMark = stoppable;
     if (fraction) {
         if (*fraction > 0) {
-            spec.progress = RingSpec::Progress::arc;
-            spec.trim = std::clamp(*fraction, 0.02, 1.0);
-            spec.glow = true;
+            made.progress = RingSpec::Progress::arc;
+            made.trim = std::clamp(*fraction, 0.02, 1.0);
+            made.glow = true;
         }
     } else if (offscreen) {
-        spec.progress = RingSpec::Progress::stillArc;
-        spec.trim = 0.3;
+        made.progress = RingSpec::Progress::stillArc;
+        made.trim = 0.3;
     } else {
-        spec.progress = RingSpec::Progress::spinner;
-        spec.trim = 0.3;
-        spec.glow = true;
+        made.progress = RingSpec::Progress::spinner;
+        made.trim = 0.3;
+        made.glow = true;
     }
-    return spec;
+    return made;
 }
 
 }  // namespace porvalis

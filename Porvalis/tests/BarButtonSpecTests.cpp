@@ -69,11 +69,11 @@ TEST(BarButtonSpec, TitlesLooksAndActions) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto spec = BarButtonSpec::make(c.button);
-        EXPECT_EQ(spec.title, c.title);
-        EXPECT_EQ(spec.prominent, c.prominent);
+        const auto made = BarButtonSpec::make(c.button);
+        EXPECT_EQ(made.title, c.title);
+        EXPECT_EQ(made.prominent, c.prominent);
         Recorder recorder;
-        spec.action(recorder.actions());
+        made.action(recorder.actions());
         EXPECT_EQ(recorder.calls, c.atPress);
         recorder.runQueued();
         EXPECT_EQ(recorder.calls, c.afterQueue);

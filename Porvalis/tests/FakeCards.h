@@ -51,9 +51,9 @@ public:
                             : kind == QLatin1String("installAll") ? BarButton::installAll(count)
                             : kind == QLatin1String("stopAll")    ? BarButton::stopAll()
                                                                   : BarButton::checkAgain();
-        const auto spec = BarButtonSpec::make(button);
-        return QVariantMap{{QStringLiteral("title"), spec.title},
-                           {QStringLiteral("prominent"), spec.prominent}};
+        const auto made = BarButtonSpec::make(button);
+        return QVariantMap{{QStringLiteral("title"), made.title},
+                           {QStringLiteral("prominent"), made.prominent}};
     }
 };
 

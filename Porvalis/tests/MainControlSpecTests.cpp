@@ -31,14 +31,14 @@ TEST(MainControlSpec, EveryControlLargeAndSmall) {
     for (const auto& c : cases) {
         for (const bool large : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (large ? " large" : " small"));
-            const auto spec = MainControlSpec::make(card(c.control), large);
-            EXPECT_EQ(spec.kind, c.kind);
-            EXPECT_EQ(spec.title, c.title);
-            EXPECT_EQ(spec.prominent, c.prominent);
-            EXPECT_EQ(spec.large, large);
-            EXPECT_EQ(spec.ringSize, 0);
-            EXPECT_TRUE(spec.enabled);
-            EXPECT_EQ(spec.name, "Stop installing Velvik");
+            const auto made = MainControlSpec::make(card(c.control), large);
+            EXPECT_EQ(made.kind, c.kind);
+            EXPECT_EQ(made.title, c.title);
+            EXPECT_EQ(made.prominent, c.prominent);
+            EXPECT_EQ(made.large, large);
+            EXPECT_EQ(made.ringSize, 0);
+            EXPECT_TRUE(made.enabled);
+            EXPECT_EQ(made.name, "Stop installing Velvik");
         }
     }
 }
@@ -65,15 +65,15 @@ TEST(MainControlSpec, RingsTheirSizeStateAndDescription) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto spec = MainControlSpec::make(c.view, c.large);
-        EXPECT_EQ(spec.kind, "ring");
-        EXPECT_EQ(spec.title, "");
-        EXPECT_EQ(spec.ringSize, c.size);
-        EXPECT_EQ(spec.enabled, c.enabled);
-        EXPECT_EQ(spec.stoppable, c.enabled);
-        EXPECT_EQ(spec.tooltip, c.tooltip);
-        EXPECT_EQ(spec.description, c.description);
-        EXPECT_EQ(spec.fraction, c.fraction);
+        const auto made = MainControlSpec::make(c.view, c.large);
+        EXPECT_EQ(made.kind, "ring");
+        EXPECT_EQ(made.title, "");
+        EXPECT_EQ(made.ringSize, c.size);
+        EXPECT_EQ(made.enabled, c.enabled);
+        EXPECT_EQ(made.stoppable, c.enabled);
+        EXPECT_EQ(made.tooltip, c.tooltip);
+        EXPECT_EQ(made.description, c.description);
+        EXPECT_EQ(made.fraction, c.fraction);
     }
 }
 

@@ -24,7 +24,7 @@ Column {
                 MainControl {
                     required property var modelData
                     anchors.verticalCenter: parent.verticalCenter
-                    spec: FakeCards.control(modelData, parent.modelData)
+                    look: FakeCards.control(modelData, parent.modelData)
                 }
             }
         }
@@ -34,7 +34,7 @@ Column {
         Text { text: "off screen:"; color: Ink.secondary; font: Fonts.regular11p5 }
         MainControl {
             Environment.offscreen: true
-            spec: FakeCards.control({control: "ring", stoppable: true}, true)
+            look: FakeCards.control({control: "ring", stoppable: true}, true)
         }
     }
 }

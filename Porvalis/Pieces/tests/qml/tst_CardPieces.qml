@@ -36,12 +36,12 @@ TestCase {
 
     function test_noneLeavesNoGap() {
         const row = createTemporaryObject(rowComponent, testCase)
-        row.control.spec = FakeCards.control({control: "none"}, false)
+        row.control.look = FakeCards.control({control: "none"}, false)
         waitForRendering(row)
         const after = findNamed(row, "after")
         // The hidden control takes no space: only one spacing between its neighbours.
         compare(after.x, 10 + 8)
-        row.control.spec = FakeCards.control({control: "install"}, false)
+        row.control.look = FakeCards.control({control: "install"}, false)
         tryVerify(() => after.x > 10 + 8 + 8)
     }
 
@@ -56,7 +56,7 @@ TestCase {
         let calls = []
         const control = createTemporaryObject(controlComponent, testCase,
                                               {cardId: "velvik", act: id => calls.push(id)})
-        control.spec = FakeCards.control(data.card, false)
+        control.look = FakeCards.control(data.card, false)
         const button = findNamed(control, data.name)
         verify(button)
         waitForRendering(control)
@@ -68,7 +68,7 @@ TestCase {
         let calls = []
         const control = createTemporaryObject(controlComponent, testCase,
                                               {cardId: "velvik", act: id => calls.push(id)})
-        control.spec = FakeCards.control({control: "ring", fraction: 0.4, stoppable: false,
+        control.look = FakeCards.control({control: "ring", fraction: 0.4, stoppable: false,
                                           stateLine: "Waiting", label: "Velvik"}, true)
         const ring = findNamed(control, "mainControlRing")
         verify(!ring.enabled)
