@@ -18,7 +18,7 @@ namespace kestrin::ui::TickTable {
 template <typename Id, typename Key = std::string>
 class Coordinator {
 public:
-    using Value = Spec<Id, Key>;
+    using Value = TableValue<Id, Key>;
     using Rows = std::vector<Row<Id>>;
 
     // The keys the table answers itself; every other key is the view's own.

@@ -40,7 +40,7 @@ struct ChosenBinding {
 // Under an unchanged `rowsKey` the table keeps the rows it has, whatever `box` holds: the key is
 // the caller's promise that the rows are the same, and a caller that changes rows must change it.
 template <typename Id, typename Key = std::string>
-struct Spec {
+struct TableValue {
     std::shared_ptr<const RowsBox<Id>> box;
     std::optional<double> rowHeight;  // present: fixed heights, read only when the table is made
     std::optional<Key> rowsKey;       // absent: rows are compared one by one

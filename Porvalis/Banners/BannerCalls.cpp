@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "Porvalis/Banners/EmptyFilterSpec.h"
+#include "Porvalis/Banners/EmptyFilterNotice.h"
 #include "Porvalis/Banners/OtherCopyTexts.h"
 #include "Porvalis/Model/PorvalisModel.h"
 #include "PorvalisCore/Text/HubCopy.h"
@@ -17,13 +17,13 @@ QString q(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-const char* actionName(EmptyFilterSpec::Action action) {
+const char* actionName(EmptyFilterNotice::Action action) {
     switch (action) {
-        case EmptyFilterSpec::Action::showAll:
+        case EmptyFilterNotice::Action::showAll:
             return "showAll";
-        case EmptyFilterSpec::Action::checkAgain:
+        case EmptyFilterNotice::Action::checkAgain:
             return "checkAgain";
-        case EmptyFilterSpec::Action::none:
+        case EmptyFilterNotice::Action::none:
             break;
     }
     return "";
@@ -90,13 +90,13 @@ QVariantMap BannerCalls::otherCopy() const {
 QVariantMap BannerCalls::emptyFilter() const {
     if (!model_) return {};
     const auto notice =
-        EmptyFilterSpec::make(model_->filter(), model_->checkingUpdates(), model_->updatesFailed(),
-                              model_->updatesCheckedAt(), std::chrono::system_clock::now());
+        EmptyFilterNotice::make(model_->filter(), model_->checkingUpdates(), model_->updatesFailed(),
+                                model_->updatesCheckedAt(), std::chrono::system_clock::now());
     return {{"symbol", q(notice.symbol)},
             {"title", q(notice.title)},
             {"line", q(notice.line)},
             {"action", QString::fromLatin1(actionName(notice.action))},
-            {"actionTitle", q(EmptyFilterSpec::actionTitle(notice.action))}};
+            {"actionTitle", q(EmptyFilterNotice::actionTitle(notice.action))}};
 }
 
 void BannerCalls::updatePorvalis() const {

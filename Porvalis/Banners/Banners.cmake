@@ -1,7 +1,7 @@
 # The banners and the empty-filter notice of the main view, with the C++ they read.
 target_sources(PorvalisViews PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/BannerCalls.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/EmptyFilterSpec.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EmptyFilterNotice.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OtherCopyTexts.cpp)
 qt_target_qml_sources(PorvalisViews QML_FILES
   Banners/BannerFrame.qml

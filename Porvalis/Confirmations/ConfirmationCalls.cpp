@@ -11,13 +11,13 @@ QString q(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-const char* roleName(ConfirmationSpec::Role role) {
+const char* roleName(ConfirmationContent::Role role) {
     switch (role) {
-        case ConfirmationSpec::Role::destructive:
+        case ConfirmationContent::Role::destructive:
             return "destructive";
-        case ConfirmationSpec::Role::cancel:
+        case ConfirmationContent::Role::cancel:
             return "cancel";
-        case ConfirmationSpec::Role::none:
+        case ConfirmationContent::Role::none:
             break;
     }
     return "";
@@ -45,10 +45,10 @@ void ConfirmationCalls::setModel(QObject* model) {
 }
 
 void ConfirmationCalls::rebuild() {
-    spec_.reset();
+    content_.reset();
     if (model_ && model_->confirm()) {
         const auto* model = model_.data();
-        spec_ = ConfirmationSpec::make(
+        content_ = ConfirmationContent::make(
             *model_->confirm(),
             [model](const std::string& id) {
                 const auto card = model->card(id);
@@ -60,7 +60,7 @@ void ConfirmationCalls::rebuild() {
 }
 
 bool ConfirmationCalls::shown() const {
-    return spec_.has_value();
+    return content_.has_value();
 }
 
 QString ConfirmationCalls::confirmId() const {
@@ -68,17 +68,17 @@ QString ConfirmationCalls::confirmId() const {
 }
 
 QString ConfirmationCalls::title() const {
-    return spec_ ? q(spec_->title) : QString();
+    return content_ ? q(content_->title) : QString();
 }
 
 QString ConfirmationCalls::message() const {
-    return spec_ ? q(spec_->message) : QString();
+    return content_ ? q(content_->message) : QString();
 }
 
 QVariantList ConfirmationCalls::buttons() const {
     QVariantList list;
-    if (!spec_) return list;
-    for (const auto& button : spec_->buttons) {
+    if (!content_) return list;
+    for (const auto& button : content_->buttons) {
         list.append(
             QVariantMap{{"label", q(button.label)}, {"role", QString::fromLatin1(roleName(button.role))}});
     }
@@ -86,10 +86,10 @@ QVariantList ConfirmationCalls::buttons() const {
 }
 
 void ConfirmationCalls::choose(int index) {
-    if (!model_ || !spec_ || index < 0 || index >= static_cast<int>(spec_->buttons.size())) return;
-    const auto action = spec_->buttons[static_cast<std::size_t>(index)].action;
+    if (!model_ || !content_ || index < 0 || index >= static_cast<int>(content_->buttons.size())) return;
+    const auto action = content_->buttons[static_cast<std::size_t>(index)].action;
     model_->setConfirm(std::nullopt);
-    using Kind = ConfirmationSpec::Action::Kind;
+    using Kind = ConfirmationContent::Action::Kind;
     switch (action.kind) {
         case Kind::remove:
             QMetaObject::invokeMethod(

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QVariantList>
 
-#include "Porvalis/Confirmations/ConfirmationSpec.h"
+#include "Porvalis/Confirmations/ConfirmationContent.h"
 
 namespace porvalis {
 
@@ -50,7 +50,7 @@ private:
     void rebuild();
 
     QPointer<PorvalisModel> model_;
-    std::optional<ConfirmationSpec> spec_;
+    std::optional<ConfirmationContent> content_;
 };
 
 }  // namespace porvalis

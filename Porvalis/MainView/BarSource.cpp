@@ -39,14 +39,14 @@ QVariant BarSource::button() const {
     if (!model_) return {};
     const auto bar = model_->bar();
     if (!bar.button) return {};
-    const auto made = BarButtonSpec::make(*bar.button);
+    const auto made = BarButtonLook::make(*bar.button);
     return QVariantMap{{QStringLiteral("title"), made.title}, {QStringLiteral("prominent"), made.prominent}};
 }
 
 void BarSource::press() const {
     if (!model_) return;
     const auto bar = model_->bar();
-    if (bar.button) BarButtonSpec::make(*bar.button).action(BarActions::of(*model_));
+    if (bar.button) BarButtonLook::make(*bar.button).action(BarActions::of(*model_));
 }
 
 }  // namespace porvalis

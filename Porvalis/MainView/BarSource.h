@@ -5,7 +5,7 @@
 #include <QString>
 #include <QVariant>
 
-#include "Porvalis/MainView/BarButtonSpec.h"
+#include "Porvalis/MainView/BarButtonLook.h"
 
 namespace porvalis {
 

@@ -46,8 +46,8 @@ bool CardSource::justInstalled() const {
     return model_ && model_->justInstalled().contains(cardId_.toStdString());
 }
 
-MainControlSpec CardSource::control(bool large) const {
-    return MainControlSpec::make(view(), large);
+MainControlLook CardSource::control(bool large) const {
+    return MainControlLook::make(view(), large);
 }
 
 void CardSource::primaryAction(const QString& id) const {

@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QString>
 
-#include "Porvalis/Pieces/MainControlSpec.h"
+#include "Porvalis/Pieces/MainControlLook.h"
 
 namespace porvalis {
 
@@ -32,7 +32,7 @@ public:
     bool warning() const;
     bool justInstalled() const;
 
-    Q_INVOKABLE porvalis::MainControlSpec control(bool large) const;
+    Q_INVOKABLE porvalis::MainControlLook control(bool large) const;
     // The card's main button: the model decides now what it does.
     Q_INVOKABLE void primaryAction(const QString& id) const;
 

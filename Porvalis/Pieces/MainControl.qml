@@ -10,7 +10,7 @@ Item {
     id: root
 
     property string cardId
-    property mainControlSpec look
+    property mainControlLook look
     // Called with `cardId` on every press: the model's primary action.
     property var act: null
 

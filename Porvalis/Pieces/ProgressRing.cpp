@@ -16,7 +16,7 @@ constexpr double stopRadius = 2;
 
 ProgressRing::ProgressRing(QQuickItem* parent) : QQuickPaintedItem(parent) {
     setAntialiasing(true);
-    connect(this, &ProgressRing::specChanged, this, [this] { update(); });
+    connect(this, &ProgressRing::layersChanged, this, [this] { update(); });
     connect(this, &ProgressRing::shownChanged, this, [this] { update(); });
 }
 
@@ -29,19 +29,19 @@ void ProgressRing::setFraction(const QVariant& fraction) {
     if (fraction.isValid() && !fraction.isNull()) value = fraction.toDouble();
     if (value == fraction_) return;
     fraction_ = value;
-    emit specChanged();
+    emit layersChanged();
 }
 
 void ProgressRing::setStoppable(bool stoppable) {
     if (stoppable == stoppable_) return;
     stoppable_ = stoppable;
-    emit specChanged();
+    emit layersChanged();
 }
 
 void ProgressRing::setOffscreen(bool offscreen) {
     if (offscreen == offscreen_) return;
     offscreen_ = offscreen;
-    emit specChanged();
+    emit layersChanged();
 }
 
 void ProgressRing::setShown(double shown) {
@@ -52,13 +52,13 @@ void ProgressRing::setShown(double shown) {
 
 QString ProgressRing::progress() const {
     switch (ringLook().progress) {
-        case RingSpec::Progress::arc:
+        case RingLayers::Progress::arc:
             return QStringLiteral("arc");
-        case RingSpec::Progress::stillArc:
+        case RingLayers::Progress::stillArc:
             return QStringLiteral("stillArc");
-        case RingSpec::Progress::spinner:
+        case RingLayers::Progress::spinner:
             return QStringLiteral("spinner");
-        case RingSpec::Progress::none:
+        case RingLayers::Progress::none:
             break;
     }
     return QStringLiteral("none");
@@ -81,8 +81,8 @@ void ProgressRing::setStopColor(const QColor& color) {
     update();
 }
 
-RingSpec ProgressRing::ringLook() const {
-    return ringSpec(fraction_, stoppable_, offscreen_);
+RingLayers ProgressRing::ringLook() const {
+    return ringLayers(fraction_, stoppable_, offscreen_);
 }
 
 void ProgressRing::paint(QPainter* painter) {
@@ -95,10 +95,10 @@ void ProgressRing::paint(QPainter* painter) {
     painter->drawEllipse(circle);
 
     const auto ring = ringLook();
-    if (ring.progress == RingSpec::Progress::arc || ring.progress == RingSpec::Progress::stillArc) {
+    if (ring.progress == RingLayers::Progress::arc || ring.progress == RingLayers::Progress::stillArc) {
         // The arc springs towards its fraction; the 2% floor holds during the spring too.
         const double trim =
-            ring.progress == RingSpec::Progress::arc ? std::clamp(shown_, 0.02, 1.0) : ring.trim;
+            ring.progress == RingLayers::Progress::arc ? std::clamp(shown_, 0.02, 1.0) : ring.trim;
         QLinearGradient gradient(frame.topLeft(), frame.bottomLeft());
         gradient.setColorAt(0, accentTop_);
         gradient.setColorAt(1, accentBottom_);

@@ -4,7 +4,7 @@
 #include <QQuickPaintedItem>
 #include <QVariant>
 
-#include "Porvalis/Pieces/RingSpec.h"
+#include "Porvalis/Pieces/RingLayers.h"
 
 namespace porvalis {
 
@@ -14,12 +14,12 @@ namespace porvalis {
 class ProgressRing : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariant fraction READ fraction WRITE setFraction NOTIFY specChanged)
-    Q_PROPERTY(bool stoppable READ stoppable WRITE setStoppable NOTIFY specChanged)
-    Q_PROPERTY(bool offscreen READ offscreen WRITE setOffscreen NOTIFY specChanged)
+    Q_PROPERTY(QVariant fraction READ fraction WRITE setFraction NOTIFY layersChanged)
+    Q_PROPERTY(bool stoppable READ stoppable WRITE setStoppable NOTIFY layersChanged)
+    Q_PROPERTY(bool offscreen READ offscreen WRITE setOffscreen NOTIFY layersChanged)
     Q_PROPERTY(double shown READ shown WRITE setShown NOTIFY shownChanged)
-    Q_PROPERTY(QString progress READ progress NOTIFY specChanged)
-    Q_PROPERTY(bool glow READ glow NOTIFY specChanged)
+    Q_PROPERTY(QString progress READ progress NOTIFY layersChanged)
+    Q_PROPERTY(bool glow READ glow NOTIFY layersChanged)
     Q_PROPERTY(QColor trackColor MEMBER trackColor_ WRITE setTrackColor)
     Q_PROPERTY(QColor accentTop MEMBER accentTop_ WRITE setAccentTop)
     Q_PROPERTY(QColor accentBottom MEMBER accentBottom_ WRITE setAccentBottom)
@@ -44,11 +44,11 @@ public:
     void setAccentBottom(const QColor& color);
     void setStopColor(const QColor& color);
 
-    RingSpec ringLook() const;
+    RingLayers ringLook() const;
     void paint(QPainter* painter) override;
 
 signals:
-    void specChanged();
+    void layersChanged();
     void shownChanged();
 
 private:

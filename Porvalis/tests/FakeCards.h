@@ -3,8 +3,8 @@
 #include <QVariant>
 #include <QVariantMap>
 
-#include "Porvalis/MainView/BarButtonSpec.h"
-#include "Porvalis/Pieces/MainControlSpec.h"
+#include "Porvalis/MainView/BarButtonLook.h"
+#include "Porvalis/Pieces/MainControlLook.h"
 
 namespace porvalis::test {
 
@@ -16,7 +16,7 @@ class FakeCards : public QObject {
 public:
     using QObject::QObject;
 
-    Q_INVOKABLE porvalis::MainControlSpec control(const QVariantMap& card, bool large) const {
+    Q_INVOKABLE porvalis::MainControlLook control(const QVariantMap& card, bool large) const {
         CardView view;
         view.stateLine = card.value(QStringLiteral("stateLine")).toString().toStdString();
         view.controlLabel = card.value(QStringLiteral("label")).toString().toStdString();
@@ -38,7 +38,7 @@ public:
         } else if (kind == QLatin1String("tryAgain")) {
             view.control = CardView::Control::tryAgain();
         }
-        return MainControlSpec::make(view, large);
+        return MainControlLook::make(view, large);
     }
 
     // {title, prominent} of a bar button: "tryAgain" (count), "open" (name), "updateAll" (count),
@@ -51,7 +51,7 @@ public:
                             : kind == QLatin1String("installAll") ? BarButton::installAll(count)
                             : kind == QLatin1String("stopAll")    ? BarButton::stopAll()
                                                                   : BarButton::checkAgain();
-        const auto made = BarButtonSpec::make(button);
+        const auto made = BarButtonLook::make(button);
         return QVariantMap{{QStringLiteral("title"), made.title},
                            {QStringLiteral("prominent"), made.prominent}};
     }

@@ -3,7 +3,7 @@
 #include <QSignalSpy>
 #include <algorithm>
 
-#include "Porvalis/MainView/BarButtonSpec.h"
+#include "Porvalis/MainView/BarButtonLook.h"
 #include "Porvalis/MainView/BarSource.h"
 #include "Porvalis/Model/tests/ModelFixture.h"
 #include "Porvalis/Pieces/CardSource.h"
@@ -58,7 +58,7 @@ TEST_F(Sources, TheBarShowsTheModelsPairAndCheckAgainQueuesTheForcedCheck) {
     EXPECT_EQ(button.value("prominent"), true);
 
     system.clear();
-    BarButtonSpec::make(GridLogic::BarButton::checkAgain()).action(BarActions::of(*model));
+    BarButtonLook::make(GridLogic::BarButton::checkAgain()).action(BarActions::of(*model));
     // The press has returned: the information check ran, the forced check waits for the loop.
     EXPECT_EQ(system.recorded(), std::vector<std::string>{"checkPorvalisUpdateInfo"});
     EXPECT_FALSE(model->checkingUpdates());

@@ -1,4 +1,4 @@
-#include "Porvalis/Banners/EmptyFilterSpec.h"
+#include "Porvalis/Banners/EmptyFilterNotice.h"
 
 #include <unicode/datefmt.h>
 #include <unicode/unistr.h>
@@ -27,9 +27,9 @@ std::string shortTime(std::chrono::system_clock::time_point at) {
 
 }  // namespace
 
-EmptyFilterSpec EmptyFilterSpec::make(GridLogic::Filter filter, bool checking, bool failed,
-                                      std::optional<std::chrono::system_clock::time_point> checkedAt,
-                                      std::chrono::system_clock::time_point now) {
+EmptyFilterNotice EmptyFilterNotice::make(GridLogic::Filter filter, bool checking, bool failed,
+                                          std::optional<std::chrono::system_clock::time_point> checkedAt,
+                                          std::chrono::system_clock::time_point now) {
     if (filter != GridLogic::Filter::updates) {
         return {"square.grid.2x2", Hub::emptyInstalledTitle(), Hub::emptyInstalledDetail(), Action::showAll};
     }
@@ -44,7 +44,7 @@ EmptyFilterSpec EmptyFilterSpec::make(GridLogic::Filter filter, bool checking, b
             Hub::emptyUpdatesChecked(shortTime(checkedAt.value_or(now))), Action::checkAgain};
 }
 
-std::string EmptyFilterSpec::actionTitle(Action action) {
+std::string EmptyFilterNotice::actionTitle(Action action) {
     switch (action) {
         case Action::showAll:
             return Hub::buttonShowAll();

@@ -8,7 +8,7 @@
 namespace porvalis {
 
 // What the confirmation dialog shows for one pending confirmation and what each button starts.
-struct ConfirmationSpec {
+struct ConfirmationContent {
     enum class Role { none, destructive, cancel };
 
     // What a button starts once chosen; every button also ends the confirmation.
@@ -34,10 +34,10 @@ struct ConfirmationSpec {
     // ids, each falling back to the id itself.
     using NameOf = std::function<std::string(const std::string& id)>;
     using NamesOf = std::function<std::vector<std::string>(const std::vector<std::string>& ids)>;
-    static ConfirmationSpec make(const PorvalisModel::Confirmation& confirmation, const NameOf& nameOf,
-                                 const NamesOf& namesOf);
+    static ConfirmationContent make(const PorvalisModel::Confirmation& confirmation, const NameOf& nameOf,
+                                    const NamesOf& namesOf);
 
-    friend bool operator==(const ConfirmationSpec&, const ConfirmationSpec&) = default;
+    friend bool operator==(const ConfirmationContent&, const ConfirmationContent&) = default;
 };
 
 }  // namespace porvalis

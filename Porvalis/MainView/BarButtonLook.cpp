@@ -1,4 +1,4 @@
-#include "Porvalis/MainView/BarButtonSpec.h"
+#include "Porvalis/MainView/BarButtonLook.h"
 
 #include <QMetaObject>
 #include <QPointer>
@@ -53,9 +53,9 @@ BarActions BarActions::of(PorvalisModel& model) {
     };
 }
 
-BarButtonSpec BarButtonSpec::make(const GridLogic::BarButton& button) {
+BarButtonLook BarButtonLook::make(const GridLogic::BarButton& button) {
     return std::visit(
-        [](const auto& b) -> BarButtonSpec {
+        [](const auto& b) -> BarButtonLook {
             using B = std::decay_t<decltype(b)>;
             const auto text = [](const std::string& s) { return QString::fromStdString(s); };
             if constexpr (std::is_same_v<B, Bar::TryAgain>) {

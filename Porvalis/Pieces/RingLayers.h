@@ -4,7 +4,7 @@
 namespace porvalis {
 
 // Which layers a progress ring draws over its track: the rule of the ring, apart from its paint.
-struct RingSpec {
+struct RingLayers {
     enum class Progress { none, arc, stillArc, spinner };
 
     Progress progress = Progress::none;
@@ -12,11 +12,11 @@ struct RingSpec {
     bool glow = false;      // the accent's glow under the arc
     bool stopMark = false;  // the stop square in the middle
 
-    friend bool operator==(const RingSpec&, const RingSpec&) = default;
+    friend bool operator==(const RingLayers&, const RingLayers&) = default;
 };
 
 // A known fraction above 0 draws at least 2% of the circle, so that a job just begun shows; an
 // unknown one turns, except off screen, where a still arc of the turning arc's 108° stands.
-RingSpec ringSpec(std::optional<double> fraction, bool stoppable, bool offscreen);
+RingLayers ringLayers(std::optional<double> fraction, bool stoppable, bool offscreen);
 
 }  // namespace porvalis

@@ -1,4 +1,4 @@
-#include "Porvalis/Confirmations/ConfirmationSpec.h"
+#include "Porvalis/Confirmations/ConfirmationContent.h"
 
 #include "PorvalisCore/Text/HubCopy.h"
 
@@ -6,8 +6,8 @@ namespace porvalis {
 namespace {
 
 namespace Hub = kestrin::Copy::Porvalis;
-using Action = ConfirmationSpec::Action;
-using Role = ConfirmationSpec::Role;
+using Action = ConfirmationContent::Action;
+using Role = ConfirmationContent::Role;
 
 template <class... Cases>
 struct Overloaded : Cases... {
@@ -16,12 +16,12 @@ struct Overloaded : Cases... {
 
 }  // namespace
 
-ConfirmationSpec ConfirmationSpec::make(const PorvalisModel::Confirmation& confirmation, const NameOf& nameOf,
-                                        const NamesOf& namesOf) {
+ConfirmationContent ConfirmationContent::make(const PorvalisModel::Confirmation& confirmation,
+                                              const NameOf& nameOf, const NamesOf& namesOf) {
     using C = PorvalisModel::Confirmation;
     return std::visit(
         Overloaded{
-            [&](const C::Remove& remove) -> ConfirmationSpec {
+            [&](const C::Remove& remove) -> ConfirmationContent {
                 return {Hub::confirmRemove(nameOf(remove.id), remove.running),
                         Hub::confirmRemoveMessage(),
                         {{Hub::confirmTrashButton(remove.running),
@@ -29,17 +29,17 @@ ConfirmationSpec ConfirmationSpec::make(const PorvalisModel::Confirmation& confi
                           {Action::Kind::remove, {remove.id}}},
                          {Hub::confirmCancel(), Role::cancel, {}}}};
             },
-            [&](const C::UpdateRunning& update) -> ConfirmationSpec {
+            [&](const C::UpdateRunning& update) -> ConfirmationContent {
                 return {Hub::confirmUpdateRunning(nameOf(update.id)),
                         Hub::confirmUpdateRunningMessage(),
                         {{Hub::confirmQuitAndUpdate(), Role::none, {Action::Kind::runUpdate, {update.id}}},
                          {Hub::confirmNotNow(), Role::cancel, {}}}};
             },
-            [&](const C::UpdateAll& all) -> ConfirmationSpec {
+            [&](const C::UpdateAll& all) -> ConfirmationContent {
                 auto everything = all.others;
                 everything.insert(everything.end(), all.running.begin(), all.running.end());
                 const auto names = namesOf(all.running);
-                ConfirmationSpec made{
+                ConfirmationContent made{
                     Hub::confirmUpdateAllRunning(static_cast<std::int64_t>(all.running.size())),
                     Hub::confirmUpdateAllRunningMessage(names),
                     {{Hub::confirmQuitAndUpdate(),

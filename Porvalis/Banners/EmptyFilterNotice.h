@@ -8,7 +8,7 @@
 namespace porvalis {
 
 // What the grid shows when its filter leaves no card: the notice and its one button, if any.
-struct EmptyFilterSpec {
+struct EmptyFilterNotice {
     enum class Action { none, showAll, checkAgain };
 
     std::string symbol;
@@ -19,13 +19,13 @@ struct EmptyFilterSpec {
     // The first matching row: any filter but updates, a check under way, a failed check, else
     // everything up to date, checked at `checkedAt` (none: `now`) as a short time of day in the
     // family's formatting locale and the local time zone.
-    static EmptyFilterSpec make(GridLogic::Filter filter, bool checking, bool failed,
-                                std::optional<std::chrono::system_clock::time_point> checkedAt,
-                                std::chrono::system_clock::time_point now);
+    static EmptyFilterNotice make(GridLogic::Filter filter, bool checking, bool failed,
+                                  std::optional<std::chrono::system_clock::time_point> checkedAt,
+                                  std::chrono::system_clock::time_point now);
     // The title of the button for `action`; empty for none.
     static std::string actionTitle(Action action);
 
-    friend bool operator==(const EmptyFilterSpec&, const EmptyFilterSpec&) = default;
+    friend bool operator==(const EmptyFilterNotice&, const EmptyFilterNotice&) = default;
 };
 
 }  // namespace porvalis

@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 
-#include "Porvalis/Pieces/RingSpec.h"
+#include "Porvalis/Pieces/RingLayers.h"
 
 namespace porvalis {
 namespace {
 
-TEST(RingSpec, LayersForEachProgress) {
-    using P = RingSpec::Progress;
+TEST(RingLayers, LayersForEachProgress) {
+    using P = RingLayers::Progress;
     const struct {
         const char* name;
         std::optional<double> fraction;
         bool stoppable;
         bool offscreen;
-        RingSpec expect;
+        RingLayers expect;
     } cases[] = {
         {"0: the track alone", 0.0, false, false, {P::none, 0, false, false}},
         {"0 stoppable: the stop mark too", 0.0, true, false, {P::none, 0, false, true}},
@@ -30,7 +30,7 @@ TEST(RingSpec, LayersForEachProgress) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ringSpec(c.fraction, c.stoppable, c.offscreen), c.expect);
+        EXPECT_EQ(ringLayers(c.fraction, c.stoppable, c.offscreen), c.expect);
     }
 }
 

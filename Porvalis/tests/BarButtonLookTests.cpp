@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Porvalis/MainView/BarButtonSpec.h"
+#include "Porvalis/MainView/BarButtonLook.h"
 
 namespace porvalis {
 namespace {
@@ -41,7 +41,7 @@ struct Recorder {
     }
 };
 
-TEST(BarButtonSpec, TitlesLooksAndActions) {
+TEST(BarButtonLook, TitlesLooksAndActions) {
     const struct {
         const char* name;
         BarButton button;
@@ -69,7 +69,7 @@ TEST(BarButtonSpec, TitlesLooksAndActions) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto made = BarButtonSpec::make(c.button);
+        const auto made = BarButtonLook::make(c.button);
         EXPECT_EQ(made.title, c.title);
         EXPECT_EQ(made.prominent, c.prominent);
         Recorder recorder;

@@ -27,12 +27,12 @@ struct BarActions {
 };
 
 // The bottom bar's one button: its title, its look and what a press does.
-struct BarButtonSpec {
+struct BarButtonLook {
     QString title;
     bool prominent = false;
     std::function<void(const BarActions&)> action;
 
-    static BarButtonSpec make(const GridLogic::BarButton& button);
+    static BarButtonLook make(const GridLogic::BarButton& button);
 };
 
 }  // namespace porvalis

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Porvalis/Pieces/MainControlSpec.h"
+#include "Porvalis/Pieces/MainControlLook.h"
 
 namespace porvalis {
 namespace {
@@ -14,7 +14,7 @@ CardView card(CardView::Control control, std::optional<std::string> progress = s
     return view;
 }
 
-TEST(MainControlSpec, EveryControlLargeAndSmall) {
+TEST(MainControlLook, EveryControlLargeAndSmall) {
     const struct {
         const char* name;
         CardView::Control control;
@@ -31,7 +31,7 @@ TEST(MainControlSpec, EveryControlLargeAndSmall) {
     for (const auto& c : cases) {
         for (const bool large : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (large ? " large" : " small"));
-            const auto made = MainControlSpec::make(card(c.control), large);
+            const auto made = MainControlLook::make(card(c.control), large);
             EXPECT_EQ(made.kind, c.kind);
             EXPECT_EQ(made.title, c.title);
             EXPECT_EQ(made.prominent, c.prominent);
@@ -43,7 +43,7 @@ TEST(MainControlSpec, EveryControlLargeAndSmall) {
     }
 }
 
-TEST(MainControlSpec, RingsTheirSizeStateAndDescription) {
+TEST(MainControlLook, RingsTheirSizeStateAndDescription) {
     const struct {
         const char* name;
         CardView view;
@@ -65,7 +65,7 @@ TEST(MainControlSpec, RingsTheirSizeStateAndDescription) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto made = MainControlSpec::make(c.view, c.large);
+        const auto made = MainControlLook::make(c.view, c.large);
         EXPECT_EQ(made.kind, "ring");
         EXPECT_EQ(made.title, "");
         EXPECT_EQ(made.ringSize, c.size);

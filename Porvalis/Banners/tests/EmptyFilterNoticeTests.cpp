@@ -3,16 +3,16 @@
 #include <cstdlib>
 
 #include "KestrinKit/Text/Formatting.h"
-#include "Porvalis/Banners/EmptyFilterSpec.h"
+#include "Porvalis/Banners/EmptyFilterNotice.h"
 
 namespace porvalis {
 namespace {
 
-using Action = EmptyFilterSpec::Action;
+using Action = EmptyFilterNotice::Action;
 using Filter = GridLogic::Filter;
 using namespace std::chrono;
 
-TEST(EmptyFilterSpec, RowsInOrder) {
+TEST(EmptyFilterNotice, RowsInOrder) {
     // The time of day is local: pin the zone so the expected texts hold on any machine.
     ::setenv("TZ", "UTC", 1);
     ::tzset();
@@ -25,7 +25,7 @@ TEST(EmptyFilterSpec, RowsInOrder) {
         bool checking;
         bool failed;
         std::optional<system_clock::time_point> checkedAt;
-        EmptyFilterSpec expect;
+        EmptyFilterNotice expect;
     } cases[] = {
         {"installed",
          Filter::installed,
@@ -69,14 +69,14 @@ TEST(EmptyFilterSpec, RowsInOrder) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(EmptyFilterSpec::make(c.filter, c.checking, c.failed, c.checkedAt, now), c.expect);
+        EXPECT_EQ(EmptyFilterNotice::make(c.filter, c.checking, c.failed, c.checkedAt, now), c.expect);
     }
 }
 
-TEST(EmptyFilterSpec, ActionTitles) {
-    EXPECT_EQ(EmptyFilterSpec::actionTitle(Action::showAll), "Show All");
-    EXPECT_EQ(EmptyFilterSpec::actionTitle(Action::checkAgain), "Check Again");
-    EXPECT_EQ(EmptyFilterSpec::actionTitle(Action::none), "");
+TEST(EmptyFilterNotice, ActionTitles) {
+    EXPECT_EQ(EmptyFilterNotice::actionTitle(Action::showAll), "Show All");
+    EXPECT_EQ(EmptyFilterNotice::actionTitle(Action::checkAgain), "Check Again");
+    EXPECT_EQ(EmptyFilterNotice::actionTitle(Action::none), "");
 }
 
 }  // namespace

@@ -2,21 +2,21 @@
 
 #include <map>
 
-#include "Porvalis/Confirmations/ConfirmationSpec.h"
+#include "Porvalis/Confirmations/ConfirmationContent.h"
 
 namespace porvalis {
 namespace {
 
 using C = PorvalisModel::Confirmation;
-using Spec = ConfirmationSpec;
-using Kind = Spec::Action::Kind;
-using Role = Spec::Role;
+using Content = ConfirmationContent;
+using Kind = Content::Action::Kind;
+using Role = Content::Role;
 
 // Catalog names of A to D; anything else has no card.
 const std::map<std::string, std::string> names{{"a", "Alpha"}, {"b", "Beta"}, {"c", "Gamma"}, {"d", "Delta"}};
 
-Spec make(const C& confirmation) {
-    return Spec::make(
+Content make(const C& confirmation) {
+    return Content::make(
         confirmation,
         [](const std::string& id) {
             const auto found = names.find(id);
@@ -29,12 +29,12 @@ Spec make(const C& confirmation) {
         });
 }
 
-TEST(ConfirmationSpec, RemoveAndUpdateRunning) {
+TEST(ConfirmationContent, RemoveAndUpdateRunning) {
     const std::string keep = "Its settings and files stay on your Mac. You can install it again at any time.";
     const struct {
         const char* name;
         C confirmation;
-        Spec expect;
+        Content expect;
     } cases[] = {
         {"remove, running",
          C::remove("a", true),
@@ -64,11 +64,11 @@ TEST(ConfirmationSpec, RemoveAndUpdateRunning) {
     }
 }
 
-TEST(ConfirmationSpec, UpdateAll) {
+TEST(ConfirmationContent, UpdateAll) {
     const struct {
         const char* name;
         C confirmation;
-        Spec expect;
+        Content expect;
     } cases[] = {
         {"others go first, running last",
          C::updateAll({"a", "b"}, {"c", "d"}),

@@ -10,9 +10,9 @@ namespace porvalis {
 
 // What a card's main control shows for its `CardView`: a titled pill button, a progress ring or
 // nothing. The press itself never depends on it: the model's primary action decides.
-struct MainControlSpec {
+struct MainControlLook {
     Q_GADGET
-    QML_VALUE_TYPE(mainControlSpec)
+    QML_VALUE_TYPE(mainControlLook)
     Q_PROPERTY(QString kind MEMBER kind)
     Q_PROPERTY(QString title MEMBER title)
     Q_PROPERTY(bool prominent MEMBER prominent)
@@ -40,9 +40,9 @@ public:
     // words, else the state line.
     QString description;
 
-    static MainControlSpec make(const CardView& view, bool large);
+    static MainControlLook make(const CardView& view, bool large);
 
-    friend bool operator==(const MainControlSpec&, const MainControlSpec&) = default;
+    friend bool operator==(const MainControlLook&, const MainControlLook&) = default;
 };
 
 }  // namespace porvalis

@@ -1,4 +1,4 @@
-#include "Porvalis/Pieces/MainControlSpec.h"
+#include "Porvalis/Pieces/MainControlLook.h"
 
 #include <type_traits>
 
@@ -9,7 +9,7 @@ namespace {
 
 namespace Text = kestrin::Copy::Porvalis;
 
-void pill(MainControlSpec& made, const char* kind, const std::string& title, bool prominent) {
+void pill(MainControlLook& made, const char* kind, const std::string& title, bool prominent) {
     made.kind = QString::fromLatin1(kind);
     made.title = QString::fromStdString(title);
     made.prominent = prominent;
@@ -17,8 +17,8 @@ void pill(MainControlSpec& made, const char* kind, const std::string& title, boo
 
 }  // namespace
 
-MainControlSpec MainControlSpec::make(const CardView& view, bool large) {
-    MainControlSpec made;
+MainControlLook MainControlLook::make(const CardView& view, bool large) {
+    MainControlLook made;
     made.large = large;
     made.name = QString::fromStdString(view.controlLabel);
     std::visit(
