@@ -99,6 +99,42 @@ void PorvalisModel::setShot(std::optional<int> index) {
     publish(shot_, index, &PorvalisModel::shotChanged);
 }
 
+namespace {
+std::optional<std::string> idOf(const QString& id) {
+    if (id.isEmpty()) return std::nullopt;
+    return id.toStdString();
+}
+}  // namespace
+
+QString PorvalisModel::filterName() const {
+    const auto name = GridLogic::raw(filter_);
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+void PorvalisModel::setFilterName(const QString& raw) {
+    if (const auto filter = GridLogic::filterFromRaw(raw.toStdString())) setFilter(*filter);
+}
+
+QString PorvalisModel::detailId() const {
+    return QString::fromStdString(detail_.value_or(""));
+}
+
+void PorvalisModel::setDetailId(const QString& id) {
+    setDetail(idOf(id));
+}
+
+QString PorvalisModel::focusedCardId() const {
+    return QString::fromStdString(focusedCard_.value_or(""));
+}
+
+void PorvalisModel::setFocusedCardId(const QString& id) {
+    setFocusedCard(idOf(id));
+}
+
+void PorvalisModel::setShotIndex(int index) {
+    setShot(index < 0 ? std::nullopt : std::optional<int>(index));
+}
+
 void PorvalisModel::setConfirm(std::optional<Confirmation> confirmation) {
     publish(confirm_, std::move(confirmation), &PorvalisModel::confirmChanged);
 }

@@ -62,6 +62,12 @@ class PorvalisModel : public QObject {
     Q_PROPERTY(bool autoUpdateApps READ autoUpdateApps WRITE setAutoUpdateApps NOTIFY autoUpdateAppsChanged)
     Q_PROPERTY(bool showInMenuBar READ showInMenuBar WRITE setShowInMenuBar NOTIFY showInMenuBarChanged)
     Q_PROPERTY(int shotsRevision READ shotsRevision NOTIFY shotsRevisionChanged)
+    // The page fields as the views read and write them: "" for no id, -1 for no screenshot, the
+    // filter by its raw name (an unknown name changes nothing).
+    Q_PROPERTY(QString filter READ filterName WRITE setFilterName NOTIFY filterChanged)
+    Q_PROPERTY(QString detail READ detailId WRITE setDetailId NOTIFY detailChanged)
+    Q_PROPERTY(QString focusedCard READ focusedCardId WRITE setFocusedCardId NOTIFY focusedCardChanged)
+    Q_PROPERTY(int shot READ shotIndex WRITE setShotIndex NOTIFY shotChanged)
 
 public:
     using Download = decltype(Installer::Env::download);
@@ -188,6 +194,14 @@ public:
     void setFocusedCard(std::optional<std::string> id);
     std::optional<int> shot() const { return shot_; }
     void setShot(std::optional<int> index);
+    QString filterName() const;
+    void setFilterName(const QString& raw);
+    QString detailId() const;
+    void setDetailId(const QString& id);
+    QString focusedCardId() const;
+    void setFocusedCardId(const QString& id);
+    int shotIndex() const { return shot_.value_or(-1); }
+    void setShotIndex(int index);
     const std::set<std::string>& justInstalled() const { return justInstalled_; }
     const std::optional<GridLogic::Recent>& recent() const { return recent_; }
     const std::vector<std::string>& batch() const { return batch_; }

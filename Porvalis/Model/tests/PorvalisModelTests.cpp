@@ -118,6 +118,24 @@ TEST_F(ModelTest, AnEqualAssignmentRewritesItsKeyWithoutAChange) {
     EXPECT_EQ(assigned.count(), 3);
 }
 
+TEST_F(ModelTest, ViewsReadAndWriteThePageFieldsByPlainValues) {
+    const auto model = makeModel();
+    model->setProperty("filter", "updates");
+    model->setProperty("filter", "everything");
+    EXPECT_EQ(model->filter(), GridLogic::Filter::updates);
+    model->setProperty("detail", "com.example.one");
+    EXPECT_EQ(model->detail(), "com.example.one");
+    model->setProperty("detail", "");
+    EXPECT_EQ(model->detail(), std::nullopt);
+    model->setProperty("focusedCard", "com.example.two");
+    EXPECT_EQ(model->property("focusedCard").toString(), "com.example.two");
+    EXPECT_EQ(model->property("shot").toInt(), -1);
+    model->setProperty("shot", 2);
+    EXPECT_EQ(model->shot(), 2);
+    model->setProperty("shot", -1);
+    EXPECT_EQ(model->shot(), std::nullopt);
+}
+
 TEST_F(ModelTest, TheDockIconFollowsTheMenuBarSettingOnlyWithoutAWindow) {
     const struct {
         const char* name;
