@@ -413,8 +413,14 @@ std::string settings() {
 std::string quit(std::string_view appName) {
     return look(copyKey("menu.quit"), {std::string(appName)});
 }
+std::string file() {
+    return look(copyKey("menu.file"));
+}
 std::string edit() {
     return look(copyKey("menu.edit"));
+}
+std::string view() {
+    return look(copyKey("menu.view"));
 }
 std::string undo() {
     return look(copyKey("menu.undo"));

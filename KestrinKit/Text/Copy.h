@@ -162,7 +162,9 @@ std::string shown(std::int64_t shown, std::int64_t rows);
 namespace Menus {
 std::string settings();
 std::string quit(std::string_view appName);
+std::string file();
 std::string edit();
+std::string view();
 std::string undo();
 std::string redo();
 std::string cut();

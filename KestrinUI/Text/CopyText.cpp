@@ -285,8 +285,14 @@ QString CopyText::menusSettings() const {
 QString CopyText::menusQuit(const QString& appName) const {
     return text(Copy::Menus::quit(appName.toStdString()));
 }
+QString CopyText::menusFile() const {
+    return text(Copy::Menus::file());
+}
 QString CopyText::menusEdit() const {
     return text(Copy::Menus::edit());
+}
+QString CopyText::menusView() const {
+    return text(Copy::Menus::view());
 }
 QString CopyText::menusUndo() const {
     return text(Copy::Menus::undo());

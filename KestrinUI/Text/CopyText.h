@@ -117,7 +117,9 @@ public:
 
     Q_INVOKABLE QString menusSettings() const;
     Q_INVOKABLE QString menusQuit(const QString& appName) const;
+    Q_INVOKABLE QString menusFile() const;
     Q_INVOKABLE QString menusEdit() const;
+    Q_INVOKABLE QString menusView() const;
     Q_INVOKABLE QString menusUndo() const;
     Q_INVOKABLE QString menusRedo() const;
     Q_INVOKABLE QString menusCut() const;

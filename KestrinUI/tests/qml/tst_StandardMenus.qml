@@ -37,6 +37,41 @@ TestCase {
         compare(bar.menuAt(3).itemAt(0).text, "Porvalis Help")
     }
 
+    function test_changesTakeTheirPlaces() {
+        const changes = [
+            { place: "appSettings", items: [{ id: "settings", title: "Own Settings" }] },
+            { place: "afterAbout", items: [{ id: "check", title: "Check" }] },
+            { place: "file", items: [{ id: "a", title: "A" }, { id: "", title: "" }, { id: "b", title: "B" }] },
+            { place: "view", items: [{ id: "v", title: "V" }] },
+            { place: "help", items: [{ id: "site", title: "Site" }] },
+        ]
+        let enabled = true
+        const bar = createTemporaryObject(menuBar, testCase,
+                                          { hasHelp: true, changes: changes, enabledOf: id => id !== "b" || enabled })
+        compare(titles(bar), ["Porvalis", "File", "Edit", "View", "Window", "Help"])
+        const app = bar.menuAt(0)
+        compare(app.itemAt(0).text, "Check")
+        verify(app.itemAt(1) instanceof MenuSeparator)
+        compare(app.itemAt(2).text, "Own Settings")
+        compare(app.itemAt(4).text, "Quit Porvalis")
+        compare(bar.menuAt(1).count, 3)
+        verify(bar.menuAt(1).itemAt(1) instanceof MenuSeparator)
+        compare(bar.menuAt(5).count, 1)
+        compare(bar.menuAt(5).itemAt(0).text, "Site")
+
+        const chosen = createTemporaryObject(spy, testCase, { target: bar, signalName: "changeTriggered" })
+        const settings = createTemporaryObject(spy, testCase, { target: bar, signalName: "settingsRequested" })
+        app.itemAt(2).triggered()
+        compare(chosen.signalArguments[0][0], "settings")
+        compare(settings.count, 0)
+
+        const b = bar.menuAt(1).itemAt(2)
+        verify(b.enabled)
+        enabled = false
+        bar.revision += 1
+        verify(!b.enabled)
+    }
+
     function test_settingsAndHelpReachTheView() {
         const bar = createTemporaryObject(menuBar, testCase, {hasHelp: true})
         const settings = createTemporaryObject(spy, testCase, {target: bar, signalName: "settingsRequested"})
