@@ -8,6 +8,8 @@ Window {
     required property string productName
     required property string accent
     required property QtObject model
+    // The menu commands (MenuCommandsHandle), drawn as the menu bar when given.
+    property QtObject commands: null
 
     width: 940
     height: 660
@@ -16,15 +18,20 @@ Window {
     title: productName
     Environment.accent: Accent.forPair(window.accent)
 
-    MainView {
-        anchors.fill: parent
-        productName: window.productName
-        model: window.model
+    Loader {
+        id: menuBar
+        objectName: "menuBar"
+        anchors { top: parent.top; left: parent.left; right: parent.right }
+        active: window.commands !== null
+        sourceComponent: AppMenuBar {
+            commands: window.commands
+            name: window.productName
+        }
     }
 
-    Shortcut {
-        sequences: [StandardKey.Quit]
-        context: Qt.ApplicationShortcut
-        onActivated: Qt.quit()
+    MainView {
+        anchors { top: menuBar.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
+        productName: window.productName
+        model: window.model
     }
 }

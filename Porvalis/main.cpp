@@ -14,7 +14,7 @@
 #include "Porvalis/App/AppDelegate.h"
 #include "Porvalis/App/IntentsBus.h"
 #include "Porvalis/App/MenuCommands.h"
-#include "Porvalis/App/MenuShortcuts.h"
+#include "Porvalis/App/MenuCommandsHandle.h"
 #include "Porvalis/App/QmlWindows.h"
 #include "Porvalis/App/TermSignal.h"
 #include "Porvalis/App/TrayItem.h"
@@ -52,6 +52,9 @@ int main(int argc, char* argv[]) {
                             new porvalis::Shots::ShotImageProvider);
     const auto scheduler = std::make_shared<porvalis::QtScheduler>();
     porvalis::AppDelegate* delegate = nullptr;
+    // The menu commands outlive the windows that draw them.
+    std::optional<porvalis::MenuCommands> commands;
+    std::unique_ptr<porvalis::MenuCommandsHandle> menuCommands;
     porvalis::QmlWindows windows(engine, name, QStringLiteral("pearl"), [&] { return &delegate->model(); });
     const auto desktopEntry = QGuiApplication::desktopFileName();
     platform::UserNotificationCenter notifications(QDBusConnection::sessionBus(), name, desktopEntry);
@@ -94,6 +97,10 @@ int main(int argc, char* argv[]) {
     QObject::connect(&windows, &porvalis::QmlWindows::windowsChanged, &shell,
                      &porvalis::AppDelegate::windowsChanged);
 
+    QObject::connect(&app, &QGuiApplication::applicationStateChanged, &shell,
+                     [&](Qt::ApplicationState state) {
+                         if (state == Qt::ApplicationActive) shell.becameActive();
+                     });
     QObject::connect(&windows, &porvalis::QmlWindows::lastWindowClosed, &shell,
                      &porvalis::AppDelegate::lastWindowClosed);
     // Every quit asks the quitter: the menus' and shortcuts' (the QML engine's), SIGTERM's and the
@@ -112,14 +119,6 @@ int main(int argc, char* argv[]) {
                                    id == response.userInfo.end() ? std::nullopt : std::optional(id->second));
     };
 
-    // Until the menus are drawn, the menu commands are reached through their shortcuts.
-    const porvalis::MenuCommands commands(
-        {[&]() -> porvalis::PorvalisModel& { return shell.model(); }, [&] { windows.openSettings(); },
-         [] { return porvalis::Updater::shared().controller() != nullptr; }});
-    QObject::connect(&windows, &porvalis::QmlWindows::mainShown, &shell, [&] {
-        if (auto* window = windows.main()) porvalis::MenuShortcuts::attach(*window, commands);
-    });
-
     // The scripting actions reach the model once launching has finished.
     bool launched = false;
     porvalis::IntentsBus intents(bundleId,
@@ -129,6 +128,17 @@ int main(int argc, char* argv[]) {
 
     shell.launch();
     launched = true;
+
+    // The menu bar and the shortcuts of every main-capable window follow the model.
+    commands.emplace(porvalis::MenuCommands::Parts{
+        [&]() -> porvalis::PorvalisModel& { return shell.model(); }, [&] { windows.openSettings(); },
+        [] { return porvalis::Updater::shared().controller() != nullptr; }});
+    menuCommands = std::make_unique<porvalis::MenuCommandsHandle>(*commands, shell.model().system().mac);
+    for (const auto changed :
+         {&porvalis::PorvalisModel::cardsChanged, &porvalis::PorvalisModel::detailChanged,
+          &porvalis::PorvalisModel::focusedCardChanged})
+        QObject::connect(&shell.model(), changed, menuCommands.get(), &porvalis::MenuCommandsHandle::refresh);
+    windows.setCommands(menuCommands.get());
 
     QSystemTrayIcon trayIcon(
         QIcon::fromTheme(bundleId, QIcon::fromTheme(QStringLiteral("system-software-install"))));

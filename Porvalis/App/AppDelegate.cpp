@@ -43,6 +43,10 @@ void AppDelegate::notificationResponse(const std::string& action, const std::opt
     presentMainWindow();
 }
 
+void AppDelegate::becameActive() {
+    model().rescan();
+}
+
 void AppDelegate::lastWindowClosed() {
     auto& model = this->model();
     if (showsInTray()) return;

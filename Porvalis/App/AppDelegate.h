@@ -76,6 +76,10 @@ public:
     static constexpr const char* updateCategory = "porvalis.update";
     static constexpr const char* updateNowAction = "porvalis.update.now";
 
+    // Porvalis became the active application: the installed copies are scanned again, as the user
+    // may have moved or removed apps while working elsewhere.
+    void becameActive();
+
     // Every quit goes through it.
     QuitController& quitter() { return quitter_; }
     // The last main-capable window closed: stays with the tray item, waits for running work to

@@ -1,23 +1,23 @@
 #include "Porvalis/App/MenuShortcuts.h"
 
-#include <QShortcut>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
 
 namespace porvalis::MenuShortcuts {
 
-void attach(QWindow& window, const MenuCommands& commands) {
-    for (const auto& group : commands.groups()) {
-        for (const auto& item : group.items) {
-            if (item.shortcut.isEmpty()) continue;
-            auto* shortcut = new QShortcut(item.shortcut, &window);
-            QObject::connect(shortcut, &QShortcut::activated, &window, [&commands, id = item.id] {
-                for (const auto& current : commands.groups()) {
-                    for (const auto& entry : current.items) {
-                        if (entry.id == id && entry.enabled && entry.run) entry.run();
-                    }
-                }
-            });
-        }
+void attach(QQuickWindow& window, QQmlEngine& engine, MenuCommandsHandle& commands) {
+    QQmlComponent component(
+        &engine, QUrl(QStringLiteral("qrc:/qt-project.org/imports/Porvalis/App/CommandShortcuts.qml")));
+    auto* keys = qobject_cast<QQuickItem*>(component.createWithInitialProperties(
+        {{"commands", QVariant::fromValue(static_cast<QObject*>(&commands))}}));
+    if (!keys) {
+        qCritical("%s", qPrintable(component.errorString()));
+        return;
     }
+    keys->setObjectName(QStringLiteral("commandShortcuts"));
+    keys->setParent(window.contentItem());
+    keys->setParentItem(window.contentItem());
 }
 
 }  // namespace porvalis::MenuShortcuts

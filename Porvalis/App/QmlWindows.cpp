@@ -6,6 +6,7 @@
 
 #include "KestrinUI/Windows/EscapeWindow.h"
 #include "KestrinUI/Windows/GlassWindow.h"
+#include "Porvalis/App/MenuShortcuts.h"
 #include "PorvalisCore/Text/HubCopy.h"
 
 namespace porvalis {
@@ -59,6 +60,7 @@ void QmlWindows::openSettings() {
     // The window exists only once shown: its first showing is told here, later ones by the watch.
     auto* window = settings_->window();
     window->setObjectName(QStringLiteral("settings"));
+    if (commands_) MenuShortcuts::attach(*window, engine_, *commands_);
     watch(*window);
     emit mainCapableShown();
     emit windowsChanged();
@@ -97,13 +99,17 @@ void QmlWindows::openMain() {
         main_->deleteLater();
     }
     auto* object = component_.createWithInitialProperties(
-        {{"productName", productName_}, {"accent", accent_}, {"model", QVariant::fromValue(model_())}});
+        {{"productName", productName_},
+         {"accent", accent_},
+         {"model", QVariant::fromValue(model_())},
+         {"commands", QVariant::fromValue(static_cast<QObject*>(commands_.data()))}});
     main_ = qobject_cast<QQuickWindow*>(object);
     if (!main_) {
         delete object;
         emit failed(component_.errorString());
         return;
     }
+    if (commands_) MenuShortcuts::attach(*main_, engine_, *commands_);
     watch(*main_);
     main_->show();
     emit mainShown();

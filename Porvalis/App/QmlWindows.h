@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "Porvalis/App/MenuCommandsHandle.h"
 #include "Porvalis/App/WindowList.h"
 
 class QQmlEngine;
@@ -35,6 +36,10 @@ public:
     void openSettings();
     kestrin::ui::GlassWindow* settings() const { return settings_.get(); }
 
+    // The menu commands: the main window draws them as its menu bar, and every main-capable
+    // window made from now on takes their shortcuts. Must outlive the windows.
+    void setCommands(MenuCommandsHandle* commands) { commands_ = commands; }
+
     static bool isMainCapable(const QWindow& window);
 
 signals:
@@ -63,6 +68,7 @@ private:
     QPointer<QQuickWindow> main_;
     QQmlComponent settingsComponent_;
     std::unique_ptr<kestrin::ui::GlassWindow> settings_;
+    QPointer<MenuCommandsHandle> commands_;
 };
 
 }  // namespace porvalis

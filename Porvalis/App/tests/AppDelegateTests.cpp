@@ -292,6 +292,20 @@ TEST_F(AppDelegateTest, ReopenShowsTheMainWindowOnlyWhenNoneIs) {
     EXPECT_THAT(windows.asked, ElementsAre("open", "activate"));
 }
 
+TEST_F(AppDelegateTest, BecomingActiveFindsCopiesInstalledMeanwhile) {
+    const std::string beta = "com.quellmark.kestrin.beta";
+    shipped = [beta] { return test::catalogOf({beta}); };
+    auto delegate = makeDelegate(false);
+    auto& model = delegate->model();
+    model.rescan();
+    ASSERT_FALSE(model.card(beta)->installed);
+
+    install(beta);
+    delegate->becameActive();
+    settle();
+    EXPECT_TRUE(model.card(beta)->installed);
+}
+
 TEST_F(AppDelegateTest, NotificationResponses) {
     const std::string beta = "com.quellmark.kestrin.beta";
     shipped = [beta] { return test::catalogOf({beta}); };

@@ -11,6 +11,7 @@
 
 #include "KestrinUI/Windows/EscapeWindow.h"
 #include "KestrinUI/Windows/GlassWindow.h"
+#include "tests/support/ScratchHome.h"
 
 Q_IMPORT_QML_PLUGIN(PorvalisPlugin)
 Q_IMPORT_QML_PLUGIN(KestrinUIPlugin)
@@ -56,6 +57,7 @@ TEST(QmlWindowsSettings, MadeOnceAndCountedAsMainCapable) {
 }  // namespace porvalis
 
 int main(int argc, char** argv) {
+    const support::ScratchHome home;
     QGuiApplication application(argc, argv);
     testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();
