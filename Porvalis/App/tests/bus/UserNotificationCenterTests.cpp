@@ -4,7 +4,7 @@
 
 #include <QSignalSpy>
 
-#include "Porvalis/App/tests/bus/FakeNotificationServer.h"
+#include "tests/acceptance/FakeNotificationServer.h"
 
 namespace porvalis {
 namespace {

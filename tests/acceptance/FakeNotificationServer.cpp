@@ -1,4 +1,4 @@
-#include "Porvalis/App/tests/bus/FakeNotificationServer.h"
+#include "tests/acceptance/FakeNotificationServer.h"
 
 namespace porvalis::test {
 namespace {

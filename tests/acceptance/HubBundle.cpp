@@ -1,0 +1,49 @@
+#include "tests/acceptance/HubBundle.h"
+
+#include <nlohmann/json.hpp>
+
+#include "BuildSettings.h"
+#include "Platform/Bundle/PropertyList.h"
+#include "tests/support/Files.h"
+
+namespace acceptance {
+
+namespace fs = std::filesystem;
+
+HubBundle::HubBundle(const fs::path& built, const fs::path& folder, const support::TestSite& site)
+    : path_(folder / built.filename()) {
+    fs::create_directories(folder);
+    fs::copy(built, path_, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    const auto settings = site.settings();
+    nlohmann::json session = {{"connectTo", settings.connectTo}};
+    if (settings.caFile) session["caFile"] = settings.caFile->string();
+    support::write(path_ / "Contents" / "Resources" / "SiteSession.json", session.dump());
+}
+
+fs::path HubBundle::executable() const {
+    return path_ / "Contents" / "MacOS" / "Porvalis";
+}
+
+std::string HubBundle::identifier() const {
+    const auto list = platform::PropertyList::parse(support::read(path_ / "Contents" / "Info.plist"));
+    const auto* value = list ? list->find("CFBundleIdentifier") : nullptr;
+    return value && value->string() ? *value->string() : "";
+}
+
+void HubBundle::setInfo(const std::map<std::string, std::string>& values) const {
+    const auto plist = path_ / "Contents" / "Info.plist";
+    auto list = platform::PropertyList::parse(support::read(plist)).value();
+    auto dictionary = *list.dictionary();
+    for (const auto& [key, value] : values) dictionary[key] = platform::PropertyList{value};
+    support::write(plist, platform::PropertyList{dictionary}.toXml());
+}
+
+void HubBundle::setAnchors(const platform::TrustAnchors& anchors) const {
+    const auto resources = path_ / "Contents" / "Resources";
+    fs::copy_file(anchors.codeSigning, resources / build::trustAnchorsResource,
+                  fs::copy_options::overwrite_existing);
+    fs::copy_file(anchors.notary, resources / build::notaryAnchorsResource,
+                  fs::copy_options::overwrite_existing);
+}
+
+}  // namespace acceptance
