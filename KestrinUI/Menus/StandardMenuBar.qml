@@ -74,6 +74,18 @@ MenuBar {
 
     onChangesChanged: rebuild()
 
+    // The bar and its menus in the family's look, light or dark.
+    palette.window: Surface.windowTop
+    palette.button: Surface.windowTop
+    palette.base: Surface.windowTop
+    palette.windowText: Ink.primary
+    palette.buttonText: Ink.primary
+    palette.text: Ink.primary
+    palette.mid: Surface.hairline
+    palette.dark: Surface.hairline
+    palette.light: Surface.fill
+    palette.midlight: Surface.fill
+
     StandardMenuModel {
         id: tree
         calls: bar.Environment.macCalls
