@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <thread>
 
+#include "tests/support/Files.h"
+
 namespace acceptance {
 
 bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
@@ -50,9 +52,20 @@ std::optional<std::string> waitForWindow(qint64 pid, const std::string& title,
 
 bool screenshot(const std::string& window, const std::filesystem::path& file) {
     std::filesystem::create_directories(file.parent_path());
-    return run(QStringLiteral("import"), {QStringLiteral("-window"), QString::fromStdString(window),
-                                          QString::fromStdString(file.string())})
-        .has_value();
+    const auto take = [&] {
+        run(QStringLiteral("import"), {QStringLiteral("-window"), QString::fromStdString(window),
+                                       QString::fromStdString(file.string())});
+        return std::filesystem::exists(file) ? support::read(file) : std::string();
+    };
+    auto before = take();
+    return waitFor(
+        [&] {
+            auto now = take();
+            const bool same = !now.empty() && now == before;
+            before = std::move(now);
+            return same;
+        },
+        20s);
 }
 
 }  // namespace acceptance

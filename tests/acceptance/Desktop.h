@@ -23,7 +23,8 @@ bool waitForBusName(const QString& name, std::chrono::milliseconds limit = 60s);
 std::optional<std::string> waitForWindow(qint64 pid, const std::string& title,
                                          std::chrono::milliseconds limit = 60s);
 
-// Saves the window's picture as `file` (PNG), making its folder.
+// Saves the window's picture as `file` (PNG), making its folder, once two pictures taken in a row
+// are the same: the window has drawn what its model holds.
 bool screenshot(const std::string& window, const std::filesystem::path& file);
 
 // Runs a program with arguments and answers its standard output, or none when it failed.

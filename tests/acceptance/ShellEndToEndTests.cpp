@@ -142,8 +142,10 @@ TEST(ShellEndToEnd, CatalogScriptingAndTheUpdateNotification) {
     HubProcess dark(hub.executable(), work.path() / "dark.log");
     const auto darkWindow = waitForWindow(dark.pid(), "Porvalis");
     ASSERT_TRUE(darkWindow) << dark.output();
-    ASSERT_TRUE(
-        waitFor([&] { return pairs(intents(bundleId, QStringLiteral("SuggestedApps"))).size() == 1; }));
+    ASSERT_TRUE(waitFor([&] {
+        return pairs(intents(bundleId, QStringLiteral("SuggestedApps"))) ==
+               std::vector<std::pair<std::string, std::string>>{{sampleId, "Sample"}};
+    }));
     EXPECT_TRUE(screenshot(*darkWindow, fs::path(PORVALIS_SCREENSHOTS_DIR) / "shell-main-dark.png"));
     EXPECT_TRUE(dark.quit()) << dark.output();
     portal.kill();
