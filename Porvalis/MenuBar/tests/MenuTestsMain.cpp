@@ -29,6 +29,7 @@ public slots:
         painter.end();
         QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
 
+        world_.setEngine(engine);
         engine->rootContext()->setContextProperty("world", &world_);
         // The run that saves screenshots may be the first to write into their folder.
         const auto shots = qEnvironmentVariable("PORVALIS_SCREENSHOTS");

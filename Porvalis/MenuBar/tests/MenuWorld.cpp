@@ -2,6 +2,8 @@
 
 #include <QQmlEngine>
 
+#include "Porvalis/MenuBar/StatusController.h"
+#include "Porvalis/MenuBar/tests/FakeTrayPort.h"
 #include "Porvalis/Model/tests/ModelFixture.h"
 
 namespace porvalis::test {
@@ -21,6 +23,9 @@ struct MenuWorld::Parts {
         [](const fs::path& folder) { return folder != InstallRoot::system(); });
     std::set<std::string> running;
     std::unique_ptr<PorvalisModel> model;
+    FakeTrayPort* port = nullptr;
+    // After the model, so that it goes first.
+    std::unique_ptr<StatusController> status;
 
     Parts() {
         signing();  // trusted before the model reads the anchors
@@ -58,6 +63,17 @@ QObject* MenuWorld::makeModel() {
     // The test owns the model, not the engine's garbage collector.
     QQmlEngine::setObjectOwnership(parts_->model.get(), QQmlEngine::CppOwnership);
     return parts_->model.get();
+}
+
+void MenuWorld::makeStatusController() {
+    auto port = std::make_unique<FakeTrayPort>(true);
+    parts_->port = port.get();
+    parts_->status = std::make_unique<StatusController>(
+        *parts_->model, std::move(port), *engine_, [] {}, [] {});
+}
+
+bool MenuWorld::itemShown() const {
+    return parts_->port && parts_->port->visible;
 }
 
 void MenuWorld::install(const QString& name, bool running) {

@@ -4,11 +4,15 @@
 #include <QStringList>
 #include <memory>
 
+class QQmlEngine;
+
 namespace porvalis::test {
 
 // A real model over scratch folders for the status menu's Qt Quick tests, with recording system
 // calls, a manual scheduler and a background queue that runs when the test settles it. The catalog
 // holds "Tally", "Lumen" and "Quill" (ids com.quellmark.kestrin.<lower-case name>).
+class FakeTrayPort;
+
 class MenuWorld : public QObject {
     Q_OBJECT
 
@@ -29,12 +33,18 @@ public:
     Q_INVOKABLE void settle();
     Q_INVOKABLE QStringList recorded() const;
     Q_INVOKABLE void clearRecorded();
+    // A status controller over the model and a fake tray with a host, in `engine`.
+    void setEngine(QQmlEngine* engine) { engine_ = engine; }
+    Q_INVOKABLE void makeStatusController();
+    // The status item is shown.
+    Q_INVOKABLE bool itemShown() const;
     // The full id of a catalog app.
     Q_INVOKABLE static QString idOf(const QString& name);
 
 private:
     struct Parts;
     std::unique_ptr<Parts> parts_;
+    QQmlEngine* engine_ = nullptr;
 };
 
 }  // namespace porvalis::test

@@ -4,46 +4,20 @@
 
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QSystemTrayIcon>
 
 #include "KestrinUI/Environment/DesktopLook.h"
 #include "KestrinUI/Panels/MenuBarPanel.h"
 #include "KestrinUI/Tokens/Ink.h"
+#include "Porvalis/MenuBar/tests/FakeTrayPort.h"
 #include "Porvalis/Model/tests/ModelFixture.h"
 
 namespace porvalis {
 namespace {
 
-// Records what the controller does to its item. Its anchor is an icon never shown: the offscreen
-// platform has no tray, and the panel then hangs under the pointer.
-class FakeTrayPort final : public TrayPort {
-public:
-    explicit FakeTrayPort(bool host) : host_(host) {}
-
-    bool available() const override { return host_; }
-    bool isVisible() const override { return visible; }
-    void setVisible(bool on) override {
-        visible = on;
-        applied.push_back(on);
-    }
-    void setIcon(const QIcon& drawn) override { icon = drawn; }
-    void setToolTip(const QString& text) override { toolTip = text; }
-    QSystemTrayIcon* item() override { return &anchor; }
-
-    bool visible = false;
-    std::vector<bool> applied;
-    QIcon icon;
-    QString toolTip;
-    QSystemTrayIcon anchor;
-
-private:
-    bool host_;
-};
-
 class StatusControllerTest : public test::ModelTest {
 protected:
     std::unique_ptr<StatusController> makeController(bool host = true) {
-        auto port = std::make_unique<FakeTrayPort>(host);
+        auto port = std::make_unique<test::FakeTrayPort>(host);
         port_ = port.get();
         return std::make_unique<StatusController>(
             *model_, std::move(port), engine_, [this] { calls_.push_back("openWindow"); },
@@ -58,7 +32,7 @@ protected:
 
     QQmlEngine engine_;
     std::unique_ptr<PorvalisModel> model_ = makeModel();
-    FakeTrayPort* port_ = nullptr;
+    test::FakeTrayPort* port_ = nullptr;
     std::vector<std::string> calls_;
 };
 

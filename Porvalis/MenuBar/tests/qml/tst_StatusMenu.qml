@@ -199,4 +199,16 @@ TestCase {
         verify(lumen.lit)
         verify(!tally.lit)
     }
+
+    function test_theMenuBarSettingHidesTheItem() {
+        const model = world.makeModel()
+        model.showInMenuBar = true
+        world.makeStatusController()
+        verify(world.itemShown())
+        // As the settings window's switch writes it.
+        model.showInMenuBar = false
+        verify(!world.itemShown())
+        model.showInMenuBar = true
+        verify(world.itemShown())
+    }
 }
