@@ -4,6 +4,7 @@
 #include <QDBusMessage>
 #include <QDBusReply>
 #include <csignal>
+#include <future>
 
 #include "Platform/Workspace/RunningApplication.h"
 #include "tests/acceptance/AppShelf.h"
@@ -78,8 +79,25 @@ TEST(ShellEndToEnd, CatalogScriptingAndTheUpdateNotification) {
     const auto sample = shelf.make(applications, "Sample", sampleId, "1.0", "1");
     const auto buildTwo = shelf.make(work.path() / "two", "Sample", sampleId, "2.0", "2");
     const auto published = shelf.publish(buildTwo, sampleId, "2", "2.0");
-    shelf.offer(sampleId, {published.offer});
-    shelf.serveCatalog(nlohmann::json::array({{{"id", sampleId}, {"name", "Sample"}, {"build", 2}}}));
+    // The feed answers once the app has been opened: a card offering an update cannot be opened
+    // by the scripting action, and the launch's check must not find build 2 before.
+    std::promise<void> opened;
+    const struct Release {
+        std::promise<void>& promise;
+        ~Release() {
+            try {
+                promise.set_value();
+            } catch (const std::future_error&) {
+            }
+        }
+    } release{opened};
+    site.route(AppShelf::feedPath(sampleId),
+               [feed = support::samples::feedOf({published.offer}), answer = opened.get_future().share()](
+                   const httplib::Request&, httplib::Response& response) {
+                   answer.wait();
+                   response.set_content(feed, "application/xml");
+               });
+    shelf.serveCatalog(nlohmann::json::array({{{"id", sampleId}, {"name", "Sample"}, {"build", 1}}}));
     const auto archivePath = "/downloads/" + sampleId + "-2.zip";
 
     porvalis::test::FakeNotificationServer notifications;
@@ -101,16 +119,18 @@ TEST(ShellEndToEnd, CatalogScriptingAndTheUpdateNotification) {
     EXPECT_TRUE(screenshot(*window, fs::path(PORVALIS_SCREENSHOTS_DIR) / "shell-main-light.png"));
 
     // OpenApp answers the app's name and the app runs.
-    const auto opened = intents(bundleId, QStringLiteral("OpenApp"), {QString::fromStdString(sampleId)});
-    ASSERT_EQ(opened.type(), QDBusMessage::ReplyMessage) << opened.errorMessage().toStdString();
-    EXPECT_EQ(opened.arguments().value(0).toString(), QStringLiteral("Sample"));
+    const auto openedApp = intents(bundleId, QStringLiteral("OpenApp"), {QString::fromStdString(sampleId)});
+    ASSERT_EQ(openedApp.type(), QDBusMessage::ReplyMessage) << openedApp.errorMessage().toStdString();
+    EXPECT_EQ(openedApp.arguments().value(0).toString(), QStringLiteral("Sample"));
     ASSERT_TRUE(waitFor([&] { return fs::exists(applications / "Sample.app.ready"); })) << process.output();
     EXPECT_TRUE(sampleRuns(sample));
     // A running app would be updated only after the user confirms: the test ends it first.
     endSample(sample);
     ASSERT_TRUE(waitFor([&] { return !sampleRuns(sample); }));
 
-    // The check after the launch posts the update notification with its Update action.
+    // The launch's check, answered now, finds build 2 and posts the update notification with its
+    // Update action.
+    opened.set_value();
     ASSERT_TRUE(waitFor([&] { return !notifications.notified().empty(); })) << process.output();
     const auto posted = notifications.notified().back();
     EXPECT_THAT(posted.actions, ::testing::Contains(QStringLiteral("porvalis.update.now")));
