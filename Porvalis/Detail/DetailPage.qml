@@ -49,11 +49,17 @@ FocusScope {
         function onViewChanged() { page.controlLook = card.control(true) }
     }
 
-    Component.onCompleted: {
-        if (page.Environment.whatsNewOpenAtStart) page.historyOpen = true
+    // Each app's page starts with its history closed, or open at once when the environment asks,
+    // and takes the keyboard.
+    function start() {
+        page.settled = false
+        page.historyOpen = page.Environment.whatsNewOpenAtStart
         page.settled = true
-        page.forceActiveFocus()
+        if (page.visible) page.forceActiveFocus()
     }
+    Component.onCompleted: start()
+    onAppIdChanged: start()
+    onVisibleChanged: if (page.visible) page.forceActiveFocus()
 
     Keys.onPressed: event => {
         if (!detail.present) return

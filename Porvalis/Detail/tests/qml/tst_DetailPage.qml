@@ -216,6 +216,14 @@ TestCase {
         compare(named(holder.page, "whatsNewOpen").opacity, 1, "without animation")
     }
 
+    function test_anotherAppStartsWithItsHistoryClosedAndTheKeyboard() {
+        const page = showPage(tally)
+        page.historyOpen = true
+        page.appId = solo
+        verify(!page.historyOpen)
+        verify(page.activeFocus)
+    }
+
     function test_notesShowMoreOnlyWhenTheLimitCuts() {
         const fourLines = createTemporaryObject(notesComponent, testCase,
                                                 {paragraphs: ["One", "Two", "Three", "Four"], lineLimit: 4})
