@@ -80,6 +80,17 @@ TestCase {
     }
     function cleanup() {
         DesktopLook.reduceMotionOverride = undefined
+        DesktopLook.darkOverride = undefined
+    }
+
+    function test_switchingTheLookSwapsEveryScreenshotVariant() {
+        DesktopLook.darkOverride = false
+        const page = showPage(tally)
+        const sources = () => page.source.images.map(image => image.source)
+        verify(sources().every(source => source.endsWith("-light")), sources())
+        DesktopLook.darkOverride = true
+        compare(sources().length, 2)
+        verify(sources().every(source => source.endsWith("-dark")), sources())
     }
 
     function test_returnStopsAStoppableDownload() {
