@@ -20,13 +20,17 @@ Column {
         id: strip
         objectName: "shotStrip"
         width: root.width
-        height: row.height + 8
+        // Room below the pictures for the scroll bar.
+        height: row.height + 8 + bar.height
         contentWidth: row.width
         contentHeight: height
         flickableDirection: Flickable.HorizontalFlick
         boundsBehavior: Flickable.StopAtBounds
         clip: true
-        ScrollBar.horizontal: ScrollBar { policy: ScrollBar.AsNeeded }
+        ScrollBar.horizontal: ScrollBar {
+            id: bar
+            policy: strip.contentWidth > strip.width ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+        }
 
         Row {
             id: row

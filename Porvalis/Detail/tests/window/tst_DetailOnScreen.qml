@@ -128,9 +128,15 @@ TestCase {
 
         model = world.makeModel()
         world.install(tally, "2.0")
+        world.addOtherCopy("Downloads")
         world.setFailure(tally, "trash", "")
         made = stage(model, tally)
         save(made, "detail-failure")
+
+        const page = named(made.page, "detailScroll")
+        page.contentY = page.contentHeight - page.height
+        save(made, "detail-links")
+        page.contentY = 0
 
         model.shot = 0
         const viewer = named(made.page, "shotViewer")
