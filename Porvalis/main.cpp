@@ -2,6 +2,8 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QIcon>
+#include <QPixmap>
 #include <QQmlApplicationEngine>
 #include <QSessionManager>
 #include <QSystemTrayIcon>
@@ -19,6 +21,7 @@
 #include "Porvalis/App/TermSignal.h"
 #include "Porvalis/MenuBar/StatusController.h"
 #include "Porvalis/Model/QtScheduler.h"
+#include "Porvalis/Pieces/PorvalisMark.h"
 #include "Porvalis/Shots/ShotImageProvider.h"
 #include "Porvalis/Updating/Updater.h"
 #include "PorvalisCore/Text/HubCopy.h"
@@ -33,6 +36,8 @@ int main(int argc, char* argv[]) {
     const auto& bundle = platform::Bundle::main();
     const auto name = QString::fromStdString(bundle.infoString("CFBundleDisplayName").value_or("Porvalis"));
     app.setApplicationName(name);
+    // The hub's mark is the icon of every window and of the status menu's header.
+    app.setWindowIcon(QIcon(QPixmap::fromImage(porvalis::PorvalisMark::image(256))));
     app.setDesktopFileName(QString::fromStdString(bundle.identifier().value_or(build::bundleIdentifier)));
 
     // One instance: a second launch brings the first forward and ends.

@@ -1,8 +1,8 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QDir>
 #include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
+#include <QIcon>
+#include <QPixmap>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QtQuickTest>
@@ -20,14 +20,7 @@ class Setup : public QObject {
 public slots:
     void qmlEngineAvailable(QQmlEngine* engine) {
         // The menu's header shows the application's window icon: here the hub's mark.
-        porvalis::PorvalisMark mark;
-        mark.setSize(QSizeF(64, 64));
-        QImage icon(64, 64, QImage::Format_ARGB32_Premultiplied);
-        icon.fill(Qt::transparent);
-        QPainter painter(&icon);
-        mark.paint(&painter);
-        painter.end();
-        QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
+        QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(porvalis::PorvalisMark::image(64))));
 
         world_.setEngine(engine);
         engine->rootContext()->setContextProperty("world", &world_);
