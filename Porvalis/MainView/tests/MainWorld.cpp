@@ -40,6 +40,9 @@ PorvalisCatalog catalog() {
         row.name = app.name;
         row.line = app.line;
         row.accent = app.accent;
+        row.download =
+            PorvalisCatalog::Download{*platform::Url::parse("https://quellmark.example/app.zip"),
+                                      PorvalisCatalog::Download::Kind::zip, 1000, std::string(64, '0')};
         made.apps.push_back(row);
     }
     return made;

@@ -8,7 +8,7 @@ namespace porvalis::test {
 
 // A real model over scratch folders for the main view's Qt Quick tests and screenshots, with
 // recording system calls, a manual scheduler and a background queue that runs when the test
-// settles it. The catalog holds thirteen apps, one per accent, none installed; the product is
+// settles it. The catalog holds thirteen published apps, one per accent, none installed; the product is
 // "Porvalis" with the support address "help@quellmark.example".
 class MainWorld : public QObject {
     Q_OBJECT
