@@ -195,6 +195,17 @@ TestCase {
         compare(view.model.focusedCard, "")
     }
 
+    function test_aLinkOnTheDetailPageOpensOnceThroughTheModelsCalls() {
+        const view = make()
+        view.model.detail = first
+        tryVerify(() => !findChild(view, "pageSwitch").running && findChild(view, "moreAbout") !== null)
+        const link = findChild(view, "moreAbout")
+        tryVerify(() => link.visible && link.width > 0)
+        world.clearRecorded()
+        mouseClick(link)
+        compare(world.recorded(), ["mac.open https://quellmark.example/orvey"])
+    }
+
     function test_aLinkOpensOnceThroughTheModelsCallsAndOnlyHttps() {
         const view = make()
         const inside = findChild(view, "gridPage").item
