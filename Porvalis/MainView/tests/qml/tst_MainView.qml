@@ -85,6 +85,28 @@ TestCase {
         keyClick(Qt.Key_Escape)
         compare(view.model.detail, "")
         tryVerify(() => !findChild(view, "detailPage").active)
+        // The grid made anew has the keys again.
+        tryVerify(() => findChild(view, "gridPage").item.activeFocus)
+        keyClick(Qt.Key_Right)
+        compare(view.model.focusedCard, first)
+    }
+
+    function test_theColumnsFollowTheWidthAndTheSelectionNeverScrolls() {
+        const view = make()
+        const grid = findChild(view, "gridPage").item
+        compare(grid.columns, 3)
+        const rows = findChild(view, "cardRows")
+        const top = rows.contentY
+        keyClick(Qt.Key_Right)
+        for (let i = 0; i < 4; ++i) keyClick(Qt.Key_Down)
+        // Thirteen cards in rows of three: the last row, out of view.
+        compare(view.model.focusedCard, world.ids()[12])
+        compare(rows.contentY, top)
+
+        view.width = 1240
+        tryCompare(grid, "columns", 4)
+        keyClick(Qt.Key_Up)
+        compare(view.model.focusedCard, world.ids()[8])
     }
 
     function test_withReducedMotionThePagesOnlyFadeIn015s() {
