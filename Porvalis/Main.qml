@@ -31,7 +31,7 @@ Window {
 
     MainView {
         anchors { top: menuBar.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
-        productName: window.productName
+        focus: true
         model: window.model
     }
 }
