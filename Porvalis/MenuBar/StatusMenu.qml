@@ -61,6 +61,8 @@ Item {
                     objectName: "line"
                     width: parent.width
                     text: source.line
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     textFormat: Text.PlainText
                     font: Fonts.regular11p5
                     color: Ink.secondary

@@ -129,6 +129,21 @@ std::optional<AccessibilityTree::Node> AccessibilityTree::waitForName(qint64 pid
         limit);
 }
 
+std::string AccessibilityTree::describe(qint64 pid) const {
+    std::string lines;
+    for (const auto& node : nodes(pid)) {
+        const auto& box = node.extents;
+        lines += QStringLiteral("%1 \"%2\" (%3) at %4,%5 %6x%7\n")
+                     .arg(node.role, node.name, node.description)
+                     .arg(box.x())
+                     .arg(box.y())
+                     .arg(box.width())
+                     .arg(box.height())
+                     .toStdString();
+    }
+    return lines;
+}
+
 bool AccessibilityTree::shows(qint64 pid, const QString& text) const {
     for (const auto& node : nodes(pid))
         if (node.name.contains(text)) return true;
