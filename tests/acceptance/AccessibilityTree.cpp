@@ -121,14 +121,6 @@ std::optional<AccessibilityTree::Node> AccessibilityTree::waitFor(
     return found;
 }
 
-std::optional<AccessibilityTree::Node> AccessibilityTree::waitForName(qint64 pid, const QString& name,
-                                                                      const QString& role,
-                                                                      std::chrono::milliseconds limit) const {
-    return waitFor(
-        pid, [&](const Node& node) { return node.name == name && (role.isEmpty() || node.role == role); },
-        limit);
-}
-
 std::string AccessibilityTree::describe(qint64 pid) const {
     std::string lines;
     for (const auto& node : nodes(pid)) {
@@ -142,12 +134,6 @@ std::string AccessibilityTree::describe(qint64 pid) const {
                      .toStdString();
     }
     return lines;
-}
-
-bool AccessibilityTree::shows(qint64 pid, const QString& text) const {
-    for (const auto& node : nodes(pid))
-        if (node.name.contains(text)) return true;
-    return false;
 }
 
 bool AccessibilityTree::click(const Node& node) {

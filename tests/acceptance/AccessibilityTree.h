@@ -42,14 +42,8 @@ public:
     // The first element that `match` takes, waiting up to `limit` for one to appear.
     std::optional<Node> waitFor(qint64 pid, const std::function<bool(const Node&)>& match,
                                 std::chrono::milliseconds limit = 60s) const;
-    // The first element named exactly `name` (and of `role` when given).
-    std::optional<Node> waitForName(qint64 pid, const QString& name, const QString& role = {},
-                                    std::chrono::milliseconds limit = 60s) const;
     // The elements as lines of role, name and place, for a failing test to show.
     std::string describe(qint64 pid) const;
-    // Whether some element's name contains `text`, now.
-    bool shows(qint64 pid, const QString& text) const;
-
     // Clicks the element's centre with the pointer, as a user does (xdotool on the display).
     static bool click(const Node& node);
 

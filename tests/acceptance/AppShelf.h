@@ -39,8 +39,6 @@ public:
     // Serves the catalog: one row per entry of `rows` ({id, name, build} and what else it holds).
     void serveCatalog(const nlohmann::json& rows);
 
-    const support::EdKeys& keys() const { return keys_; }
-
 private:
     support::TestSite& site_;
     std::filesystem::path folder_;
