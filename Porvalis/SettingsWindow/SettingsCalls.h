@@ -20,7 +20,7 @@ class SettingsCalls : public QObject {
     QML_ELEMENT
     Q_PROPERTY(QObject* model READ model WRITE setModel NOTIFY modelChanged)
     // The running version the notes card looks for; the main bundle's unless set.
-    Q_PROPERTY(QString version MEMBER version_ NOTIFY modelChanged)
+    Q_PROPERTY(QString version MEMBER version_ NOTIFY notesChanged)
     Q_PROPERTY(QString productName READ productName NOTIFY modelChanged)
     // The install root's path.
     Q_PROPERTY(QString installRoot READ installRoot NOTIFY modelChanged)
