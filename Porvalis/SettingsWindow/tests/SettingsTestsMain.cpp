@@ -1,9 +1,13 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QDir>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QtQuickTest>
 
+#include "Porvalis/Pieces/PorvalisMark.h"
 #include "Porvalis/SettingsWindow/tests/SettingsWorld.h"
 #include "tests/support/ScratchHome.h"
 
@@ -15,6 +19,8 @@ class Setup : public QObject {
 
 public slots:
     void qmlEngineAvailable(QQmlEngine* engine) {
+        // The header and the About tab show the application's window icon: the hub's mark, as at launch.
+        QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(porvalis::PorvalisMark::image(256))));
         engine->rootContext()->setContextProperty("world", &world_);
         // The run that saves screenshots may be the first to write into their folder.
         const auto shots = qEnvironmentVariable("PORVALIS_SCREENSHOTS");
