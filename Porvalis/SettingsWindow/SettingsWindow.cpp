@@ -16,11 +16,11 @@ SettingsWindow::SettingsWindow(PorvalisModel& model, QQmlEngine& engine, Updates
     : QObject(parent),
       model_(model),
       updates_(updates),
-      glass_(false, true),
-      selection_(model.context().defaults(), model.context().bundleId()),
       component_(
           &engine,
-          QUrl(QStringLiteral("qrc:/qt-project.org/imports/Porvalis/SettingsWindow/SettingsRoot.qml"))) {}
+          QUrl(QStringLiteral("qrc:/qt-project.org/imports/Porvalis/SettingsWindow/SettingsRoot.qml"))),
+      selection_(model.context().defaults(), model.context().bundleId()),
+      glass_(false, true) {}
 
 SettingsWindow::~SettingsWindow() = default;
 

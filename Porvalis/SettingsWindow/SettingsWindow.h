@@ -43,9 +43,10 @@ public:
 private:
     PorvalisModel& model_;
     Updates updates_;
-    kestrin::ui::GlassWindow glass_;
-    SettingsSelection selection_;
     QQmlComponent component_;
+    SettingsSelection selection_;
+    // Last, so that the content goes before the component and the selection it was made with.
+    kestrin::ui::GlassWindow glass_;
 };
 
 }  // namespace porvalis
