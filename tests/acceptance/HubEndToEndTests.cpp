@@ -80,25 +80,24 @@ bool onScreen(const Node& node) {
 class HubEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Apps in the machine's Applications folder are left alone: with any there the test stops.
+        // What lies in the machine's Applications folder is left alone: with anything there the test
+        // stops.
         // The hub run as root installs into that folder (root may write it), else into the scratch
         // home's; the test takes away what it put there, and the folder too when it made it.
         const auto system = porvalis::InstallRoot::system();
         std::error_code ignored;
         if (fs::exists(system) && !fs::is_empty(system, ignored))
-            GTEST_SKIP() << system << " holds apps: the test leaves them alone";
+            GTEST_SKIP() << system << " is not empty: the test leaves it alone";
         madeSystemFolder = !fs::exists(system);
         root =
             porvalis::InstallRoot::choose(std::nullopt, porvalis::InstallRoot::system(),
                                           porvalis::InstallRoot::user(), &porvalis::InstallRoot::isWritable);
         signing.install();
-        const auto alpha = shelf.make(work.path() / "alpha-1", "Alpha", alphaId, "1.0", "1", &signing);
-        alphaOne = alpha;
-        const auto alphaTwo = shelf.make(work.path() / "alpha-2", "Alpha", alphaId, "1.1", "2", &signing);
-        alphaNew = alphaTwo;
+        alphaOne = shelf.make(work.path() / "alpha-1", "Alpha", alphaId, "1.0", "1", &signing);
+        alphaNew = shelf.make(work.path() / "alpha-2", "Alpha", alphaId, "1.1", "2", &signing);
         const auto beta = shelf.make(work.path() / "beta-1", "Beta", betaId, "1.0", "1", &signing);
-        const auto alphaDownload = shelf.publish(alpha, alphaId, "1", "1.0");
-        const auto alphaUpdate = shelf.publish(alphaTwo, alphaId, "2", "1.1");
+        const auto alphaDownload = shelf.publish(alphaOne, alphaId, "1", "1.0");
+        const auto alphaUpdate = shelf.publish(alphaNew, alphaId, "2", "1.1");
         const auto betaDownload = shelf.publish(beta, betaId, "1", "1.0");
         shelf.offer(alphaId, {alphaUpdate.offer});
         shelf.offer(betaId, {});
@@ -146,10 +145,11 @@ protected:
             for (const auto& item : ours) fs::remove_all(item, ignored);
             if (madeSystemFolder) fs::remove(root, ignored);
         }
-        // A trash outside the scratch home (the top of another volume) keeps nothing of the test.
-        if (!trash.empty() && !fs::path(trash).string().starts_with(std::getenv("HOME"))) {
-            fs::remove_all(trash / "files" / "Alpha.app");
-            fs::remove(trash / "info" / "Alpha.app.trashinfo");
+        // The trash, which may be the top of the machine's volume, keeps nothing of the test.
+        if (!trash.empty()) {
+            std::error_code ignored;
+            fs::remove_all(trash / "files" / "Alpha.app", ignored);
+            fs::remove(trash / "info" / "Alpha.app.trashinfo", ignored);
         }
     }
 
