@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <QtQml/qqmlextensionplugin.h>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QSignalSpy>
@@ -82,7 +82,9 @@ TEST(QmlWindowsSettingsWithoutModel, ShowsNothing) {
 
 int main(int argc, char** argv) {
     const support::ScratchHome home;
-    QGuiApplication application(argc, argv);
+    // A widgets application, as the program's: Qt Test's key events take it for one when widgets
+    // are linked.
+    QApplication application(argc, argv);
     testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();
 }
