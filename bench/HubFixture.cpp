@@ -4,6 +4,7 @@
 #include <cctype>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "KestrinUI/AppContext/AppContext.h"
 #include "Porvalis/Model/NoUpdates.h"
