@@ -18,7 +18,7 @@ Window {
 
     MainView {
         anchors.fill: parent
-        productName: window.productName
+        focus: true
         model: window.model
     }
 

@@ -115,6 +115,7 @@ DesktopLook::Values DesktopLook::values() const {
     }
     v.reduceMotion = reduceMotionOverride_.value_or(enableAnimations_ == false || animationFactor_ == 0.0);
     v.reduceTransparency = reduceTransparencyOverride_.value_or(highContrast_ == true);
+    v.increasedContrast = increasedContrastOverride_.value_or(contrast_ == 1u);
     return v;
 }
 
@@ -128,6 +129,10 @@ bool DesktopLook::reduceMotion() const {
 
 bool DesktopLook::reduceTransparency() const {
     return shown_.reduceTransparency;
+}
+
+bool DesktopLook::increasedContrast() const {
+    return shown_.increasedContrast;
 }
 
 QVariant DesktopLook::darkOverride() const {
@@ -157,6 +162,15 @@ void DesktopLook::setReduceTransparencyOverride(const QVariant& value) {
     refresh();
 }
 
+QVariant DesktopLook::increasedContrastOverride() const {
+    return variantOf(increasedContrastOverride_);
+}
+
+void DesktopLook::setIncreasedContrastOverride(const QVariant& value) {
+    increasedContrastOverride_ = optionalOf(value);
+    refresh();
+}
+
 bool DesktopLook::eventFilter(QObject* watched, QEvent* event) {
     if (watched == qGuiApp && event->type() == QEvent::ApplicationPaletteChange) refresh();
     return QObject::eventFilter(watched, event);
@@ -173,6 +187,10 @@ void DesktopLook::apply(const QString& name, const QString& key, const QVariant&
         bool ok = false;
         const auto scheme = value.toUInt(&ok);
         colorScheme_ = ok ? std::optional<unsigned>(scheme) : std::nullopt;
+    } else if (name == appearanceNamespace && key == QLatin1String("contrast")) {
+        bool ok = false;
+        const auto contrast = value.toUInt(&ok);
+        contrast_ = ok ? std::optional<unsigned>(contrast) : std::nullopt;
     } else if (name == gnomeInterface && key == QLatin1String("enable-animations")) {
         enableAnimations_ = boolOf(value);
     } else if (name == kdeGlobals && key == QLatin1String("AnimationDurationFactor")) {
@@ -189,6 +207,7 @@ void DesktopLook::refresh() {
     if (shown_.dark != before.dark) emit darkChanged();
     if (shown_.reduceMotion != before.reduceMotion) emit reduceMotionChanged();
     if (shown_.reduceTransparency != before.reduceTransparency) emit reduceTransparencyChanged();
+    if (shown_.increasedContrast != before.increasedContrast) emit increasedContrastChanged();
 }
 
 }  // namespace kestrin::ui

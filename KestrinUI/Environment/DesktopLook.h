@@ -13,11 +13,13 @@ class QQmlEngine;
 
 namespace kestrin::ui {
 
-// What the desktop asks of the look: dark or light, less motion, less transparency. Read from the
-// desktop portal's settings ("org.freedesktop.appearance" color-scheme: 1 dark, 2 light, else the
-// palette's lightness; GNOME's enable-animations off or KDE's AnimationDurationFactor 0 reduce
-// motion; GNOME's high contrast reduces transparency) and kept current from its SettingChanged
-// signal. Each value has an override for tests (undefined = none). One per process, main thread.
+// What the desktop asks of the look: dark or light, less motion, less transparency, more contrast.
+// Read from the desktop portal's settings ("org.freedesktop.appearance" color-scheme: 1 dark,
+// 2 light, else the palette's lightness; its contrast: 1 increased, else normal, also where the
+// portal does not offer the key; GNOME's enable-animations off or KDE's AnimationDurationFactor 0
+// reduce motion; GNOME's high contrast reduces transparency) and kept current from its
+// SettingChanged signal. Each value has an override for tests (undefined = none). One per process,
+// main thread.
 class DesktopLook : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -25,11 +27,14 @@ class DesktopLook : public QObject {
     Q_PROPERTY(bool dark READ dark NOTIFY darkChanged)
     Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY reduceMotionChanged)
     Q_PROPERTY(bool reduceTransparency READ reduceTransparency NOTIFY reduceTransparencyChanged)
+    Q_PROPERTY(bool increasedContrast READ increasedContrast NOTIFY increasedContrastChanged)
     Q_PROPERTY(QVariant darkOverride READ darkOverride WRITE setDarkOverride NOTIFY darkChanged)
     Q_PROPERTY(QVariant reduceMotionOverride READ reduceMotionOverride WRITE setReduceMotionOverride NOTIFY
                    reduceMotionChanged)
     Q_PROPERTY(QVariant reduceTransparencyOverride READ reduceTransparencyOverride WRITE
                    setReduceTransparencyOverride NOTIFY reduceTransparencyChanged)
+    Q_PROPERTY(QVariant increasedContrastOverride READ increasedContrastOverride WRITE
+                   setIncreasedContrastOverride NOTIFY increasedContrastChanged)
 
 public:
     // Reads the portal on `bus`, answering from the palette until it replies (or when there is none).
@@ -43,6 +48,7 @@ public:
     Appearance appearance() const { return dark() ? Appearance::dark : Appearance::light; }
     bool reduceMotion() const;
     bool reduceTransparency() const;
+    bool increasedContrast() const;
 
     QVariant darkOverride() const;
     void setDarkOverride(const QVariant& value);
@@ -50,11 +56,14 @@ public:
     void setReduceMotionOverride(const QVariant& value);
     QVariant reduceTransparencyOverride() const;
     void setReduceTransparencyOverride(const QVariant& value);
+    QVariant increasedContrastOverride() const;
+    void setIncreasedContrastOverride(const QVariant& value);
 
 signals:
     void darkChanged();
     void reduceMotionChanged();
     void reduceTransparencyChanged();
+    void increasedContrastChanged();
     // The portal answered the first read, or there is no portal to ask.
     void settingsRead();
 
@@ -69,6 +78,7 @@ private:
         bool dark = false;
         bool reduceMotion = false;
         bool reduceTransparency = false;
+        bool increasedContrast = false;
     };
     Values values() const;
     void apply(const QString& name, const QString& key, const QVariant& value);
@@ -81,9 +91,11 @@ private:
     std::optional<bool> enableAnimations_;
     std::optional<double> animationFactor_;
     std::optional<bool> highContrast_;
+    std::optional<unsigned> contrast_;
     std::optional<bool> darkOverride_;
     std::optional<bool> reduceMotionOverride_;
     std::optional<bool> reduceTransparencyOverride_;
+    std::optional<bool> increasedContrastOverride_;
 };
 
 }  // namespace kestrin::ui

@@ -111,6 +111,27 @@ TEST(DesktopLookPortal, AccessibilitySettingsReduceMotionAndTransparency) {
     EXPECT_FALSE(look->reduceTransparency());
 }
 
+TEST(DesktopLookPortal, ContrastOneIncreasesContrastAndItsChangesFollow) {
+    FakePortal portal({{appearance, {{QStringLiteral("contrast"), QVariant::fromValue(1u)}}}});
+    const auto look = readLook();
+    EXPECT_TRUE(look->increasedContrast());
+
+    QSignalSpy changed(look.get(), &kestrin::ui::DesktopLook::increasedContrastChanged);
+    emit portal.SettingChanged(appearance, QStringLiteral("contrast"), QDBusVariant(QVariant::fromValue(0u)));
+    ASSERT_TRUE(changed.wait(10000));
+    EXPECT_FALSE(look->increasedContrast());
+
+    look->setIncreasedContrastOverride(true);
+    EXPECT_TRUE(look->increasedContrast());
+    look->setIncreasedContrastOverride(QVariant());
+    EXPECT_FALSE(look->increasedContrast());
+}
+
+TEST(DesktopLookPortal, WithoutAContrastKeyContrastIsNormal) {
+    FakePortal portal({{appearance, {{QStringLiteral("color-scheme"), QVariant::fromValue(1u)}}}});
+    EXPECT_FALSE(readLook()->increasedContrast());
+}
+
 TEST(DesktopLookPortal, KdeAnimationFactorZeroReducesMotion) {
     FakePortal portal(
         {{QStringLiteral("org.kde.kdeglobals.KDE"), {{QStringLiteral("AnimationDurationFactor"), 0.0}}}});

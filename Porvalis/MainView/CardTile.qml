@@ -1,0 +1,261 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Qt5Compat.GraphicalEffects
+import KestrinUI
+import Porvalis
+
+// One app of the box as a glass card: icon, name and state line, the description or the
+// trouble, and at its foot the More menu and the card's main control. A click anywhere else opens
+// the app's detail page. It lifts under the pointer (never while drawn off screen), draws a ring
+// in the app's accent while it is the grid's keyboard selection, above any border, and puts that
+// accent into the environment of everything inside it. Draws nothing when the model has no card
+// for `cardId`. Names and lines come from the catalog and the disk: plain text.
+Item {
+    id: tile
+
+    property QtObject model
+    property string cardId
+    property bool focused: false
+    readonly property bool hover: hoverHandler.hovered && !tile.Environment.offscreen
+    readonly property var hoverAnim: ({ duration: 150, easing: Motion.easeOut })
+
+    TileSource {
+        id: source
+        model: tile.model
+        cardId: tile.cardId
+    }
+
+    visible: source.exists
+    implicitHeight: source.exists ? Math.max(148, content.implicitHeight + 32) : 0
+    scale: tile.hover ? 1.006 : 1
+    Environment.accent: source.accent
+    Accessible.role: Accessible.Grouping
+    Accessible.name: source.name
+
+    Behavior on scale {
+        enabled: !tile.Environment.offscreen
+        NumberAnimation { duration: tile.hoverAnim.duration; easing: tile.hoverAnim.easing }
+    }
+
+    HoverHandler {
+        id: hoverHandler
+    }
+
+    // The lift's shadow, made only once the pointer has come, so a long grid carries no extra effect.
+    Loader {
+        anchors.fill: parent
+        active: tile.hover || shadowOpacity > 0
+        property real shadowOpacity: tile.hover ? 1 : 0
+        Behavior on shadowOpacity {
+            enabled: !tile.Environment.offscreen
+            NumberAnimation { duration: tile.hoverAnim.duration; easing: tile.hoverAnim.easing }
+        }
+        sourceComponent: Item {
+            Rectangle {
+                id: shape
+                anchors.fill: parent
+                radius: 14
+                color: Surface.card
+                visible: false
+            }
+            DropShadow {
+                anchors.fill: shape
+                source: shape
+                opacity: parent.parent ? parent.parent.shadowOpacity : 0
+                color: Surface.hex(0x000000, 0.12)
+                radius: 10
+                samples: 21
+                horizontalOffset: 0
+                verticalOffset: 4
+                transparentBorder: true
+                Accessible.ignored: true
+            }
+        }
+    }
+
+    GlassCard {
+        anchors.fill: parent
+        radius: 14
+    }
+
+    T.AbstractButton {
+        id: cardButton
+        objectName: "cardButton"
+        anchors.fill: parent
+        focusPolicy: Qt.NoFocus
+        hoverEnabled: false
+        Accessible.role: Accessible.Button
+        Accessible.name: source.name
+        Accessible.description: source.accessibilityDescription
+        background: null
+        contentItem: null
+        onClicked: source.openDetail()
+    }
+
+    ColumnLayout {
+        id: content
+        anchors.fill: parent
+        anchors.margins: 16
+        spacing: 0
+
+        RowLayout {
+            spacing: 12
+            Layout.fillWidth: true
+
+            AppIconView {
+                accent: source.accentName
+                name: source.name
+                installed: source.installedPath
+                size: 52
+            }
+            Column {
+                Layout.fillWidth: true
+                Layout.minimumWidth: 0
+                spacing: 2
+
+                Text {
+                    objectName: "tileName"
+                    width: parent.width
+                    text: source.name
+                    textFormat: Text.PlainText
+                    font: Fonts.semibold15
+                    color: Ink.primary
+                    maximumLineCount: 1
+                    elide: Text.ElideRight
+                    Accessible.ignored: true
+                }
+                StateLine {
+                    objectName: "tileState"
+                    width: parent.width
+                    text: source.stateLine
+                    warning: source.warning
+                    justInstalled: source.justInstalled
+                    font: Fonts.regular11p5
+                }
+            }
+        }
+        Text {
+            objectName: "tileLine"
+            Layout.fillWidth: true
+            Layout.topMargin: 8
+            text: source.line
+            textFormat: Text.PlainText
+            font: Fonts.regular13
+            color: source.lineWarning ? Ink.primary : Ink.secondary
+            wrapMode: Text.Wrap
+            maximumLineCount: source.lineLimit > 0 ? source.lineLimit : 1000
+            elide: Text.ElideRight
+            Accessible.ignored: true
+        }
+        Item {
+            Layout.fillHeight: true
+            Layout.minimumHeight: 8
+        }
+        RowLayout {
+            spacing: 8
+            Layout.fillWidth: true
+            Layout.minimumHeight: 28
+
+            CircleSymbolButton {
+                id: more
+                objectName: "more"
+                visible: source.showsMenu
+                symbol: "ellipsis"
+                symbolSize: 12
+                // Bold.
+                strokeWidth: 2.8
+                label: source.texts.more
+                onClicked: menu.open()
+
+            }
+            Item {
+                Layout.fillWidth: true
+            }
+            MainControl {
+                objectName: "tileControl"
+                cardId: tile.cardId
+                look: source.control
+                act: id => source.primaryAction(id)
+            }
+        }
+    }
+
+    T.Popup {
+        id: menu
+        objectName: "moreMenu"
+        parent: more
+        y: more.height + 4
+        padding: 4
+        implicitWidth: 160 + leftPadding + rightPadding
+        implicitHeight: entryList.count * 28 + topPadding + bottomPadding
+        contentItem: Item {
+            id: entries
+            Repeater {
+                id: entryList
+                model: source.managed ? [
+                    { objectName: "showInFinder", text: source.texts.showInFinder, run: () => source.reveal() },
+                    { objectName: "remove", text: source.texts.remove, run: () => source.remove() }
+                ] : []
+                T.AbstractButton {
+                    id: entry
+                    required property var modelData
+                    required property int index
+                    objectName: modelData.objectName
+                    y: index * 28
+                    width: 160
+                    height: 28
+                    padding: 6
+                    leftPadding: 10
+                    hoverEnabled: true
+                    Accessible.role: Accessible.MenuItem
+                    Accessible.name: text
+                    implicitWidth: implicitContentWidth + leftPadding + rightPadding
+                    implicitHeight: implicitContentHeight + topPadding + bottomPadding
+                    text: modelData.text
+                    font: Fonts.regular13
+                    onClicked: {
+                        menu.close()
+                        modelData.run()
+                    }
+                    contentItem: Text {
+                        text: entry.text
+                        textFormat: Text.PlainText
+                        font: entry.font
+                        color: Ink.primary
+                    }
+                    background: Rectangle {
+                        radius: 5
+                        color: entry.hovered ? Surface.fill : "transparent"
+                    }
+                }
+            }
+        }
+        background: Rectangle {
+            radius: 8
+            color: Surface.windowTop
+            border.width: 1
+            border.color: Surface.fillEdge
+        }
+    }
+
+    // The hover border, else the increased-contrast border, then the selection ring above it.
+    Rectangle {
+        objectName: "tileBorder"
+        anchors.fill: parent
+        radius: 14
+        color: "transparent"
+        border.width: 1
+        border.color: tile.hover ? Surface.fillStrong : (DesktopLook.increasedContrast ? Ink.tertiary : "transparent")
+        visible: tile.hover || DesktopLook.increasedContrast
+    }
+    Rectangle {
+        objectName: "tileRing"
+        anchors.fill: parent
+        radius: 14
+        color: "transparent"
+        border.width: 2
+        border.color: tile.Environment.accentTop
+        visible: tile.focused
+    }
+}

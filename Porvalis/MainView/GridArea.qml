@@ -1,0 +1,120 @@
+import QtQuick
+import QtQuick.Controls.Basic as Basic
+import KestrinUI
+import Porvalis
+
+// The banners about the whole box, then the cards the filter shows in an adaptive grid (columns
+// at least 272 points wide, 16 apart, 24 from the sides), or the empty-filter notice when it
+// shows none. The grid is a list of rows of `columns` tiles, each row as tall as its tallest
+// tile, so only the rows in view exist. The keys (arrows, letters, Return, Space) move and use
+// the model's `focusedCard` while the area has the focus; moving it never scrolls.
+//
+// Standalone use (a window or a benchmark): give `model` (a PorvalisModel) and a size; give it
+// `focus: true` for the keys. Nothing else is needed.
+FocusScope {
+    id: root
+
+    property QtObject model
+    // The column count of the content width, measured when shown and at every width change.
+    readonly property int columns: width > 0 ? shown.columnsFor(width) : 3
+    readonly property real tileWidth: Math.max(0, (width - 48 - 16 * (columns - 1)) / columns)
+
+    GridCards {
+        id: shown
+        model: root.model
+    }
+    GridKeys {
+        id: keys
+        model: root.model
+        columns: root.columns
+    }
+    BannerCalls {
+        id: banners
+        model: root.model
+    }
+
+    Keys.onPressed: event => { event.accepted = keys.press(event.key, event.text) }
+
+    Column {
+        id: bannerColumn
+        objectName: "banners"
+        width: root.width
+
+        Loader {
+            width: parent.width
+            active: root.model !== null && root.model.newerPorvalis
+            visible: active
+            sourceComponent: NewerBanner { model: root.model }
+        }
+        Repeater {
+            model: banners.otherCopies
+            OtherCopyBanner {
+                required property var modelData
+                width: bannerColumn.width
+                model: root.model
+                appId: modelData.id
+                path: modelData.path
+            }
+        }
+    }
+
+    EmptyFilter {
+        objectName: "emptyFilter"
+        anchors { top: bannerColumn.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
+        visible: shown.ids.length === 0
+        model: root.model
+    }
+
+    ListView {
+        id: list
+        objectName: "cardRows"
+        anchors { top: bannerColumn.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
+        visible: shown.ids.length > 0
+        clip: true
+        focus: false
+        keyNavigationEnabled: false
+        boundsBehavior: Flickable.StopAtBounds
+        topMargin: 4
+        bottomMargin: 16
+        spacing: 16
+        model: Math.ceil(shown.ids.length / root.columns)
+        Basic.ScrollBar.vertical: Basic.ScrollBar {}
+
+        delegate: Item {
+            id: cardRow
+            required property int index
+            readonly property var ids: shown.ids.slice(index * root.columns, (index + 1) * root.columns)
+            readonly property real tallest: {
+                let height = 148
+                for (let i = 0; i < tiles.count; ++i) {
+                    const tile = tiles.itemAt(i)
+                    if (tile) height = Math.max(height, tile.implicitHeight)
+                }
+                return height
+            }
+
+            width: list.width
+            height: tallest
+
+            Row {
+                x: 24
+                spacing: 16
+                Repeater {
+                    id: tiles
+                    model: cardRow.ids
+                    CardTile {
+                        required property string modelData
+                        required property int index
+                        objectName: "tile-" + modelData
+                        width: root.tileWidth
+                        height: cardRow.tallest
+                        model: root.model
+                        cardId: modelData
+                        focused: root.model !== null && root.model.focusedCard === modelData
+                        Arrive.index: cardRow.index * root.columns + index
+                    }
+                }
+            }
+        }
+    }
+}

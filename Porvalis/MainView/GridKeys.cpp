@@ -1,0 +1,94 @@
+#include "Porvalis/MainView/GridKeys.h"
+
+#include <algorithm>
+
+#include "Porvalis/Model/PorvalisModel.h"
+
+namespace porvalis {
+namespace {
+
+std::optional<GridLogic::Arrow> arrowOf(int key) {
+    switch (key) {
+        case Qt::Key_Left:
+            return GridLogic::Arrow::left;
+        case Qt::Key_Right:
+            return GridLogic::Arrow::right;
+        case Qt::Key_Up:
+            return GridLogic::Arrow::up;
+        case Qt::Key_Down:
+            return GridLogic::Arrow::down;
+        default:
+            return std::nullopt;
+    }
+}
+
+bool isLetters(const QString& text) {
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); });
+}
+
+}  // namespace
+
+GridKeys::GridKeys(QObject* parent)
+    : QObject(parent), clock_([] { return std::chrono::steady_clock::now(); }) {}
+
+QObject* GridKeys::model() const {
+    return model_.data();
+}
+
+void GridKeys::setModel(QObject* model) {
+    auto* typed = qobject_cast<PorvalisModel*>(model);
+    if (typed == model_) return;
+    disconnect(filter_);
+    model_ = typed;
+    if (typed) {
+        filter_ = connect(typed, &PorvalisModel::filterChanged, this,
+                          [typed] { typed->setFocusedCard(std::nullopt); });
+    }
+    emit modelChanged();
+}
+
+bool GridKeys::press(int key, const QString& text) {
+    if (!model_) return false;
+    if (const auto arrow = arrowOf(key)) {
+        const auto shown = GridLogic::cards(model_->cards(), model_->filter());
+        const auto& focused = model_->focusedCard();
+        std::optional<std::int64_t> current;
+        if (focused) {
+            const auto at = std::find_if(shown.begin(), shown.end(),
+                                         [&](const CardInput& card) { return card.row.id == *focused; });
+            if (at != shown.end()) current = at - shown.begin();
+        }
+        const auto next = GridLogic::move(current, *arrow, columns_, static_cast<std::int64_t>(shown.size()));
+        if (next) model_->setFocusedCard(shown[static_cast<std::size_t>(*next)].row.id);
+        return true;
+    }
+    // The selection is an id, so a card the filter has since dropped still opens and acts.
+    const auto focused = model_->focusedCard();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (!focused) return false;
+        model_->setDetail(*focused);
+        return true;
+    }
+    if (key == Qt::Key_Space) {
+        if (!focused) return false;
+        model_->primaryAction(*focused);
+        return true;
+    }
+    if (isLetters(text)) return typeAhead(text);
+    return false;
+}
+
+bool GridKeys::typeAhead(const QString& text) {
+    const auto now = clock_();
+    typed_ = typedAt_ && now - *typedAt_ < typingPause ? typed_ + text : text;
+    typedAt_ = clock_();
+    const auto shown = GridLogic::cards(model_->cards(), model_->filter());
+    std::vector<std::string> names;
+    names.reserve(shown.size());
+    for (const auto& card : shown) names.push_back(card.row.name);
+    if (const auto found = GridLogic::typeAhead(typed_.toStdString(), names))
+        model_->setFocusedCard(shown[static_cast<std::size_t>(*found)].row.id);
+    return true;
+}
+
+}  // namespace porvalis

@@ -1,0 +1,51 @@
+#pragma once
+#include <QtQml/qqmlregistration.h>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+namespace porvalis {
+
+class PorvalisModel;
+
+// The header's texts as QML binds them: the product's name as the configuration gives it (never
+// looked up as a text), `GridLogic::header` of the cards, and the filter picker's choices by raw
+// name with `GridLogic::filterTitle` of each. Main thread.
+class HeaderSource : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QObject* model READ model WRITE setModel NOTIFY modelChanged)
+    Q_PROPERTY(QString productName READ productName NOTIFY modelChanged)
+    Q_PROPERTY(QString line READ line NOTIFY cardsChanged)
+    // "all", "installed", "updates", in the picker's order.
+    Q_PROPERTY(QStringList filters READ filters CONSTANT)
+    // Raw name to title.
+    Q_PROPERTY(QVariantMap filterTitles READ filterTitles NOTIFY cardsChanged)
+    // The picker's accessible title and the back button's label.
+    Q_PROPERTY(QString filterTitle READ filterTitle CONSTANT)
+    Q_PROPERTY(QString back READ back CONSTANT)
+
+public:
+    explicit HeaderSource(QObject* parent = nullptr);
+
+    QObject* model() const;
+    void setModel(QObject* model);
+    QString productName() const;
+    QString line() const;
+    QStringList filters() const;
+    QVariantMap filterTitles() const;
+    QString filterTitle() const;
+    QString back() const;
+
+signals:
+    void modelChanged();
+    void cardsChanged();
+
+private:
+    QPointer<PorvalisModel> model_;
+    QMetaObject::Connection cards_;
+};
+
+}  // namespace porvalis

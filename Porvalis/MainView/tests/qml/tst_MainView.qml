@@ -1,0 +1,250 @@
+import QtQuick
+import QtTest
+import KestrinUI
+import Porvalis
+
+// The main view on a real model of thirteen apps: pages, Esc, the header, the grid's keys and
+// the card tiles, driven by real keys and clicks.
+TestCase {
+    id: test
+    name: "MainView"
+    when: windowShown
+    visible: true
+    width: 940
+    height: 660
+
+    readonly property string first: "com.quellmark.kestrin.orvey"
+    readonly property string second: "com.quellmark.kestrin.velvik"
+
+    Component {
+        id: viewComponent
+        MainView {
+            width: test.width
+            height: test.height
+            focus: true
+        }
+    }
+
+    function make() {
+        const view = createTemporaryObject(viewComponent, test, { model: world.makeModel() })
+        view.forceActiveFocus()
+        waitForRendering(view)
+        return view
+    }
+
+    function tile(view, id) {
+        return findChild(view, "tile-" + id)
+    }
+
+    function cleanup() {
+        DesktopLook.increasedContrastOverride = undefined
+    }
+
+    function test_theGridHasTheKeysFromTheStart() {
+        const view = make()
+        const grid = findChild(view, "gridPage")
+        verify(grid.item.activeFocus)
+        keyClick(Qt.Key_Right)
+        compare(view.model.focusedCard, first)
+        keyClick(Qt.Key_Right)
+        compare(view.model.focusedCard, second)
+        keyClick(Qt.Key_Return)
+        compare(view.model.detail, second)
+    }
+
+    function test_detailWithoutACardShowsTheGridWithBackAndNoPicker() {
+        const view = make()
+        world.drop(second)
+        for (const back of ["button", "esc"]) {
+            view.model.detail = second
+            waitForRendering(view)
+            verify(findChild(view, "gridPage").active)
+            verify(!findChild(view, "detailPage").active)
+            verify(findChild(view, "back").visible)
+            verify(!findChild(view, "filterPicker").visible)
+            if (back === "button") mouseClick(findChild(view, "back"))
+            else keyClick(Qt.Key_Escape)
+            compare(view.model.detail, "")
+            verify(findChild(view, "filterPicker").visible)
+            verify(!findChild(view, "back").visible)
+        }
+    }
+
+    function test_escTakesTheViewerThenTheDetailPageThenNothing() {
+        const view = make()
+        view.model.detail = first
+        view.model.shot = 1
+        tryVerify(() => findChild(view, "detailPage").item !== null)
+        // The detail page holds the focus: still one step a press.
+        findChild(view, "detailPage").item.forceActiveFocus()
+        keyClick(Qt.Key_Escape)
+        compare(view.model.shot, -1)
+        compare(view.model.detail, first)
+        keyClick(Qt.Key_Escape)
+        compare(view.model.detail, "")
+        keyClick(Qt.Key_Escape)
+        compare(view.model.detail, "")
+        tryVerify(() => !findChild(view, "detailPage").active)
+    }
+
+    function test_withReducedMotionThePagesOnlyFadeIn015s() {
+        const view = make()
+        view.Environment.reduceMotionOverride = true
+        compare(view.switchAnimation.duration, 150)
+        const grid = findChild(view, "gridPage")
+        const detail = findChild(view, "detailPage")
+        view.model.detail = first
+        verify(detail.active)
+        // Midway both pages stand in place; only their opacity moves.
+        tryVerify(() => detail.opacity > 0 && detail.opacity < 1 || !grid.active)
+        compare(detail.x, 0)
+        compare(grid.x, 0)
+        tryVerify(() => !grid.active)
+        compare(detail.opacity, 1)
+    }
+
+    function test_withMotionTheDetailPageSlidesInFromTheTrailingEdge() {
+        const view = make()
+        view.Environment.reduceMotionOverride = false
+        const grid = findChild(view, "gridPage")
+        const detail = findChild(view, "detailPage")
+        view.model.detail = first
+        tryVerify(() => detail.x > 0 && grid.x < 0)
+        tryVerify(() => !grid.active)
+        compare(detail.x, 0)
+        compare(detail.opacity, 1)
+    }
+
+    function test_aFilterChangeRemovesEveryRing() {
+        const view = make()
+        world.installFirst(3)
+        keyClick(Qt.Key_Right)
+        verify(findChild(tile(view, first), "tileRing").visible)
+        mouseClick(findChild(findChild(view, "filterPicker"), "chip1"))
+        compare(view.model.filter, "installed")
+        compare(view.model.focusedCard, "")
+        for (const id of world.ids().slice(0, 3)) verify(!findChild(tile(view, id), "tileRing").visible)
+    }
+
+    function test_anEmptyFilterShowsTheNoticeUnderTheBannersAndArrowsDoNothing() {
+        const view = make()
+        world.addOtherCopy("Old")
+        world.installFirst(0)
+        view.model.filter = "updates"
+        waitForRendering(view)
+        const empty = findChild(view, "emptyFilter")
+        verify(empty.visible)
+        verify(!findChild(view, "cardRows").visible)
+        const banners = findChild(view, "banners")
+        verify(banners.height > 0)
+        verify(empty.mapToItem(view, 0, 0).y >= banners.mapToItem(view, 0, banners.height).y)
+        keyClick(Qt.Key_Right)
+        keyClick(Qt.Key_Down)
+        compare(view.model.focusedCard, "")
+    }
+
+    function test_noBannerOnTheDetailPage() {
+        const view = make()
+        world.addOtherCopy("Old")
+        tryVerify(() => findChild(view, "banners").height > 0)
+        view.model.detail = first
+        tryVerify(() => !findChild(view, "gridPage").active)
+        compare(findChild(view, "banners"), null)
+        compare(findChild(view, "emptyFilter"), null)
+    }
+
+    function test_theHeaderShowsTheNameVerbatimAndTheCount() {
+        const view = make()
+        compare(findChild(view, "productName").text, "Porvalis")
+        compare(findChild(view, "productName").textFormat, Text.PlainText)
+        world.installFirst(2)
+        tryCompare(findChild(view, "headerLine"), "text", "2 installed.")
+    }
+
+    function test_moreIsAbsentWithoutACopyAndRevealsOnlyTheManagedCopy() {
+        const view = make()
+        world.installFirst(1)
+        verify(!findChild(tile(view, second), "more").visible)
+        const more = findChild(tile(view, first), "more")
+        verify(more.visible)
+        world.clearRecorded()
+        // Clicks reach a tile once it has arrived.
+        tryCompare(tile(view, first), "opacity", 1)
+        mouseClick(more)
+        const menu = findChild(tile(view, first), "moreMenu")
+        tryVerify(() => menu.opened)
+        compare(view.model.detail, "")
+        const reveal = findChild(menu.contentItem, "showInFinder")
+        verify(reveal)
+        mouseClick(reveal)
+        compare(world.recorded().length, 1)
+        verify(world.recorded()[0].startsWith("mac.reveal file://"))
+        verify(world.recorded()[0].endsWith("/orvey.app"))
+    }
+
+    function test_aClickOnTheNameOpensTheDetailsAndOnTheControlOnlyActs() {
+        const view = make()
+        world.installFirst(1)
+        world.clearRecorded()
+        mouseClick(findChild(tile(view, first), "tileControl"))
+        world.settle()
+        compare(view.model.detail, "")
+        verify(world.recorded().some(line => line.startsWith("openApp ")))
+        mouseClick(findChild(tile(view, first), "tileName"))
+        compare(view.model.detail, first)
+        compare(view.model.focusedCard, "")
+    }
+
+    function test_aLinkOpensOnceThroughTheModelsCallsAndOnlyHttps() {
+        const view = make()
+        const inside = findChild(view, "gridPage").item
+        world.clearRecorded()
+        for (const url of ["https://quellmark.example/orvey", "http://quellmark.example/orvey",
+                           "file:///etc/passwd", "mailto:someone@else.example",
+                           "mailto:help@quellmark.example"])
+            inside.Environment.macCalls.open(url)
+        compare(world.recorded(), ["mac.open https://quellmark.example/orvey",
+                                   "mac.open mailto:help@quellmark.example"])
+    }
+
+    function test_aNameWithMarkupShowsAsWritten() {
+        const view = make()
+        const name = '<a href="https://x">x</a>'
+        world.rename(first, name)
+        const label = findChild(tile(view, first), "tileName")
+        compare(label.text, name)
+        compare(label.textFormat, Text.PlainText)
+        compare(label.hoveredLink, "")
+        compare(findChild(tile(view, first), "tileLine").textFormat, Text.PlainText)
+    }
+
+    function test_theCardButtonNamesTheAppAndDescribesItsState() {
+        const view = make()
+        const button = findChild(tile(view, first), "cardButton")
+        compare(button.Accessible.name, "Orvey")
+        verify(button.Accessible.description.endsWith("Opens details"))
+        verify(button.Accessible.description.length > "Opens details".length)
+    }
+
+    function test_hoverAndContrastBorders() {
+        const view = make()
+        const card = tile(view, first)
+        const border = findChild(card, "tileBorder")
+        verify(!border.visible)
+        DesktopLook.increasedContrastOverride = true
+        verify(border.visible)
+        compare(border.border.color, Ink.tertiary)
+        mouseMove(card, card.width / 2, card.height / 2)
+        tryVerify(() => card.hover)
+        compare(border.border.color, Surface.fillStrong)
+        mouseMove(view, 2, view.height - 2)
+        tryVerify(() => !card.hover)
+        compare(border.border.color, Ink.tertiary)
+
+        card.Environment.offscreen = true
+        mouseMove(card, card.width / 2, card.height / 2)
+        wait(50)
+        verify(!card.hover)
+        compare(card.scale, 1)
+    }
+}
