@@ -65,7 +65,8 @@ Window {
     width: 940
     height: 660
     Environment.accent: Accent.forPair("pearl")
-    MainView { anchors.fill: parent; productName: "Porvalis"; model: window.model }
+    Backdrop { anchors.fill: parent }
+    GridArea { anchors.fill: parent; focus: true; model: window.model }
 }
 )";
 

@@ -65,15 +65,22 @@ std::string HubFixture::catalogText(int rows) {
         auto name = accent;
         name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
         if (round > 0) name += " " + std::to_string(round + 1);
-        apps.push_back({{"id", "com.quellmark.bench." + accent + std::to_string(round + 1)},
-                        {"name", name},
-                        {"line", "The " + name + " app, for the grid to show one line under its name."},
-                        {"accent", accent},
-                        {"url", "https://quellmark.example/apps/" + accent + "/"},
-                        {"menuBar", i % 3 == 0},
-                        {"version", "1.0"},
-                        {"build", 1},
-                        {"minimumOS", "26.0"}});
+        nlohmann::json app = {{"id", "com.quellmark.bench." + accent + std::to_string(round + 1)},
+                              {"name", name},
+                              {"line", "The " + name + " app, for the grid to show one line under its name."},
+                              {"accent", accent},
+                              {"url", "https://quellmark.example/apps/" + accent + "/"},
+                              {"menuBar", i % 3 == 0},
+                              {"version", "1.0"},
+                              {"build", 1},
+                              {"minimumOS", "26.0"}};
+        if (i % 5 != 4) {
+            app["download"] = {{"url", "https://quellmark.example/downloads/" + accent + ".zip"},
+                               {"kind", "zip"},
+                               {"bytes", 4'200'000 + i},
+                               {"sha256", std::string(64, 'a')}};
+        }
+        apps.push_back(std::move(app));
     }
     return nlohmann::json{{"schema", 1}, {"apps", apps}}.dump();
 }

@@ -22,7 +22,8 @@ public:
     PorvalisModel& model();
 
     // The catalog document: rows named and tinted after the family's accents in turn, numbered
-    // from the second round on ("Orvey 2"), every third one a menu-bar app.
+    // from the second round on ("Orvey 2"), every third one a menu-bar app, every fifth one without
+    // a download (so its card says it is coming), the others ready to install.
     static std::string catalogText(int rows);
 
 private:
