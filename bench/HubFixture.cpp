@@ -2,6 +2,7 @@
 
 #include <QThreadPool>
 #include <cctype>
+#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -15,13 +16,28 @@
 
 namespace porvalis::bench {
 
+namespace {
+
+// The process's cache folder, as the standard locations resolve it.
+std::string cacheFolder() {
+    if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && *cache) return cache;
+    const char* home = std::getenv("HOME");
+    return std::string(home ? home : "") + "/.cache";
+}
+
+}  // namespace
+
 struct HubFixture::Parts {
+    std::string cache = cacheFolder();
     test::ScratchFolders folders;
     test::RecordingSystemCalls system;
     std::unique_ptr<PorvalisModel> model;
 };
 
 HubFixture::HubFixture(int rows) : parts_(std::make_unique<Parts>()) {
+    // The caches stay the process's: the graphics driver keeps its compiled shaders there, and a
+    // fresh folder at every start would time their compiling, which Porvalis pays only once.
+    ::setenv("XDG_CACHE_HOME", parts_->cache.c_str(), 1);
     const auto catalog = parts_->folders.work() / "catalog.json";
     std::ofstream(catalog) << catalogText(rows);
 

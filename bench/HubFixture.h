@@ -7,11 +7,11 @@
 
 namespace porvalis::bench {
 
-// A real model over a generated catalog of `rows` apps, read from a catalog file in scratch home
-// and XDG folders: what the main window shows on a fresh machine (nothing installed), without the
-// network (the catalog is never fetched) and with system calls that only record. The model runs
-// on the application's scheduler and a thread pool, as in Porvalis itself. Main thread; needs a
-// Qt application.
+// A real model over a generated catalog of `rows` apps, read from a catalog file in scratch home,
+// configuration and data folders (the cache folder stays the process's): what the main window
+// shows on a fresh machine (nothing installed), without the network (the catalog is never
+// fetched) and with system calls that only record. The model runs on the application's scheduler
+// and a thread pool, as in Porvalis itself. Main thread; needs a Qt application.
 class HubFixture {
 public:
     explicit HubFixture(int rows);

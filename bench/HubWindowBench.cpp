@@ -1,8 +1,8 @@
 // Time to the first frame of the main window showing 13 cards (a generated catalog, no network)
 // against a bare Qt Quick window showing one text. Each window is shown by a process of its own,
 // started afresh for every sample and the two kinds taking turns, so both pay the same program
-// start and neither finds the other's caches warm; the time runs from just before the start to
-// the first swapped frame. Needs a display server: see bench/README.md.
+// start; the time runs from just before the start to the first swapped frame. Needs a display
+// server: see bench/README.md.
 #include <QtQml/qqmlextensionplugin.h>
 #include <QApplication>
 #include <QGuiApplication>
@@ -22,6 +22,7 @@
 #include "Porvalis/App/QmlWindows.h"
 #include "bench/HubFixture.h"
 #include "bench/Quantile.h"
+#include "tests/support/TempDir.h"
 
 Q_IMPORT_QML_PLUGIN(PorvalisPlugin)
 Q_IMPORT_QML_PLUGIN(KestrinUIPlugin)
@@ -129,6 +130,13 @@ int main(int argc, char** argv) {
     ::unsetenv("QT_QPA_PLATFORM");
     const int rounds = argc > 1 ? std::atoi(argv[1]) : defaultRounds;
     const auto self = std::filesystem::read_symlink("/proc/self/exe");
+    // Both kinds share one cache folder of this run's own, warmed by one untimed start of each:
+    // the times are those of every start after the first, when the graphics driver finds its
+    // compiled shaders on disk.
+    const support::TempDir cache;
+    ::setenv("XDG_CACHE_HOME", cache.path().c_str(), 1);
+    sample(self, "main");
+    sample(self, "bare");
 
     std::vector<double> hub;
     std::vector<double> bare;
