@@ -2,6 +2,8 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QIcon>
+#include <QPixmap>
 #include <QQmlApplicationEngine>
 #include <QSessionManager>
 #include <QSystemTrayIcon>
@@ -17,8 +19,9 @@
 #include "Porvalis/App/MenuShortcuts.h"
 #include "Porvalis/App/QmlWindows.h"
 #include "Porvalis/App/TermSignal.h"
-#include "Porvalis/App/TrayItem.h"
+#include "Porvalis/MenuBar/StatusController.h"
 #include "Porvalis/Model/QtScheduler.h"
+#include "Porvalis/Pieces/PorvalisMark.h"
 #include "Porvalis/Shots/ShotImageProvider.h"
 #include "Porvalis/Updating/Updater.h"
 #include "PorvalisCore/Text/HubCopy.h"
@@ -33,6 +36,8 @@ int main(int argc, char* argv[]) {
     const auto& bundle = platform::Bundle::main();
     const auto name = QString::fromStdString(bundle.infoString("CFBundleDisplayName").value_or("Porvalis"));
     app.setApplicationName(name);
+    // The hub's mark is the icon of every window and of the status menu's header.
+    app.setWindowIcon(QIcon(QPixmap::fromImage(porvalis::PorvalisMark::image(256))));
     app.setDesktopFileName(QString::fromStdString(bundle.identifier().value_or(build::bundleIdentifier)));
 
     // One instance: a second launch brings the first forward and ends.
@@ -77,8 +82,13 @@ int main(int argc, char* argv[]) {
     // Without a tray host the program never counts as staying in a tray: closing the last window
     // quits (or waits for running jobs), and the tray setting reads as off.
     const bool trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
-    porvalis::AppDelegate shell(
-        porvalis::AppDelegate::live(windows.list(), scheduler, trayAvailable, std::move(hooks)));
+    auto parts = porvalis::AppDelegate::live(windows.list(), scheduler, trayAvailable, std::move(hooks));
+    parts.makeStatusItem = [&](porvalis::PorvalisModel& model, std::function<void()> openWindow) {
+        return std::make_unique<porvalis::StatusController>(model, porvalis::TrayPort::live(), engine,
+                                                            std::move(openWindow),
+                                                            [&] { windows.openSettings(); });
+    };
+    porvalis::AppDelegate shell(std::move(parts));
     delegate = &shell;
 
     QObject::connect(&windows, &porvalis::QmlWindows::failed, &app, [](const QString& errors) {
@@ -130,15 +140,6 @@ int main(int argc, char* argv[]) {
     shell.launch();
     launched = true;
 
-    QSystemTrayIcon trayIcon(
-        QIcon::fromTheme(bundleId, QIcon::fromTheme(QStringLiteral("system-software-install"))));
-    trayIcon.setToolTip(name);
-    porvalis::TrayItem tray(shell.model(), {trayAvailable, [&](bool shown) { trayIcon.setVisible(shown); },
-                                            [&] { shell.presentMainWindow(); }});
-    QObject::connect(&trayIcon, &QSystemTrayIcon::activated, &tray,
-                     [&](QSystemTrayIcon::ActivationReason reason) {
-                         if (reason != QSystemTrayIcon::Context) tray.activate();
-                     });
     // The scene presents its window at once; the launch decision may close it again.
     shell.showMainWindow();
     return app.exec();

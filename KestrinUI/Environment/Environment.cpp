@@ -79,6 +79,7 @@ void Environment::refresh() {
     now.offscreen = nearest<bool>(objects, &Local::offscreen).value_or(false);
     now.reduceMotionOverride = nearest<bool>(objects, &Local::reduceMotionOverride);
     now.settingsGlass = nearest<bool>(objects, &Local::settingsGlass).value_or(false);
+    now.whatsNewOpenAtStart = nearest<bool>(objects, &Local::whatsNewOpenAtStart).value_or(false);
     now.showsShortcutRecording = nearest<bool>(objects, &Local::showsShortcutRecording).value_or(false);
     now.macCalls = nearest<QPointer<MacCallsHandle>>(objects, &Local::macCalls).value_or(nullptr);
     now.showSettings = nearest<SettingsOpener>(objects, &Local::showSettings);
@@ -91,6 +92,7 @@ void Environment::refresh() {
     if (before.offscreen != now.offscreen) emit offscreenChanged();
     if (before.reduceMotionOverride != now.reduceMotionOverride) emit reduceMotionOverrideChanged();
     if (before.settingsGlass != now.settingsGlass) emit settingsGlassChanged();
+    if (before.whatsNewOpenAtStart != now.whatsNewOpenAtStart) emit whatsNewOpenAtStartChanged();
     if (before.showsShortcutRecording != now.showsShortcutRecording) emit showsShortcutRecordingChanged();
     if (before.macCalls != now.macCalls) emit macCallsChanged();
     if (before.showSettings != now.showSettings) emit showSettingsChanged();
@@ -148,6 +150,11 @@ bool Environment::reduceMotion() const {
 
 void Environment::setSettingsGlass(bool glass) {
     local_.settingsGlass = glass;
+    localChanged();
+}
+
+void Environment::setWhatsNewOpenAtStart(bool open) {
+    local_.whatsNewOpenAtStart = open;
     localChanged();
 }
 

@@ -36,6 +36,8 @@ class Environment : public QObject {
                    reduceMotionOverrideChanged)
     Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY reduceMotionChanged)
     Q_PROPERTY(bool settingsGlass READ settingsGlass WRITE setSettingsGlass NOTIFY settingsGlassChanged)
+    Q_PROPERTY(bool whatsNewOpenAtStart READ whatsNewOpenAtStart WRITE setWhatsNewOpenAtStart NOTIFY
+                   whatsNewOpenAtStartChanged)
     Q_PROPERTY(bool showsShortcutRecording READ showsShortcutRecording WRITE setShowsShortcutRecording NOTIFY
                    showsShortcutRecordingChanged)
     Q_PROPERTY(kestrin::ui::MacCallsHandle* macCalls READ macCalls WRITE setMacCalls NOTIFY macCallsChanged)
@@ -67,6 +69,10 @@ public:
 
     bool settingsGlass() const { return resolved_.settingsGlass; }
     void setSettingsGlass(bool glass);
+    // An application's detail page opens its version history at once when it appears; false
+    // unless a view that embeds the page sets it.
+    bool whatsNewOpenAtStart() const { return resolved_.whatsNewOpenAtStart; }
+    void setWhatsNewOpenAtStart(bool open);
     bool showsShortcutRecording() const { return resolved_.showsShortcutRecording; }
     void setShowsShortcutRecording(bool shows);
 
@@ -87,6 +93,7 @@ signals:
     void reduceMotionOverrideChanged();
     void reduceMotionChanged();
     void settingsGlassChanged();
+    void whatsNewOpenAtStartChanged();
     void showsShortcutRecordingChanged();
     void macCallsChanged();
     void showSettingsChanged();
@@ -97,6 +104,7 @@ private:
         std::optional<bool> offscreen;
         std::optional<bool> reduceMotionOverride;
         std::optional<bool> settingsGlass;
+        std::optional<bool> whatsNewOpenAtStart;
         std::optional<bool> showsShortcutRecording;
         std::optional<QPointer<MacCallsHandle>> macCalls;
         std::optional<SettingsOpener> showSettings;
@@ -106,6 +114,7 @@ private:
         bool offscreen = false;
         std::optional<bool> reduceMotionOverride;
         bool settingsGlass = false;
+        bool whatsNewOpenAtStart = false;
         bool showsShortcutRecording = false;
         QPointer<MacCallsHandle> macCalls;
         std::optional<SettingsOpener> showSettings;

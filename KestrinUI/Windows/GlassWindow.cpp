@@ -28,11 +28,12 @@ GlassWindow::~GlassWindow() {
 }
 
 void GlassWindow::show(const QString& title, QSizeF size, std::function<void()> onClose,
-                       std::function<bool()> shouldClose, QQmlComponent* content) {
+                       std::function<bool()> shouldClose, QQmlComponent* content,
+                       const QVariantMap& properties) {
     if (onClose) onClose_ = std::move(onClose);
     if (!window_) makeWindow(size, content);
     if (shouldClose) window_->setShouldClose(std::move(shouldClose));
-    if (!hosted_) host(content);
+    if (!hosted_) host(content, properties);
     window_->setTitle(title);
     window_->show();
     window_->raise();
@@ -84,10 +85,11 @@ void GlassWindow::makeWindow(QSizeF size, QQmlComponent* content) {
     }
 }
 
-void GlassWindow::host(QQmlComponent* content) {
+void GlassWindow::host(QQmlComponent* content, const QVariantMap& properties) {
     if (!content) return;
     hosted_ = true;
     QObject* made = content->beginCreate(content->engine()->rootContext());
+    if (made && !properties.isEmpty()) content->setInitialProperties(made, properties);
     content_ = qobject_cast<QQuickItem*>(made);
     if (!content_) {
         delete made;

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QSizeF>
 #include <QString>
+#include <QVariantMap>
 #include <functional>
 #include <memory>
 
@@ -31,9 +32,10 @@ public:
     ~GlassWindow() override;
 
     // `onClose` and `shouldClose` replace the stored ones when given; `content` is created only
-    // when nothing is hosted (its root must be an item), in the component's engine.
+    // when nothing is hosted (its root must be an item), in the component's engine, with
+    // `properties` set before its bindings first run.
     void show(const QString& title, QSizeF size, std::function<void()> onClose,
-              std::function<bool()> shouldClose, QQmlComponent* content);
+              std::function<bool()> shouldClose, QQmlComponent* content, const QVariantMap& properties = {});
     bool isVisible() const;
     // Closes without asking `shouldClose`; `onClose` still runs.
     void close();
@@ -42,7 +44,7 @@ public:
 
 private:
     void makeWindow(QSizeF size, QQmlComponent* content);
-    void host(QQmlComponent* content);
+    void host(QQmlComponent* content, const QVariantMap& properties);
     void followHeight();
     void willClose();
 

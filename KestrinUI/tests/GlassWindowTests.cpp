@@ -133,4 +133,32 @@ TEST(GlassWindowResizable, KeepsItsOwnHeight) {
     window.close();
 }
 
+// The content sees the given properties by the time it is complete, and each new content after a
+// close gets them again.
+TEST(GlassWindowProperties, SetBeforeTheFirstBindingsRun) {
+    QQmlEngine engine;
+    QQmlComponent content(&engine);
+    content.setData(R"(
+import QtQuick
+Item {
+    property string label
+    property string first
+    Component.onCompleted: first = label
+    implicitHeight: 100
+}
+)",
+                    QUrl(QStringLiteral("content.qml")));
+    GlassWindow window(false, true, true);
+    window.show("Settings", {500, 400}, nullptr, nullptr, &content, {{"label", "given"}});
+    ASSERT_NE(window.content(), nullptr);
+    EXPECT_EQ(window.content()->property("first").toString(), "given");
+
+    window.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    window.show("Settings", {500, 400}, nullptr, nullptr, &content, {{"label", "again"}});
+    ASSERT_NE(window.content(), nullptr);
+    EXPECT_EQ(window.content()->property("first").toString(), "again");
+    window.close();
+}
+
 }  // namespace

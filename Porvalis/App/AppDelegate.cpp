@@ -17,6 +17,7 @@ AppDelegate::AppDelegate(Parts parts, QObject* parent)
       background_(std::move(parts.background)),
       trayAvailable_(parts.trayAvailable),
       launchedAtLogin_(parts.launchedAtLogin),
+      makeStatusItem_(std::move(parts.makeStatusItem)),
       quitter_({[this]() -> PorvalisModel& { return model(); }, scheduler_, std::move(parts.ask),
                 std::move(parts.quit)}) {}
 
@@ -66,6 +67,8 @@ void AppDelegate::launch() {
             if (self && !self->hasMainWindow()) self->presentMainWindow();
         });
     });
+    if (makeStatusItem_ && !statusItem_)
+        statusItem_ = makeStatusItem_(model, [this] { presentMainWindow(); });
     scheduler_->after(decisionDelay, [self = QPointer<AppDelegate>(this)] {
         if (self) self->launchDecision();
     });

@@ -25,6 +25,10 @@ class AppDelegate final : public QObject {
 public:
     using MakeModel =
         std::function<std::unique_ptr<PorvalisModel>(const std::shared_ptr<kestrin::ui::AppContext>&)>;
+    // Makes the status item (a StatusController) over the model; `openWindow` brings up the main
+    // window.
+    using MakeStatusItem =
+        std::function<std::unique_ptr<QObject>(PorvalisModel& model, std::function<void()> openWindow)>;
 
     struct Parts {
         std::shared_ptr<kestrin::ui::AppContext> context;
@@ -36,6 +40,8 @@ public:
         platform::Executor background;
         // A tray exists to show the status item in; without one showInMenuBar reads as off.
         bool trayAvailable = true;
+        // Made once, when launching has finished; none: no status item.
+        MakeStatusItem makeStatusItem;
         bool launchedAtLogin = false;
         // The quit question and the end of the program (QuitController::Parts).
         decltype(QuitController::Parts::ask) ask;
@@ -85,7 +91,7 @@ public:
     void reopen();
 
     // Launch steps after the event loop is ready: the model, the self-updater, the tray setting's
-    // watcher, the launch decision 0.5 s later and the staging sweep.
+    // watcher, the status item, the launch decision 0.5 s later and the staging sweep.
     void launch();
     // After a login launch with the tray item shown, closes the windows; else shows the main one.
     void launchDecision();
@@ -122,6 +128,9 @@ private:
     bool trayAvailable_;
     bool launchedAtLogin_;
     std::unique_ptr<PorvalisModel> model_;
+    MakeStatusItem makeStatusItem_;
+    // After the model, so that it goes first.
+    std::unique_ptr<QObject> statusItem_;
     QuitController quitter_;
     bool watchSkipped_ = false;
 };

@@ -75,6 +75,7 @@ AppDelegate::Parts AppDelegate::live(WindowList windows, std::shared_ptr<Schedul
             .scheduler = std::move(scheduler),
             .background = poolExecutor(),
             .trayAvailable = trayAvailable,
+            .makeStatusItem = {},
             .launchedAtLogin = takeLaunchedAtLogin(),
             .ask = std::move(ask),
             .quit = [] { QCoreApplication::quit(); }};

@@ -6,7 +6,9 @@
 
 #include "KestrinUI/Windows/EscapeWindow.h"
 #include "KestrinUI/Windows/GlassWindow.h"
-#include "PorvalisCore/Text/HubCopy.h"
+#include "Porvalis/Model/PorvalisModel.h"
+#include "Porvalis/SettingsWindow/SettingsWindow.h"
+#include "Porvalis/Updating/Updater.h"
 
 namespace porvalis {
 namespace {
@@ -31,8 +33,7 @@ QmlWindows::QmlWindows(QQmlEngine& engine, QString productName, QString accent,
       component_(&engine, QUrl(QStringLiteral("qrc:/qt-project.org/imports/Porvalis/Main.qml"))),
       productName_(std::move(productName)),
       accent_(std::move(accent)),
-      model_(std::move(model)),
-      settingsComponent_(&engine, QUrl(QStringLiteral("qrc:/qt-project.org/imports/Porvalis/Settings.qml"))) {
+      model_(std::move(model)) {
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) {
         if (!window) return;
         emit windowBecameKey();
@@ -46,22 +47,25 @@ QmlWindows::~QmlWindows() {
 
 void QmlWindows::openSettings() {
     const bool made = settings_ != nullptr;
-    if (!made) settings_ = std::make_unique<kestrin::ui::GlassWindow>(false, true);
-    settings_->show(QString::fromStdString(kestrin::Copy::Porvalis::settingsTitle()), {640, 420}, nullptr,
-                    nullptr, &settingsComponent_);
-    if (auto* content = settings_->content()) {
-        content->setProperty("productName", productName_);
-        content->setProperty("aboutLine",
-                             QString::fromStdString(kestrin::Copy::Porvalis::settingsAboutLine()));
+    if (!made) {
+        auto* model = qobject_cast<PorvalisModel*>(model_());
+        if (!model) return;
+        auto& updater = Updater::shared();
+        settings_ = std::make_unique<SettingsWindow>(
+            *model, engine_, SettingsWindow::Updates{&updater, updater.controller() != nullptr});
     }
+    settings_->show();
     if (made) return;
-    if (!settings_->content()) qCritical("%s", qPrintable(settingsComponent_.errorString()));
     // The window exists only once shown: its first showing is told here, later ones by the watch.
-    auto* window = settings_->window();
+    auto* window = settings_->glass().window();
     window->setObjectName(QStringLiteral("settings"));
     watch(*window);
     emit mainCapableShown();
     emit windowsChanged();
+}
+
+kestrin::ui::GlassWindow* QmlWindows::settings() const {
+    return settings_ ? &settings_->glass() : nullptr;
 }
 
 bool QmlWindows::isMainCapable(const QWindow& window) {

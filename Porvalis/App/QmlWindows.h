@@ -16,6 +16,8 @@ class GlassWindow;
 
 namespace porvalis {
 
+class SettingsWindow;
+
 // The program's live windows: the main window, made from Main.qml anew at each showing (so its
 // content is rebuilt), and whatever other top-level windows exist. Main-capable windows are named
 // "main" or "settings". Main thread.
@@ -30,10 +32,10 @@ public:
 
     WindowList list();
     QQuickWindow* main() const { return main_; }
-    // Shows the settings window (Settings.qml in the kit's glass window), made on first use and
-    // kept; its content is made anew at each showing.
+    // Shows the settings window for the model, made on first use and kept; its content is made
+    // anew at each showing. Nothing shows before there is a model.
     void openSettings();
-    kestrin::ui::GlassWindow* settings() const { return settings_.get(); }
+    kestrin::ui::GlassWindow* settings() const;
 
     static bool isMainCapable(const QWindow& window);
 
@@ -61,8 +63,7 @@ private:
     QString accent_;
     std::function<QObject*()> model_;
     QPointer<QQuickWindow> main_;
-    QQmlComponent settingsComponent_;
-    std::unique_ptr<kestrin::ui::GlassWindow> settings_;
+    std::unique_ptr<SettingsWindow> settings_;
 };
 
 }  // namespace porvalis

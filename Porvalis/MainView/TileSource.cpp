@@ -21,41 +21,32 @@ void TileSource::setModel(QObject* model) {
     disconnect(marks_);
     model_ = typed;
     if (typed) {
-        cards_ = connect(typed, &PorvalisModel::cardsChanged, this, &TileSource::changed);
+        cards_ = connect(typed, &PorvalisModel::cardsChanged, this, &TileSource::reload);
         marks_ = connect(typed, &PorvalisModel::justInstalledChanged, this, &TileSource::changed);
     }
     emit modelChanged();
-    emit changed();
+    reload();
 }
 
 void TileSource::setCardId(const QString& id) {
     if (id == cardId_) return;
     cardId_ = id;
     emit cardIdChanged();
+    reload();
+}
+
+void TileSource::reload() {
+    card_ = model_ ? model_->card(cardId_.toStdString()) : std::nullopt;
+    view_ = model_ ? model_->cardView(cardId_.toStdString()) : std::nullopt;
     emit changed();
 }
 
-namespace {
-
-std::optional<CardInput> cardOf(const PorvalisModel* model, const QString& id) {
-    if (!model) return std::nullopt;
-    return model->card(id.toStdString());
-}
-
-CardView viewOf(const PorvalisModel* model, const QString& id) {
-    if (!model) return {};
-    return model->cardView(id.toStdString()).value_or(CardView{});
-}
-
-}  // namespace
-
 bool TileSource::exists() const {
-    return model_ && model_->card(cardId_.toStdString()) && model_->cardView(cardId_.toStdString());
+    return card_ && view_;
 }
 
 QString TileSource::name() const {
-    const auto card = cardOf(model_, cardId_);
-    return card ? QString::fromStdString(card->row.name) : QString();
+    return card_ ? QString::fromStdString(card_->row.name) : QString();
 }
 
 QString TileSource::accentName() const {
@@ -63,21 +54,19 @@ QString TileSource::accentName() const {
 }
 
 kestrin::ui::Accent TileSource::accent() const {
-    const auto card = cardOf(model_, cardId_);
-    return kestrin::ui::Accent(kestrin::AccentPair::named(card ? card->row.accent : std::string()));
+    return kestrin::ui::Accent(kestrin::AccentPair::named(card_ ? card_->row.accent : std::string()));
 }
 
 QString TileSource::installedPath() const {
-    const auto card = cardOf(model_, cardId_);
-    return card && card->installed ? QString::fromStdString(card->installed->url.string()) : QString();
+    return card_ && card_->installed ? QString::fromStdString(card_->installed->url.string()) : QString();
 }
 
 QString TileSource::stateLine() const {
-    return QString::fromStdString(viewOf(model_, cardId_).stateLine);
+    return view_ ? QString::fromStdString(view_->stateLine) : QString();
 }
 
 bool TileSource::warning() const {
-    return viewOf(model_, cardId_).warning;
+    return view_ && view_->warning;
 }
 
 bool TileSource::justInstalled() const {
@@ -85,37 +74,33 @@ bool TileSource::justInstalled() const {
 }
 
 QString TileSource::line() const {
-    const auto card = cardOf(model_, cardId_);
-    return card ? QString::fromStdString(tileLine(viewOf(model_, cardId_), card->row).text) : QString();
+    return exists() ? QString::fromStdString(tileLine(*view_, card_->row).text) : QString();
 }
 
 bool TileSource::lineWarning() const {
-    const auto card = cardOf(model_, cardId_);
-    return card && tileLine(viewOf(model_, cardId_), card->row).warning;
+    return exists() && tileLine(*view_, card_->row).warning;
 }
 
 int TileSource::lineLimit() const {
-    const auto card = cardOf(model_, cardId_);
-    return card ? tileLine(viewOf(model_, cardId_), card->row).maximumLines.value_or(0) : 0;
+    return exists() ? tileLine(*view_, card_->row).maximumLines.value_or(0) : 0;
 }
 
 bool TileSource::showsMenu() const {
-    return viewOf(model_, cardId_).showsMenu;
+    return view_ && view_->showsMenu;
 }
 
 bool TileSource::managed() const {
-    const auto card = cardOf(model_, cardId_);
-    return card && card->isManaged();
+    return card_ && card_->isManaged();
 }
 
 QString TileSource::accessibilityDescription() const {
-    const auto value = QString::fromStdString(viewOf(model_, cardId_).accessibilityValue);
+    const auto value = view_ ? QString::fromStdString(view_->accessibilityValue) : QString();
     const auto hint = QString::fromStdString(Copy::Porvalis::axOpensDetails());
     return value.isEmpty() ? hint : value + QStringLiteral(", ") + hint;
 }
 
 MainControlLook TileSource::control() const {
-    return MainControlLook::make(viewOf(model_, cardId_), false);
+    return MainControlLook::make(view_.value_or(CardView{}), false);
 }
 
 QVariantMap TileSource::texts() const {
@@ -135,13 +120,13 @@ void TileSource::primaryAction(const QString& id) const {
 }
 
 void TileSource::reveal() const {
-    const auto card = cardOf(model_, cardId_);
+    const auto card = model_ ? model_->card(cardId_.toStdString()) : std::nullopt;
     if (!card || !card->isManaged()) return;
     model_->system().mac.reveal({QUrl::fromLocalFile(QString::fromStdString(card->installed->url.string()))});
 }
 
 void TileSource::remove() const {
-    const auto card = cardOf(model_, cardId_);
+    const auto card = model_ ? model_->card(cardId_.toStdString()) : std::nullopt;
     if (card && card->isManaged()) model_->requestRemove(cardId_.toStdString());
 }
 

@@ -4,9 +4,12 @@
 #include <QPointer>
 #include <QString>
 #include <QVariantMap>
+#include <optional>
 
 #include "KestrinUI/Tokens/Accent.h"
 #include "Porvalis/Pieces/MainControlLook.h"
+#include "PorvalisCore/Cards/CardInput.h"
+#include "PorvalisCore/Cards/CardView.h"
 
 namespace porvalis {
 
@@ -83,10 +86,15 @@ signals:
     void changed();
 
 private:
+    // Reads the card and its view once per change, for all the properties.
+    void reload();
+
     QPointer<PorvalisModel> model_;
     QString cardId_;
     QMetaObject::Connection cards_;
     QMetaObject::Connection marks_;
+    std::optional<CardInput> card_;
+    std::optional<CardView> view_;
 };
 
 }  // namespace porvalis

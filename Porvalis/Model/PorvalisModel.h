@@ -408,6 +408,8 @@ signals:
     // Every assignment of showInMenuBar, equal or not: the status item follows it.
     void showInMenuBarAssigned(bool on);
     void shotsRevisionChanged();
+    // A catalog load was applied (the catalog may be the same as before); the cards are rebuilt.
+    void catalogLoaded();
 
 private:
     friend struct ModelAccess;  // the model's tests

@@ -36,6 +36,7 @@ void PorvalisModel::loadCatalog(bool force, bool check, std::function<void()> do
         // A file of the set-up's own: read here, and a read or decode failure keeps the catalog.
         if (auto loaded = CatalogLoader::loadFile(*setup_.catalogFile)) catalog_ = std::move(loaded->catalog);
         rescan();
+        emit catalogLoaded();
         checkAfterLoad(force, check, std::move(done));
         return;
     }
@@ -71,6 +72,7 @@ void PorvalisModel::loadEnded(CatalogLoader::Loaded loaded, LoadRequest request)
     catalogNewer_ = loaded.newerPorvalis;
     publish(newerPorvalis_, catalogNewer_ || feedNewer_.has_value(), &PorvalisModel::newerPorvalisChanged);
     rescan();
+    emit catalogLoaded();
     loading_ = false;
     if (loadPending_) startLoad();
     checkAfterLoad(request.force, request.check, [done = std::move(request.done)] {

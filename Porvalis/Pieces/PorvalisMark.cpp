@@ -73,4 +73,14 @@ void PorvalisMark::paint(QPainter* painter) {
     painter->drawPath(rim);
 }
 
+QImage PorvalisMark::image(int side) {
+    PorvalisMark mark;
+    mark.setSize(QSizeF(side, side));
+    QImage icon(side, side, QImage::Format_ARGB32_Premultiplied);
+    icon.fill(Qt::transparent);
+    QPainter painter(&icon);
+    mark.paint(&painter);
+    return icon;
+}
+
 }  // namespace porvalis

@@ -1,5 +1,6 @@
 #pragma once
 #include <QtQml/qqmlregistration.h>
+#include <QImage>
 #include <QQuickPaintedItem>
 
 namespace porvalis {
@@ -18,6 +19,9 @@ public:
     bool dark() const { return dark_; }
     void setDark(bool dark);
     void paint(QPainter* painter) override;
+
+    // The mark alone, `side` pixels square, in the light look: the application's window icon.
+    static QImage image(int side);
 
 signals:
     void darkChanged();

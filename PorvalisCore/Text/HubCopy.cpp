@@ -329,6 +329,9 @@ std::string settingsShowInMenuBar() {
 std::string settingsAboutLine() {
     return look(hubCopyKey("settings.aboutLine"));
 }
+std::string settingsPrivacy() {
+    return look(hubCopyKey("settings.privacy.porvalis"));
+}
 std::string notifyUpdateReadyBody() {
     return look(hubCopyKey("notify.updateReadyBody"));
 }

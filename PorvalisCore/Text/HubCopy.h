@@ -217,6 +217,7 @@ std::string settingsCheckOnOpen();
 std::string settingsShowInMenuBar();
 std::string settingsShowInMenuBarNote(bool on);
 std::string settingsAboutLine();
+std::string settingsPrivacy();
 
 // Update-ready notification.
 std::string notifyUpdateReady(std::string_view name, std::string_view newVersion);

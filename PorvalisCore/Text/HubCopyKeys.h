@@ -229,6 +229,9 @@ inline constexpr std::array hubCopyKeys{
     kestrin::CopyKey{"settings.aboutLine",
                      "Porvalis installs the apps of the box, opens them, keeps them up to date and moves "
                      "them to the Trash when you ask."},
+    kestrin::CopyKey{"settings.privacy.porvalis",
+                     "Nothing you do in Porvalis leaves your computer. It goes online only to look for "
+                     "updates and to get the list of apps and their pictures."},
     kestrin::CopyKey{"notify.updateReady", "%@ %@ is ready"},
     kestrin::CopyKey{"notify.updateReadyBody", "Update it in 1 click."},
     kestrin::CopyKey{"notify.updateAction", "Update"},

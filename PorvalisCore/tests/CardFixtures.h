@@ -7,6 +7,7 @@
 
 #include "KestrinKit/Text/Formatting.h"
 #include "PorvalisCore/Cards/CardInput.h"
+#include "tests/support/CatalogRows.h"
 #include "tests/support/ScopedEnv.h"
 
 // Cards for the card, grid and bottom-bar tests: an app that needs system 26.0, published with a
@@ -25,27 +26,12 @@ protected:
 };
 
 inline PorvalisCatalog::Row row(const std::string& name = "Orvey", std::int64_t bytes = 7'000'000) {
-    return PorvalisCatalog::Row{
-        .id = "com.quellmark." + name,
-        .name = name,
-        .line = "Keeps notes tidy.",
-        .accent = "",
-        .url = *platform::Url::parse("https://quellmark.example/" + name + "/"),
-        .menuBar = false,
-        .version = "2.0",
-        .build = 20,
-        .minimumOS = "26.0",
-        .download =
-            PorvalisCatalog::Download{*platform::Url::parse("https://quellmark.example/" + name + ".zip"),
-                                      PorvalisCatalog::Download::Kind::zip, bytes, std::string(64, 'a')},
-        .points = {},
-        .screenshots = {},
-        .icon = std::nullopt,
-        .feed = std::nullopt,
-        .releases = {},
-        .olderReleases = false,
-        .shotsBuild = std::nullopt,
-    };
+    auto result = support::catalogRow("com.quellmark." + name, name, name + "/", "2.0", 20);
+    result.line = "Keeps notes tidy.";
+    result.download =
+        PorvalisCatalog::Download{*platform::Url::parse("https://quellmark.example/" + name + ".zip"),
+                                  PorvalisCatalog::Download::Kind::zip, bytes, std::string(64, 'a')};
+    return result;
 }
 
 inline InstalledCopy copy(const std::string& version = "1.5", bool running = false) {

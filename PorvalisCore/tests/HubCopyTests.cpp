@@ -260,6 +260,9 @@ TEST_F(HubCopyFixture, AccessorsGiveTheirEnglishTexts) {
         {Hub::settingsAboutLine(),
          "Porvalis installs the apps of the box, opens them, keeps them up to date and moves them to the "
          "Trash when you ask."},
+        {Hub::settingsPrivacy(),
+         "Nothing you do in Porvalis leaves your computer. It goes online only to look for updates and to "
+         "get the list of apps and their pictures."},
         {Hub::notifyUpdateReady("Notes Tool", "2.1"), "Notes Tool 2.1 is ready"},
         {Hub::notifyUpdateReadyBody(), "Update it in 1 click."},
         {Hub::notifyUpdateAction(), "Update"},

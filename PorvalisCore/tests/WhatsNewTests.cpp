@@ -7,6 +7,7 @@
 #include <unicode/gregocal.h>
 #include <unicode/timezone.h>
 
+#include "tests/support/CatalogRows.h"
 #include "tests/support/ScopedEnv.h"
 
 using porvalis::PorvalisCatalog;
@@ -28,26 +29,9 @@ protected:
 
     // Three releases, newest first; 1.3 came out yesterday.
     static PorvalisCatalog::Row row(bool download = true) {
-        const auto site = *platform::Url::parse("https://example.org/notes");
-        PorvalisCatalog::Row result{.id = "com.quellmark.notes",
-                                    .name = "Notes Tool",
-                                    .line = {},
-                                    .accent = {},
-                                    .url = site,
-                                    .menuBar = false,
-                                    .version = "1.3",
-                                    .build = 13,
-                                    .minimumOS = "26.0",
-                                    .download = std::nullopt,
-                                    .points = {},
-                                    .screenshots = {},
-                                    .icon = std::nullopt,
-                                    .feed = std::nullopt,
-                                    .releases = {},
-                                    .olderReleases = false,
-                                    .shotsBuild = std::nullopt};
+        auto result = support::catalogRow("com.quellmark.notes", "Notes Tool", "notes", "1.3", 13);
         if (download) {
-            result.download = PorvalisCatalog::Download{.url = site,
+            result.download = PorvalisCatalog::Download{.url = result.url,
                                                         .kind = PorvalisCatalog::Download::Kind::dmg,
                                                         .bytes = 1,
                                                         .sha256 = std::string(64, 'a')};

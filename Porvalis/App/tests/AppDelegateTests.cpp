@@ -20,6 +20,7 @@ protected:
     bool stop = true;
     int quits = 0;
     AppDelegate* lastMade = nullptr;
+    AppDelegate::MakeStatusItem makeStatusItem;
 
     std::unique_ptr<AppDelegate> makeDelegate(bool atLogin, bool tray = true) {
         auto made = std::make_unique<AppDelegate>(AppDelegate::Parts{
@@ -35,6 +36,7 @@ protected:
             .scheduler = scheduler,
             .background = background.executor(),
             .trayAvailable = tray,
+            .makeStatusItem = makeStatusItem,
             .launchedAtLogin = atLogin,
             .ask =
                 [this](const QString& title, const QString& message, const QString& stopText,
@@ -331,6 +333,23 @@ TEST(AppDelegateLogin, TheFlagIsReadOnceAndNotPassedOn) {
     EXPECT_FALSE(AppDelegate::takeLaunchedAtLogin());
     ::setenv("KESTRIN_LAUNCHED_AT_LOGIN", "0", 1);
     EXPECT_FALSE(AppDelegate::takeLaunchedAtLogin());
+}
+
+TEST_F(AppDelegateTest, LaunchMakesOneStatusItemThatBringsUpTheMainWindow) {
+    int made = 0;
+    std::function<void()> openWindow;
+    makeStatusItem = [&](PorvalisModel&, std::function<void()> open) {
+        ++made;
+        openWindow = std::move(open);
+        return std::make_unique<QObject>();
+    };
+    auto delegate = makeDelegate(false);
+    delegate->launch();
+    delegate->launch();
+    EXPECT_EQ(made, 1);
+    windows.asked.clear();
+    openWindow();
+    EXPECT_THAT(windows.asked, ElementsAre("open", "activate"));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "Porvalis/Model/tests/RecordingSystemCalls.h"
 #include "Porvalis/Model/tests/ScratchFolders.h"
 #include "PorvalisCore/Installed/InstallRoot.h"
+#include "tests/support/CatalogRows.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/SampleApp.h"
 #include "tests/support/TempDir.h"
@@ -99,25 +100,9 @@ inline constexpr const char* hubBundleId = build::bundleIdentifier;
 
 inline PorvalisCatalog::Row row(const std::string& id, bool menuBar = false) {
     const auto name = id.substr(id.rfind('.') + 1);
-    return PorvalisCatalog::Row{
-        .id = id,
-        .name = name,
-        .line = "",
-        .accent = "",
-        .url = *platform::Url::parse("https://quellmark.example/" + name),
-        .menuBar = menuBar,
-        .version = "1.0",
-        .build = 1,
-        .minimumOS = "26.0",
-        .download = std::nullopt,
-        .points = {},
-        .screenshots = {},
-        .icon = std::nullopt,
-        .feed = std::nullopt,
-        .releases = {},
-        .olderReleases = false,
-        .shotsBuild = std::nullopt,
-    };
+    auto result = support::catalogRow(id, name, name);
+    result.menuBar = menuBar;
+    return result;
 }
 
 inline PorvalisCatalog catalogOf(const std::vector<std::string>& ids) {

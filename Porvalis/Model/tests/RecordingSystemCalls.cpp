@@ -20,6 +20,14 @@ RecordingSystemCalls::RecordingSystemCalls() {
         record(std::move(line));
     };
     calls_.mac.quit = [this] { record("mac.quit"); };
+    // The settings window's login row asks at once: off until the test turns it on.
+    calls_.mac.loginStatus = [this] {
+        return loginOn_ ? kestrin::ui::LoginItem::Status::on : kestrin::ui::LoginItem::Status::off;
+    };
+    calls_.mac.setLogin = [this](bool on) {
+        record("mac.setLogin " + yesNo(on));
+        loginOn_ = on;
+    };
 
     calls_.openApp = [this](const SystemCalls::App& app, std::function<void()> completion) {
         record("openApp " + app.string());

@@ -33,6 +33,7 @@ private:
 
     mutable std::mutex mutex_;
     std::vector<std::string> recorded_;
+    bool loginOn_ = false;
     SystemCalls calls_;
 };
 

@@ -9,6 +9,7 @@
 #include "Platform/Crypto/Sha256.h"
 #include "Porvalis/Shots/ShotImageProvider.h"
 #include "Porvalis/Shots/ShotImages.h"
+#include "tests/support/CatalogRows.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestSite.h"
 
@@ -54,23 +55,9 @@ protected:
             .lightSha256 = std::nullopt,
             .w = std::nullopt,
             .h = std::nullopt};
-        return {.id = "com.quellmark.kestrin.lumen",
-                .name = "Lumen",
-                .line = "",
-                .accent = "",
-                .url = *platform::Url::parse("https://quellmark.example/lumen"),
-                .menuBar = false,
-                .version = "1.0",
-                .build = 7,
-                .minimumOS = "26.0",
-                .download = std::nullopt,
-                .points = {},
-                .screenshots = {shot},
-                .icon = std::nullopt,
-                .feed = std::nullopt,
-                .releases = {},
-                .olderReleases = false,
-                .shotsBuild = std::nullopt};
+        auto row = support::catalogRow("com.quellmark.kestrin.lumen", "Lumen", "lumen", "1.0", 7);
+        row.screenshots = {shot};
+        return row;
     }
     void indexed(const PorvalisCatalog::Row& of) {
         QSignalSpy done(&index, &Shots::ShotImages::indexed);

@@ -4,6 +4,7 @@
 
 #include "Platform/Crypto/Sha256.h"
 #include "Porvalis/Shots/Shots.h"
+#include "tests/support/CatalogRows.h"
 #include "tests/support/ScratchHome.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestSite.h"
@@ -15,23 +16,9 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 PorvalisCatalog::Row rowWith(std::vector<PorvalisCatalog::Shot> shots) {
-    return {.id = "com.quellmark.kestrin.lumen",
-            .name = "Lumen",
-            .line = "",
-            .accent = "",
-            .url = *platform::Url::parse("https://quellmark.example/lumen"),
-            .menuBar = false,
-            .version = "1.0",
-            .build = 7,
-            .minimumOS = "26.0",
-            .download = std::nullopt,
-            .points = {},
-            .screenshots = std::move(shots),
-            .icon = std::nullopt,
-            .feed = std::nullopt,
-            .releases = {},
-            .olderReleases = false,
-            .shotsBuild = std::nullopt};
+    auto row = support::catalogRow("com.quellmark.kestrin.lumen", "Lumen", "lumen", "1.0", 7);
+    row.screenshots = std::move(shots);
+    return row;
 }
 
 // A metering source the test reports through; it answers whether a backend exists.

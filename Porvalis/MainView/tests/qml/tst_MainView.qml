@@ -85,6 +85,28 @@ TestCase {
         keyClick(Qt.Key_Escape)
         compare(view.model.detail, "")
         tryVerify(() => !findChild(view, "detailPage").active)
+        // The grid made anew has the keys again.
+        tryVerify(() => findChild(view, "gridPage").item.activeFocus)
+        keyClick(Qt.Key_Right)
+        compare(view.model.focusedCard, first)
+    }
+
+    function test_theColumnsFollowTheWidthAndTheSelectionNeverScrolls() {
+        const view = make()
+        const grid = findChild(view, "gridPage").item
+        compare(grid.columns, 3)
+        const rows = findChild(view, "cardRows")
+        const top = rows.contentY
+        keyClick(Qt.Key_Right)
+        for (let i = 0; i < 4; ++i) keyClick(Qt.Key_Down)
+        // Thirteen cards in rows of three: the last row, out of view.
+        compare(view.model.focusedCard, world.ids()[12])
+        compare(rows.contentY, top)
+
+        view.width = 1240
+        tryCompare(grid, "columns", 4)
+        keyClick(Qt.Key_Up)
+        compare(view.model.focusedCard, world.ids()[8])
     }
 
     function test_withReducedMotionThePagesOnlyFadeIn015s() {
@@ -193,6 +215,17 @@ TestCase {
         mouseClick(findChild(tile(view, first), "tileName"))
         compare(view.model.detail, first)
         compare(view.model.focusedCard, "")
+    }
+
+    function test_aLinkOnTheDetailPageOpensOnceThroughTheModelsCalls() {
+        const view = make()
+        view.model.detail = first
+        tryVerify(() => !findChild(view, "pageSwitch").running && findChild(view, "moreAbout") !== null)
+        const link = findChild(view, "moreAbout")
+        tryVerify(() => link.visible && link.width > 0)
+        world.clearRecorded()
+        mouseClick(link)
+        compare(world.recorded(), ["mac.open https://quellmark.example/orvey"])
     }
 
     function test_aLinkOpensOnceThroughTheModelsCallsAndOnlyHttps() {

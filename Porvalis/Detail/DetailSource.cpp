@@ -1,0 +1,211 @@
+#include "Porvalis/Detail/DetailSource.h"
+
+#include <unicode/calendar.h>
+#include <QUrl>
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+
+#include "Porvalis/Detail/DetailRules.h"
+#include "Porvalis/Model/PorvalisModel.h"
+#include "Porvalis/Shots/ShotImages.h"
+#include "PorvalisCore/Grid/GridLogic.h"
+#include "PorvalisCore/Text/HubCopy.h"
+
+namespace porvalis {
+
+namespace {
+
+QString text(const std::string& value) {
+    return QString::fromStdString(value);
+}
+
+QStringList textList(const std::vector<std::string>& values) {
+    QStringList list;
+    for (const auto& value : values) list.append(text(value));
+    return list;
+}
+
+QVariantMap entryMap(const WhatsNew::Entry& entry) {
+    return {{"version", text(entry.version)},
+            {"heading", text(Copy::Porvalis::cardVersion(entry.version))},
+            {"chip", entry.chip ? text(WhatsNew::label(*entry.chip)) : QString()},
+            {"chipReady", entry.chip == WhatsNew::Chip::readyToInstall},
+            {"age", text(entry.age)},
+            {"notes", textList(entry.notes)},
+            {"showsUpdate", entry.showsUpdate},
+            {"spoken", text(entry.spoken)}};
+}
+
+// The user's calendar in their time zone, made once: ages are days in it.
+const icu::Calendar& userCalendar() {
+    static const std::unique_ptr<icu::Calendar> calendar = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::Calendar> made(icu::Calendar::createInstance(status));
+        if (U_FAILURE(status)) throw std::runtime_error(std::string("ICU calendar: ") + u_errorName(status));
+        return made;
+    }();
+    return *calendar;
+}
+
+}  // namespace
+
+DetailSource::DetailSource(QObject* parent) : QObject(parent) {
+    connect(&Shots::ShotImages::instance(), &Shots::ShotImages::indexed, this, &DetailSource::reload);
+}
+
+QObject* DetailSource::model() const {
+    return model_.data();
+}
+
+void DetailSource::setModel(QObject* model) {
+    auto* typed = qobject_cast<PorvalisModel*>(model);
+    if (typed == model_) return;
+    for (const auto& connection : following_) disconnect(connection);
+    following_.clear();
+    model_ = typed;
+    if (typed) {
+        following_ = {connect(typed, &PorvalisModel::cardsChanged, this, &DetailSource::reload),
+                      connect(typed, &PorvalisModel::copiesChanged, this, &DetailSource::reload),
+                      connect(typed, &PorvalisModel::shotsRevisionChanged, this, &DetailSource::reload)};
+    }
+    emit modelChanged();
+    reload();
+}
+
+void DetailSource::setAppId(const QString& id) {
+    if (id == appId_) return;
+    appId_ = id;
+    emit appIdChanged();
+    reload();
+}
+
+void DetailSource::setDark(bool dark) {
+    if (dark == dark_) return;
+    dark_ = dark;
+    emit darkChanged();
+    reload();
+}
+
+void DetailSource::reload() {
+    const auto id = appId_.toStdString();
+    const auto card = model_ ? model_->card(id) : std::nullopt;
+    const auto view = model_ ? model_->cardView(id) : std::nullopt;
+    present_ = card && view;
+    row_.clear();
+    facts_.clear();
+    detailLine_.clear();
+    failureReveal_.clear();
+    sections_.clear();
+    whatsNew_.clear();
+    points_.clear();
+    images_.clear();
+    otherCopies_.clear();
+    if (present_) {
+        const auto& row = card->row;
+        row_ = {{"name", text(row.name)},
+                {"line", text(row.line)},
+                {"url", text(row.url.absoluteString())},
+                {"accent", text(row.accent)},
+                {"installed", card->installed ? text(card->installed->url.string()) : QString()}};
+        for (const auto& fact : GridLogic::facts(*card)) {
+            facts_.append(QVariantMap{{"label", text(fact.label)}, {"value", text(fact.value)}});
+        }
+        detailLine_ = view->detailLine ? text(*view->detailLine) : QString();
+        if (const auto reveal = DetailRules::failureReveal(*card)) failureReveal_ = text(reveal->string());
+
+        const auto block = WhatsNew::make(
+            row, card->installed.has_value(),
+            card->installed ? std::optional<std::string>(card->installed->version) : std::nullopt,
+            card->update, std::chrono::system_clock::now(), userCalendar());
+        if (block) {
+            QVariantList history;
+            for (const auto& entry : block->history) history.append(entryMap(entry));
+            whatsNew_ = {{"card", entryMap(block->card)},
+                         {"foot", block->foot ? text(*block->foot) : QString()},
+                         {"history", history},
+                         {"hasHistory", block->hasHistory()},
+                         {"olderOnWebsite", block->olderOnWebsite}};
+        }
+        points_ = textList(row.points);
+
+        const auto shots = Shots::ShotImages::instance().images(row, dark_);
+        for (const auto& image : shots)
+            images_.append(QVariantMap{{"source", image.source}, {"caption", image.caption}});
+        imageCount_ = static_cast<std::int64_t>(shots.size());
+
+        const auto sections = DetailRules::sections(*card, block, imageCount_);
+        sections_ = {{"manage", sections.manage},
+                     {"whatsNewAbove", sections.whatsNewAbove},
+                     {"whatItDoes", sections.whatItDoes},
+                     {"shots", sections.shots},
+                     {"whatsNewBelow", sections.whatsNewBelow}};
+
+        const auto found = model_->copies().find(id);
+        if (found != model_->copies().end()) {
+            for (const auto& copy : DetailRules::otherCopies(found->second, card->installed)) {
+                otherCopies_.append(QVariantMap{
+                    {"path", text(copy.url.string())},
+                    {"line", text(Copy::Porvalis::detailAnotherCopy(Copy::Porvalis::place(copy.url)))}});
+            }
+        }
+    } else {
+        imageCount_ = 0;
+    }
+    emit changed();
+}
+
+QVariantMap DetailSource::texts() const {
+    return {{"remove", text(Copy::Porvalis::buttonRemove())},
+            {"showInFinder", text(Copy::Porvalis::buttonShowInFinder())},
+            {"whatItDoes", text(Copy::Porvalis::detailWhatItDoes())},
+            {"screenshots", text(Copy::Porvalis::detailScreenshots())},
+            {"showThatCopy", text(Copy::Porvalis::detailShowThatCopy())},
+            {"closeShot", text(Copy::Porvalis::detailCloseShot())},
+            {"whatsNew", text(Copy::WhatsNew::title())},
+            {"history", text(Copy::WhatsNew::history())},
+            {"showLess", text(Copy::WhatsNew::showLess())},
+            {"more", text(Copy::WhatsNew::more())},
+            {"update", text(Copy::WhatsNew::update())},
+            {"older", text(Copy::WhatsNew::older())}};
+}
+
+QVariantList DetailSource::pointColumns(const QStringList& points, double width) const {
+    QVariantList columns;
+    qsizetype next = 0;
+    for (const auto count : DetailRules::pointColumns(points.size(), width)) {
+        columns.append(points.mid(next, count));
+        next += count;
+    }
+    return columns;
+}
+
+QString DetailSource::moreAbout(const QString& name) const {
+    return text(Copy::Porvalis::detailMoreAbout(name.toStdString()));
+}
+
+void DetailSource::primaryAction() const {
+    if (model_) model_->primaryAction(appId_.toStdString());
+}
+
+void DetailSource::requestRemove() const {
+    if (model_) model_->requestRemove(appId_.toStdString());
+}
+
+void DetailSource::reveal(const QString& path) const {
+    if (model_ && !path.isEmpty()) model_->system().mac.reveal({QUrl::fromLocalFile(path)});
+}
+
+bool DetailSource::step(int delta) const {
+    if (!model_) return false;
+    const auto next = DetailRules::step(model_->shot(), delta, imageCount_);
+    if (!next) return false;
+    model_->setShot(static_cast<int>(*next));
+    return true;
+}
+
+bool DetailSource::opensLink(const QString& url) const {
+    return DetailRules::opensLink(url.toStdString());
+}
+
+}  // namespace porvalis

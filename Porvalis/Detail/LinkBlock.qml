@@ -1,0 +1,46 @@
+import QtQuick
+import KestrinUI
+
+// The foot of the page: "More about <name>", then one line per other copy of the app on this
+// computer, each with a button that shows that copy in the file manager.
+Column {
+    id: root
+
+    property var source                // the page's DetailSource
+    property var openLink: null
+
+    spacing: 8
+
+    TextButton {
+        objectName: "moreAbout"
+        link: true
+        text: root.source ? root.source.moreAbout(root.source.row.name ?? "") : ""
+        onClicked: if (root.openLink) root.openLink(root.source.row.url)
+    }
+    Repeater {
+        model: root.source ? root.source.otherCopies : []
+        delegate: Row {
+            id: copy
+            required property var modelData
+            objectName: "otherCopy"
+            spacing: 8
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(implicitWidth, root.width - reveal.width - 8)
+                text: copy.modelData.line
+                textFormat: Text.PlainText
+                font: Fonts.regular13
+                color: Ink.secondary
+                wrapMode: Text.Wrap
+            }
+            PillButton {
+                id: reveal
+                objectName: "revealOtherCopy"
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.source.texts.showInFinder
+                Accessible.name: root.source.texts.showThatCopy
+                onClicked: root.source.reveal(copy.modelData.path)
+            }
+        }
+    }
+}

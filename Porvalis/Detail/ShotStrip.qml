@@ -1,0 +1,98 @@
+import QtQuick
+import QtQuick.Controls
+import Qt5Compat.GraphicalEffects
+import KestrinUI
+
+// The app's screenshots for the appearance, side by side, each 460 wide with its caption; a click
+// opens it in the viewer (the model's `shot`).
+Column {
+    id: root
+
+    property var source                // the page's DetailSource
+    property QtObject model
+
+    spacing: 12
+
+    SectionLabel {
+        text: root.source ? root.source.texts.screenshots : ""
+    }
+    Flickable {
+        id: strip
+        objectName: "shotStrip"
+        width: root.width
+        // Room below the pictures for the scroll bar.
+        height: row.height + 8 + bar.height
+        contentWidth: row.width
+        contentHeight: height
+        flickableDirection: Flickable.HorizontalFlick
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        ScrollBar.horizontal: ScrollBar {
+            id: bar
+            policy: strip.contentWidth > strip.width ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+        }
+
+        Row {
+            id: row
+            spacing: 16
+            Repeater {
+                model: root.source ? root.source.images : []
+                delegate: AbstractButton {
+                    id: thumb
+                    required property var modelData
+                    required property int index
+                    objectName: "thumbnail"
+                    hoverEnabled: false
+                    padding: 0
+                    text: modelData.caption
+                    Accessible.role: Accessible.Button
+                    Accessible.name: modelData.caption
+                    onClicked: root.model.shot = index
+                    contentItem: Column {
+                        spacing: 8
+                        Item {
+                            width: 460
+                            height: picture.status === Image.Ready && picture.implicitWidth > 0
+                                    ? 460 * picture.implicitHeight / picture.implicitWidth : 0
+                            Image {
+                                id: picture
+                                objectName: "thumbnailImage"
+                                anchors.fill: parent
+                                source: thumb.modelData.source
+                                fillMode: Image.PreserveAspectFit
+                                asynchronous: true
+                                smooth: true
+                                mipmap: true
+                                visible: false
+                            }
+                            Rectangle {
+                                id: corners
+                                anchors.fill: parent
+                                radius: 14
+                                visible: false
+                            }
+                            OpacityMask {
+                                anchors.fill: parent
+                                source: picture
+                                maskSource: corners
+                            }
+                            Rectangle {
+                                anchors.fill: parent
+                                radius: 14
+                                color: "transparent"
+                                border.width: 1
+                                border.color: Surface.hairline
+                            }
+                        }
+                        Text {
+                            text: thumb.modelData.caption
+                            textFormat: Text.PlainText
+                            font: Fonts.regular11p5
+                            color: Ink.secondary
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

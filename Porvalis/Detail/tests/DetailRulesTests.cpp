@@ -1,0 +1,161 @@
+#include "Porvalis/Detail/DetailRules.h"
+
+#include <gtest/gtest.h>
+
+namespace porvalis {
+namespace {
+
+namespace fs = std::filesystem;
+
+PorvalisCatalog::Row row() {
+    return PorvalisCatalog::Row{.id = "com.quellmark.kestrin.tally",
+                                .name = "Tally",
+                                .line = "",
+                                .accent = "",
+                                .url = *platform::Url::parse("https://quellmark.example/tally"),
+                                .menuBar = false,
+                                .version = "1.0",
+                                .build = 1,
+                                .minimumOS = "26.0",
+                                .download = std::nullopt,
+                                .points = {},
+                                .screenshots = {},
+                                .icon = std::nullopt,
+                                .feed = std::nullopt,
+                                .releases = {},
+                                .olderReleases = false,
+                                .shotsBuild = std::nullopt};
+}
+
+const InstalledCopy installed{.url = "/Applications/Tally.app", .version = "1.0", .build = "1"};
+
+CardInput card(std::optional<InstalledCopy> copy = {}, std::optional<Failure> failure = {}) {
+    return CardInput(row(), std::move(copy), std::nullopt, std::nullopt, false, std::move(failure),
+                     platform::SystemVersion{26, 0, 0});
+}
+
+WhatsNew block(WhatsNew::Placement placement) {
+    WhatsNew made;
+    made.placement = placement;
+    return made;
+}
+
+TEST(DetailRules, SectionsFollowTheCardAndWhatItHas) {
+    auto withPoints = card(installed);
+    withPoints.row.points = {"One"};
+    auto openOnly = card(installed);
+    openOnly.openOnly = true;
+    const struct {
+        const char* name;
+        CardInput card;
+        std::optional<WhatsNew> whatsNew;
+        std::int64_t images;
+        DetailRules::Sections expected;
+    } cases[] = {
+        {"not installed: the main control alone, nothing else", card(), std::nullopt, 0, {}},
+        {"installed and managed, news above",
+         withPoints,
+         block(WhatsNew::Placement::aboveWhatItDoes),
+         2,
+         {.manage = true, .whatsNewAbove = true, .whatItDoes = true, .shots = true}},
+        {"open-only: no removal or reveal, news below",
+         openOnly,
+         block(WhatsNew::Placement::belowScreenshots),
+         0,
+         {.whatsNewBelow = true}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        EXPECT_EQ(DetailRules::sections(each.card, each.whatsNew, each.images), each.expected);
+    }
+}
+
+TEST(DetailRules, FailureRevealNamesTheOneItemToShow) {
+    const fs::path inTheWay = "/Users/me/Applications/Tally.app";
+    const struct {
+        const char* name;
+        CardInput card;
+        std::optional<fs::path> expected;
+    } cases[] = {
+        {"trash refused, still installed", card(installed, Failure::remove(Remover::Failure::trashRefused())),
+         installed.url},
+        {"trash refused, no copy left", card(std::nullopt, Failure::remove(Remover::Failure::trashRefused())),
+         std::nullopt},
+        {"removal failed otherwise", card(installed, Failure::remove(Remover::Failure::didNotQuit())),
+         std::nullopt},
+        {"name taken, nothing installed",
+         card(std::nullopt, Failure::install(InstallFailure::nameTaken(inTheWay))), inTheWay},
+        {"another install failure", card(std::nullopt, Failure::install(InstallFailure::offline())),
+         std::nullopt},
+        {"an update failure", card(installed, Failure::update()), std::nullopt},
+        {"no failure", card(installed), std::nullopt},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        EXPECT_EQ(DetailRules::failureReveal(each.card), each.expected);
+    }
+}
+
+TEST(DetailRules, StepStopsAtTheEndsAndNeverWraps) {
+    const struct {
+        const char* name;
+        std::optional<std::int64_t> shot;
+        std::int64_t delta;
+        std::int64_t count;
+        std::optional<std::int64_t> expected;
+    } cases[] = {
+        {"right moves on", 0, 1, 3, 1},
+        {"right stops at the last", 2, 1, 3, 2},
+        {"left moves back", 2, -1, 3, 1},
+        {"left stops at the first", 0, -1, 3, 0},
+        {"right without images keeps the index", 0, 1, 0, 0},
+        {"left without images stays at the first", 0, -1, 0, 0},
+        {"right from beyond a shrunk list comes back to the last", 5, 1, 2, 1},
+        {"no viewer: ignored", std::nullopt, 1, 3, std::nullopt},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        EXPECT_EQ(DetailRules::step(each.shot, each.delta, each.count), each.expected);
+    }
+}
+
+TEST(DetailRules, PointColumnsPutTheOddPointFirstWhenTwoFit) {
+    const struct {
+        std::int64_t count;
+        double width;
+        std::vector<std::int64_t> expected;
+    } cases[] = {
+        {5, 704, {3, 2}}, {5, 584, {3, 2}}, {5, 583.5, {5}}, {4, 704, {2, 2}}, {1, 704, {1, 0}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(testing::Message() << each.count << " points at " << each.width);
+        EXPECT_EQ(DetailRules::pointColumns(each.count, each.width), each.expected);
+    }
+}
+
+TEST(DetailRules, OtherCopiesLeaveOutTheInstalledOne) {
+    const InstalledCopy downloads{.url = "/Users/me/Downloads/Tally.app", .version = "0.9", .build = "1"};
+    EXPECT_EQ(DetailRules::otherCopies({installed, downloads}, installed), std::vector{downloads});
+    EXPECT_EQ(DetailRules::otherCopies({downloads}, std::nullopt), std::vector{downloads});
+}
+
+TEST(DetailRules, OnlyWebPagesOpen) {
+    const struct {
+        const char* url;
+        bool opens;
+    } cases[] = {
+        {"https://quellmark.example/tally", true},
+        {"http://quellmark.example/tally", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"mailto:a@quellmark.example", false},
+        {"", false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.url);
+        EXPECT_EQ(DetailRules::opensLink(each.url), each.opens);
+    }
+}
+
+}  // namespace
+}  // namespace porvalis

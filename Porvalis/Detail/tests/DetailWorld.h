@@ -1,0 +1,51 @@
+#pragma once
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace porvalis::test {
+
+// A real model over scratch folders for the detail page's Qt Quick tests, with recording system
+// calls, a manual scheduler, a background queue that runs when the test settles it and downloads
+// that wait until stopped. The catalog holds "tally" (points, two screenshots, three releases,
+// older ones on the website), "lumen" (nothing but its facts, an unknown accent) and "solo" (one
+// release).
+class DetailWorld : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr const char* tally = "com.quellmark.kestrin.tally";
+    static constexpr const char* lumen = "com.quellmark.kestrin.lumen";
+    static constexpr const char* solo = "com.quellmark.kestrin.solo";
+
+    DetailWorld();
+    ~DetailWorld() override;
+
+    // A fresh model; the previous one and its folders are gone.
+    Q_INVOKABLE QObject* makeModel();
+    // The system calls of the model's record, for `Environment.macCalls`.
+    Q_INVOKABLE QObject* macCalls();
+    // Installs the app at `version` in the install root and rescans.
+    Q_INVOKABLE void install(const QString& id, const QString& version);
+    // Installs a second copy of tally in the root's folder `folder` and rescans; its path.
+    Q_INVOKABLE QString addOtherCopy(const QString& folder);
+    Q_INVOKABLE QString installedPath(const QString& id) const;
+    Q_INVOKABLE void setUpdate(const QString& id, const QString& version);
+    // "trash": the Trash refused the app; "nameTaken": `path` was in the way.
+    Q_INVOKABLE void setFailure(const QString& id, const QString& kind, const QString& path);
+    // The job's state by name ("downloading", "cancelled", …), "" for none.
+    Q_INVOKABLE QString job(const QString& id) const;
+    // Runs main-thread and background work until the job reaches `state`.
+    Q_INVOKABLE bool waitForJob(const QString& id, const QString& state);
+    Q_INVOKABLE void settle();
+    Q_INVOKABLE QStringList recorded() const;
+    Q_INVOKABLE void clearRecorded();
+    Q_INVOKABLE QString confirmId() const;
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace porvalis::test

@@ -1,0 +1,75 @@
+#include "Porvalis/MenuBar/StatusController.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+
+#include "KestrinUI/AppContext/AppContext.h"
+#include "KestrinUI/Environment/DesktopLook.h"
+#include "KestrinUI/Environment/Environment.h"
+#include "KestrinUI/Panels/MenuBarPanel.h"
+#include "KestrinUI/Tokens/Ink.h"
+#include "Porvalis/MenuBar/StatusIcon.h"
+#include "Porvalis/Model/PorvalisModel.h"
+#include "PorvalisCore/Grid/GridLogic.h"
+
+namespace porvalis {
+
+StatusController::StatusController(PorvalisModel& model, std::unique_ptr<TrayPort> port, QQmlEngine& engine,
+                                   std::function<void()> openWindow, std::function<void()> openSettings,
+                                   QObject* parent)
+    : QObject(parent),
+      model_(model),
+      port_(std::move(port)),
+      menu_(&engine),
+      openWindow_(std::move(openWindow)),
+      openSettings_(std::move(openSettings)) {
+    menu_.setData("import Porvalis\nStatusMenu {}", QUrl(QStringLiteral("status-menu.qml")));
+    panel_ = std::make_unique<kestrin::ui::MenuBarPanel>(port_->item(), &menu_);
+    if (auto* menu = panel_->content()) {
+        menu->setProperty("model", QVariant::fromValue(static_cast<QObject*>(&model_)));
+        menu->setProperty("calls", QVariant::fromValue(static_cast<QObject*>(this)));
+        kestrin::ui::Environment::of(menu)->setAccent(model_.context().accent());
+    } else {
+        qCritical("%s", qPrintable(menu_.errorString()));
+    }
+
+    connect(&model_, &PorvalisModel::cardsChanged, this, &StatusController::redraw);
+    connect(kestrin::ui::DesktopLook::instance(), &kestrin::ui::DesktopLook::darkChanged, this,
+            &StatusController::redraw);
+    redraw();
+    // The change signal fires on changes only: an equal value is not applied again.
+    connect(&model_, &PorvalisModel::showInMenuBarChanged, this, &StatusController::applyVisibility);
+    applyVisibility();
+}
+
+StatusController::~StatusController() = default;
+
+void StatusController::toggle() {
+    panel_->toggle();
+}
+
+void StatusController::openWindow() const {
+    if (openWindow_) openWindow_();
+}
+
+void StatusController::openSettings() const {
+    if (openSettings_) openSettings_();
+}
+
+void StatusController::close() {
+    panel_->close();
+}
+
+void StatusController::redraw() {
+    const bool badge = GridLogic::updateCount(model_.cards()) > 0;
+    port_->setIcon(StatusIcon::icon(badge, kestrin::ui::Ink().primary()));
+    port_->setToolTip(
+        StatusIcon::description(QString::fromStdString(model_.context().product().name), badge));
+}
+
+void StatusController::applyVisibility() {
+    const bool shown = model_.showInMenuBar() && port_->available();
+    if (port_->isVisible() != shown) port_->setVisible(shown);
+}
+
+}  // namespace porvalis

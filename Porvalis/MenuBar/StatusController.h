@@ -1,0 +1,57 @@
+#pragma once
+#include <QObject>
+#include <QQmlComponent>
+#include <functional>
+#include <memory>
+
+#include "Porvalis/MenuBar/TrayPort.h"
+
+class QQmlEngine;
+
+namespace kestrin::ui {
+class MenuBarPanel;
+}
+
+namespace porvalis {
+
+class PorvalisModel;
+
+// Owns the hub's tray item: the hub's mark (StatusIcon), badged while an app has an update ready,
+// redrawn on every cards value and when the look flips; activating the item opens or closes the
+// status menu (StatusMenu.qml, made once) in the kit's MenuBarPanel. The item shows while the
+// model's showInMenuBar holds and a tray host exists; equal values are not applied again. No tray
+// host reports the user removing the item, so nothing writes the setting back. The model outlives
+// the controller. Main thread.
+class StatusController final : public QObject {
+    Q_OBJECT
+
+public:
+    // `openWindow` brings up the main window, `openSettings` shows the settings window.
+    StatusController(PorvalisModel& model, std::unique_ptr<TrayPort> port, QQmlEngine& engine,
+                     std::function<void()> openWindow, std::function<void()> openSettings,
+                     QObject* parent = nullptr);
+    ~StatusController() override;
+
+    // Opens the panel when it is closed, else closes it.
+    void toggle();
+    kestrin::ui::MenuBarPanel& panel() { return *panel_; }
+    TrayPort& port() { return *port_; }
+
+    // The status menu's calls.
+    Q_INVOKABLE void openWindow() const;
+    Q_INVOKABLE void openSettings() const;
+    Q_INVOKABLE void close();
+
+private:
+    void redraw();
+    void applyVisibility();
+
+    PorvalisModel& model_;
+    std::unique_ptr<TrayPort> port_;
+    QQmlComponent menu_;
+    std::unique_ptr<kestrin::ui::MenuBarPanel> panel_;
+    std::function<void()> openWindow_;
+    std::function<void()> openSettings_;
+};
+
+}  // namespace porvalis

@@ -1,0 +1,119 @@
+#include "Porvalis/MenuBar/StatusMenuSource.h"
+
+#include <QVariantMap>
+
+#include "KestrinKit/Text/Copy.h"
+#include "KestrinUI/AppContext/AppContext.h"
+#include "Porvalis/MenuBar/StatusMenuState.h"
+#include "Porvalis/Model/PorvalisModel.h"
+#include "PorvalisCore/Text/HubCopy.h"
+
+namespace porvalis {
+namespace {
+
+QString q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+StatusMenuState stateOf(const PorvalisModel& model) {
+    return StatusMenuState::make(model.cards(), model.isBusy(), model.bar().line, model.checkingUpdates(),
+                                 model.updatesFailed());
+}
+
+}  // namespace
+
+StatusMenuSource::StatusMenuSource(QObject* parent) : QObject(parent) {}
+
+QObject* StatusMenuSource::model() const {
+    return model_.data();
+}
+
+void StatusMenuSource::setModel(QObject* model) {
+    auto* typed = qobject_cast<PorvalisModel*>(model);
+    if (typed == model_) return;
+    for (const auto& connection : connections_) disconnect(connection);
+    connections_.clear();
+    model_ = typed;
+    if (typed) {
+        // What the cards, the busy flag and the bottom bar's line are made of.
+        for (const auto signal :
+             {&PorvalisModel::cardsChanged, &PorvalisModel::batchChanged, &PorvalisModel::recentChanged,
+              &PorvalisModel::checkingUpdatesChanged, &PorvalisModel::updatesFailedChanged,
+              &PorvalisModel::updatesCheckedAtChanged, &PorvalisModel::newerPorvalisChanged}) {
+            connections_.push_back(connect(typed, signal, this, &StatusMenuSource::stateChanged));
+        }
+    }
+    emit modelChanged();
+    emit stateChanged();
+}
+
+QString StatusMenuSource::productName() const {
+    return model_ ? q(model_->context().product().name) : QString();
+}
+
+QString StatusMenuSource::line() const {
+    return model_ ? q(stateOf(*model_).line) : QString();
+}
+
+bool StatusMenuSource::showsUpdateAll() const {
+    return model_ && stateOf(*model_).showsUpdateAll;
+}
+
+bool StatusMenuSource::checking() const {
+    return model_ && model_->checkingUpdates();
+}
+
+QVariantList StatusMenuSource::rows() const {
+    QVariantList list;
+    if (!model_) return list;
+    for (const auto& row : stateOf(*model_).rows) {
+        list.append(QVariantMap{{"id", q(row.id)},
+                                {"name", q(row.name)},
+                                {"accent", q(row.accent)},
+                                {"installed", row.installed ? q(row.installed->string()) : QString()},
+                                {"label", q(row.label)}});
+    }
+    return list;
+}
+
+QVariantMap StatusMenuSource::texts() const {
+    namespace Hub = kestrin::Copy::Porvalis;
+    const auto name = model_ ? model_->context().product().name : std::string();
+    return {{"updateAll", q(Hub::menuUpdateAll())},
+            {"installed", q(Hub::menubarInstalled())},
+            {"open", q(Hub::menubarOpen())},
+            {"check", q(Hub::menubarCheck())},
+            {"settings", q(kestrin::Copy::Menus::settings())},
+            {"quit", q(kestrin::Copy::Menus::quit(name))}};
+}
+
+bool StatusMenuSource::updateAll() const {
+    if (!model_) return false;
+    model_->updateAll();
+    return model_->confirm().has_value();
+}
+
+void StatusMenuSource::open(const QString& id) const {
+    if (model_) model_->open(id.toStdString());
+}
+
+void StatusMenuSource::check() {
+    if (!model_) return;
+    if (model_->system().checkPorvalisUpdateInfo) model_->system().checkPorvalisUpdateInfo();
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (model_) model_->checkAppUpdatesNow();
+        },
+        Qt::QueuedConnection);
+}
+
+void StatusMenuSource::quit() const {
+    if (model_ && model_->system().mac.quit) model_->system().mac.quit();
+}
+
+QString StatusMenuSource::hoverAfterLeaving(const QString& hovered, const QString& row) const {
+    return q(StatusMenuState::hoverAfterLeaving(hovered.toStdString(), row.toStdString()));
+}
+
+}  // namespace porvalis

@@ -1,0 +1,59 @@
+#pragma once
+#include <QtQml/qqmlregistration.h>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+#include <vector>
+
+namespace porvalis {
+
+class PorvalisModel;
+
+// The status menu's state as QML binds it (StatusMenuState of the model, re-read on each change
+// it is made from), its texts and the calls its buttons make on the model. Main thread.
+class StatusMenuSource : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QObject* model READ model WRITE setModel NOTIFY modelChanged)
+    Q_PROPERTY(QString productName READ productName NOTIFY modelChanged)
+    Q_PROPERTY(QString line READ line NOTIFY stateChanged)
+    Q_PROPERTY(bool showsUpdateAll READ showsUpdateAll NOTIFY stateChanged)
+    Q_PROPERTY(bool checking READ checking NOTIFY stateChanged)
+    // [{id, name, accent, installed (a path, "" for none), label ("" for none)}]
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY stateChanged)
+    // {updateAll, installed, open, check, settings, quit}
+    Q_PROPERTY(QVariantMap texts READ texts NOTIFY modelChanged)
+
+public:
+    explicit StatusMenuSource(QObject* parent = nullptr);
+
+    QObject* model() const;
+    void setModel(QObject* model);
+    QString productName() const;
+    QString line() const;
+    bool showsUpdateAll() const;
+    bool checking() const;
+    QVariantList rows() const;
+    QVariantMap texts() const;
+
+    // Updates every app with an update ready; true when the model now waits for a confirmation.
+    Q_INVOKABLE bool updateAll() const;
+    Q_INVOKABLE void open(const QString& id) const;
+    // The hub's silent information check, then, queued, the forced catalog load and app check.
+    Q_INVOKABLE void check();
+    Q_INVOKABLE void quit() const;
+    // StatusMenuState::hoverAfterLeaving.
+    Q_INVOKABLE QString hoverAfterLeaving(const QString& hovered, const QString& row) const;
+
+signals:
+    void modelChanged();
+    void stateChanged();
+
+private:
+    QPointer<PorvalisModel> model_;
+    std::vector<QMetaObject::Connection> connections_;
+};
+
+}  // namespace porvalis

@@ -1,0 +1,44 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "PorvalisCore/Cards/CardInput.h"
+
+namespace porvalis {
+
+// What the status menu shows, from the model's cards and state: its line, whether "Update All"
+// shows (then it, else "Open Porvalis", is the prominent button) and one row per installed app.
+struct StatusMenuState {
+    struct Row {
+        std::string id;
+        std::string name;
+        std::string accent;
+        std::optional<std::filesystem::path> installed;  // the installed copy's location
+        std::string label;  // the trailing "Update ready" or "Updating", "" for none
+        friend bool operator==(const Row&, const Row&) = default;
+    };
+
+    std::string line;
+    bool showsUpdateAll = false;
+    std::vector<Row> rows;
+
+    bool openProminent() const { return !showsUpdateAll; }
+
+    // While busy the line is the bottom bar's `barLine` (how far the batch has got), else the
+    // menu-bar line of the cards and the check flags. The rows are the installed cards in card
+    // order, the hub's own never among them.
+    static StatusMenuState make(std::span<const CardInput> cards, bool isBusy, const std::string& barLine,
+                                bool checking, bool failed);
+
+    // The row highlighted after the pointer left `row`: leaving clears only the row's own
+    // highlight, so moving straight into the next row keeps that one highlighted whichever of the
+    // enter and leave comes first. "" for none.
+    static std::string hoverAfterLeaving(const std::string& hovered, const std::string& row);
+
+    friend bool operator==(const StatusMenuState&, const StatusMenuState&) = default;
+};
+
+}  // namespace porvalis

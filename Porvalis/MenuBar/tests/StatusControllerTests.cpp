@@ -1,0 +1,125 @@
+#include "Porvalis/MenuBar/StatusController.h"
+
+#include <gtest/gtest.h>
+
+#include <QQmlEngine>
+#include <QQuickItem>
+
+#include "KestrinUI/Environment/DesktopLook.h"
+#include "KestrinUI/Panels/MenuBarPanel.h"
+#include "KestrinUI/Tokens/Ink.h"
+#include "Porvalis/MenuBar/tests/FakeTrayPort.h"
+#include "Porvalis/Model/tests/ModelFixture.h"
+
+namespace porvalis {
+namespace {
+
+class StatusControllerTest : public test::ModelTest {
+protected:
+    std::unique_ptr<StatusController> makeController(bool host = true) {
+        auto port = std::make_unique<test::FakeTrayPort>(host);
+        port_ = port.get();
+        return std::make_unique<StatusController>(
+            *model_, std::move(port), engine_, [this] { calls_.push_back("openWindow"); },
+            [this] { calls_.push_back("openSettings"); });
+    }
+
+    // The badge's centre in the 2x picture.
+    QColor badgeCentre() const {
+        const auto image = port_->icon.pixmap(QSize(18, 18), 2.0).toImage();
+        return image.pixelColor(32, 31);
+    }
+
+    QQmlEngine engine_;
+    std::unique_ptr<PorvalisModel> model_ = makeModel();
+    test::FakeTrayPort* port_ = nullptr;
+    std::vector<std::string> calls_;
+};
+
+TEST_F(StatusControllerTest, TheSettingDrivesVisibilityAndEqualValuesAreNotAppliedAgain) {
+    model_->setShowInMenuBar(true);
+    const auto controller = makeController();
+    EXPECT_EQ(port_->applied, std::vector<bool>{true});
+    model_->setShowInMenuBar(true);
+    EXPECT_EQ(port_->applied, std::vector<bool>{true});
+    model_->setShowInMenuBar(false);
+    model_->setShowInMenuBar(false);
+    EXPECT_EQ(port_->applied, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(port_->visible);
+    model_->setShowInMenuBar(true);
+    EXPECT_TRUE(port_->visible);
+}
+
+TEST_F(StatusControllerTest, WithoutATrayHostNothingShows) {
+    model_->setShowInMenuBar(true);
+    const auto controller = makeController(false);
+    model_->setShowInMenuBar(false);
+    model_->setShowInMenuBar(true);
+    EXPECT_TRUE(port_->applied.empty());
+    EXPECT_FALSE(port_->visible);
+}
+
+TEST_F(StatusControllerTest, ToggleAndActivationAlternateAndTheMenuCloses) {
+    const auto controller = makeController();
+    auto& panel = controller->panel();
+    ASSERT_NE(panel.content(), nullptr);
+    EXPECT_FALSE(panel.isShown());
+    controller->toggle();
+    EXPECT_TRUE(panel.isShown());
+    controller->toggle();
+    EXPECT_FALSE(panel.isShown());
+
+    emit port_->anchor.activated(QSystemTrayIcon::Trigger);
+    EXPECT_TRUE(panel.isShown());
+    // The menu's own calls: close, then the delegate's callables.
+    QMetaObject::invokeMethod(controller.get(), "close");
+    EXPECT_FALSE(panel.isShown());
+    QMetaObject::invokeMethod(controller.get(), "openWindow");
+    QMetaObject::invokeMethod(controller.get(), "openSettings");
+    EXPECT_EQ(calls_, (std::vector<std::string>{"openWindow", "openSettings"}));
+}
+
+TEST_F(StatusControllerTest, TheMenuReadsTheModelWithTheAppsAccent) {
+    const auto controller = makeController();
+    auto* menu = controller->panel().content();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->property("model").value<QObject*>(), model_.get());
+    EXPECT_EQ(menu->property("calls").value<QObject*>(), controller.get());
+}
+
+TEST_F(StatusControllerTest, TheBadgeFollowsReadyUpdates) {
+    install("com.quellmark.kestrin.shipped");
+    model_->rescan();
+    const auto controller = makeController();
+    const auto name = QString::fromStdString(model_->context().product().name);
+    EXPECT_EQ(port_->toolTip, name);
+    EXPECT_EQ(badgeCentre().alpha(), 0);
+
+    ModelAccess::setUpdate(*model_, "com.quellmark.kestrin.shipped", UpdateStatus::available("2.0"));
+    model_->rebuildCards();
+    EXPECT_EQ(port_->toolTip, name + ", needs attention");
+    EXPECT_EQ(badgeCentre().alpha(), 255);
+
+    // An update under way is no longer ready.
+    ModelAccess::setUpdate(*model_, "com.quellmark.kestrin.shipped", UpdateStatus::installing());
+    model_->rebuildCards();
+    EXPECT_EQ(port_->toolTip, name);
+}
+
+TEST_F(StatusControllerTest, TheMarkIsDrawnInTheLooksInkAndAgainWhenItFlips) {
+    install("com.quellmark.kestrin.shipped");
+    model_->rescan();
+    ModelAccess::setUpdate(*model_, "com.quellmark.kestrin.shipped", UpdateStatus::available("2.0"));
+    model_->rebuildCards();
+    auto* look = kestrin::ui::DesktopLook::instance();
+    const auto controller = makeController();
+    for (const bool dark : {true, false}) {
+        SCOPED_TRACE(dark);
+        look->setDarkOverride(dark);
+        EXPECT_EQ(badgeCentre().rgb(), kestrin::ui::Ink().primary().rgb());
+    }
+    look->setDarkOverride({});
+}
+
+}  // namespace
+}  // namespace porvalis

@@ -1,0 +1,214 @@
+import QtQuick
+import QtTest
+import KestrinUI
+import Porvalis
+
+// The status menu on a real model, driven by real clicks; its calls are recorded.
+TestCase {
+    id: test
+    name: "StatusMenu"
+    when: windowShown
+    visible: true
+    width: 360
+    height: 420
+
+    QtObject {
+        id: recorder
+        property var calls: []
+        function openWindow() { calls.push("openWindow") }
+        function openSettings() { calls.push("openSettings") }
+        function close() { calls.push("close") }
+    }
+
+    Component {
+        id: menuComponent
+        MenuBarPanelFrame {
+            property alias menu: menu
+            content: StatusMenu {
+                id: menu
+                calls: recorder
+            }
+        }
+    }
+
+    function stage(model) {
+        // The pointer rests off the rows.
+        mouseMove(test, test.width - 1, test.height - 1)
+        const frame = createTemporaryObject(menuComponent, test)
+        frame.menu.model = model
+        recorder.calls = []
+        world.clearRecorded()
+        waitForRendering(frame)
+        return frame
+    }
+
+    function shot(frame, name) {
+        if (screenshotDir === "") return
+        for (const dark of [false, true]) {
+            DesktopLook.darkOverride = dark
+            waitForRendering(frame)
+            // Throws when the file cannot be written.
+            grabImage(frame).save(screenshotDir + "StatusMenu-" + name + (dark ? "-dark.png" : "-light.png"))
+        }
+        DesktopLook.darkOverride = undefined
+    }
+
+    function rowNames(menu) {
+        const rows = findChild(menu, "rows")
+        const names = []
+        for (let i = 0; i < rows.children.length; ++i) {
+            const name = findChild(rows.children[i], "name")
+            if (name) names.push(name.text)
+        }
+        return names
+    }
+
+    function test_states_data() {
+        return [
+            { tag: "nothing installed", install: [], updates: {}, busy: false, line: "No apps installed yet.",
+              updateAll: false, rows: [] },
+            { tag: "idle", install: ["Tally", "Lumen"], updates: {}, busy: false, line: "All apps are up to date",
+              updateAll: false, rows: ["Tally", "Lumen"] },
+            { tag: "updates ready", install: ["Tally", "Lumen", "Quill"],
+              updates: { Tally: "available", Lumen: "available", Quill: "available" }, busy: false,
+              line: "3 updates ready", updateAll: true, rows: ["Tally", "Lumen", "Quill"] },
+            { tag: "busy", install: ["Tally"], updates: { Tally: "available" }, busy: true,
+              line: undefined, updateAll: false, rows: ["Tally"] },
+        ]
+    }
+
+    function test_states(data) {
+        const model = world.makeModel()
+        for (const name of data.install) world.install(name, false)
+        for (const name in data.updates) world.setUpdate(name, data.updates[name])
+        if (data.busy) world.setInstalling("Lumen")
+        const frame = stage(model)
+        const menu = frame.menu
+        compare(findChild(menu, "productName").text, "Porvalis")
+        if (!data.busy) compare(findChild(menu, "line").text, data.line)
+        compare(findChild(menu, "updateAll").visible, data.updateAll)
+        // Exactly one of the two is prominent.
+        compare(findChild(menu, "open").prominent, !data.updateAll)
+        compare(findChild(menu, "installedHeading").visible, data.rows.length > 0)
+        compare(findChild(menu, "rowsDivider").visible, data.rows.length > 0)
+        compare(rowNames(menu), data.rows)
+        if (data.tag !== "nothing installed") shot(frame, data.tag.replace(" ", "-"))
+    }
+
+    function test_busyLineIsTheBottomBars() {
+        const model = world.makeModel()
+        world.install("Tally", false)
+        world.setInstalling("Lumen")
+        const frame = stage(model)
+        const bar = Qt.createQmlObject("import Porvalis; BarSource {}", test)
+        bar.model = model
+        verify(bar.line !== "")
+        compare(findChild(frame.menu, "line").text, bar.line)
+        bar.destroy()
+    }
+
+    function test_rowLabels() {
+        const model = world.makeModel()
+        for (const name of ["Tally", "Lumen", "Quill"]) world.install(name, false)
+        world.setUpdate("Tally", "available")
+        world.setUpdate("Lumen", "downloading")
+        const menu = stage(model).menu
+        const label = name => findChild(findChild(menu, "row-" + world.idOf(name)), "label")
+        compare(label("Tally").text, "Update ready")
+        compare(label("Lumen").text, "Updating")
+        compare(label("Quill").visible, false)
+        const quill = findChild(menu, "row-" + world.idOf("Quill"))
+        compare(quill.Accessible.name, "Quill")
+        compare(quill.Accessible.description, "")
+    }
+
+    function test_updateAllWithARunningAppOpensTheMainWindow_data() {
+        return [
+            { tag: "running", running: true, calls: ["close", "openWindow"], confirm: "update-all" },
+            { tag: "none running", running: false, calls: ["close"], confirm: "" },
+        ]
+    }
+
+    function test_updateAllWithARunningAppOpensTheMainWindow(data) {
+        const model = world.makeModel()
+        world.install("Tally", data.running)
+        world.install("Lumen", false)
+        world.setUpdate("Tally", "available")
+        world.setUpdate("Lumen", "available")
+        const menu = stage(model).menu
+        mouseClick(findChild(menu, "updateAll"))
+        compare(recorder.calls, data.calls)
+        compare(world.confirmId(), data.confirm)
+    }
+
+    function test_checkIsDisabledWhileChecking() {
+        const model = world.makeModel()
+        world.install("Tally", false)
+        const menu = stage(model).menu
+        const check = findChild(menu, "check")
+        compare(check.Accessible.name, "Check for Updates")
+        world.setCheckState(true, false)
+        compare(check.enabled, false)
+        compare(findChild(menu, "line").text, "Checking for updates…")
+        mouseClick(check)
+        compare(world.recorded(), [])
+
+        world.setCheckState(false, false)
+        verify(check.enabled)
+        mouseClick(check)
+        // The hub's information check first; the app check follows in a later turn.
+        compare(world.recorded(), ["checkPorvalisUpdateInfo"])
+        compare(recorder.calls, [], "the panel stays open")
+    }
+
+    function test_actions() {
+        const model = world.makeModel()
+        world.install("Tally", false)
+        const menu = stage(model).menu
+        mouseClick(findChild(menu, "open"))
+        compare(recorder.calls, ["close", "openWindow"])
+
+        recorder.calls = []
+        mouseClick(findChild(menu, "settings"))
+        compare(recorder.calls, ["close", "openSettings"])
+
+        recorder.calls = []
+        const quit = findChild(menu, "quit")
+        compare(quit.Accessible.name, "Quit Porvalis")
+        mouseClick(quit)
+        compare(world.recorded(), ["mac.quit"])
+        compare(recorder.calls, [], "the panel stays open")
+
+        world.clearRecorded()
+        mouseClick(findChild(menu, "row-" + world.idOf("Tally")))
+        compare(recorder.calls, ["close"])
+        verify(world.recorded().some(line => line.startsWith("openApp ") && line.endsWith("tally.app")))
+    }
+
+    function test_movingIntoTheNextRowKeepsItHighlighted() {
+        const model = world.makeModel()
+        world.install("Tally", false)
+        world.install("Lumen", false)
+        const menu = stage(model).menu
+        const tally = findChild(menu, "row-" + world.idOf("Tally"))
+        const lumen = findChild(menu, "row-" + world.idOf("Lumen"))
+        mouseMove(tally, 40, 15)
+        compare(menu.hovered, world.idOf("Tally"))
+        mouseMove(lumen, 40, 15)
+        compare(menu.hovered, world.idOf("Lumen"))
+        verify(lumen.lit)
+        verify(!tally.lit)
+    }
+
+    function test_theMenuBarSettingHidesTheItem() {
+        const model = world.makeModel()
+        model.showInMenuBar = true
+        world.makeStatusController()
+        verify(world.itemShown())
+        // As the settings window's switch writes it.
+        model.showInMenuBar = false
+        verify(!world.itemShown())
+        model.showInMenuBar = true
+        verify(world.itemShown())
+    }
+}
