@@ -21,10 +21,7 @@ ScratchModel& ViewWorld::renew() {
 }
 
 QString ViewWorld::addOtherCopy(const QString& folder) {
-    scratch().addSealedCopy(tally, "2.0", "7");
-    const auto other = scratch().addSealedCopy(tally, "1.4", "5", folder.toStdString());
-    scratch().model->rescan();
-    return QString::fromStdString(other.string());
+    return QString::fromStdString(scratch().addOtherCopy(tally, folder.toStdString()).string());
 }
 
 void ViewWorld::installTally() {

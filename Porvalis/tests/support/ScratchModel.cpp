@@ -35,4 +35,11 @@ fs::path ScratchModel::addSealedCopy(const std::string& id, const std::string& v
     return app;
 }
 
+fs::path ScratchModel::addOtherCopy(const std::string& id, const fs::path& folder) {
+    addSealedCopy(id, "2.0", "7");
+    const auto other = addSealedCopy(id, "1.4", "5", folder);
+    model->rescan();
+    return other;
+}
+
 }  // namespace porvalis::test

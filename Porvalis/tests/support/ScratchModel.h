@@ -32,6 +32,9 @@ public:
     // root's folder `folder` (the root itself when empty); no rescan.
     std::filesystem::path addSealedCopy(const std::string& id, const std::string& version,
                                         const std::string& build, const std::filesystem::path& folder = {});
+    // A copy of `id` at 2.0 (build 7) in the install root and another at 1.4 (build 5) in the root's
+    // folder `folder`, found by a rescan; the other copy's path.
+    std::filesystem::path addOtherCopy(const std::string& id, const std::filesystem::path& folder);
 
     ScratchFolders folders;
     std::shared_ptr<kestrin::ui::AppContext> context;
