@@ -5,18 +5,21 @@
 #include "Porvalis/tests/support/ScratchModel.h"
 
 namespace porvalis::test {
+namespace {
+
+PorvalisCatalog catalog() {
+    return catalogOf({ViewWorld::tally, ViewWorld::lumen});
+}
+
+}  // namespace
 
 ViewWorld::ViewWorld() = default;
 ViewWorld::~ViewWorld() = default;
 
 ScratchModel& ViewWorld::renew() {
     parts_.reset();
-    parts_ = std::make_unique<ScratchModel>(ScratchModel::Options{.owner = {},
-                                                                  .catalog =
-                                                                      [] {
-                                                                          return catalogOf({tally, lumen});
-                                                                      },
-                                                                  .prepare = {}});
+    parts_ = std::make_unique<ScratchModel>(
+        ScratchModel::Options{.owner = {}, .catalog = &catalog, .prepare = {}});
     return *parts_;
 }
 

@@ -62,7 +62,7 @@ PorvalisCatalog catalog() {
 }  // namespace
 
 struct DetailWorld::Parts {
-    // Before the model, so that no held job outlives it.
+    // Before the model, so that it outlives the jobs it holds.
     WaitingDownload downloads;
     ScratchModel scratch{{.owner = {}, .catalog = &catalog, .prepare = [this](ScratchModel& made) {
                               made.setup.download = downloads.closure();

@@ -24,7 +24,7 @@ public:
     // The id of the model's confirmation; empty when none.
     Q_INVOKABLE QString confirmId() const;
 
-    // Once the tests' engine exists, before any test runs: image providers, the window icon.
+    // When an engine for the tests is made, before its tests run: image providers, the window icon.
     virtual void engineAvailable(QQmlEngine& engine);
 
 protected:

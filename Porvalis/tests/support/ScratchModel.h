@@ -18,7 +18,7 @@ public:
         platform::PropertyList::Dictionary owner;
         // The shipped catalog the model falls back to.
         PorvalisModel::Bundled catalog;
-        // Runs on the setup and the system calls before the model is made from them.
+        // Adjusts the setup and the system calls before the model is made from them.
         std::function<void(ScratchModel&)> prepare;
     };
 
