@@ -77,6 +77,8 @@ FocusScope {
         topMargin: 4
         bottomMargin: 16
         spacing: 16
+        // Rows leaving the view are kept for the rows coming in, so scrolling rarely makes tiles.
+        reuseItems: true
         model: Math.ceil(shown.ids.length / root.columns)
         Basic.ScrollBar.vertical: Basic.ScrollBar {}
 
@@ -88,7 +90,7 @@ FocusScope {
                 let height = 148
                 for (let i = 0; i < tiles.count; ++i) {
                     const tile = tiles.itemAt(i)
-                    if (tile) height = Math.max(height, tile.implicitHeight)
+                    if (tile && tile.visible) height = Math.max(height, tile.implicitHeight)
                 }
                 return height
             }
@@ -99,18 +101,20 @@ FocusScope {
             Row {
                 x: 24
                 spacing: 16
+                // A fixed set of tiles per row that a reused row hands new ids, so scrolling
+                // makes no tiles; the last row leaves its spare tiles empty and hidden.
                 Repeater {
                     id: tiles
-                    model: cardRow.ids
+                    model: root.columns
                     CardTile {
-                        required property string modelData
                         required property int index
-                        objectName: "tile-" + modelData
+                        objectName: "tile-" + cardId
+                        visible: cardId !== ""
                         width: root.tileWidth
                         height: cardRow.tallest
                         model: root.model
-                        cardId: modelData
-                        focused: root.model !== null && root.model.focusedCard === modelData
+                        cardId: cardRow.ids[index] ?? ""
+                        focused: cardId !== "" && root.model !== null && root.model.focusedCard === cardId
                         Arrive.index: cardRow.index * root.columns + index
                     }
                 }

@@ -1,32 +1,4 @@
-#include <QtQml/qqmlextensionplugin.h>
-#include <QDir>
-#include <QQmlContext>
-#include <QQmlEngine>
-#include <QtQuickTest>
-
 #include "Porvalis/Banners/tests/ViewWorld.h"
-#include "tests/support/ScratchHome.h"
+#include "Porvalis/tests/support/QmlTestSetup.h"
 
-Q_IMPORT_QML_PLUGIN(PorvalisPlugin)
-
-// Hands the tests a real model in a scratch home, and where to save screenshots.
-class Setup : public QObject {
-    Q_OBJECT
-
-public slots:
-    void qmlEngineAvailable(QQmlEngine* engine) {
-        engine->rootContext()->setContextProperty("world", &world_);
-        // The run that saves screenshots may be the first to write into their folder.
-        const auto shots = qEnvironmentVariable("PORVALIS_SCREENSHOTS");
-        if (!shots.isEmpty()) QDir().mkpath(shots);
-        engine->rootContext()->setContextProperty("screenshotDir", shots);
-    }
-
-private:
-    support::ScratchHome home_;
-    porvalis::test::ViewWorld world_;
-};
-
-QUICK_TEST_MAIN_WITH_SETUP(PorvalisViews, Setup)
-
-#include "ViewTestsMain.moc"
+PORVALIS_QML_TEST_MAIN(PorvalisViews, porvalis::test::ViewWorld)

@@ -2,35 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/CatalogRows.h"
+
 namespace porvalis {
 namespace {
 
 namespace fs = std::filesystem;
 
-PorvalisCatalog::Row row() {
-    return PorvalisCatalog::Row{.id = "com.quellmark.kestrin.tally",
-                                .name = "Tally",
-                                .line = "",
-                                .accent = "",
-                                .url = *platform::Url::parse("https://quellmark.example/tally"),
-                                .menuBar = false,
-                                .version = "1.0",
-                                .build = 1,
-                                .minimumOS = "26.0",
-                                .download = std::nullopt,
-                                .points = {},
-                                .screenshots = {},
-                                .icon = std::nullopt,
-                                .feed = std::nullopt,
-                                .releases = {},
-                                .olderReleases = false,
-                                .shotsBuild = std::nullopt};
-}
-
 const InstalledCopy installed{.url = "/Applications/Tally.app", .version = "1.0", .build = "1"};
 
 CardInput card(std::optional<InstalledCopy> copy = {}, std::optional<Failure> failure = {}) {
-    return CardInput(row(), std::move(copy), std::nullopt, std::nullopt, false, std::move(failure),
+    return CardInput(support::catalogRow("com.quellmark.kestrin.tally", "Tally", "tally"), std::move(copy),
+                     std::nullopt, std::nullopt, false, std::move(failure),
                      platform::SystemVersion{26, 0, 0});
 }
 

@@ -1,17 +1,15 @@
 #pragma once
-#include <QObject>
 #include <QString>
-#include <QStringList>
 #include <memory>
+
+#include "Porvalis/tests/support/QmlWorld.h"
 
 namespace porvalis::test {
 
-// A real model over scratch folders for the detail page's Qt Quick tests, with recording system
-// calls, a manual scheduler, a background queue that runs when the test settles it and downloads
-// that wait until stopped. The catalog holds "tally" (points, two screenshots, three releases,
-// older ones on the website), "lumen" (nothing but its facts, an unknown accent) and "solo" (one
-// release).
-class DetailWorld : public QObject {
+// The detail page's world, with downloads that wait until stopped. The catalog holds "tally" (points, two
+// screenshots, three releases, older ones on the website), "lumen" (nothing but its facts, an unknown accent)
+// and "solo" (one release).
+class DetailWorld : public QmlWorld {
     Q_OBJECT
 
 public:
@@ -22,8 +20,6 @@ public:
     DetailWorld();
     ~DetailWorld() override;
 
-    // A fresh model; the previous one and its folders are gone.
-    Q_INVOKABLE QObject* makeModel();
     // The system calls of the model's record, for `Environment.macCalls`.
     Q_INVOKABLE QObject* macCalls();
     // Installs the app at `version` in the install root and rescans.
@@ -38,13 +34,13 @@ public:
     Q_INVOKABLE QString job(const QString& id) const;
     // Runs main-thread and background work until the job reaches `state`.
     Q_INVOKABLE bool waitForJob(const QString& id, const QString& state);
-    Q_INVOKABLE void settle();
-    Q_INVOKABLE QStringList recorded() const;
-    Q_INVOKABLE void clearRecorded();
-    Q_INVOKABLE QString confirmId() const;
+    // The screenshots' picture provider, as the application adds it.
+    void engineAvailable(QQmlEngine& engine) override;
 
 private:
     struct Parts;
+    ScratchModel& renew() override;
+
     std::unique_ptr<Parts> parts_;
 };
 

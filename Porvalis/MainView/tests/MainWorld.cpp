@@ -1,8 +1,6 @@
 #include "Porvalis/MainView/tests/MainWorld.h"
 
-#include <QQmlEngine>
-
-#include "Porvalis/Model/tests/ModelFixture.h"
+#include "Porvalis/tests/support/ScratchModel.h"
 
 namespace porvalis::test {
 namespace {
@@ -50,67 +48,34 @@ PorvalisCatalog catalog() {
 
 }  // namespace
 
-struct MainWorld::Parts {
-    ScratchFolders folders;
-    std::shared_ptr<kestrin::ui::AppContext> context = kestrin::ui::AppContext::make(
-        hubBundleId, kestrin::AccentPair::orvey(),
-        kestrin::OwnerConfig(platform::PropertyList::Dictionary{
-            {"CFBundleName", platform::PropertyList{std::string("Porvalis")}},
-            {"KSSupportEmail", platform::PropertyList{std::string("help@quellmark.example")}}}),
-        {"Porvalis", "--state-dir", (folders.work() / "state").string()}, true);
-    RecordingSystemCalls system;
-    std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>();
-    platform::SerialQueue background;
-    PorvalisModel::Setup setup = PorvalisModel::Setup::make(
-        context->config(), context->folders().app, InstallRoot::system(), InstallRoot::user(),
-        [](const fs::path& folder) { return folder != InstallRoot::system(); });
-    std::unique_ptr<PorvalisModel> model;
-
-    Parts() {
-        signing();  // trusted before the model reads the anchors
-        model = std::make_unique<PorvalisModel>(context, setup, std::make_shared<NoUpdates>(), system.calls(),
-                                                PorvalisModel::Runtime{scheduler,
-                                                                       background.executor(),
-                                                                       [](const auto&) {},
-                                                                       [](const auto&) {},
-                                                                       {},
-                                                                       [] { return true; },
-                                                                       [] { return false; }},
-                                                &catalog);
-    }
-
-    // Sealed copies of `ids` in the install root, found by a rescan.
-    void addCopies(const std::vector<std::string>& ids) {
-        for (const auto& id : ids) {
-            const auto app = setup.root / (id.substr(id.rfind('.') + 1) + ".app");
-            support::writeSampleApp(app, id, "1.0", "1");
-            platform::sealBundle(app, id, {}, signing().developerID());
-        }
-        model->rescan();
-    }
-};
-
 MainWorld::MainWorld() = default;
 MainWorld::~MainWorld() = default;
 
-QObject* MainWorld::makeModel() {
+ScratchModel& MainWorld::renew() {
     parts_.reset();
-    parts_ = std::make_unique<Parts>();
-    // The test owns the model, not the engine's garbage collector.
-    QQmlEngine::setObjectOwnership(parts_->model.get(), QQmlEngine::CppOwnership);
-    return parts_->model.get();
+    parts_ = std::make_unique<ScratchModel>(ScratchModel::Options{
+        .owner = {{"CFBundleName", platform::PropertyList{std::string("Porvalis")}},
+                  {"KSSupportEmail", platform::PropertyList{std::string("help@quellmark.example")}}},
+        .catalog = &catalog,
+        .prepare = {}});
+    return *parts_;
+}
+
+void MainWorld::addCopies(const std::vector<std::string>& ids) {
+    for (const auto& id : ids) scratch().addSealedCopy(id, "1.0", "1");
+    scratch().model->rescan();
 }
 
 QStringList MainWorld::ids() const {
     QStringList list;
-    for (const auto& row : parts_->model->catalog().apps) list.append(QString::fromStdString(row.id));
+    for (const auto& row : scratch().model->catalog().apps) list.append(QString::fromStdString(row.id));
     return list;
 }
 
 void MainWorld::mixStates() {
-    auto& model = *parts_->model;
+    auto& model = *scratch().model;
     const auto id = [](int index) { return idOf(apps[index]); };
-    parts_->addCopies({id(1), id(2), id(6), id(7), id(9), id(11)});
+    addCopies({id(1), id(2), id(6), id(7), id(9), id(11)});
     ModelAccess::setUpdate(model, id(2), UpdateStatus::available("2.0"));
     ModelAccess::setJob(model, id(3), JobState::downloading(0.4));
     ModelAccess::setJob(model, id(4), JobState::queued());
@@ -126,50 +91,28 @@ void MainWorld::mixStates() {
 void MainWorld::installFirst(int count) {
     std::vector<std::string> ids;
     for (int i = 0; i < count; ++i) ids.push_back(idOf(apps[i]));
-    parts_->addCopies(ids);
-    parts_->model->rebuildCards();
+    addCopies(ids);
+    scratch().model->rebuildCards();
 }
 
 void MainWorld::rename(const QString& id, const QString& name) {
-    auto changed = parts_->model->catalog();
+    auto changed = scratch().model->catalog();
     for (auto& row : changed.apps) {
         if (row.id == id.toStdString()) row.name = name.toStdString();
     }
-    ModelAccess::setCatalog(*parts_->model, std::move(changed));
-    parts_->model->rebuildCards();
+    ModelAccess::setCatalog(*scratch().model, std::move(changed));
+    scratch().model->rebuildCards();
 }
 
 void MainWorld::drop(const QString& id) {
-    auto changed = parts_->model->catalog();
+    auto changed = scratch().model->catalog();
     std::erase_if(changed.apps, [&](const auto& row) { return row.id == id.toStdString(); });
-    ModelAccess::setCatalog(*parts_->model, std::move(changed));
-    parts_->model->rebuildCards();
+    ModelAccess::setCatalog(*scratch().model, std::move(changed));
+    scratch().model->rebuildCards();
 }
 
 void MainWorld::addOtherCopy(const QString& folder) {
-    const auto id = idOf(apps[0]);
-    const auto root = parts_->setup.root;
-    for (const auto& place : {root, root / folder.toStdString()}) {
-        const auto app = place / "orvey.app";
-        support::writeSampleApp(app, id, place == root ? "2.0" : "1.4", place == root ? "7" : "5");
-        platform::sealBundle(app, id, {}, signing().developerID());
-    }
-    parts_->model->rescan();
-}
-
-void MainWorld::settle() {
-    while (parts_->background.drain() + parts_->scheduler->runPosted() > 0) {
-    }
-}
-
-QStringList MainWorld::recorded() const {
-    QStringList lines;
-    for (const auto& line : parts_->system.recorded()) lines.append(QString::fromStdString(line));
-    return lines;
-}
-
-void MainWorld::clearRecorded() {
-    parts_->system.clear();
+    scratch().addOtherCopy(idOf(apps[0]), folder.toStdString());
 }
 
 }  // namespace porvalis::test

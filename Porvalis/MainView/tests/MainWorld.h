@@ -1,24 +1,22 @@
 #pragma once
-#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <memory>
 
+#include "Porvalis/tests/support/QmlWorld.h"
+
 namespace porvalis::test {
 
-// A real model over scratch folders for the main view's Qt Quick tests and screenshots, with
-// recording system calls, a manual scheduler and a background queue that runs when the test
-// settles it. The catalog holds thirteen published apps, one per accent, none installed; the product is
-// "Porvalis" with the support address "help@quellmark.example".
-class MainWorld : public QObject {
+// The main view's world, for its tests and screenshots. The catalog holds thirteen published apps,
+// one per accent, none installed; the product is "Porvalis" with the support address
+// "help@quellmark.example".
+class MainWorld : public QmlWorld {
     Q_OBJECT
 
 public:
     MainWorld();
     ~MainWorld() override;
 
-    // A fresh model; the previous one and its folders are gone.
-    Q_INVOKABLE QObject* makeModel();
     // The catalog's ids, in order.
     Q_INVOKABLE QStringList ids() const;
     // Puts the cards into mixed states: installed, with updates, installing, failed, just
@@ -33,13 +31,13 @@ public:
     // A real sealed copy of the first app in the install root and another in the root's folder
     // `folder`, found by a rescan: the other-copy banner shows.
     Q_INVOKABLE void addOtherCopy(const QString& folder);
-    Q_INVOKABLE void settle();
-    Q_INVOKABLE QStringList recorded() const;
-    Q_INVOKABLE void clearRecorded();
 
 private:
-    struct Parts;
-    std::unique_ptr<Parts> parts_;
+    ScratchModel& renew() override;
+    // Sealed copies of `ids` in the install root, found by a rescan.
+    void addCopies(const std::vector<std::string>& ids);
+
+    std::unique_ptr<ScratchModel> parts_;
 };
 
 }  // namespace porvalis::test

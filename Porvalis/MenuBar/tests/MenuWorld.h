@@ -1,27 +1,20 @@
 #pragma once
-#include <QObject>
 #include <QString>
-#include <QStringList>
 #include <memory>
 
-class QQmlEngine;
+#include "Porvalis/tests/support/QmlWorld.h"
 
 namespace porvalis::test {
 
-// A real model over scratch folders for the status menu's Qt Quick tests, with recording system
-// calls, a manual scheduler and a background queue that runs when the test settles it. The catalog
-// holds "Tally", "Lumen" and "Quill" (ids com.quellmark.kestrin.<lower-case name>).
-class FakeTrayPort;
-
-class MenuWorld : public QObject {
+// The status menu's world. The catalog holds "Tally", "Lumen" and "Quill" (ids
+// com.quellmark.kestrin.<lower-case name>); the product is "Porvalis".
+class MenuWorld : public QmlWorld {
     Q_OBJECT
 
 public:
     MenuWorld();
     ~MenuWorld() override;
 
-    // A fresh model; the previous one and its folders are gone.
-    Q_INVOKABLE QObject* makeModel();
     // Installs the app in the install root, running or not, and rescans.
     Q_INVOKABLE void install(const QString& name, bool running);
     // The app's update: "available", "downloading", "installing", or "" for none.
@@ -29,20 +22,20 @@ public:
     // An install of the app is downloading, as the only member of the running batch.
     Q_INVOKABLE void setInstalling(const QString& name);
     Q_INVOKABLE void setCheckState(bool checking, bool failed);
-    Q_INVOKABLE QString confirmId() const;
-    Q_INVOKABLE void settle();
-    Q_INVOKABLE QStringList recorded() const;
-    Q_INVOKABLE void clearRecorded();
-    // A status controller over the model and a fake tray with a host, in `engine`.
-    void setEngine(QQmlEngine* engine) { engine_ = engine; }
+    // A status controller over the model and a fake tray with a host, in the tests' engine.
     Q_INVOKABLE void makeStatusController();
     // The status item is shown.
     Q_INVOKABLE bool itemShown() const;
     // The full id of a catalog app.
     Q_INVOKABLE static QString idOf(const QString& name);
 
+    // The menu's header shows the application's window icon: here the hub's mark.
+    void engineAvailable(QQmlEngine& engine) override;
+
 private:
     struct Parts;
+    ScratchModel& renew() override;
+
     std::unique_ptr<Parts> parts_;
     QQmlEngine* engine_ = nullptr;
 };

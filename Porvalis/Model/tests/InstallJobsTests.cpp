@@ -1,12 +1,10 @@
 #include <gmock/gmock.h>
 
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
 
 #include "Porvalis/Model/tests/ModelFixture.h"
 #include "Porvalis/Model/tests/ScriptedUpdates.h"
-#include "PorvalisCore/Installer/CancellationError.h"
+#include "Porvalis/Model/tests/WaitingDownload.h"
 
 namespace porvalis {
 namespace {
@@ -21,32 +19,6 @@ constexpr const char* alpha = "com.quellmark.kestrin.alpha";
 constexpr const char* beta = "com.quellmark.kestrin.beta";
 constexpr const char* gamma = "com.quellmark.kestrin.gamma";
 constexpr const char* perch = "com.quellmark.kestrin.perch";  // a menu-bar app
-
-// A download that holds its job until the test releases it or the job is stopped.
-class WaitingDownload {
-public:
-    PorvalisModel::Download closure() {
-        return [this](const platform::Url&, const fs::path&, const Installer::Report&, std::int64_t,
-                      std::stop_token stop) -> platform::Sha256::Digest {
-            std::unique_lock lock(mutex_);
-            std::stop_callback wake(stop, [this] { changed_.notify_all(); });
-            changed_.wait(lock, [&] { return released_ || stop.stop_requested(); });
-            if (stop.stop_requested()) throw CancellationError{};
-            throw InstallFailure::offline();
-        };
-    }
-    // Lets every download end, as offline.
-    void release() {
-        const std::lock_guard lock(mutex_);
-        released_ = true;
-        changed_.notify_all();
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool released_ = false;
-};
 
 class InstallJobs : public test::ModelTest {
 protected:
@@ -70,7 +42,7 @@ protected:
         return job != model.jobs().end() && job->second.isBusy();
     }
 
-    WaitingDownload downloads;
+    test::WaitingDownload downloads;
 };
 
 // The Installer gets the rows in catalog order, whatever order the caller gave: its queued

@@ -1,20 +1,18 @@
 #pragma once
-#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <memory>
 
+#include "Porvalis/tests/support/QmlWorld.h"
+
 namespace porvalis::test {
 
-// A real model over scratch folders for the settings window's Qt Quick tests: recording system
-// calls, the install root in the scratch home's Applications folder ("/Applications" counts as not
-// writable), the selection over the model's defaults, and a catalog whose hub entry the test sets.
-class SettingsWorld : public QObject {
+// The settings window's world: the selection over the model's defaults, and a catalog whose hub
+// entry the test sets; the product is "Porvalis" with its site "https://quellmark.example".
+class SettingsWorld : public QmlWorld {
     Q_OBJECT
 
 public:
-    // A fresh model and selection; the previous ones and their folders are gone.
-    Q_INVOKABLE QObject* makeModel();
     // The selection over the current model's defaults, made on first use after makeModel.
     Q_INVOKABLE QObject* selection();
     // The text stored under "settings.tab"; empty when none.
@@ -23,14 +21,17 @@ public:
     Q_INVOKABLE void setHubRelease(const QString& version, const QStringList& notes);
     // The home folder's Applications folder.
     Q_INVOKABLE QString homeApplications() const;
-    Q_INVOKABLE QStringList recorded() const;
-    Q_INVOKABLE void clearRecorded();
+
+    // The header and the About tab show the application's window icon: the hub's mark, as at launch.
+    void engineAvailable(QQmlEngine& engine) override;
 
     SettingsWorld();
     ~SettingsWorld() override;
 
 private:
     struct Parts;
+    ScratchModel& renew() override;
+
     std::unique_ptr<Parts> parts_;
 };
 

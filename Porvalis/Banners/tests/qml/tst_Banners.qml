@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import KestrinUI
 import Porvalis
+import "../../../tests/support/qml/LightAndDark.js" as Shots
 
 // The banners and the empty-filter notice on a real model, driven by real clicks.
 TestCase {
@@ -40,14 +41,7 @@ TestCase {
     }
 
     function shot(stage, name) {
-        if (screenshotDir === "") return
-        for (const dark of [false, true]) {
-            DesktopLook.darkOverride = dark
-            waitForRendering(stage)
-            // Throws when the file cannot be written.
-            grabImage(stage).save(screenshotDir + name + (dark ? "-dark.png" : "-light.png"))
-        }
-        DesktopLook.darkOverride = undefined
+        if (screenshotDir !== "") Shots.save(test, stage, stage, screenshotDir + name)
     }
 
     function init() {

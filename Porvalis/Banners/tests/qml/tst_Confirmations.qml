@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import KestrinUI
 import Porvalis
+import "../../../tests/support/qml/LightAndDark.js" as Shots
 
 // The confirmation dialog on a real model, driven by real clicks and keys.
 TestCase {
@@ -50,14 +51,8 @@ TestCase {
     }
 
     function shot(name) {
-        if (screenshotDir === "") return
-        for (const dark of [false, true]) {
-            DesktopLook.darkOverride = dark
-            waitForRendering(stage)
-            // The dialog lives on the window's overlay: grab the whole window's content.
-            grabImage(test.Window.contentItem).save(screenshotDir + name + (dark ? "-dark.png" : "-light.png"))
-        }
-        DesktopLook.darkOverride = undefined
+        // The dialog lives on the window's overlay: grab the whole window's content.
+        if (screenshotDir !== "") Shots.save(test, stage, test.Window.contentItem, screenshotDir + name)
     }
 
     function test_escapeAndCancelStartNothing_data() {

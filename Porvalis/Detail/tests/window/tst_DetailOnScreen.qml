@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import KestrinUI
 import Porvalis
+import "../../../tests/support/qml/LightAndDark.js" as Shots
 
 // The detail page on a display server, where effects draw: the accent glow, and the page's
 // screenshots in the light and the dark look.
@@ -61,14 +62,7 @@ TestCase {
     }
 
     function save(target, name) {
-        if (screenshotDir === "") return
-        for (const dark of [false, true]) {
-            DesktopLook.darkOverride = dark
-            waitForRendering(target)
-            // Throws when the file cannot be written.
-            grabImage(target).save(screenshotDir + name + (dark ? "-dark.png" : "-light.png"))
-        }
-        DesktopLook.darkOverride = undefined
+        if (screenshotDir !== "") Shots.save(testCase, target, target, screenshotDir + name)
     }
 
     // How far a pixel lies from the plain grey under the glow.

@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import KestrinUI
 import Porvalis
+import "../../../tests/support/qml/LightAndDark.js" as Shots
 
 // The main view on a display server, where effects draw: the selection ring above the hover
 // border, and the screenshots, light and dark, of thirteen cards in mixed states, an empty filter
@@ -46,14 +47,7 @@ TestCase {
     }
 
     function shot(view, name) {
-        if (screenshotDir === "") return
-        for (const dark of [false, true]) {
-            DesktopLook.darkOverride = dark
-            waitForRendering(view)
-            // Throws when the file cannot be written.
-            grabImage(view).save(screenshotDir + name + (dark ? "-dark.png" : "-light.png"))
-        }
-        DesktopLook.darkOverride = undefined
+        if (screenshotDir !== "") Shots.save(test, view, view, screenshotDir + name)
     }
 
     function distance(a, b) {

@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import KestrinUI
 import Porvalis
+import "../../../tests/support/qml/LightAndDark.js" as Shots
 
 // The status menu on a real model, driven by real clicks; its calls are recorded.
 TestCase {
@@ -43,14 +44,7 @@ TestCase {
     }
 
     function shot(frame, name) {
-        if (screenshotDir === "") return
-        for (const dark of [false, true]) {
-            DesktopLook.darkOverride = dark
-            waitForRendering(frame)
-            // Throws when the file cannot be written.
-            grabImage(frame).save(screenshotDir + "StatusMenu-" + name + (dark ? "-dark.png" : "-light.png"))
-        }
-        DesktopLook.darkOverride = undefined
+        if (screenshotDir !== "") Shots.save(test, frame, frame, screenshotDir + "StatusMenu-" + name)
     }
 
     function rowNames(menu) {

@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import KestrinUI
 import Porvalis
+import "../../../tests/support/qml/LightAndDark.js" as Shots
 
 // The settings window's view on a real model, driven by real clicks.
 TestCase {
@@ -49,14 +50,7 @@ TestCase {
     }
 
     function shot(root, name) {
-        if (screenshotDir === "") return
-        for (const dark of [false, true]) {
-            DesktopLook.darkOverride = dark
-            waitForRendering(root)
-            // Throws when the file cannot be written.
-            grabImage(root).save(screenshotDir + name + (dark ? "-dark.png" : "-light.png"))
-        }
-        DesktopLook.darkOverride = undefined
+        if (screenshotDir !== "") Shots.save(test, root, root, screenshotDir + name)
     }
 
     function cleanup() {

@@ -3,8 +3,8 @@
 
 #include "tests/support/ScratchHome.h"
 
-// The pieces' rules run under a GUI application (theme icons, text boundaries), offscreen, in a
-// scratch home for the models built over scratch folders.
+// GoogleTest executables whose rules need a GUI application (theme icons, text boundaries, the
+// self-updater's dialogs), offscreen, in a scratch home for the models built over scratch folders.
 int main(int argc, char** argv) {
     const support::ScratchHome home;
     qputenv("QT_QPA_PLATFORM", "offscreen");

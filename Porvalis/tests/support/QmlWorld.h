@@ -1,0 +1,40 @@
+#pragma once
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QQmlEngine;
+
+namespace porvalis::test {
+
+class ScratchModel;
+
+// What every view's Qt Quick tests reach as the context property `world`: a fresh real model per
+// test (a `ScratchModel`), its work run on demand and its system calls read back. Each view's world
+// adds its own catalog and helpers. Main thread.
+class QmlWorld : public QObject {
+    Q_OBJECT
+
+public:
+    // A fresh model; the previous one and its folders are gone.
+    Q_INVOKABLE QObject* makeModel();
+    Q_INVOKABLE void settle();
+    Q_INVOKABLE QStringList recorded() const;
+    Q_INVOKABLE void clearRecorded();
+    // The id of the model's confirmation; empty when none.
+    Q_INVOKABLE QString confirmId() const;
+
+    // When an engine for the tests is made, before its tests run: image providers, the window icon.
+    virtual void engineAvailable(QQmlEngine& engine);
+
+protected:
+    // Drops the world's current parts, then makes them afresh around a new scratch model.
+    virtual ScratchModel& renew() = 0;
+    // The scratch model of the last makeModel.
+    ScratchModel& scratch() const;
+
+private:
+    ScratchModel* scratch_ = nullptr;
+};
+
+}  // namespace porvalis::test

@@ -1,0 +1,45 @@
+#include "Porvalis/tests/support/ScratchModel.h"
+
+namespace porvalis::test {
+
+ScratchModel::ScratchModel(Options options)
+    : context(kestrin::ui::AppContext::make(
+          hubBundleId, kestrin::AccentPair::orvey(), kestrin::OwnerConfig(std::move(options.owner)),
+          {"Porvalis", "--state-dir", (folders.work() / "state").string()}, true)),
+      setup(PorvalisModel::Setup::make(
+          context->config(), context->folders().app, InstallRoot::system(), InstallRoot::user(),
+          [](const fs::path& folder) { return folder != InstallRoot::system(); })) {
+    signing();  // trusted before the model reads the anchors
+    if (options.prepare) options.prepare(*this);
+    model = std::make_unique<PorvalisModel>(context, setup, std::make_shared<NoUpdates>(), system.calls(),
+                                            PorvalisModel::Runtime{scheduler,
+                                                                   background.executor(),
+                                                                   [](const auto&) {},
+                                                                   [](const auto&) {},
+                                                                   {},
+                                                                   [] { return true; },
+                                                                   [] { return false; }},
+                                            std::move(options.catalog));
+}
+
+void ScratchModel::settle() {
+    while (background.drain() + scheduler->runPosted() > 0) {
+    }
+}
+
+fs::path ScratchModel::addSealedCopy(const std::string& id, const std::string& version,
+                                     const std::string& build, const fs::path& folder) {
+    const auto app = setup.root / folder / (id.substr(id.rfind('.') + 1) + ".app");
+    support::writeSampleApp(app, id, version, build);
+    platform::sealBundle(app, id, {}, signing().developerID());
+    return app;
+}
+
+fs::path ScratchModel::addOtherCopy(const std::string& id, const fs::path& folder) {
+    addSealedCopy(id, "2.0", "7");
+    const auto other = addSealedCopy(id, "1.4", "5", folder);
+    model->rescan();
+    return other;
+}
+
+}  // namespace porvalis::test
