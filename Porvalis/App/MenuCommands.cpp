@@ -91,10 +91,7 @@ std::vector<MenuCommands::Group> MenuCommands::groups() const {
           {"updateAll", text(copy::menuUpdateAll()), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U),
            GridLogic::updateCount(state.cards()) > 0, [this] { model().updateAll(); }},
           {"checkAppUpdates", text(copy::menuCheckAppUpdates()), QKeySequence(Qt::CTRL | Qt::Key_R), true,
-           [this] {
-               model().system().checkPorvalisUpdateInfo();
-               model().checkAppUpdatesNow();
-           }},
+           [this] { model().checkEverythingNow(); }},
           separator(),
           {"open", text(copy::buttonOpen()), QKeySequence(Qt::CTRL | Qt::Key_O),
            state.allows(Action::open, current),

@@ -122,14 +122,7 @@ void BannerCalls::showAll() const {
 }
 
 void BannerCalls::checkAgain() {
-    if (!model_) return;
-    if (model_->system().checkPorvalisUpdateInfo) model_->system().checkPorvalisUpdateInfo();
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (model_) model_->checkAppUpdatesNow();
-        },
-        Qt::QueuedConnection);
+    if (model_) model_->checkEverythingNow();
 }
 
 }  // namespace porvalis

@@ -98,14 +98,7 @@ void StatusMenuSource::open(const QString& id) const {
 }
 
 void StatusMenuSource::check() {
-    if (!model_) return;
-    if (model_->system().checkPorvalisUpdateInfo) model_->system().checkPorvalisUpdateInfo();
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (model_) model_->checkAppUpdatesNow();
-        },
-        Qt::QueuedConnection);
+    if (model_) model_->checkEverythingNow();
 }
 
 void StatusMenuSource::quit() const {

@@ -354,6 +354,9 @@ public:
     void checkUpdates(bool force, std::function<void()> done = {});
     // The user's check: a forced catalog load followed by a forced check.
     void checkAppUpdatesNow(std::function<void()> done = {});
+    // Every "check now" button and command: the hub's own update information at once, then the
+    // apps' check in a later turn, so the press returns first.
+    void checkEverythingNow();
 
     // App updates.
 

@@ -77,6 +77,13 @@ void PorvalisModel::checkAppUpdatesNow(std::function<void()> done) {
     loadCatalog(true, true, std::move(done));
 }
 
+void PorvalisModel::checkEverythingNow() {
+    if (system_.checkPorvalisUpdateInfo) system_.checkPorvalisUpdateInfo();
+    runtime_.scheduler->post([self = QPointer<PorvalisModel>(this)] {
+        if (self) self->checkAppUpdatesNow();
+    });
+}
+
 void PorvalisModel::subscribeToUpdates() {
     if (!system_.mac.isLive) return;
     scheduleUpdateTimer();

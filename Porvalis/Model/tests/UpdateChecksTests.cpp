@@ -115,6 +115,19 @@ TEST_F(UpdateChecks, WithoutCheckingOnOpeningOnlyTheUserAndTheTimerCheck) {
     EXPECT_EQ(finishCheck(), 3u) << "and every 10800 s after";
 }
 
+TEST_F(UpdateChecks, CheckingEverythingAsksTheHubFirstAndTheAppsInALaterTurn) {
+    const auto model = makeModel();
+    model->loadCatalog(false, true);
+    finishCheck();
+    system.clear();
+
+    model->checkEverythingNow();
+    EXPECT_EQ(system.recorded(), std::vector<std::string>{"checkPorvalisUpdateInfo"});
+    EXPECT_EQ(finishCheck(), 0u) << "the apps' check waits for the next turn";
+    scheduler->runPosted();
+    EXPECT_EQ(finishCheck(), 3u) << "then checks every app, however recent the last check";
+}
+
 TEST_F(UpdateChecks, ProbesOneAtATimeAndSkipsAnUpdateUnderWay) {
     const auto model = makeModel();
     model->loadCatalog(false, false);
