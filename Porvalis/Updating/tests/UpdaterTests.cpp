@@ -251,6 +251,11 @@ TEST_F(SelfUpdate, InstallSwapsTheCopyAndStartsItsExecutable) {
 }
 
 TEST_F(SelfUpdate, WrongKeyTamperedArchiveOrLowerBuildChangesNothing) {
+    // No case starts the new build, so a small stand-in for the executable keeps the archives
+    // small (a sanitizer build of the real one is hundreds of megabytes).
+    const auto executable = copy / "Contents" / "MacOS" / "Porvalis";
+    support::write(executable, "#!/bin/sh\n");
+    fs::permissions(executable, fs::perms::owner_all);
     const struct {
         const char* name;
         std::function<support::samples::Offer()> offer;
