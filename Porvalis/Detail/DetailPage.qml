@@ -26,9 +26,10 @@ FocusScope {
     focus: true
     Environment.accent: Accent.forPair(detail.row.accent ?? "")
 
-    // Catalog links go on only as web pages, through the window's system calls.
+    // Catalog links go through the window's system calls, which let only web pages and mail to
+    // the support address on.
     function openLink(url) {
-        if (detail.opensLink(url)) page.Environment.macCalls.open(url)
+        page.Environment.macCalls.open(url)
     }
 
     DetailSource {

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "Platform/Url/Url.h"
-
 namespace porvalis::DetailRules {
 
 namespace {
@@ -56,11 +54,6 @@ std::vector<InstalledCopy> otherCopies(const std::vector<InstalledCopy>& copies,
         if (!installed || copy.url != installed->url) others.push_back(copy);
     }
     return others;
-}
-
-bool opensLink(std::string_view url) {
-    const auto parsed = platform::Url::parse(url);
-    return parsed && parsed->scheme() == "https" && !parsed->host().empty();
 }
 
 }  // namespace porvalis::DetailRules

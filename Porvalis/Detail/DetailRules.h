@@ -2,7 +2,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <string_view>
 #include <vector>
 
 #include "PorvalisCore/Cards/CardInput.h"
@@ -40,8 +39,5 @@ std::vector<std::int64_t> pointColumns(std::int64_t count, double width);
 // The copies of the app other than the installed one, in the list's order.
 std::vector<InstalledCopy> otherCopies(const std::vector<InstalledCopy>& copies,
                                        const std::optional<InstalledCopy>& installed);
-
-// Links on the page come from the catalog: only a web page with a host is handed on.
-bool opensLink(std::string_view url);
 
 }  // namespace porvalis::DetailRules

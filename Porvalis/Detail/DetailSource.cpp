@@ -204,8 +204,4 @@ bool DetailSource::step(int delta) const {
     return true;
 }
 
-bool DetailSource::opensLink(const QString& url) const {
-    return DetailRules::opensLink(url.toStdString());
-}
-
 }  // namespace porvalis

@@ -78,7 +78,6 @@ public:
     // An arrow key while the viewer may be open: moves the model's screenshot and answers true,
     // or answers false when no screenshot is open.
     Q_INVOKABLE bool step(int delta) const;
-    Q_INVOKABLE bool opensLink(const QString& url) const;
 
 signals:
     void modelChanged();

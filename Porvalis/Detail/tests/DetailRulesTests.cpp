@@ -122,23 +122,5 @@ TEST(DetailRules, OtherCopiesLeaveOutTheInstalledOne) {
     EXPECT_EQ(DetailRules::otherCopies({downloads}, std::nullopt), std::vector{downloads});
 }
 
-TEST(DetailRules, OnlyWebPagesOpen) {
-    const struct {
-        const char* url;
-        bool opens;
-    } cases[] = {
-        {"https://quellmark.example/tally", true},
-        {"http://quellmark.example/tally", false},
-        {"file:///etc/passwd", false},
-        {"javascript:alert(1)", false},
-        {"mailto:a@quellmark.example", false},
-        {"", false},
-    };
-    for (const auto& each : cases) {
-        SCOPED_TRACE(each.url);
-        EXPECT_EQ(DetailRules::opensLink(each.url), each.opens);
-    }
-}
-
 }  // namespace
 }  // namespace porvalis

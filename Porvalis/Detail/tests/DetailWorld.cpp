@@ -3,6 +3,7 @@
 #include <QQmlEngine>
 
 #include "KestrinUI/Services/MacCallsHandle.h"
+#include "Porvalis/MainView/MainCalls.h"
 #include "Porvalis/Model/tests/WaitingDownload.h"
 #include "Porvalis/Shots/ShotImageProvider.h"
 #include "Porvalis/tests/support/ScratchModel.h"
@@ -68,7 +69,8 @@ struct DetailWorld::Parts {
                               made.setup.download = downloads.closure();
                               fs::create_directories(made.setup.root);
                           }}};
-    kestrin::ui::MacCallsHandle mac{scratch.system.calls().mac};
+    // The main view's calls over the model's record, as the page has them in the window.
+    MainCalls mac;
 
     // A held download ends first, so no job outlives the model.
     ~Parts() {
@@ -94,8 +96,10 @@ void DetailWorld::engineAvailable(QQmlEngine& engine) {
 }
 
 QObject* DetailWorld::macCalls() {
-    QQmlEngine::setObjectOwnership(&parts_->mac, QQmlEngine::CppOwnership);
-    return &parts_->mac;
+    parts_->mac.setModel(parts_->scratch.model.get());
+    auto* calls = parts_->mac.calls();
+    QQmlEngine::setObjectOwnership(calls, QQmlEngine::CppOwnership);
+    return calls;
 }
 
 void DetailWorld::install(const QString& id, const QString& version) {
