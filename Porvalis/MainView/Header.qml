@@ -62,6 +62,7 @@ Item {
                 id: line
                 objectName: "headerLine"
                 width: implicitWidth
+                wraps: false
                 text: source.line
                 font: Fonts.regular11p5
                 color: Ink.secondary

@@ -1,14 +1,16 @@
 import QtQuick
 import KestrinUI
 
-// Plain text of at most two lines whose changes cross-fade: Qt 6.4 has no counting transition.
-// Off screen and with reduced motion a change shows at once.
+// Plain text of at most two lines (or one, without `wraps`) whose changes cross-fade: Qt 6.4 has
+// no counting transition. Off screen and with reduced motion a change shows at once.
 Item {
     id: root
 
     property string text
     property font font: Fonts.regular13
     property color color: Ink.secondary
+    // Off: one line as wide as the text, so the item can take its implicit width.
+    property bool wraps: true
 
     readonly property var anim: Motion.timing("standard", root.Environment.reduceMotion)
     readonly property alias lineCount: current.lineCount
@@ -31,12 +33,13 @@ Item {
 
     Text {
         id: leaving
-        width: root.width
+        // Unwrapped, a text keeps its own width, so the item's implicit width follows each line.
+        width: root.wraps ? root.width : undefined
         opacity: 0
         font: root.font
         color: root.color
         textFormat: Text.PlainText
-        wrapMode: Text.Wrap
+        wrapMode: root.wraps ? Text.Wrap : Text.NoWrap
         maximumLineCount: 2
         elide: Text.ElideRight
         Accessible.ignored: true
@@ -44,12 +47,12 @@ Item {
     Text {
         id: current
         objectName: "fadingTextCurrent"
-        width: root.width
+        width: root.wraps ? root.width : undefined
         text: root.text
         font: root.font
         color: root.color
         textFormat: Text.PlainText
-        wrapMode: Text.Wrap
+        wrapMode: root.wraps ? Text.Wrap : Text.NoWrap
         maximumLineCount: 2
         elide: Text.ElideRight
         Accessible.ignored: true

@@ -14,6 +14,7 @@ TestCase {
     Component { id: controlComponent; MainControl {} }
     Component { id: stateComponent; StateLine { width: 160 } }
     Component { id: ringComponent; ProgressRingView { size: 34 } }
+    Component { id: lineComponent; FadingText { width: implicitWidth; wraps: false } }
     Component {
         id: rowComponent
         Row {
@@ -23,6 +24,16 @@ TestCase {
             MainControl { id: control }
             Rectangle { objectName: "after"; width: 10; height: 10 }
         }
+    }
+
+    function test_anUnwrappedLineGrowsWithALongerText() {
+        const line = createTemporaryObject(lineComponent, testCase, {text: ""})
+        const before = line.width
+        line.text = "No apps installed yet."
+        const current = findNamed(line, "fadingTextCurrent")
+        tryVerify(() => line.width > before + 100)
+        compare(current.truncated, false)
+        compare(current.lineCount, 1)
     }
 
     function findNamed(item, name) {
