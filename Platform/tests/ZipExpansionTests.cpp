@@ -15,6 +15,7 @@
 #include <random>
 #include <set>
 
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/ZipWriter.h"
 
@@ -89,6 +90,12 @@ std::map<std::string, Item> filesAndLinks(const std::vector<ZipEntry>& entries) 
     return items;
 }
 
+// The time zone as ditto sets it. Left unset, the C library reloads the zone for every entry's time,
+// under a lock of its own that the thread checker cannot see, and it would report a race there.
+class ZipExpansionTest : public testing::Test {
+    support::ScopedEnv zone_{{"TZ", ":/etc/localtime"}};
+};
+
 std::set<std::string> namesIn(const fs::path& folder) {
     std::set<std::string> names;
     for (const auto& item : fs::directory_iterator(folder)) names.insert(item.path().filename().string());
@@ -99,7 +106,7 @@ std::set<std::string> namesIn(const fs::path& folder) {
 
 // Folders are made before their files are written and get their stored times only at the end, so
 // a folder written into by the workers still shows the archive's time.
-TEST(ZipExpansion, EveryEntryLandsOnceWhateverTheWorkers) {
+TEST_F(ZipExpansionTest, EveryEntryLandsOnceWhateverTheWorkers) {
     const auto entries = manyFiles(1200);
     support::TempDir dir;
     const auto zip = dir.path() / "x.zip";
@@ -121,7 +128,7 @@ TEST(ZipExpansion, EveryEntryLandsOnceWhateverTheWorkers) {
 
 // A fault in the middle of the archive, met by one worker while the others write: the run fails
 // naming it, and leaves only what the destination held before.
-TEST(ZipExpansion, AFailingWorkerStopsTheRunAndLeavesNothing) {
+TEST_F(ZipExpansionTest, AFailingWorkerStopsTheRunAndLeavesNothing) {
     const auto entries = manyFiles(1200);
     const auto& middle = *std::find_if(entries.begin(), entries.end(),
                                        [](const ZipEntry& e) { return e.name.ends_with("/600"); });
@@ -170,7 +177,7 @@ TEST(ZipExpansion, AFailingWorkerStopsTheRunAndLeavesNothing) {
 
 // Every worker converts names flagged as UTF-8 on its own thread, whatever the process's locale
 // (here the C locale, which has no character type for them).
-TEST(ZipExpansion, NamesFlaggedAsUtf8ExpandOnEveryWorker) {
+TEST_F(ZipExpansionTest, NamesFlaggedAsUtf8ExpandOnEveryWorker) {
     std::vector<ZipEntry> entries;
     for (int i = 0; i < 200; ++i)
         entries.push_back(
