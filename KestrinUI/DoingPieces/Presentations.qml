@@ -59,6 +59,7 @@ Item {
 
         Item {
             id: presentation
+            objectName: "presentation"
 
             required property string key
             required property bool leaving
@@ -69,18 +70,25 @@ Item {
             enabled: !leaving
             opacity: 0
 
-            Component.onCompleted: opacity = 1
-            onLeavingChanged: if (leaving) opacity = 0
+            // Made with its values at once, so that it lays out with them from the start; the
+            // presentation lays itself out in the space of `root`.
+            Component.onCompleted: {
+                root.delegate.createObject(presentation, {presentation: presentation})
+                opacity = 1
+            }
+            onLeavingChanged: {
+                if (!leaving)
+                    return
+                // Not faded in at all yet: nothing to fade out.
+                if (opacity === 0)
+                    Qt.callLater(root.gone, key)
+                else
+                    opacity = 0
+            }
             onOpacityChanged: if (leaving && opacity === 0) Qt.callLater(root.gone, key)
             Behavior on opacity {
                 enabled: root.animates
                 NumberAnimation { duration: root.anim ? root.anim.duration : 0; easing: root.anim ? root.anim.easing : Motion.brief.easing }
-            }
-
-            // Unsized: the presentation lays itself out in the space of `root`.
-            Loader {
-                sourceComponent: root.delegate
-                onLoaded: item.presentation = presentation
             }
         }
     }

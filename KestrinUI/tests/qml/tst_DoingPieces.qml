@@ -108,6 +108,7 @@ TestCase {
         c.Environment.reduceMotionOverride = false
         c.pending.store(2, "Remove 2 apps?", "They go to the bin.", "Remove", false, () => {})
         const card = findNamed(c, "inPlace")
+        tryCompare(findNamed(c, "presentation"), "opacity", 1)
         c.pending.dismiss()
         compare(findNamed(c, "inPlace"), card, "still there while it fades")
         compare(findNamed(card, "line").text, "They go to the bin.", "with what it showed")
@@ -118,6 +119,7 @@ TestCase {
         view.Environment.reduceMotionOverride = false
         view.controller.show("Removed 3 apps.", () => {})
         const line = findNamed(view, "line")
+        tryCompare(findNamed(view, "presentation"), "opacity", 1)
         view.controller.clear()
         compare(findNamed(view, "line"), line)
         compare(findNamed(line, "sentence").text, "Removed 3 apps.")
