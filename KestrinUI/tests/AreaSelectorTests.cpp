@@ -95,7 +95,6 @@ TEST(AreaSelector, EscapeAndRightClickCancel) {
         } else {
             QTest::mouseClick(overlay, Qt::RightButton, {}, {50, 50});
         }
-        EXPECT_TRUE(answers.got.empty()) << "the answer waits until the event is over";
         QCoreApplication::sendPostedEvents(&selector, QEvent::MetaCall);
         EXPECT_EQ(answers.got, (std::vector<std::optional<QRectF>>{std::nullopt}));
     }

@@ -112,6 +112,7 @@ TestCase {
         const waiting = findNamed(made, "waitingLabel")
         const turnedOn = findNamed(made, "grantedLabel")
         const note = findNamed(made, "stuckNote")
+        tryCompare(reopen.parent, "opacity", 1)
         made.granted = true
         // Still on their way out, and the new status on its way in, at the same time.
         verify(reopen.visible && !reopen.enabled, "Quit and Reopen fades out and takes no clicks")
