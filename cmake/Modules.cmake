@@ -7,6 +7,49 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/BuildSettings.h.in
 add_library(porvalis_build_settings INTERFACE)
 target_include_directories(porvalis_build_settings INTERFACE ${CMAKE_BINARY_DIR}/generated)
 
+# Precompiled headers: the system and library headers that most files of a large target include,
+# parsed once for the target rather than once per file (GCC's parsing of the Qt, GoogleTest and
+# standard headers is most of the compile time of a small file). Only system headers go in, so the
+# precompiled header does not depend on where the sources lie and ccache reuses it across clones.
+set(PORVALIS_PCH_STD <algorithm> <chrono> <cstdint> <filesystem> <functional> <map> <memory> <mutex> <optional>
+    <set> <string> <string_view> <thread> <variant> <vector> <nlohmann/json.hpp>)
+set(PORVALIS_PCH_QT_CORE <QtCore/QObject> <QtCore/QString> <QtCore/QVariant> <QtCore/QList> <QtCore/QTimer>)
+set(PORVALIS_PCH_QT_QUICK ${PORVALIS_PCH_QT_CORE} <QtGui/QGuiApplication> <QtQml/QQmlEngine> <QtQuick/QQuickItem>
+    <QtQuick/QQuickWindow>)
+set(PORVALIS_PCH_TESTS <gtest/gtest.h> <gmock/gmock.h>)
+# Smaller targets build faster without: making the precompiled header costs about as much as a few
+# files.
+set(PORVALIS_PCH_MIN_FILES 8)
+
+# Gives `target` the standard headers and those of the named sets (QT_CORE, QT_QUICK, TESTS) as
+# its precompiled header, when it has at least PORVALIS_PCH_MIN_FILES C++ files of its own.
+function(porvalis_precompile target)
+  cmake_parse_arguments(ARG "QT_CORE;QT_QUICK;TESTS" "" "" ${ARGN})
+  get_target_property(sources ${target} SOURCES)
+  list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  list(LENGTH sources count)
+  if(count LESS PORVALIS_PCH_MIN_FILES)
+    return()
+  endif()
+  set(headers ${PORVALIS_PCH_STD})
+  if(ARG_QT_QUICK)
+    list(APPEND headers ${PORVALIS_PCH_QT_QUICK})
+  elseif(ARG_QT_CORE)
+    list(APPEND headers ${PORVALIS_PCH_QT_CORE})
+  endif()
+  if(ARG_TESTS)
+    list(APPEND headers ${PORVALIS_PCH_TESTS})
+  endif()
+  target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
+
+# A QML module's settings that every module shares (PORVALIS_QML_BYTECODE_ONLY).
+function(porvalis_qml_module target)
+  if(PORVALIS_QML_BYTECODE_ONLY)
+    set_property(TARGET ${target} APPEND PROPERTY QT_QMLCACHEGEN_ARGUMENTS --only-bytecode)
+  endif()
+endfunction()
+
 # A Platform layer: Platform/<name>/*.cpp as the static library Platform::<name>.
 function(porvalis_platform_layer name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
@@ -16,6 +59,7 @@ function(porvalis_platform_layer name)
   add_library(Platform::${name} ALIAS ${target})
   target_include_directories(${target} PUBLIC ${PORVALIS_ROOT})
   target_link_libraries(${target} PUBLIC ${ARG_LIBS} PRIVATE porvalis_warnings)
+  porvalis_precompile(${target})
   set_property(GLOBAL APPEND PROPERTY PORVALIS_PLATFORM_LAYERS ${target})
 endfunction()
 
@@ -33,6 +77,7 @@ function(porvalis_headless_module target)
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${PORVALIS_ROOT})
   target_link_libraries(${target} PUBLIC ${ARG_LIBS} PRIVATE porvalis_warnings)
+  porvalis_precompile(${target})
 endfunction()
 
 # Copies a module's Resources/ folder as <Module>_<Module>.bundle/Contents/Resources into dest_dir
@@ -63,6 +108,29 @@ endfunction()
 # unloaded by then, so no suppression can name it: such tests add this to their ENVIRONMENT to turn
 # the exit leak check off. Their C++ logic is leak-checked by the tests without a scene.
 set(PORVALIS_SCENE_TEST_ENV "ASAN_OPTIONS=detect_leaks=0")
+
+# The one way a test runs a program on a display: COMMAND on a virtual display of its own
+# (tests/support/on-display.sh), labelled "ui;window", with ENVIRONMENT and the scene test settings.
+# With SHOTS its screenshots go into build/<preset>/screenshots/SHOTS/ (PORVALIS_SCREENSHOTS). BUS
+# gives it a session bus of its own, NO_BUS none.
+function(porvalis_add_display_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "BUS;NO_BUS" "SHOTS;TIMEOUT" "COMMAND;ENVIRONMENT")
+  set(wrapper ${PORVALIS_ROOT}/tests/support/on-display.sh)
+  if(arg_BUS)
+    list(APPEND wrapper --bus)
+  elseif(arg_NO_BUS)
+    list(APPEND wrapper --no-bus)
+  endif()
+  add_test(NAME ${name} COMMAND ${wrapper} ${arg_COMMAND})
+  set(environment ${arg_ENVIRONMENT} ${PORVALIS_SCENE_TEST_ENV})
+  if(arg_SHOTS)
+    list(APPEND environment "PORVALIS_SCREENSHOTS=${CMAKE_BINARY_DIR}/screenshots/${arg_SHOTS}/")
+  endif()
+  set_tests_properties(${name} PROPERTIES LABELS "ui;window" ENVIRONMENT "${environment}")
+  if(arg_TIMEOUT)
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${arg_TIMEOUT})
+  endif()
+endfunction()
 
 # The module's GoogleTest executables from <module>/tests/*.cpp, discovered by CTest when the tests
 # run. The files named in THREADS hold tests that start threads, directly or through the code they
@@ -96,6 +164,7 @@ function(porvalis_test_executable name files labels)
   add_executable(${name} ${files})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main porvalis_warnings)
   target_compile_definitions(${name} PRIVATE ${ARG_DEFINITIONS})
+  porvalis_precompile(${name} TESTS)
   foreach(dependency IN LISTS ARG_DEPENDS)
     add_dependencies(${name} ${dependency})
   endforeach()
