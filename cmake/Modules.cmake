@@ -7,40 +7,14 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/BuildSettings.h.in
 add_library(porvalis_build_settings INTERFACE)
 target_include_directories(porvalis_build_settings INTERFACE ${CMAKE_BINARY_DIR}/generated)
 
-# Precompiled headers: the system and library headers that most files of a large target include,
-# parsed once for the target rather than once per file (GCC's parsing of the Qt, GoogleTest and
-# standard headers is most of the compile time of a small file). Only system headers go in, so the
-# precompiled header does not depend on where the sources lie and ccache reuses it across clones.
-set(PORVALIS_PCH_STD <algorithm> <chrono> <cstdint> <filesystem> <functional> <map> <memory> <mutex> <optional>
-    <set> <string> <string_view> <thread> <variant> <vector> <nlohmann/json.hpp>)
-set(PORVALIS_PCH_QT_CORE <QtCore/QObject> <QtCore/QString> <QtCore/QVariant> <QtCore/QList> <QtCore/QTimer>)
-set(PORVALIS_PCH_QT_QUICK ${PORVALIS_PCH_QT_CORE} <QtGui/QGuiApplication> <QtQml/QQmlEngine> <QtQuick/QQuickItem>
-    <QtQuick/QQuickWindow>)
-set(PORVALIS_PCH_TESTS <gtest/gtest.h> <gmock/gmock.h>)
-# Smaller targets build faster without: making the precompiled header costs about as much as a few
-# files.
-set(PORVALIS_PCH_MIN_FILES 8)
-
-# Gives `target` the standard headers and those of the named sets (QT_CORE, QT_QUICK, TESTS) as
-# its precompiled header, when it has at least PORVALIS_PCH_MIN_FILES C++ files of its own.
-function(porvalis_precompile target)
-  cmake_parse_arguments(ARG "QT_CORE;QT_QUICK;TESTS" "" "" ${ARGN})
-  get_target_property(sources ${target} SOURCES)
-  list(FILTER sources INCLUDE REGEX "\\.cpp$")
-  list(LENGTH sources count)
-  if(count LESS PORVALIS_PCH_MIN_FILES)
-    return()
-  endif()
-  set(headers ${PORVALIS_PCH_STD})
-  if(ARG_QT_QUICK)
-    list(APPEND headers ${PORVALIS_PCH_QT_QUICK})
-  elseif(ARG_QT_CORE)
-    list(APPEND headers ${PORVALIS_PCH_QT_CORE})
-  endif()
-  if(ARG_TESTS)
-    list(APPEND headers ${PORVALIS_PCH_TESTS})
-  endif()
-  target_precompile_headers(${target} PRIVATE ${headers})
+# Precompiled headers for the Qt Quick libraries: the Qt Quick and QML headers that nearly every
+# file of theirs includes, parsed once per library rather than once per file. Measured under ASan:
+# a small Qt Quick file compiles in about half the CPU time, a large one in about a tenth less.
+# Elsewhere a precompiled header did not pay: loading one of 100-200 MB costs GCC seconds of system
+# time, about what the test programs and the headless modules save on parsing. Only system headers
+# go in, so the precompiled header does not depend on where the sources lie.
+function(porvalis_precompile_qt_quick target)
+  target_precompile_headers(${target} PRIVATE <QtQuick/QQuickItem> <QtQml/QQmlEngine>)
 endfunction()
 
 # A QML module's settings that every module shares (PORVALIS_QML_BYTECODE_ONLY).
@@ -59,7 +33,6 @@ function(porvalis_platform_layer name)
   add_library(Platform::${name} ALIAS ${target})
   target_include_directories(${target} PUBLIC ${PORVALIS_ROOT})
   target_link_libraries(${target} PUBLIC ${ARG_LIBS} PRIVATE porvalis_warnings)
-  porvalis_precompile(${target})
   set_property(GLOBAL APPEND PROPERTY PORVALIS_PLATFORM_LAYERS ${target})
 endfunction()
 
@@ -77,7 +50,6 @@ function(porvalis_headless_module target)
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${PORVALIS_ROOT})
   target_link_libraries(${target} PUBLIC ${ARG_LIBS} PRIVATE porvalis_warnings)
-  porvalis_precompile(${target})
 endfunction()
 
 # Copies a module's Resources/ folder as <Module>_<Module>.bundle/Contents/Resources into dest_dir
@@ -164,7 +136,6 @@ function(porvalis_test_executable name files labels)
   add_executable(${name} ${files})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main porvalis_warnings)
   target_compile_definitions(${name} PRIVATE ${ARG_DEFINITIONS})
-  porvalis_precompile(${name} TESTS)
   foreach(dependency IN LISTS ARG_DEPENDS)
     add_dependencies(${name} ${dependency})
   endforeach()
