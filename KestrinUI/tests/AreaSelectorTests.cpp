@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
+#include <chrono>
 
 #include "KestrinUI/AreaPicker/SelectionCanvas.h"
 #include "KestrinUI/AreaPicker/SelectionOverlay.h"
@@ -41,7 +43,12 @@ TEST(AreaSelector, AClickAnswersNothingAtOnceAndLateEventsChangeNothing) {
     selector.begin({10, 10});
     selector.end({300, 300});
     selector.cancel();
-    QTest::qWait(200);
+    // A precise timer due after a late answer would be: Qt fires due timers in order, so once it
+    // has fired, any answer the late events had scheduled would have come.
+    bool past = false;
+    QTimer::singleShot(AreaSelector::settle + std::chrono::milliseconds(10), Qt::PreciseTimer, &selector,
+                       [&] { past = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return past; }, 5000));
     EXPECT_EQ(answers.got.size(), 1u);
 }
 

@@ -14,6 +14,7 @@
 #include "PorvalisCore/Catalog/Net.h"
 #include "PorvalisCore/Shots/ShotSet.h"
 #include "tests/support/Files.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestSite.h"
 
@@ -344,14 +345,8 @@ TEST_F(ShotStoreTest, ImagesFollowRedirectsOnlyToTheMakersHosts) {
 
 TEST(ShotStoreLive, CachesUnderTheBundleFolderOfTheUsersCaches) {
     support::TempDir dir;
-    const char* saved = std::getenv("XDG_CACHE_HOME");
-    const std::optional<std::string> previous = saved ? std::optional<std::string>(saved) : std::nullopt;
-    ::setenv("XDG_CACHE_HOME", dir.path().c_str(), 1);
+    const support::ScopedEnv env{{"XDG_CACHE_HOME", dir.path().string()}};
     const auto store = ShotStore::live("com.quellmark.kestrin.porvalis", [] { return false; });
-    if (previous)
-        ::setenv("XDG_CACHE_HOME", previous->c_str(), 1);
-    else
-        ::unsetenv("XDG_CACHE_HOME");
     EXPECT_EQ(store.cache, dir.path() / "com.quellmark.kestrin.porvalis" / "shots");
     EXPECT_FALSE(store.allowed());
     // Images come through the catalog's own fetch, with its 10-second timeout.

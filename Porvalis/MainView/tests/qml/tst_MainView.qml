@@ -278,7 +278,8 @@ TestCase {
 
         card.Environment.offscreen = true
         mouseMove(card, card.width / 2, card.height / 2)
-        wait(50)
+        const pointer = findChild(card, "cardHover")
+        tryVerify(() => pointer.hovered)
         verify(!card.hover)
         compare(card.scale, 1)
     }

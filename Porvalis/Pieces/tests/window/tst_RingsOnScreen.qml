@@ -50,15 +50,24 @@ TestCase {
         }
     }
 
+    function turnedFrom(spin, angle) {
+        return spin.angle > angle + 20 || spin.angle < angle - 300
+    }
+
     function test_theSpinnerTurnsClockwiseAndStandsStillWhenReduced() {
         const spin = createTemporaryObject(spinComponent, testCase)
         tryVerify(() => spin.turning, 3000)
         const first = spin.angle
-        tryVerify(() => spin.angle > first + 20 || spin.angle < first - 300, 3000)
+        tryVerify(() => turnedFrom(spin, first), 3000)
         spin.Environment.reduceMotionOverride = true
         tryVerify(() => !spin.turning, 3000)
         const stopped = spin.angle
-        wait(300)
+        // A second spinner on the same clock: once it has turned, the stopped one has seen as many
+        // frames.
+        const other = createTemporaryObject(spinComponent, testCase, {x: 100})
+        tryVerify(() => other.turning, 3000)
+        const otherFirst = other.angle
+        tryVerify(() => turnedFrom(other, otherFirst), 3000)
         compare(spin.angle, stopped)
     }
 }
