@@ -7,8 +7,9 @@ TestCase {
     id: testCase
     name: "StandardMenus"
     when: windowShown
-    width: 400
-    height: 300
+    visible: true
+    width: 640
+    height: 420
 
     Component { id: menuBar; StandardMenuBar { name: "Porvalis" } }
     Component { id: commands; StandardCommands {} }
@@ -20,6 +21,132 @@ TestCase {
         for (let i = 0; i < bar.count; ++i)
             found.push(bar.menuAt(i).title)
         return found
+    }
+
+    readonly property var hubChanges: [
+        { place: "afterAbout", items: [{ id: "check", title: "Check for Updates…" }] },
+        { place: "file", items: [{ id: "installAll", title: "Install All", keys: "Ctrl+Shift+I" },
+                                 { id: "", title: "" },
+                                 { id: "remove", title: "Remove", keys: "Ctrl+Backspace" }] },
+        { place: "view", items: [{ id: "all", title: "All Apps", keys: "Ctrl+1" }] },
+        { place: "help", items: [{ id: "site", title: "Website" }, { id: "support", title: "Support" }] },
+    ]
+
+    // Opens a menu as a user does, by clicking its title on the bar.
+    function openMenu(bar, index) {
+        const menu = bar.menuAt(index)
+        mouseClick(bar.itemAt(index))
+        tryVerify(() => menu.opened, 2000, menu.title + " opens")
+        return menu
+    }
+
+    function closeMenu(menu) {
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !menu.visible)
+    }
+
+    function entryTexts(menu) {
+        const found = []
+        for (let i = 0; i < menu.count; ++i) {
+            const item = menu.itemAt(i)
+            if (!(item instanceof MenuSeparator) && item.visible && item.width > 0 && item.height > 0)
+                found.push(item.text)
+        }
+        return found
+    }
+
+    function test_everyMenuOpensWithItsEntries_data() {
+        return [{ tag: "family menus", hub: false }, { tag: "with the hub's changes", hub: true }]
+    }
+
+    function test_everyMenuOpensWithItsEntries(data) {
+        const bar = createTemporaryObject(menuBar, testCase,
+                                          data.hub ? { changes: hubChanges, enabledOf: id => id !== "remove" } : {})
+        waitForRendering(bar)
+        for (let i = 0; i < bar.count; ++i) {
+            const menu = openMenu(bar, i)
+            verify(entryTexts(menu).length > 0, menu.title + " shows entries")
+            const first = menu.itemAt(0)
+            verify(first.mapToItem(null, 0, 0).y >= bar.height - 1, menu.title + " drops below the bar")
+            closeMenu(menu)
+        }
+        const titles = data.hub ? ["Porvalis", "File", "Edit", "View", "Window", "Help"]
+                                : ["Porvalis", "Edit", "Window"]
+        compare(testCase.titles(bar), titles)
+        const windowMenu = openMenu(bar, titles.indexOf("Window"))
+        compare(entryTexts(windowMenu), ["Minimize", "Close"])
+        closeMenu(windowMenu)
+        if (data.hub) {
+            const help = openMenu(bar, titles.indexOf("Help"))
+            compare(entryTexts(help), ["Website", "Support"])
+            closeMenu(help)
+        }
+    }
+
+    function test_shortcutsShowBesideTheirEntries() {
+        const bar = createTemporaryObject(menuBar, testCase, { changes: hubChanges })
+        const keysOf = item => findChild(item, "keys")
+        const edit = bar.menuAt(2)
+        compare(keysOf(edit.itemAt(1)).text, "Ctrl+Shift+Z")
+        verify(keysOf(edit.itemAt(1)).visible)
+        compare(keysOf(bar.menuAt(0).itemAt(2)).text, "Ctrl+,")
+        const file = bar.menuAt(1)
+        compare(keysOf(file.itemAt(0)).text, "Ctrl+Shift+I")
+        compare(keysOf(file.itemAt(2)).text, "Ctrl+Backspace")
+        verify(!keysOf(bar.menuAt(5).itemAt(0)).visible, "an entry without keys shows none")
+
+        // The keys stand at the trailing edge, clear of the title.
+        const menu = openMenu(bar, 2)
+        const redo = edit.itemAt(1)
+        const title = findChild(redo, "title")
+        const keys = keysOf(redo)
+        verify(keys.mapToItem(redo, 0, 0).x >= title.mapToItem(redo, 0, 0).x + title.width + 16)
+        verify(keys.mapToItem(redo, keys.width, 0).x <= redo.width)
+        closeMenu(menu)
+    }
+
+    function test_disabledEntriesLookDisabledAndDoNothing() {
+        let enabled = false
+        const bar = createTemporaryObject(menuBar, testCase,
+                                          { changes: hubChanges, enabledOf: id => id !== "remove" || enabled })
+        const chosen = createTemporaryObject(spy, testCase, { target: bar, signalName: "changeTriggered" })
+        const file = openMenu(bar, 1)
+        const install = file.itemAt(0)
+        const remove = file.itemAt(2)
+        verify(install.enabled)
+        verify(!remove.enabled)
+        compare(findChild(install, "title").color, Ink.primary)
+        compare(findChild(remove, "title").color, Ink.tertiary)
+        compare(findChild(remove, "keys").color, Ink.tertiary)
+        verify(!Qt.colorEqual(Ink.tertiary, Ink.primary))
+
+        mouseClick(remove)
+        compare(chosen.count, 0)
+        mouseClick(install)
+        compare(chosen.count, 1)
+        compare(chosen.signalArguments[0][0], "installAll")
+        tryVerify(() => !file.visible)
+
+        enabled = true
+        bar.revision += 1
+        compare(findChild(remove, "title").color, Ink.primary)
+    }
+
+    // One height whatever the bar holds and whatever the look.
+    function test_theBarHasOneHeight() {
+        const heights = []
+        for (const dark of [false, true]) {
+            DesktopLook.darkOverride = dark
+            for (const changes of [[], hubChanges]) {
+                const bar = createTemporaryObject(menuBar, testCase, { changes: changes, hasHelp: changes.length === 0 })
+                waitForRendering(bar)
+                heights.push(bar.height)
+                for (let i = 0; i < bar.count; ++i)
+                    compare(bar.itemAt(i).height, bar.height)
+            }
+        }
+        DesktopLook.darkOverride = undefined
+        compare(heights, [28, 28, 28, 28])
     }
 
     function test_menuBarDrawsTheTree() {
