@@ -48,11 +48,16 @@ MenuBar {
         const addMenu = (title, fill) => {
             const menu = menuComponent.createObject(bar, { title: title })
             fill(menu)
-            // As wide as its widest item.
+            // As wide as its widest item and as tall as its items: a menu made here sizes its list
+            // only once shown, and would open as an empty strip.
             let widest = 180
-            for (let i = 0; i < menu.count; ++i)
+            let tall = menu.topPadding + menu.bottomPadding
+            for (let i = 0; i < menu.count; ++i) {
                 widest = Math.max(widest, menu.itemAt(i).implicitWidth)
+                tall += menu.itemAt(i).implicitHeight
+            }
             menu.width = widest + menu.leftPadding + menu.rightPadding
+            menu.height = tall
             bar.addMenu(menu)
         }
         const menus = tree.menus

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Templates as T
 import QtTest
 import KestrinUI
 
@@ -35,6 +36,7 @@ TestCase {
     // Opens a menu as a user does, by clicking its title on the bar.
     function openMenu(bar, index) {
         const menu = bar.menuAt(index)
+        waitForRendering(bar)
         mouseClick(bar.itemAt(index))
         tryVerify(() => menu.opened, 2000, menu.title + " opens")
         return menu
@@ -45,11 +47,16 @@ TestCase {
         tryVerify(() => !menu.visible)
     }
 
+    // The entries a user sees in the open menu: inside the part of the popup that shows.
     function entryTexts(menu) {
         const found = []
+        const list = menu.contentItem
+        const bottom = list.mapToItem(null, 0, 0).y + Math.min(list.height, menu.availableHeight)
         for (let i = 0; i < menu.count; ++i) {
             const item = menu.itemAt(i)
-            if (!(item instanceof MenuSeparator) && item.visible && item.width > 0 && item.height > 0)
+            const shown = item.visible && item.width > 0 && item.height > 0
+                          && item.mapToItem(null, 0, item.height).y <= bottom + 0.5
+            if (!(item instanceof T.MenuSeparator) && shown)
                 found.push(item.text)
         }
         return found
@@ -88,7 +95,6 @@ TestCase {
         const keysOf = item => findChild(item, "keys")
         const edit = bar.menuAt(2)
         compare(keysOf(edit.itemAt(1)).text, "Ctrl+Shift+Z")
-        verify(keysOf(edit.itemAt(1)).visible)
         compare(keysOf(bar.menuAt(0).itemAt(2)).text, "Ctrl+,")
         const file = bar.menuAt(1)
         compare(keysOf(file.itemAt(0)).text, "Ctrl+Shift+I")
@@ -98,6 +104,7 @@ TestCase {
         // The keys stand at the trailing edge, clear of the title.
         const menu = openMenu(bar, 2)
         const redo = edit.itemAt(1)
+        verify(keysOf(redo).visible)
         const title = findChild(redo, "title")
         const keys = keysOf(redo)
         verify(keys.mapToItem(redo, 0, 0).x >= title.mapToItem(redo, 0, 0).x + title.width + 16)
@@ -115,21 +122,24 @@ TestCase {
         const remove = file.itemAt(2)
         verify(install.enabled)
         verify(!remove.enabled)
-        compare(findChild(install, "title").color, Ink.primary)
-        compare(findChild(remove, "title").color, Ink.tertiary)
-        compare(findChild(remove, "keys").color, Ink.tertiary)
-        verify(!Qt.colorEqual(Ink.tertiary, Ink.primary))
+        compare(String(findChild(install, "title").color), String(Ink.primary))
+        compare(String(findChild(remove, "title").color), String(Ink.tertiary))
+        compare(String(findChild(remove, "keys").color), String(Ink.tertiary))
+        verify(String(Ink.tertiary) !== String(Ink.primary))
 
-        mouseClick(remove)
-        compare(chosen.count, 0)
         mouseClick(install)
         compare(chosen.count, 1)
         compare(chosen.signalArguments[0][0], "installAll")
         tryVerify(() => !file.visible)
+        // A click on a disabled entry runs nothing and closes the menu, as the platform's menus do.
+        openMenu(bar, 1)
+        mouseClick(remove)
+        tryVerify(() => !file.visible)
+        compare(chosen.count, 1)
 
         enabled = true
         bar.revision += 1
-        compare(findChild(remove, "title").color, Ink.primary)
+        compare(String(findChild(remove, "title").color), String(Ink.primary))
     }
 
     // One height whatever the bar holds and whatever the look.
@@ -156,7 +166,7 @@ TestCase {
         compare(edit.count, 9)
         compare(edit.itemAt(1).text, "Redo")
         compare(edit.itemAt(1).action.shortcut, "Ctrl+Shift+Z")
-        verify(edit.itemAt(2) instanceof MenuSeparator)
+        verify(edit.itemAt(2) instanceof T.MenuSeparator)
         compare(bar.menuAt(0).itemAt(2).text, "Quit Porvalis")
 
         bar.hasHelp = true
@@ -178,11 +188,11 @@ TestCase {
         compare(titles(bar), ["Porvalis", "File", "Edit", "View", "Window", "Help"])
         const app = bar.menuAt(0)
         compare(app.itemAt(0).text, "Check")
-        verify(app.itemAt(1) instanceof MenuSeparator)
+        verify(app.itemAt(1) instanceof T.MenuSeparator)
         compare(app.itemAt(2).text, "Own Settings")
         compare(app.itemAt(4).text, "Quit Porvalis")
         compare(bar.menuAt(1).count, 3)
-        verify(bar.menuAt(1).itemAt(1) instanceof MenuSeparator)
+        verify(bar.menuAt(1).itemAt(1) instanceof T.MenuSeparator)
         compare(bar.menuAt(5).count, 1)
         compare(bar.menuAt(5).itemAt(0).text, "Site")
 
