@@ -63,7 +63,6 @@ void QmlWindows::openSettings() {
     window->setObjectName(QStringLiteral("settings"));
     if (commands_) MenuShortcuts::attach(*window, engine_, *commands_);
     watch(*window);
-    emit mainCapableShown();
     emit windowsChanged();
 }
 
@@ -122,7 +121,6 @@ void QmlWindows::openMain() {
 
 void QmlWindows::watch(QWindow& window) {
     connect(&window, &QWindow::visibleChanged, this, [this](bool visible) {
-        if (visible) emit mainCapableShown();
         emit windowsChanged();
         if (!visible && !anyMainCapable([](const QWindow& other) { return other.isVisible(); }))
             emit lastWindowClosed();
