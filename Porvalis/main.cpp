@@ -89,6 +89,7 @@ int main(int argc, char* argv[]) {
     // Without a tray host the program never counts as staying in a tray: closing the last window
     // quits (or waits for running jobs), and the tray setting reads as off.
     const bool trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
+    windows.setTrayAvailable(trayAvailable);
     auto parts = porvalis::AppDelegate::live(windows.list(), scheduler, trayAvailable, std::move(hooks));
     parts.makeStatusItem = [&](porvalis::PorvalisModel& model, std::function<void()> openWindow) {
         return std::make_unique<porvalis::StatusController>(model, porvalis::TrayPort::live(), engine,

@@ -141,6 +141,7 @@ inline constexpr std::array copyKeys{
     CopyKey{"menu.close", "Close"},
     CopyKey{"menu.help", "Help"},
     CopyKey{"menu.helpFor", "%@ Help"},
+    CopyKey{"open.nothingOpened", "No program on your computer opened “%@”."},
     CopyKey{"unit.zeroKB", "0 KB"},
     CopyKey{"size.same", "About the same size"},
     CopyKey{"size.smaller", "%@ smaller"},

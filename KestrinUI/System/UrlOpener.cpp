@@ -39,24 +39,28 @@ UrlOpener::Kind UrlOpener::kind(const QUrl& url, const std::optional<QString>& s
     return Kind::refused;
 }
 
-void UrlOpener::open(const QUrl& url) const {
+bool UrlOpener::open(const QUrl& url) const {
     switch (kind(url, supportAddress)) {
         case Kind::web:
         case Kind::supportMail:
-            browse(url);
-            return;
+            if (browse(url)) return true;
+            log().notice("no program opened a link with the scheme \"{}\"", url.scheme().toStdString());
+            return false;
         case Kind::settingsPane:
             if (auto command = Links::settingsCommand(url, currentDesktop)) {
                 const auto program = command->takeFirst();
-                run(program, *command);
+                if (run(program, *command)) return true;
+                log().notice("{} did not start to show {}", program.toStdString(),
+                             url.toString().toStdString());
             } else {
                 log().notice("no settings program for this desktop shows {}", url.toString().toStdString());
             }
-            return;
+            return false;
         case Kind::refused:
             log().notice("not opening a link with the scheme \"{}\"", url.scheme().toStdString());
-            return;
+            return false;
     }
+    return false;
 }
 
 }  // namespace kestrin::ui

@@ -18,12 +18,15 @@ struct UrlOpener {
     };
 
     std::optional<QString> supportAddress;
-    QString currentDesktop;                   // XDG_CURRENT_DESKTOP
-    std::function<void(const QUrl&)> browse;  // the desktop's handler for web and mail links
-    std::function<void(const QString& program, const QStringList& arguments)> run;
+    QString currentDesktop;  // XDG_CURRENT_DESKTOP
+    // The desktop's handler for web and mail links; false when none took the link.
+    std::function<bool(const QUrl&)> browse;
+    // False when the program is missing or does not start.
+    std::function<bool(const QString& program, const QStringList& arguments)> run;
 
     static Kind kind(const QUrl& url, const std::optional<QString>& supportAddress);
-    void open(const QUrl& url) const;
+    // Whether a program took the URL: false for a refused link too, which nothing opens.
+    bool open(const QUrl& url) const;
 };
 
 }  // namespace kestrin::ui

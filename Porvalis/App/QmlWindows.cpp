@@ -53,7 +53,8 @@ void QmlWindows::openSettings() {
         if (!model) return;
         auto& updater = Updater::shared();
         settings_ = std::make_unique<SettingsWindow>(
-            *model, engine_, SettingsWindow::Updates{&updater, updater.controller() != nullptr});
+            *model, engine_, SettingsWindow::Updates{&updater, updater.controller() != nullptr},
+            trayAvailable_);
     }
     settings_->show();
     if (made) return;

@@ -7,7 +7,6 @@
 #include "KestrinUI/Environment/DesktopLook.h"
 #include "KestrinUI/Environment/Environment.h"
 #include "KestrinUI/Panels/MenuBarPanel.h"
-#include "KestrinUI/Tokens/Ink.h"
 #include "Porvalis/MenuBar/StatusIcon.h"
 #include "Porvalis/Model/PorvalisModel.h"
 #include "PorvalisCore/Grid/GridLogic.h"
@@ -62,7 +61,7 @@ void StatusController::close() {
 
 void StatusController::redraw() {
     const bool badge = GridLogic::updateCount(model_.cards()) > 0;
-    port_->setIcon(StatusIcon::icon(badge, kestrin::ui::Ink().primary()));
+    port_->setIcon(StatusIcon::icon(badge, port_->panelInk()));
     port_->setToolTip(
         StatusIcon::description(QString::fromStdString(model_.context().product().name), badge));
 }

@@ -1,7 +1,9 @@
 #pragma once
+#include <QColor>
 #include <QIcon>
 #include <QString>
 #include <QSystemTrayIcon>
+#include <optional>
 #include <vector>
 
 #include "Porvalis/MenuBar/TrayPort.h"
@@ -21,12 +23,14 @@ public:
         applied.push_back(on);
     }
     void setIcon(const QIcon& drawn) override { icon = drawn; }
+    std::optional<QColor> panelInk() const override { return panelInkGiven; }
     void setToolTip(const QString& text) override { toolTip = text; }
     QSystemTrayIcon* item() override { return &anchor; }
 
     bool visible = false;
     std::vector<bool> applied;
     QIcon icon;
+    std::optional<QColor> panelInkGiven;
     QString toolTip;
     QSystemTrayIcon anchor;
 

@@ -93,6 +93,27 @@ TestCase {
         verify(sources().every(source => source.endsWith("-dark")), sources())
     }
 
+    // A change of look swaps the screenshots, and the reader stays where they had scrolled.
+    function test_switchingTheLookKeepsTheScrollPosition() {
+        DesktopLook.darkOverride = false
+        const page = showPage(tally)
+        const scroll = named(page, "detailScroll")
+        const strip = named(page, "shotStrip")
+        tryVerify(() => strip.height > 100, 5000, "the screenshots have loaded")
+        // At the very end, where any shrinking of the page would pull the reader back.
+        const end = scroll.contentHeight - scroll.height
+        verify(end > 200, "the page scrolls")
+        scroll.contentY = end
+        waitForRendering(page)
+        for (const dark of [true, false, true]) {
+            DesktopLook.darkOverride = dark
+            compare(page.source.images[0].source.endsWith(dark ? "-dark" : "-light"), true)
+            tryVerify(() => findChildren(strip, "thumbnailImage").every(image => image.status === Image.Ready), 5000)
+            waitForRendering(page)
+            compare(scroll.contentY, end, dark ? "to dark" : "to light")
+        }
+    }
+
     function test_returnStopsAStoppableDownload() {
         const page = showPage(tally)
         keyClick(Qt.Key_Return)

@@ -38,6 +38,24 @@ TestCase {
 
     function cleanup() {
         DesktopLook.increasedContrastOverride = undefined
+        DesktopLook.darkOverride = undefined
+    }
+
+    // A change of look leaves the grid where the user had scrolled it.
+    function test_switchingTheLookKeepsTheGridsScrollPosition() {
+        DesktopLook.darkOverride = false
+        const view = make()
+        const rows = findChild(view, "cardRows")
+        verify(rows.contentHeight > rows.height + 100, "the grid scrolls")
+        const scrolled = rows.originY + 150
+        rows.contentY = scrolled
+        waitForRendering(view)
+        for (const dark of [true, false]) {
+            DesktopLook.darkOverride = dark
+            waitForRendering(view)
+            wait(50)
+            compare(rows.contentY, scrolled, dark ? "to dark" : "to light")
+        }
     }
 
     function test_theGridHasTheKeysFromTheStart() {
