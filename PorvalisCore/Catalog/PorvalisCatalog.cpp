@@ -12,12 +12,12 @@
 #include <system_error>
 
 #include "BuildSettings.h"
+#include "KestrinKit/Config/MakerSite.h"
 #include "Platform/Files/ReadFile.h"
 #include "Platform/Text/Characters.h"
 #include "Platform/Text/JsonInteger.h"
 #include "Platform/Text/WhiteSpace.h"
 #include "PorvalisCore/Catalog/CatalogError.h"
-#include "PorvalisCore/Catalog/MakerSite.h"
 #include "PorvalisCore/CoreBundle.h"
 
 namespace porvalis {
@@ -85,7 +85,7 @@ OptionalURL optionalSiteURL(const json& object, const char* key) {
     const json* value = member(object, key);
     if (!value) return {true, std::nullopt};
     if (!value->is_string()) return {false, std::nullopt};
-    auto url = MakerSite::catalogURL(value->get_ref<const std::string&>());
+    auto url = kestrin::MakerSite::catalogURL(value->get_ref<const std::string&>());
     return {url.has_value(), std::move(url)};
 }
 
@@ -186,7 +186,7 @@ std::string_view PorvalisCatalog::Download::raw(Kind kind) {
 
 std::optional<Url> PorvalisCatalog::siteURL(const std::optional<Url>& url) {
     // The normalised text writes no default port, as the parsed URL reports none.
-    return url ? MakerSite::catalogURL(url->absoluteString()) : std::nullopt;
+    return url ? kestrin::MakerSite::catalogURL(url->absoluteString()) : std::nullopt;
 }
 
 std::optional<PorvalisCatalog::Release> PorvalisCatalog::Release::decode(const json& element) {
@@ -247,7 +247,7 @@ std::optional<PorvalisCatalog::Row> PorvalisCatalog::Row::decode(const json& obj
     const auto build = integerAt(object, "build");
     if (!build || *build < 1) return std::nullopt;
     const std::string* urlText = stringAt(object, "url");
-    auto url = urlText ? MakerSite::catalogURL(*urlText) : std::nullopt;
+    auto url = urlText ? kestrin::MakerSite::catalogURL(*urlText) : std::nullopt;
     if (!url) return std::nullopt;
 
     auto icon = optionalSiteURL(object, "icon");

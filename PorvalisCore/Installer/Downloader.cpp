@@ -10,8 +10,8 @@
 #include <system_error>
 #include <thread>
 
+#include "KestrinKit/Config/MakerSite.h"
 #include "Platform/Http/HttpError.h"
-#include "PorvalisCore/Catalog/MakerSite.h"
 #include "PorvalisCore/Catalog/Net.h"
 #include "PorvalisCore/Installer/CancellationError.h"
 
@@ -169,7 +169,7 @@ InstallFailure failure(const std::exception& error, std::int64_t expectedBytes) 
 
 void transfer(const platform::Url& source, const Sink& sink, const Report& report, std::int64_t expectedBytes,
               std::stop_token stop) {
-    if (!MakerSite::isHost(source)) throw InstallFailure::server();
+    if (!kestrin::MakerSite::isHost(source)) throw InstallFailure::server();
 
     Progress progress(report);
     platform::HttpSession::Request request;
