@@ -34,6 +34,26 @@ constexpr std::size_t maxNotes = 4;
 constexpr std::int64_t maxNotesLength = 600;
 constexpr auto maxDownloadBytes = static_cast<double>(PorvalisCatalog::Download::maxBytes);
 
+// Catalog texts are shown as they come, so the bidirectional controls are dropped (U+202E makes
+// "atleB" read "Belta") and each text is cut at a length no real one nears, so that none lays out
+// a page of its own.
+constexpr std::int64_t maxNameLength = 100;
+constexpr std::int64_t maxTextLength = 500;
+
+std::string shownText(std::string_view text, std::int64_t maxLength) {
+    std::string kept;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    for (int32_t at = 0; at < length;) {
+        const int32_t start = at;
+        UChar32 c;
+        U8_NEXT(bytes, at, length, c);
+        if (c < 0 || !u_hasBinaryProperty(c, UCHAR_BIDI_CONTROL))
+            kept.append(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(at - start)));
+    }
+    return std::string(platform::Characters::prefix(kept, maxLength));
+}
+
 const json* member(const json& object, const char* key) {
     const auto found = object.find(key);
     return found == object.end() ? nullptr : &*found;
@@ -152,7 +172,7 @@ std::optional<PorvalisCatalog::Shot> readShot(const json& value) {
         return number && *number >= 1 ? number : std::nullopt;
     };
     return PorvalisCatalog::Shot{*name,
-                                 stringOr(value, "caption"),
+                                 shownText(stringOr(value, "caption"), maxTextLength),
                                  std::move(dark.url),
                                  std::move(light.url),
                                  shotDigest("darkSha256"),
@@ -167,7 +187,8 @@ std::vector<std::string> readPoints(const json& object) {
     std::vector<std::string> points;
     for (const auto& element : *value) {
         if (!element.is_string()) return {};
-        if (points.size() < maxPoints) points.push_back(element.get<std::string>());
+        if (points.size() < maxPoints)
+            points.push_back(shownText(element.get_ref<const std::string&>(), maxTextLength));
     }
     return points;
 }
@@ -242,8 +263,9 @@ std::optional<PorvalisCatalog::Row> PorvalisCatalog::Row::decode(const json& obj
                    c == '-';
         }))
         return std::nullopt;
-    const std::string* name = stringAt(object, "name");
-    if (!name || name->empty()) return std::nullopt;
+    const std::string* nameText = stringAt(object, "name");
+    auto name = nameText ? shownText(*nameText, maxNameLength) : std::string();
+    if (name.empty()) return std::nullopt;
     const auto build = integerAt(object, "build");
     if (!build || *build < 1) return std::nullopt;
     const std::string* urlText = stringAt(object, "url");
@@ -276,8 +298,8 @@ std::optional<PorvalisCatalog::Row> PorvalisCatalog::Row::decode(const json& obj
     if (older) all.resize(maxReleases);
 
     return Row{*id,
-               *name,
-               stringOr(object, "line"),
+               std::move(name),
+               shownText(stringOr(object, "line"), maxTextLength),
                stringOr(object, "accent"),
                std::move(*url),
                booleanAt(object, "menuBar", false),
