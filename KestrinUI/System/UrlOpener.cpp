@@ -31,7 +31,11 @@ const platform::Logger& log() {
 UrlOpener::Kind UrlOpener::kind(const QUrl& url, const std::optional<QString>& supportAddress) {
     if (!url.isValid()) return Kind::refused;
     const auto scheme = url.scheme().toLower();
-    if (scheme == "https" && !url.host().isEmpty()) return Kind::web;
+    // A user name before the host can pass one host off as another
+    // ("https://quellmark.example@evil.example/"), and no page of ours needs one.
+    if (scheme == "https" && !url.host().isEmpty() && url.userInfo().isEmpty() &&
+        !url.authority(QUrl::FullyEncoded).contains('@'))
+        return Kind::web;
     if (scheme == "mailto" && supportAddress && !supportAddress->isEmpty() && onlyTo(url, *supportAddress)) {
         return Kind::supportMail;
     }

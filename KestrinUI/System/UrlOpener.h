@@ -11,7 +11,7 @@ namespace kestrin::ui {
 // what the family's views mean to open; anything else is logged by its scheme, never handed on.
 struct UrlOpener {
     enum class Kind {
-        web,           // https with a host
+        web,           // https with a host and no user information
         supportMail,   // mailto the configured support address alone, no other recipient
         settingsPane,  // a pane of Links, shown by the desktop's settings program
         refused,

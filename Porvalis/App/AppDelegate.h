@@ -3,6 +3,8 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "Platform/Executors/Executor.h"
 #include "Porvalis/App/QuitController.h"
@@ -119,8 +121,10 @@ public:
     // The delay of the launch decision.
     static constexpr std::chrono::milliseconds decisionDelay{500};
 
-    // Reads KESTRIN_LAUNCHED_AT_LOGIN and removes it, so programs started later do not inherit it.
-    static bool takeLaunchedAtLogin();
+    // Whether the login entry started the program: `arguments` hold its argument, or, as entries
+    // written by earlier versions set, KESTRIN_LAUNCHED_AT_LOGIN is "1". The variable is removed,
+    // so programs started later do not inherit it.
+    static bool takeLaunchedAtLogin(const std::vector<std::string>& arguments);
 
 private:
     std::shared_ptr<kestrin::ui::AppContext> context_;

@@ -120,7 +120,7 @@ struct PorvalisCatalog {
     static std::vector<Release> releases(const nlohmann::json* value);
     static std::vector<Release> cappedReleases(const nlohmann::json* value);
 
-    // The URL when it is a catalog URL of the maker's site (MakerSite::catalogURL); a default
+    // The URL when it is a catalog URL of the maker's site (kestrin::MakerSite::catalogURL); a default
     // port counts as none.
     static std::optional<platform::Url> siteURL(const std::optional<platform::Url>& url);
 

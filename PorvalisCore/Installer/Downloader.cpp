@@ -10,9 +10,9 @@
 #include <system_error>
 #include <thread>
 
+#include "KestrinKit/Config/MakerSite.h"
 #include "Platform/Files/FileDescriptor.h"
 #include "Platform/Http/HttpError.h"
-#include "PorvalisCore/Catalog/MakerSite.h"
 #include "PorvalisCore/Catalog/Net.h"
 #include "PorvalisCore/Installer/CancellationError.h"
 
@@ -158,7 +158,7 @@ InstallFailure failure(const std::exception& error, std::int64_t expectedBytes) 
 
 void transfer(const platform::Url& source, const Sink& sink, const Report& report, std::int64_t expectedBytes,
               std::stop_token stop) {
-    if (!MakerSite::isHost(source)) throw InstallFailure::server();
+    if (!kestrin::MakerSite::isHost(source)) throw InstallFailure::server();
 
     Progress progress(report);
     platform::HttpSession::Request request;

@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "BuildSettings.h"
+#include "KestrinKit/Config/MakerSite.h"
 #include "Platform/Crypto/Sha256.h"
 #include "Platform/Files/FileDescriptor.h"
 #include "Platform/Files/Rename.h"
 #include "Platform/Files/XdgFolders.h"
 #include "Platform/Text/Uuid.h"
 #include "PorvalisCore/Catalog/CatalogLoader.h"
-#include "PorvalisCore/Catalog/MakerSite.h"
 
 namespace porvalis {
 namespace fs = std::filesystem;
@@ -159,7 +159,7 @@ void prune(const fs::path& appFolder, const std::set<std::string>& kept) {
 }  // namespace
 
 std::optional<ShotStore::Place> ShotStore::place(const std::optional<platform::Url>& url) {
-    const auto parts = url ? MakerSite::screenshotPath(*url) : std::nullopt;
+    const auto parts = url ? kestrin::MakerSite::screenshotPath(*url) : std::nullopt;
     if (!parts || parts->size() != 3 || !isWholeNumber((*parts)[1])) return std::nullopt;
     for (const auto& part : *parts)
         if (!isPlainName(part)) return std::nullopt;

@@ -336,13 +336,22 @@ TEST_F(AppDelegateTest, NotificationResponses) {
     EXPECT_THAT(windows.asked, ElementsAre("open", "activate"));
 }
 
-TEST(AppDelegateLogin, TheFlagIsReadOnceAndNotPassedOn) {
+TEST(AppDelegateLogin, TheLoginEntrysArgumentMarksALoginLaunch) {
+    const std::vector<std::string> atLogin{"/opt/a=b/Porvalis", "--launched-at-login"};
+    const std::vector<std::string> byHand{"/opt/a=b/Porvalis", "--state-dir", "/tmp/s"};
+    EXPECT_TRUE(AppDelegate::takeLaunchedAtLogin(atLogin));
+    EXPECT_FALSE(AppDelegate::takeLaunchedAtLogin(byHand));
+}
+
+// Entries written by earlier versions set a variable instead of passing the argument.
+TEST(AppDelegateLogin, TheVariableOfAnEarlierEntryIsReadOnceAndNotPassedOn) {
+    const std::vector<std::string> arguments{"/opt/Porvalis"};
     ::setenv("KESTRIN_LAUNCHED_AT_LOGIN", "1", 1);
-    EXPECT_TRUE(AppDelegate::takeLaunchedAtLogin());
+    EXPECT_TRUE(AppDelegate::takeLaunchedAtLogin(arguments));
     EXPECT_EQ(std::getenv("KESTRIN_LAUNCHED_AT_LOGIN"), nullptr);
-    EXPECT_FALSE(AppDelegate::takeLaunchedAtLogin());
+    EXPECT_FALSE(AppDelegate::takeLaunchedAtLogin(arguments));
     ::setenv("KESTRIN_LAUNCHED_AT_LOGIN", "0", 1);
-    EXPECT_FALSE(AppDelegate::takeLaunchedAtLogin());
+    EXPECT_FALSE(AppDelegate::takeLaunchedAtLogin(arguments));
 }
 
 TEST_F(AppDelegateTest, LaunchMakesOneStatusItemThatBringsUpTheMainWindow) {
