@@ -8,6 +8,7 @@
 #include <string>
 #include <system_error>
 
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -17,17 +18,6 @@ namespace Autostart = platform::Autostart;
 // Each test gets its own XDG config home, and the caller's value comes back afterwards.
 class AutostartTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (const char* value = std::getenv("XDG_CONFIG_HOME")) saved_ = value;
-        ::setenv("XDG_CONFIG_HOME", dir_.path().c_str(), 1);
-    }
-    void TearDown() override {
-        if (saved_) {
-            ::setenv("XDG_CONFIG_HOME", saved_->c_str(), 1);
-        } else {
-            ::unsetenv("XDG_CONFIG_HOME");
-        }
-    }
     std::filesystem::path entry(const std::string& id) const {
         return dir_.path() / "autostart" / (id + ".desktop");
     }
@@ -43,7 +33,7 @@ protected:
     }
 
     support::TempDir dir_;
-    std::optional<std::string> saved_;
+    support::ScopedEnv env_{{"XDG_CONFIG_HOME", dir_.path().string()}};
 };
 
 TEST_F(AutostartTest, EnableWritesAnEntryThatReadsBackAndDisableRemovesIt) {

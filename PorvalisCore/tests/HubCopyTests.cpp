@@ -3,16 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <fstream>
 #include <map>
-#include <set>
-
-#include <nlohmann/json.hpp>
 
 #include "KestrinKit/Text/Formatting.h"
-#include "KestrinKit/Text/TextFormat.h"
 #include "PorvalisCore/CoreBundle.h"
 #include "PorvalisCore/Text/HubCopyKeys.h"
+#include "tests/support/CopyTables.h"
 #include "tests/support/ScopedEnv.h"
 
 namespace Copy = porvalis::Copy;
@@ -27,20 +23,6 @@ protected:
     ~HubCopyFixture() override { kestrin::Formatting::setLocale(icu::Locale("en_US")); }
     support::ScopedEnv env{{"LC_ALL", "C"}};
 };
-
-// Arguments of the kinds that an English format's placeholders take, in order.
-std::vector<kestrin::FormatArgument> argumentsFor(std::string_view english) {
-    std::vector<kestrin::FormatArgument> arguments;
-    for (auto at = english.find('%'); at != std::string_view::npos; at = english.find('%', at + 1)) {
-        if (english.substr(at + 1, 1) == "%") {
-            ++at;
-            continue;
-        }
-        if (english.substr(at + 1, 1) == "@") arguments.emplace_back(std::string("x"));
-        if (english.substr(at + 1, 3) == "lld") arguments.emplace_back(std::int64_t{1});
-    }
-    return arguments;
-}
 
 }  // namespace
 
@@ -339,37 +321,7 @@ TEST_F(HubCopyFixture, ListsFollowTheFormattingLocale) {
 }
 
 TEST(HubCopyTable, ShippedTablesAndAccessorsNameTheSameKeys) {
-    std::map<std::string, std::string> defaults;
-    for (const auto& entry : porvalis::hubCopyKeys) {
-        EXPECT_TRUE(defaults.emplace(entry.key, entry.english).second) << "listed twice: " << entry.key;
-    }
-
-    const auto resources = porvalis::coreBundle().resourcePath();
-    ASSERT_TRUE(std::filesystem::exists(resources / "en.lproj" / "Localizable.json"));
-    for (const auto& folder : std::filesystem::directory_iterator(resources)) {
-        if (folder.path().extension() != ".lproj") continue;
-        SCOPED_TRACE(folder.path().filename().string());
-        std::ifstream in(folder.path() / "Localizable.json");
-        const auto table = nlohmann::json::parse(in);
-        ASSERT_TRUE(table.is_object());
-        std::set<std::string> keys;
-        for (const auto& [key, value] : table.items()) {
-            keys.insert(key);
-            EXPECT_TRUE(defaults.contains(key)) << "no accessor for " << key;
-            ASSERT_TRUE(value.is_string()) << key;
-            if (defaults.contains(key)) {
-                EXPECT_TRUE(kestrin::TextFormat::fill(value.get<std::string>(), argumentsFor(defaults[key])))
-                    << "placeholders do not fit: " << key;
-            }
-            if (folder.path().filename() == "en.lproj" && defaults.contains(key)) {
-                EXPECT_EQ(value.get<std::string>(), defaults[key]) << key;
-            }
-        }
-        if (folder.path().filename() == "en.lproj") {
-            for (const auto& [key, english] : defaults)
-                EXPECT_TRUE(keys.contains(key)) << "not shipped: " << key;
-        }
-    }
+    support::expectTablesMatchKeys(porvalis::hubCopyKeys, porvalis::coreBundle().resourcePath());
 }
 
 TEST(HubCopyTable, KeysAreDottedLowerCamelNames) {

@@ -26,6 +26,7 @@
 #include "tests/support/Files.h"
 #include "tests/support/SampleApp.h"
 #include "tests/support/SampleArchives.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/ZipWriter.h"
 
@@ -116,16 +117,8 @@ class InstallerTest : public ::testing::Test {
 protected:
     // Staging folders go below this test's own temporary folder, where nothing else puts any.
     void SetUp() override {
-        if (const char* tmp = std::getenv("TMPDIR")) savedTmp_ = tmp;
         fs::create_directories(dir_.path() / "tmp");
-        ::setenv("TMPDIR", (dir_.path() / "tmp").c_str(), 1);
         fs::create_directories(root());
-    }
-    void TearDown() override {
-        if (savedTmp_)
-            ::setenv("TMPDIR", savedTmp_->c_str(), 1);
-        else
-            ::unsetenv("TMPDIR");
     }
 
     fs::path root() const { return dir_.path() / "Applications"; }
@@ -199,7 +192,7 @@ protected:
     Changes changes_;
 
 private:
-    std::optional<std::string> savedTmp_;
+    support::ScopedEnv tmpEnv_{{"TMPDIR", (dir_.path() / "tmp").string()}};
     int made_ = 0;
     std::mutex servedLock_;
     std::map<std::string, fs::path> served_;

@@ -11,6 +11,7 @@
 #include "PorvalisCore/Updates/SparkleEnv.h"
 #include "tests/support/EdKeys.h"
 #include "tests/support/Files.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/SparkleRecorder.h"
 #include "tests/support/SparkleSamples.h"
 #include "tests/support/TempDir.h"
@@ -64,13 +65,7 @@ public:
         fs::create_directories(apps);
         fs::create_directories(dir.path() / "config");
         fs::create_directories(dir.path() / "tmp");
-        ::setenv("XDG_CONFIG_HOME", (dir.path() / "config").c_str(), 1);
-        ::setenv("TMPDIR", (dir.path() / "tmp").c_str(), 1);
         makeApp(installed, hostInfo(), "old");
-    }
-    ~SparkleSite() override {
-        ::unsetenv("XDG_CONFIG_HOME");
-        ::unsetenv("TMPDIR");
     }
 
     std::map<std::string, std::string> hostInfo() const {
@@ -138,6 +133,8 @@ public:
     std::string installedMarker() const { return support::read(installed / "Contents" / "MacOS" / "App"); }
 
     support::TempDir dir;
+    support::ScopedEnv env{{"XDG_CONFIG_HOME", (dir.path() / "config").string()},
+                           {"TMPDIR", (dir.path() / "tmp").string()}};
     const fs::path apps = dir.path() / "Applications";
     const fs::path installed = apps / "Tool.app";
     support::TestSite site;

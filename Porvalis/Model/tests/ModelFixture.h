@@ -15,11 +15,11 @@
 #include "Porvalis/Model/NoUpdates.h"
 #include "Porvalis/Model/PorvalisModel.h"
 #include "Porvalis/Model/tests/RecordingSystemCalls.h"
-#include "Porvalis/Model/tests/ScratchFolders.h"
 #include "PorvalisCore/Installed/InstallRoot.h"
 #include "tests/support/CatalogRows.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/SampleApp.h"
+#include "tests/support/ScratchHome.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestSigning.h"
 
@@ -145,7 +145,7 @@ inline const support::TestSigning& signing() {
 // home's Applications folder; "/Applications" counts as not writable.
 class ModelTest : public ::testing::Test {
 protected:
-    ScratchFolders folders;
+    support::ScratchHome folders;
     std::shared_ptr<kestrin::ui::AppContext> context = kestrin::ui::AppContext::make(
         hubBundleId, kestrin::AccentPair::orvey(), kestrin::OwnerConfig(platform::PropertyList::Dictionary{}),
         {"Porvalis", "--state-dir", (folders.work() / "state").string()}, true);

@@ -215,6 +215,8 @@ TestCase {
         compare(findChild(view, "productName").textFormat, Text.PlainText)
         world.installFirst(2)
         tryCompare(findChild(view, "headerLine"), "text", "2 installed.")
+        // Under the window manager's title bar: no room kept for window buttons before the mark.
+        compare(findChild(view, "headerMark").mapToItem(view, 0, 0).x, 24)
     }
 
     function test_moreIsAbsentWithoutACopyAndRevealsOnlyTheManagedCopy() {
@@ -310,7 +312,8 @@ TestCase {
 
         card.Environment.offscreen = true
         mouseMove(card, card.width / 2, card.height / 2)
-        wait(50)
+        const pointer = findChild(card, "cardHover")
+        tryVerify(() => pointer.hovered)
         verify(!card.hover)
         compare(card.scale, 1)
     }
