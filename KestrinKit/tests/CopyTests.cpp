@@ -58,15 +58,14 @@ TEST_F(CopyFixture, AccessorsGiveTheirEnglishTexts) {
         {Copy::Settings::otherApps("Quellmark Box"), "Other apps in Quellmark Box"},
         {Copy::Settings::download(), "Download"},
         {Copy::Settings::privacy("Porvalis"),
-         "Nothing leaves your Mac. Porvalis goes online only to look for updates and list the other apps in "
-         "the box."},
+         "Nothing leaves your computer. Porvalis goes online only to look for updates and list the other "
+         "apps in the box."},
         {Copy::Settings::getAllInBox("Quellmark Box"), "Get them all in Quellmark Box"},
         {Copy::Settings::supportSubject("Porvalis"), "Porvalis support"},
         {Copy::Diagnostics::button(), "Send a report"},
         {Copy::Diagnostics::caption("help@example.org", "Porvalis"),
-         "Opens an email to help@example.org with the app version, your Mac model and Porvalis's own log "
-         "since "
-         "it last opened. You see it first. No names and no file names."},
+         "Opens an email to help@example.org with the app version, your computer's model and Porvalis's own "
+         "log since it last opened. You see it first. No names and no file names."},
         {Copy::Diagnostics::title(), "Report for support"},
         {Copy::Diagnostics::lead(),
          "This is everything the email carries. Nothing is sent until you send it."},
@@ -74,7 +73,7 @@ TEST_F(CopyFixture, AccessorsGiveTheirEnglishTexts) {
         {Copy::Diagnostics::copy(), "Copy"},
         {Copy::Diagnostics::cancel(), "Cancel"},
         {Copy::Diagnostics::footer("Porvalis"),
-         "Log since Porvalis last opened, newest last, up to 200 lines. This Mac's name is left out."},
+         "Log since Porvalis last opened, newest last, up to 200 lines. This computer's name is left out."},
         {Copy::Diagnostics::subject("Porvalis", "1.2", "34"), "Porvalis report 1.2 (34)"},
         {Copy::Permission::goTo(accessibilityPane),
          "Go to System Settings > Privacy & Security > Accessibility."},
@@ -127,7 +126,7 @@ TEST_F(CopyFixture, AccessorsGiveTheirEnglishTexts) {
         {Copy::Doing::cancel(), "Cancel"},
         {Copy::Doing::undo(), "Undo"},
         {Copy::Doing::stop(), "Stop"},
-        {Copy::Doing::showFolder("Exports"), "Show Exports in Finder"},
+        {Copy::Doing::showFolder("Exports"), "Show Exports in Folder"},
         {Copy::Flow::busy(0.25), "25% done"},
         {Copy::Flow::working(), "In progress"},
         {Copy::Flow::skipped(4), "Skipped: 4"},
@@ -194,7 +193,7 @@ TEST_F(CopyFixture, GermanTableTranslatesAccessorsAndFormatting) {
     EXPECT_EQ(Copy::onboardingStepOf(2, 5), "Schritt 2 von 5");
     EXPECT_EQ(
         Copy::Diagnostics::caption("hilfe@example.org", "Porvalis"),
-        "Öffnet eine E-Mail an hilfe@example.org mit der App-Version, deinem Mac-Modell und dem eigenen "
+        "Öffnet eine E-Mail an hilfe@example.org mit der App-Version, deinem Computermodell und dem eigenen "
         "Protokoll von Porvalis seit dem letzten Öffnen. Du siehst sie zuerst. Keine Namen und keine "
         "Dateinamen.");
     EXPECT_EQ(Copy::Keys::name(116), "Bild auf");

@@ -47,7 +47,7 @@ void PorvalisModel::probeNext(std::shared_ptr<Check> check) {
 
 void PorvalisModel::checkEnded(const Check& check) {
     publish(checkingUpdates_, false, &PorvalisModel::checkingUpdatesChanged);
-    publish(updatesFailed_, check.offline, &PorvalisModel::updatesFailedChanged);
+    publish(updatesFailed_, check.offline || catalogFetchFailed_, &PorvalisModel::updatesFailedChanged);
     publish(updatesCheckedAt_, std::optional(runtime_.scheduler->now()),
             &PorvalisModel::updatesCheckedAtChanged);
     rebuildCards();

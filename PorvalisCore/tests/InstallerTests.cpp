@@ -692,6 +692,23 @@ TEST_F(InstallerTest, SweepRemovesOnlyMarkedFoldersOlderThanTheAge) {
               (std::set<std::string>{exact.filename().string(), fresh.filename().string(), "someone-else"}));
 }
 
+TEST_F(InstallerTest, TheSweepMakesNothing) {
+    const auto now = std::chrono::system_clock::now();
+    const auto missing = dir_.path() / "missing" / "Applications";
+    const auto parent = dir_.path() / "tmp" / ("porvalis-staging-" + std::to_string(::getuid()));
+    EXPECT_TRUE(Installer::sweepStaging(missing, now, 86400s).empty());
+    EXPECT_TRUE(Installer::sweepStaging(root(), now, 86400s).empty());
+    EXPECT_FALSE(fs::exists(dir_.path() / "missing"));
+    EXPECT_FALSE(fs::exists(parent));
+
+    // A root yet to be made still has its old staging folders swept, and nothing else made.
+    const auto old = Installer::makeStaging(root());
+    fs::last_write_time(old, std::chrono::file_clock::from_sys(now - 86401s));
+    EXPECT_EQ(Installer::sweepStaging(missing, now, 86400s), std::vector<fs::path>{old});
+    EXPECT_FALSE(fs::exists(dir_.path() / "missing"));
+    EXPECT_TRUE(staging().empty());
+}
+
 TEST_F(InstallerTest, AKilledInstallLeavesNothingInTheRootAndTheSweepTakesItsFolder) {
     const auto sample = archive("Sample", appId, "12");
     auto e = env();

@@ -14,10 +14,23 @@ HubBundle::HubBundle(const fs::path& built, const fs::path& folder, const suppor
     : path_(folder / built.filename()) {
     fs::create_directories(folder);
     fs::copy(built, path_, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
-    const auto settings = site.settings();
+    writeSession(site.settings());
+}
+
+void HubBundle::writeSession(const platform::HttpSession::Settings& settings) const {
     nlohmann::json session = {{"connectTo", settings.connectTo}};
     if (settings.caFile) session["caFile"] = settings.caFile->string();
     support::write(path_ / "Contents" / "Resources" / "SiteSession.json", session.dump());
+}
+
+void HubBundle::cutOffSite() const {
+    auto settings = platform::HttpSession::Settings{};
+    // Port 1 takes no connections: each one is refused at once, as when the network is down.
+    for (const auto& host : {support::TestSite::siteHost(), support::TestSite::subHost()}) {
+        settings.connectTo.push_back(host + ":443:127.0.0.1:1");
+        settings.connectTo.push_back(host + ":80:127.0.0.1:1");
+    }
+    writeSession(settings);
 }
 
 fs::path HubBundle::executable() const {

@@ -24,8 +24,12 @@ public:
     void setInfo(const std::map<std::string, std::string>& values) const;
     // Makes the copy trust `anchors` for code signatures and notarizations.
     void setAnchors(const platform::TrustAnchors& anchors) const;
+    // Leads the copy's connections to the site's hosts to a closed port: the site is out of reach.
+    void cutOffSite() const;
 
 private:
+    void writeSession(const platform::HttpSession::Settings& settings) const;
+
     std::filesystem::path path_;
 };
 

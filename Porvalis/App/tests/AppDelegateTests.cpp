@@ -18,6 +18,8 @@ protected:
     // The questions asked, as "title | message | stop | keep", and the answer to give.
     std::vector<std::string> questions;
     bool stop = true;
+    // Runs while the question is open, before the answer.
+    std::function<void()> whileAsking;
     int quits = 0;
     AppDelegate* lastMade = nullptr;
     AppDelegate::MakeStatusItem makeStatusItem;
@@ -43,6 +45,7 @@ protected:
                        const QString& keep) {
                     questions.push_back(
                         (title + " | " + message + " | " + stopText + " | " + keep).toStdString());
+                    if (whileAsking) whileAsking();
                     return stop;
                 },
             .quit = [this] { ++quits; },
@@ -227,6 +230,16 @@ TEST_F(AppDelegateTest, StopAndQuitRepliesOnceWhenTheJobsEndOrAfter15Seconds) {
         scheduler->advance(QuitController::stopTimeout);
         EXPECT_EQ(quits, 1);
     }
+}
+
+TEST_F(AppDelegateTest, StopAndQuitQuitsAtOnceWhenTheJobsEndedWhileAsking) {
+    auto delegate = makeDelegate(false);
+    makeBusy(delegate->model(), 2);
+    whileAsking = [&] { endJobs(delegate->model(), 2); };
+    EXPECT_EQ(delegate->quitter().request(), QuitController::Answer::now);
+    EXPECT_EQ(quits, 1);
+    scheduler->advance(QuitController::stopTimeout);
+    EXPECT_EQ(quits, 1) << "no reply is left waiting";
 }
 
 TEST_F(AppDelegateTest, LastWindowClosed) {

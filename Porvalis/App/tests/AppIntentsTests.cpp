@@ -2,7 +2,10 @@
 
 #include <gmock/gmock.h>
 
+#include <stdexcept>
+
 #include "Porvalis/Model/tests/ModelFixture.h"
+#include "PorvalisCore/Text/HubCopy.h"
 
 namespace porvalis {
 namespace {
@@ -69,6 +72,20 @@ TEST_F(AppIntentsTest, CheckAnswersWhenTheCheckHasEnded) {
     ASSERT_TRUE(runUntil([&] { return checked.has_value(); }));
     ASSERT_TRUE(std::holds_alternative<std::string>(*checked));
     EXPECT_EQ(std::get<std::string>(*checked), "Everything is up to date.");
+}
+
+TEST_F(AppIntentsTest, CheckSaysItFailedWhenTheCatalogCannotBeFetched) {
+    setup.catalogURL = platform::Url::parse("https://quellmark.example/porvalis/catalog.json");
+    model = makeModel();
+    ModelAccess::loader(*model).fetch = [](const platform::Url&, std::stop_token) -> std::string {
+        throw std::runtime_error("offline");
+    };
+    std::optional<AppIntents::Result<std::string>> checked;
+    intents.checkForAppUpdates([&](auto result) { checked = result; });
+    ASSERT_TRUE(runUntil([&] { return checked.has_value(); }));
+    ASSERT_TRUE(std::holds_alternative<Failure>(*checked));
+    EXPECT_EQ(std::get<Failure>(*checked),
+              (Failure{Failure::Kind::offline, kestrin::Copy::Porvalis::barCheckFailed()}));
 }
 
 }  // namespace

@@ -61,12 +61,9 @@ struct ModelAccess {
     // The state an update check leaves, as the views read it.
     static void setCheckState(PorvalisModel& model, bool checking, bool failed,
                               std::optional<std::chrono::system_clock::time_point> checkedAt) {
-        model.checkingUpdates_ = checking;
-        model.updatesFailed_ = failed;
-        model.updatesCheckedAt_ = checkedAt;
-        emit model.checkingUpdatesChanged();
-        emit model.updatesFailedChanged();
-        emit model.updatesCheckedAtChanged();
+        model.publish(model.checkingUpdates_, checking, &PorvalisModel::checkingUpdatesChanged);
+        model.publish(model.updatesFailed_, failed, &PorvalisModel::updatesFailedChanged);
+        model.publish(model.updatesCheckedAt_, checkedAt, &PorvalisModel::updatesCheckedAtChanged);
     }
     // Only between loads: the load under way has the loader to itself.
     static CatalogLoader& loader(PorvalisModel& model) { return *model.loader_; }
@@ -75,7 +72,7 @@ struct ModelAccess {
     }
     static bool shotsRunning(const PorvalisModel& model) { return model.shotsRunning_; }
     static void setBatch(PorvalisModel& model, std::vector<std::string> ids) {
-        model.batch_ = std::move(ids);
+        model.publish(model.batch_, std::move(ids), &PorvalisModel::batchChanged);
     }
     // The Installer's report as it reaches the main thread.
     static void jobChanged(PorvalisModel& model, const std::string& id, const JobState& state) {

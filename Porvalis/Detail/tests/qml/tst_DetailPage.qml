@@ -83,6 +83,43 @@ TestCase {
         DesktopLook.darkOverride = undefined
     }
 
+    // The main control's title as the page shows it now, "" when it shows none.
+    function mainControlTitle(page) {
+        const control = named(page, "detailMainControl")
+        return control.visible && control.button ? control.button.text : ""
+    }
+
+    function test_theMainControlShowsFromTheFirstFrameAndOnEveryVisit_data() {
+        return [
+            {tag: "not installed", installed: "", update: "", title: "Install"},
+            {tag: "installed", installed: "2.0", update: "", title: "Open"},
+            {tag: "update ready", installed: "1.4", update: "2.0", title: "Update"},
+        ]
+    }
+
+    function test_theMainControlShowsFromTheFirstFrameAndOnEveryVisit(data) {
+        const model = world.makeModel()
+        if (data.installed !== "") world.install(tally, data.installed)
+        if (data.update !== "") world.setUpdate(tally, data.update)
+        // Each visit makes the page anew, as the main view's loader does, with the model and the
+        // id bound as they are there.
+        for (const visit of ["first visit", "return"]) {
+            model.detail = tally
+            const page = createTemporaryObject(pageComponent, testCase, {model: model, appId: tally})
+            compare(mainControlTitle(page), data.title, visit + ", as made")
+            waitForRendering(page)
+            compare(mainControlTitle(page), data.title, visit + ", drawn")
+            model.detail = ""
+            page.destroy()
+        }
+        // A page kept while it moves to another app and back.
+        const kept = showPage(tally, model)
+        kept.appId = solo
+        compare(mainControlTitle(kept), "Install")
+        kept.appId = tally
+        compare(mainControlTitle(kept), data.title)
+    }
+
     function test_switchingTheLookSwapsEveryScreenshotVariant() {
         DesktopLook.darkOverride = false
         const page = showPage(tally)
@@ -277,7 +314,7 @@ TestCase {
         const lines = findChildren(page, "otherCopy")
         compare(lines.length, 1)
         const reveal = named(lines[0], "revealOtherCopy")
-        compare(reveal.Accessible.name, "Show That Copy in Finder")
+        compare(reveal.Accessible.name, "Show That Copy in Folder")
         world.clearRecorded()
         clickOnPage(page, reveal)
         compare(world.recorded(), ["mac.reveal file://" + other])

@@ -183,6 +183,40 @@ TestCase {
         compare(view.model.focusedCard, "")
     }
 
+    function test_theDetailPagesControlAndTheBarFollowEachVisit() {
+        const view = make()
+        world.installFirst(1)
+        const barButton = findChild(view, "barButton")
+        verify(barButton.visible)
+        compare(barButton.text, "Install All")
+        for (const visit of [[first, "Open"], [second, "Install"], [first, "Open"]]) {
+            tryCompare(tile(view, visit[0]), "opacity", 1)
+            mouseClick(findChild(tile(view, visit[0]), "tileName"))
+            compare(view.model.detail, visit[0])
+            const page = findChild(view, "detailPage").item
+            const control = findChild(page, "detailMainControl")
+            verify(control.visible, visit[0])
+            compare(control.button.text, visit[1], visit[0])
+            verify(!barButton.visible, "the grid's button stays on the grid")
+            mouseClick(findChild(view, "back"))
+            compare(view.model.detail, "")
+            verify(barButton.visible)
+            tryVerify(() => !findChild(view, "pageSwitch").running)
+        }
+    }
+
+    function test_theBarsLineFollowsTheFilter() {
+        const view = make()
+        const line = findChild(view, "barLine")
+        const onAll = line.text
+        verify(onAll.indexOf("Installing them all") >= 0, onAll)
+        view.model.filter = "updates"
+        verify(line.text !== onAll)
+        verify(!findChild(view, "barButton").visible)
+        view.model.filter = "all"
+        compare(line.text, onAll)
+    }
+
     function test_noBannerOnTheDetailPage() {
         const view = make()
         world.addOtherCopy("Old")
