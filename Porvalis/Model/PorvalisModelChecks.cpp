@@ -47,11 +47,13 @@ void PorvalisModel::probeNext(std::shared_ptr<Check> check) {
 }
 
 void PorvalisModel::checkEnded(const Check& check) {
-    publish(checkingUpdates_, --checksRunning_ > 0, &PorvalisModel::checkingUpdatesChanged);
+    // The end is announced last, so that whoever waits for it reads the cards and the failure
+    // this check left.
+    rebuildCards();
     publish(updatesFailed_, check.offline, &PorvalisModel::updatesFailedChanged);
     publish(updatesCheckedAt_, std::optional(runtime_.scheduler->now()),
             &PorvalisModel::updatesCheckedAtChanged);
-    rebuildCards();
+    publish(checkingUpdates_, --checksRunning_ > 0, &PorvalisModel::checkingUpdatesChanged);
 
     // Each version of an app is announced once, recorded before the notification whatever
     // becomes of it.

@@ -95,12 +95,15 @@ namespace porvalis {
 namespace {
 
 TEST_F(AppIntentsTest, OpenAnswersFromTheLastScanWithoutScanningAgain) {
-    install(alpha);
     model = makeModel();
     model->rescan();
-    const auto asked = runningAsked();
-    EXPECT_EQ(std::get<std::string>(intents.openApp(alpha)), "alpha");
-    EXPECT_EQ(runningAsked(), asked) << "the installed copies were looked for again";
+    // A copy put there since is seen by the next scan, not by the action.
+    install(beta);
+    const Failure notInstalled{Failure::Kind::notInstalled,
+                               "beta isn't installed yet. Install it in Porvalis first."};
+    EXPECT_EQ(intents.openApp(beta), (AppIntents::Result<std::string>{notInstalled}));
+    model->rescan();
+    EXPECT_EQ(intents.openApp(beta), (AppIntents::Result<std::string>{"beta"}));
 }
 
 TEST_F(AppIntentsTest, AnUnknownIdIsQuotedUpToALength) {
