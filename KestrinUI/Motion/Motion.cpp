@@ -2,15 +2,11 @@
 
 #include <QPointF>
 
+#include "KestrinKit/Variants/Overloaded.h"
 #include "KestrinUI/Motion/SpringCurve.h"
 
 namespace kestrin::ui::Motion {
 namespace {
-
-template <class... Cases>
-struct Overloaded : Cases... {
-    using Cases::operator()...;
-};
 
 QEasingCurve bezier(float x1, float y1, float x2, float y2) {
     QEasingCurve curve(QEasingCurve::BezierSpline);

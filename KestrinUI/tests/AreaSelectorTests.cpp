@@ -32,6 +32,8 @@ TEST(AreaSelector, AClickAnswersNothingAtOnceAndLateEventsChangeNothing) {
     ASSERT_EQ(selector.overlays().size(), static_cast<std::size_t>(QGuiApplication::screens().size()));
     selector.begin({100, 100});
     selector.end({100, 100});
+    EXPECT_TRUE(answers.got.empty()) << "not while the event that ended the pick is delivered";
+    QCoreApplication::sendPostedEvents(&selector, QEvent::MetaCall);
     EXPECT_EQ(answers.got, (std::vector<std::optional<QRectF>>{std::nullopt})) << "no wait without a result";
     EXPECT_TRUE(selector.overlays().empty());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
@@ -52,6 +54,7 @@ TEST(AreaSelector, ASecondPickAnswersNothingAndTheFirstGoesOn) {
     EXPECT_EQ(second.got, (std::vector<std::optional<QRectF>>{std::nullopt}));
     EXPECT_TRUE(selector.picking());
     selector.cancel();
+    QCoreApplication::sendPostedEvents(&selector, QEvent::MetaCall);
     EXPECT_EQ(first.got, (std::vector<std::optional<QRectF>>{std::nullopt}));
 }
 
@@ -92,6 +95,7 @@ TEST(AreaSelector, EscapeAndRightClickCancel) {
         } else {
             QTest::mouseClick(overlay, Qt::RightButton, {}, {50, 50});
         }
+        QCoreApplication::sendPostedEvents(&selector, QEvent::MetaCall);
         EXPECT_EQ(answers.got, (std::vector<std::optional<QRectF>>{std::nullopt}));
     }
 }

@@ -118,10 +118,6 @@ void AppDelegate::mainWindowShown() {
     model.setQuitWhenIdle(false);
 }
 
-void AppDelegate::mainCapableWindowShown() {
-    model().setQuitWhenIdle(false);
-}
-
 void AppDelegate::windowBecameKey() {
     auto& model = this->model();
     model.windowBecameKey(scheduler_->now());

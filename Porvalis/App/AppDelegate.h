@@ -109,9 +109,8 @@ public:
     void presentMainWindow();
 
     // The main window was shown with fresh content: loads the catalog and withdraws a waiting quit.
+    // Only this and reopening withdraw it: showing the settings window leaves it waiting.
     void mainWindowShown();
-    // Any main-capable window shown withdraws a waiting quit.
-    void mainCapableWindowShown();
     // A window of the program got the focus.
     void windowBecameKey();
     // A window was closed or got the focus: the taskbar rule in a later turn.

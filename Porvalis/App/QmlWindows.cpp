@@ -62,7 +62,6 @@ void QmlWindows::openSettings() {
     window->setObjectName(QStringLiteral("settings"));
     if (commands_) MenuShortcuts::attach(*window, engine_, *commands_);
     watch(*window);
-    emit mainCapableShown();
     emit windowsChanged();
 }
 
@@ -121,7 +120,6 @@ void QmlWindows::openMain() {
 
 void QmlWindows::watch(QWindow& window) {
     connect(&window, &QWindow::visibleChanged, this, [this](bool visible) {
-        if (visible) emit mainCapableShown();
         emit windowsChanged();
         if (!visible && !anyMainCapable([](const QWindow& other) { return other.isVisible(); }))
             emit lastWindowClosed();

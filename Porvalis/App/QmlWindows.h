@@ -47,8 +47,6 @@ public:
 signals:
     // The main window was shown with fresh content.
     void mainShown();
-    // A main-capable window was shown.
-    void mainCapableShown();
     // A window of the program got the focus.
     void windowBecameKey();
     // A window closed or got the focus.

@@ -374,9 +374,9 @@ std::optional<std::string> PorvalisCatalog::bundledData() {
 }
 
 PorvalisCatalog PorvalisCatalog::bundled() {
-    const auto file = coreBundle().resource("porvalis-catalog.json");
-    if (!file) throw CatalogError(CatalogError::Code::fileReadCorrupt, "porvalis-catalog.json is missing");
-    auto decoded = decode(platform::readFile(*file));
+    const auto data = bundledData();
+    if (!data) throw CatalogError(CatalogError::Code::fileReadCorrupt, "porvalis-catalog.json is missing");
+    auto decoded = decode(*data);
     if (auto* catalog = std::get_if<PorvalisCatalog>(&decoded.value)) return std::move(*catalog);
     throw CatalogError(CatalogError::Code::fileReadCorrupt, "porvalis-catalog.json needs a newer hub");
 }

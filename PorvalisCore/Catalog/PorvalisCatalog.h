@@ -125,8 +125,9 @@ struct PorvalisCatalog {
     static std::optional<platform::Url> siteURL(const std::optional<platform::Url>& url);
 
     // The catalog shipped in the module's resources. Throws CatalogError fileReadCorrupt when it
-    // is missing or too new; read and decode errors pass through.
+    // is missing, unreadable or too new; decode errors pass through.
     static PorvalisCatalog bundled();
+    // The shipped catalog's bytes; none when the resource is missing or unreadable.
     static std::optional<std::string> bundledData();
 
     // The rows as a box-apps list document.

@@ -1,4 +1,4 @@
-#include "PorvalisCore/Publishing/Listing.h"
+#include "PorvalisCore/Publishing/ListingShots.h"
 
 #include <algorithm>
 #include <functional>
@@ -7,6 +7,7 @@
 
 #include "Platform/Url/Url.h"
 #include "PorvalisCore/Catalog/MakerSite.h"
+#include "PorvalisCore/Publishing/Listing.h"
 #include "PorvalisCore/Publishing/ListingReads.h"
 
 namespace fs = std::filesystem;

@@ -16,11 +16,9 @@
 #include "Platform/Files/FileDescriptor.h"
 #include "Platform/Files/Rename.h"
 #include "Platform/Files/XdgFolders.h"
-#include "Platform/Http/HttpSession.h"
 #include "Platform/Text/Uuid.h"
+#include "PorvalisCore/Catalog/CatalogLoader.h"
 #include "PorvalisCore/Catalog/MakerSite.h"
-#include "PorvalisCore/Catalog/Net.h"
-#include "PorvalisCore/Catalog/SiteRedirects.h"
 
 namespace porvalis {
 namespace fs = std::filesystem;
@@ -202,15 +200,7 @@ void ShotStore::refresh(const std::vector<PorvalisCatalog::Row>& rows, std::stop
 }
 
 ShotStore ShotStore::live(const std::string& bundleID, std::function<bool()> allowed) {
-    return {platform::xdgCacheHome() / bundleID / "shots", &ShotStore::download, std::move(allowed)};
-}
-
-std::string ShotStore::download(const platform::Url& url, std::stop_token stop) {
-    SiteRedirects guard;
-    platform::HttpSession::Request request;
-    request.stop = std::move(stop);
-    guard.attach(request);
-    return Net::session().get(url, request).body;
+    return {platform::xdgCacheHome() / bundleID / "shots", &CatalogLoader::fetchCatalog, std::move(allowed)};
 }
 
 }  // namespace porvalis

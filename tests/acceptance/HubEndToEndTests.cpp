@@ -114,9 +114,11 @@ protected:
 
         ASSERT_TRUE(notifications.registered());
         ASSERT_TRUE(tray.registered());
+        // Without a display name the windows are titled with the bundle's name, as the header is.
         hub.setInfo(
             {{"KSCatalogURL", support::TestSite::url(support::AppShelf::catalogPath()).absoluteString()},
-             {"KSSiteURL", support::TestSite::url("/").absoluteString()}});
+             {"KSSiteURL", support::TestSite::url("/").absoluteString()},
+             {"CFBundleDisplayName", ""}});
         hub.setAnchors(signing.anchors());
         process.emplace(hub.executable(), work.path() / "hub.log", readable());
         const auto found = waitForWindow(process->pid(), "Porvalis");

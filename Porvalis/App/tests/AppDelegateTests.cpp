@@ -130,12 +130,8 @@ TEST_F(AppDelegateTest, TurningTheTrayItemOffBringsTheWindowOnlyWhenNoneIsOpen) 
     EXPECT_THAT(windows.asked, ElementsAre("open", "activate")) << "an unchanged false counts too";
 }
 
-TEST_F(AppDelegateTest, ShowingAMainCapableWindowWithdrawsAWaitingQuit) {
+TEST_F(AppDelegateTest, ShowingTheMainWindowWithdrawsAWaitingQuit) {
     auto delegate = makeDelegate(false);
-    delegate->model().setQuitWhenIdle(true);
-    delegate->mainCapableWindowShown();
-    EXPECT_FALSE(delegate->model().quitWhenIdle());
-
     delegate->model().setQuitWhenIdle(true);
     delegate->mainWindowShown();
     EXPECT_FALSE(delegate->model().quitWhenIdle());
@@ -268,7 +264,7 @@ TEST_F(AppDelegateTest, ShowingAWindowOrTheTrayItemBeforeTheJobsEndKeepsTheProgr
         std::function<void(AppDelegate&)> then;
     } cases[] = {
         {"reopened", [](AppDelegate& delegate) { delegate.reopen(); }},
-        {"settings shown", [](AppDelegate& delegate) { delegate.mainCapableWindowShown(); }},
+        {"main window shown", [](AppDelegate& delegate) { delegate.mainWindowShown(); }},
         {"tray item on", [](AppDelegate& delegate) { delegate.model().setShowInMenuBar(true); }},
     };
     for (const auto& c : cases) {

@@ -103,6 +103,7 @@ TestCase {
         world.setCheckState(data.checking, data.failed, -1)
         const s = stage(emptyComponent, { model: model })
         const notice = findChild(s.view, "notice")
+        compare(notice.width, test.width, "the notice takes the whole width offered")
         compare(findChild(notice, "title").text, data.title)
         const action = findChild(notice, "action")
         compare(action.visible, data.button !== "")

@@ -181,6 +181,8 @@ TestCase {
         compare(findChild(view, "productName").textFormat, Text.PlainText)
         world.installFirst(2)
         tryCompare(findChild(view, "headerLine"), "text", "2 installed.")
+        // Under the window manager's title bar: no room kept for window buttons before the mark.
+        compare(findChild(view, "headerMark").mapToItem(view, 0, 0).x, 24)
     }
 
     function test_moreIsAbsentWithoutACopyAndRevealsOnlyTheManagedCopy() {
