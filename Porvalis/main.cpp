@@ -137,7 +137,7 @@ int main(int argc, char* argv[]) {
     porvalis::IntentsBus intents(bundleId,
                                  porvalis::AppIntents([&] { return launched ? &shell.model() : nullptr; }),
                                  [&] { shell.reopen(); });
-    bus.registerVirtualObject(QStringLiteral("/"), &intents);
+    intents.registerOn(bus);
 
     shell.launch();
     launched = true;

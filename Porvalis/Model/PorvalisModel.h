@@ -514,7 +514,9 @@ private:
     // The last catalog fetch failed: a check meanwhile cannot say that everything is up to date.
     bool catalogFetchFailed_ = false;
     std::optional<std::string> feedNewer_;
+    // True while any check runs: checks are not serialised, and the first to end is not the last.
     bool checkingUpdates_ = false;
+    int checksRunning_ = 0;
     std::optional<std::chrono::system_clock::time_point> updatesCheckedAt_;
     bool updatesFailed_ = false;
     bool quitWhenIdle_ = false;

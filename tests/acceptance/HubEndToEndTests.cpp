@@ -9,13 +9,13 @@
 #include "PorvalisCore/Installed/InstallRoot.h"
 #include "PorvalisCore/Installer/CodeCheck.h"
 #include "tests/acceptance/AccessibilityTree.h"
-#include "tests/acceptance/AppShelf.h"
 #include "tests/acceptance/Desktop.h"
 #include "tests/acceptance/FakeNotificationServer.h"
 #include "tests/acceptance/FakeTrayHost.h"
-#include "tests/acceptance/HubBundle.h"
 #include "tests/acceptance/HubProcess.h"
+#include "tests/support/AppShelf.h"
 #include "tests/support/Files.h"
+#include "tests/support/HubBundle.h"
 #include "tests/support/SparkleSamples.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestSigning.h"
@@ -115,9 +115,10 @@ protected:
         ASSERT_TRUE(notifications.registered());
         ASSERT_TRUE(tray.registered());
         // Without a display name the windows are titled with the bundle's name, as the header is.
-        hub.setInfo({{"KSCatalogURL", support::TestSite::url(AppShelf::catalogPath()).absoluteString()},
-                     {"KSSiteURL", support::TestSite::url("/").absoluteString()},
-                     {"CFBundleDisplayName", ""}});
+        hub.setInfo(
+            {{"KSCatalogURL", support::TestSite::url(support::AppShelf::catalogPath()).absoluteString()},
+             {"KSSiteURL", support::TestSite::url("/").absoluteString()},
+             {"CFBundleDisplayName", ""}});
         hub.setAnchors(signing.anchors());
         prepare();
         process.emplace(hub.executable(), work.path() / "hub.log", readable());
@@ -212,14 +213,14 @@ protected:
     support::TestSite site;
     const support::TempDir work;
     support::TestSigning signing{work.path() / "signing", std::string(build::teamIdentifier)};
-    AppShelf shelf{site, work.path() / "published"};
+    support::AppShelf shelf{site, work.path() / "published"};
     fs::path root;
     bool madeSystemFolder = false;
     fs::path trash;
     fs::path alphaOne, alphaNew;
     porvalis::test::FakeNotificationServer notifications;
     FakeTrayHost tray;
-    HubBundle hub{PORVALIS_APP_DIR, work.path() / "hub", site};
+    support::HubBundle hub{PORVALIS_APP_DIR, work.path() / "hub", site};
     std::optional<HubProcess> process;
     std::string window;
     AccessibilityTree tree;
