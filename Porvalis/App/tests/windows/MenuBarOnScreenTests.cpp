@@ -41,6 +41,23 @@ QObject* menuTitled(QObject* bar, const QString& title) {
     return nullptr;
 }
 
+// Grabs the window in the light and then the dark look, saving `crop` of each as <name>-light.png
+// and <name>-dark.png where PORVALIS_SCREENSHOTS names a folder.
+void saveLooks(QQuickWindow& window, const QString& name, const QRect& crop) {
+    const auto folder = qEnvironmentVariable("PORVALIS_SCREENSHOTS");
+    for (const bool dark : {false, true}) {
+        kestrin::ui::DesktopLook::instance()->setDarkOverride(dark);
+        QTest::qWait(100);
+        const auto image = window.grabWindow();
+        ASSERT_FALSE(image.isNull());
+        if (folder.isEmpty()) continue;
+        QDir().mkpath(folder);
+        image.copy(crop.isNull() ? image.rect() : crop)
+            .save(folder + "/" + name + (dark ? "-dark.png" : "-light.png"));
+    }
+    kestrin::ui::DesktopLook::instance()->setDarkOverride({});
+}
+
 void click(QQuickWindow& window, QQuickItem& item) {
     const auto centre = item.mapToScene(QPointF(item.width() / 2, item.height() / 2)).toPoint();
     QTest::mouseClick(&window, Qt::LeftButton, {}, centre);
@@ -67,43 +84,25 @@ TEST_F(MenuBarOnScreen, TheFileMenuDropsWithItsEntries) {
     const QStringList titles{"Porvalis", "File", "Edit", "View", "Window", "Help"};
     ASSERT_EQ(bar->property("count").toInt(), titles.size());
     // The kit's own tests open every menu; here the File menu, with the hub's entries.
-    for (const int i : {1}) {
-        SCOPED_TRACE(titles[i].toStdString());
-        auto* title = itemAt(bar, i);
-        ASSERT_NE(title, nullptr);
-        click(*main, *title);
-        auto* menu = menuTitled(bar, titles[i]);
-        ASSERT_NE(menu, nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 3000));
-        int shown = 0;
-        for (int j = 0; j < menu->property("count").toInt(); ++j) {
-            auto* entry = itemAt(menu, j);
-            if (!entry || !entry->isVisible() || entry->height() <= 1) continue;
-            const auto place = entry->mapToScene(QPointF(0, 0));
-            EXPECT_GE(place.y(), bar->height() - 1);
-            EXPECT_LE(place.y() + entry->height(), main->height());
-            ++shown;
-        }
-        EXPECT_GT(shown, 0);
-
-        if (titles[i] == "File") {
-            const auto folder = qEnvironmentVariable("PORVALIS_SCREENSHOTS");
-            for (const bool dark : {false, true}) {
-                kestrin::ui::DesktopLook::instance()->setDarkOverride(dark);
-                QTest::qWait(100);
-                const auto image = main->grabWindow();
-                ASSERT_FALSE(image.isNull());
-                if (!folder.isEmpty()) {
-                    QDir().mkpath(folder);
-                    image.copy(0, 0, 520, 300)
-                        .save(folder + (dark ? "/menu-file-dark.png" : "/menu-file-light.png"));
-                }
-            }
-            kestrin::ui::DesktopLook::instance()->setDarkOverride({});
-        }
-        QMetaObject::invokeMethod(menu, "close");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, 3000));
+    auto* title = itemAt(bar, 1);
+    ASSERT_NE(title, nullptr);
+    click(*main, *title);
+    auto* menu = menuTitled(bar, "File");
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 3000));
+    int shown = 0;
+    for (int j = 0; j < menu->property("count").toInt(); ++j) {
+        auto* entry = itemAt(menu, j);
+        if (!entry || !entry->isVisible() || entry->height() <= 1) continue;
+        const auto place = entry->mapToScene(QPointF(0, 0));
+        EXPECT_GE(place.y(), bar->height() - 1);
+        EXPECT_LE(place.y() + entry->height(), main->height());
+        ++shown;
     }
+    EXPECT_GT(shown, 0);
+    saveLooks(*main, "menu-file", QRect(0, 0, 520, 300));
+    QMetaObject::invokeMethod(menu, "close");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, 3000));
 }
 
 // A link the live calls could not open is told in the main window, over its content.
@@ -123,17 +122,7 @@ TEST_F(MenuBarOnScreen, TheMainWindowTellsWhenNothingOpenedALink) {
     EXPECT_TRUE(notice->isVisible());
     const auto bottom = notice->mapToScene(QPointF(0, notice->height())).y();
     EXPECT_LE(bottom, main->height());
-    const auto folder = qEnvironmentVariable("PORVALIS_SCREENSHOTS");
-    for (const bool dark : {false, true}) {
-        kestrin::ui::DesktopLook::instance()->setDarkOverride(dark);
-        QTest::qWait(100);
-        const auto image = main->grabWindow();
-        ASSERT_FALSE(image.isNull());
-        if (!folder.isEmpty()) {
-            QDir().mkpath(folder);
-            image.save(folder + (dark ? "/open-notice-dark.png" : "/open-notice-light.png"));
-        }
-    }
+    saveLooks(*main, "open-notice", {});
     kestrin::ui::OpenNotices::instance().dismiss();
     EXPECT_FALSE(notice->isVisible());
 }
