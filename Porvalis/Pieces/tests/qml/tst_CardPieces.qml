@@ -36,6 +36,19 @@ TestCase {
         compare(current.lineCount, 1)
     }
 
+    function test_theFirstTextShowsAtOnceAndAChangeCrossFades() {
+        const line = createTemporaryObject(lineComponent, testCase, {text: ""})
+        line.Environment.reduceMotionOverride = false
+        const current = findNamed(line, "fadingTextCurrent")
+        line.text = "No apps installed yet."
+        compare(current.text, "No apps installed yet.")
+        compare(current.opacity, 1)
+        line.text = "1 installed."
+        compare(current.text, "1 installed.")
+        verify(current.opacity < 1, "the new text fades in")
+        tryCompare(current, "opacity", 1)
+    }
+
     function findNamed(item, name) {
         if (item.objectName === name) return item
         for (let i = 0; i < item.children.length; ++i) {
