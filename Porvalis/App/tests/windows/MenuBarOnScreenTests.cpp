@@ -8,6 +8,7 @@
 #include <QTest>
 #include <map>
 #include <optional>
+#include <string>
 
 #include "KestrinUI/Environment/DesktopLook.h"
 #include "KestrinUI/Services/OpenNotices.h"
@@ -93,19 +94,20 @@ TEST_F(MenuBarOnScreen, TheFirstFrameShowsTheCards) {
     auto* main = windows.main();
     ASSERT_NE(main, nullptr);
     // Read on the interface thread just before the first frame takes the scene over.
-    std::optional<std::map<QString, qreal>> first;
+    std::optional<std::map<std::string, qreal>> first;
     QObject::connect(main, &QQuickWindow::afterAnimating, main, [&] {
         if (first) return;
         first.emplace();
         for (const auto& id : ids)
             if (const auto* tile = itemNamed(main->contentItem(), "tile-" + id))
-                (*first)[id] = drawnOpacity(*tile);
+                (*first)[id.toStdString()] = drawnOpacity(*tile);
         if (const auto* line = itemNamed(main->contentItem(), "headerLine"))
             if (const auto* text = itemNamed(line, "fadingTextCurrent"))
-                (*first)[text->property("text").toString()] = drawnOpacity(*text);
+                (*first)[text->property("text").toString().toStdString()] = drawnOpacity(*text);
     });
     ASSERT_TRUE(QTest::qWaitFor([&] { return first.has_value(); }, 10000));
-    EXPECT_THAT(*first, testing::UnorderedElementsAre(testing::Pair(ids[0], 1.0), testing::Pair(ids[1], 1.0),
+    EXPECT_THAT(*first, testing::UnorderedElementsAre(testing::Pair(ids[0].toStdString(), 1.0),
+                                                      testing::Pair(ids[1].toStdString(), 1.0),
                                                       testing::Pair("No apps installed yet.", 1.0)));
 }
 
