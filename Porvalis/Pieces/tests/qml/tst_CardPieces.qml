@@ -123,6 +123,18 @@ TestCase {
         compare(findNamed(line, "fadingTextCurrent").color, Ink.primary)
     }
 
+    // The glow's source draws the arc in the ring's accent, also after the accent changes.
+    function test_theGlowFollowsTheAccent() {
+        const ring = createTemporaryObject(ringComponent, testCase, {fraction: 0.5})
+        const source = findNamed(ring, "glowSource")
+        ring.Environment.accent = Accent.forPair("velvik")
+        compare(source.accentTop, ring.Environment.accentTop)
+        compare(source.accentBottom, ring.Environment.accentBottom)
+        ring.Environment.accent = Accent.forPair("torsel")
+        compare(source.accentTop, ring.Environment.accentTop)
+        compare(source.accentBottom, ring.Environment.accentBottom)
+    }
+
     function test_aNewFractionSpringsUnlessMotionIsReduced() {
         const ring = createTemporaryObject(ringComponent, testCase, {fraction: 0.1})
         tryCompare(ring, "shown", 0.1, 3000)
