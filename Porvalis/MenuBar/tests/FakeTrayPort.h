@@ -20,13 +20,17 @@ public:
         visible = on;
         applied.push_back(on);
     }
-    void setIcon(const QIcon& drawn) override { icon = drawn; }
+    void setIcon(const QIcon& drawn) override {
+        icon = drawn;
+        ++iconsSet;
+    }
     void setToolTip(const QString& text) override { toolTip = text; }
     QSystemTrayIcon* item() override { return &anchor; }
 
     bool visible = false;
     std::vector<bool> applied;
     QIcon icon;
+    int iconsSet = 0;
     QString toolTip;
     QSystemTrayIcon anchor;
 
