@@ -24,18 +24,20 @@ AppIntents::Apps appsOf(const PorvalisModel& model, const std::function<bool(con
 
 AppIntents::AppIntents(std::function<PorvalisModel*()> model) : model_(std::move(model)) {}
 
-AppIntents::Result<std::string> AppIntents::openApp(const std::string& id) const {
+void AppIntents::openApp(const std::string& id, std::function<void(Result<std::string>)> done) const {
     auto* model = model_();
-    if (!model) return notReady();
-    model->rescan();
-    const auto card = model->card(id);
-    if (!card) return Failure{Failure::Kind::notInBox, copy::intentNotInBox(id)};
-    const auto& name = card->row.name;
-    const auto view = model->cardView(id);
-    if (!view || !std::holds_alternative<CardView::Control::Open>(view->control.value))
-        return Failure{Failure::Kind::notInstalled, copy::intentNotInstalled(name)};
-    model->open(id);
-    return name;
+    if (!model) return done(notReady());
+    model->rescan([model = QPointer<PorvalisModel>(model), id, done = std::move(done)]() -> void {
+        if (!model) return done(notReady());
+        const auto card = model->card(id);
+        if (!card) return done(Failure{Failure::Kind::notInBox, copy::intentNotInBox(id)});
+        const auto& name = card->row.name;
+        const auto view = model->cardView(id);
+        if (!view || !std::holds_alternative<CardView::Control::Open>(view->control.value))
+            return done(Failure{Failure::Kind::notInstalled, copy::intentNotInstalled(name)});
+        model->open(id);
+        done(name);
+    });
 }
 
 void AppIntents::checkForAppUpdates(std::function<void(Result<std::string>)> done) const {

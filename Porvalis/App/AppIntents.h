@@ -27,9 +27,9 @@ public:
     // `model` answers the live model, or null before launching has finished.
     explicit AppIntents(std::function<PorvalisModel*()> model);
 
-    // Rescans, then opens the app when its card offers Open; answers the app's name. The open's
-    // outcome is not waited for.
-    Result<std::string> openApp(const std::string& id) const;
+    // Rescans, then opens the app when its card offers Open; `done` gets the app's name on the
+    // main thread once the rescan is applied. The open's outcome is not waited for.
+    void openApp(const std::string& id, std::function<void(Result<std::string>)> done) const;
     // A forced catalog load and update check; `done` gets the summary sentence on the main thread.
     void checkForAppUpdates(std::function<void(Result<std::string>)> done) const;
     // The cards among `ids`, in the cards' order; unknown ids are left out.

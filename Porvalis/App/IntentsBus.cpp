@@ -91,10 +91,19 @@ bool IntentsBus::handleMessage(const QDBusMessage& message, const QDBusConnectio
     }
     if (!message.interface().isEmpty() && message.interface() != interface_) return false;
 
+    // The two actions that wait for the model answer later, with the app's name or the summary.
+    const auto later = [message, connection, interface = interface_](AppIntents::Result<std::string> result) {
+        if (const auto* failure = std::get_if<AppIntents::Failure>(&result)) {
+            connection.send(message.createErrorReply(
+                interface + "." + QString::fromStdString(AppIntents::errorName(failure->kind)),
+                QString::fromStdString(failure->message)));
+            return;
+        }
+        connection.send(message.createReply(QString::fromStdString(std::get<std::string>(result))));
+    };
     if (member == QLatin1String("OpenApp") && args.size() == 1) {
-        const auto result = intents_.openApp(args.front().toString().toStdString());
-        connection.send(
-            answer(result, [](const std::string& name) { return QVariant(QString::fromStdString(name)); }));
+        message.setDelayedReply(true);
+        intents_.openApp(args.front().toString().toStdString(), later);
         return true;
     }
     if (member == QLatin1String("Apps") && args.size() == 1) {
@@ -109,16 +118,7 @@ bool IntentsBus::handleMessage(const QDBusMessage& message, const QDBusConnectio
     }
     if (member == QLatin1String("CheckForAppUpdates") && args.empty()) {
         message.setDelayedReply(true);
-        intents_.checkForAppUpdates(
-            [message, connection, interface = interface_](AppIntents::Result<std::string> result) {
-                if (const auto* failure = std::get_if<AppIntents::Failure>(&result)) {
-                    connection.send(message.createErrorReply(
-                        interface + "." + QString::fromStdString(AppIntents::errorName(failure->kind)),
-                        QString::fromStdString(failure->message)));
-                    return;
-                }
-                connection.send(message.createReply(QString::fromStdString(std::get<std::string>(result))));
-            });
+        intents_.checkForAppUpdates(later);
         return true;
     }
     return false;

@@ -15,13 +15,19 @@ void PorvalisModel::update(const std::string& id) {
     const auto copy = installedCopy(id);
     const auto found = card(id);
     if (!copy || !found || !found->isManaged()) return;
-    // The update quits the app: a running one waits for the user's consent.
-    if (system_.isRunning(id, copy->url)) {
-        setConfirm(Confirmation::updateRunning(id));
-        return;
-    }
-    runtime_.scheduler->post([self = QPointer<PorvalisModel>(this), id] {
-        if (self) self->runUpdate(id);
+    // Whether the app runs is a scan of the running processes: off the main thread.
+    runtime_.background([isRunning = system_.isRunning, id, url = copy->url, scheduler = runtime_.scheduler,
+                         self = QPointer<PorvalisModel>(this)] {
+        const bool runs = isRunning(id, url);
+        scheduler->post([self, id, runs] {
+            if (!self) return;
+            // The update quits the app: a running one waits for the user's consent.
+            if (runs) {
+                self->setConfirm(Confirmation::updateRunning(id));
+            } else {
+                self->runUpdate(id);
+            }
+        });
     });
 }
 
@@ -45,13 +51,12 @@ void PorvalisModel::runUpdate(const std::string& id, std::function<void()> done)
     const auto self = QPointer<PorvalisModel>(this);
     updates_->update(
         id, copy->url,
-        [self, id, scheduler = runtime_.scheduler](const UpdateStatus& status) {
-            scheduler->post([self, id, status] {
-                // A report that arrives after the update has ended is stale.
-                if (!self || !self->updating_.contains(id)) return;
-                self->updateState_.insert_or_assign(id, status);
-                self->rebuildCards();
-            });
+        // On the main thread already, and in the steps the updates' tracker allows.
+        [self, id](const UpdateStatus& status) {
+            // A report that arrives after the update has ended is stale.
+            if (!self || !self->updating_.contains(id)) return;
+            self->updateState_.insert_or_assign(id, status);
+            self->rebuildCards();
         },
         [self, id, build = copy->build, name = row->name, done = std::move(done)](UpdateOutcome outcome) {
             if (!self) return;

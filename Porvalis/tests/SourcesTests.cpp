@@ -39,6 +39,7 @@ TEST_F(Sources, ACardPressDoesWhatTheModelFindsThen) {
     QSignalSpy changed(&card, &CardSource::viewChanged);
     const auto app = install(tally);
     model->rescan();
+    settle();
     EXPECT_GE(changed.count(), 1);
     EXPECT_EQ(card.control(true).kind, "open");
     system.clear();

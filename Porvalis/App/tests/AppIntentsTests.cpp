@@ -20,11 +20,20 @@ protected:
     AppIntentsTest() {
         shipped = [] { return test::catalogOf({alpha, beta}); };
     }
+
+    // The answer to OpenApp, once the model's work has run.
+    AppIntents::Result<std::string> openApp(const std::string& id) {
+        std::optional<AppIntents::Result<std::string>> answer;
+        intents.openApp(id, [&](AppIntents::Result<std::string> result) { answer = std::move(result); });
+        settle();
+        EXPECT_TRUE(answer);
+        return answer.value_or(Failure{Failure::Kind::notReady, "no answer"});
+    }
 };
 
 TEST_F(AppIntentsTest, BeforeLaunchingHasFinishedEveryActionIsNotReady) {
     const Failure notReady{Failure::Kind::notReady, "Porvalis isn't ready yet. Open it, then try again."};
-    EXPECT_EQ(std::get<Failure>(intents.openApp(alpha)), notReady);
+    EXPECT_EQ(std::get<Failure>(openApp(alpha)), notReady);
     EXPECT_EQ(std::get<Failure>(intents.suggestedApps()), notReady);
     EXPECT_EQ(std::get<Failure>(intents.apps({alpha})), notReady);
     std::optional<AppIntents::Result<std::string>> checked;
@@ -38,19 +47,19 @@ TEST_F(AppIntentsTest, OpenOnlyAnInstalledIdleAppOfTheBox) {
     install(alpha);
     model = makeModel();
     system.clear();
-    EXPECT_EQ(std::get<std::string>(intents.openApp(alpha)), "alpha");
+    EXPECT_EQ(std::get<std::string>(openApp(alpha)), "alpha");
     settle();
     EXPECT_THAT(system.recorded(), ::testing::Contains(::testing::StartsWith("openApp")));
 
     EXPECT_EQ(
-        std::get<Failure>(intents.openApp(beta)),
+        std::get<Failure>(openApp(beta)),
         (Failure{Failure::Kind::notInstalled, "beta isn't installed yet. Install it in Porvalis first."}));
-    EXPECT_EQ(std::get<Failure>(intents.openApp("com.quellmark.kestrin.gone")),
+    EXPECT_EQ(std::get<Failure>(openApp("com.quellmark.kestrin.gone")),
               (Failure{Failure::Kind::notInBox, "com.quellmark.kestrin.gone isn't an app of the box."}));
 
     ModelAccess::setUpdate(*model, alpha, UpdateStatus::available("2.0"));
     model->rebuildCards();
-    EXPECT_EQ(std::get<Failure>(intents.openApp(alpha)).kind, Failure::Kind::notInstalled)
+    EXPECT_EQ(std::get<Failure>(openApp(alpha)).kind, Failure::Kind::notInstalled)
         << "a card offering Update";
 }
 

@@ -90,6 +90,7 @@ TEST_F(StatusControllerTest, TheMenuReadsTheModelWithTheAppsAccent) {
 TEST_F(StatusControllerTest, TheBadgeFollowsReadyUpdates) {
     install("com.quellmark.kestrin.shipped");
     model_->rescan();
+    settle();
     const auto controller = makeController();
     const auto name = QString::fromStdString(model_->context().product().name);
     EXPECT_EQ(port_->toolTip, name);
@@ -106,9 +107,32 @@ TEST_F(StatusControllerTest, TheBadgeFollowsReadyUpdates) {
     EXPECT_EQ(port_->toolTip, name);
 }
 
+TEST_F(StatusControllerTest, CardChangesThatKeepTheBadgeLeaveTheIconAlone) {
+    const std::string id = "com.quellmark.kestrin.shipped";
+    install(id);
+    model_->rescan();
+    settle();
+    const auto controller = makeController();
+    EXPECT_EQ(port_->iconsSet, 1);
+    // A download's progress rebuilds the cards at every step.
+    for (const double fraction : {0.1, 0.2, 0.3}) {
+        ModelAccess::setUpdate(*model_, id, UpdateStatus::downloading(fraction));
+        model_->rebuildCards();
+    }
+    EXPECT_EQ(port_->iconsSet, 1);
+
+    ModelAccess::setUpdate(*model_, id, UpdateStatus::available("2.0"));
+    model_->rebuildCards();
+    EXPECT_EQ(port_->iconsSet, 2) << "the badge came";
+    kestrin::ui::DesktopLook::instance()->setDarkOverride(!kestrin::ui::DesktopLook::instance()->dark());
+    EXPECT_EQ(port_->iconsSet, 3) << "the ink flipped";
+    kestrin::ui::DesktopLook::instance()->setDarkOverride({});
+}
+
 TEST_F(StatusControllerTest, TheMarkIsDrawnInTheLooksInkAndAgainWhenItFlips) {
     install("com.quellmark.kestrin.shipped");
     model_->rescan();
+    settle();
     ModelAccess::setUpdate(*model_, "com.quellmark.kestrin.shipped", UpdateStatus::available("2.0"));
     model_->rebuildCards();
     auto* look = kestrin::ui::DesktopLook::instance();

@@ -83,6 +83,7 @@ TEST_F(Cards, AnInstallFailureShowsFromTheJobUntilACopyIsThere) {
 
     install(tally);
     model->rescan();
+    settle();
     EXPECT_EQ(model->card(tally)->failure, std::nullopt);
     EXPECT_EQ(model->cardView("com.quellmark.kestrin.missing"), std::nullopt);
 }
@@ -93,6 +94,7 @@ TEST_F(Cards, TheBadgeCountsUnfinishedWorkWhileBusyElseTheUpdates) {
     install(lumen);
     const auto model = makeModel();
     model->rescan();
+    settle();
     EXPECT_FALSE(model->isBusy());
     EXPECT_EQ(model->badgeText(), std::nullopt);
 

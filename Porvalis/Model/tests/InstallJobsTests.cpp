@@ -193,6 +193,7 @@ TEST_F(InstallJobs, TryingAnUpdateAgainUpdatesWithoutAsking) {
     install(alpha);
     const auto model = makeModel();
     model->rescan();
+    settle();
     ModelAccess::setFailure(*model, alpha, Failure::update());
     model->tryAgain(alpha);
     scheduler->runPosted();
@@ -207,6 +208,7 @@ TEST_F(InstallJobs, AnotherUpdatersFailureClearsAfterThirtySecondsOnlyWhileItSta
     install(beta);
     const auto model = makeModel();
     model->rescan();
+    settle();
     for (const auto* id : {alpha, beta}) {
         model->runUpdate(id);
         scripted->finishUpdate(UpdateOutcome::alreadyUpdating);

@@ -73,6 +73,7 @@ TEST_F(UpdateChecks, TheLoadChecksHourlyUnlessForced) {
 TEST_F(UpdateChecks, AKeyWindowChecksAfterFifteenMinutes) {
     const auto model = makeModel();
     model->rescan();
+    settle();
     model->checkUpdates(true);
     finishCheck();
     const auto started = scheduler->now();
