@@ -55,25 +55,10 @@ std::int64_t buildNumber(const std::string& text) {
 }  // namespace
 
 void PorvalisModel::rescan(std::function<void()> done) {
-    auto& pending = rescanPending_ ? *rescanPending_ : rescanPending_.emplace();
-    if (done) pending.push_back(std::move(done));
-    if (!rescanning_) startRescan();
-}
-
-void PorvalisModel::startRescan() {
-    auto done = std::move(*rescanPending_);
-    rescanPending_.reset();
-    rescanning_ = true;
     std::vector<std::string> ids;
     for (const auto& row : catalog_.apps) ids.push_back(row.id);
-    runtime_.background([setup = setup_, ids = std::move(ids), isRunning = system_.isRunning,
-                         scheduler = runtime_.scheduler, self = QPointer<PorvalisModel>(this),
-                         done = std::move(done)]() mutable {
-        auto found = scan(setup, ids, isRunning);
-        scheduler->post([self, found = std::move(found), done = std::move(done)]() mutable {
-            if (self) self->rescanEnded(std::move(found), std::move(done));
-        });
-    });
+    rescanEnded(scan(setup_, ids, system_.isRunning));
+    if (done) done();
 }
 
 PorvalisModel::Scan PorvalisModel::scan(const Setup& setup, const std::vector<std::string>& ids,
@@ -93,8 +78,7 @@ PorvalisModel::Scan PorvalisModel::scan(const Setup& setup, const std::vector<st
     return found;
 }
 
-void PorvalisModel::rescanEnded(Scan found, std::vector<std::function<void()>> done) {
-    rescanning_ = false;
+void PorvalisModel::rescanEnded(Scan found) {
     openOnly_.clear();
     updates_->setRefused(openOnly_);
     publish(copies_, std::move(found.copies), &PorvalisModel::copiesChanged);
@@ -122,8 +106,6 @@ void PorvalisModel::rescanEnded(Scan found, std::vector<std::function<void()>> d
     publish(otherCopies_, std::move(found.otherCopies), &PorvalisModel::otherCopiesChanged);
     rebuildCards();
     writeAutoUpdatePreferences();
-    if (rescanPending_) startRescan();
-    for (const auto& each : done) each();
 }
 
 void PorvalisModel::rebuildCards() {

@@ -15,19 +15,13 @@ void PorvalisModel::update(const std::string& id) {
     const auto copy = installedCopy(id);
     const auto found = card(id);
     if (!copy || !found || !found->isManaged()) return;
-    // Whether the app runs is a scan of the running processes: off the main thread.
-    runtime_.background([isRunning = system_.isRunning, id, url = copy->url, scheduler = runtime_.scheduler,
-                         self = QPointer<PorvalisModel>(this)] {
-        const bool runs = isRunning(id, url);
-        scheduler->post([self, id, runs] {
-            if (!self) return;
-            // The update quits the app: a running one waits for the user's consent.
-            if (runs) {
-                self->setConfirm(Confirmation::updateRunning(id));
-            } else {
-                self->runUpdate(id);
-            }
-        });
+    // The update quits the app: a running one waits for the user's consent.
+    if (system_.isRunning(id, copy->url)) {
+        setConfirm(Confirmation::updateRunning(id));
+        return;
+    }
+    runtime_.scheduler->post([self = QPointer<PorvalisModel>(this), id] {
+        if (self) self->runUpdate(id);
     });
 }
 

@@ -50,7 +50,6 @@ TEST_F(AppUpdates, TheHubGoesToTheSelfUpdaterAndARunningAppAsksFirst) {
 
     runs(beta);
     model->update(beta);
-    EXPECT_EQ(runningAsked(), 0u) << "the running processes are not scanned on the main thread";
     settle();
     EXPECT_EQ(model->confirm(), PorvalisModel::Confirmation::updateRunning(beta));
     EXPECT_EQ(model->confirm()->id(), std::string("update-") + beta);
