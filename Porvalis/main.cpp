@@ -9,6 +9,8 @@
 #include <QSystemTrayIcon>
 
 #include "BuildSettings.h"
+#include "KestrinKit/Config/OwnerConfig.h"
+#include "KestrinKit/Config/Product.h"
 #include "KestrinUI/AppContext/AppContext.h"
 #include "Platform/Bundle/Bundle.h"
 #include "Platform/Desktop/Bus/DockTile.h"
@@ -34,7 +36,9 @@ int main(int argc, char* argv[]) {
     // Porvalis may live on in the tray or finish its jobs without a window; the delegate decides.
     QApplication::setQuitOnLastWindowClosed(false);
     const auto& bundle = platform::Bundle::main();
-    const auto name = QString::fromStdString(bundle.infoString("CFBundleDisplayName").value_or("Porvalis"));
+    // The product name, as the header and the menus show it: the configuration's display name, else
+    // its bundle name, else "?" (empty and placeholder values count as absent).
+    const auto name = QString::fromStdString(kestrin::Product(kestrin::OwnerConfig()).name);
     app.setApplicationName(name);
     // The hub's mark is the icon of every window and of the status menu's header.
     app.setWindowIcon(QIcon(QPixmap::fromImage(porvalis::PorvalisMark::image(256))));
@@ -85,6 +89,7 @@ int main(int argc, char* argv[]) {
     // Without a tray host the program never counts as staying in a tray: closing the last window
     // quits (or waits for running jobs), and the tray setting reads as off.
     const bool trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
+    windows.setTrayAvailable(trayAvailable);
     auto parts = porvalis::AppDelegate::live(windows.list(), scheduler, trayAvailable, std::move(hooks));
     parts.makeStatusItem = [&](porvalis::PorvalisModel& model, std::function<void()> openWindow) {
         return std::make_unique<porvalis::StatusController>(model, porvalis::TrayPort::live(), engine,
@@ -100,8 +105,6 @@ int main(int argc, char* argv[]) {
     });
     QObject::connect(&windows, &porvalis::QmlWindows::mainShown, &shell,
                      &porvalis::AppDelegate::mainWindowShown);
-    QObject::connect(&windows, &porvalis::QmlWindows::mainCapableShown, &shell,
-                     &porvalis::AppDelegate::mainCapableWindowShown);
     QObject::connect(&windows, &porvalis::QmlWindows::windowBecameKey, &shell,
                      &porvalis::AppDelegate::windowBecameKey);
     QObject::connect(&windows, &porvalis::QmlWindows::windowsChanged, &shell,
@@ -134,7 +137,7 @@ int main(int argc, char* argv[]) {
     porvalis::IntentsBus intents(bundleId,
                                  porvalis::AppIntents([&] { return launched ? &shell.model() : nullptr; }),
                                  [&] { shell.reopen(); });
-    bus.registerVirtualObject(QStringLiteral("/"), &intents);
+    intents.registerOn(bus);
 
     shell.launch();
     launched = true;

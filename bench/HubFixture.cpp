@@ -10,8 +10,8 @@
 #include "Porvalis/Model/NoUpdates.h"
 #include "Porvalis/Model/QtScheduler.h"
 #include "Porvalis/Model/tests/RecordingSystemCalls.h"
-#include "Porvalis/Model/tests/ScratchFolders.h"
 #include "PorvalisCore/Installed/InstallRoot.h"
+#include "tests/support/ScratchHome.h"
 
 namespace porvalis::bench {
 
@@ -28,7 +28,7 @@ std::string cacheFolder() {
 
 struct HubFixture::Parts {
     std::string cache = cacheFolder();
-    test::ScratchFolders folders;
+    support::ScratchHome folders;
     test::RecordingSystemCalls system;
     std::unique_ptr<PorvalisModel> model;
 };

@@ -1,9 +1,12 @@
 // One install of a sealed 100 MiB zip app of 4,000 files from the local site through the
 // Installer and its live Env, against the same work done by the standard tools in the same run:
 // `curl` download, `openssl dgst -sha256`, `bsdtar -xf`, `mv`. The Installer does strictly more
-// (it also checks the seal of every file), yet should take at most 0.85 of the tool chain's time:
+// (it also checks the seal of every file), yet should take at most 0.80 of the tool chain's time:
 // it hashes the body while it arrives and the seal's files on several threads, so its "digest and
-// unpack" phase is the unpacking alone.
+// unpack" phase is the unpacking alone, and that writes the files on several threads too.
+// Two more rows unpack other shapes of zip beside `bsdtar -xf`, to show where writing on several
+// threads gains: 10,000 files of 4 KiB (each file costs more than its bytes) and four of 25 MiB
+// (few files to share out, each deflated on one thread).
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -23,6 +26,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/TestSigning.h"
 #include "tests/support/TestSite.h"
+#include "tests/support/ZipWriter.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -40,22 +44,33 @@ double seconds(Clock::duration duration) {
     return std::chrono::duration<double>(duration).count();
 }
 
-// Half the files random, half text, as an app's resources are; sealed and notarized.
-fs::path makeApp(const fs::path& dir, const support::TestSigning& signing) {
-    const auto app = dir / "Bench.app";
-    support::writeSampleApp(app, appId, "1.0", "7");
+// `count` files of `bytes` each in one app, half random and half text, as an app's resources are.
+std::vector<support::ZipEntry> resources(int count, std::size_t bytes) {
+    std::vector<support::ZipEntry> entries = {{"Bench.app/", support::ZipEntry::Type::folder, "", 0755}};
     std::mt19937_64 random(5);
-    for (int i = 0; i < fileCount; ++i) {
-        std::string content(fileBytes, ' ');
+    for (int i = 0; i < count; ++i) {
+        std::string content(bytes, ' ');
         if (i % 2 == 0) {
             for (auto& ch : content) ch = static_cast<char>(random());
         } else {
             for (std::size_t j = 0; j < content.size(); ++j)
                 content[j] = "lorem ipsum dolor sit amet\n"[j % 27];
         }
-        const auto file = app / "Contents/Resources" / std::to_string(i % 40) / std::to_string(i);
+        entries.push_back({"Bench.app/Contents/Resources/" + std::to_string(i % 40) + "/" + std::to_string(i),
+                           support::ZipEntry::Type::file, std::move(content)});
+    }
+    return entries;
+}
+
+// The app of `resources(fileCount, fileBytes)`, sealed and notarized.
+fs::path makeApp(const fs::path& dir, const support::TestSigning& signing) {
+    const auto app = dir / "Bench.app";
+    support::writeSampleApp(app, appId, "1.0", "7");
+    for (const auto& entry : resources(fileCount, fileBytes)) {
+        if (entry.type != support::ZipEntry::Type::file) continue;
+        const auto file = dir / entry.name;
         fs::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << content;
+        std::ofstream(file, std::ios::binary) << entry.content;
     }
     platform::sealBundle(app, appId, {}, signing.developerID());
     platform::notarizeBundle(app, signing.notary());
@@ -170,6 +185,34 @@ int main() {
     std::printf("%-22s %9.3fs %10s\n", "seal check", ours.seal, "-");
     std::printf("%-22s %9.3fs %9.3fs\n", "move into the root", ours.move, tools.move);
     std::printf("%-22s %9.3fs %9.3fs\n", "total", ours.total(), tools.total());
-    std::printf("Installer / tools ratio: %.3f (target <= 0.85)\n", ours.total() / tools.total());
+
+    // Unpacking alone, other shapes of zip: the Installer's unpacker against bsdtar.
+    const struct {
+        const char* name;
+        int count;
+        std::size_t bytes;
+    } shapes[] = {{"unpack 10,000 x 4 KiB", 10000, 4096}, {"unpack 4 x 25 MiB", 4, std::size_t{25} << 20}};
+    std::printf("%-22s %10s %10s\n", "(best of 5)", "Unpacker", "bsdtar");
+    for (const auto& shape : shapes) {
+        const auto shapeZip = dir.path() / "shape.zip";
+        support::writeZip(shapeZip, resources(shape.count, shape.bytes));
+        const auto work = dir.path() / "shape";
+        const porvalis::Unpacker unpacker{PORVALIS_HELPERS_DIR};
+        double unpack = 1e9, bsdtar = 1e9;
+        for (int i = 0; i < rounds; ++i) {
+            fs::remove_all(work);
+            fs::create_directories(work);
+            auto start = Clock::now();
+            unpacker.unpack(shapeZip, porvalis::PorvalisCatalog::Download::Kind::zip, work);
+            unpack = std::min(unpack, seconds(Clock::now() - start));
+            fs::remove_all(work);
+            fs::create_directories(work);
+            start = Clock::now();
+            run({"bsdtar", "-xf", shapeZip.string(), "-C", work.string()});
+            bsdtar = std::min(bsdtar, seconds(Clock::now() - start));
+        }
+        std::printf("%-22s %9.3fs %9.3fs  ratio %.3f\n", shape.name, unpack, bsdtar, unpack / bsdtar);
+    }
+    std::printf("Installer / tools ratio: %.3f (target <= 0.80)\n", ours.total() / tools.total());
     return 0;
 }

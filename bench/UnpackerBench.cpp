@@ -1,6 +1,7 @@
 // Unpacker on a 100 MiB zip of 4,000 files against `bsdtar -xf` of the same archive, in one run:
-// the helper process, the entry checks and the tree check must add little to libarchive's own
-// expansion.
+// with the files written on several threads, the helper process, the entry checks and the tree
+// check included, it should take at most 0.6 of bsdtar's time.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <random>
@@ -17,20 +18,16 @@ namespace {
 
 constexpr int fileCount = 4000;
 constexpr std::size_t fileBytes = (100u << 20) / fileCount;
-constexpr int rounds = 3;
+constexpr int rounds = 5;
 
+// The time of `run` in a fresh `work` folder.
 template <typename Work>
-double bestSeconds(const fs::path& work, Work run) {
-    double best = 1e9;
-    for (int i = 0; i < rounds; ++i) {
-        fs::remove_all(work);
-        fs::create_directories(work);
-        const auto start = std::chrono::steady_clock::now();
-        run();
-        best =
-            std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
+double seconds(const fs::path& work, Work run) {
+    fs::remove_all(work);
+    fs::create_directories(work);
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // Half the files random (stored as they are), half text (deflated), as an app's resources are.
@@ -62,15 +59,21 @@ int main() {
     const porvalis::Unpacker unpacker{PORVALIS_HELPERS_DIR};
 
     const platform::Process bsdtar("bsdtar", {"-xf", zip.string(), "-C", work.string()});
-    const double reference = bestSeconds(work, [&] {
-        const auto result = bsdtar.run();
-        if (!result.succeeded()) throw std::runtime_error("bsdtar failed: " + result.errorOutput);
-    });
-    const double ours = bestSeconds(
-        work, [&] { unpacker.unpack(zip, porvalis::PorvalisCatalog::Download::Kind::zip, work); });
+    // Rounds alternate, so that a busy moment of a shared machine weighs on both sides alike.
+    double reference = 1e9, ours = 1e9;
+    for (int i = 0; i < rounds; ++i) {
+        reference = std::min(reference, seconds(work, [&] {
+                                 const auto result = bsdtar.run();
+                                 if (!result.succeeded())
+                                     throw std::runtime_error("bsdtar failed: " + result.errorOutput);
+                             }));
+        ours = std::min(ours, seconds(work, [&] {
+                            unpacker.unpack(zip, porvalis::PorvalisCatalog::Download::Kind::zip, work);
+                        }));
+    }
 
-    std::printf("bsdtar -xf:       %.3f s\n", reference);
-    std::printf("Unpacker::unpack: %.3f s\n", ours);
-    std::printf("Unpacker / bsdtar ratio: %.3f (target <= 1.2)\n", ours / reference);
+    std::printf("bsdtar -xf:       %.3f s (best of 5)\n", reference);
+    std::printf("Unpacker::unpack: %.3f s (best of 5)\n", ours);
+    std::printf("Unpacker / bsdtar ratio: %.3f (target <= 0.6)\n", ours / reference);
     return 0;
 }

@@ -23,3 +23,8 @@ if(PORVALIS_BUILD_UI)
   find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Qml Quick QuickTest DBus Widgets Test)
   qt_standard_project_setup()
 endif()
+
+# qmlcachegen turns each QML file into C++ (ahead-of-time compiled bindings); under the sanitizers
+# those generated files take about as long to compile as our own. The sanitizer build asks for byte
+# code only: the same QML runs, through Qt's interpreter, and the C++ it skips is Qt's, not ours.
+option(PORVALIS_QML_BYTECODE_ONLY "Compile QML files to byte code only, without C++" OFF)

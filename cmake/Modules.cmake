@@ -7,6 +7,23 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/BuildSettings.h.in
 add_library(porvalis_build_settings INTERFACE)
 target_include_directories(porvalis_build_settings INTERFACE ${CMAKE_BINARY_DIR}/generated)
 
+# Precompiled headers for the Qt Quick libraries: the Qt Quick and QML headers that nearly every
+# file of theirs includes, parsed once per library rather than once per file. Measured under ASan:
+# a small Qt Quick file compiles in about half the CPU time, a large one in about a tenth less.
+# Elsewhere a precompiled header did not pay: loading one of 100-200 MB costs GCC seconds of system
+# time, about what the test programs and the headless modules save on parsing. Only system headers
+# go in, so the precompiled header does not depend on where the sources lie.
+function(porvalis_precompile_qt_quick target)
+  target_precompile_headers(${target} PRIVATE <QtQuick/QQuickItem> <QtQml/QQmlEngine>)
+endfunction()
+
+# A QML module's settings that every module shares (PORVALIS_QML_BYTECODE_ONLY).
+function(porvalis_qml_module target)
+  if(PORVALIS_QML_BYTECODE_ONLY)
+    set_property(TARGET ${target} APPEND PROPERTY QT_QMLCACHEGEN_ARGUMENTS --only-bytecode)
+  endif()
+endfunction()
+
 # A Platform layer: Platform/<name>/*.cpp as the static library Platform::<name>.
 function(porvalis_platform_layer name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
@@ -63,6 +80,29 @@ endfunction()
 # unloaded by then, so no suppression can name it: such tests add this to their ENVIRONMENT to turn
 # the exit leak check off. Their C++ logic is leak-checked by the tests without a scene.
 set(PORVALIS_SCENE_TEST_ENV "ASAN_OPTIONS=detect_leaks=0")
+
+# The one way a test runs a program on a display: COMMAND on a virtual display of its own
+# (tests/support/on-display.sh), labelled "ui;window", with ENVIRONMENT and the scene test settings.
+# With SHOTS its screenshots go into build/<preset>/screenshots/SHOTS/ (PORVALIS_SCREENSHOTS). BUS
+# gives it a session bus of its own, NO_BUS none.
+function(porvalis_add_display_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "BUS;NO_BUS" "SHOTS;TIMEOUT" "COMMAND;ENVIRONMENT")
+  set(wrapper ${PORVALIS_ROOT}/tests/support/on-display.sh)
+  if(arg_BUS)
+    list(APPEND wrapper --bus)
+  elseif(arg_NO_BUS)
+    list(APPEND wrapper --no-bus)
+  endif()
+  add_test(NAME ${name} COMMAND ${wrapper} ${arg_COMMAND})
+  set(environment ${arg_ENVIRONMENT} ${PORVALIS_SCENE_TEST_ENV})
+  if(arg_SHOTS)
+    list(APPEND environment "PORVALIS_SCREENSHOTS=${CMAKE_BINARY_DIR}/screenshots/${arg_SHOTS}/")
+  endif()
+  set_tests_properties(${name} PROPERTIES LABELS "ui;window" ENVIRONMENT "${environment}")
+  if(arg_TIMEOUT)
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${arg_TIMEOUT})
+  endif()
+endfunction()
 
 # The module's GoogleTest executables from <module>/tests/*.cpp, discovered by CTest when the tests
 # run. The files named in THREADS hold tests that start threads, directly or through the code they

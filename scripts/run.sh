@@ -1,8 +1,55 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Porvalis.app with its helper programs (not the tests) and starts it.
+# With --demo first: builds the demo site too, serves it on 127.0.0.1 and starts a copy of Porvalis
+# pointed at it in a scratch home; the site stops and the scratch folder goes when Porvalis ends.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 cmake --preset release >/dev/null
-cmake --build --preset app -j "$(nproc)"
-exec build/release/Porvalis.app/Contents/MacOS/Porvalis "$@"
+if [ "${1:-}" != "--demo" ]; then
+  cmake --build --preset app -j "$(nproc)"
+  exec build/release/Porvalis.app/Contents/MacOS/Porvalis "$@"
+fi
+shift
+cmake --build --preset demo -j "$(nproc)"
+
+[ "$(id -u)" -ne 0 ] || echo "Run as root, Porvalis installs the demo's apps into /Applications, which keeps them." >&2
+demo=$(realpath "$(mktemp -d "${TMPDIR:-/tmp}/porvalis-demo.XXXXXX")")
+site=
+stop() {
+  if [ -n "$site" ]; then
+    kill "$site" 2>/dev/null || true
+    wait "$site" 2>/dev/null || true
+  fi
+  rm -rf "$demo"
+}
+trap stop EXIT
+trap 'exit 130' INT TERM HUP
+
+build/release/tests/demo/porvalis-demo-site build/release/Porvalis.app "$demo" >"$demo/site.log" 2>&1 &
+site=$!
+until grep -qx ready "$demo/site.log"; do
+  kill -0 "$site" 2>/dev/null || { cat "$demo/site.log"; exit 1; }
+  sleep 0.2
+done
+grep -v -x -e ready -e 'hub: .*' "$demo/site.log"
+echo "Quit Porvalis (Ctrl+Q) or press Ctrl+C here to stop the demo."
+
+hub=$demo/Porvalis.app/Contents/MacOS/Porvalis
+# The scratch home: a fresh HOME with the XDG folders at their defaults inside it; the display's
+# authority file stays reachable.
+if [ -z "${XAUTHORITY:-}" ] && [ -f "$HOME/.Xauthority" ]; then export XAUTHORITY=$HOME/.Xauthority; fi
+export HOME=$demo/home
+unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
+mkdir -p "$HOME"
+"$hub" "$@" || true
+# Porvalis' own update ends this copy after starting the updated one in its place: wait for that
+# one too.
+runs() {
+  local exe
+  for exe in /proc/[0-9]*/exe; do
+    [ "$(readlink "$exe" 2>/dev/null)" = "$hub" ] && return 0
+  done
+  return 1
+}
+while runs; do sleep 1; done

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "KestrinKit/Config/MakerSite.h"
 #include "KestrinKit/Text/Copy.h"
 #include "Platform/Files/ReadFile.h"
 #include "Platform/Http/HttpError.h"
@@ -60,8 +61,8 @@ std::vector<App> parse(std::string_view bytes, std::string_view excluding) {
     std::vector<App> apps;
     for (const auto& row : file.apps) {
         if (row.id == excluding || row.name.empty()) continue;
-        auto url = platform::Url::parse(row.url);
-        if (!url || url->scheme() != "https") continue;
+        auto url = MakerSite::catalogURL(row.url);
+        if (!url) continue;
         apps.push_back(App{row.id, row.name, row.line, std::move(*url)});
     }
     return apps;

@@ -14,7 +14,7 @@
 
 namespace kestrin::BoxCatalog {
 
-// One app of the box to show: a name that is never empty and an HTTPS page.
+// One app of the box to show: a name that is never empty and a page of the maker's site.
 struct App {
     std::string id;
     std::string name;
@@ -58,7 +58,8 @@ inline constexpr std::chrono::milliseconds timeLimit = std::chrono::seconds(10);
 // the whole-request limit. `session` must outlive the function.
 Fetch fetchOver(const platform::HttpSession& session, std::chrono::milliseconds limit = timeLimit);
 
-// The rows worth showing, in file order: not the app `excluding`, a non-empty name, an HTTPS URL.
+// The rows worth showing, in file order: not the app `excluding`, a non-empty name, a URL the
+// catalog would take (MakerSite::catalogURL).
 // Throws nlohmann::json::exception when the bytes are not the file format.
 std::vector<App> parse(std::string_view bytes, std::string_view excluding);
 

@@ -10,12 +10,15 @@
 namespace kestrin::MotionSpec {
 
 struct Curve {
-    // A cubic timing curve from (0, 0) to (1, 1) through two control points.
+    // A cubic timing curve from (0, 0) to (1, 1) through two control points, held in single
+    // precision as the platform's timing functions store them. Holding them as floats, rather than
+    // narrowing doubles where the curve is drawn, keeps them exact in optimized builds: GCC 12's
+    // vectorizer drops a double-to-float-to-double round trip at -O2.
     struct Bezier {
-        double x1 = 0;
-        double y1 = 0;
-        double x2 = 0;
-        double y2 = 0;
+        float x1 = 0;
+        float y1 = 0;
+        float x2 = 0;
+        float y2 = 0;
         friend bool operator==(const Bezier&, const Bezier&) = default;
     };
     struct EaseOut {
@@ -31,7 +34,8 @@ struct Curve {
     std::variant<Bezier, EaseOut, EaseIn, EaseInOut> value;
 
     static constexpr Curve bezier(double x1, double y1, double x2, double y2) {
-        return {Bezier{x1, y1, x2, y2}};
+        return {Bezier{static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),
+                       static_cast<float>(y2)}};
     }
     static constexpr Curve easeOut() { return {EaseOut{}}; }
     static constexpr Curve easeIn() { return {EaseIn{}}; }

@@ -1,7 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <string_view>
+
+#include "BuildSettings.h"
 
 // The names of the notifications through which the family's apps take, give back and ask about
 // the notch, which only one of them may hold at a time. An app posts `claim` when it starts to use
@@ -11,9 +12,11 @@
 // receiver takes the sender's process id from the message bus, never from this text.
 namespace kestrin::NotchClaim {
 
-inline constexpr std::string_view claim = "com.quellmark.porvalis.notch.claim";
-inline constexpr std::string_view release = "com.quellmark.porvalis.notch.release";
-inline constexpr std::string_view query = "com.quellmark.porvalis.notch.query";
+// The maker's prefix comes from the build settings; every family app of one maker speaks the same
+// names.
+inline const std::string claim = std::string(build::identifierPrefix) + "porvalis.notch.claim";
+inline const std::string release = std::string(build::identifierPrefix) + "porvalis.notch.release";
+inline const std::string query = std::string(build::identifierPrefix) + "porvalis.notch.query";
 
 // The process id in decimal digits.
 std::string sender(std::int32_t processId);

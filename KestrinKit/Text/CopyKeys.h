@@ -34,12 +34,12 @@ inline constexpr std::array copyKeys{
     CopyKey{"settings.otherApps", "Other apps in %@"},
     CopyKey{"settings.download", "Download"},
     CopyKey{"settings.privacy",
-            "Nothing leaves your Mac. %@ goes online only to look for updates and list the other apps in the "
-            "box."},
+            "Nothing leaves your computer. %@ goes online only to look for updates and list the other apps "
+            "in the box."},
     CopyKey{"settings.getAllInBox", "Get them all in %@"},
     CopyKey{"diagnostics.button", "Send a report"},
     CopyKey{"diagnostics.caption",
-            "Opens an email to %@ with the app version, your Mac model and %@'s own log since it last "
+            "Opens an email to %@ with the app version, your computer's model and %@'s own log since it last "
             "opened. You see it first. No names and no file names."},
     CopyKey{"diagnostics.title", "Report for support"},
     CopyKey{"diagnostics.lead", "This is everything the email carries. Nothing is sent until you send it."},
@@ -47,7 +47,7 @@ inline constexpr std::array copyKeys{
     CopyKey{"diagnostics.copy", "Copy"},
     CopyKey{"diagnostics.cancel", "Cancel"},
     CopyKey{"diagnostics.footer",
-            "Log since %@ last opened, newest last, up to %lld lines. This Mac's name is left out."},
+            "Log since %@ last opened, newest last, up to %lld lines. This computer's name is left out."},
     CopyKey{"permission.goTo", "Go to %@."},
     CopyKey{"permission.turnOn", "Turn on %@ in the list."},
     CopyKey{"permission.notListed", "Not in the list? Click + under it and choose %@ from Applications."},
@@ -106,7 +106,7 @@ inline constexpr std::array copyKeys{
     CopyKey{"doing.cancel", "Cancel"},
     CopyKey{"doing.undo", "Undo"},
     CopyKey{"doing.stop", "Stop"},
-    CopyKey{"doing.showFolder", "Show %@ in Finder"},
+    CopyKey{"doing.showFolder", "Show %@ in Folder"},
     CopyKey{"flow.busy", "%@ done"},
     CopyKey{"flow.working", "In progress"},
     CopyKey{"flow.skipped", "Skipped: %lld"},
@@ -141,6 +141,7 @@ inline constexpr std::array copyKeys{
     CopyKey{"menu.close", "Close"},
     CopyKey{"menu.help", "Help"},
     CopyKey{"menu.helpFor", "%@ Help"},
+    CopyKey{"open.nothingOpened", "No program on your computer opened “%@”."},
     CopyKey{"unit.zeroKB", "0 KB"},
     CopyKey{"size.same", "About the same size"},
     CopyKey{"size.smaller", "%@ smaller"},

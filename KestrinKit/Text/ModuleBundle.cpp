@@ -9,11 +9,6 @@
 namespace kestrin {
 namespace {
 
-std::filesystem::path runningExecutable() {
-    std::error_code error;
-    return std::filesystem::read_symlink("/proc/self/exe", error);
-}
-
 // The file that holds `address`. The loader names the main program by its argv[0], which may be
 // relative or a bare name, so the main program is taken from /proc instead.
 std::filesystem::path fileHolding(const void* address) {
@@ -21,7 +16,7 @@ std::filesystem::path fileHolding(const void* address) {
     link_map* map = nullptr;
     if (::dladdr1(address, &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) == 0 || !map ||
         !map->l_name || map->l_name[0] == '\0') {
-        return runningExecutable();
+        return platform::runningExecutable().value_or(std::filesystem::path());
     }
     return map->l_name;
 }

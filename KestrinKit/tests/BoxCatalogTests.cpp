@@ -51,9 +51,14 @@ TEST(BoxCatalog, ParseKeepsOnlyRowsWorthShowing) {
         {"id":"c","name":"Plain","line":"x","url":"http://quellmark.example/c/"},
         {"id":"d","name":"Broken","line":"x","url":"not a url"},
         {"id":"e","name":"Other scheme","line":"x","url":"ftp://quellmark.example/e"},
+        {"id":"f","name":"Credentials","line":"x","url":"https://user:secret@quellmark.example/f/"},
+        {"id":"g","name":"Look-alike","line":"x","url":"https://quellmark.example@evil.example/g/"},
+        {"id":"h","name":"Elsewhere","line":"x","url":"https://evil.example/h/"},
+        {"id":"i","name":"Subdomain","line":"x","url":"https://apps.quellmark.example/i/"},
         {"id":"a","name":"Alpha","line":"","url":"https://quellmark.example/a/"}]})",
                                         self);
     const std::vector<App> expect = {app("a", "Alpha", "", "https://quellmark.example/a/"),
+                                     app("i", "Subdomain", "x", "https://apps.quellmark.example/i/"),
                                      app("a", "Alpha", "", "https://quellmark.example/a/")};
     EXPECT_EQ(apps, expect);
 }

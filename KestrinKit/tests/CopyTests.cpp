@@ -2,16 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
-#include <set>
 
 #include <unicode/timezone.h>
-#include <nlohmann/json.hpp>
 
 #include "KestrinKit/Text/CopyKeys.h"
 #include "KestrinKit/Text/Formatting.h"
-#include "KestrinKit/Text/TextFormat.h"
+#include "tests/support/CopyTables.h"
 #include "tests/support/ScopedEnv.h"
 
 namespace Copy = kestrin::Copy;
@@ -26,16 +23,6 @@ protected:
     ~CopyFixture() override { kestrin::Formatting::setLocale(icu::Locale("en_US")); }
     support::ScopedEnv env{{"LC_ALL", "C"}};
 };
-
-// Arguments of the kinds that an English format's placeholders take, in order.
-std::vector<kestrin::FormatArgument> argumentsFor(std::string_view english) {
-    std::vector<kestrin::FormatArgument> arguments;
-    for (auto at = english.find('%'); at != std::string_view::npos; at = english.find('%', at + 1)) {
-        if (english.substr(at + 1, 1) == "@") arguments.emplace_back(std::string("x"));
-        if (english.substr(at + 1, 3) == "lld") arguments.emplace_back(std::int64_t{1});
-    }
-    return arguments;
-}
 
 const std::vector<std::string> accessibilityPane{"System Settings", "Privacy & Security", "Accessibility"};
 const std::vector<std::string> noPane;
@@ -71,15 +58,14 @@ TEST_F(CopyFixture, AccessorsGiveTheirEnglishTexts) {
         {Copy::Settings::otherApps("Quellmark Box"), "Other apps in Quellmark Box"},
         {Copy::Settings::download(), "Download"},
         {Copy::Settings::privacy("Porvalis"),
-         "Nothing leaves your Mac. Porvalis goes online only to look for updates and list the other apps in "
-         "the box."},
+         "Nothing leaves your computer. Porvalis goes online only to look for updates and list the other "
+         "apps in the box."},
         {Copy::Settings::getAllInBox("Quellmark Box"), "Get them all in Quellmark Box"},
         {Copy::Settings::supportSubject("Porvalis"), "Porvalis support"},
         {Copy::Diagnostics::button(), "Send a report"},
         {Copy::Diagnostics::caption("help@example.org", "Porvalis"),
-         "Opens an email to help@example.org with the app version, your Mac model and Porvalis's own log "
-         "since "
-         "it last opened. You see it first. No names and no file names."},
+         "Opens an email to help@example.org with the app version, your computer's model and Porvalis's own "
+         "log since it last opened. You see it first. No names and no file names."},
         {Copy::Diagnostics::title(), "Report for support"},
         {Copy::Diagnostics::lead(),
          "This is everything the email carries. Nothing is sent until you send it."},
@@ -87,7 +73,7 @@ TEST_F(CopyFixture, AccessorsGiveTheirEnglishTexts) {
         {Copy::Diagnostics::copy(), "Copy"},
         {Copy::Diagnostics::cancel(), "Cancel"},
         {Copy::Diagnostics::footer("Porvalis"),
-         "Log since Porvalis last opened, newest last, up to 200 lines. This Mac's name is left out."},
+         "Log since Porvalis last opened, newest last, up to 200 lines. This computer's name is left out."},
         {Copy::Diagnostics::subject("Porvalis", "1.2", "34"), "Porvalis report 1.2 (34)"},
         {Copy::Permission::goTo(accessibilityPane),
          "Go to System Settings > Privacy & Security > Accessibility."},
@@ -140,7 +126,7 @@ TEST_F(CopyFixture, AccessorsGiveTheirEnglishTexts) {
         {Copy::Doing::cancel(), "Cancel"},
         {Copy::Doing::undo(), "Undo"},
         {Copy::Doing::stop(), "Stop"},
-        {Copy::Doing::showFolder("Exports"), "Show Exports in Finder"},
+        {Copy::Doing::showFolder("Exports"), "Show Exports in Folder"},
         {Copy::Flow::busy(0.25), "25% done"},
         {Copy::Flow::working(), "In progress"},
         {Copy::Flow::skipped(4), "Skipped: 4"},
@@ -198,37 +184,7 @@ TEST_F(CopyFixture, KeyNamesCoverTheSpecialKeysOnly) {
 }
 
 TEST(CopyTable, ShippedTablesAndAccessorsNameTheSameKeys) {
-    std::map<std::string, std::string> defaults;
-    for (const auto& entry : kestrin::copyKeys) {
-        EXPECT_TRUE(defaults.emplace(entry.key, entry.english).second) << "listed twice: " << entry.key;
-    }
-
-    const auto resources = Copy::bundle().resourcePath();
-    ASSERT_TRUE(std::filesystem::exists(resources / "en.lproj" / "Localizable.json"));
-    for (const auto& folder : std::filesystem::directory_iterator(resources)) {
-        if (folder.path().extension() != ".lproj") continue;
-        SCOPED_TRACE(folder.path().filename().string());
-        std::ifstream in(folder.path() / "Localizable.json");
-        const auto table = nlohmann::json::parse(in);
-        ASSERT_TRUE(table.is_object());
-        std::set<std::string> keys;
-        for (const auto& [key, value] : table.items()) {
-            keys.insert(key);
-            EXPECT_TRUE(defaults.contains(key)) << "no accessor for " << key;
-            ASSERT_TRUE(value.is_string()) << key;
-            if (defaults.contains(key)) {
-                EXPECT_TRUE(kestrin::TextFormat::fill(value.get<std::string>(), argumentsFor(defaults[key])))
-                    << "placeholders do not fit: " << key;
-            }
-            if (folder.path().filename() == "en.lproj" && defaults.contains(key)) {
-                EXPECT_EQ(value.get<std::string>(), defaults[key]) << key;
-            }
-        }
-        if (folder.path().filename() == "en.lproj") {
-            for (const auto& [key, english] : defaults)
-                EXPECT_TRUE(keys.contains(key)) << "not shipped: " << key;
-        }
-    }
+    support::expectTablesMatchKeys(kestrin::copyKeys, Copy::bundle().resourcePath());
 }
 
 TEST_F(CopyFixture, GermanTableTranslatesAccessorsAndFormatting) {
@@ -237,7 +193,7 @@ TEST_F(CopyFixture, GermanTableTranslatesAccessorsAndFormatting) {
     EXPECT_EQ(Copy::onboardingStepOf(2, 5), "Schritt 2 von 5");
     EXPECT_EQ(
         Copy::Diagnostics::caption("hilfe@example.org", "Porvalis"),
-        "Öffnet eine E-Mail an hilfe@example.org mit der App-Version, deinem Mac-Modell und dem eigenen "
+        "Öffnet eine E-Mail an hilfe@example.org mit der App-Version, deinem Computermodell und dem eigenen "
         "Protokoll von Porvalis seit dem letzten Öffnen. Du siehst sie zuerst. Keine Namen und keine "
         "Dateinamen.");
     EXPECT_EQ(Copy::Keys::name(116), "Bild auf");

@@ -26,9 +26,16 @@ void Arrive::setIndex(int index) {
     if (applied_ || !item_) return;
     applied_ = true;
     transform_ = new ItemTransform(item_);
-    item_->setOpacity(0);
+    connect(Environment::of(item_), &Environment::offscreenChanged, this, &Arrive::rest);
+    rest();
     connect(item_, &QQuickItem::windowChanged, this, &Arrive::follow);
     follow();
+}
+
+void Arrive::rest() {
+    // Off screen the item is drawn in place whether or not its window shows; on screen it waits.
+    if (shown_ || !item_) return;
+    item_->setOpacity(Environment::of(item_)->offscreen() ? 1 : 0);
 }
 
 void Arrive::follow() {

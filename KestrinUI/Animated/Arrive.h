@@ -12,8 +12,8 @@ class ItemTransform;
 
 // `Arrive.index: i` on any item: hidden until its window is visible, then, after
 // `ArriveDelay::of(i, reduced)`, it fades in and rises 8 points into place with the glide timing;
-// with reduced motion it only fades in (0.15 s). Off screen it is drawn in place at once. An item
-// arrives once. The fade is the item's own `opacity`.
+// with reduced motion it only fades in (0.15 s). Off screen it is drawn in place at once, also in
+// a window not shown. An item arrives once. The fade is the item's own `opacity`.
 class Arrive : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -40,6 +40,8 @@ signals:
 private:
     void follow();
     void appear();
+    // Before arriving: in place off screen, else hidden.
+    void rest();
 
     QPointer<QQuickItem> item_;
     ItemTransform* transform_ = nullptr;

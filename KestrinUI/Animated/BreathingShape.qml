@@ -5,7 +5,8 @@ import KestrinUI
 // The caller's shape filled with `color`, breathing (rising 2 points and dimming to 0.7 over 3 s,
 // then back) for `stopsAfter` seconds after each new value of `play`; the same value again does
 // not restart it. After the period, and with reduced motion, it rests still at full opacity; off
-// screen it is a still fill. `shape(width, height)` gives the shape as SVG path text.
+// screen it is a still fill. `shape(width, height)` gives the shape as SVG path text. The breath
+// moves 30 times a second.
 Item {
     id: root
 
@@ -26,17 +27,11 @@ Item {
         view: marching.item
         animation: breath
     }
-    SequentialAnimation {
+    SteppedLoop {
         id: breath
-        loops: Animation.Infinite
-        ParallelAnimation {
-            NumberAnimation { target: rise; property: "y"; from: 0; to: -2; duration: 3000; easing: Motion.easeInOut }
-            NumberAnimation { target: body; property: "opacity"; from: 1; to: 0.7; duration: 3000; easing: Motion.easeInOut }
-        }
-        ParallelAnimation {
-            NumberAnimation { target: rise; property: "y"; from: -2; to: 0; duration: 3000; easing: Motion.easeInOut }
-            NumberAnimation { target: body; property: "opacity"; from: 0.7; to: 1; duration: 3000; easing: Motion.easeInOut }
-        }
+        duration: 3000
+        autoreverses: true
+        easing: Motion.easeInOut
     }
     Loader {
         id: marching
@@ -44,12 +39,6 @@ Item {
         active: !root.Environment.offscreen
         sourceComponent: LoopLayerView {
             reduceMotion: root.Environment.reduceMotion
-            onRunningChanged: {
-                if (!running) {
-                    rise.y = 0
-                    body.opacity = 1
-                }
-            }
         }
     }
 
@@ -58,7 +47,8 @@ Item {
         objectName: "body"
         anchors.fill: parent
         antialiasing: true
-        transform: Translate { id: rise }
+        opacity: 1 - 0.3 * breath.progress
+        transform: Translate { y: -2 * breath.progress }
 
         ShapePath {
             strokeWidth: -1

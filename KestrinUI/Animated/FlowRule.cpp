@@ -24,4 +24,16 @@ FlowRule::Step FlowRule::step(bool flowing, bool running) {
     return Step::keep;
 }
 
+QString FlowRule::stepOf(bool flowing, bool running) const {
+    switch (step(flowing, running)) {
+        case Step::start:
+            return QStringLiteral("start");
+        case Step::stop:
+            return QStringLiteral("stop");
+        case Step::keep:
+            break;
+    }
+    return QStringLiteral("keep");
+}
+
 }  // namespace kestrin::ui

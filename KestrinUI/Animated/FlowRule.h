@@ -45,6 +45,8 @@ public:
     Q_INVOKABLE QList<qreal> patternOf(qreal size, qreal gap, qreal lineWidth) const {
         return pattern(size, gap, lineWidth);
     }
+    // `step` as "keep", "start" or "stop".
+    Q_INVOKABLE QString stepOf(bool flowing, bool running) const;
 };
 
 }  // namespace kestrin::ui

@@ -7,7 +7,8 @@ import KestrinUI
 // second while `running`, in a shown window without reduced motion; stopped they stand still, and
 // running again starts them from phase 0. `route(width, height)` gives the path as SVG path text in
 // the view's own y-down space. The line is `lineWidth` wide, or `size` when not given. Both ends
-// fade over 18 % of the width, also off screen, where the dashes never travel.
+// fade over 18 % of the width, also off screen, where the dashes never travel. The dashes move 30
+// times a second.
 Item {
     id: root
 
@@ -28,23 +29,24 @@ Item {
         const view = marching.item
         if (!view)
             return
-        if (root.running && view.loop === null) {
-            path.dashOffset = 0
-            flow.to = -FlowRule.periodOf(root.size, root.gap) / root.resolvedWidth
+        switch (FlowRule.stepOf(view.loop !== null, root.running)) {
+        case "start":
+            // The period is fixed when the flow starts.
+            flow.span = FlowRule.periodOf(root.size, root.gap) / root.resolvedWidth
             flow.duration = FlowRule.periodMsOf(root.size, root.gap)
             view.loop = flow
-        } else if (!root.running && view.loop !== null) {
+            break
+        case "stop":
             view.loop = null
+            break
         }
     }
     onRunningChanged: update()
 
-    NumberAnimation {
+    // One period of the pattern a loop, counted in line widths as the dashes are.
+    SteppedLoop {
         id: flow
-        target: path
-        property: "dashOffset"
-        from: 0
-        loops: Animation.Infinite
+        property real span: 0
     }
     Loader {
         id: marching
@@ -52,7 +54,6 @@ Item {
         active: !root.Environment.offscreen
         sourceComponent: LoopLayerView {
             reduceMotion: root.Environment.reduceMotion
-            onRunningChanged: if (!running) path.dashOffset = 0
         }
         onLoaded: root.update()
     }
@@ -77,6 +78,7 @@ Item {
                 miterLimit: 10
                 strokeStyle: ShapePath.DashLine
                 dashPattern: FlowRule.patternOf(root.size, root.gap, root.resolvedWidth)
+                dashOffset: -flow.progress * flow.span
                 PathSvg { path: root.route(root.width, root.height) }
             }
         }

@@ -14,10 +14,11 @@ Rect kit(const QRectF& rect) {
     return {rect.x(), rect.y(), rect.width(), rect.height()};
 }
 
-// The lower bound first, so that the upper bound wins when the box does not fit.
+// A box that does not fit keeps its right edge and its top edge inside: in the y-up space the
+// rule comes from the upper bound is applied last, which in Qt's y-down space is the top.
 QRectF keptInside(QRectF box, const QRectF& bounds) {
     box.moveLeft(std::min(std::max(box.x(), bounds.left() + margin), bounds.right() - box.width() - margin));
-    box.moveTop(std::min(std::max(box.y(), bounds.top() + margin), bounds.bottom() - box.height() - margin));
+    box.moveTop(std::max(std::min(box.y(), bounds.bottom() - box.height() - margin), bounds.top() + margin));
     return box;
 }
 

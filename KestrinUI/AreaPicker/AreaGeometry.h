@@ -14,7 +14,7 @@ QRectF dragRect(QPointF from, QPointF to);
 // `rect` in the space of a screen whose top-left corner is `origin`.
 QRectF onScreen(const QRectF& rect, QPointF origin);
 // The size badge for a text of `text` size: right-aligned with the selection, hanging 8 below
-// it, kept 8 inside `bounds` (where it does not fit, the right and bottom bounds win).
+// it, kept 8 inside `bounds` (where it does not fit, the right and top bounds win).
 QRectF badge(const QRectF& selection, QSizeF text, const QRectF& bounds);
 // The hint box for a text of `text` size, centred in `bounds` and kept 8 inside like the badge.
 QRectF hint(QSizeF text, const QRectF& bounds);

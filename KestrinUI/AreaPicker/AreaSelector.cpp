@@ -87,6 +87,8 @@ void AreaSelector::finish(std::optional<QRectF> rect) {
     overlays_.clear();
     start_.reset();
 
+    // The answer comes once this call and the event that led here are over, a picked rectangle
+    // only after the overlays have had time to leave the screen.
     auto answer = [this, done = std::move(done), rect] {
         handBackFocus();
         done(rect);
@@ -94,7 +96,7 @@ void AreaSelector::finish(std::optional<QRectF> rect) {
     if (rect) {
         QTimer::singleShot(settle, this, std::move(answer));
     } else {
-        answer();
+        QMetaObject::invokeMethod(this, std::move(answer), Qt::QueuedConnection);
     }
 }
 

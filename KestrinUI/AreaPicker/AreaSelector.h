@@ -36,8 +36,9 @@ public:
     explicit AreaSelector(QObject* parent = nullptr);
     ~AreaSelector() override;
 
-    // Answers `done` once: the picked rectangle, or none when cancelled or too small. While a pick
-    // runs, another answers none at once and leaves the running one alone.
+    // Answers `done` once, in a later turn of the event loop: the picked rectangle (after
+    // `settle`), or none when cancelled or too small. While a pick runs, another answers none at
+    // once and leaves the running one alone.
     void pick(const Look& look, Done done);
     bool picking() const { return done_ != nullptr; }
     const std::vector<std::unique_ptr<SelectionOverlay>>& overlays() const { return overlays_; }

@@ -12,6 +12,8 @@ FocusScope {
     id: root
 
     property string title
+    // QML numbers are doubles: whole numbers beyond 2^53 in size lose exactness here, although the
+    // arithmetic below (StepperMath) works on 64-bit integers.
     property real value: 0
     property real from: 0
     property real to: 100

@@ -13,6 +13,9 @@ T.Switch {
 
     readonly property var anim: Motion.snappyFor(root.Environment.reduceMotion)
 
+    // Between the label and the track: the spacing, a flexible space of at least 8, the spacing.
+    readonly property real trackGap: spacing + 8 + spacing
+
     hoverEnabled: false
     font: Fonts.regular13
     spacing: 12
@@ -34,7 +37,7 @@ T.Switch {
         color: Ink.primary
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
-        rightPadding: root.spacing + 8 + root.spacing + 38
+        rightPadding: root.trackGap + 38
     }
 
     indicator: Item {

@@ -4,14 +4,17 @@ import KestrinUI
 
 // The family's capsule button: accent-filled when `prominent`, glass otherwise; `large` for the
 // main action of a screen. Pressed it dims and, unless motion is reduced, shrinks a little; it has
-// no hover look. The whole capsule, padding included, takes clicks, and only the capsule.
+// no hover look. The whole capsule, padding included, takes clicks, and only the capsule. With
+// `prominenceAnim` ({duration, easing}) a change of `prominent` cross-fades; without, it is at once.
 T.Button {
     id: root
 
     property bool prominent: false
     property bool large: false
+    property var prominenceAnim: null
 
     readonly property var anim: Motion.brief
+    readonly property bool fadesProminence: !!root.prominenceAnim && !root.Environment.offscreen
 
     hoverEnabled: false
     font: large ? Fonts.semibold13 : Fonts.semibold12
@@ -44,6 +47,13 @@ T.Button {
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
+        Behavior on color {
+            enabled: root.fadesProminence
+            ColorAnimation {
+                duration: root.fadesProminence ? root.prominenceAnim.duration : 0
+                easing: root.fadesProminence ? root.prominenceAnim.easing : root.anim.easing
+            }
+        }
     }
 
     background: Item {
@@ -51,7 +61,8 @@ T.Button {
             anchors.fill: capsule
             source: capsule
             glowColor: root.Environment.accentTop
-            visible: root.prominent && root.enabled
+            visible: root.enabled && fill.visible
+            opacity: fill.opacity
         }
         Rectangle {
             id: capsule
@@ -61,11 +72,21 @@ T.Button {
             border.width: 1
             border.color: root.prominent ? Surface.hex(0xFFFFFF, 0.28) : Surface.fillEdge
             AccentGradient {
+                id: fill
+                objectName: "accentFill"
                 anchors.fill: parent
                 radius: parent.radius
-                visible: root.prominent
+                opacity: root.prominent ? 1 : 0
+                visible: opacity > 0
                 border.width: 1
                 border.color: parent.border.color
+                Behavior on opacity {
+                    enabled: root.fadesProminence
+                    NumberAnimation {
+                        duration: root.fadesProminence ? root.prominenceAnim.duration : 0
+                        easing: root.fadesProminence ? root.prominenceAnim.easing : root.anim.easing
+                    }
+                }
             }
         }
     }

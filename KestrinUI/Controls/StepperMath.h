@@ -30,6 +30,7 @@ public:
     static bool canDecrease(std::int64_t value, std::int64_t lower) { return value > lower; }
     static bool canIncrease(std::int64_t value, std::int64_t upper) { return value < upper; }
     // The typed field's width: the longer bound's characters (a minus sign counts), at least 3.
+    // Both bounds count, not the upper alone: in -1000...5 the field must hold "-1000".
     static double typedWidth(std::int64_t lower, std::int64_t upper);
     static QString format(std::int64_t value, const QLocale& locale);
     // None for anything but a whole number that fits.

@@ -55,16 +55,18 @@ Item {
                 height: 6
                 radius: 3
                 color: Surface.fill
-                clip: true
                 Accessible.ignored: true
-                FlowDashes {
+                CapsuleClip {
                     anchors.fill: parent
-                    visible: parent.visible
-                    from: Qt.point(0, 0.5)
-                    to: Qt.point(1, 0.5)
-                    color: root.Environment.accentTop
-                    cyclesPerSecond: 0.8
-                    lineWidth: 3
+                    FlowDashes {
+                        anchors.fill: parent
+                        visible: parent.visible
+                        from: Qt.point(0, 0.5)
+                        to: Qt.point(1, 0.5)
+                        color: root.Environment.accentTop
+                        cyclesPerSecond: 0.8
+                        lineWidth: 3
+                    }
                 }
             }
         }

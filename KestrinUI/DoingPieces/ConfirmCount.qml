@@ -17,16 +17,24 @@ Item {
 
     anchors.fill: parent
 
-    Repeater {
-        model: root.pending.shown ? [root.pending.id] : []
+    Presentations {
+        anchors.fill: parent
+        current: root.pending.shown ? root.pending.id : ""
+        capture: () => ({title: root.pending.title, line: root.pending.line, button: root.pending.button,
+                         returnConfirms: root.pending.returnConfirms})
+        // The dialog comes and goes with its window's own motion; the in-place card fades.
+        anim: root.inPlace && !root.Environment.offscreen ? root.anim : null
 
-        Item {
-            id: presentation
+        delegate: Item {
+            id: shownConfirm
 
-            readonly property string confirmId: modelData
+            property var presentation: null
+            readonly property string confirmId: presentation ? presentation.key : ""
+            readonly property var values: presentation ? presentation.values : ({})
+            readonly property bool leaving: presentation ? presentation.leaving : false
 
             Loader {
-                active: !root.inPlace
+                active: !root.inPlace && !shownConfirm.leaving
                 sourceComponent: T.Dialog {
                     id: dialog
                     objectName: "confirmDialog"
@@ -42,16 +50,16 @@ Item {
                         Rectangle { color: Surface.hex(0x000000, 0.35) }
                     }
                     contentItem: ConfirmSheet {
-                        title: root.pending.title
-                        line: root.pending.line
-                        button: root.pending.button
-                        returnConfirms: root.pending.returnConfirms
+                        title: shownConfirm.values.title ?? ""
+                        line: shownConfirm.values.line ?? ""
+                        button: shownConfirm.values.button ?? ""
+                        returnConfirms: shownConfirm.values.returnConfirms ?? false
                         onCancelled: root.pending.dismiss()
                         onConfirmed: root.pending.confirm()
                     }
                     Component.onCompleted: open()
                     // Closed by anything else: the confirmation ends without running.
-                    onClosed: if (root.pending.id === presentation.confirmId) root.pending.dismiss()
+                    onClosed: if (root.pending.id === shownConfirm.confirmId) root.pending.dismiss()
                 }
             }
 
@@ -61,18 +69,8 @@ Item {
                 visible: root.inPlace
                 width: root.width
                 height: root.height
-                opacity: 0
                 Accessible.role: Accessible.Dialog
-                Accessible.name: root.pending.title
-
-                Component.onCompleted: opacity = 1
-                Behavior on opacity {
-                    enabled: root.anim !== null && !root.Environment.offscreen
-                    NumberAnimation {
-                        duration: root.anim ? root.anim.duration : 0
-                        easing: root.anim ? root.anim.easing : Motion.brief.easing
-                    }
-                }
+                Accessible.name: shownConfirm.values.title ?? ""
 
                 Rectangle {
                     objectName: "dim"
@@ -117,10 +115,10 @@ Item {
                         objectName: "sheet"
                         anchors.fill: parent
                         enabled: root.inPlace
-                        title: root.pending.title
-                        line: root.pending.line
-                        button: root.pending.button
-                        returnConfirms: root.pending.returnConfirms
+                        title: shownConfirm.values.title ?? ""
+                        line: shownConfirm.values.line ?? ""
+                        button: shownConfirm.values.button ?? ""
+                        returnConfirms: shownConfirm.values.returnConfirms ?? false
                         onCancelled: root.pending.dismiss()
                         onConfirmed: root.pending.confirm()
                     }

@@ -53,7 +53,9 @@ void FileDrop::finish(const QList<QUrl>& urls) {
     for (const auto& url : urls) {
         if (accepts_ && accepts_(url)) kept.append(url);
     }
-    setRefused(!urls.isEmpty() && kept.isEmpty());
+    // Written on every drop, also when unchanged: each drop tells its watchers how it went.
+    refused_ = !urls.isEmpty() && kept.isEmpty();
+    emit refusedChanged();
     if (!kept.isEmpty() && take_) take_(kept);
 }
 

@@ -36,7 +36,8 @@ public:
     // skipped without a message; the rest go to `finish`.
     Q_INVOKABLE void load(const QList<QUrl>& urls);
     // Keeps the URLs `accepts` takes (each tested once, order kept), writes `refused` (true exactly
-    // when there were URLs and none was kept) and calls `take` once when any was kept.
+    // when there were URLs and none was kept; notified at every call, changed or not) and calls
+    // `take` once when any was kept.
     Q_INVOKABLE void finish(const QList<QUrl>& urls);
 
     // Whether a drag carries any local file, which the drop zone takes; text, web images and other

@@ -39,31 +39,28 @@ Item {
         height: root.reserves ? 60 : 0
     }
 
-    Repeater {
-        model: root.controller.shown ? [root.controller.noteId] : []
+    Presentations {
+        anchors.fill: parent
+        current: root.controller.shown ? root.controller.noteId : ""
+        capture: () => ({text: root.controller.text})
+        anim: root.Environment.offscreen ? null : root.anim
 
-        Item {
+        delegate: Item {
             id: place
             objectName: "line"
+
+            property var presentation: null
+            readonly property bool leaving: presentation ? presentation.leaving : false
+
             x: 16
             width: root.width - 32
             height: root.reserves ? band.height : line.height
             y: root.reserves ? band.y : root.height - 16 - height
-            opacity: 0
-
-            Component.onCompleted: opacity = 1
-            Behavior on opacity {
-                enabled: root.anim !== null && !root.Environment.offscreen
-                NumberAnimation {
-                    duration: root.anim ? root.anim.duration : 0
-                    easing: root.anim ? root.anim.easing : Motion.brief.easing
-                }
-            }
 
             // The Ctrl+Z twin, behind the line: no look, no clicks, nothing for assistive tools.
             Loader {
                 objectName: "commandZ"
-                active: root.commandZ
+                active: root.commandZ && !place.leaving
                 sourceComponent: Item {
                     Accessible.ignored: true
                     Shortcut {
@@ -77,7 +74,7 @@ Item {
                 id: line
                 anchors.centerIn: parent
                 width: Math.min(implicitWidth, place.width)
-                text: root.controller.text
+                text: place.presentation ? place.presentation.values.text : ""
                 undo: () => root.controller.undo()
             }
         }

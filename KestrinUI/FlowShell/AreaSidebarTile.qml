@@ -104,7 +104,6 @@ T.AbstractButton {
                 anchors.bottomMargin: 3
                 opacity: tile.isBusy ? 1 : 0
                 visible: opacity > 0
-                clip: true
                 Behavior on opacity {
                     enabled: tile.animates
                     NumberAnimation { duration: tile.anim.duration; easing: tile.anim.easing }
@@ -127,14 +126,17 @@ T.AbstractButton {
                         NumberAnimation { duration: tile.anim.duration; easing: tile.anim.easing }
                     }
                 }
-                FlowDashes {
+                CapsuleClip {
                     anchors.fill: parent
                     visible: tile.isBusy && !AreaTile.showsFraction(tile.busy)
-                    from: Qt.point(0, 0.5)
-                    to: Qt.point(1, 0.5)
-                    color: tile.progressColor
-                    cyclesPerSecond: 0.6
-                    lineWidth: 3
+                    FlowDashes {
+                        anchors.fill: parent
+                        from: Qt.point(0, 0.5)
+                        to: Qt.point(1, 0.5)
+                        color: tile.progressColor
+                        cyclesPerSecond: 0.6
+                        lineWidth: 3
+                    }
                 }
             }
         }

@@ -1,9 +1,12 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import KestrinUI
 
 // The family's main menu as a menu bar, drawn from StandardMenus' tree; each item's shortcut
-// works in the window that shows the bar. Quit goes through the environment's system calls.
+// works in the window that shows the bar and shows beside it. Quit goes through the environment's
+// system calls. The bar holds its window's Find command on the FindBus, so that a find field in
+// the same window leaves Ctrl+F to it. The bar is `barHeight` tall and draws in the family's look
+// whatever style the application runs with (the Basic style's controls under its own delegates).
 //
 // An application changes the tree in named places with `changes`, a list of groups
 // {place, items: [{id, title}]} (an empty id is a separator):
@@ -12,11 +15,13 @@ import KestrinUI
 //   "file"        is a File menu after the application menu,
 //   "view"        is a View menu after Edit,
 //   "help"        is the Help menu, in place of the family's.
-// Their items carry no shortcut of their own (the application gives its keys to every window);
-// choosing one emits `changeTriggered(id)`, and `enabledOf(id)` is asked again whenever
-// `revision` changes.
+// Their items carry no shortcut of their own (the application gives its keys to every window),
+// only its text beside the title (`keys`, optional); choosing one emits `changeTriggered(id)`, and
+// `enabledOf(id)` is asked again whenever `revision` changes. A disabled item is drawn dimmed.
 MenuBar {
     id: bar
+
+    readonly property int barHeight: 28
 
     property alias name: tree.name
     property alias hasHelp: tree.hasHelp
@@ -43,6 +48,16 @@ MenuBar {
         const addMenu = (title, fill) => {
             const menu = menuComponent.createObject(bar, { title: title })
             fill(menu)
+            // As wide as its widest item and as tall as its items: a menu made here sizes its list
+            // only once shown, and would open as an empty strip.
+            let widest = 180
+            let tall = menu.topPadding + menu.bottomPadding
+            for (let i = 0; i < menu.count; ++i) {
+                widest = Math.max(widest, menu.itemAt(i).implicitWidth)
+                tall += menu.itemAt(i).implicitHeight
+            }
+            menu.width = widest + menu.leftPadding + menu.rightPadding
+            menu.height = tall
             bar.addMenu(menu)
         }
         const menus = tree.menus
@@ -74,17 +89,58 @@ MenuBar {
 
     onChangesChanged: rebuild()
 
-    // The bar and its menus in the family's look, light or dark.
-    palette.window: Surface.windowTop
-    palette.button: Surface.windowTop
-    palette.base: Surface.windowTop
-    palette.windowText: Ink.primary
-    palette.buttonText: Ink.primary
-    palette.text: Ink.primary
-    palette.mid: Surface.hairline
-    palette.dark: Surface.hairline
-    palette.light: Surface.fill
-    palette.midlight: Surface.fill
+    // The window whose Find command this is, held on the bus so that find fields leave Ctrl+F here.
+    property var heldWindow: null
+
+    function holdWindow() {
+        if (bar.heldWindow === bar.Window.window)
+            return
+        if (bar.heldWindow)
+            FindBus.releaseCommand(bar.heldWindow)
+        bar.heldWindow = bar.Window.window
+        if (bar.heldWindow)
+            FindBus.holdCommand(bar.heldWindow)
+    }
+    Window.onWindowChanged: holdWindow()
+    Component.onDestruction: {
+        if (bar.heldWindow)
+            FindBus.releaseCommand(bar.heldWindow)
+    }
+
+    // One height and one look, light or dark, whatever the style.
+    implicitHeight: bar.barHeight
+    padding: 0
+    spacing: 0
+    delegate: MenuBarItem {
+        id: title
+        implicitWidth: label.implicitWidth + 20
+        implicitHeight: bar.barHeight
+        padding: 0
+        contentItem: Text {
+            id: label
+            text: title.text
+            textFormat: Text.PlainText
+            font: Fonts.regular13
+            color: Ink.primary
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
+        background: Rectangle {
+            y: 3
+            height: bar.barHeight - 6
+            radius: 4
+            color: title.highlighted ? Surface.fillStrong : "transparent"
+        }
+    }
+    background: Rectangle {
+        implicitHeight: bar.barHeight
+        color: Surface.windowTop
+        Rectangle {
+            anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+            height: 1
+            color: Surface.hairline
+        }
+    }
 
     StandardMenuModel {
         id: tree
@@ -96,16 +152,37 @@ MenuBar {
 
     Component {
         id: menuComponent
-        Menu {}
+        Menu {
+            id: menu
+            topPadding: 5
+            bottomPadding: 5
+            background: Rectangle {
+                implicitWidth: 180
+                radius: 6
+                color: Surface.windowTop
+                border.width: 1
+                border.color: Surface.cardStroke
+            }
+        }
     }
     Component {
         id: separatorComponent
-        MenuSeparator {}
+        MenuSeparator {
+            topPadding: 4
+            bottomPadding: 4
+            leftPadding: 10
+            rightPadding: 10
+            contentItem: Rectangle {
+                implicitHeight: 1
+                color: Surface.hairline
+            }
+        }
     }
     Component {
         id: itemComponent
-        MenuItem {
+        StandardMenuItem {
             required property MenuEntry entry
+            keys: entry ? entry.shortcut : ""
             action: Action {
                 // A replaced tree goes before its menus do.
                 text: entry ? entry.title : ""
@@ -116,10 +193,11 @@ MenuBar {
     }
     Component {
         id: changeComponent
-        MenuItem {
+        StandardMenuItem {
             required property var change
             objectName: "menu-" + change.id
             text: change.title
+            keys: change.keys ?? ""
             enabled: {
                 bar.revision
                 return bar.enabledOf(change.id)
@@ -128,5 +206,8 @@ MenuBar {
         }
     }
 
-    Component.onCompleted: rebuild()
+    Component.onCompleted: {
+        rebuild()
+        holdWindow()
+    }
 }

@@ -2,15 +2,11 @@
 
 #include <QPointF>
 
+#include "KestrinKit/Variants/Overloaded.h"
 #include "KestrinUI/Motion/SpringCurve.h"
 
 namespace kestrin::ui::Motion {
 namespace {
-
-template <class... Cases>
-struct Overloaded : Cases... {
-    using Cases::operator()...;
-};
 
 QEasingCurve bezier(float x1, float y1, float x2, float y2) {
     QEasingCurve curve(QEasingCurve::BezierSpline);
@@ -27,10 +23,7 @@ Animation reducedOrFallback(const MotionSpec::Spring& spring) {
 
 QEasingCurve easing(const MotionSpec::Curve& curve) {
     return std::visit(Overloaded{
-                          [](const MotionSpec::Curve::Bezier& b) {
-                              return bezier(static_cast<float>(b.x1), static_cast<float>(b.y1),
-                                            static_cast<float>(b.x2), static_cast<float>(b.y2));
-                          },
+                          [](const MotionSpec::Curve::Bezier& b) { return bezier(b.x1, b.y1, b.x2, b.y2); },
                           [](MotionSpec::Curve::EaseIn) { return bezier(0.42f, 0, 1, 1); },
                           [](MotionSpec::Curve::EaseOut) { return bezier(0, 0, 0.58f, 1); },
                           [](MotionSpec::Curve::EaseInOut) { return bezier(0.42f, 0, 0.58f, 1); },

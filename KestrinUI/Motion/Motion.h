@@ -24,7 +24,7 @@ struct SpringAnimation {
 };
 
 // A curve with the platform's control points; the named curves are cubic Béziers too. A Bézier's
-// points pass through single precision, as the platform's timing functions store them.
+// points keep the single precision the platform's timing functions store them in.
 QEasingCurve easing(const MotionSpec::Curve& curve);
 
 Animation timing(const MotionSpec::Timing& timing);

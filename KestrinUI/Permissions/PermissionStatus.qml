@@ -2,15 +2,17 @@ import QtQuick
 import KestrinUI
 
 // The step view's status line: a pulsing dot and "Waiting for the switch" while the permission is
-// off, a check mark and "Turned on" once it is on. One element for assistive technologies.
+// off, a check mark and "Turned on" once it is on. One element for assistive technologies. With
+// `anim` ({duration, easing}) the two looks cross-fade when `granted` changes.
 Row {
     id: root
 
     property bool granted: false
+    property var anim: null
 
     spacing: 8
     Accessible.role: Accessible.StaticText
-    Accessible.name: label.text
+    Accessible.name: root.granted ? Copy.permissionGranted() : Copy.permissionWaiting()
 
     Item {
         width: 15
@@ -18,24 +20,54 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         SymbolImage {
             anchors.centerIn: parent
-            visible: root.granted
+            opacity: grantedLabel.opacity
+            visible: opacity > 0
             name: "checkmark.circle.fill"
             size: 15
             color: root.Environment.accentInk
         }
         PulseDot {
             anchors.centerIn: parent
-            visible: !root.granted
+            opacity: waitingLabel.opacity
+            visible: opacity > 0
             size: 8
         }
     }
-    Text {
-        id: label
+    Item {
         anchors.verticalCenter: parent.verticalCenter
-        text: root.granted ? Copy.permissionGranted() : Copy.permissionWaiting()
+        width: root.granted ? grantedLabel.implicitWidth : waitingLabel.implicitWidth
+        height: Math.max(grantedLabel.implicitHeight, waitingLabel.implicitHeight)
+
+        Label {
+            id: grantedLabel
+            objectName: "grantedLabel"
+            shown: root.granted
+            text: Copy.permissionGranted()
+            font: Fonts.semibold13
+            color: Ink.primary
+        }
+        Label {
+            id: waitingLabel
+            objectName: "waitingLabel"
+            shown: !root.granted
+            text: Copy.permissionWaiting()
+            font: Fonts.regular13
+            color: Ink.secondary
+        }
+    }
+
+    component Label: Text {
+        property bool shown
+
+        anchors.verticalCenter: parent.verticalCenter
+        opacity: shown ? 1 : 0
+        visible: opacity > 0
         textFormat: Text.PlainText
-        font: root.granted ? Fonts.semibold13 : Fonts.regular13
-        color: root.granted ? Ink.primary : Ink.secondary
         Accessible.ignored: true
+
+        Behavior on opacity {
+            enabled: !!root.anim
+            NumberAnimation { duration: root.anim ? root.anim.duration : 0; easing: root.anim ? root.anim.easing : Motion.brief.easing }
+        }
     }
 }

@@ -4,7 +4,9 @@ import KestrinUI
 // The page that walks the user through switching one privacy permission on: a round symbol, the
 // title and reason, a card with the settings path and the steps, and the status beside the
 // buttons. The owner hands it the grant and the actions; it watches nothing itself.
-// `open` and `reopen` are functions; without `reopen` there is no "Quit and Reopen".
+// `open` and `reopen` are functions; without `reopen` there is no "Quit and Reopen". A new grant
+// changes the stuck note, "Quit and Reopen", the look of the open button and the status together,
+// with the snappy animation.
 Column {
     id: root
 
@@ -20,6 +22,7 @@ Column {
     property bool returnOpens: false
 
     readonly property var anim: Motion.snappyFor(root.Environment.reduceMotion)
+    readonly property bool animates: root.anim !== null && !root.Environment.offscreen
     readonly property string stuckNote: PermissionStepRules.stuckNote(permissionId, pane, granted, productName)
 
     spacing: 0
@@ -122,6 +125,7 @@ Column {
             objectName: "status"
             anchors.verticalCenter: parent.verticalCenter
             granted: root.granted
+            anim: root.animates ? root.anim : null
         }
         Row {
             id: buttons
@@ -129,19 +133,34 @@ Column {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 12
 
-            PillButton {
-                id: reopenButton
-                objectName: "reopenButton"
-                visible: PermissionStepRules.showsReopen(root.reopen !== null && root.reopen !== undefined,
-                                                         root.granted)
-                large: true
-                text: Copy.permissionQuitReopen()
-                onClicked: root.reopen()
+            // Fades in and out as a whole: the button's own opacity tells pressed and disabled.
+            Item {
+                readonly property bool shown: PermissionStepRules.showsReopen(
+                                                  root.reopen !== null && root.reopen !== undefined, root.granted)
+                width: reopenButton.implicitWidth
+                height: reopenButton.implicitHeight
+                opacity: shown ? 1 : 0
+                visible: opacity > 0
+                Behavior on opacity {
+                    enabled: root.animates
+                    NumberAnimation { duration: root.anim ? root.anim.duration : 0; easing: root.anim ? root.anim.easing : Motion.brief.easing }
+                }
+
+                PillButton {
+                    id: reopenButton
+                    objectName: "reopenButton"
+                    anchors.fill: parent
+                    enabled: parent.shown
+                    large: true
+                    text: Copy.permissionQuitReopen()
+                    onClicked: root.reopen()
+                }
             }
             PillButton {
                 objectName: "openButton"
                 large: true
                 prominent: PermissionStepRules.openProminent(root.granted)
+                prominenceAnim: root.animates ? root.anim : null
                 text: Copy.permissionOpen()
                 onClicked: if (root.open) root.open()
             }
@@ -205,11 +224,11 @@ Column {
         wrapMode: Text.Wrap
 
         Behavior on opacity {
-            enabled: root.anim !== null && !root.Environment.offscreen
+            enabled: root.animates
             NumberAnimation { duration: root.anim ? root.anim.duration : 0; easing: root.anim ? root.anim.easing : Motion.brief.easing }
         }
         Behavior on height {
-            enabled: root.anim !== null && !root.Environment.offscreen
+            enabled: root.animates
             NumberAnimation { duration: root.anim ? root.anim.duration : 0; easing: root.anim ? root.anim.easing : Motion.brief.easing }
         }
     }

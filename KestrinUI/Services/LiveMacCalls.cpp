@@ -4,9 +4,12 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QThread>
+#include <QWindow>
 
 #include "KestrinKit/Config/OwnerConfig.h"
+#include "KestrinUI/Services/OpenNotices.h"
 #include "KestrinUI/System/DesktopPrograms.h"
 #include "KestrinUI/System/MacCalls.h"
 #include "KestrinUI/System/TestHostGuard.h"
@@ -47,9 +50,9 @@ UrlOpener liveOpener() {
     const auto address = kestrin::OwnerConfig().supportEmail();
     return {address ? std::optional(QString::fromStdString(*address)) : std::nullopt,
             qEnvironmentVariable("XDG_CURRENT_DESKTOP"),
-            [](const QUrl& url) { QDesktopServices::openUrl(url); },
+            [](const QUrl& url) { return QDesktopServices::openUrl(url); },
             [](const QString& program, const QStringList& arguments) {
-                DesktopPrograms::start(program, arguments);
+                return DesktopPrograms::start(program, arguments);
             }};
 }
 
@@ -80,11 +83,19 @@ MacCalls MacCalls::makeLive(bool testHost) {
     calls.open = [testHost](const QUrl& url) {
         guardTestHost(testHost, "open " + url.toString());
         static const UrlOpener opener = liveOpener();
-        opener.open(url);
+        if (!opener.open(url))
+            OpenNotices::instance().report(url.toDisplayString(), QGuiApplication::focusWindow());
     };
     calls.reveal = [testHost](const QList<QUrl>& files) {
         guardTestHost(testHost, "Show in Finder");
-        DesktopPrograms::reveal(files);
+        // The window asked in, kept now: the answer comes later, when the focus may have moved.
+        DesktopPrograms::reveal(
+            files, [files, window = QPointer<QWindow>(QGuiApplication::focusWindow())](bool opened) {
+                if (opened) return;
+                const auto& first = files.front();
+                OpenNotices::instance().report(
+                    first.isLocalFile() ? first.toLocalFile() : first.toDisplayString(), window);
+            });
     };
     calls.openPanel = [testHost](const OpenAsk& ask) {
         guardTestHost(testHost, "the open panel");

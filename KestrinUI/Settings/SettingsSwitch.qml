@@ -31,9 +31,10 @@ Item {
     }
     RowTitle {
         id: texts
+        objectName: "texts"
         anchors.left: parent.left
         anchors.right: parent.right
-        anchors.rightMargin: 38 + Space.m
+        anchors.rightMargin: toggle.trackGap + toggle.indicator.width
         anchors.verticalCenter: parent.verticalCenter
         title: root.title
         detail: root.detail

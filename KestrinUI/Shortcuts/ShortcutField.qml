@@ -5,10 +5,12 @@ import KestrinUI
 // The family's shortcut field: a capsule showing the shortcut (or "Not set"); a click records the
 // next accepted key press, Escape cancels, Delete clears. The caller owns the value: it passes it
 // in as `shortcut` ({keyCode, modifiers} or null) and takes every change from `change`.
-Item {
+// Assistive technologies see one element (`ShortcutFieldItem`): the title, the shortcut or what the
+// field is doing as its value, the help as its hint; pressing it toggles recording, and while a
+// shortcut is set and the field is idle a second action clears it.
+ShortcutFieldItem {
     id: root
 
-    property string title
     property var shortcut: null
     property bool clashes: false
     property bool allowAny: false
@@ -87,8 +89,6 @@ Item {
         minimumPixelSize: Math.floor(font.pixelSize * 0.8)
         color: root.showsRecordingText ? root.Environment.accentInk
                                        : !root.isSet ? Ink.tertiary : root.clashes ? Ink.danger : Ink.primary
-        Accessible.role: Accessible.StaticText
-        Accessible.name: root.accessibleValue
     }
 
     Item {
@@ -99,8 +99,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         width: 12
         height: 12
-        // Present for assistive technologies while a shortcut is set and the field is idle; seen
-        // and clickable only under the pointer.
+        // Seen and clickable only under the pointer.
         visible: root.isSet && !root.recording
         opacity: root.clearShown ? 1 : 0
 
@@ -120,19 +119,20 @@ Item {
         ToolTip.text: Copy.shortcutsClear()
         ToolTip.delay: 600
         HoverHandler { id: clearHover }
-        Accessible.role: Accessible.Button
-        Accessible.name: Copy.shortcutsClear()
-        Accessible.onPressAction: root.change(null)
     }
 
     ToolTip.visible: hover.containsMouse && !clearHover.hovered
     ToolTip.text: Copy.shortcutsHelp()
     ToolTip.delay: 800
 
+    value: root.accessibleValue
+    hint: Copy.shortcutsHelp()
+    clearName: Copy.shortcutsClear()
+    clearable: root.isSet && !root.recording
+    onPressed: controller.toggle()
+    onCleared: root.change(null)
+    // Makes the field count in Qt Quick's accessibility tree, which then asks it for its own.
     Accessible.role: Accessible.Button
-    Accessible.name: root.title
-    Accessible.description: Copy.shortcutsHelp()
-    Accessible.onPressAction: controller.toggle()
 
     // Stops recording before the field goes.
     Component.onDestruction: if (controller.recording) controller.stopRecording()

@@ -2,6 +2,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -17,18 +18,27 @@ bool start(const QString& program, const QStringList& arguments) {
     return !path.isEmpty() && QProcess::startDetached(path, arguments);
 }
 
-void reveal(const QList<QUrl>& files) {
-    if (files.isEmpty()) return;
+void reveal(const QList<QUrl>& files, std::function<void(bool opened)> done) {
+    const auto finish = [done = std::move(done)](bool opened) {
+        if (done) done(opened);
+    };
+    if (files.isEmpty()) return finish(true);
     QStringList uris;
     for (const auto& file : files) uris << file.toString(QUrl::FullyEncoded);
     auto call =
         QDBusMessage::createMethodCall("org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
                                        "org.freedesktop.FileManager1", "ShowItems");
     call << uris << QString();
-    const auto reply = QDBusConnection::sessionBus().call(call);
-    if (reply.type() == QDBusMessage::ReplyMessage || !files.front().isLocalFile()) return;
-    const auto folder = QFileInfo(files.front().toLocalFile()).absolutePath();
-    start("xdg-open", {QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded)});
+    // The interface thread never waits on the bus: a file manager being started or hung would
+    // freeze the window until the call timed out.
+    auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [watcher, files, finish] {
+        watcher->deleteLater();
+        if (!watcher->isError()) return finish(true);
+        if (!files.front().isLocalFile()) return finish(false);
+        const auto folder = QFileInfo(files.front().toLocalFile()).absolutePath();
+        finish(start("xdg-open", {QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded)}));
+    });
 }
 
 }  // namespace kestrin::ui::DesktopPrograms

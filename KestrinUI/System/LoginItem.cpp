@@ -35,8 +35,7 @@ std::string displayName(const platform::Bundle& bundle, const std::string& id) {
 App mainApp() {
     const auto& bundle = platform::Bundle::main();
     const auto id = bundle.identifier().value_or("");
-    std::error_code error;
-    auto executable = bundleExecutable(bundle).value_or(fs::read_symlink("/proc/self/exe", error));
+    auto executable = bundleExecutable(bundle).value_or(platform::runningExecutable().value_or(fs::path()));
     return {id, displayName(bundle, id), std::move(executable)};
 }
 

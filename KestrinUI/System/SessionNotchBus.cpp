@@ -3,7 +3,6 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusServiceWatcher>
-#include <array>
 #include <string_view>
 
 #include "KestrinKit/Notch/NotchClaim.h"
@@ -38,7 +37,7 @@ SessionNotchBus::SessionNotchBus(QDBusConnection connection, QObject* parent)
         if (receiver_.vanished) receiver_.vanished(sender);
     });
     if (!connection_.isConnected()) return;
-    for (const auto name : std::array{NotchClaim::claim, NotchClaim::release, NotchClaim::query}) {
+    for (const std::string_view name : {NotchClaim::claim, NotchClaim::release, NotchClaim::query}) {
         const auto [interface, member] = split(qt(name));
         connection_.connect(QString(), QString(), interface, member, this, SLOT(deliver(QDBusMessage)));
     }
@@ -46,7 +45,7 @@ SessionNotchBus::SessionNotchBus(QDBusConnection connection, QObject* parent)
 
 SessionNotchBus::~SessionNotchBus() {
     if (!connection_.isConnected()) return;
-    for (const auto name : std::array{NotchClaim::claim, NotchClaim::release, NotchClaim::query}) {
+    for (const std::string_view name : {NotchClaim::claim, NotchClaim::release, NotchClaim::query}) {
         const auto [interface, member] = split(qt(name));
         connection_.disconnect(QString(), QString(), interface, member, this, SLOT(deliver(QDBusMessage)));
     }

@@ -31,7 +31,11 @@ const platform::Logger& log() {
 UrlOpener::Kind UrlOpener::kind(const QUrl& url, const std::optional<QString>& supportAddress) {
     if (!url.isValid()) return Kind::refused;
     const auto scheme = url.scheme().toLower();
-    if (scheme == "https" && !url.host().isEmpty()) return Kind::web;
+    // A user name before the host can pass one host off as another
+    // ("https://quellmark.example@evil.example/"), and no page of ours needs one.
+    if (scheme == "https" && !url.host().isEmpty() && url.userInfo().isEmpty() &&
+        !url.authority(QUrl::FullyEncoded).contains('@'))
+        return Kind::web;
     if (scheme == "mailto" && supportAddress && !supportAddress->isEmpty() && onlyTo(url, *supportAddress)) {
         return Kind::supportMail;
     }
@@ -39,24 +43,28 @@ UrlOpener::Kind UrlOpener::kind(const QUrl& url, const std::optional<QString>& s
     return Kind::refused;
 }
 
-void UrlOpener::open(const QUrl& url) const {
+bool UrlOpener::open(const QUrl& url) const {
     switch (kind(url, supportAddress)) {
         case Kind::web:
         case Kind::supportMail:
-            browse(url);
-            return;
+            if (browse(url)) return true;
+            log().notice("no program opened a link with the scheme \"{}\"", url.scheme().toStdString());
+            return false;
         case Kind::settingsPane:
             if (auto command = Links::settingsCommand(url, currentDesktop)) {
                 const auto program = command->takeFirst();
-                run(program, *command);
+                if (run(program, *command)) return true;
+                log().notice("{} did not start to show {}", program.toStdString(),
+                             url.toString().toStdString());
             } else {
                 log().notice("no settings program for this desktop shows {}", url.toString().toStdString());
             }
-            return;
+            return false;
         case Kind::refused:
             log().notice("not opening a link with the scheme \"{}\"", url.scheme().toStdString());
-            return;
+            return false;
     }
+    return false;
 }
 
 }  // namespace kestrin::ui

@@ -11,19 +11,22 @@ namespace kestrin::ui {
 // what the family's views mean to open; anything else is logged by its scheme, never handed on.
 struct UrlOpener {
     enum class Kind {
-        web,           // https with a host
+        web,           // https with a host and no user information
         supportMail,   // mailto the configured support address alone, no other recipient
         settingsPane,  // a pane of Links, shown by the desktop's settings program
         refused,
     };
 
     std::optional<QString> supportAddress;
-    QString currentDesktop;                   // XDG_CURRENT_DESKTOP
-    std::function<void(const QUrl&)> browse;  // the desktop's handler for web and mail links
-    std::function<void(const QString& program, const QStringList& arguments)> run;
+    QString currentDesktop;  // XDG_CURRENT_DESKTOP
+    // The desktop's handler for web and mail links; false when none took the link.
+    std::function<bool(const QUrl&)> browse;
+    // False when the program is missing or does not start.
+    std::function<bool(const QString& program, const QStringList& arguments)> run;
 
     static Kind kind(const QUrl& url, const std::optional<QString>& supportAddress);
-    void open(const QUrl& url) const;
+    // Whether a program took the URL: false for a refused link too, which nothing opens.
+    bool open(const QUrl& url) const;
 };
 
 }  // namespace kestrin::ui

@@ -19,8 +19,7 @@ struct StatusGlyph {
     // punched into the lower right (u = height / 18 points; the hole reaches half a unit past the
     // bottom and, on a square image, the right edge) and in it a dot (attention) or two bars
     // (paused) in `ink`, described as the name followed by ", paused" or ", needs attention".
-    // Linux trays do not tint template images: `TrayGlyph` passes the look's primary ink and marks
-    // the icon again when the look flips.
+    // `TrayGlyph` marks the template in black and then draws the whole for the panel.
     static Glyph marked(const QImage& image, std::optional<Mark> mark, const QString& description,
                         const QColor& ink);
 };

@@ -1,12 +1,11 @@
 #include "KestrinUI/WindowPieces/TrayGlyph.h"
 
 #include <QIcon>
-#include <QPainter>
 #include <QPixmap>
 #include <QSystemTrayIcon>
 
 #include "KestrinUI/Environment/DesktopLook.h"
-#include "KestrinUI/Tokens/Ink.h"
+#include "KestrinUI/WindowPieces/TrayInk.h"
 
 namespace kestrin::ui {
 
@@ -25,15 +24,9 @@ void TrayGlyph::setMark(std::optional<StatusGlyph::Mark> mark) {
 }
 
 void TrayGlyph::redraw() {
-    const QColor ink = Ink().primary();
-    QImage tinted = template_.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    tinted.setDevicePixelRatio(template_.devicePixelRatio());
-    {
-        QPainter painter(&tinted);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        painter.fillRect(QRectF(QPointF(0, 0), tinted.deviceIndependentSize()), ink);
-    }
-    glyph_ = StatusGlyph::marked(tinted, mark_, description_, ink);
+    // The mark is cut into the template's shape first, so that the panel's form covers both.
+    const auto marked = StatusGlyph::marked(template_, mark_, description_, Qt::black);
+    glyph_ = {TrayInk::onPanel(marked.image, TrayInk::trayForeground()), marked.description};
     if (!icon_) return;
     icon_->setIcon(QIcon(QPixmap::fromImage(glyph_.image)));
     icon_->setToolTip(glyph_.description);

@@ -11,9 +11,10 @@ class QSystemTrayIcon;
 
 namespace kestrin::ui {
 
-// A tray icon from a template image (only its alpha counts), drawn in the look's primary ink with
-// an optional `StatusGlyph` mark, and drawn again when the look flips: Linux trays do not tint
-// template images themselves. The description becomes the icon's tooltip. Main thread only.
+// A tray icon from a template image (only its alpha counts) with an optional `StatusGlyph` mark,
+// drawn for the panel it sits on (`TrayInk`: the tray's own colour, else an outlined form), not in
+// the application's look; drawn again when the desktop's look flips, as panels often follow it.
+// The description becomes the icon's tooltip. Main thread only.
 class TrayGlyph : public QObject {
     Q_OBJECT
 

@@ -11,7 +11,8 @@ Row {
     spacing: 8
 
     Repeater {
-        model: [{symbol: "xmark", name: "close"}, {symbol: "minus", name: "minimise"}]
+        model: [{symbol: "xmark", name: "close", label: Copy.menusClose()},
+                {symbol: "minus", name: "minimise", label: Copy.menusMinimize()}]
         delegate: Rectangle {
             required property var modelData
             objectName: modelData.name
@@ -22,7 +23,7 @@ Row {
             border.width: 1
             border.color: Surface.fillEdge
             Accessible.role: Accessible.Button
-            Accessible.name: modelData.name
+            Accessible.name: modelData.label
 
             SymbolImage {
                 anchors.centerIn: parent

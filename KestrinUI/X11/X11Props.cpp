@@ -64,6 +64,22 @@ std::vector<Atom> atoms(Window window, const char* name) {
     return {values, values + xcb_get_property_value_length(reply.get()) / 4};
 }
 
+std::vector<std::uint32_t> cardinals(Window window, const char* name) {
+    const auto reply = property(window, name, XCB_ATOM_CARDINAL);
+    if (!reply || reply->format != 32) return {};
+    const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    return {values, values + xcb_get_property_value_length(reply.get()) / 4};
+}
+
+std::optional<Window> selectionOwner(const char* name) {
+    auto* c = connection();
+    if (!c) return std::nullopt;
+    Reply<xcb_get_selection_owner_reply_t> reply(
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom(name)), nullptr), &std::free);
+    if (!reply || reply->owner == XCB_WINDOW_NONE) return std::nullopt;
+    return reply->owner;
+}
+
 void setCardinal(Window window, const char* name, std::uint32_t value) {
     auto* c = connection();
     if (!c) return;

@@ -18,6 +18,10 @@ Atom atom(const char* name);
 std::optional<std::uint32_t> cardinal(Window window, const char* name);
 std::optional<Window> window(Window window, const char* name);
 std::vector<Atom> atoms(Window window, const char* name);
+// Every value of a CARDINAL property of format 32; empty when it is missing or of another type.
+std::vector<std::uint32_t> cardinals(Window window, const char* name);
+// The window owning the selection `name`; none when nobody owns it.
+std::optional<Window> selectionOwner(const char* name);
 void setCardinal(Window window, const char* name, std::uint32_t value);
 // A client message about `window` to the root window, as the window manager expects them.
 void tellWindowManager(Window window, const char* type, const std::array<std::uint32_t, 5>& data);

@@ -55,8 +55,13 @@ TEST(AreaGeometry, BadgeAndHintStayInsideTheScreen) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(AreaGeometry::badge(c.selection, text, bounds), c.badge);
     }
-    // Too wide to fit: the right bound wins.
+    // Too wide to fit: the right bound wins; too tall: the top one does, whatever the selection.
     EXPECT_EQ(AreaGeometry::badge(QRectF(0, 0, 10, 10), QSizeF(1300, 14), bounds).x(), 1280 - 1316 - 8);
+    for (const qreal y : {0.0, 400.0, 790.0}) {
+        SCOPED_TRACE(y);
+        EXPECT_EQ(AreaGeometry::badge(QRectF(400, y, 10, 10), QSizeF(60, 900), bounds).y(), 8);
+    }
+    EXPECT_EQ(AreaGeometry::hint(QSizeF(200, 900), bounds).y(), 8);
     EXPECT_EQ(AreaGeometry::hint(QSizeF(200, 20), bounds), QRectF(524, 381, 232, 38));
 }
 

@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
+#include <chrono>
 
 #include "KestrinUI/AreaPicker/SelectionCanvas.h"
 #include "KestrinUI/AreaPicker/SelectionOverlay.h"
@@ -32,6 +34,8 @@ TEST(AreaSelector, AClickAnswersNothingAtOnceAndLateEventsChangeNothing) {
     ASSERT_EQ(selector.overlays().size(), static_cast<std::size_t>(QGuiApplication::screens().size()));
     selector.begin({100, 100});
     selector.end({100, 100});
+    EXPECT_TRUE(answers.got.empty()) << "not while the event that ended the pick is delivered";
+    QCoreApplication::sendPostedEvents(&selector, QEvent::MetaCall);
     EXPECT_EQ(answers.got, (std::vector<std::optional<QRectF>>{std::nullopt})) << "no wait without a result";
     EXPECT_TRUE(selector.overlays().empty());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
@@ -39,7 +43,12 @@ TEST(AreaSelector, AClickAnswersNothingAtOnceAndLateEventsChangeNothing) {
     selector.begin({10, 10});
     selector.end({300, 300});
     selector.cancel();
-    QTest::qWait(200);
+    // A precise timer due after a late answer would be: Qt fires due timers in order, so once it
+    // has fired, any answer the late events had scheduled would have come.
+    bool past = false;
+    QTimer::singleShot(AreaSelector::settle + std::chrono::milliseconds(10), Qt::PreciseTimer, &selector,
+                       [&] { past = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return past; }, 5000));
     EXPECT_EQ(answers.got.size(), 1u);
 }
 
@@ -52,6 +61,7 @@ TEST(AreaSelector, ASecondPickAnswersNothingAndTheFirstGoesOn) {
     EXPECT_EQ(second.got, (std::vector<std::optional<QRectF>>{std::nullopt}));
     EXPECT_TRUE(selector.picking());
     selector.cancel();
+    QCoreApplication::sendPostedEvents(&selector, QEvent::MetaCall);
     EXPECT_EQ(first.got, (std::vector<std::optional<QRectF>>{std::nullopt}));
 }
 
@@ -92,6 +102,7 @@ TEST(AreaSelector, EscapeAndRightClickCancel) {
         } else {
             QTest::mouseClick(overlay, Qt::RightButton, {}, {50, 50});
         }
+        QCoreApplication::sendPostedEvents(&selector, QEvent::MetaCall);
         EXPECT_EQ(answers.got, (std::vector<std::optional<QRectF>>{std::nullopt}));
     }
 }

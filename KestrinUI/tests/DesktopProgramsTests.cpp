@@ -3,11 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QDBusConnection>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QSemaphore>
+#include <QTest>
 #include <QThread>
+#include <atomic>
 #include <mutex>
+#include <optional>
 
+#include "KestrinUI/Services/OpenNotices.h"
+#include "KestrinUI/System/MacCalls.h"
 #include "KestrinUI/tests/QtPrinters.h"
 
 namespace {
@@ -22,11 +28,18 @@ public:
         return calls_;
     }
 
+    // Answers only once the test lets it: a file manager slow to start.
+    QSemaphore held;
+    std::atomic<bool> holds = false;
+
 public slots:
     void ShowItems(const QStringList& uris, const QString& startupId) {
         Q_UNUSED(startupId);
-        std::lock_guard lock(mutex_);
-        calls_ << uris;
+        {
+            std::lock_guard lock(mutex_);
+            calls_ << uris;
+        }
+        if (holds) held.acquire();
     }
 
 private:
@@ -34,8 +47,7 @@ private:
     QList<QStringList> calls_;
 };
 
-// The fake answers on a thread and a connection of its own, since the reveal blocks the caller
-// until the reply comes.
+// The fake answers on a thread and a connection of its own, as a file manager is another program.
 class FileManagerOnBus {
 public:
     FileManagerOnBus() {
@@ -60,6 +72,7 @@ public:
     }
     bool registered() const { return registered_; }
     QList<QStringList> calls() const { return manager_.calls(); }
+    FakeFileManager& manager() { return manager_; }
 
 private:
     QThread thread_;
@@ -74,11 +87,56 @@ TEST(DesktopProgramsBus, RevealingSeveralFilesIsOneShowItemsCall) {
 
     const QList<QUrl> files{QUrl::fromLocalFile("/tmp/a.txt"), QUrl::fromLocalFile("/tmp/b c.txt"),
                             QUrl::fromLocalFile("/tmp/d/e.txt")};
-    kestrin::ui::DesktopPrograms::reveal(files);
+    std::optional<bool> opened;
+    kestrin::ui::DesktopPrograms::reveal(files, [&](bool taken) { opened = taken; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened.has_value(); }, 10000));
+    EXPECT_EQ(opened, true);
     const auto calls = fileManager.calls();
     ASSERT_EQ(calls.size(), 1);
     EXPECT_EQ(calls.front(),
               QStringList({"file:///tmp/a.txt", "file:///tmp/b%20c.txt", "file:///tmp/d/e.txt"}));
+}
+
+// The interface thread does not wait for the file manager: the reveal returns while the file
+// manager has not answered, and the answer arrives later in the event loop.
+TEST(DesktopProgramsBus, TheRevealDoesNotWaitForTheFileManager) {
+    FileManagerOnBus fileManager;
+    ASSERT_TRUE(fileManager.registered());
+    fileManager.manager().holds = true;
+    std::optional<bool> opened;
+    QElapsedTimer clock;
+    clock.start();
+    kestrin::ui::DesktopPrograms::reveal({QUrl("https://quellmark.example/x")},
+                                         [&](bool taken) { opened = taken; });
+    // Wide bound: a blocking call would wait for the bus's 25-second timeout.
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_FALSE(opened.has_value());
+    fileManager.manager().held.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened.has_value(); }, 10000));
+    EXPECT_EQ(opened, true);
+}
+
+// Without a file manager on the bus, an item that is no local file has no folder to fall back on:
+// nothing opens it, and the live calls tell the window; so does a link nothing opens.
+TEST(DesktopProgramsBus, WhatNothingOpenedReachesTheWindowsNotice) {
+    auto& notices = kestrin::ui::OpenNotices::instance();
+    notices.dismiss();
+    std::optional<bool> opened;
+    kestrin::ui::DesktopPrograms::reveal({QUrl("https://quellmark.example/x")},
+                                         [&](bool taken) { opened = taken; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened.has_value(); }, 10000));
+    EXPECT_EQ(opened, false);
+
+    const auto calls = kestrin::ui::MacCalls::makeLive(false);
+    calls.reveal({QUrl("https://quellmark.example/folder")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !notices.text().isEmpty(); }, 10000));
+    EXPECT_EQ(notices.text(), "No program on your computer opened “https://quellmark.example/folder”.");
+
+    notices.dismiss();
+    calls.open(QUrl("porvalis-x://run"));
+    EXPECT_EQ(notices.text(), "No program on your computer opened “porvalis-x://run”.");
+    notices.dismiss();
+    EXPECT_TRUE(notices.text().isEmpty());
 }
 
 }  // namespace

@@ -39,9 +39,11 @@ TEST(FileDrop, FinishKeepsTheAcceptedFilesInOrderAndWritesRefused) {
             },
             [&takes](const QList<QUrl>& urls) { takes.push_back(urls); });
         drop.setRefused(c.refusedBefore);
+        QSignalSpy written(&drop, &FileDrop::refusedChanged);
         drop.finish(c.dropped);
         EXPECT_EQ(tested.size(), static_cast<std::size_t>(c.dropped.size()));
         EXPECT_EQ(drop.refused(), c.refused);
+        EXPECT_EQ(written.count(), 1) << "every drop writes it, changed or not";
         if (c.taken.isEmpty()) {
             EXPECT_TRUE(takes.empty());
         } else {

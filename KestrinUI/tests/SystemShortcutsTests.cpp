@@ -7,6 +7,8 @@
 
 #include "KestrinUI/Shortcuts/KeyCodeMap.h"
 
+#include "tests/support/ScopedEnv.h"
+
 namespace {
 
 using kestrin::Shortcut;
@@ -103,10 +105,8 @@ TEST(SystemShortcuts, KdeGlobalShortcuts) {
 }
 
 TEST(SystemShortcuts, AnUnknownDesktopHasNone) {
-    const QByteArray before = qgetenv("XDG_CURRENT_DESKTOP");
-    qputenv("XDG_CURRENT_DESKTOP", QByteArray("Nowhere"));
+    const support::ScopedEnv env{{"XDG_CURRENT_DESKTOP", "Nowhere"}};
     EXPECT_TRUE(SystemShortcuts::enabled().empty());
-    qputenv("XDG_CURRENT_DESKTOP", before);
 }
 
 }  // namespace

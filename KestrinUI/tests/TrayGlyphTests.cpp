@@ -4,7 +4,6 @@
 #include <QSystemTrayIcon>
 
 #include "KestrinUI/Environment/DesktopLook.h"
-#include "KestrinUI/Tokens/Ink.h"
 #include "KestrinUI/WindowPieces/TrayGlyph.h"
 #include "QtPrinters.h"
 
@@ -20,33 +19,36 @@ struct LookOverride {
     ~LookOverride() { DesktopLook::instance()->setDarkOverride(QVariant()); }
 };
 
-// As 8-bit colour: what an icon keeps.
-QRgb drawnAt(const QSystemTrayIcon& icon, int x, int y) {
-    return icon.icon().pixmap(18, 18).toImage().pixelColor(x, y).rgba();
+QColor drawnAt(const QSystemTrayIcon& icon, int x, int y) {
+    return icon.icon().pixmap(18, 18).toImage().pixelColor(x, y);
 }
 
-QRgb primaryInk() {
-    return kestrin::ui::Ink().primary().rgba();
-}
-
-TEST(TrayGlyph, DrawsInTheLooksInkAndAgainWhenItFlips) {
+// Offscreen there is no tray manager to give a colour: the icon takes the outlined form, the same
+// in both looks, and keeps its mark through a flip.
+TEST(TrayGlyph, WithoutATrayColourDrawsOneOutlinedFormInBothLooks) {
     QImage shape(18, 18, QImage::Format_ARGB32_Premultiplied);
-    shape.fill(Qt::black);
+    shape.fill(Qt::transparent);
+    for (int y = 2; y < 16; ++y)
+        for (int x = 2; x < 16; ++x) shape.setPixelColor(x, y, Qt::black);
     QSystemTrayIcon icon;
     const LookOverride light(false);
     TrayGlyph glyph(&icon, shape, "Porvalis");
-    EXPECT_EQ(drawnAt(icon, 3, 3), primaryInk());
-    const QRgb lightInk = drawnAt(icon, 3, 3);
+    EXPECT_GT(drawnAt(icon, 5, 5).lightness(), 220);
+    EXPECT_LT(drawnAt(icon, 1, 5).lightness(), 60);
+    const QRgb lightFill = drawnAt(icon, 5, 5).rgba();
     EXPECT_EQ(icon.toolTip(), "Porvalis");
+
+    const QImage plain = icon.icon().pixmap(18, 18).toImage();
 
     glyph.setMark(Mark::paused);
     EXPECT_EQ(icon.toolTip(), "Porvalis, paused");
-    EXPECT_EQ(qAlpha(drawnAt(icon, 14, 10)), 0) << "the mark's hole";
+    const QImage marked = icon.icon().pixmap(18, 18).toImage();
+    EXPECT_NE(marked, plain);
 
     DesktopLook::instance()->setDarkOverride(true);
-    EXPECT_NE(drawnAt(icon, 3, 3), lightInk);
-    EXPECT_EQ(drawnAt(icon, 3, 3), primaryInk());
+    EXPECT_EQ(drawnAt(icon, 5, 5).rgba(), lightFill);
     EXPECT_EQ(icon.toolTip(), "Porvalis, paused") << "the mark stays through the flip";
+    EXPECT_EQ(icon.icon().pixmap(18, 18).toImage(), marked);
 }
 
 }  // namespace

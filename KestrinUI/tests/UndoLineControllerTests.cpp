@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <vector>
 
 #include "KestrinUI/DoingPieces/Announce.h"
@@ -105,7 +106,12 @@ TEST(OneShot, ASecondScheduleReplacesTheFirstAndCancelDisarms) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !fired.empty(); }, 5000));
     clock.schedule(0.01, [&] { fired.push_back(3); });
     clock.cancel();
-    QTest::qWait(100);
+    // A precise timer due after the cancelled one: Qt fires due timers in order, so by the time
+    // this one has fired the cancelled one would have too.
+    QObject context;
+    bool later = false;
+    QTimer::singleShot(20, Qt::PreciseTimer, &context, [&] { later = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return later; }, 5000));
     EXPECT_EQ(fired, std::vector<int>{2});
 }
 

@@ -12,16 +12,22 @@ using kestrin::ui::UrlOpener;
 struct Outcome {
     QList<QUrl> browsed;
     QList<QStringList> ran;
+    bool opened = false;
 };
 
-Outcome openOne(const QUrl& url, const QString& desktop = "GNOME") {
+// `programs` says whether the desktop's handler and the settings program take what they are given.
+Outcome openOne(const QUrl& url, const QString& desktop = "GNOME", bool programs = true) {
     Outcome outcome;
     const UrlOpener opener{QStringLiteral("help@quellmark.example"), desktop,
-                           [&](const QUrl& u) { outcome.browsed << u; },
+                           [&](const QUrl& u) {
+                               outcome.browsed << u;
+                               return programs;
+                           },
                            [&](const QString& program, const QStringList& arguments) {
                                outcome.ran << (QStringList{program} + arguments);
+                               return programs;
                            }};
-    opener.open(url);
+    outcome.opened = opener.open(url);
     return outcome;
 }
 
@@ -37,6 +43,9 @@ TEST(UrlOpener, OpensOnlyWebLinksTheSupportMailAndSettingsPanes) {
         {"support mail in another case", "mailto:Help@Quellmark.example", true},
         {"http", "http://quellmark.example/", false},
         {"https without host", "https:///etc/passwd", false},
+        {"https with a user and password", "https://user:secret@evil.example/", false},
+        {"https with a look-alike user", "https://quellmark.example@evil.example/", false},
+        {"https with an empty user", "https://@evil.example/", false},
         {"file", "file:///etc/passwd", false},
         {"custom scheme", "porvalis-x://run?cmd=rm", false},
         {"javascript", "javascript:alert(1)", false},
@@ -53,6 +62,30 @@ TEST(UrlOpener, OpensOnlyWebLinksTheSupportMailAndSettingsPanes) {
         const auto outcome = openOne(QUrl(c.url));
         EXPECT_EQ(outcome.browsed.size(), c.browsed ? 1 : 0);
         EXPECT_TRUE(outcome.ran.isEmpty());
+        EXPECT_EQ(outcome.opened, c.browsed) << "a refused link is reported as not opened";
+    }
+}
+
+// The window tells the user when nothing opened what they asked for: the opener must say so.
+TEST(UrlOpener, ReportsWhetherAProgramTookTheLink) {
+    const auto pane = QUrl("x-apple.systempreferences:com.apple.preference.security?Privacy_Camera");
+    const struct {
+        const char* name;
+        QUrl url;
+        QString desktop;
+        bool programs;
+        bool opened;
+    } cases[] = {
+        {"web link taken", QUrl("https://quellmark.example/"), "GNOME", true, true},
+        {"web link no handler took", QUrl("https://quellmark.example/"), "GNOME", false, false},
+        {"support mail no handler took", QUrl("mailto:help@quellmark.example"), "GNOME", false, false},
+        {"settings program started", pane, "GNOME", true, true},
+        {"settings program missing", pane, "GNOME", false, false},
+        {"no settings program for the desktop", pane, "XFCE", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(openOne(c.url, c.desktop, c.programs).opened, c.opened);
     }
 }
 

@@ -25,13 +25,14 @@ PropertyList readInfo(const std::filesystem::path& bundle) {
     return {PropertyList::Dictionary{}};
 }
 
-std::filesystem::path runningExecutable() {
+}  // namespace
+
+std::optional<std::filesystem::path> runningExecutable() {
     std::error_code error;
     auto path = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::current_path() / "unknown" : path;
+    if (error) return std::nullopt;
+    return path;
 }
-
-}  // namespace
 
 Bundle::Bundle(std::filesystem::path path, PropertyList info)
     : path_(std::move(path)), info_(std::move(info)) {}
@@ -44,7 +45,7 @@ std::optional<Bundle> Bundle::open(const std::filesystem::path& path) {
 
 const Bundle& Bundle::main() {
     static const Bundle bundle = [] {
-        const auto executable = runningExecutable();
+        const auto executable = runningExecutable().value_or(std::filesystem::current_path() / "unknown");
         const auto folder = enclosingAppBundle(executable).value_or(executable.parent_path());
         return Bundle(folder, readInfo(folder));
     }();

@@ -35,6 +35,10 @@ private:
     PropertyList info_;
 };
 
+// The running program's file, as /proc tells it (the loader's argv[0] may be relative or a bare
+// name); none when /proc cannot tell.
+std::optional<std::filesystem::path> runningExecutable();
+
 // The bundle folder that contains `executable`: the *.app whose Contents/MacOS folder holds it
 // directly; none when the executable is not inside an app.
 std::optional<std::filesystem::path> enclosingAppBundle(const std::filesystem::path& executable);

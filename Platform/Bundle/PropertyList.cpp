@@ -17,9 +17,10 @@ using Node = std::unique_ptr<void, NodeDeleter>;
 // Seconds between 1970 and libplist's epoch, 2001-01-01.
 constexpr std::int64_t appleEpochOffset = 978307200;
 
-// Deeper lists are refused before libplist or the conversion below recurses into them: both
-// recurse once per level, and a few hundred thousand levels overflow a thread's stack.
-constexpr int maxDepth = 256;
+// Deeper lists are refused: libplist frees a tree (and writes a binary one) recursively, once per
+// level, as do the destructors of PropertyList, and a few hundred thousand levels overflow a
+// thread's stack.
+constexpr std::size_t maxDepth = 256;
 // libplist copies an object for every reference to it, so a small binary list whose objects
 // refer to each other many times expands exponentially; its expanded size is bounded instead.
 constexpr std::uint64_t maxNodes = 1'000'000;
@@ -30,26 +31,80 @@ std::uint64_t bigEndian(std::string_view bytes, std::size_t at, std::size_t widt
     return value;
 }
 
-// Whether the nesting of <array> and <dict> elements stays within maxDepth. Tags inside comments
-// or CDATA count too, which can only refuse an odd list, never pass a deep one.
+// Whether every quote in a tag closes before its end and holds no quote of the other kind, so that
+// parsers which honour both kinds of quote, one kind or none all end the tag at its first '>'.
+bool plainQuotes(std::string_view tag) {
+    char quote = 0;
+    for (const char c : tag) {
+        if (c != '"' && c != '\'') continue;
+        if (quote == 0)
+            quote = c;
+        else if (c == quote)
+            quote = 0;
+        else
+            return false;
+    }
+    return quote == 0;
+}
+
+// Whether the XML's elements nest at most maxDepth deep, read as an XML parser reads them: comments,
+// CDATA sections, processing instructions and the document type hold no elements, and a closing
+// tag must close the element open at that point. libplist builds its tree without recursion but
+// frees it recursively, so the depth is bounded before libplist reads the text. Forms that parsers
+// may read differently, so that one could see elements where this reading sees none, are refused:
+// a comment holding "--" or opening as "<!-->", a declaration or instruction holding '<', a
+// document type with an internal subset, a tag with an unclosed quote or with attributes closing
+// itself.
 bool xmlDepthWithinLimit(std::string_view xml) {
-    int depth = 0;
-    for (std::size_t at = xml.find('<'); at != std::string_view::npos; at = xml.find('<', at + 1)) {
-        const auto rest = xml.substr(at + 1);
-        const bool closing = rest.starts_with('/');
-        const auto name = closing ? rest.substr(1) : rest;
-        const std::size_t length = name.starts_with("array") ? 5 : name.starts_with("dict") ? 4 : 0;
-        if (length == 0 || name.size() == length) continue;
-        const char next = name[length];
-        if (next != '>' && next != '/' && next != ' ' && next != '\t' && next != '\r' && next != '\n')
-            continue;
-        if (closing) {
-            --depth;
+    constexpr auto npos = std::string_view::npos;
+    std::vector<std::string_view> open;
+    for (std::size_t at = xml.find('<'); at != npos; at = xml.find('<', at)) {
+        const auto rest = xml.substr(at);
+        if (rest.starts_with("<!--")) {
+            const auto end = rest.find("--", 4);
+            if (rest.substr(4).starts_with(">") || rest.substr(4).starts_with("->") || end == npos ||
+                !rest.substr(end).starts_with("-->"))
+                return false;
+            at += end + 3;
             continue;
         }
-        const auto end = name.find('>');
-        if (end != std::string_view::npos && end > 0 && name[end - 1] == '/') continue;
-        if (++depth > maxDepth) return false;
+        if (rest.starts_with("<![CDATA[")) {
+            const auto end = rest.find("]]>", 9);
+            if (end == npos) return false;
+            at += end + 3;
+            continue;
+        }
+        const bool instruction = rest.starts_with("<?");
+        if (instruction || rest.starts_with("<!DOCTYPE")) {
+            const auto end = rest.find(instruction ? "?>" : ">", 2);
+            if (end == npos || (instruction && end == 2)) return false;
+            const auto body = rest.substr(2, end - 2);
+            if (body.find('<') != npos || (!instruction && body.find('[') != npos) || !plainQuotes(body))
+                return false;
+            at += end + (instruction ? 2 : 1);
+            continue;
+        }
+        const auto end = rest.find('>');
+        if (end == npos) return false;
+        const auto tag = rest.substr(1, end - 1);
+        if (tag.find('<') != npos || !plainQuotes(tag)) return false;
+        at += end + 1;
+        const bool closing = tag.starts_with('/');
+        const auto body = closing ? tag.substr(1) : tag;
+        const auto name = body.substr(0, body.find_first_of(" \t\r\n/"));
+        if (name.empty() || name.starts_with('!')) return false;
+        const auto after = body.substr(name.size());
+        const auto attributes = after.substr(0, after.find_last_not_of(" \t\r\n/") + 1);
+        if (closing) {
+            if (!attributes.empty() || after.find('/') != npos || open.empty() || open.back() != name)
+                return false;
+            open.pop_back();
+        } else if (after.ends_with('/')) {
+            if (!attributes.empty()) return false;
+        } else {
+            if (open.size() == maxDepth) return false;
+            open.push_back(name);
+        }
     }
     return true;
 }
@@ -188,28 +243,8 @@ std::string takeString(char* text) {
     return result;
 }
 
-PropertyList fromNode(plist_t node);
-
-PropertyList::Dictionary dictionaryFrom(plist_t node) {
-    PropertyList::Dictionary result;
-    plist_dict_iter it = nullptr;
-    plist_dict_new_iter(node, &it);
-    for (;;) {
-        char* key = nullptr;
-        plist_t child = nullptr;
-        plist_dict_next_item(node, it, &key, &child);
-        if (!child) {
-            std::free(key);
-            break;
-        }
-        result.emplace(takeString(key), fromNode(child));
-    }
-    std::free(it);
-    return result;
-}
-
-// Recursive: parse() refused lists that nest deeper than maxDepth.
-PropertyList fromNode(plist_t node) {
+// The value of a node that is neither an array nor a dictionary.
+PropertyList scalarFrom(plist_t node) {
     switch (plist_get_node_type(node)) {
         case PLIST_BOOLEAN: {
             std::uint8_t b = 0;
@@ -245,19 +280,79 @@ PropertyList fromNode(plist_t node) {
                 std::chrono::seconds(std::int64_t{sec} + appleEpochOffset) + std::chrono::microseconds(usec);
             return {PropertyList::Date(std::chrono::duration_cast<PropertyList::Date::duration>(since1970))};
         }
-        case PLIST_ARRAY: {
-            PropertyList::Array items;
-            const std::uint32_t count = plist_array_get_size(node);
-            for (std::uint32_t i = 0; i < count; ++i)
-                items.push_back(fromNode(plist_array_get_item(node, i)));
-            return {std::move(items)};
-        }
-        case PLIST_DICT:
-            return {dictionaryFrom(node)};
         default:
             // Keys, UIDs and nulls do not occur in the lists we read; keep them as empty text.
             return {std::string()};
     }
+}
+
+struct IteratorDeleter {
+    void operator()(plist_dict_iter it) const { std::free(it); }
+};
+
+// An array or dictionary being converted: its items so far and where its reading stands.
+struct Pending {
+    plist_t node;
+    std::string key;  // its key in the dictionary that holds it
+    PropertyList value;
+    std::uint32_t next = 0;                           // of an array, the next item
+    std::unique_ptr<void, IteratorDeleter> iterator;  // of a dictionary
+};
+
+// The tree as a PropertyList; none when it nests deeper than maxDepth. Iterative, with the depth
+// bounded, so no list can exhaust the stack however libplist read it.
+std::optional<PropertyList> fromNode(plist_t root) {
+    std::vector<Pending> stack;
+    std::optional<PropertyList> result;
+    const auto place = [&](std::string key, PropertyList value) {
+        if (stack.empty()) {
+            result = std::move(value);
+        } else if (auto* items = std::get_if<PropertyList::Array>(&stack.back().value.value)) {
+            items->push_back(std::move(value));
+        } else {
+            std::get<PropertyList::Dictionary>(stack.back().value.value)
+                .emplace(std::move(key), std::move(value));
+        }
+    };
+    // False when the node would nest too deep.
+    const auto visit = [&](plist_t node, std::string key) {
+        const auto type = plist_get_node_type(node);
+        if (type != PLIST_ARRAY && type != PLIST_DICT) {
+            place(std::move(key), scalarFrom(node));
+            return true;
+        }
+        if (stack.size() == maxDepth) return false;
+        Pending pending{node, std::move(key), {PropertyList::Array{}}, 0, nullptr};
+        if (type == PLIST_DICT) {
+            pending.value = {PropertyList::Dictionary{}};
+            plist_dict_iter it = nullptr;
+            plist_dict_new_iter(node, &it);
+            pending.iterator.reset(it);
+        }
+        stack.push_back(std::move(pending));
+        return true;
+    };
+    if (!visit(root, {})) return std::nullopt;
+    while (!stack.empty()) {
+        auto& top = stack.back();
+        plist_t child = nullptr;
+        std::string key;
+        if (top.iterator) {
+            char* text = nullptr;
+            plist_dict_next_item(top.node, top.iterator.get(), &text, &child);
+            key = takeString(text);
+        } else if (top.next < plist_array_get_size(top.node)) {
+            child = plist_array_get_item(top.node, top.next++);
+        }
+        if (child) {
+            if (!visit(child, std::move(key))) return std::nullopt;
+            continue;
+        }
+        auto finished = std::move(stack.back());
+        stack.pop_back();
+        place(std::move(finished.key), std::move(finished.value));
+    }
+    return result;
 }
 
 plist_t toNode(const PropertyList& list) {

@@ -24,7 +24,8 @@ struct PropertyList {
 
     // None when the bytes are neither an XML nor a binary property list, or are one that nests
     // deeper or expands further than a bundle's lists ever do (such lists are refused before
-    // libplist reads them, as they would exhaust its stack or memory).
+    // libplist reads them, as they would exhaust its stack or memory), or XML in a form that
+    // parsers read differently (an unmatched closing tag, a comment holding "--", …).
     static std::optional<PropertyList> parse(std::string_view bytes);
     // As parse, for lists that must be XML: a binary list is refused.
     static std::optional<PropertyList> parseXml(std::string_view bytes);

@@ -1,55 +1,16 @@
 #include "Platform/CodeSigning/SealFormat.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <exception>
 #include <system_error>
 #include <thread>
 
+#include "Platform/Files/FileDescriptor.h"
+
 namespace platform::seal {
-namespace {
-
-std::system_error lastError(const std::filesystem::path& file) {
-    return {errno, std::generic_category(), file.string()};
-}
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(const std::filesystem::path& file)
-        : fd_(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)) {
-        if (fd_ < 0) throw lastError(file);
-    }
-    ~FileDescriptor() { ::close(fd_); }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-// Calls `consume` with successive chunks of the file.
-template <typename Consume>
-void readChunks(const std::filesystem::path& file, Consume consume) {
-    thread_local std::vector<unsigned char> buffer(1 << 20);
-    FileDescriptor fd(file);
-    for (;;) {
-        const auto count = ::read(fd.get(), buffer.data(), buffer.size());
-        if (count < 0) {
-            if (errno == EINTR) continue;
-            throw lastError(file);
-        }
-        if (count == 0) return;
-        consume(buffer.data(), static_cast<std::size_t>(count));
-    }
-}
-
-}  // namespace
-
 std::map<std::string, Entry> listEntries(const std::filesystem::path& bundle) {
     namespace fs = std::filesystem;
     std::map<std::string, Entry> entries;
@@ -116,13 +77,7 @@ std::vector<Digest> sha256Files(const std::filesystem::path& bundle, const std::
 }
 
 std::string readFile(const std::filesystem::path& file, std::size_t maxBytes) {
-    std::string bytes;
-    readChunks(file, [&](const unsigned char* chunk, std::size_t count) {
-        if (count > maxBytes - bytes.size())
-            throw std::system_error(std::make_error_code(std::errc::file_too_large), file.string());
-        bytes.append(reinterpret_cast<const char*>(chunk), count);
-    });
-    return bytes;
+    return FileDescriptor::open(file, O_RDONLY | O_NOFOLLOW).readAll(maxBytes);
 }
 
 bool staysInside(const std::string& link, const std::string& target) {

@@ -2,12 +2,11 @@
 
 #include <fcntl.h>
 #include <openssl/evp.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <new>
-#include <system_error>
 #include <vector>
+
+#include "Platform/Files/FileDescriptor.h"
 
 namespace platform {
 
@@ -24,26 +23,6 @@ struct Sha256::Context {
 namespace {
 
 constexpr std::size_t chunkSize = 1 << 20;
-
-[[noreturn]] void throwErrno(const char* what, const std::filesystem::path& file) {
-    throw std::system_error(errno, std::generic_category(), std::string(what) + " " + file.string());
-}
-
-class ReadOnlyFile {
-public:
-    ReadOnlyFile(const std::filesystem::path& file, Sha256::Links links)
-        : fd_(::open(file.c_str(),
-                     O_RDONLY | O_CLOEXEC | (links == Sha256::Links::refuse ? O_NOFOLLOW : 0))) {
-        if (fd_ < 0) throwErrno("cannot open", file);
-    }
-    ~ReadOnlyFile() { ::close(fd_); }
-    ReadOnlyFile(const ReadOnlyFile&) = delete;
-    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 }  // namespace
 
@@ -80,20 +59,12 @@ Sha256::Digest Sha256::finish() {
 }
 
 Sha256::Digest Sha256::ofFile(const std::filesystem::path& file, Links links) {
-    const ReadOnlyFile in(file, links);
+    const auto in = FileDescriptor::open(file, O_RDONLY | (links == Sha256::Links::refuse ? O_NOFOLLOW : 0));
     ::posix_fadvise(in.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
     // One buffer per thread: the seal's files are hashed on several threads at once.
     thread_local std::vector<char> chunk(chunkSize);
     Sha256 sha;
-    for (;;) {
-        const ssize_t n = ::read(in.get(), chunk.data(), chunk.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throwErrno("cannot read", file);
-        }
-        if (n == 0) break;
-        sha.update({chunk.data(), static_cast<std::size_t>(n)});
-    }
+    while (const auto n = in.readSome(chunk.data(), chunk.size())) sha.update({chunk.data(), n});
     return sha.finish();
 }
 

@@ -1,16 +1,21 @@
 #include "Platform/Defaults/Defaults.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <limits>
+#include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <system_error>
+#include <variant>
 
 #include "Platform/Files/AtomicWrite.h"
 #include "Platform/Files/MoveAside.h"
 #include "Platform/Files/ReadFile.h"
+#include "Platform/Log/Logger.h"
 #include "Platform/Text/JsonInteger.h"
 
 namespace platform {
@@ -27,30 +32,158 @@ std::mutex& storeLock() {
     throw std::system_error(code, std::generic_category(), what);
 }
 
-// None when the file does not exist.
-std::optional<std::string> readIfPresent(const std::filesystem::path& file) {
+// Settings are a few flat values: a file above this size or nesting deeper than this is not one
+// we wrote, and reading or rewriting it would hold the caller (often the interface thread) for
+// minutes or exhaust the stack.
+constexpr std::size_t maxFileBytes = 4 << 20;
+constexpr int maxNesting = 64;
+
+struct TooDeep {};
+
+// The JSON value of `text`, or why it is none.
+std::variant<nlohmann::json, std::string> decode(std::string_view text) {
     try {
-        return readFile(file);
-    } catch (const std::system_error& error) {
-        if (error.code() == std::errc::no_such_file_or_directory) return std::nullopt;
-        throw;
+        // The parser does not recurse; stopping it at maxNesting bounds what does recurse over the
+        // value later (copying it, writing it out).
+        auto decoded =
+            nlohmann::json::parse(text, [](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
+                const bool opens = event == nlohmann::json::parse_event_t::object_start ||
+                                   event == nlohmann::json::parse_event_t::array_start;
+                if (opens && depth >= maxNesting) throw TooDeep{};
+                return true;
+            });
+        return decoded;
+    } catch (const TooDeep&) {
+        return "nested deeper than " + std::to_string(maxNesting) + " levels";
+    } catch (const nlohmann::json::exception& error) {
+        return std::string(error.what());
     }
 }
 
-// The domain's object; an undecodable file is moved aside and reads as empty. Call with the lock held.
-nlohmann::json load(const std::filesystem::path& file) {
-    const auto bytes = readIfPresent(file);
-    if (!bytes) return nlohmann::json::object();
-    auto decoded = nlohmann::json::parse(*bytes, nullptr, false);
-    if (decoded.is_object()) return decoded;
-    moveAside(file, {file.filename().string() + ".corrupt-", "%Y%m%dT%H%M%SZ", AsideName::Zone::utc, ""});
-    return nlohmann::json::object();
+// Where each entry of a top-level object starts and ends, found by tracking strings and brackets
+// only, so that an entry whose value cannot be decoded does not hide the entries after it. Empty
+// when the text is not shaped like an object.
+std::vector<std::string_view> entriesOf(std::string_view text) {
+    std::vector<std::string_view> entries;
+    const auto open = text.find_first_not_of(" \t\r\n");
+    if (open == std::string_view::npos || text[open] != '{') return {};
+    std::size_t start = open + 1;
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t at = start; at < text.size(); ++at) {
+        const char c = text[at];
+        if (inString) {
+            if (c == '\\')
+                ++at;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            ++depth;
+        } else if ((c == '}' || c == ']') && depth > 0) {
+            --depth;
+        } else if (depth == 0 && (c == ',' || c == '}')) {
+            entries.push_back(text.substr(start, at - start));
+            if (c == '}') return entries;
+            start = at + 1;
+        }
+    }
+    entries.push_back(text.substr(start));
+    return entries;
+}
+
+// The entries of an undecodable file that decode on their own.
+nlohmann::json decodableEntries(std::string_view text) {
+    auto kept = nlohmann::json::object();
+    for (const auto entry : entriesOf(text)) {
+        auto decoded = decode("{" + std::string(entry) + "}");
+        if (auto* object = std::get_if<nlohmann::json>(&decoded); object && object->is_object())
+            for (auto& [key, value] : object->items()) kept[key] = std::move(value);
+    }
+    return kept;
+}
+
+struct FileIdentity {
+    dev_t device;
+    ino_t inode;
+    off_t size;
+    std::int64_t modified;  // nanoseconds
+
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+// None when the file does not exist.
+std::optional<FileIdentity> identityOf(const std::filesystem::path& file) {
+    struct stat status {};
+    if (::stat(file.c_str(), &status) != 0) {
+        if (errno == ENOENT) return std::nullopt;
+        fail(errno, "read " + file.string());
+    }
+    return FileIdentity{status.st_dev, status.st_ino, status.st_size,
+                        std::int64_t{status.st_mtim.tv_sec} * 1'000'000'000 + status.st_mtim.tv_nsec};
+}
+
+// The decoded domains, each with the identity of the file it was read from: a file is read again
+// only when another writer replaced or changed it. Use with the lock held.
+std::map<std::filesystem::path, std::pair<FileIdentity, nlohmann::json>>& decodedFiles() {
+    static std::map<std::filesystem::path, std::pair<FileIdentity, nlohmann::json>> files;
+    return files;
+}
+
+void store(const std::filesystem::path& file, const nlohmann::json& object);
+
+// Moves an undecodable file aside, saying so in the log, and keeps the entries that still decode:
+// they are written back, so every later read agrees with this one.
+nlohmann::json setAside(const std::filesystem::path& file, std::string_view domain, const std::string& reason,
+                        const std::optional<std::string>& bytes) {
+    const Logger log(std::string(domain), "defaults");
+    const auto aside =
+        moveAside(file, {file.filename().string() + ".corrupt-", "%Y%m%dT%H%M%SZ", AsideName::Zone::utc, ""});
+    auto kept = bytes ? decodableEntries(*bytes) : nlohmann::json::object();
+    log.error("Settings file {} could not be read ({}); moved to {}, keeping {} of its settings",
+              file.string(), reason, aside.string(), kept.size());
+    if (!kept.empty()) {
+        try {
+            store(file, kept);
+        } catch (const std::system_error& error) {
+            log.error("Settings kept from {} could not be written: {}", aside.string(), error.what());
+        }
+    }
+    return kept;
+}
+
+// The domain's object; an undecodable file is moved aside (see setAside). Call with the lock held.
+nlohmann::json load(const std::filesystem::path& file, std::string_view domain) {
+    auto& files = decodedFiles();
+    const auto identity = identityOf(file);
+    if (!identity) {
+        files.erase(file);
+        return nlohmann::json::object();
+    }
+    if (const auto it = files.find(file); it != files.end() && it->second.first == *identity)
+        return it->second.second;
+    files.erase(file);
+    std::string bytes;
+    try {
+        bytes = readFile(file, maxFileBytes);
+    } catch (const std::system_error& error) {
+        if (error.code() == std::errc::no_such_file_or_directory) return nlohmann::json::object();
+        if (error.code() != std::errc::file_too_large) throw;
+        return setAside(file, domain, "larger than " + std::to_string(maxFileBytes) + " bytes", std::nullopt);
+    }
+    auto decoded = decode(bytes);
+    auto* object = std::get_if<nlohmann::json>(&decoded);
+    if (!object) return setAside(file, domain, std::get<std::string>(decoded), bytes);
+    if (!object->is_object()) return setAside(file, domain, "not an object", std::nullopt);
+    files.insert_or_assign(file, std::pair{*identity, *object});
+    return std::move(*object);
 }
 
 void store(const std::filesystem::path& file, const nlohmann::json& object) {
     std::string text;
     try {
-        text = object.dump(2) + "\n";
+        text = object.dump() + "\n";
     } catch (const nlohmann::json::type_error& error) {
         // Text that is not UTF-8 cannot be written as JSON; the file keeps its old content.
         throw std::system_error(std::make_error_code(std::errc::illegal_byte_sequence),
@@ -59,6 +192,8 @@ void store(const std::filesystem::path& file, const nlohmann::json& object) {
     std::error_code error;
     std::filesystem::create_directories(file.parent_path(), error);
     if (error) throw std::system_error(error, "create " + file.parent_path().string());
+    // Forgotten before the write: the file it replaces may be another writer's.
+    decodedFiles().erase(file);
     writeAtomically(file, text);
 }
 
@@ -79,7 +214,7 @@ std::filesystem::path Defaults::fileOf(std::string_view domain) const {
 std::optional<nlohmann::json> Defaults::value(std::string_view domain, const std::string& key) const {
     const auto file = fileOf(domain);
     const std::lock_guard lock(storeLock());
-    auto object = load(file);
+    auto object = load(file, domain);
     const auto it = object.find(key);
     if (it == object.end()) return std::nullopt;
     return std::move(*it);
@@ -117,7 +252,7 @@ std::optional<std::vector<std::string>> Defaults::strings(std::string_view domai
 void Defaults::set(std::string_view domain, const std::string& key, nlohmann::json value) {
     const auto file = fileOf(domain);
     const std::lock_guard lock(storeLock());
-    auto object = load(file);
+    auto object = load(file, domain);
     object[key] = std::move(value);
     store(file, object);
 }
@@ -125,7 +260,7 @@ void Defaults::set(std::string_view domain, const std::string& key, nlohmann::js
 void Defaults::remove(std::string_view domain, const std::string& key) {
     const auto file = fileOf(domain);
     const std::lock_guard lock(storeLock());
-    auto object = load(file);
+    auto object = load(file, domain);
     if (object.erase(key) == 0) return;
     store(file, object);
 }
@@ -133,7 +268,7 @@ void Defaults::remove(std::string_view domain, const std::string& key) {
 nlohmann::json Defaults::domain(std::string_view domain) const {
     const auto file = fileOf(domain);
     const std::lock_guard lock(storeLock());
-    return load(file);
+    return load(file, domain);
 }
 
 void Defaults::setDomain(std::string_view domain, const nlohmann::json& object) {
@@ -149,7 +284,7 @@ void Defaults::removeDomain(std::string_view domain) {
     const auto file = fileOf(domain);
     const std::lock_guard lock(storeLock());
     // Loading first moves an undecodable file aside instead of deleting its bytes.
-    load(file);
+    load(file, domain);
     if (::unlink(file.c_str()) != 0 && errno != ENOENT) fail(errno, "remove " + file.string());
 }
 

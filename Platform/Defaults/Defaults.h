@@ -11,9 +11,11 @@ namespace platform {
 
 // User-defaults domains (an application's preferences, or another application's when it is named):
 // one JSON object per domain in `folder`/<domain>.json, written atomically with sorted keys.
-// Every call reads the file anew, so a value another process wrote is seen. A file that cannot be
-// decoded is moved aside as "<domain>.json.corrupt-<UTC time>" (numbered when several fall in one
-// second) and the domain reads as empty.
+// A call reads the file again when it changed (another inode, size or modification time) since it
+// was last read, so a value another process wrote is seen. A file that cannot be decoded, larger
+// than 4 MiB or nesting deeper than 64 levels, is moved aside as "<domain>.json.corrupt-<UTC time>"
+// (numbered when several fall in one second), with an error in the log naming it and the reason;
+// the domain keeps those of its entries that decode on their own, and reads as empty without any.
 // Safe to use from any thread; failures of the file system throw std::system_error, as does a
 // domain name that is not a plain file name.
 class Defaults {

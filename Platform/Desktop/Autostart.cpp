@@ -104,7 +104,7 @@ void enable(std::string_view id, std::string_view name, const std::filesystem::p
     entry << "[Desktop Entry]\n"
           << "Type=Application\n"
           << "Name=" << stringValue(name) << "\n"
-          << "Exec=env " << launchedAtLogin << " " << execValue(executable) << "\n"
+          << "Exec=" << execValue(executable) << " " << launchedAtLogin << "\n"
           << "X-GNOME-Autostart-enabled=true\n";
     writeAtomically(file, entry.str());
 }

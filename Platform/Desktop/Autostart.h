@@ -18,11 +18,13 @@ std::filesystem::path entryFile(std::string_view id);
 // desktop ("X-GNOME-Autostart-enabled=false"). An unreadable entry reads as off.
 bool isOn(std::string_view id);
 
-// What the entry adds to the program's environment, so that it can tell a login launch.
-inline constexpr const char* launchedAtLogin = "KESTRIN_LAUNCHED_AT_LOGIN=1";
+// The one argument the entry passes, so that the program can tell a login launch. An argument
+// rather than a variable set through env(1), which would read a path holding "=" as one more
+// variable and start nothing.
+inline constexpr const char* launchedAtLogin = "--launched-at-login";
 
-// Writes the entry atomically, named `name`, starting `executable` with no arguments and with
-// `launchedAtLogin` in its environment.
+// Writes the entry atomically, named `name`, starting `executable` with the argument
+// `launchedAtLogin`.
 // Throws std::system_error; a failed write leaves the previous entry as it was.
 void enable(std::string_view id, std::string_view name, const std::filesystem::path& executable);
 

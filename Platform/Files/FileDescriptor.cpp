@@ -50,19 +50,22 @@ void FileDescriptor::close() {
     if (fd_ >= 0 && ::close(std::exchange(fd_, -1)) != 0) fail(errno, "close", path_);
 }
 
+std::size_t FileDescriptor::readSome(void* buffer, std::size_t size) const {
+    for (;;) {
+        const ssize_t n = ::read(fd_, buffer, size);
+        if (n >= 0) return static_cast<std::size_t>(n);
+        if (errno != EINTR) fail(errno, "read", path_);
+    }
+}
+
 std::string FileDescriptor::readAll(std::size_t limit) const {
     std::string bytes;
     char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd_, buffer, sizeof buffer);
-        if (n == 0) return bytes;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            fail(errno, "read", path_);
-        }
-        if (static_cast<std::size_t>(n) > limit - bytes.size()) fail(EFBIG, "read", path_);
-        bytes.append(buffer, static_cast<std::size_t>(n));
+    while (const std::size_t n = readSome(buffer, sizeof buffer)) {
+        if (n > limit - bytes.size()) fail(EFBIG, "read", path_);
+        bytes.append(buffer, n);
     }
+    return bytes;
 }
 
 void FileDescriptor::writeAll(std::string_view bytes) const {

@@ -36,6 +36,8 @@ public:
     // Closes and throws std::system_error when close reports that written data was lost.
     void close();
 
+    // Up to `size` bytes into `buffer` from the current offset; 0 only at the end of the file.
+    std::size_t readSome(void* buffer, std::size_t size) const;
     // Every byte from the current offset to the end; EFBIG as soon as there are more than `limit`.
     std::string readAll(std::size_t limit = std::numeric_limits<std::size_t>::max()) const;
     void writeAll(std::string_view bytes) const;

@@ -84,6 +84,7 @@ std::optional<Url> Url::parse(std::string_view text) {
     result.scheme_ = lowered(get(url, CURLUPART_SCHEME).value_or(std::string{}));
     result.host_ = get(url, CURLUPART_HOST).value_or(std::string{});
     result.user_ = get(url, CURLUPART_USER);
+    result.userInfo_ = result.user_ || get(url, CURLUPART_PASSWORD) || get(url, CURLUPART_OPTIONS);
     if (auto port = get(url, CURLUPART_PORT)) result.port_ = std::stoi(*port);
     result.portWritten_ = get(url, CURLUPART_PORT, 0).has_value();
     result.path_ = get(url, CURLUPART_PATH).value_or(std::string{});

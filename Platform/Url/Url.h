@@ -27,6 +27,9 @@ public:
     const std::string& scheme() const { return scheme_; }
     const std::string& host() const { return host_; }  // empty for URLs without one (file:///…)
     const std::optional<std::string>& user() const { return user_; }
+    // Whether the text wrote user information before the host: a user, a password or login
+    // options, even empty ones ("https://:@host/").
+    bool hasUserInfo() const { return userInfo_; }
     const std::optional<int>& port() const { return port_; }  // none when absent or the scheme's default
     // Whether the parsed text wrote a port, even the scheme's default (":443"); an empty one
     // (":") is none. The normalised text drops a default port, so a URL made from it has none.
@@ -46,6 +49,7 @@ private:
     std::string scheme_;
     std::string host_;
     std::optional<std::string> user_;
+    bool userInfo_ = false;
     std::optional<int> port_;
     bool portWritten_ = false;
     std::string path_;

@@ -1,13 +1,17 @@
 #include "Platform/Desktop/Autostart.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <thread>
 
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -17,17 +21,6 @@ namespace Autostart = platform::Autostart;
 // Each test gets its own XDG config home, and the caller's value comes back afterwards.
 class AutostartTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (const char* value = std::getenv("XDG_CONFIG_HOME")) saved_ = value;
-        ::setenv("XDG_CONFIG_HOME", dir_.path().c_str(), 1);
-    }
-    void TearDown() override {
-        if (saved_) {
-            ::setenv("XDG_CONFIG_HOME", saved_->c_str(), 1);
-        } else {
-            ::unsetenv("XDG_CONFIG_HOME");
-        }
-    }
     std::filesystem::path entry(const std::string& id) const {
         return dir_.path() / "autostart" / (id + ".desktop");
     }
@@ -43,7 +36,7 @@ protected:
     }
 
     support::TempDir dir_;
-    std::optional<std::string> saved_;
+    support::ScopedEnv env_{{"XDG_CONFIG_HOME", dir_.path().string()}};
 };
 
 TEST_F(AutostartTest, EnableWritesAnEntryThatReadsBackAndDisableRemovesIt) {
@@ -53,7 +46,7 @@ TEST_F(AutostartTest, EnableWritesAnEntryThatReadsBackAndDisableRemovesIt) {
     const auto file = entry("com.quellmark.kestrin.porvalis");
     EXPECT_EQ(read(file),
               "[Desktop Entry]\nType=Application\nName=Porvalis\n"
-              "Exec=env KESTRIN_LAUNCHED_AT_LOGIN=1 \"/opt/Porvalis.app/Contents/MacOS/Porvalis\"\n"
+              "Exec=\"/opt/Porvalis.app/Contents/MacOS/Porvalis\" --launched-at-login\n"
               "X-GNOME-Autostart-enabled=true\n");
     EXPECT_TRUE(Autostart::isOn("com.quellmark.kestrin.porvalis"));
 
@@ -83,6 +76,31 @@ TEST_F(AutostartTest, ExecKeepsThePathOneLiteralArgument) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Autostart::execValue(c.path), c.exec);
+    }
+}
+
+// Started as a desktop starts it (gio reads the entry as GNOME's session does), the entry runs the
+// program itself with the login argument, whatever the program's path holds. A path holding "%" is
+// left out: GLib looks for the program under its name as written, before "%%" becomes "%".
+TEST_F(AutostartTest, TheDesktopStartsTheProgramWithTheLoginArgument) {
+    const char* folders[] = {"a=b", "two words", "quote\"d", "back`tick`", "$HOME", "back\\slash"};
+    const auto ran = dir_.path() / "ran.txt";
+    for (const char* folder : folders) {
+        SCOPED_TRACE(folder);
+        std::filesystem::remove(ran);
+        const auto program = dir_.path() / "apps" / folder / "Porvalis";
+        std::filesystem::create_directories(program.parent_path());
+        std::ofstream(program) << "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > '" << ran.string()
+                               << ".part' && mv '" << ran.string() << ".part' '" << ran.string() << "'\n";
+        std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+        Autostart::enable("app", "App", program);
+
+        ASSERT_EQ(std::system(("gio launch '" + entry("app").string() + "'").c_str()), 0);
+        // gio returns once the program is started; its output comes when it has run.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!std::filesystem::exists(ran) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_EQ(read(ran), program.string() + "\n--launched-at-login\n");
     }
 }
 

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <thread>
 
+#include "Platform/Log/LogStore.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 
@@ -150,6 +151,111 @@ TEST_F(DefaultsTest, UndecodableFileIsMovedAsideAndKept) {
     defaults.set("d", "checkOnOpen", true);
     EXPECT_EQ(defaults.domain("d"), json({{"checkOnOpen", true}}));
     EXPECT_EQ(names(folder).size(), movedAside + 2);
+}
+
+std::string times(std::string_view text, std::size_t count) {
+    std::string result;
+    for (std::size_t i = 0; i < count; ++i) result += text;
+    return result;
+}
+
+std::vector<platform::LogEntry> errorsOf(const std::string& domain) {
+    std::vector<platform::LogEntry> errors;
+    for (auto& entry : platform::LogStore::shared().entries(domain))
+        if (entry.level == platform::LogLevel::error) errors.push_back(std::move(entry));
+    return errors;
+}
+
+// A file that cannot be decoded as a whole keeps the entries that decode on their own, is kept
+// aside byte for byte, and its move is logged once, with the file and the reason.
+TEST_F(DefaultsTest, UndecodableFileKeepsTheEntriesThatDecodeAndLogsTheMove) {
+    std::filesystem::create_directories(folder);
+    const struct {
+        const char* name;
+        std::string bytes;
+        json kept;
+        const char* reason;
+    } cases[] = {
+        {"an invalid byte",
+         "{\"a\": 1, \"menu\": \"\xff\", \"showInMenuBar\": false}",
+         {{"a", 1}, {"showInMenuBar", false}},
+         "invalid string"},
+        {"a number out of range",
+         "{\"checkedAt\": 1e400, \"showInMenuBar\": false, \"tab\": \"a,}\\\"{\"}",
+         {{"showInMenuBar", false}, {"tab", "a,}\"{"}},
+         "number overflow"},
+        {"a cut-off end",
+         "{\"a\": [1, {\"b\": 2}], \"c\": [1, 2",
+         {{"a", json::array({1, {{"b", 2}}})}},
+         "unexpected end"},
+        {"not an object", "[1, 2, 3]", json::object(), "not an object"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& name : names(folder)) std::filesystem::remove(folder / name);
+        put(file("d"), c.bytes);
+        const auto logged = errorsOf("d").size();
+
+        EXPECT_EQ(defaults.domain("d"), c.kept);
+        EXPECT_EQ(Defaults(folder).domain("d"), c.kept);
+        EXPECT_EQ(defaults.boolean("d", "showInMenuBar"),
+                  c.kept.contains("showInMenuBar") ? std::optional(false) : std::nullopt);
+
+        std::filesystem::path aside;
+        for (const auto& name : names(folder))
+            if (name != "d.json") aside = folder / name;
+        ASSERT_FALSE(aside.empty());
+        EXPECT_EQ(support::read(aside), c.bytes);
+        const auto errors = errorsOf("d");
+        ASSERT_EQ(errors.size(), logged + 1);
+        EXPECT_NE(errors.back().message.find(aside.string()), std::string::npos) << errors.back().message;
+        EXPECT_NE(errors.back().message.find(c.reason), std::string::npos) << errors.back().message;
+    }
+}
+
+// Files no settings writer makes: a read and the next write come back at once, and the file the
+// write leaves holds the entries kept and the new one, compactly.
+TEST_F(DefaultsTest, HostileFilesLeaveABoundedFile) {
+    std::filesystem::create_directories(folder);
+    const struct {
+        const char* name;
+        std::string bytes;
+        json kept;
+    } cases[] = {
+        {"100000 nested arrays",
+         "{\"keep\": true, \"deep\": " + times("[", 100000) + times("]", 100000) + "}",
+         {{"keep", true}}},
+        {"10000 nested objects",
+         "{\"deep\": " + times("{\"a\": ", 10000) + "1" + times("}", 10000) + ", \"keep\": true}",
+         {{"keep", true}}},
+        {"5 MiB of text", "{\"keep\": true, \"big\": \"" + std::string(5 << 20, 'x') + "\"}", json::object()},
+        {"20 levels",
+         "{\"keep\": " + times("[", 20) + times("]", 20) + "}",
+         {{"keep", json::parse(times("[", 20) + times("]", 20))}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& name : names(folder)) std::filesystem::remove(folder / name);
+        put(file("d"), c.bytes);
+        EXPECT_EQ(defaults.domain("d"), c.kept);
+        defaults.set("d", "added", 1);
+        auto expected = c.kept;
+        expected["added"] = 1;
+        const auto text = support::read(file("d"));
+        EXPECT_EQ(json::parse(text), expected);
+        EXPECT_LT(text.size(), 200u);
+    }
+}
+
+// A read answers from the decoded file until another writer replaces or changes it.
+TEST_F(DefaultsTest, AnotherWritersChangeIsSeen) {
+    defaults.set("d", "k", 1);
+    EXPECT_EQ(defaults.integer("d", "k"), 1);
+    put(folder / "d.next", "{\"k\": 2, \"other\": true}");
+    std::filesystem::rename(folder / "d.next", file("d"));
+    EXPECT_EQ(defaults.integer("d", "k"), 2);
+    std::filesystem::remove(file("d"));
+    EXPECT_EQ(defaults.integer("d", "k"), std::nullopt);
 }
 
 TEST_F(DefaultsTest, RemovingAnUndecodableDomainKeepsItsBytes) {

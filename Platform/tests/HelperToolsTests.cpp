@@ -9,6 +9,7 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <set>
 
 #include "Platform/Bundle/PropertyList.h"
@@ -91,15 +92,26 @@ TEST(Ditto, RefusesUnknownFormsAndBadArchivesWithAStatus) {
 }
 
 // A failed expansion removes what it wrote (and only that): two links that are harmless by their
-// text alone lead out together, and must not stay when a later entry is refused.
+// text alone lead out together, and must not stay when a later entry is refused; a file damaged
+// in the middle of many fails one of the workers while the others write.
 TEST(Ditto, FailedExpansionLeavesOnlyWhatWasThere) {
     const std::vector<ZipEntry> escapingLinks = {
         {"a/", Type::folder, "", 0755}, {"a/up", Type::link, ".."}, {"a/esc", Type::link, "up/.."}};
+    std::vector<ZipEntry> manyFiles{{"Foo.app/", Type::folder, "", 0755}};
+    std::mt19937 random(7);
+    for (int i = 0; i < 400; ++i) {
+        std::string content(3000, '\0');
+        for (auto& byte : content) byte = static_cast<char>(random());
+        manyFiles.push_back(
+            {"Foo.app/" + std::to_string(i % 10) + "/" + std::to_string(i), Type::file, content});
+    }
+    const auto damaged = manyFiles[200].content.substr(1000, 256);
     const struct {
         const char* name;
         std::vector<ZipEntry> entries;
         std::vector<std::string> limit;
         bool expands;
+        std::string damage;  // bytes of a file to change in the archive
     } cases[] = {
         {"escaping links, then a refused name",
          [&] {
@@ -108,21 +120,27 @@ TEST(Ditto, FailedExpansionLeavesOnlyWhatWasThere) {
              return entries;
          }(),
          {},
-         false},
-        {"escaping links at the end", escapingLinks, {}, false},
+         false,
+         ""},
+        {"escaping links at the end", escapingLinks, {}, false, ""},
+        {"a damaged file among many", manyFiles, {}, false, damaged},
+        {"the same files undamaged", manyFiles, {}, true, ""},
         {"more than the limit",
          {{"Foo.app/", Type::folder, "", 0755}, {"Foo.app/big", Type::file, std::string(200000, 'z')}},
          {"-limit", "100000"},
-         false},
+         false,
+         ""},
         {"within the limit",
          {{"Foo.app/", Type::folder, "", 0755}, {"Foo.app/big", Type::file, std::string(100000, 'z')}},
          {"-limit", "100000"},
-         true},
+         true,
+         ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         support::TempDir dir;
         support::writeZip(dir.path() / "x.zip", c.entries);
+        if (!c.damage.empty()) support::damageZip(dir.path() / "x.zip", c.damage);
         const auto destination = dir.path() / "d";
         fs::create_directories(destination);
         std::ofstream(destination / "keep") << "x";

@@ -12,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -38,23 +39,18 @@ std::string contents(const fs::path& file) {
 class ScopedZone {
 public:
     explicit ScopedZone(const char* zone) {
-        if (const char* current = std::getenv("TZ")) saved_ = current;
-        ::setenv("TZ", zone, 1);
+        env_.emplace().set("TZ", zone);
         ::tzset();
     }
     ~ScopedZone() {
-        if (saved_) {
-            ::setenv("TZ", saved_->c_str(), 1);
-        } else {
-            ::unsetenv("TZ");
-        }
+        env_.reset();
         ::tzset();
     }
     ScopedZone(const ScopedZone&) = delete;
     ScopedZone& operator=(const ScopedZone&) = delete;
 
 private:
-    std::optional<std::string> saved_;
+    std::optional<support::ScopedEnv> env_;
 };
 
 // Several files moved aside in one second each keep their bytes under their own number, and

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -136,11 +137,32 @@ std::string nestedArrays(std::size_t depth, int width = 1) {
     return binaryList(objects);
 }
 
+std::string times(std::string_view text, std::size_t count) {
+    std::string result;
+    for (std::size_t i = 0; i < count; ++i) result += text;
+    return result;
+}
+
+std::string xmlList(const std::string& body) {
+    return "<?xml version=\"1.0\"?><plist version=\"1.0\">" + body + "</plist>";
+}
+
 std::string nestedXml(std::size_t depth) {
-    std::string xml = "<?xml version=\"1.0\"?><plist version=\"1.0\">";
-    for (std::size_t i = 0; i < depth; ++i) xml += "<array>";
-    for (std::size_t i = 0; i < depth; ++i) xml += "</array>";
-    return xml + "</plist>";
+    return xmlList(times("<array>", depth) + times("</array>", depth));
+}
+
+// Nested arrays behind closing tags that an XML parser does not read as tags: closing tags a
+// depth count over the raw text would subtract, letting the deep arrays after them through.
+std::string afterCommentedClosings(std::size_t depth) {
+    return xmlList("<!--" + times("</array>", depth) + "-->" + times("<array>", depth) +
+                   times("</array>", depth));
+}
+std::string withCommentedClosingPerLevel(std::size_t depth) {
+    return xmlList(times("<array><!--</array>-->", depth) + times("</array>", depth));
+}
+std::string afterClosingsInCdata(std::size_t depth) {
+    return xmlList("<array><string><![CDATA[" + times("</array>", depth) + "]]></string>" +
+                   times("<array>", depth) + times("</array>", depth + 1));
 }
 
 // A dictionary { key: value } whose key and value are UTF-16 texts of the given code units.
@@ -172,6 +194,12 @@ TEST(PropertyList, HostileListsAreRefusedNotFatal) {
         {"200 nested binary arrays", nestedArrays(200), true},
         {"30000 nested xml arrays", nestedXml(30000), false},
         {"200 nested xml arrays", nestedXml(200), true},
+        {"40000 xml arrays after closing tags in a comment", afterCommentedClosings(40000), false},
+        {"200 xml arrays after closing tags in a comment", afterCommentedClosings(200), true},
+        {"40000 xml arrays each with a closing tag in a comment", withCommentedClosingPerLevel(40000), false},
+        {"200 xml arrays each with a closing tag in a comment", withCommentedClosingPerLevel(200), true},
+        {"40000 xml arrays after closing tags in a CDATA text", afterClosingsInCdata(40000), false},
+        {"200 xml arrays after closing tags in a CDATA text", afterClosingsInCdata(200), true},
         {"shared arrays expanding to 2^40 nodes", nestedArrays(40, 2), false},
         {"shared arrays expanding to 2^10 nodes", nestedArrays(10, 2), true},
         {"an array holding itself", binaryList({std::string("\xA1") + reference(0)}), false},
@@ -185,6 +213,42 @@ TEST(PropertyList, HostileListsAreRefusedNotFatal) {
     const auto text = PropertyList::parse(utf16Dictionary(u"k\u00e9", u"v\u00e9"));
     ASSERT_TRUE(text);
     EXPECT_EQ(*text->find("k\u00e9")->string(), "v\u00e9");
+}
+
+// Comments, CDATA texts and instructions hold no elements. Forms that XML parsers read in different
+// ways, so that one of them could see elements where another sees text, are refused.
+TEST(PropertyList, ReadsXmlMarkupOnlyWhereParsersAgree) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool reads;
+    } cases[] = {
+        {"comments between entries",
+         xmlList("<dict><!-- a --><key>k</key><!-- </dict> --><string>v</string></dict>"), true},
+        {"a CDATA text", xmlList("<dict><key>k</key><string><![CDATA[v]]></string></dict>"), true},
+        {"a comment opening as <!-->", xmlList("<dict><key>k</key><!--><string>v</string>--></dict>"), false},
+        {"a comment holding --", xmlList("<dict><key>k</key><!-- -- --><string>v</string></dict>"), false},
+        {"an instruction with an open quote",
+         xmlList("<?x \"?><dict><key>k</key><string>v</string></dict>\"?>"), false},
+        {"a quoted > in a tag", xmlList("<dict a=\">\"><key>k</key><string>v</string></dict>"), false},
+        {"a quote within the other kind", xmlList("<dict a='\"'><key>k</key><string>v</string></dict>"),
+         false},
+        {"a closing tag of another element", xmlList("<dict><key>k</key><string>v</string></array></dict>"),
+         false},
+        {"a document type with an internal subset",
+         "<!DOCTYPE plist [<!ENTITY e \"v\">]><plist><dict><key>k</key><string>&e;</string></dict></plist>",
+         false},
+        {"a tag with attributes closing itself", xmlList("<dict><key>k</key><string a=\"1\"/></dict>"),
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto list = PropertyList::parse(c.bytes);
+        ASSERT_EQ(list.has_value(), c.reads);
+        if (list) {
+            EXPECT_EQ(*list->find("k")->string(), "v");
+        }
+    }
 }
 
 TEST(PropertyList, XmlOnlyRefusesBinary) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/support/Files.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -23,23 +24,12 @@ namespace fs = std::filesystem;
 // Every test gets a home trash of its own, on the same volume as its items.
 class Trash : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (const char* value = std::getenv("XDG_DATA_HOME")) saved_ = value;
-        ::setenv("XDG_DATA_HOME", (dir_.path() / "data").c_str(), 1);
-        fs::create_directories(items());
-    }
-    void TearDown() override {
-        if (saved_) {
-            ::setenv("XDG_DATA_HOME", saved_->c_str(), 1);
-        } else {
-            ::unsetenv("XDG_DATA_HOME");
-        }
-    }
+    void SetUp() override { fs::create_directories(items()); }
     fs::path items() const { return dir_.path() / "items"; }
     fs::path homeTrash() const { return dir_.path() / "data" / "Trash"; }
 
     support::TempDir dir_;
-    std::optional<std::string> saved_;
+    support::ScopedEnv env_{{"XDG_DATA_HOME", (dir_.path() / "data").string()}};
 };
 
 TEST_F(Trash, MovesTheItemAndRecordsWhereItWas) {

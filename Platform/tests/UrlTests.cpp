@@ -68,6 +68,23 @@ TEST(Url, DetectsUserAndPort) {
     }
 }
 
+// Any user information counts, also empty, as a text that writes it is not a plain link.
+TEST(Url, TellsWhetherUserInformationIsWritten) {
+    const struct {
+        const char* text;
+        bool userInfo;
+    } cases[] = {
+        {"https://example.com/", false},        {"https://someone@example.com/", true},
+        {"https://:secret@example.com/", true}, {"https://:@example.com/", true},
+        {"https://@example.com/", true},        {"https://example.com/a@b", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(url(c.text).hasUserInfo(), c.userInfo);
+        EXPECT_EQ(url(c.text).host(), "example.com");
+    }
+}
+
 TEST(Url, ResolvesReferencesAgainstABase) {
     const Url base = url("https://example.com/a/b/c?q=1");
     const struct {

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "tests/support/ScopedEnv.h"
+
 namespace {
 
 const char* const variables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "TMPDIR"};
@@ -16,32 +18,15 @@ const char* const variables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XD
 // Sets the variables a case names, unsets the others, and restores them all afterwards.
 class XdgFolders : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void use(const std::map<std::string, std::string>& values) {
         for (const char* name : variables) {
-            if (const char* value = std::getenv(name)) saved_[name] = value;
-        }
-    }
-    void TearDown() override {
-        for (const char* name : variables) {
-            if (auto it = saved_.find(name); it != saved_.end()) {
-                ::setenv(name, it->second.c_str(), 1);
-            } else {
-                ::unsetenv(name);
-            }
-        }
-    }
-    static void use(const std::map<std::string, std::string>& values) {
-        for (const char* name : variables) {
-            if (auto it = values.find(name); it != values.end()) {
-                ::setenv(name, it->second.c_str(), 1);
-            } else {
-                ::unsetenv(name);
-            }
+            const auto it = values.find(name);
+            env_.set(name, it != values.end() ? std::optional<std::string>(it->second) : std::nullopt);
         }
     }
 
 private:
-    std::map<std::string, std::string> saved_;
+    support::ScopedEnv env_;
 };
 
 TEST_F(XdgFolders, FollowsTheVariablesAndIgnoresRelativeOrEmptyValues) {

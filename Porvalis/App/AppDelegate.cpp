@@ -1,9 +1,11 @@
 #include "Porvalis/App/AppDelegate.h"
 
 #include <QPointer>
+#include <algorithm>
 #include <cstdlib>
 
 #include "KestrinUI/AppContext/AppContext.h"
+#include "Platform/Desktop/Autostart.h"
 #include "PorvalisCore/Installer/Installer.h"
 
 namespace porvalis {
@@ -118,10 +120,6 @@ void AppDelegate::mainWindowShown() {
     model.setQuitWhenIdle(false);
 }
 
-void AppDelegate::mainCapableWindowShown() {
-    model().setQuitWhenIdle(false);
-}
-
 void AppDelegate::windowBecameKey() {
     auto& model = this->model();
     model.windowBecameKey(scheduler_->now());
@@ -133,11 +131,12 @@ void AppDelegate::windowsChanged() {
     });
 }
 
-bool AppDelegate::takeLaunchedAtLogin() {
+bool AppDelegate::takeLaunchedAtLogin(const std::vector<std::string>& arguments) {
     const char* value = std::getenv("KESTRIN_LAUNCHED_AT_LOGIN");
-    const bool atLogin = value && std::string_view(value) == "1";
+    const bool fromEnvironment = value && std::string_view(value) == "1";
     unsetenv("KESTRIN_LAUNCHED_AT_LOGIN");
-    return atLogin;
+    return fromEnvironment || std::find(arguments.begin(), arguments.end(),
+                                        platform::Autostart::launchedAtLogin) != arguments.end();
 }
 
 }  // namespace porvalis

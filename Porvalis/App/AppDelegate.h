@@ -3,6 +3,8 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "Platform/Executors/Executor.h"
 #include "Porvalis/App/QuitController.h"
@@ -109,9 +111,8 @@ public:
     void presentMainWindow();
 
     // The main window was shown with fresh content: loads the catalog and withdraws a waiting quit.
+    // Only this and reopening withdraw it: showing the settings window leaves it waiting.
     void mainWindowShown();
-    // Any main-capable window shown withdraws a waiting quit.
-    void mainCapableWindowShown();
     // A window of the program got the focus.
     void windowBecameKey();
     // A window was closed or got the focus: the taskbar rule in a later turn.
@@ -120,8 +121,10 @@ public:
     // The delay of the launch decision.
     static constexpr std::chrono::milliseconds decisionDelay{500};
 
-    // Reads KESTRIN_LAUNCHED_AT_LOGIN and removes it, so programs started later do not inherit it.
-    static bool takeLaunchedAtLogin();
+    // Whether the login entry started the program: `arguments` hold its argument, or, as entries
+    // written by earlier versions set, KESTRIN_LAUNCHED_AT_LOGIN is "1". The variable is removed,
+    // so programs started later do not inherit it.
+    static bool takeLaunchedAtLogin(const std::vector<std::string>& arguments);
 
 private:
     std::shared_ptr<kestrin::ui::AppContext> context_;

@@ -85,7 +85,7 @@ AppDelegate::Parts AppDelegate::live(WindowList windows, std::shared_ptr<Schedul
             .background = appCalls(),
             .trayAvailable = trayAvailable,
             .makeStatusItem = {},
-            .launchedAtLogin = takeLaunchedAtLogin(),
+            .launchedAtLogin = takeLaunchedAtLogin(launchArguments()),
             .ask = std::move(ask),
             .quit = [] { QCoreApplication::quit(); }};
 }

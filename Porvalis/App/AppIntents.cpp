@@ -13,6 +13,40 @@ AppIntents::Failure notReady() {
     return {AppIntents::Failure::Kind::notReady, copy::intentNotReady()};
 }
 
+// The caller's text cut to `AppIntents::quotedLength` characters (UTF-8), marked when cut.
+std::string quoted(const std::string& text) {
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if ((static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) continue;
+        if (characters++ == AppIntents::quotedLength) return text.substr(0, at) + "…";
+    }
+    return text;
+}
+
+std::string summary(const PorvalisModel& model) {
+    std::vector<std::string> names;
+    for (const auto& card : model.cards())
+        if (!card.openOnly && card.hasUpdate()) names.push_back(card.row.name);
+    return copy::intentUpdates(names);
+}
+
+// Answers once no check runs, from the state the last one left.
+void answerWhenChecksEnd(QPointer<PorvalisModel> model,
+                         std::function<void(AppIntents::Result<std::string>)> done) {
+    if (!model) return done(notReady());
+    if (!model->checkingUpdates()) {
+        if (model->updatesFailed())
+            return done(AppIntents::Failure{AppIntents::Failure::Kind::offline, copy::barCheckFailed()});
+        return done(summary(*model));
+    }
+    auto waiting = std::make_shared<QMetaObject::Connection>();
+    *waiting = QObject::connect(model, &PorvalisModel::checkingUpdatesChanged, model, [model, done, waiting] {
+        if (model->checkingUpdates()) return;
+        QObject::disconnect(*waiting);
+        answerWhenChecksEnd(model, done);
+    });
+}
+
 AppIntents::Apps appsOf(const PorvalisModel& model, const std::function<bool(const std::string&)>& wanted) {
     AppIntents::Apps apps;
     for (const auto& card : model.cards())
@@ -24,20 +58,17 @@ AppIntents::Apps appsOf(const PorvalisModel& model, const std::function<bool(con
 
 AppIntents::AppIntents(std::function<PorvalisModel*()> model) : model_(std::move(model)) {}
 
-void AppIntents::openApp(const std::string& id, std::function<void(Result<std::string>)> done) const {
+AppIntents::Result<std::string> AppIntents::openApp(const std::string& id) const {
     auto* model = model_();
-    if (!model) return done(notReady());
-    model->rescan([model = QPointer<PorvalisModel>(model), id, done = std::move(done)]() -> void {
-        if (!model) return done(notReady());
-        const auto card = model->card(id);
-        if (!card) return done(Failure{Failure::Kind::notInBox, copy::intentNotInBox(id)});
-        const auto& name = card->row.name;
-        const auto view = model->cardView(id);
-        if (!view || !std::holds_alternative<CardView::Control::Open>(view->control.value))
-            return done(Failure{Failure::Kind::notInstalled, copy::intentNotInstalled(name)});
-        model->open(id);
-        done(name);
-    });
+    if (!model) return notReady();
+    const auto card = model->card(id);
+    if (!card) return Failure{Failure::Kind::notInBox, copy::intentNotInBox(quoted(id))};
+    const auto& name = card->row.name;
+    const auto view = model->cardView(id);
+    if (!view || !std::holds_alternative<CardView::Control::Open>(view->control.value))
+        return Failure{Failure::Kind::notInstalled, copy::intentNotInstalled(name)};
+    model->open(id);
+    return name;
 }
 
 void AppIntents::checkForAppUpdates(std::function<void(Result<std::string>)> done) const {
@@ -46,20 +77,8 @@ void AppIntents::checkForAppUpdates(std::function<void(Result<std::string>)> don
         done(notReady());
         return;
     }
-    model->loadCatalog(true, true, [model = QPointer<PorvalisModel>(model), done] {
-        if (!model) {
-            done(notReady());
-            return;
-        }
-        if (model->updatesFailed()) {
-            done(Failure{Failure::Kind::offline, copy::barCheckFailed()});
-            return;
-        }
-        std::vector<std::string> names;
-        for (const auto& card : model->cards())
-            if (!card.openOnly && card.hasUpdate()) names.push_back(card.row.name);
-        done(copy::intentUpdates(names));
-    });
+    model->loadCatalog(true, true,
+                       [model = QPointer<PorvalisModel>(model), done] { answerWhenChecksEnd(model, done); });
 }
 
 AppIntents::Result<AppIntents::Apps> AppIntents::apps(const std::vector<std::string>& ids) const {

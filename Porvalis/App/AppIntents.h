@@ -27,10 +27,13 @@ public:
     // `model` answers the live model, or null before launching has finished.
     explicit AppIntents(std::function<PorvalisModel*()> model);
 
-    // Rescans, then opens the app when its card offers Open; `done` gets the app's name on the
-    // main thread once the rescan is applied. The open's outcome is not waited for.
-    void openApp(const std::string& id, std::function<void(Result<std::string>)> done) const;
-    // A forced catalog load and update check; `done` gets the summary sentence on the main thread.
+    // Opens the app when its card offers Open, as the last scan left the cards (a scan per call
+    // would hold the window up); answers the app's name. The open's outcome is not waited for.
+    // An unknown id is quoted in the failure up to quotedLength characters.
+    Result<std::string> openApp(const std::string& id) const;
+    // A forced catalog load and update check; `done` gets the summary sentence on the main thread
+    // once no check runs any more: a check that ran before (the launch's) holds the apps it is
+    // asking, and this check's answer for them is the one that check finds.
     void checkForAppUpdates(std::function<void(Result<std::string>)> done) const;
     // The cards among `ids`, in the cards' order; unknown ids are left out.
     Result<Apps> apps(const std::vector<std::string>& ids) const;
@@ -38,6 +41,8 @@ public:
 
     // The D-Bus error name of a failure kind, after the interface's name.
     static std::string errorName(Failure::Kind kind);
+
+    static constexpr std::size_t quotedLength = 100;
 
 private:
     std::function<PorvalisModel*()> model_;

@@ -23,7 +23,11 @@ icu::Locale make(const icu::Locale& user, const std::vector<std::string>& prefer
             break;
         }
     }
-    return icu::Locale(language.c_str(), user.getCountry(), user.getVariant());
+    // Only the language is replaced: script, region, variant and keywords ("@calendar=…",
+    // "@numbers=…") stay as the user set them.
+    std::string name = user.getName();
+    name.replace(0, name.find_first_of("_@"), language);
+    return icu::Locale::createFromName(name.c_str());
 }
 
 std::vector<std::string> localizations(const std::filesystem::path& resources) {

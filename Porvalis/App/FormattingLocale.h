@@ -9,7 +9,8 @@ namespace porvalis::FormattingLocale {
 
 // The family's formatting locale: the user's locale with its language replaced by the first of
 // the user's `preferred` languages ("de-CH", "de") that the bundle is localized in, else "en".
-// Region and the other parts of the user's locale stay: English texts, Swiss numbers.
+// Script, region, variant and keywords of the user's locale stay: English texts, Swiss numbers,
+// the user's calendar and digits.
 icu::Locale make(const icu::Locale& user, const std::vector<std::string>& preferred,
                  const std::vector<std::string>& localizations);
 

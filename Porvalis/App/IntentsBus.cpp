@@ -2,8 +2,10 @@
 
 #include <QDBusArgument>
 #include <QDBusConnection>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusMetaType>
+#include <vector>
 
 namespace porvalis {
 namespace {
@@ -37,6 +39,62 @@ Q_DECLARE_METATYPE(porvalis::Pair)
 namespace porvalis {
 namespace {
 
+struct Argument {
+    const char* name;
+    const char* type;
+    bool out;
+};
+
+// A method as scripters see it: its arguments' names and types, which introspection shows and
+// each call's signature must match.
+struct Method {
+    QLatin1String name;
+    std::vector<Argument> arguments;
+
+    QString inSignature() const {
+        QString signature;
+        for (const auto& argument : arguments)
+            if (!argument.out) signature += QLatin1String(argument.type);
+        return signature;
+    }
+};
+
+const std::vector<Method>& intentMethods() {
+    static const std::vector<Method> methods{
+        {QLatin1String("OpenApp"), {{"id", "s", false}, {"name", "s", true}}},
+        {QLatin1String("CheckForAppUpdates"), {{"summary", "s", true}}},
+        {QLatin1String("Apps"), {{"ids", "as", false}, {"apps", "a(ss)", true}}},
+        {QLatin1String("SuggestedApps"), {{"apps", "a(ss)", true}}},
+    };
+    return methods;
+}
+
+const std::vector<Method>& applicationMethods() {
+    static const std::vector<Method> methods{
+        {QLatin1String("Activate"), {{"platform_data", "a{sv}", false}}},
+    };
+    return methods;
+}
+
+const Method* find(const std::vector<Method>& methods, const QString& name) {
+    for (const auto& method : methods)
+        if (method.name == name) return &method;
+    return nullptr;
+}
+
+QString interfaceXml(const QString& name, const std::vector<Method>& methods) {
+    QString xml = QStringLiteral("<interface name=\"%1\">").arg(name);
+    for (const auto& method : methods) {
+        xml += QStringLiteral("<method name=\"%1\">").arg(method.name);
+        for (const auto& argument : method.arguments)
+            xml += QStringLiteral("<arg name=\"%1\" type=\"%2\" direction=\"%3\"/>")
+                       .arg(QLatin1String(argument.name), QLatin1String(argument.type),
+                            argument.out ? QLatin1String("out") : QLatin1String("in"));
+        xml += QStringLiteral("</method>");
+    }
+    return xml + QStringLiteral("</interface>");
+}
+
 QVariant listOf(const AppIntents::Apps& apps) {
     QList<Pair> list;
     for (const auto& [id, name] : apps)
@@ -47,32 +105,60 @@ QVariant listOf(const AppIntents::Apps& apps) {
 }  // namespace
 
 IntentsBus::IntentsBus(QString bundleId, AppIntents intents, std::function<void()> activate)
-    : interface_(bundleId + QStringLiteral(".Intents")),
+    : bundleId_(std::move(bundleId)),
+      interface_(bundleId_ + QStringLiteral(".Intents")),
       intents_(std::move(intents)),
       activate_(std::move(activate)) {
     qDBusRegisterMetaType<Pair>();
     qDBusRegisterMetaType<QList<Pair>>();
 }
 
+QString IntentsBus::applicationPath(const QString& bundleId) {
+    auto path = QStringLiteral("/") + bundleId;
+    path.replace(QLatin1Char('.'), QLatin1Char('/')).replace(QLatin1Char('-'), QLatin1Char('_'));
+    return path;
+}
+
+bool IntentsBus::registerOn(QDBusConnection connection) {
+    return connection.registerVirtualObject(QStringLiteral("/"), this) &&
+           connection.registerVirtualObject(applicationPath(bundleId_), this);
+}
+
 QString IntentsBus::introspect(const QString&) const {
-    return QStringLiteral(
-               "<interface name=\"%1\">"
-               "<method name=\"OpenApp\"><arg type=\"s\" direction=\"in\"/><arg type=\"s\" "
-               "direction=\"out\"/></method>"
-               "<method name=\"CheckForAppUpdates\"><arg type=\"s\" direction=\"out\"/></method>"
-               "<method name=\"Apps\"><arg type=\"as\" direction=\"in\"/><arg type=\"a(ss)\" "
-               "direction=\"out\"/></method>"
-               "<method name=\"SuggestedApps\"><arg type=\"a(ss)\" direction=\"out\"/></method>"
-               "</interface>"
-               "<interface name=\"org.freedesktop.Application\">"
-               "<method name=\"Activate\"><arg type=\"a{sv}\" direction=\"in\"/></method>"
-               "</interface>")
-        .arg(interface_);
+    return interfaceXml(interface_, intentMethods()) +
+           interfaceXml(applicationInterface, applicationMethods());
 }
 
 bool IntentsBus::handleMessage(const QDBusMessage& message, const QDBusConnection& connection) {
     if (message.type() != QDBusMessage::MethodCallMessage) return false;
+    const auto called = message.interface();
     const auto member = message.member();
+    const Method* method = nullptr;
+    if (called.isEmpty()) {
+        // A call without an interface names one of ours only by its member; anything else
+        // (introspection) is the bus library's.
+        method = find(intentMethods(), member);
+        if (!method) method = find(applicationMethods(), member);
+        if (!method) return false;
+    } else if (called == interface_ || called == applicationInterface) {
+        method = find(called == interface_ ? intentMethods() : applicationMethods(), member);
+        if (!method) {
+            connection.send(message.createErrorReply(
+                QDBusError::UnknownMethod, QStringLiteral("%1 has no method %2.").arg(called, member)));
+            return true;
+        }
+    } else {
+        return false;
+    }
+    // The signature, not the argument count: Qt would read a one-element string array or a byte
+    // array as a string.
+    if (message.signature() != method->inSignature()) {
+        connection.send(message.createErrorReply(
+            QDBusError::InvalidArgs, QStringLiteral("%1 takes (%2), not (%3).")
+                                         .arg(method->name, method->inSignature(), message.signature())));
+        return true;
+    }
+
     const auto args = message.arguments();
     const auto fail = [&](const AppIntents::Failure& failure) {
         return message.createErrorReply(
@@ -84,44 +170,33 @@ bool IntentsBus::handleMessage(const QDBusMessage& message, const QDBusConnectio
         return message.createReply(value(std::get<0>(result)));
     };
 
-    if (message.interface() == applicationInterface && member == QLatin1String("Activate")) {
+    if (method->name == QLatin1String("Activate")) {
         if (activate_) activate_();
         connection.send(message.createReply());
-        return true;
-    }
-    if (!message.interface().isEmpty() && message.interface() != interface_) return false;
-
-    // The two actions that wait for the model answer later, with the app's name or the summary.
-    const auto later = [message, connection, interface = interface_](AppIntents::Result<std::string> result) {
-        if (const auto* failure = std::get_if<AppIntents::Failure>(&result)) {
-            connection.send(message.createErrorReply(
-                interface + "." + QString::fromStdString(AppIntents::errorName(failure->kind)),
-                QString::fromStdString(failure->message)));
-            return;
-        }
-        connection.send(message.createReply(QString::fromStdString(std::get<std::string>(result))));
-    };
-    if (member == QLatin1String("OpenApp") && args.size() == 1) {
-        message.setDelayedReply(true);
-        intents_.openApp(args.front().toString().toStdString(), later);
-        return true;
-    }
-    if (member == QLatin1String("Apps") && args.size() == 1) {
+    } else if (method->name == QLatin1String("OpenApp")) {
+        const auto result = intents_.openApp(args.front().toString().toStdString());
+        connection.send(
+            answer(result, [](const std::string& name) { return QVariant(QString::fromStdString(name)); }));
+    } else if (method->name == QLatin1String("Apps")) {
         std::vector<std::string> ids;
         for (const auto& id : qdbus_cast<QStringList>(args.front())) ids.push_back(id.toStdString());
         connection.send(answer(intents_.apps(ids), listOf));
-        return true;
-    }
-    if (member == QLatin1String("SuggestedApps") && args.empty()) {
+    } else if (method->name == QLatin1String("SuggestedApps")) {
         connection.send(answer(intents_.suggestedApps(), listOf));
-        return true;
-    }
-    if (member == QLatin1String("CheckForAppUpdates") && args.empty()) {
+    } else {
         message.setDelayedReply(true);
-        intents_.checkForAppUpdates(later);
-        return true;
+        intents_.checkForAppUpdates(
+            [message, connection, interface = interface_](AppIntents::Result<std::string> result) {
+                if (const auto* failure = std::get_if<AppIntents::Failure>(&result)) {
+                    connection.send(message.createErrorReply(
+                        interface + "." + QString::fromStdString(AppIntents::errorName(failure->kind)),
+                        QString::fromStdString(failure->message)));
+                    return;
+                }
+                connection.send(message.createReply(QString::fromStdString(std::get<std::string>(result))));
+            });
     }
-    return false;
+    return true;
 }
 
 }  // namespace porvalis

@@ -7,20 +7,30 @@
 
 namespace porvalis {
 
-// The scripting actions on the session bus, on the object "/" of the bus name that is the bundle
-// identifier, interface "<bundle id>.Intents": OpenApp(s) -> s, CheckForAppUpdates() -> s (answered
-// once the check has ended), Apps(as) -> a(ss), SuggestedApps() -> a(ss); failures are the errors
-// "<interface>.Error.NotReady", ".NotInBox", ".NotInstalled" and ".Offline" with the localized
-// text. Also org.freedesktop.Application.Activate, which a second launch calls. Main thread.
+// The scripting actions on the session bus, on the bus name that is the bundle identifier,
+// interface "<bundle id>.Intents": OpenApp(s id) -> s name, CheckForAppUpdates() -> s summary
+// (answered once the check has ended), Apps(as ids) -> a(ss) apps, SuggestedApps() -> a(ss) apps;
+// failures are the errors "<interface>.Error.NotReady", ".NotInBox", ".NotInstalled" and
+// ".Offline" with the localized text. Also org.freedesktop.Application.Activate, which a second
+// launch calls. An unknown method of either interface answers org.freedesktop.DBus.Error.UnknownMethod,
+// arguments of another signature org.freedesktop.DBus.Error.InvalidArgs; other interfaces
+// (introspection) are the bus library's. Main thread.
 class IntentsBus final : public QDBusVirtualObject {
 public:
     IntentsBus(QString bundleId, AppIntents intents, std::function<void()> activate);
 
+    // The object path that org.freedesktop.Application callers derive from the bus name:
+    // "com.example.App-One" -> "/com/example/App_One".
+    static QString applicationPath(const QString& bundleId);
+
     QString interfaceName() const { return interface_; }
+    // Registers this object at "/" and at applicationPath(); false when either path is taken.
+    bool registerOn(QDBusConnection connection);
     QString introspect(const QString& path) const override;
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
 
 private:
+    QString bundleId_;
     QString interface_;
     AppIntents intents_;
     std::function<void()> activate_;

@@ -33,7 +33,9 @@ void MenuCommandsHandle::refresh() {
         for (const auto& group : groups) {
             QVariantList items;
             for (const auto& item : group.items) {
-                items.append(QVariantMap{{"id", item.id}, {"title", item.title}});
+                items.append(QVariantMap{{"id", item.id},
+                                         {"title", item.title},
+                                         {"keys", item.shortcut.toString(QKeySequence::NativeText)}});
                 if (!item.shortcut.isEmpty())
                     shortcuts_.append(QVariantMap{
                         {"id", item.id}, {"sequence", item.shortcut.toString(QKeySequence::PortableText)}});

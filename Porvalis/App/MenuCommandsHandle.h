@@ -14,7 +14,8 @@ namespace porvalis {
 // enabling at every refresh. Main thread.
 class MenuCommandsHandle final : public QObject {
     Q_OBJECT
-    // [{place, items: [{id, title}]}], an empty id standing for a separator.
+    // [{place, items: [{id, title, keys}]}], an empty id standing for a separator; `keys` is the
+    // shortcut's text, empty without one.
     Q_PROPERTY(QVariantList groups READ groups NOTIFY layoutChanged)
     // [{id, sequence}] for every command with a shortcut.
     Q_PROPERTY(QVariantList shortcuts READ shortcuts NOTIFY layoutChanged)

@@ -53,7 +53,8 @@ void QmlWindows::openSettings() {
         if (!model) return;
         auto& updater = Updater::shared();
         settings_ = std::make_unique<SettingsWindow>(
-            *model, engine_, SettingsWindow::Updates{&updater, updater.controller() != nullptr});
+            *model, engine_, SettingsWindow::Updates{&updater, updater.controller() != nullptr},
+            trayAvailable_);
     }
     settings_->show();
     if (made) return;
@@ -62,7 +63,6 @@ void QmlWindows::openSettings() {
     window->setObjectName(QStringLiteral("settings"));
     if (commands_) MenuShortcuts::attach(*window, engine_, *commands_);
     watch(*window);
-    emit mainCapableShown();
     emit windowsChanged();
 }
 
@@ -121,7 +121,6 @@ void QmlWindows::openMain() {
 
 void QmlWindows::watch(QWindow& window) {
     connect(&window, &QWindow::visibleChanged, this, [this](bool visible) {
-        if (visible) emit mainCapableShown();
         emit windowsChanged();
         if (!visible && !anyMainCapable([](const QWindow& other) { return other.isVisible(); }))
             emit lastWindowClosed();

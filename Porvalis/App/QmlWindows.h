@@ -41,14 +41,14 @@ public:
     // The menu commands: the main window draws them as its menu bar, and every main-capable
     // window made from now on takes their shortcuts. Must outlive the windows.
     void setCommands(MenuCommandsHandle* commands) { commands_ = commands; }
+    // Whether a tray exists to show the status item in, as the settings window tells it.
+    void setTrayAvailable(bool available) { trayAvailable_ = available; }
 
     static bool isMainCapable(const QWindow& window);
 
 signals:
     // The main window was shown with fresh content.
     void mainShown();
-    // A main-capable window was shown.
-    void mainCapableShown();
     // A window of the program got the focus.
     void windowBecameKey();
     // A window closed or got the focus.
@@ -70,6 +70,7 @@ private:
     QPointer<QQuickWindow> main_;
     std::unique_ptr<SettingsWindow> settings_;
     QPointer<MenuCommandsHandle> commands_;
+    bool trayAvailable_ = true;
 };
 
 }  // namespace porvalis

@@ -23,6 +23,11 @@ QuitController::Answer QuitController::request() {
                                  QString::fromStdString(copy::confirmKeepInstalling()));
     asking_ = false;
     if (!stop) return Answer::cancel;
+    // The jobs may have ended while the question was open: no job is left to give the reply.
+    if (!model.isBusy()) {
+        parts_.quit();
+        return Answer::now;
+    }
 
     model.setPendingQuit(parts_.quit);
     model.stopAll();

@@ -12,7 +12,7 @@ namespace porvalis {
 // Every request to quit Porvalis (menus, tray, the model, SIGTERM, the session) goes through
 // request(): with nothing running it quits at once; with work under way it asks first, and after
 // "Stop and Quit" stops the jobs and quits once the model is idle or 15 s have passed, whichever
-// comes first, exactly once. Main thread.
+// comes first, exactly once; at once when the jobs ended while the question was open. Main thread.
 class QuitController {
 public:
     enum class Answer { now, later, cancel };

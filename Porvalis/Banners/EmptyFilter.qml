@@ -2,7 +2,8 @@ import QtQuick
 import KestrinUI
 import Porvalis
 
-// The notice when the grid's filter leaves no card, centred in the space it is given.
+// The notice when the grid's filter leaves no card, as wide as the space it is given and centred
+// in its height.
 Item {
     id: root
 
@@ -21,7 +22,7 @@ Item {
         id: notice
         objectName: "notice"
         anchors.centerIn: parent
-        width: Math.min(root.width, Math.max(implicitWidth, 420))
+        width: root.width
         prominent: true
         symbol: root.filterRows.symbol ?? ""
         title: root.filterRows.title ?? ""

@@ -1,5 +1,6 @@
 #include "Porvalis/Confirmations/ConfirmationContent.h"
 
+#include "KestrinKit/Variants/Overloaded.h"
 #include "PorvalisCore/Text/HubCopy.h"
 
 namespace porvalis {
@@ -9,10 +10,7 @@ namespace Hub = kestrin::Copy::Porvalis;
 using Action = ConfirmationContent::Action;
 using Role = ConfirmationContent::Role;
 
-template <class... Cases>
-struct Overloaded : Cases... {
-    using Cases::operator()...;
-};
+using kestrin::Overloaded;
 
 }  // namespace
 

@@ -43,12 +43,6 @@ FocusScope {
         model: page.model
         cardId: page.appId
     }
-    // The main control's look, read again whenever the card's view changes.
-    property mainControlLook controlLook: card.control(true)
-    Connections {
-        target: card
-        function onViewChanged() { page.controlLook = card.control(true) }
-    }
 
     // Each app's page starts with its history closed, or open at once when the environment asks,
     // and takes the keyboard.
@@ -194,7 +188,7 @@ FocusScope {
                             objectName: "detailMainControl"
                             anchors.verticalCenter: parent.verticalCenter
                             cardId: page.appId
-                            look: page.controlLook
+                            look: card.largeControl
                             act: id => card.primaryAction(id)
                         }
                         PillButton {

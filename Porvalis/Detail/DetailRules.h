@@ -14,7 +14,7 @@ namespace porvalis::DetailRules {
 // Which optional parts of the page show. The What's New block shows at most once: above "What
 // it does" or below the screenshots, as its placement says.
 struct Sections {
-    bool manage = false;  // "Remove…" and "Show in Finder" follow the main control
+    bool manage = false;  // "Remove…" and "Show in Folder" follow the main control
     bool whatsNewAbove = false;
     bool whatItDoes = false;
     bool shots = false;
@@ -23,7 +23,7 @@ struct Sections {
 };
 Sections sections(const CardInput& card, const std::optional<WhatsNew>& whatsNew, std::int64_t imageCount);
 
-// What the failure line's "Show in Finder" reveals: the installed copy when the Trash refused it,
+// What the failure line's "Show in Folder" reveals: the installed copy when the Trash refused it,
 // the item in the way when its name was taken; none for every other failure.
 std::optional<std::filesystem::path> failureReveal(const CardInput& card);
 

@@ -28,7 +28,7 @@ class DetailSource : public QObject {
     Q_PROPERTY(QVariantMap row READ row NOTIFY changed)
     // [{label, value}] in the page's order.
     Q_PROPERTY(QVariantList facts READ facts NOTIFY changed)
-    // The card view's detail line, "" for none, and what its "Show in Finder" reveals, "" for none.
+    // The card view's detail line, "" for none, and what its "Show in Folder" reveals, "" for none.
     Q_PROPERTY(QString detailLine READ detailLine NOTIFY changed)
     Q_PROPERTY(QString failureReveal READ failureReveal NOTIFY changed)
     // `manage`, `whatsNewAbove`, `whatItDoes`, `shots`, `whatsNewBelow`.

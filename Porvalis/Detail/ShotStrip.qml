@@ -10,8 +10,18 @@ Column {
 
     property var source                // the page's DetailSource
     property QtObject model
+    // Each place's picture height as last drawn. A change of look brings new pictures, which load
+    // a moment later: meanwhile each place keeps its height, so the page does not shrink under
+    // the reader and lose where they had scrolled.
+    property var drawnHeights: []
 
     spacing: 12
+
+    // Another app's pictures owe nothing to these.
+    Connections {
+        target: root.source
+        function onAppIdChanged() { root.drawnHeights = [] }
+    }
 
     SectionLabel {
         text: root.source ? root.source.texts.screenshots : ""
@@ -53,7 +63,12 @@ Column {
                         Item {
                             width: 460
                             height: picture.status === Image.Ready && picture.implicitWidth > 0
-                                    ? 460 * picture.implicitHeight / picture.implicitWidth : 0
+                                    ? 460 * picture.implicitHeight / picture.implicitWidth
+                                    : (root.drawnHeights[thumb.index] ?? 0)
+                            onHeightChanged: {
+                                if (picture.status === Image.Ready)
+                                    root.drawnHeights[thumb.index] = height
+                            }
                             Image {
                                 id: picture
                                 objectName: "thumbnailImage"

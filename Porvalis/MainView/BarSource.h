@@ -11,8 +11,7 @@ namespace porvalis {
 
 class PorvalisModel;
 
-// The bottom bar's pair as QML binds it: the model's `bar()`, re-read on each change the model
-// publishes that it is built from.
+// The bottom bar's pair as QML binds it: the model's published `bar()`.
 class BarSource : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -37,7 +36,7 @@ signals:
 
 private:
     QPointer<PorvalisModel> model_;
-    std::vector<QMetaObject::Connection> connections_;
+    QMetaObject::Connection changed_;
 };
 
 }  // namespace porvalis

@@ -27,11 +27,15 @@ WindowFooter {
             objectName: "barLine"
             anchors.left: parent.left
             anchors.right: pill.visible ? pill.left : parent.right
-            anchors.rightMargin: pill.visible ? 16 + 8 : 0
+            // The row's spacing on both sides of a flexible space of at least 8.
+            anchors.rightMargin: pill.visible ? 16 + 8 + 16 : 0
             anchors.verticalCenter: parent.verticalCenter
             text: root.line
             font: Fonts.regular13
             color: Ink.secondary
+            // Not marked as updating often: Qt Quick's Accessible properties have no such state
+            // (QAccessible's updatesFrequently is reachable only from a C++ interface of Qt's
+            // private item accessibility); readers hear the line's changes as name changes.
         }
         PillButton {
             id: pill

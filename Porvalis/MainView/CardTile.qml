@@ -40,6 +40,7 @@ Item {
 
     HoverHandler {
         id: hoverHandler
+        objectName: "cardHover"
     }
 
     // The lift's shadow, made only once the pointer has come, so a long grid carries no extra effect.

@@ -22,7 +22,9 @@ Item {
 
     RowLayout {
         anchors.fill: parent
-        anchors.leftMargin: 86
+        // The main window keeps the window manager's title bar, with its buttons and its moving,
+        // resizing and snapping: the header need keep no room for buttons drawn over it.
+        anchors.leftMargin: 24
         anchors.rightMargin: 24
         spacing: 8
 
@@ -39,6 +41,7 @@ Item {
             onClicked: root.model.detail = ""
         }
         PorvalisMarkView {
+            objectName: "headerMark"
             size: 28
         }
         Column {

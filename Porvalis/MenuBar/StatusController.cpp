@@ -7,7 +7,6 @@
 #include "KestrinUI/Environment/DesktopLook.h"
 #include "KestrinUI/Environment/Environment.h"
 #include "KestrinUI/Panels/MenuBarPanel.h"
-#include "KestrinUI/Tokens/Ink.h"
 #include "Porvalis/MenuBar/StatusIcon.h"
 #include "Porvalis/Model/PorvalisModel.h"
 #include "PorvalisCore/Grid/GridLogic.h"
@@ -62,7 +61,7 @@ void StatusController::close() {
 
 void StatusController::redraw() {
     const bool badge = GridLogic::updateCount(model_.cards()) > 0;
-    const auto ink = kestrin::ui::Ink().primary();
+    const auto ink = port_->panelInk();
     // Cards change with every step of a job; the tray host repaints on every icon it is handed.
     if (drawn_ == std::pair(badge, ink)) return;
     drawn_ = std::pair(badge, ink);

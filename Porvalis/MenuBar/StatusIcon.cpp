@@ -5,6 +5,7 @@
 
 #include "KestrinKit/Text/Copy.h"
 #include "KestrinUI/Geometry/YFlip.h"
+#include "KestrinUI/WindowPieces/TrayInk.h"
 
 namespace porvalis {
 namespace {
@@ -39,9 +40,10 @@ QImage StatusIcon::draw(bool badge, qreal scale, const QColor& ink) {
     return image;
 }
 
-QIcon StatusIcon::icon(bool badge, const QColor& ink) {
+QIcon StatusIcon::icon(bool badge, const std::optional<QColor>& panelInk) {
     QIcon icon;
-    for (const qreal scale : {1.0, 2.0}) icon.addPixmap(QPixmap::fromImage(draw(badge, scale, ink)));
+    for (const qreal scale : {1.0, 2.0})
+        icon.addPixmap(QPixmap::fromImage(kestrin::ui::TrayInk::onPanel(draw(badge, scale), panelInk)));
     return icon;
 }
 

@@ -16,8 +16,7 @@ QString q(const std::string& text) {
 }
 
 StatusMenuState stateOf(const PorvalisModel& model) {
-    return StatusMenuState::make(model.cards(), model.isBusy(), model.bar().line, model.checkingUpdates(),
-                                 model.updatesFailed());
+    return StatusMenuState::make(model.cards(), model.isBusy());
 }
 
 }  // namespace
@@ -35,15 +34,15 @@ void StatusMenuSource::setModel(QObject* model) {
     connections_.clear();
     model_ = typed;
     if (typed) {
-        // What the cards, the busy flag and the bottom bar's line are made of.
-        for (const auto signal :
-             {&PorvalisModel::cardsChanged, &PorvalisModel::batchChanged, &PorvalisModel::recentChanged,
-              &PorvalisModel::checkingUpdatesChanged, &PorvalisModel::updatesFailedChanged,
-              &PorvalisModel::updatesCheckedAtChanged, &PorvalisModel::newerPorvalisChanged}) {
-            connections_.push_back(connect(typed, signal, this, &StatusMenuSource::stateChanged));
-        }
+        connections_ = {
+            connect(typed, &PorvalisModel::statusLineChanged, this, &StatusMenuSource::lineChanged),
+            connect(typed, &PorvalisModel::checkingUpdatesChanged, this, &StatusMenuSource::checkingChanged),
+            // The cards carry the jobs and updates under way, and with them the busy flag.
+            connect(typed, &PorvalisModel::cardsChanged, this, &StatusMenuSource::stateChanged)};
     }
     emit modelChanged();
+    emit lineChanged();
+    emit checkingChanged();
     emit stateChanged();
 }
 
@@ -52,7 +51,7 @@ QString StatusMenuSource::productName() const {
 }
 
 QString StatusMenuSource::line() const {
-    return model_ ? q(stateOf(*model_).line) : QString();
+    return model_ ? model_->statusLineText() : QString();
 }
 
 bool StatusMenuSource::showsUpdateAll() const {

@@ -11,16 +11,17 @@ namespace porvalis {
 
 class PorvalisModel;
 
-// The status menu's state as QML binds it (StatusMenuState of the model, re-read on each change
-// it is made from), its texts and the calls its buttons make on the model. Main thread.
+// The status menu as QML binds it: the model's published status line and check flag, the rows and
+// buttons of its cards (StatusMenuState), its texts and the calls its buttons make on the model.
+// Main thread.
 class StatusMenuSource : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QObject* model READ model WRITE setModel NOTIFY modelChanged)
     Q_PROPERTY(QString productName READ productName NOTIFY modelChanged)
-    Q_PROPERTY(QString line READ line NOTIFY stateChanged)
+    Q_PROPERTY(QString line READ line NOTIFY lineChanged)
     Q_PROPERTY(bool showsUpdateAll READ showsUpdateAll NOTIFY stateChanged)
-    Q_PROPERTY(bool checking READ checking NOTIFY stateChanged)
+    Q_PROPERTY(bool checking READ checking NOTIFY checkingChanged)
     // [{id, name, accent, installed (a path, "" for none), label ("" for none)}]
     Q_PROPERTY(QVariantList rows READ rows NOTIFY stateChanged)
     // {updateAll, installed, open, check, settings, quit}
@@ -49,6 +50,9 @@ public:
 
 signals:
     void modelChanged();
+    void lineChanged();
+    void checkingChanged();
+    // The cards changed: the rows and whether "Update All" shows.
     void stateChanged();
 
 private:

@@ -14,10 +14,8 @@ std::string rowLabel(const CardInput& card) {
 
 }  // namespace
 
-StatusMenuState StatusMenuState::make(std::span<const CardInput> cards, bool isBusy,
-                                      const std::string& barLine, bool checking, bool failed) {
+StatusMenuState StatusMenuState::make(std::span<const CardInput> cards, bool isBusy) {
     StatusMenuState state;
-    state.line = isBusy ? barLine : GridLogic::menuBarLine(cards, checking, failed);
     state.showsUpdateAll = GridLogic::updateCount(cards) > 0 && !isBusy;
     for (const auto& card : GridLogic::cards(cards, GridLogic::Filter::installed)) {
         state.rows.push_back({card.row.id, card.row.name, card.row.accent,

@@ -9,8 +9,9 @@
 
 namespace porvalis {
 
-// What the status menu shows, from the model's cards and state: its line, whether "Update All"
-// shows (then it, else "Open Porvalis", is the prominent button) and one row per installed app.
+// What the status menu shows of the model's cards: whether "Update All" shows (then it, else
+// "Open Porvalis", is the prominent button) and one row per installed app. Its line is the
+// model's status line.
 struct StatusMenuState {
     struct Row {
         std::string id;
@@ -21,17 +22,14 @@ struct StatusMenuState {
         friend bool operator==(const Row&, const Row&) = default;
     };
 
-    std::string line;
     bool showsUpdateAll = false;
     std::vector<Row> rows;
 
     bool openProminent() const { return !showsUpdateAll; }
 
-    // While busy the line is the bottom bar's `barLine` (how far the batch has got), else the
-    // menu-bar line of the cards and the check flags. The rows are the installed cards in card
-    // order, the hub's own never among them.
-    static StatusMenuState make(std::span<const CardInput> cards, bool isBusy, const std::string& barLine,
-                                bool checking, bool failed);
+    // "Update All" shows while updates are ready and nothing is busy. The rows are the installed
+    // cards in card order, the hub's own never among them.
+    static StatusMenuState make(std::span<const CardInput> cards, bool isBusy);
 
     // The row highlighted after the pointer left `row`: leaving clears only the row's own
     // highlight, so moving straight into the next row keeps that one highlighted whichever of the

@@ -2,6 +2,8 @@
 
 #include <QSystemTrayIcon>
 
+#include "KestrinUI/WindowPieces/TrayInk.h"
+
 namespace porvalis {
 namespace {
 
@@ -11,6 +13,7 @@ public:
     bool isVisible() const override { return icon_.isVisible(); }
     void setVisible(bool visible) override { icon_.setVisible(visible); }
     void setIcon(const QIcon& icon) override { icon_.setIcon(icon); }
+    std::optional<QColor> panelInk() const override { return kestrin::ui::TrayInk::trayForeground(); }
     void setToolTip(const QString& text) override { icon_.setToolTip(text); }
     QSystemTrayIcon* item() override { return &icon_; }
 

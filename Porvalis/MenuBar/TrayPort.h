@@ -1,7 +1,9 @@
 #pragma once
+#include <QColor>
 #include <QIcon>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class QSystemTrayIcon;
 
@@ -18,6 +20,8 @@ public:
     virtual bool isVisible() const = 0;
     virtual void setVisible(bool visible) = 0;
     virtual void setIcon(const QIcon& icon) = 0;
+    // The colour the tray asks its icons to draw in; none when it gives none.
+    virtual std::optional<QColor> panelInk() const = 0;
     // The only text a tray item shows assistive tools.
     virtual void setToolTip(const QString& text) = 0;
     // The item the menu-bar panel hangs from; activating it toggles the panel.

@@ -67,6 +67,7 @@ PorvalisModel::PorvalisModel(std::shared_ptr<kestrin::ui::AppContext> context, S
 
     catalog_ = startCatalog();
     rebuildCards();
+    derive();
 
     if (system_.mac.isLive) {
         watch_ = std::make_unique<RunningAppsWatch>(

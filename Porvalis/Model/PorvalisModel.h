@@ -71,6 +71,9 @@ class PorvalisModel : public QObject {
     Q_PROPERTY(QString detail READ detailId WRITE setDetailId NOTIFY detailChanged)
     Q_PROPERTY(QString focusedCard READ focusedCardId WRITE setFocusedCardId NOTIFY focusedCardChanged)
     Q_PROPERTY(int shot READ shotIndex WRITE setShotIndex NOTIFY shotChanged)
+    // Derived from the published fields: the bottom bar's line and the status menu's line.
+    Q_PROPERTY(QString barLine READ barLine NOTIFY barChanged)
+    Q_PROPERTY(QString statusLine READ statusLineText NOTIFY statusLineChanged)
 
 public:
     using Download = decltype(Installer::Env::download);
@@ -285,8 +288,14 @@ public:
     void rebuildCards();
     std::optional<CardInput> card(const std::string& id) const;
     std::optional<CardView> cardView(const std::string& id) const;
-    // What the bottom bar shows.
-    GridLogic::Bar bar() const;
+    // What the bottom bar shows, for the cards, the batch, the banner, the last check and the
+    // page: while a detail page or an empty filter shows, only the stop button stays.
+    const GridLogic::Bar& bar() const { return bar_; }
+    QString barLine() const { return QString::fromStdString(bar_.line); }
+    // The status menu's line: while busy the bar's line (how far the work has got), else the
+    // menu-bar line of the cards and the last check.
+    const std::string& statusLine() const { return statusLine_; }
+    QString statusLineText() const { return QString::fromStdString(statusLine_); }
     // An install job or an app update is under way.
     bool isBusy() const;
     // Install jobs under way plus app updates under way.
@@ -355,7 +364,8 @@ public:
     // Update checks.
 
     // Probes each installed catalog app's feed, one after another, when `force` is set or an hour
-    // has passed since the last check; then announces new versions and sets the badge. `done`
+    // has passed since the last check; then announces new versions and sets the badge. The check
+    // failed when a feed could not be reached or the last catalog fetch failed. `done`
     // runs on the main thread at the end, also when the check did not run, unless the model is
     // gone. Checks are not serialised against each other.
     void checkUpdates(bool force, std::function<void()> done = {});
@@ -418,19 +428,25 @@ signals:
     // Every assignment of showInMenuBar, equal or not: the status item follows it.
     void showInMenuBarAssigned(bool on);
     void shotsRevisionChanged();
+    void barChanged();
+    void statusLineChanged();
     // A catalog load was applied (the catalog may be the same as before); the cards are rebuilt.
     void catalogLoaded();
 
 private:
     friend struct ModelAccess;  // the model's tests
 
-    // Sets a published field and announces it, only when it changes.
+    // Sets a published field and announces it, only when it changes, then derives the bar and
+    // the status line again: every published field passes here, so they never lag behind one.
     template <typename T>
     void publish(T& field, T value, void (PorvalisModel::*changed)()) {
         if (field == value) return;
         field = std::move(value);
         emit(this->*changed)();
+        derive();
     }
+    // Recomputes the bar and the status line, announcing each that changed.
+    void derive();
 
     PorvalisCatalog startCatalog() const;
     bool readSetting(const char* key) const;
@@ -518,8 +534,12 @@ private:
     std::vector<std::string> batch_;
     bool newerPorvalis_ = false;
     bool catalogNewer_ = false;
+    // The last catalog fetch failed: a check meanwhile cannot say that everything is up to date.
+    bool catalogFetchFailed_ = false;
     std::optional<std::string> feedNewer_;
+    // True while any check runs: checks are not serialised, and the first to end is not the last.
     bool checkingUpdates_ = false;
+    int checksRunning_ = 0;
     std::optional<std::chrono::system_clock::time_point> updatesCheckedAt_;
     bool updatesFailed_ = false;
     bool quitWhenIdle_ = false;
@@ -543,6 +563,8 @@ private:
     std::set<std::string> openOnly_;
     const std::shared_ptr<Builds> builds_ = std::make_shared<Builds>();
     int shotsRevision_ = 0;
+    GridLogic::Bar bar_;
+    std::string statusLine_;
     bool shotsRunning_ = false;
     std::optional<PorvalisCatalog> shotsPending_;
     // Made on the first refresh.

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <QPointer>
 #include <charconv>
 #include <system_error>
@@ -178,15 +179,26 @@ std::optional<CardView> PorvalisModel::cardView(const std::string& id) const {
     return CardLogic::view(*found, setup_.supportEmail);
 }
 
-GridLogic::Bar PorvalisModel::bar() const {
+void PorvalisModel::derive() {
     bool installsToHome = false;
     try {
         installsToHome = standardised(setup_.root) == standardised(InstallRoot::user());
     } catch (const std::system_error&) {
     }
-    const bool quiet = detail_.has_value() || GridLogic::cards(cards_, filter_).empty();
-    return GridLogic::bar(cards_, batch_, recent_, installsToHome, quiet,
-                          updatesFailed_ && !checkingUpdates_);
+    const bool quiet = detail_.has_value() || std::ranges::none_of(cards_, [&](const CardInput& card) {
+                           return GridLogic::shows(card, filter_);
+                       });
+    auto bar =
+        GridLogic::bar(cards_, batch_, recent_, installsToHome, quiet, updatesFailed_ && !checkingUpdates_);
+    auto line = isBusy() ? bar.line : GridLogic::menuBarLine(cards_, checkingUpdates_, updatesFailed_);
+    // Both are stored before either is announced, so a listener that changes the model meets
+    // them consistent and its own derivation stands.
+    const bool barMoved = bar != bar_;
+    const bool lineMoved = line != statusLine_;
+    bar_ = std::move(bar);
+    statusLine_ = std::move(line);
+    if (barMoved) emit barChanged();
+    if (lineMoved) emit statusLineChanged();
 }
 
 int PorvalisModel::busyUpdateCount() const {

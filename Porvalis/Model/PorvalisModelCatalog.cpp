@@ -69,6 +69,7 @@ void PorvalisModel::loadEnded(CatalogLoader::Loaded loaded, LoadRequest request)
     // The shipped catalog, and the empty one reported with its source, bring no screenshots.
     if (setup_.catalogURL && loaded.source != CatalogLoader::Source::bundled) loadShots(catalog_);
     catalogNewer_ = loaded.newerPorvalis;
+    catalogFetchFailed_ = loaded.fetchFailed;
     publish(newerPorvalis_, catalogNewer_ || feedNewer_.has_value(), &PorvalisModel::newerPorvalisChanged);
     loading_ = false;
     if (loadPending_) startLoad();

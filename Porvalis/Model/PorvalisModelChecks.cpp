@@ -13,6 +13,7 @@ void PorvalisModel::checkUpdates(bool force, std::function<void()> done) {
         if (done) done();
         return;
     }
+    ++checksRunning_;
     publish(checkingUpdates_, true, &PorvalisModel::checkingUpdatesChanged);
     auto check = std::make_shared<Check>();
     for (const auto& row : catalog_.apps) check->ids.push_back(row.id);
@@ -46,11 +47,13 @@ void PorvalisModel::probeNext(std::shared_ptr<Check> check) {
 }
 
 void PorvalisModel::checkEnded(const Check& check) {
-    publish(checkingUpdates_, false, &PorvalisModel::checkingUpdatesChanged);
-    publish(updatesFailed_, check.offline, &PorvalisModel::updatesFailedChanged);
+    // The end is announced last, so that whoever waits for it reads the cards and the failure
+    // this check left.
+    rebuildCards();
+    publish(updatesFailed_, check.offline || catalogFetchFailed_, &PorvalisModel::updatesFailedChanged);
     publish(updatesCheckedAt_, std::optional(runtime_.scheduler->now()),
             &PorvalisModel::updatesCheckedAtChanged);
-    rebuildCards();
+    publish(checkingUpdates_, --checksRunning_ > 0, &PorvalisModel::checkingUpdatesChanged);
 
     // Each version of an app is announced once, recorded before the notification whatever
     // becomes of it.

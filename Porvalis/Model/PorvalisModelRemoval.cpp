@@ -127,8 +127,7 @@ void PorvalisModel::setRecent(GridLogic::Recent recent,
     recentTask_.reset();
     if (!clearAfter) return;
     recentTask_ = runtime_.scheduler->after(*clearAfter, [self = QPointer<PorvalisModel>(this)] {
-        if (self)
-            self->publish(self->recent_, std::optional<GridLogic::Recent>(), &PorvalisModel::recentChanged);
+        if (self) self->clearRecent();
     });
 }
 

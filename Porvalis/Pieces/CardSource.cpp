@@ -46,8 +46,8 @@ bool CardSource::justInstalled() const {
     return model_ && model_->justInstalled().contains(cardId_.toStdString());
 }
 
-MainControlLook CardSource::control(bool large) const {
-    return MainControlLook::make(view(), large);
+MainControlLook CardSource::largeControl() const {
+    return MainControlLook::make(view(), true);
 }
 
 void CardSource::primaryAction(const QString& id) const {

@@ -20,6 +20,8 @@ class CardSource : public QObject {
     Q_PROPERTY(QString stateLine READ stateLine NOTIFY viewChanged)
     Q_PROPERTY(bool warning READ warning NOTIFY viewChanged)
     Q_PROPERTY(bool justInstalled READ justInstalled NOTIFY viewChanged)
+    // The main control in its large form, as the detail page shows it.
+    Q_PROPERTY(porvalis::MainControlLook largeControl READ largeControl NOTIFY viewChanged)
 
 public:
     explicit CardSource(QObject* parent = nullptr);
@@ -32,7 +34,7 @@ public:
     bool warning() const;
     bool justInstalled() const;
 
-    Q_INVOKABLE porvalis::MainControlLook control(bool large) const;
+    MainControlLook largeControl() const;
     // The card's main button: the model decides now what it does.
     Q_INVOKABLE void primaryAction(const QString& id) const;
 

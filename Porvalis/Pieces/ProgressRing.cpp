@@ -50,6 +50,12 @@ void ProgressRing::setShown(double shown) {
     emit shownChanged();
 }
 
+void ProgressRing::setArcOnly(bool arcOnly) {
+    if (arcOnly == arcOnly_) return;
+    arcOnly_ = arcOnly;
+    emit layersChanged();
+}
+
 QString ProgressRing::progress() const {
     switch (ringLook().progress) {
         case RingLayers::Progress::arc:
@@ -91,8 +97,10 @@ void ProgressRing::paint(QPainter* painter) {
     const QRectF circle = frame.adjusted(line / 2, line / 2, -line / 2, -line / 2);
     painter->setRenderHint(QPainter::Antialiasing);
 
-    painter->setPen(QPen(trackColor_, line, Qt::SolidLine, Qt::FlatCap));
-    painter->drawEllipse(circle);
+    if (!arcOnly_) {
+        painter->setPen(QPen(trackColor_, line, Qt::SolidLine, Qt::FlatCap));
+        painter->drawEllipse(circle);
+    }
 
     const auto ring = ringLook();
     if (ring.progress == RingLayers::Progress::arc || ring.progress == RingLayers::Progress::stillArc) {
@@ -106,7 +114,7 @@ void ProgressRing::paint(QPainter* painter) {
         // From the top, clockwise: Qt's arc angles grow counter-clockwise from three o'clock.
         painter->drawArc(circle, 90 * 16, -static_cast<int>(std::lround(trim * 360 * 16)));
     }
-    if (ring.stopMark) {
+    if (ring.stopMark && !arcOnly_) {
         QPainterPath mark;
         mark.addRoundedRect(
             QRectF(frame.center().x() - stopSide / 2, frame.center().y() - stopSide / 2, stopSide, stopSide),

@@ -18,6 +18,8 @@ class ProgressRing : public QQuickPaintedItem {
     Q_PROPERTY(bool stoppable READ stoppable WRITE setStoppable NOTIFY layersChanged)
     Q_PROPERTY(bool offscreen READ offscreen WRITE setOffscreen NOTIFY layersChanged)
     Q_PROPERTY(double shown READ shown WRITE setShown NOTIFY shownChanged)
+    // Paints the arc alone, without the track and the stop mark: the source of the arc's glow.
+    Q_PROPERTY(bool arcOnly READ arcOnly WRITE setArcOnly NOTIFY layersChanged)
     Q_PROPERTY(QString progress READ progress NOTIFY layersChanged)
     Q_PROPERTY(bool glow READ glow NOTIFY layersChanged)
     Q_PROPERTY(QColor trackColor MEMBER trackColor_ WRITE setTrackColor)
@@ -36,6 +38,8 @@ public:
     void setOffscreen(bool offscreen);
     double shown() const { return shown_; }
     void setShown(double shown);
+    bool arcOnly() const { return arcOnly_; }
+    void setArcOnly(bool arcOnly);
     // "none", "arc", "stillArc" or "spinner".
     QString progress() const;
     bool glow() const { return ringLook().glow; }
@@ -56,6 +60,7 @@ private:
     bool stoppable_ = false;
     bool offscreen_ = false;
     double shown_ = 0;
+    bool arcOnly_ = false;
     QColor trackColor_;
     QColor accentTop_;
     QColor accentBottom_;

@@ -19,11 +19,25 @@ Item {
     implicitHeight: size
     Accessible.ignored: true
 
+    // The glow lights the arc alone: its source is the same ring without track and stop mark.
     Glow {
         anchors.fill: ring
-        source: ring
+        source: glowSource
         glowColor: root.Environment.accentTop
         visible: ring.glow && ring.progress === "arc"
+    }
+    ProgressRing {
+        id: glowSource
+        objectName: "glowSource"
+        anchors.fill: parent
+        visible: false
+        arcOnly: true
+        fraction: ring.fraction
+        stoppable: ring.stoppable
+        offscreen: ring.offscreen
+        shown: ring.shown
+        accentTop: ring.accentTop
+        accentBottom: ring.accentBottom
     }
     ProgressRing {
         id: ring

@@ -15,6 +15,9 @@ Item {
     property QtObject selection
     property QtObject updater
     property bool updatesConfigured
+    // A tray exists to show the status item in; without one closing the window quits, so the
+    // menu-bar switch reads off and cannot be turned on.
+    property bool trayAvailable: true
     readonly property alias calls: calls
     readonly property alias shell: shell
     readonly property var texts: calls.texts
@@ -40,6 +43,12 @@ Item {
         onSelected: tab => {
             if (root.selection) root.selection.tab = tab
         }
+    }
+    // The install root's folder that no program showed.
+    OpenNotice {
+        anchors { horizontalCenter: parent.horizontalCenter; bottom: parent.bottom; bottomMargin: Space.m }
+        width: Math.min(implicitWidth + 60, parent.width - 2 * Space.m)
+        z: 1
     }
     // A Binding element outlives the shell's own writes of `selection`; a plain binding would not.
     Binding {
@@ -100,7 +109,8 @@ Item {
                     objectName: "showInMenuBar"
                     title: root.texts.showInMenuBar
                     detail: calls.menuBarDetail(checked)
-                    checked: root.model ? root.model.showInMenuBar : false
+                    enabled: root.trayAvailable
+                    checked: root.trayAvailable && root.model ? root.model.showInMenuBar : false
                     onToggled: on => root.model.showInMenuBar = on
                 }
             }

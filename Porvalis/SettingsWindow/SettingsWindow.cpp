@@ -12,10 +12,12 @@
 
 namespace porvalis {
 
-SettingsWindow::SettingsWindow(PorvalisModel& model, QQmlEngine& engine, Updates updates, QObject* parent)
+SettingsWindow::SettingsWindow(PorvalisModel& model, QQmlEngine& engine, Updates updates, bool trayAvailable,
+                               QObject* parent)
     : QObject(parent),
       model_(model),
       updates_(updates),
+      trayAvailable_(trayAvailable),
       component_(
           &engine,
           QUrl(QStringLiteral("qrc:/qt-project.org/imports/Porvalis/SettingsWindow/SettingsRoot.qml"))),
@@ -30,7 +32,8 @@ void SettingsWindow::show() {
                 {{"model", QVariant::fromValue<QObject*>(&model_)},
                  {"selection", QVariant::fromValue<QObject*>(&selection_)},
                  {"updater", QVariant::fromValue<QObject*>(updates_.updater)},
-                 {"updatesConfigured", updates_.configured}});
+                 {"updatesConfigured", updates_.configured},
+                 {"trayAvailable", trayAvailable_}});
     if (!glass_.content()) qCritical("%s", qPrintable(component_.errorString()));
     if (auto* window = glass_.window())
         kestrin::ui::Environment::of(window)->setAccent(

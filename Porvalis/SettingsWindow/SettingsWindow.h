@@ -29,8 +29,9 @@ public:
 
     static constexpr QSizeF contentSize{640, 420};
 
-    // The model must outlive the window.
-    SettingsWindow(PorvalisModel& model, QQmlEngine& engine, Updates updates, QObject* parent = nullptr);
+    // The model must outlive the window. Without `trayAvailable` the menu-bar switch reads off.
+    SettingsWindow(PorvalisModel& model, QQmlEngine& engine, Updates updates, bool trayAvailable,
+                   QObject* parent = nullptr);
     ~SettingsWindow() override;
 
     // Shows the window titled "Porvalis Settings", made and centred on the first show, brought to
@@ -43,6 +44,7 @@ public:
 private:
     PorvalisModel& model_;
     Updates updates_;
+    bool trayAvailable_;
     QQmlComponent component_;
     SettingsSelection selection_;
     // Last, so that the content goes before the component and the selection it was made with.

@@ -33,7 +33,7 @@ TEST_F(Sources, ACardPressDoesWhatTheModelFindsThen) {
     CardSource card;
     card.setModel(model.get());
     card.setCardId(QString::fromStdString(tally));
-    EXPECT_EQ(card.control(false).kind, "install");
+    EXPECT_EQ(card.largeControl().kind, "install");
 
     // The copy appears between two redraws: the press opens it, whatever the button showed.
     QSignalSpy changed(&card, &CardSource::viewChanged);
@@ -41,7 +41,7 @@ TEST_F(Sources, ACardPressDoesWhatTheModelFindsThen) {
     model->rescan();
     settle();
     EXPECT_GE(changed.count(), 1);
-    EXPECT_EQ(card.control(true).kind, "open");
+    EXPECT_EQ(card.largeControl().kind, "open");
     system.clear();
     card.primaryAction(card.cardId());
     settle();

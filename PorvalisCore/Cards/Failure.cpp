@@ -3,6 +3,7 @@
 #include <string>
 
 #include "KestrinKit/Text/Formatting.h"
+#include "KestrinKit/Variants/Overloaded.h"
 #include "PorvalisCore/Cards/CardInput.h"
 #include "PorvalisCore/Text/HubCopy.h"
 
@@ -10,12 +11,7 @@ namespace porvalis {
 
 namespace {
 
-template <class... Cases>
-struct Overloaded : Cases... {
-    using Cases::operator()...;
-};
-template <class... Cases>
-Overloaded(Cases...) -> Overloaded<Cases...>;
+using kestrin::Overloaded;
 
 Failure::Texts installTexts(const InstallFailure& failure, const CardInput& card,
                             std::string_view supportEmail) {

@@ -50,6 +50,7 @@ CatalogLoader::Loaded CatalogLoader::load(Clock::time_point now, bool force, std
     if (url && (!lastFetch_ || now - *lastFetch_ >= interval)) {
         // Stamped before the fetch, so a failed fetch also waits out the interval.
         lastFetch_ = now;
+        fetchFailed_ = true;
         std::optional<std::string> bytes;
         try {
             bytes = fetch(*url, std::move(stop));
@@ -63,9 +64,12 @@ CatalogLoader::Loaded CatalogLoader::load(Clock::time_point now, bool force, std
             } catch (const CatalogError&) {
             }
             if (decoded && decoded->isTooNew()) {
+                // The site answered; this hub is what is out of date.
                 newer_ = true;
+                fetchFailed_ = false;
             } else if (decoded && !decoded->asCatalog()->apps.empty()) {
                 newer_ = false;
+                fetchFailed_ = false;
                 std::error_code ignored;
                 std::filesystem::create_directories(lastGood.parent_path(), ignored);
                 try {
@@ -73,12 +77,14 @@ CatalogLoader::Loaded CatalogLoader::load(Clock::time_point now, bool force, std
                 } catch (const std::system_error&) {
                     // The fresh catalog still stands; the next start reads whatever file is there.
                 }
-                return {std::move(*std::get_if<PorvalisCatalog>(&decoded->value)), Source::fresh, false};
+                return {std::move(*std::get_if<PorvalisCatalog>(&decoded->value)), Source::fresh, false,
+                        false};
             }
         }
     }
-    if (auto loaded = fallback()) return std::move(*loaded);
-    return {PorvalisCatalog{}, Source::bundled, newer_};
+    auto loaded = fallback().value_or(Loaded{PorvalisCatalog{}, Source::bundled, newer_, false});
+    loaded.fetchFailed = fetchFailed_;
+    return loaded;
 }
 
 std::optional<CatalogLoader::Loaded> CatalogLoader::fallback() const {
@@ -90,13 +96,13 @@ std::optional<CatalogLoader::Loaded> CatalogLoader::fallback() const {
         }
     };
     if (newer_) {
-        if (auto catalog = shipped()) return Loaded{std::move(*catalog), Source::bundled, true};
+        if (auto catalog = shipped()) return Loaded{std::move(*catalog), Source::bundled, true, false};
     }
     if (const auto bytes = readIfReadable(lastGood)) {
         if (auto catalog = decodeCatalog(*bytes); catalog && !catalog->apps.empty())
-            return Loaded{std::move(*catalog), Source::lastGood, false};
+            return Loaded{std::move(*catalog), Source::lastGood, false, false};
     }
-    if (auto catalog = shipped()) return Loaded{std::move(*catalog), Source::bundled, newer_};
+    if (auto catalog = shipped()) return Loaded{std::move(*catalog), Source::bundled, newer_, false};
     return std::nullopt;
 }
 
@@ -105,7 +111,7 @@ std::optional<CatalogLoader::Loaded> CatalogLoader::loadFile(const std::filesyst
     if (!bytes) return std::nullopt;
     auto catalog = decodeCatalog(*bytes);
     if (!catalog) return std::nullopt;
-    return Loaded{std::move(*catalog), Source::file, false};
+    return Loaded{std::move(*catalog), Source::file, false, false};
 }
 
 std::string CatalogLoader::fetchCatalog(const platform::Url& url, std::stop_token stop) {

@@ -24,6 +24,10 @@ public:
         PorvalisCatalog catalog;
         Source source;
         bool newerPorvalis;  // the hub should tell the user that a newer hub is needed
+        // The last fetch from the site brought no catalog (no network, a refused redirect, a bad
+        // status, a document that is not a catalog, or one without apps): the catalog may be
+        // out of date. Holds until a fetch succeeds; never set without a URL.
+        bool fetchFailed;
 
         friend bool operator==(const Loaded&, const Loaded&) = default;
     };
@@ -67,6 +71,7 @@ private:
 
     std::optional<Clock::time_point> lastFetch_;
     bool newer_ = false;
+    bool fetchFailed_ = false;
 };
 
 }  // namespace porvalis

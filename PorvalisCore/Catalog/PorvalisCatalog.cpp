@@ -12,12 +12,12 @@
 #include <system_error>
 
 #include "BuildSettings.h"
+#include "KestrinKit/Config/MakerSite.h"
 #include "Platform/Files/ReadFile.h"
 #include "Platform/Text/Characters.h"
 #include "Platform/Text/JsonInteger.h"
 #include "Platform/Text/WhiteSpace.h"
 #include "PorvalisCore/Catalog/CatalogError.h"
-#include "PorvalisCore/Catalog/MakerSite.h"
 #include "PorvalisCore/CoreBundle.h"
 
 namespace porvalis {
@@ -33,6 +33,26 @@ constexpr std::size_t maxReleases = 10;
 constexpr std::size_t maxNotes = 4;
 constexpr std::int64_t maxNotesLength = 600;
 constexpr auto maxDownloadBytes = static_cast<double>(PorvalisCatalog::Download::maxBytes);
+
+// Catalog texts are shown as they come, so the bidirectional controls are dropped (U+202E makes
+// "atleB" read "Belta") and each text is cut at a length no real one nears, so that none lays out
+// a page of its own.
+constexpr std::int64_t maxNameLength = 100;
+constexpr std::int64_t maxTextLength = 500;
+
+std::string shownText(std::string_view text, std::int64_t maxLength) {
+    std::string kept;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    for (int32_t at = 0; at < length;) {
+        const int32_t start = at;
+        UChar32 c;
+        U8_NEXT(bytes, at, length, c);
+        if (c < 0 || !u_hasBinaryProperty(c, UCHAR_BIDI_CONTROL))
+            kept.append(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(at - start)));
+    }
+    return std::string(platform::Characters::prefix(kept, maxLength));
+}
 
 const json* member(const json& object, const char* key) {
     const auto found = object.find(key);
@@ -85,7 +105,7 @@ OptionalURL optionalSiteURL(const json& object, const char* key) {
     const json* value = member(object, key);
     if (!value) return {true, std::nullopt};
     if (!value->is_string()) return {false, std::nullopt};
-    auto url = MakerSite::catalogURL(value->get_ref<const std::string&>());
+    auto url = kestrin::MakerSite::catalogURL(value->get_ref<const std::string&>());
     return {url.has_value(), std::move(url)};
 }
 
@@ -152,7 +172,7 @@ std::optional<PorvalisCatalog::Shot> readShot(const json& value) {
         return number && *number >= 1 ? number : std::nullopt;
     };
     return PorvalisCatalog::Shot{*name,
-                                 stringOr(value, "caption"),
+                                 shownText(stringOr(value, "caption"), maxTextLength),
                                  std::move(dark.url),
                                  std::move(light.url),
                                  shotDigest("darkSha256"),
@@ -167,7 +187,8 @@ std::vector<std::string> readPoints(const json& object) {
     std::vector<std::string> points;
     for (const auto& element : *value) {
         if (!element.is_string()) return {};
-        if (points.size() < maxPoints) points.push_back(element.get<std::string>());
+        if (points.size() < maxPoints)
+            points.push_back(shownText(element.get_ref<const std::string&>(), maxTextLength));
     }
     return points;
 }
@@ -186,7 +207,7 @@ std::string_view PorvalisCatalog::Download::raw(Kind kind) {
 
 std::optional<Url> PorvalisCatalog::siteURL(const std::optional<Url>& url) {
     // The normalised text writes no default port, as the parsed URL reports none.
-    return url ? MakerSite::catalogURL(url->absoluteString()) : std::nullopt;
+    return url ? kestrin::MakerSite::catalogURL(url->absoluteString()) : std::nullopt;
 }
 
 std::optional<PorvalisCatalog::Release> PorvalisCatalog::Release::decode(const json& element) {
@@ -242,12 +263,13 @@ std::optional<PorvalisCatalog::Row> PorvalisCatalog::Row::decode(const json& obj
                    c == '-';
         }))
         return std::nullopt;
-    const std::string* name = stringAt(object, "name");
-    if (!name || name->empty()) return std::nullopt;
+    const std::string* nameText = stringAt(object, "name");
+    auto name = nameText ? shownText(*nameText, maxNameLength) : std::string();
+    if (name.empty()) return std::nullopt;
     const auto build = integerAt(object, "build");
     if (!build || *build < 1) return std::nullopt;
     const std::string* urlText = stringAt(object, "url");
-    auto url = urlText ? MakerSite::catalogURL(*urlText) : std::nullopt;
+    auto url = urlText ? kestrin::MakerSite::catalogURL(*urlText) : std::nullopt;
     if (!url) return std::nullopt;
 
     auto icon = optionalSiteURL(object, "icon");
@@ -276,8 +298,8 @@ std::optional<PorvalisCatalog::Row> PorvalisCatalog::Row::decode(const json& obj
     if (older) all.resize(maxReleases);
 
     return Row{*id,
-               *name,
-               stringOr(object, "line"),
+               std::move(name),
+               shownText(stringOr(object, "line"), maxTextLength),
                stringOr(object, "accent"),
                std::move(*url),
                booleanAt(object, "menuBar", false),
@@ -374,9 +396,9 @@ std::optional<std::string> PorvalisCatalog::bundledData() {
 }
 
 PorvalisCatalog PorvalisCatalog::bundled() {
-    const auto file = coreBundle().resource("porvalis-catalog.json");
-    if (!file) throw CatalogError(CatalogError::Code::fileReadCorrupt, "porvalis-catalog.json is missing");
-    auto decoded = decode(platform::readFile(*file));
+    const auto data = bundledData();
+    if (!data) throw CatalogError(CatalogError::Code::fileReadCorrupt, "porvalis-catalog.json is missing");
+    auto decoded = decode(*data);
     if (auto* catalog = std::get_if<PorvalisCatalog>(&decoded.value)) return std::move(*catalog);
     throw CatalogError(CatalogError::Code::fileReadCorrupt, "porvalis-catalog.json needs a newer hub");
 }

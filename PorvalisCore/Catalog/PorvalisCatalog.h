@@ -120,13 +120,14 @@ struct PorvalisCatalog {
     static std::vector<Release> releases(const nlohmann::json* value);
     static std::vector<Release> cappedReleases(const nlohmann::json* value);
 
-    // The URL when it is a catalog URL of the maker's site (MakerSite::catalogURL); a default
+    // The URL when it is a catalog URL of the maker's site (kestrin::MakerSite::catalogURL); a default
     // port counts as none.
     static std::optional<platform::Url> siteURL(const std::optional<platform::Url>& url);
 
     // The catalog shipped in the module's resources. Throws CatalogError fileReadCorrupt when it
-    // is missing or too new; read and decode errors pass through.
+    // is missing, unreadable or too new; decode errors pass through.
     static PorvalisCatalog bundled();
+    // The shipped catalog's bytes; none when the resource is missing or unreadable.
     static std::optional<std::string> bundledData();
 
     // The rows as a box-apps list document.

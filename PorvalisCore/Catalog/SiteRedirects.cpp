@@ -1,6 +1,6 @@
 #include "PorvalisCore/Catalog/SiteRedirects.h"
 
-#include "PorvalisCore/Catalog/MakerSite.h"
+#include "KestrinKit/Config/MakerSite.h"
 
 namespace porvalis {
 
@@ -9,7 +9,7 @@ void SiteRedirects::attach(platform::HttpSession::Request& request) {
 }
 
 bool SiteRedirects::redirect(const platform::Url& target) {
-    if (MakerSite::isHost(target)) return true;
+    if (kestrin::MakerSite::isHost(target)) return true;
     refused_ = true;
     return false;
 }

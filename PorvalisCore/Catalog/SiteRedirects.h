@@ -5,7 +5,7 @@
 namespace porvalis {
 
 // The redirect guard of one request: a redirect is followed only to the maker's hosts
-// (`MakerSite::isHost`). Make a new guard per request and keep it alive until the request has ended.
+// (`kestrin::MakerSite::isHost`). Make a new guard per request and keep it alive until the request has ended.
 class SiteRedirects {
 public:
     // Makes `request` put each of its redirects to this guard.

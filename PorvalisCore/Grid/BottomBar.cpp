@@ -2,6 +2,7 @@
 #include <variant>
 
 #include "KestrinKit/Text/Formatting.h"
+#include "KestrinKit/Variants/Overloaded.h"
 #include "PorvalisCore/Grid/GridLogic.h"
 #include "PorvalisCore/Text/HubCopy.h"
 
@@ -9,12 +10,7 @@ namespace porvalis::GridLogic {
 
 namespace {
 
-template <class... Cases>
-struct Overloaded : Cases... {
-    using Cases::operator()...;
-};
-template <class... Cases>
-Overloaded(Cases...) -> Overloaded<Cases...>;
+using kestrin::Overloaded;
 
 constexpr std::int64_t roundingThreshold = 9'999'999;
 constexpr std::int64_t million = 1'000'000;

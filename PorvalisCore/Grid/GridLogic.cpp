@@ -51,13 +51,22 @@ std::optional<Filter> filterFromRaw(std::string_view text) {
     return std::nullopt;
 }
 
+bool shows(const CardInput& card, Filter filter) {
+    switch (filter) {
+        case Filter::all:
+            return !card.isHub;
+        case Filter::installed:
+            return card.installed && !card.isHub;
+        case Filter::updates:
+            break;
+    }
+    return card.installed && card.update && !card.openOnly;
+}
+
 std::vector<CardInput> cards(std::span<const CardInput> cards, Filter filter) {
     std::vector<CardInput> kept;
     for (const auto& card : cards) {
-        const bool keep = filter == Filter::all         ? !card.isHub
-                          : filter == Filter::installed ? card.installed && !card.isHub
-                                                        : card.installed && card.update && !card.openOnly;
-        if (keep) kept.push_back(card);
+        if (shows(card, filter)) kept.push_back(card);
     }
     return kept;
 }

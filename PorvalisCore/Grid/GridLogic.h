@@ -29,6 +29,8 @@ enum class Arrow { left, right, up, down };
 
 // all: every card but the hub's; installed: those with a copy, but not the hub's; updates: those
 // with a copy and an update of any kind, not open-only (the hub's card included).
+bool shows(const CardInput& card, Filter filter);
+// The cards that `filter` shows.
 std::vector<CardInput> cards(std::span<const CardInput> cards, Filter filter);
 // Cards, not open-only, with an available update.
 std::int64_t updateCount(std::span<const CardInput> cards);

@@ -1,7 +1,7 @@
 #include "PorvalisCore/Installer/Downloader.h"
 
 #include <fcntl.h>
-#include <unistd.h>
+#include <cstdlib>
 
 #include <cerrno>
 #include <condition_variable>
@@ -10,8 +10,9 @@
 #include <system_error>
 #include <thread>
 
+#include "KestrinKit/Config/MakerSite.h"
+#include "Platform/Files/FileDescriptor.h"
 #include "Platform/Http/HttpError.h"
-#include "PorvalisCore/Catalog/MakerSite.h"
 #include "PorvalisCore/Catalog/Net.h"
 #include "PorvalisCore/Installer/CancellationError.h"
 
@@ -91,46 +92,34 @@ class PartFile {
 public:
     explicit PartFile(const fs::path& destination) {
         std::string pattern = (destination.parent_path() / ".download-XXXXXX").string();
-        fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
-        if (fd_ < 0) throw std::system_error(errno, std::generic_category(), "cannot create " + pattern);
-        path_ = pattern;
+        const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+        if (fd < 0) throw std::system_error(errno, std::generic_category(), "cannot create " + pattern);
+        file_ = platform::FileDescriptor(fd, pattern);
     }
     ~PartFile() {
-        if (fd_ >= 0) ::close(fd_);
+        file_.reset();
         std::error_code ignored;
-        if (!kept_) fs::remove(path_, ignored);
+        if (!kept_) fs::remove(file_.path(), ignored);
     }
     PartFile(const PartFile&) = delete;
     PartFile& operator=(const PartFile&) = delete;
 
     void append(std::string_view piece) {
-        while (!piece.empty()) {
-            const ssize_t n = ::write(fd_, piece.data(), piece.size());
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0)
-                throw std::system_error(errno, std::generic_category(), "cannot write " + path_.string());
-            const auto written = static_cast<std::size_t>(n);
-            digest_.add(piece.substr(0, written));
-            piece.remove_prefix(written);
-        }
+        file_.writeAll(piece);
+        digest_.add(piece);
     }
 
     platform::Sha256::Digest moveTo(const fs::path& destination) {
-        if (::close(fd_) != 0) {
-            fd_ = -1;
-            throw std::system_error(errno, std::generic_category(), "cannot write " + path_.string());
-        }
-        fd_ = -1;
+        file_.close();
         std::error_code ignored;
         fs::remove(destination, ignored);
-        fs::rename(path_, destination);
+        fs::rename(file_.path(), destination);
         kept_ = true;
         return digest_.finish();
     }
 
 private:
-    fs::path path_;
-    int fd_ = -1;
+    platform::FileDescriptor file_;
     bool kept_ = false;
     BlockHasher digest_;
 };
@@ -167,7 +156,7 @@ InstallFailure failure(const std::exception& error, std::int64_t expectedBytes) 
 
 void transfer(const platform::Url& source, const Sink& sink, const Report& report, std::int64_t expectedBytes,
               std::stop_token stop) {
-    if (!MakerSite::isHost(source)) throw InstallFailure::server();
+    if (!kestrin::MakerSite::isHost(source)) throw InstallFailure::server();
 
     Progress progress(report);
     platform::HttpSession::Request request;

@@ -100,21 +100,29 @@ std::variant<fs::path, InstallFailure> checkArchive(const Installer::Env& env, c
     return app;
 }
 
-// A folder of ours alone: made when missing, then accepted only when it is a real folder (not a
-// link), owned by this user and writable by nobody else, since it may sit in a shared place.
-bool ownFolder(const fs::path& folder) {
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+// A folder of ours alone: a real folder (not a link), owned by this user and writable by nobody
+// else, since it may sit in a shared place.
+bool isOwnFolder(const fs::path& folder) {
     struct stat info {};
     return ::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid() &&
            (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
-// The folder in which this user's item-replacement folders for the root's volume are made, so
-// that the final rename never crosses volumes and nothing of a job ever sits in the root: the
-// temporary folder or the cache folder when one is on that volume, else a folder at the volume's
-// top.
-fs::path replacementParent(const fs::path& root) {
-    const auto device = platform::Volume::of(root);
+// The same, made when missing.
+bool ownFolder(const fs::path& folder) {
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    return isOwnFolder(folder);
+}
+
+// The places, in order of preference, for this user's item-replacement folders of the root's
+// volume, so that the final rename never crosses volumes and nothing of a job ever sits in the
+// root: the temporary folder or the cache folder when one is on that volume, else a folder at the
+// volume's top. Nothing is made: a root yet to be made lies on its deepest existing folder's
+// volume.
+std::vector<fs::path> stagingPlaces(const fs::path& root) {
+    auto existing = fs::weakly_canonical(root);
+    while (!platform::Volume::of(existing) && existing.has_relative_path()) existing = existing.parent_path();
+    const auto device = platform::Volume::of(existing);
     if (!device) throw std::system_error(errno, std::generic_category(), root.string());
     const auto user = std::to_string(::getuid());
 
@@ -127,12 +135,19 @@ fs::path replacementParent(const fs::path& root) {
     } catch (const std::system_error&) {
         // No home folder: the other places remain.
     }
-    const auto canonical = fs::weakly_canonical(root);
-    const auto top = platform::Volume::top(canonical).value_or(canonical);
+    const auto top = platform::Volume::top(existing).value_or(existing);
     candidates.emplace_back(top, top / (".porvalis-staging-" + user));
 
+    std::vector<fs::path> places;
     for (const auto& [base, folder] : candidates) {
-        if (!platform::Volume::isOn(base, *device)) continue;
+        if (platform::Volume::isOn(base, *device)) places.push_back(folder);
+    }
+    return places;
+}
+
+// The first staging place that is, or can be made, a folder of ours alone.
+fs::path replacementParent(const fs::path& root) {
+    for (const auto& folder : stagingPlaces(root)) {
         std::error_code ignored;
         fs::create_directories(folder.parent_path(), ignored);
         if (ownFolder(folder)) return folder;
@@ -390,27 +405,29 @@ fs::path Installer::makeStaging(const fs::path& root) {
 
 std::vector<fs::path> Installer::sweepStaging(const fs::path& root, std::chrono::system_clock::time_point now,
                                               std::chrono::seconds maxAge) {
-    fs::path probe;
+    std::vector<fs::path> places;
     try {
-        probe = makeStaging(root);
+        places = stagingPlaces(root);
     } catch (const std::exception&) {
         return {};
     }
     std::vector<fs::path> removed;
-    std::error_code error;
-    for (const auto& item : fs::directory_iterator(probe.parent_path(), error)) {
-        const auto& path = item.path();
-        std::error_code ignored;
-        if (path == probe) continue;
-        if (!fs::exists(path / stagingMarker, ignored) && !fs::exists(path / formerStagingMarker, ignored))
-            continue;
-        std::error_code dateError;
-        const auto modified = fs::last_write_time(path, dateError);
-        if (dateError) continue;
-        if (now - std::chrono::file_clock::to_sys(modified) <= maxAge) continue;
-        if (!platform::removeTree(path)) removed.push_back(path);
+    for (const auto& place : places) {
+        if (!isOwnFolder(place)) continue;
+        std::error_code error;
+        for (const auto& item : fs::directory_iterator(place, error)) {
+            const auto& path = item.path();
+            std::error_code ignored;
+            if (!fs::exists(path / stagingMarker, ignored) &&
+                !fs::exists(path / formerStagingMarker, ignored))
+                continue;
+            std::error_code dateError;
+            const auto modified = fs::last_write_time(path, dateError);
+            if (dateError) continue;
+            if (now - std::chrono::file_clock::to_sys(modified) <= maxAge) continue;
+            if (!platform::removeTree(path)) removed.push_back(path);
+        }
     }
-    platform::removeTree(probe);
     return removed;
 }
 

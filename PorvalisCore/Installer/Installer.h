@@ -110,7 +110,8 @@ public:
     // std::system_error.
     static std::filesystem::path makeStaging(const std::filesystem::path& root);
     // Removes marked staging folders of the root's volume last modified more than `maxAge`
-    // before `now`; answers the folders it removed.
+    // before `now`; answers the folders it removed. Makes nothing, neither the root nor a
+    // staging place.
     static std::vector<std::filesystem::path> sweepStaging(const std::filesystem::path& root,
                                                            std::chrono::system_clock::time_point now,
                                                            std::chrono::seconds maxAge);

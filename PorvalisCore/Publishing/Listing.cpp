@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "KestrinKit/Config/MakerSite.h"
 #include "Platform/Url/Url.h"
-#include "PorvalisCore/Catalog/MakerSite.h"
 #include "PorvalisCore/Publishing/ListingReads.h"
 
 namespace fs = std::filesystem;
@@ -52,7 +52,7 @@ bool holds(const fs::path& folder, const char* name) {
 std::optional<std::pair<std::string, std::string>> downloadSegments(const std::optional<std::string>& text) {
     if (!text) return std::nullopt;
     const auto url = platform::Url::parse(*text);
-    auto segments = url ? MakerSite::downloadPath(*url) : std::nullopt;
+    auto segments = url ? kestrin::MakerSite::downloadPath(*url) : std::nullopt;
     if (!segments || segments->size() != 3) return std::nullopt;
     return std::pair{std::move((*segments)[0]), std::move((*segments)[1])};
 }

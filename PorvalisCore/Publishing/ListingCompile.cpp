@@ -1,11 +1,13 @@
+#include "PorvalisCore/Publishing/ListingCompile.h"
+
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "Platform/Files/AtomicWrite.h"
 #include "PorvalisCore/Catalog/CatalogError.h"
-#include "PorvalisCore/Publishing/Listing.h"
 #include "PorvalisCore/Publishing/ListingReads.h"
+#include "PorvalisCore/Publishing/ListingShots.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;

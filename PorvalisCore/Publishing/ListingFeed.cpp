@@ -1,4 +1,4 @@
-#include "PorvalisCore/Publishing/Listing.h"
+#include "PorvalisCore/Publishing/ListingFeed.h"
 
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>

@@ -1,12 +1,13 @@
-#include "PorvalisCore/Publishing/Listing.h"
+#include "PorvalisCore/Publishing/ListingShots.h"
 
 #include <algorithm>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "KestrinKit/Config/MakerSite.h"
 #include "Platform/Url/Url.h"
-#include "PorvalisCore/Catalog/MakerSite.h"
+#include "PorvalisCore/Publishing/Listing.h"
 #include "PorvalisCore/Publishing/ListingReads.h"
 
 namespace fs = std::filesystem;
@@ -100,7 +101,7 @@ std::optional<ShotListing> publishedShots(const fs::path& root, std::string_view
         if (found == listing->end() || !found->is_array() || found->empty()) continue;
         if (!std::all_of(found->begin(), found->end(), [](const json& e) { return e.is_object(); })) continue;
 
-        const auto prefix = MakerSite::screenshotFolder(folder, number);
+        const auto prefix = kestrin::MakerSite::screenshotFolder(folder, number);
         ShotListing result{build, {}};
         for (const auto& entry : *found) {
             auto converted = shotEntry(entry, prefix);

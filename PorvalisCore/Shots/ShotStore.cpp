@@ -12,15 +12,13 @@
 #include <vector>
 
 #include "BuildSettings.h"
+#include "KestrinKit/Config/MakerSite.h"
 #include "Platform/Crypto/Sha256.h"
 #include "Platform/Files/FileDescriptor.h"
 #include "Platform/Files/Rename.h"
 #include "Platform/Files/XdgFolders.h"
-#include "Platform/Http/HttpSession.h"
 #include "Platform/Text/Uuid.h"
-#include "PorvalisCore/Catalog/MakerSite.h"
-#include "PorvalisCore/Catalog/Net.h"
-#include "PorvalisCore/Catalog/SiteRedirects.h"
+#include "PorvalisCore/Catalog/CatalogLoader.h"
 
 namespace porvalis {
 namespace fs = std::filesystem;
@@ -161,7 +159,7 @@ void prune(const fs::path& appFolder, const std::set<std::string>& kept) {
 }  // namespace
 
 std::optional<ShotStore::Place> ShotStore::place(const std::optional<platform::Url>& url) {
-    const auto parts = url ? MakerSite::screenshotPath(*url) : std::nullopt;
+    const auto parts = url ? kestrin::MakerSite::screenshotPath(*url) : std::nullopt;
     if (!parts || parts->size() != 3 || !isWholeNumber((*parts)[1])) return std::nullopt;
     for (const auto& part : *parts)
         if (!isPlainName(part)) return std::nullopt;
@@ -202,15 +200,7 @@ void ShotStore::refresh(const std::vector<PorvalisCatalog::Row>& rows, std::stop
 }
 
 ShotStore ShotStore::live(const std::string& bundleID, std::function<bool()> allowed) {
-    return {platform::xdgCacheHome() / bundleID / "shots", &ShotStore::download, std::move(allowed)};
-}
-
-std::string ShotStore::download(const platform::Url& url, std::stop_token stop) {
-    SiteRedirects guard;
-    platform::HttpSession::Request request;
-    request.stop = std::move(stop);
-    guard.attach(request);
-    return Net::session().get(url, request).body;
+    return {platform::xdgCacheHome() / bundleID / "shots", &CatalogLoader::fetchCatalog, std::move(allowed)};
 }
 
 }  // namespace porvalis

@@ -51,14 +51,11 @@ struct ShotStore {
     // running download and starts no other; what is cached stays, and nothing is pruned.
     void refresh(const std::vector<PorvalisCatalog::Row>& rows, std::stop_token stop = {}) const;
 
-    // The application's store: the user's cache folder / `bundleID` / "shots", downloads over the
-    // site session, and the network gate `allowed`. Throws std::system_error when no home folder
-    // can be found.
+    // The application's store: the user's cache folder / `bundleID` / "shots", downloads through
+    // the catalog loader's fetch (HTTPS only, redirects within the maker's site only, 10 seconds
+    // without data end it, a body over its size limit fails), and the network gate `allowed`.
+    // Throws std::system_error when no home folder can be found.
     static ShotStore live(const std::string& bundleID, std::function<bool()> allowed);
-
-    // One image through the site session, following redirects only to the maker's hosts. Throws
-    // platform::HttpError, also when `stop` ended it.
-    static std::string download(const platform::Url& url, std::stop_token stop = {});
 };
 
 }  // namespace porvalis

@@ -161,7 +161,7 @@ std::string place(const std::filesystem::path& app, const std::filesystem::path&
 // The same for the current user's home folder.
 std::string place(const std::filesystem::path& app);
 
-// The banner of an app that is on this Mac twice: its title and detail. Places are folder names;
+// The banner of an app that is on this computer twice: its title and detail. Places are folder names;
 // `keptPlace` is empty when the hub keeps no copy up to date.
 Line otherCopy(std::string_view name, std::string_view otherPlace, std::string_view otherVersion,
                std::string_view keptPlace);

@@ -1,4 +1,5 @@
 #include "PorvalisCore/Updates/UpdateTracker.h"
+#include "KestrinKit/Variants/Overloaded.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,13 +13,7 @@ bool mentions(std::string text, std::string_view word) {
     return text.find(word) != std::string::npos;
 }
 
-template <class... Cases>
-struct Overloaded : Cases... {
-    using Cases::operator()...;
-};
-// Clang 14 (the fuzz build) does not deduce aggregate template arguments on its own.
-template <class... Cases>
-Overloaded(Cases...) -> Overloaded<Cases...>;
+using kestrin::Overloaded;
 
 }  // namespace
 

@@ -178,13 +178,43 @@ TEST_F(CatalogLoaderTest, TooNewWithoutAShippedCatalogFallsToTheLastGoodCopy) {
     served.reset();
     std::filesystem::remove(loader.lastGood);
     EXPECT_EQ(loader.load(start + 3600s, false),
-              (CatalogLoader::Loaded{PorvalisCatalog{}, Source::bundled, true}));
+              (CatalogLoader::Loaded{PorvalisCatalog{}, Source::bundled, true, true}));
+}
+
+TEST_F(CatalogLoaderTest, AFailedFetchIsReportedUntilAFetchSucceeds) {
+    std::filesystem::create_directories(loader.lastGood.parent_path());
+    writeText(loader.lastGood, catalogText("kept"));
+    const struct {
+        const char* name;
+        std::chrono::seconds at;
+        std::optional<std::string> served;
+        Source source;
+        bool failed;
+    } steps[] = {
+        {"offline: the last good copy", 0s, std::nullopt, Source::lastGood, true},
+        {"within the hour, no fetch", 10s, catalogText("fresh"), Source::lastGood, true},
+        {"not a catalog", 3600s, "<html>", Source::lastGood, true},
+        {"no apps", 7200s, emptyCatalog, Source::lastGood, true},
+        {"fresh", 10800s, catalogText("fresh"), Source::fresh, false},
+        {"within the hour after it", 10810s, std::nullopt, Source::lastGood, false},
+        {"too new: the site answered", 14400s, catalogText("future", 2), Source::bundled, false},
+        {"offline again", 18000s, std::nullopt, Source::bundled, true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        served = step.served;
+        const auto loaded = loader.load(start + step.at, false);
+        EXPECT_EQ(loaded.source, step.source);
+        EXPECT_EQ(loaded.fetchFailed, step.failed);
+    }
 }
 
 TEST_F(CatalogLoaderTest, WithoutAURLNothingIsFetched) {
     loader.url.reset();
     served = catalogText("fresh");
-    EXPECT_EQ(loader.load(start, true).source, Source::bundled);
+    const auto loaded = loader.load(start, true);
+    EXPECT_EQ(loaded.source, Source::bundled);
+    EXPECT_FALSE(loaded.fetchFailed);
     EXPECT_EQ(fetches, 0);
     EXPECT_FALSE(loader.lastFetch());
 }

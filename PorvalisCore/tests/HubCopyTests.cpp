@@ -3,16 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <fstream>
 #include <map>
-#include <set>
-
-#include <nlohmann/json.hpp>
 
 #include "KestrinKit/Text/Formatting.h"
-#include "KestrinKit/Text/TextFormat.h"
 #include "PorvalisCore/CoreBundle.h"
 #include "PorvalisCore/Text/HubCopyKeys.h"
+#include "tests/support/CopyTables.h"
 #include "tests/support/ScopedEnv.h"
 
 namespace Copy = porvalis::Copy;
@@ -27,20 +23,6 @@ protected:
     ~HubCopyFixture() override { kestrin::Formatting::setLocale(icu::Locale("en_US")); }
     support::ScopedEnv env{{"LC_ALL", "C"}};
 };
-
-// Arguments of the kinds that an English format's placeholders take, in order.
-std::vector<kestrin::FormatArgument> argumentsFor(std::string_view english) {
-    std::vector<kestrin::FormatArgument> arguments;
-    for (auto at = english.find('%'); at != std::string_view::npos; at = english.find('%', at + 1)) {
-        if (english.substr(at + 1, 1) == "%") {
-            ++at;
-            continue;
-        }
-        if (english.substr(at + 1, 1) == "@") arguments.emplace_back(std::string("x"));
-        if (english.substr(at + 1, 3) == "lld") arguments.emplace_back(std::int64_t{1});
-    }
-    return arguments;
-}
 
 }  // namespace
 
@@ -87,10 +69,10 @@ TEST_F(HubCopyFixture, AccessorsGiveTheirEnglishTexts) {
          "Something else named Notes Tool is already in your Applications folder. Move it, then try again."},
         {Hub::failVerify(), "Couldn't be verified"},
         {Hub::failVerifyDetail("Notes Tool", "help@example.org"),
-         "This copy of Notes Tool couldn't be verified as ours, so it wasn't installed. Nothing on your Mac "
-         "was changed. If it happens again, write to help@example.org."},
+         "This copy of Notes Tool couldn't be verified as ours, so it wasn't installed. Nothing on your "
+         "computer was changed. If it happens again, write to help@example.org."},
         {Hub::failTooOldDetail("Notes Tool", 26, "15.6"),
-         "Notes Tool needs macOS 26 or later. This Mac has macOS 15.6."},
+         "Notes Tool needs macOS 26 or later. This computer has macOS 15.6."},
         {Hub::failOlderDetail("Notes Tool"),
          "An older version of Notes Tool is installed. Check for updates to bring it up to date."},
         {Hub::failRemove(), "Couldn't remove"},
@@ -99,7 +81,7 @@ TEST_F(HubCopyFixture, AccessorsGiveTheirEnglishTexts) {
         {Hub::failDidNotQuit("Notes Tool"), "Notes Tool didn't quit. Quit it yourself, then try again."},
         {Hub::failTrashDetail("Notes Tool"),
          "Notes Tool couldn't be moved to the Trash. Quit it and try again, or drag it to the Trash in "
-         "Finder."},
+         "your file manager."},
         {Hub::failUpdate(), "Couldn't update"},
         {Hub::failUpdateDetail("Notes Tool"),
          "The update didn't finish. Notes Tool is unchanged. Try again, or open Notes Tool and choose Check "
@@ -125,7 +107,7 @@ TEST_F(HubCopyFixture, AccessorsGiveTheirEnglishTexts) {
         {Hub::barVerbInstalling(), "installing"},
         {Hub::barVerbWaiting(), "waiting"},
         {Hub::barUpdatingOf("Notes Tool", 1, 3), "Updating Notes Tool, 1 of 3."},
-        {Hub::barCheckFailed(), "Couldn't check for updates. Your Mac seems to be offline."},
+        {Hub::barCheckFailed(), "Couldn't check for updates. Your computer seems to be offline."},
         {Hub::barAllCurrent(), "Every app is installed and up to date."},
         {Hub::barHome(), "Apps install to the Applications folder in your home folder."},
         {Hub::barApplications(), "Apps install to your Applications folder."},
@@ -134,14 +116,14 @@ TEST_F(HubCopyFixture, AccessorsGiveTheirEnglishTexts) {
          "Notes Tool is installed. Open it, then look for its icon in the menu bar."},
         {Hub::barMenuBar("Notes Tool"),
          "Notes Tool is running. Look for its icon in the menu bar, top right."},
-        {Hub::barRemoved("Notes Tool"), "Notes Tool is in the Trash. Its settings stay on your Mac."},
+        {Hub::barRemoved("Notes Tool"), "Notes Tool is in the Trash. Its settings stay on your computer."},
         {Hub::barDone(0, 0, false), "0 apps installed. Click Open on each to start it."},
         {Hub::barDone(1, 0, true), "1 app installed. Click Open to start it."},
         {Hub::barDone(3, 0, false), "3 apps installed. Click Open on each to start it."},
         {Hub::barDone(2, 1, false), "2 installed. 1 didn't finish. Its card says why."},
         {Hub::barDone(1, 2, false), "1 installed. 2 didn't finish. Each card says why."},
-        {Hub::barDone(2, 2, true), "2 installed. 2 didn't finish. Your Mac seems to be offline."},
-        {Hub::barDone(0, 2, true), "2 didn't finish. Your Mac seems to be offline."},
+        {Hub::barDone(2, 2, true), "2 installed. 2 didn't finish. Your computer seems to be offline."},
+        {Hub::barDone(0, 2, true), "2 didn't finish. Your computer seems to be offline."},
         {Hub::barDone(0, 1, false), "1 didn't finish. Its card says why."},
         {Hub::bannerNewer(), "A newer Porvalis is available."},
         {Hub::bannerUpdate(), "Update Porvalis"},
@@ -154,13 +136,13 @@ TEST_F(HubCopyFixture, AccessorsGiveTheirEnglishTexts) {
         {Hub::emptyUpdatesChecking(), "Checking for updates\u2026"},
         {Hub::emptyUpdatesCheckingLine(), "Porvalis asks each app's own update feed."},
         {Hub::emptyUpdatesFailed(), "Couldn't check for updates."},
-        {Hub::emptyUpdatesOffline(), "Your Mac seems to be offline."},
+        {Hub::emptyUpdatesOffline(), "Your computer seems to be offline."},
         {Hub::buttonInstall(), "Install"},
         {Hub::buttonOpen(), "Open"},
         {Hub::buttonUpdate(), "Update"},
         {Hub::buttonTryAgain(), "Try Again"},
         {Hub::buttonStop(), "Stop"},
-        {Hub::buttonShowInFinder(), "Show in Finder"},
+        {Hub::buttonShowInFinder(), "Show in Folder"},
         {Hub::buttonRemove(), "Remove\u2026"},
         {Hub::buttonMore(), "More"},
         {Hub::buttonShowAll(), "Show All"},
@@ -197,15 +179,15 @@ TEST_F(HubCopyFixture, AccessorsGiveTheirEnglishTexts) {
         {Hub::detailScreenshots(), "Screenshots"},
         {Hub::detailMoreAbout("Notes Tool"), "More about Notes Tool"},
         {Hub::detailAnotherCopy("your Downloads folder"), "Another copy is in your Downloads folder."},
-        {Hub::detailShowThatCopy(), "Show That Copy in Finder"},
+        {Hub::detailShowThatCopy(), "Show That Copy in Folder"},
         {Hub::detailCloseShot(), "Close"},
         {Hub::otherCopyTrash(), "Move Other Copy to Trash"},
-        {Hub::otherCopyRefused(), "Porvalis couldn't move it. Drag it to the Trash in Finder."},
+        {Hub::otherCopyRefused(), "Porvalis couldn't move it. Drag it to the Trash in your file manager."},
         {Hub::otherCopyTrashed("Notes Tool"), "The other copy of Notes Tool is in the Trash."},
         {Hub::confirmRemove("Notes Tool", false), "Move Notes Tool to the Trash?"},
         {Hub::confirmRemove("Notes Tool", true), "Quit Notes Tool and move it to the Trash?"},
         {Hub::confirmRemoveMessage(),
-         "Its settings and files stay on your Mac. You can install it again at any time."},
+         "Its settings and files stay on your computer. You can install it again at any time."},
         {Hub::confirmTrashButton(false), "Move to Trash"},
         {Hub::confirmTrashButton(true), "Quit and Move to Trash"},
         {Hub::confirmUpdateRunning("Notes Tool"), "Quit Notes Tool to update it?"},
@@ -297,7 +279,7 @@ TEST_F(HubCopyFixture, ValuesAreInsertedVerbatim) {
 
 TEST_F(HubCopyFixture, OtherCopyGivesTitleAndDetail) {
     EXPECT_EQ(Hub::otherCopy("Notes Tool", "Downloads", "1.1", "Applications"),
-              (Copy::Line{"Notes Tool is on this Mac twice",
+              (Copy::Line{"Notes Tool is on this computer twice",
                           "The copy in Downloads is version 1.1 and doesn't get updates. Porvalis keeps the "
                           "copy in Applications up to date."}));
     EXPECT_EQ(Hub::otherCopy("Notes Tool", "Downloads", "1.1", "").detail,
@@ -339,37 +321,7 @@ TEST_F(HubCopyFixture, ListsFollowTheFormattingLocale) {
 }
 
 TEST(HubCopyTable, ShippedTablesAndAccessorsNameTheSameKeys) {
-    std::map<std::string, std::string> defaults;
-    for (const auto& entry : porvalis::hubCopyKeys) {
-        EXPECT_TRUE(defaults.emplace(entry.key, entry.english).second) << "listed twice: " << entry.key;
-    }
-
-    const auto resources = porvalis::coreBundle().resourcePath();
-    ASSERT_TRUE(std::filesystem::exists(resources / "en.lproj" / "Localizable.json"));
-    for (const auto& folder : std::filesystem::directory_iterator(resources)) {
-        if (folder.path().extension() != ".lproj") continue;
-        SCOPED_TRACE(folder.path().filename().string());
-        std::ifstream in(folder.path() / "Localizable.json");
-        const auto table = nlohmann::json::parse(in);
-        ASSERT_TRUE(table.is_object());
-        std::set<std::string> keys;
-        for (const auto& [key, value] : table.items()) {
-            keys.insert(key);
-            EXPECT_TRUE(defaults.contains(key)) << "no accessor for " << key;
-            ASSERT_TRUE(value.is_string()) << key;
-            if (defaults.contains(key)) {
-                EXPECT_TRUE(kestrin::TextFormat::fill(value.get<std::string>(), argumentsFor(defaults[key])))
-                    << "placeholders do not fit: " << key;
-            }
-            if (folder.path().filename() == "en.lproj" && defaults.contains(key)) {
-                EXPECT_EQ(value.get<std::string>(), defaults[key]) << key;
-            }
-        }
-        if (folder.path().filename() == "en.lproj") {
-            for (const auto& [key, english] : defaults)
-                EXPECT_TRUE(keys.contains(key)) << "not shipped: " << key;
-        }
-    }
+    support::expectTablesMatchKeys(porvalis::hubCopyKeys, porvalis::coreBundle().resourcePath());
 }
 
 TEST(HubCopyTable, KeysAreDottedLowerCamelNames) {

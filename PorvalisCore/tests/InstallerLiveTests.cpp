@@ -16,6 +16,7 @@
 #include "tests/support/Files.h"
 #include "tests/support/SampleApp.h"
 #include "tests/support/SampleArchives.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestSigning.h"
 #include "tests/support/TestSite.h"
@@ -50,16 +51,8 @@ protected:
 
     void SetUp() override {
         signing_->install();
-        if (const char* tmp = std::getenv("TMPDIR")) savedTmp_ = tmp;
         fs::create_directories(dir_.path() / "tmp");
-        ::setenv("TMPDIR", (dir_.path() / "tmp").c_str(), 1);
         fs::create_directories(root());
-    }
-    void TearDown() override {
-        if (savedTmp_)
-            ::setenv("TMPDIR", savedTmp_->c_str(), 1);
-        else
-            ::unsetenv("TMPDIR");
     }
 
     fs::path root() const { return dir_.path() / "Applications"; }
@@ -124,7 +117,7 @@ private:
     static inline support::TempDir* keys_ = nullptr;
     static inline support::TestSigning* signing_ = nullptr;
     static inline TestSite* site_ = nullptr;
-    std::optional<std::string> savedTmp_;
+    support::ScopedEnv tmpEnv_{{"TMPDIR", (dir_.path() / "tmp").string()}};
     int made_ = 0;
 };
 

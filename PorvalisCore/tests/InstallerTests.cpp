@@ -26,6 +26,7 @@
 #include "tests/support/Files.h"
 #include "tests/support/SampleApp.h"
 #include "tests/support/SampleArchives.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/ZipWriter.h"
 
@@ -116,16 +117,8 @@ class InstallerTest : public ::testing::Test {
 protected:
     // Staging folders go below this test's own temporary folder, where nothing else puts any.
     void SetUp() override {
-        if (const char* tmp = std::getenv("TMPDIR")) savedTmp_ = tmp;
         fs::create_directories(dir_.path() / "tmp");
-        ::setenv("TMPDIR", (dir_.path() / "tmp").c_str(), 1);
         fs::create_directories(root());
-    }
-    void TearDown() override {
-        if (savedTmp_)
-            ::setenv("TMPDIR", savedTmp_->c_str(), 1);
-        else
-            ::unsetenv("TMPDIR");
     }
 
     fs::path root() const { return dir_.path() / "Applications"; }
@@ -199,7 +192,7 @@ protected:
     Changes changes_;
 
 private:
-    std::optional<std::string> savedTmp_;
+    support::ScopedEnv tmpEnv_{{"TMPDIR", (dir_.path() / "tmp").string()}};
     int made_ = 0;
     std::mutex servedLock_;
     std::map<std::string, fs::path> served_;
@@ -697,6 +690,23 @@ TEST_F(InstallerTest, SweepRemovesOnlyMarkedFoldersOlderThanTheAge) {
     EXPECT_EQ(removed, expected);
     EXPECT_EQ(support::listing(old.parent_path()),
               (std::set<std::string>{exact.filename().string(), fresh.filename().string(), "someone-else"}));
+}
+
+TEST_F(InstallerTest, TheSweepMakesNothing) {
+    const auto now = std::chrono::system_clock::now();
+    const auto missing = dir_.path() / "missing" / "Applications";
+    const auto parent = dir_.path() / "tmp" / ("porvalis-staging-" + std::to_string(::getuid()));
+    EXPECT_TRUE(Installer::sweepStaging(missing, now, 86400s).empty());
+    EXPECT_TRUE(Installer::sweepStaging(root(), now, 86400s).empty());
+    EXPECT_FALSE(fs::exists(dir_.path() / "missing"));
+    EXPECT_FALSE(fs::exists(parent));
+
+    // A root yet to be made still has its old staging folders swept, and nothing else made.
+    const auto old = Installer::makeStaging(root());
+    fs::last_write_time(old, std::chrono::file_clock::from_sys(now - 86401s));
+    EXPECT_EQ(Installer::sweepStaging(missing, now, 86400s), std::vector<fs::path>{old});
+    EXPECT_FALSE(fs::exists(dir_.path() / "missing"));
+    EXPECT_TRUE(staging().empty());
 }
 
 TEST_F(InstallerTest, AKilledInstallLeavesNothingInTheRootAndTheSweepTakesItsFolder) {

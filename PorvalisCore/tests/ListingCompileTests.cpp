@@ -6,6 +6,7 @@
 #include "BuildSettings.h"
 #include "PorvalisCore/Catalog/CatalogError.h"
 #include "PorvalisCore/Publishing/Listing.h"
+#include "PorvalisCore/Publishing/ListingCompile.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PorvalisCore/Publishing/Listing.h"
+#include "PorvalisCore/Publishing/ListingFeed.h"
 
 namespace Listing = porvalis::Listing;
 using porvalis::ReleaseNotes;

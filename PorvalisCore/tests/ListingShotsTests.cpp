@@ -5,6 +5,7 @@
 
 #include "BuildSettings.h"
 #include "PorvalisCore/Publishing/Listing.h"
+#include "PorvalisCore/Publishing/ListingShots.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;

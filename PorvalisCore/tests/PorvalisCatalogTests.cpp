@@ -69,6 +69,7 @@ TEST(PorvalisCatalogRow, RulesThatDropTheRow) {
         {"id with a quote", with(validRow(), P("/id"), "com.quellmark.a\" or true")},
         {"id with a space", with(validRow(), P("/id"), "com.quellmark.a b")},
         {"empty name", with(validRow(), P("/name"), "")},
+        {"name of bidirectional controls only", with(validRow(), P("/name"), "\u202E\u2066\u200F")},
         {"build 0", with(validRow(), P("/build"), 0)},
         {"build as text", with(validRow(), P("/build"), "7")},
         {"build fraction", with(validRow(), P("/build"), 7.5)},
@@ -105,6 +106,12 @@ TEST(PorvalisCatalogRow, RulesThatDropTheRow) {
         EXPECT_FALSE(decodeRow(c.row));
         EXPECT_TRUE(decoded(document(c.row)).apps.empty());
     }
+}
+
+std::string flags(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "\U0001F1E9\U0001F1EA";
+    return text;
 }
 
 TEST(PorvalisCatalogRow, RowsThatPass) {
@@ -145,6 +152,28 @@ TEST(PorvalisCatalogRow, RowsThatPass) {
              EXPECT_FALSE(row.menuBar);
              EXPECT_EQ(row.minimumOS, "26.0");
          }},
+        {"bidirectional controls in shown texts",
+         with(with(with(with(validRow(), P("/name"), "\u202EatleB\u202C"), P("/line"),
+                        "a\u2067b\u2069\u200Ec"),
+                   P("/points"), {"\u061Cx\u202Ay"}),
+              P("/screenshots/0/caption"), "\u202Dcap\u200Ftion"),
+         [](const auto& row) {
+             EXPECT_EQ(row.name, "atleB");
+             EXPECT_EQ(row.line, "abc");
+             EXPECT_EQ(row.points, std::vector<std::string>{"xy"});
+             EXPECT_EQ(row.screenshots.at(0).caption, "caption");
+         }},
+        {"long shown texts",
+         with(with(with(with(validRow(), P("/name"), std::string(20000, 'n')), P("/line"),
+                        std::string(20000, 'l')),
+                   P("/points"), {flags(20000)}),
+              P("/screenshots/0/caption"), std::string(20000, 'c')),
+         [](const auto& row) {
+             EXPECT_EQ(row.name, std::string(100, 'n'));
+             EXPECT_EQ(row.line, std::string(500, 'l'));
+             EXPECT_EQ(row.points, std::vector<std::string>{flags(500)});
+             EXPECT_EQ(row.screenshots.at(0).caption, std::string(500, 'c'));
+         }},
         {"shotsBuild negative", with(validRow(), P("/shotsBuild"), -3),
          [](const auto& row) { EXPECT_EQ(row.shotsBuild, -3); }},
         {"whole float build", with(validRow(), P("/build"), 7.0),
@@ -161,12 +190,6 @@ TEST(PorvalisCatalogRow, RowsThatPass) {
 
 json release(std::int64_t build, json notes = {"Faster start."}, std::string date = "2026-03-04") {
     return {{"version", "1." + std::to_string(build)}, {"build", build}, {"date", date}, {"notes", notes}};
-}
-
-std::string flags(int count) {
-    std::string text;
-    for (int i = 0; i < count; ++i) text += "\U0001F1E9\U0001F1EA";
-    return text;
 }
 
 TEST(PorvalisCatalogRelease, RulesThatDropARelease) {

@@ -15,6 +15,7 @@
 #include "PorvalisCore/Installer/CodeCheck.h"
 #include "PorvalisCore/Installer/Installer.h"
 #include "PorvalisCore/Publishing/Listing.h"
+#include "PorvalisCore/Publishing/ListingCompile.h"
 #include "PorvalisCore/tests/JobStatePrinting.h"
 #include "tests/support/SampleApp.h"
 #include "tests/support/SampleArchives.h"

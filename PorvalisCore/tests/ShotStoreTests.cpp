@@ -10,13 +10,16 @@
 #include <set>
 
 #include "Platform/Http/HttpError.h"
+#include "PorvalisCore/Catalog/CatalogLoader.h"
 #include "PorvalisCore/Catalog/Net.h"
 #include "PorvalisCore/Shots/ShotSet.h"
 #include "tests/support/Files.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestSite.h"
 
 using platform::Url;
+using porvalis::CatalogLoader;
 using porvalis::PorvalisCatalog;
 using porvalis::ShotStore;
 using support::TestSite;
@@ -149,7 +152,7 @@ protected:
         store.cache = dir.path() / "shots";
         store.fetch = [this](const Url& url, std::stop_token stop) {
             ++fetches;
-            return ShotStore::download(url, stop);
+            return CatalogLoader::fetchCatalog(url, stop);
         };
         store.allowed = [this] { return gate.load(); };
     }
@@ -264,7 +267,7 @@ TEST_F(ShotStoreTest, AStopEndsTheRefreshAndKeepsOldBuilds) {
     support::write(target("6", "old.png"), "old");
     std::stop_source stop;
     store.fetch = [&](const Url& url, std::stop_token token) {
-        auto bytes = ShotStore::download(url, token);
+        auto bytes = CatalogLoader::fetchCatalog(url, token);
         stop.request_stop();
         return bytes;
     };
@@ -330,27 +333,26 @@ TEST_F(ShotStoreTest, CachedFileOnlyForAMatchingDigest) {
     EXPECT_EQ(store.cachedFile(lightOnly(sha256("")), false), std::nullopt);
 }
 
-TEST_F(ShotStoreTest, DownloadFollowsRedirectsOnlyToTheMakersHosts) {
+TEST_F(ShotStoreTest, ImagesFollowRedirectsOnlyToTheMakersHosts) {
     site.serve("/moved.png", "image");
     site.redirect(shotPath("lumen", "7", "a.png"), "https://" + TestSite::subHost() + "/moved.png");
     site.redirect(shotPath("lumen", "7", "b.png"), "https://" + TestSite::foreignHost() + "/moved.png");
-    EXPECT_EQ(ShotStore::download(TestSite::url(shotPath("lumen", "7", "a.png"))), "image");
-    EXPECT_THROW(ShotStore::download(TestSite::url(shotPath("lumen", "7", "b.png"))), platform::HttpError);
+    EXPECT_EQ(CatalogLoader::fetchCatalog(TestSite::url(shotPath("lumen", "7", "a.png"))), "image");
+    EXPECT_THROW(CatalogLoader::fetchCatalog(TestSite::url(shotPath("lumen", "7", "b.png"))),
+                 platform::HttpError);
     EXPECT_EQ(site.hits("/moved.png"), 1);
 }
 
 TEST(ShotStoreLive, CachesUnderTheBundleFolderOfTheUsersCaches) {
     support::TempDir dir;
-    const char* saved = std::getenv("XDG_CACHE_HOME");
-    const std::optional<std::string> previous = saved ? std::optional<std::string>(saved) : std::nullopt;
-    ::setenv("XDG_CACHE_HOME", dir.path().c_str(), 1);
+    const support::ScopedEnv env{{"XDG_CACHE_HOME", dir.path().string()}};
     const auto store = ShotStore::live("com.quellmark.kestrin.porvalis", [] { return false; });
-    if (previous)
-        ::setenv("XDG_CACHE_HOME", previous->c_str(), 1);
-    else
-        ::unsetenv("XDG_CACHE_HOME");
     EXPECT_EQ(store.cache, dir.path() / "com.quellmark.kestrin.porvalis" / "shots");
     EXPECT_FALSE(store.allowed());
+    // Images come through the catalog's own fetch, with its 10-second timeout.
+    using Fetch = std::string (*)(const platform::Url&, std::stop_token);
+    ASSERT_NE(store.fetch.target<Fetch>(), nullptr);
+    EXPECT_EQ(*store.fetch.target<Fetch>(), &CatalogLoader::fetchCatalog);
 }
 
 TEST(ShotSet, PrefersTheAppearanceThenTheOtherVariant) {

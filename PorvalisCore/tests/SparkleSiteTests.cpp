@@ -11,6 +11,7 @@
 #include "PorvalisCore/Updates/SparkleEnv.h"
 #include "tests/support/EdKeys.h"
 #include "tests/support/Files.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/SparkleRecorder.h"
 #include "tests/support/SparkleSamples.h"
 #include "tests/support/TempDir.h"
@@ -56,21 +57,18 @@ std::vector<ZipEntry> entriesOf(const fs::path& folder, const std::string& prefi
     return entries;
 }
 
+std::string madeFolder(const fs::path& folder) {
+    fs::create_directories(folder);
+    return folder.string();
+}
+
 // The installed app on a test site that serves its feed; each update is published as an archive
 // the test makes from a sample bundle and signs with the run's key.
 class SparkleSite : public ::testing::Test {
 public:
     SparkleSite() : driver(recorder), delegate(recorder) {
         fs::create_directories(apps);
-        fs::create_directories(dir.path() / "config");
-        fs::create_directories(dir.path() / "tmp");
-        ::setenv("XDG_CONFIG_HOME", (dir.path() / "config").c_str(), 1);
-        ::setenv("TMPDIR", (dir.path() / "tmp").c_str(), 1);
         makeApp(installed, hostInfo(), "old");
-    }
-    ~SparkleSite() override {
-        ::unsetenv("XDG_CONFIG_HOME");
-        ::unsetenv("TMPDIR");
     }
 
     std::map<std::string, std::string> hostInfo() const {
@@ -138,6 +136,9 @@ public:
     std::string installedMarker() const { return support::read(installed / "Contents" / "MacOS" / "App"); }
 
     support::TempDir dir;
+    // The folders exist before the members below start, since some of them make temporary files.
+    support::ScopedEnv env{{"XDG_CONFIG_HOME", madeFolder(dir.path() / "config")},
+                           {"TMPDIR", madeFolder(dir.path() / "tmp")}};
     const fs::path apps = dir.path() / "Applications";
     const fs::path installed = apps / "Tool.app";
     support::TestSite site;

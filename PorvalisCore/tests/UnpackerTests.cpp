@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "PorvalisCore/Installer/CancellationError.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestSigning.h"
 #include "tests/support/UdifImage.h"
@@ -33,15 +34,6 @@ protected:
     void SetUp() override {
         fs::create_directories(outside());
         fs::create_directories(tmp());
-        if (const char* old = std::getenv("TMPDIR")) oldTmp = old;
-        ::setenv("TMPDIR", tmp().c_str(), 1);
-    }
-    void TearDown() override {
-        if (oldTmp) {
-            ::setenv("TMPDIR", oldTmp->c_str(), 1);
-        } else {
-            ::unsetenv("TMPDIR");
-        }
     }
     fs::path work() const { return dir.path() / "work"; }
     fs::path outside() const { return dir.path() / "outside"; }
@@ -59,7 +51,7 @@ protected:
     }
 
     support::TempDir dir;
-    std::optional<std::string> oldTmp;
+    support::ScopedEnv tmpEnv{{"TMPDIR", tmp().string()}};
 };
 
 std::vector<ZipEntry> app(const std::string& name = "Foo.app") {

@@ -106,19 +106,22 @@ void AccessibilityTree::walk(const QString& service, const QString& path, std::v
 
 std::optional<AccessibilityTree::Node> AccessibilityTree::waitFor(
     qint64 pid, const std::function<bool(const Node&)>& match, std::chrono::milliseconds limit) const {
-    std::optional<Node> found;
-    acceptance::waitFor(
+    // An element is answered once it stands still: found at the same place on two reads in a row,
+    // so a click never lands on a page that is still sliding in.
+    std::optional<Node> last;
+    const bool settled = acceptance::waitFor(
         [&] {
             for (const auto& node : nodes(pid)) {
-                if (match(node)) {
-                    found = node;
-                    return true;
-                }
+                if (!match(node)) continue;
+                const bool still = last && last->path == node.path && last->extents == node.extents;
+                last = node;
+                return still;
             }
+            last.reset();
             return false;
         },
         limit);
-    return found;
+    return settled ? last : std::nullopt;
 }
 
 std::string AccessibilityTree::describe(qint64 pid) const {

@@ -39,7 +39,7 @@ public:
     // registered yet.
     std::vector<Node> nodes(qint64 pid) const;
 
-    // The first element that `match` takes, waiting up to `limit` for one to appear.
+    // The first element that `match` takes, waiting up to `limit` for one to appear and stand still.
     std::optional<Node> waitFor(qint64 pid, const std::function<bool(const Node&)>& match,
                                 std::chrono::milliseconds limit = 60s) const;
     // The elements as lines of role, name and place, for a failing test to show.

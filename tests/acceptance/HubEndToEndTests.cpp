@@ -9,13 +9,13 @@
 #include "PorvalisCore/Installed/InstallRoot.h"
 #include "PorvalisCore/Installer/CodeCheck.h"
 #include "tests/acceptance/AccessibilityTree.h"
-#include "tests/acceptance/AppShelf.h"
 #include "tests/acceptance/Desktop.h"
 #include "tests/acceptance/FakeNotificationServer.h"
 #include "tests/acceptance/FakeTrayHost.h"
-#include "tests/acceptance/HubBundle.h"
 #include "tests/acceptance/HubProcess.h"
+#include "tests/support/AppShelf.h"
 #include "tests/support/Files.h"
+#include "tests/support/HubBundle.h"
 #include "tests/support/SparkleSamples.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestSigning.h"
@@ -114,9 +114,13 @@ protected:
 
         ASSERT_TRUE(notifications.registered());
         ASSERT_TRUE(tray.registered());
-        hub.setInfo({{"KSCatalogURL", support::TestSite::url(AppShelf::catalogPath()).absoluteString()},
-                     {"KSSiteURL", support::TestSite::url("/").absoluteString()}});
+        // Without a display name the windows are titled with the bundle's name, as the header is.
+        hub.setInfo(
+            {{"KSCatalogURL", support::TestSite::url(support::AppShelf::catalogPath()).absoluteString()},
+             {"KSSiteURL", support::TestSite::url("/").absoluteString()},
+             {"CFBundleDisplayName", ""}});
         hub.setAnchors(signing.anchors());
+        prepare();
         process.emplace(hub.executable(), work.path() / "hub.log", readable());
         const auto found = waitForWindow(process->pid(), "Porvalis");
         ASSERT_TRUE(found) << process->output();
@@ -153,6 +157,9 @@ protected:
         }
     }
 
+    // Changes the hub's copy before it starts.
+    virtual void prepare() {}
+
     qint64 pid() const { return process->pid(); }
     fs::path installed(const std::string& name) const { return root / (name + ".app"); }
 
@@ -169,6 +176,19 @@ protected:
     }
     std::optional<Node> named(const QString& name) const {
         return tree.waitFor(pid(), [&](const Node& node) { return node.name == name && onScreen(node); });
+    }
+    std::optional<Node> button(const QString& name) const {
+        return tree.waitFor(pid(), [&](const Node& node) {
+            return node.name == name && node.role == QLatin1String("push button") && onScreen(node);
+        });
+    }
+    // Whether no element named `name` shows within the wait.
+    bool gone(const QString& name) const {
+        return waitFor([&] {
+            const auto nodes = tree.nodes(pid());
+            return std::none_of(nodes.begin(), nodes.end(),
+                                [&](const Node& node) { return node.name == name && onScreen(node); });
+        });
     }
     // Opens the status menu through the tray item, as the tray host does on a click, unless it shows.
     ::testing::AssertionResult showStatusMenu() {
@@ -193,14 +213,14 @@ protected:
     support::TestSite site;
     const support::TempDir work;
     support::TestSigning signing{work.path() / "signing", std::string(build::teamIdentifier)};
-    AppShelf shelf{site, work.path() / "published"};
+    support::AppShelf shelf{site, work.path() / "published"};
     fs::path root;
     bool madeSystemFolder = false;
     fs::path trash;
     fs::path alphaOne, alphaNew;
     porvalis::test::FakeNotificationServer notifications;
     FakeTrayHost tray;
-    HubBundle hub{PORVALIS_APP_DIR, work.path() / "hub", site};
+    support::HubBundle hub{PORVALIS_APP_DIR, work.path() / "hub", site};
     std::optional<HubProcess> process;
     std::string window;
     AccessibilityTree tree;
@@ -213,16 +233,32 @@ TEST_F(HubEndToEnd, InstallsOpensUpdatesAndRemovesAnApp) {
     ASSERT_TRUE(inCard("Beta", [](const Node& node) { return node.name == "Not installed"; }));
     shoot("1-not-installed");
 
-    // Install: the app lies sealed and intact in ~/Applications and its card says so.
-    const auto install = inCard("Alpha", [](const Node& node) {
-        return node.role == QLatin1String("push button") && node.name.startsWith("Install");
+    // Alpha's page shows its Install from the first look, and the grid's Install All stays on the
+    // grid.
+    ASSERT_TRUE(button("Install All")) << tree.describe(pid());
+    const auto card = inCard("Alpha", [](const Node& node) {
+        return node.role == QLatin1String("push button") && node.name == "Alpha";
     });
-    ASSERT_TRUE(install);
+    ASSERT_TRUE(card);
+    ASSERT_TRUE(AccessibilityTree::click(*card));
+    const auto install = button("Install Alpha");
+    ASSERT_TRUE(install) << process->output() << tree.describe(pid());
+    EXPECT_TRUE(gone("Install All")) << tree.describe(pid());
+    shoot("2-detail-not-installed");
+
+    // Install from the page: the app lies sealed and intact in the install root, the page offers
+    // Open, and back on the grid its card says so.
     ASSERT_TRUE(AccessibilityTree::click(*install));
-    ASSERT_TRUE(inCard("Alpha", [](const Node& node) { return node.name == "Version 1.0"; }))
-        << process->output() << tree.describe(pid());
+    ASSERT_TRUE(button("Open Alpha")) << process->output() << tree.describe(pid());
     EXPECT_TRUE(sealedAndIntact(installed("Alpha"), alphaId, alphaOne));
     EXPECT_FALSE(fs::exists(installed("Beta")));
+    shoot("2-detail-installed");
+    const auto back = button("Back to all apps");
+    ASSERT_TRUE(back) << tree.describe(pid());
+    ASSERT_TRUE(AccessibilityTree::click(*back));
+    ASSERT_TRUE(inCard("Alpha", [](const Node& node) { return node.name == "Version 1.0"; }))
+        << process->output() << tree.describe(pid());
+    ASSERT_TRUE(button("Install All")) << "Beta can still be installed";
     shoot("2-installed");
 
     // Open: the app runs.
@@ -287,6 +323,34 @@ TEST_F(HubEndToEnd, InstallsOpensUpdatesAndRemovesAnApp) {
     ASSERT_TRUE(inCard("Alpha", [](const Node& node) { return node.name == "Not installed"; }))
         << process->output() << tree.describe(pid());
     shoot("8-removed");
+}
+
+// The same hub with its maker's site out of reach.
+class HubOffline : public HubEndToEnd {
+protected:
+    void prepare() override { hub.cutOffSite(); }
+};
+
+TEST_F(HubOffline, TheFirstRunShowsTheShippedCardsAndSaysTheCheckFailed) {
+    const QString failed = QStringLiteral("Couldn't check for updates. Your computer seems to be offline.");
+    ASSERT_TRUE(named(failed)) << process->output() << tree.describe(pid());
+    ASSERT_TRUE(button("Check Again")) << tree.describe(pid());
+    EXPECT_TRUE(gone("Install All"));
+    // The start catalog's cards show: the last good copy, or the shipped one on a first run.
+    EXPECT_TRUE(named("Not installed")) << tree.describe(pid());
+    shoot("offline-first-run");
+
+    // Checking again still fails, and the status menu says so too.
+    ASSERT_TRUE(AccessibilityTree::click(*button("Check Again")));
+    ASSERT_TRUE(button("Check Again")) << process->output() << tree.describe(pid());
+    ASSERT_TRUE(showStatusMenu()) << process->output();
+    const auto lines = [&] {
+        int count = 0;
+        for (const auto& node : tree.nodes(pid())) count += node.name == failed && onScreen(node) ? 1 : 0;
+        return count;
+    };
+    EXPECT_TRUE(waitFor([&] { return lines() == 2; })) << tree.describe(pid());
+    shoot("offline-status-menu", "root");
 }
 
 }  // namespace

@@ -7,12 +7,12 @@
 #include <future>
 
 #include "Platform/Workspace/RunningApplication.h"
-#include "tests/acceptance/AppShelf.h"
 #include "tests/acceptance/Desktop.h"
 #include "tests/acceptance/FakeNotificationServer.h"
-#include "tests/acceptance/HubBundle.h"
 #include "tests/acceptance/HubProcess.h"
+#include "tests/support/AppShelf.h"
 #include "tests/support/Files.h"
+#include "tests/support/HubBundle.h"
 #include "tests/support/SparkleSamples.h"
 #include "tests/support/TempDir.h"
 
@@ -74,7 +74,7 @@ void endSample(const fs::path& app) {
 TEST(ShellEndToEnd, CatalogScriptingAndTheUpdateNotification) {
     support::TestSite site;
     const support::TempDir work;
-    AppShelf shelf(site, work.path() / "published");
+    support::AppShelf shelf(site, work.path() / "published");
     const fs::path applications = fs::path(std::getenv("HOME")) / "Applications";
     const auto sample = shelf.make(applications, "Sample", sampleId, "1.0", "1");
     const auto buildTwo = shelf.make(work.path() / "two", "Sample", sampleId, "2.0", "2");
@@ -91,7 +91,7 @@ TEST(ShellEndToEnd, CatalogScriptingAndTheUpdateNotification) {
             }
         }
     } release{opened};
-    site.route(AppShelf::feedPath(sampleId),
+    site.route(support::AppShelf::feedPath(sampleId),
                [feed = support::samples::feedOf({published.offer}), answer = opened.get_future().share()](
                    const httplib::Request&, httplib::Response& response) {
                    answer.wait();
@@ -102,13 +102,13 @@ TEST(ShellEndToEnd, CatalogScriptingAndTheUpdateNotification) {
 
     porvalis::test::FakeNotificationServer notifications;
     ASSERT_TRUE(notifications.registered());
-    const HubBundle hub(PORVALIS_APP_DIR, work.path() / "hub", site);
+    const support::HubBundle hub(PORVALIS_APP_DIR, work.path() / "hub", site);
     const auto bundleId = hub.identifier();
     HubProcess process(hub.executable(), work.path() / "hub.log");
     ASSERT_TRUE(waitForBusName(QString::fromStdString(bundleId))) << process.output();
 
     // The catalog is fetched from the site and the scripting actions list its rows.
-    ASSERT_TRUE(waitFor([&] { return site.hits(AppShelf::catalogPath()) > 0; })) << process.output();
+    ASSERT_TRUE(waitFor([&] { return site.hits(support::AppShelf::catalogPath()) > 0; })) << process.output();
     ASSERT_TRUE(waitFor([&] {
         return pairs(intents(bundleId, QStringLiteral("SuggestedApps"))) ==
                std::vector<std::pair<std::string, std::string>>{{sampleId, "Sample"}};

@@ -10,6 +10,7 @@ namespace support {
 // Sets environment variables for one test and puts the old values back afterwards.
 class ScopedEnv {
 public:
+    ScopedEnv() = default;
     ScopedEnv(std::initializer_list<std::pair<std::string, std::optional<std::string>>> values) {
         for (const auto& [name, value] : values) set(name, value);
     }

@@ -1,26 +1,18 @@
 #include "tests/support/ScratchHome.h"
 
-#include <stdlib.h>
-
-#include <filesystem>
-
 namespace support {
 
-ScratchHome::ScratchHome() {
+ScratchHome::ScratchHome()
+    : env_({{"HOME", home().string()},
+            {"XDG_CONFIG_HOME", config().string()},
+            {"XDG_DATA_HOME", data().string()},
+            {"XDG_CACHE_HOME", cache().string()},
+            {"XDG_RUNTIME_DIR", runtime().string()}}) {
     namespace fs = std::filesystem;
-    const struct {
-        const char* variable;
-        const char* folder;
-    } folders[] = {{"HOME", "home"},
-                   {"XDG_CONFIG_HOME", "config"},
-                   {"XDG_DATA_HOME", "data"},
-                   {"XDG_CACHE_HOME", "cache"},
-                   {"XDG_RUNTIME_DIR", "runtime"}};
-    for (const auto& entry : folders) {
-        fs::create_directories(root_.path() / entry.folder);
-        ::setenv(entry.variable, (root_.path() / entry.folder).c_str(), 1);
+    for (const auto& folder : {home(), config(), data(), cache(), runtime(), work()}) {
+        fs::create_directories(folder);
     }
-    fs::permissions(root_.path() / "runtime", fs::perms::owner_all);
+    fs::permissions(runtime(), fs::perms::owner_all);
 }
 
 }  // namespace support

@@ -1,16 +1,29 @@
 #pragma once
+#include <filesystem>
+
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
 namespace support {
 
-// A home and XDG folders of the test program's own, set in the environment for as long as the
-// value lives, so no test reads or writes the user's settings or Applications folder.
+// A home and XDG folders (config, data, cache, runtime) of their own, set in the environment while
+// the value lives and put back afterwards, so no test reads or writes the user's settings,
+// defaults or Applications folder, nor another test's.
 class ScratchHome {
 public:
     ScratchHome();
 
+    std::filesystem::path home() const { return root_.path() / "home"; }
+    std::filesystem::path config() const { return root_.path() / "config"; }
+    std::filesystem::path data() const { return root_.path() / "data"; }
+    std::filesystem::path cache() const { return root_.path() / "cache"; }
+    std::filesystem::path runtime() const { return root_.path() / "runtime"; }
+    // A folder for the test's own files.
+    std::filesystem::path work() const { return root_.path() / "work"; }
+
 private:
     TempDir root_;
+    ScopedEnv env_;
 };
 
 }  // namespace support

@@ -3,6 +3,8 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 
@@ -43,6 +45,18 @@ void writeZip(const std::filesystem::path& zip, const std::vector<ZipEntry>& ent
             archive_write_data(out.get(), e.content.data(), e.content.size());
     }
     archive_write_close(out.get());
+}
+
+void damageZip(const std::filesystem::path& zip, std::string_view stored) {
+    std::string bytes;
+    {
+        std::ifstream in(zip, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const auto at = bytes.find(stored);
+    if (at == std::string::npos) throw std::runtime_error("the bytes to damage are not in " + zip.string());
+    bytes[at + stored.size() / 2] ^= 0x5a;
+    std::ofstream(zip, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 }  // namespace support

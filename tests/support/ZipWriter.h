@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace support {
@@ -17,5 +18,11 @@ struct ZipEntry {
 // With `utf8Names`, names are stored as UTF-8 with the zip's UTF-8 flag set, as 7-Zip and
 // Python's zipfile write them.
 void writeZip(const std::filesystem::path& zip, const std::vector<ZipEntry>& entries, bool utf8Names = false);
+
+// Changes one byte in the middle of `stored` where it first appears among the bytes of `zip`, as a
+// damaged download would; the entry holding it then fails its checksum. Random file data lies in
+// the archive as it is (deflate stores what it cannot shrink). Throws std::runtime_error when
+// `stored` does not appear.
+void damageZip(const std::filesystem::path& zip, std::string_view stored);
 
 }  // namespace support

@@ -1,21 +1,15 @@
 #!/usr/bin/env bash
-# Starts a copy of a built Porvalis.app under a display server and a session bus of its own, its
-# site session sending every connection to a closed local port (so the shipped catalog is shown),
-# waits for its main window, takes a screenshot, presses Ctrl+Q and expects a clean exit: once in
-# the light look, once with PORTAL (a fake desktop portal) answering dark.
-# Usage: launch-app.sh APP_DIR SHOT_DIR PORTAL
+# Starts a copy of a built Porvalis.app on the display and session bus it is given (see
+# on-display.sh), its site session sending every connection to a closed local port (so the shipped
+# catalog is shown), waits for its main window to be drawn, saves a screenshot into
+# PORVALIS_SCREENSHOTS, presses Ctrl+Q and expects a clean exit: once in the light look, once with
+# PORTAL (a fake desktop portal) answering dark. A screenshot of one colour fails.
+# Usage: on-display.sh --bus launch-app.sh APP_DIR PORTAL
 set -euo pipefail
 app=$1
-shots=$2
-portal=$3
-
-if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s '-screen 0 1280x800x24' "$0" "$@"
-fi
-if [ -z "${PORVALIS_LAUNCH_BUS:-}" ]; then
-  export PORVALIS_LAUNCH_BUS=1
-  exec dbus-run-session -- "$0" "$@"
-fi
+portal=$2
+shots=${PORVALIS_SCREENSHOTS:?where the screenshots go}
+[ -n "${DISPLAY:-}" ] && [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || { echo "needs a display and a session bus"; exit 2; }
 
 scratch=$(mktemp -d)
 pid=
@@ -37,6 +31,25 @@ printf '{"connectTo": ["::127.0.0.1:9"]}\n' >"$scratch/Porvalis.app/Contents/Res
 mkdir -p "$shots"
 bundle_id=$(sed -n '/<key>CFBundleIdentifier<\/key>/{n;s/.*<string>\(.*\)<\/string>.*/\1/p}' "$app/Contents/Info.plist")
 
+# Saves window $1 as $2 once it shows a whole frame: more than one colour, and the same in two
+# grabs in a row (the first frames may still be coming in). Fails when it stays of one colour.
+save_drawn() {
+  local window=$1 path=$2 previous= colours=0
+  for _ in $(seq 1 100); do
+    import -window "$window" "ppm:$scratch/grab.ppm"
+    colours=$(identify -format '%k' "$scratch/grab.ppm")
+    if [ "$colours" -gt 1 ]; then
+      [ -n "$previous" ] && cmp -s "$previous" "$scratch/grab.ppm" && break
+      mv "$scratch/grab.ppm" "$scratch/previous.ppm"
+      previous=$scratch/previous.ppm
+    fi
+    sleep 0.2
+  done
+  [ "$colours" -gt 1 ] || { cat "$scratch/out.log"; echo "the window stayed blank: one colour"; exit 1; }
+  convert "${previous:-$scratch/grab.ppm}" "$path"
+  echo "saved $path ($colours colours)"
+}
+
 # One run: start, screenshot as $1, Ctrl+Q, clean exit.
 run() {
   local shot=$1
@@ -56,8 +69,7 @@ run() {
   echo "main window ${WIDTH}x${HEIGHT}"
   [ "$WIDTH" -eq 940 ] && [ "$HEIGHT" -eq 660 ] || { echo "expected 940x660"; exit 1; }
 
-  sleep 0.5
-  import -window "$window" "$shots/$shot"
+  save_drawn "$window" "$shots/$shot"
 
   # The scripting actions answer on the bus name, and a second launch hands over and ends.
   local apps

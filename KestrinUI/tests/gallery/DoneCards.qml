@@ -10,7 +10,7 @@ Row {
     DoneCard {
         value: 1284
         text: number => Math.round(number).toLocaleString(Qt.locale("en_US"), "f", 0)
-        line: "Files moved to the Trash. Nothing else on this Mac was changed."
+        line: "Files moved to the Trash. Nothing else on this computer was changed."
         putBack: () => {}
         skipped: [{name: "Report final.pdf", reason: "In use by another app"}, {name: "Photos Library", reason: "Protected"}]
         skippedAll: ({count: 250, copy: () => ""})

@@ -90,12 +90,15 @@ std::unique_ptr<QQuickWindow> show(QQmlEngine& engine, const QString& entryPath)
 
 int runGallery(int argc, char** argv, const QString& entryDir,
                const std::function<void(QQmlEngine&)>& setup) {
+    // One thread draws: each entry's window is made, drawn, grabbed and closed in turn.
+    qputenv("QSG_RENDER_LOOP", "basic");
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s SHOT_DIR\n", argv[0]);
+    const auto shotDir = qEnvironmentVariable("PORVALIS_SCREENSHOTS");
+    if (argc != 1 || shotDir.isEmpty()) {
+        std::fprintf(stderr, "usage: PORVALIS_SCREENSHOTS=SHOT_DIR %s\n", argv[0]);
         return 2;
     }
-    const QDir shots(QString::fromLocal8Bit(argv[1]));
+    const QDir shots(shotDir);
     QDir().mkpath(shots.path());
     const QDir entries(entryDir);
     QQmlEngine engine;

@@ -79,9 +79,14 @@ TestCase {
         window.view.loop = window.view.loop
         tryCompare(window.view, "expired", true)
         compare(window.view.running, false)
+        // A view without a limit in the same window says when the window is shown again.
+        const witness = createTemporaryObject(bareView, window.contentItem)
+        tryCompare(witness, "running", true)
         window.visible = false
+        tryCompare(witness, "running", false)
         window.visible = true
-        wait(50)
+        tryCompare(witness, "running", true)
+        window.view.refresh(false)
         compare(window.view.running, false)
         window.view.stopsAfter = undefined
         window.view.loop = window.view.loop
@@ -91,12 +96,20 @@ TestCase {
 
     function test_destroyingAViewWithItsDeadlinePendingIsSafe() {
         const window = createTemporaryObject(windowWithLoop, testCase)
+        const later = createTemporaryObject(windowWithLoop, testCase)
         tryCompare(window.view, "running", true)
-        window.view.stopsAfter = 0.02
+        tryCompare(later.view, "running", true)
+        let expiredAlive = false
+        window.view.expiredChanged.connect(() => expiredAlive = true)
+        window.view.stopsAfter = 0.3
         window.view.loop = window.view.loop
         window.view.destroy()
-        // Past the deadline: a timer outliving its view would fire into freed memory here.
-        wait(100)
+        // A deadline armed later and longer: once it has passed, a timer outliving the destroyed
+        // view would have fired into freed memory.
+        later.view.stopsAfter = 0.5
+        later.view.loop = later.view.loop
+        tryCompare(later.view, "expired", true, 5000)
+        verify(!expiredAlive, "the view was still there at its deadline")
         verify(window.visible)
     }
 

@@ -103,6 +103,29 @@ TestCase {
         verify(!c.view.pending.shown)
     }
 
+    function test_theInPlaceConfirmationAndTheUndoLineFadeOut() {
+        const c = createTemporaryObject(confirmView, testCase, {inPlace: true})
+        c.Environment.reduceMotionOverride = false
+        c.pending.store(2, "Remove 2 apps?", "They go to the bin.", "Remove", false, () => {})
+        const card = findNamed(c, "inPlace")
+        tryCompare(findNamed(c, "presentation"), "opacity", 1)
+        c.pending.dismiss()
+        compare(findNamed(c, "inPlace"), card, "still there while it fades")
+        compare(findNamed(card, "line").text, "They go to the bin.", "with what it showed")
+        verify(!findNamed(card, "sheet").enabled, "taking no clicks")
+        tryVerify(() => findNamed(c, "inPlace") === null, 3000)
+
+        const view = createTemporaryObject(undoView, testCase)
+        view.Environment.reduceMotionOverride = false
+        view.controller.show("Removed 3 apps.", () => {})
+        const line = findNamed(view, "line")
+        tryCompare(findNamed(view, "presentation"), "opacity", 1)
+        view.controller.clear()
+        compare(findNamed(view, "line"), line)
+        compare(findNamed(line, "sentence").text, "Removed 3 apps.")
+        tryVerify(() => findNamed(view, "line") === null, 3000)
+    }
+
     function test_commandZUndoesOnlyWithItAndWhileALineShows() {
         for (const commandZ of [false, true]) {
             const view = createTemporaryObject(undoView, testCase, {commandZ: commandZ})

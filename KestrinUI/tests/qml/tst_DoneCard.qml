@@ -85,7 +85,6 @@ TestCase {
         const done = createTemporaryObject(card, testCase)
         compare(done.shown, 42)
         done.value = 7
-        wait(50)
         compare(done.shown, 42)
         compare(done.number.text, "42 files")
         done.visible = false

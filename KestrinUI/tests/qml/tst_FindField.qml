@@ -52,6 +52,18 @@ TestCase {
         }
     }
 
+    Component {
+        id: findWithMenuBar
+        Item {
+            property alias find: find
+            property alias bar: bar
+            width: 400
+            StandardMenuBar { id: bar; width: parent.width; name: "Porvalis" }
+            FindField { id: find; y: 40; width: 240; prompt: "Search" }
+        }
+    }
+    SignalSpy { id: finds; target: FindBus; signalName: "findRequested" }
+
     function input(find) {
         return findChild(find, "input")
     }
@@ -124,6 +136,28 @@ TestCase {
         const scope = createTemporaryObject(findWithCommands, testCase)
         verify(FindBus.hasCommand(testCase.Window.window))
         keySequence(StandardKey.Find)
+        verify(input(scope.find).activeFocus)
+    }
+
+    // The menu bar's Find holds the window's command, so Ctrl+F is its alone and reaches the field
+    // through the bus; were both shortcuts live, the keys would be ambiguous and do nothing.
+    function test_ctrlFBesideTheMenuBarsFindFocusesTheFieldOnce() {
+        testCase.Window.window.requestActivate()
+        tryVerify(() => testCase.Window.window.active)
+        const scope = createTemporaryObject(findWithMenuBar, testCase)
+        verify(FindBus.hasCommand(testCase.Window.window))
+        finds.clear()
+        keyClick(Qt.Key_F, Qt.ControlModifier)
+        compare(finds.count, 1)
+        compare(finds.signalArguments[0][0], testCase.Window.window)
+        verify(input(scope.find).activeFocus)
+
+        // Without the bar the field takes the keys itself again.
+        scope.bar.destroy()
+        tryVerify(() => !FindBus.hasCommand(testCase.Window.window))
+        keyClick(Qt.Key_Escape)
+        verify(!input(scope.find).activeFocus)
+        keyClick(Qt.Key_F, Qt.ControlModifier)
         verify(input(scope.find).activeFocus)
     }
 

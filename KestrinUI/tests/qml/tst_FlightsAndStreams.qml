@@ -54,7 +54,13 @@ TestCase {
         const list = createTemporaryObject(flightList, testCase)
         const view = createTemporaryObject(flights, testCase, {flights: list, frozen: 0.5})
         list.launch(Qt.rect(0, 0, 40, 40), Qt.rect(200, 100, 20, 20), "a", false)
-        wait(1000)
+        // The same flight launched after it without freezing: once that one has landed, the frozen
+        // one has had all the time it would need.
+        const freeList = createTemporaryObject(flightList, testCase)
+        createTemporaryObject(flights, testCase, {flights: freeList})
+        freeList.launch(Qt.rect(0, 0, 40, 40), Qt.rect(200, 100, 20, 20), "a", false)
+        compare(freeList.count, 1)
+        tryCompare(freeList, "count", 0, 5000)
         compare(list.count, 1)
         const face = findChild(view, "face")
         compare(face.scale, 0.65)

@@ -34,8 +34,12 @@ TestCase {
 
     function test_framesOnlyWithADockSpace() {
         const holder = createTemporaryObject(space, testCase)
+        // A sidebar with a dock space beside it says when frames would have been reported.
+        const witness = createTemporaryObject(space, testCase)
+        witness.sidebar.dockSpace = witness
         holder.sidebar.areas = areas(2)
-        wait(50)
+        witness.sidebar.areas = areas(2)
+        tryVerify(() => witness.frames.length === 2)
         compare(holder.frames.length, 0, "no dock space: never called")
 
         holder.sidebar.dockSpace = holder
@@ -58,7 +62,8 @@ TestCase {
 
         holder.sidebar.dockSpace = null
         holder.sidebar.y = 0
-        wait(50)
+        witness.sidebar.y = 50
+        tryVerify(() => witness.frames.length === 4)
         compare(holder.frames.length, 8)
     }
 

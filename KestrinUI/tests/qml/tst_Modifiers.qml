@@ -12,6 +12,15 @@ TestCase {
 
     Component { id: arriving; Rectangle { width: 20; height: 20; Arrive.index: 3 } }
     Component {
+        id: hiddenArriving
+        Window {
+            property alias item: item
+            width: 60
+            height: 60
+            Rectangle { id: item; width: 20; height: 20; Arrive.index: 1 }
+        }
+    }
+    Component {
         id: bumping
         Rectangle {
             property int count: 0
@@ -55,6 +64,15 @@ TestCase {
         item.Environment.offscreen = true
         tryCompare(item.Arrive, "shown", true)
         compare(item.opacity, 1)
+    }
+
+    function test_arriveOffscreenIsInPlaceInAHiddenWindowToo() {
+        const window = createTemporaryObject(hiddenArriving, testCase)
+        verify(!window.visible)
+        compare(window.item.opacity, 0, "on screen it waits for its window")
+        window.Environment.offscreen = true
+        compare(window.item.opacity, 1)
+        compare(window.item.Arrive.shown, false)
     }
 
     function test_arriveFadesInOnce() {

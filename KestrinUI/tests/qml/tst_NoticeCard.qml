@@ -66,9 +66,11 @@ TestCase {
 
         const still = createTemporaryObject(card, testCase)
         still.Environment.offscreen = true
-        wait(50)
+        // A card made after it on screen: once that one has spoken, the one off screen had its turn.
+        createTemporaryObject(card, testCase, {title: "Moved"})
+        tryVerify(() => said.length === 2)
         Announcer.said.disconnect(observe)
-        compare(said.length, 1, "off screen nothing is said")
+        compare(said, ["Copied", "Moved"], "off screen nothing is said")
         compare(findChild(still, "hudBlur").visible, false)
         compare(findChild(still, "gradient").gradient.stops[0].color.a, 1)
     }

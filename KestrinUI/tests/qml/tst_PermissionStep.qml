@@ -103,6 +103,26 @@ TestCase {
         tryCompare(findNamed(made, "stuckNote"), "visible", false)
     }
 
+    function test_aNewGrantAnimatesEveryPartTogether() {
+        const made = createTemporaryObject(step, testCase, {returnOpens: true})
+        made.Environment.reduceMotionOverride = false
+        made.reopen = () => {}
+        const reopen = findNamed(made, "reopenButton")
+        const fill = findNamed(findNamed(made, "openButton"), "accentFill")
+        const waiting = findNamed(made, "waitingLabel")
+        const turnedOn = findNamed(made, "grantedLabel")
+        const note = findNamed(made, "stuckNote")
+        tryCompare(reopen.parent, "opacity", 1)
+        made.granted = true
+        // Still on their way out, and the new status on its way in, at the same time.
+        verify(reopen.visible && !reopen.enabled, "Quit and Reopen fades out and takes no clicks")
+        verify(fill.opacity > 0, "the open button's accent fades")
+        verify(waiting.opacity > 0 && turnedOn.opacity < 1, "the status cross-fades")
+        verify(note.opacity > 0)
+        tryVerify(() => !reopen.visible && !fill.visible && !waiting.visible && turnedOn.opacity === 1
+                  && !note.visible, 3000)
+    }
+
     function test_crumbs_data() {
         return [
             {tag: "three", pane: ["a", "b", "c"], capsules: 3, chevrons: 2, label: "a, b, c"},

@@ -21,6 +21,7 @@ TestCase {
     }
     Component { id: rowTitle; RowTitle { width: 300 } }
     Component { id: row; SettingsRow { width: 300 } }
+    Component { id: settingsSwitch; SettingsSwitch { width: 400 } }
     Component {
         id: tall
         Rectangle { objectName: "page"; implicitHeight: 2000; color: Ink.primary }
@@ -84,6 +85,13 @@ TestCase {
         t.detail = "Daily"
         verify(findNamed(t, "detail").visible)
         compare(t.Accessible.name, "Updates, Daily")
+    }
+
+    function test_aSwitchKeepsItsTextsAsFarFromTheTrackAsTheGlowSwitch() {
+        const s = createTemporaryObject(settingsSwitch, this, {title: "Open at login", detail: "Quietly"})
+        const texts = findNamed(s, "texts")
+        compare(s.toggle.indicator.x - (texts.x + texts.width), 32)
+        compare(s.toggle.contentItem.rightPadding, 32 + s.toggle.indicator.width, "the glow switch's own gap")
     }
 
     function test_unknownStoredTabGivesNone() {

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Templates as T
 import QtTest
 import KestrinUI
 
@@ -7,8 +8,9 @@ TestCase {
     id: testCase
     name: "StandardMenus"
     when: windowShown
-    width: 400
-    height: 300
+    visible: true
+    width: 640
+    height: 420
 
     Component { id: menuBar; StandardMenuBar { name: "Porvalis" } }
     Component { id: commands; StandardCommands {} }
@@ -22,6 +24,136 @@ TestCase {
         return found
     }
 
+    readonly property var hubChanges: [
+        { place: "afterAbout", items: [{ id: "check", title: "Check for Updates…" }] },
+        { place: "file", items: [{ id: "installAll", title: "Install All", keys: "Ctrl+Shift+I" },
+                                 { id: "", title: "" },
+                                 { id: "remove", title: "Remove", keys: "Ctrl+Backspace" }] },
+        { place: "view", items: [{ id: "all", title: "All Apps", keys: "Ctrl+1" }] },
+        { place: "help", items: [{ id: "site", title: "Website" }, { id: "support", title: "Support" }] },
+    ]
+
+    // Opens a menu as a user does, by clicking its title on the bar.
+    function openMenu(bar, index) {
+        const menu = bar.menuAt(index)
+        waitForRendering(bar)
+        mouseClick(bar.itemAt(index))
+        tryVerify(() => menu.opened, 2000, menu.title + " opens")
+        return menu
+    }
+
+    function closeMenu(menu) {
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !menu.visible)
+    }
+
+    // The entries a user sees in the open menu: inside the part of the popup that shows.
+    function entryTexts(menu) {
+        const found = []
+        const list = menu.contentItem
+        const bottom = list.mapToItem(null, 0, 0).y + Math.min(list.height, menu.availableHeight)
+        for (let i = 0; i < menu.count; ++i) {
+            const item = menu.itemAt(i)
+            const shown = item.visible && item.width > 0 && item.height > 0
+                          && item.mapToItem(null, 0, item.height).y <= bottom + 0.5
+            if (!(item instanceof T.MenuSeparator) && shown)
+                found.push(item.text)
+        }
+        return found
+    }
+
+    function test_everyMenuOpensWithItsEntries_data() {
+        return [{ tag: "family menus", hub: false }, { tag: "with the hub's changes", hub: true }]
+    }
+
+    function test_everyMenuOpensWithItsEntries(data) {
+        const bar = createTemporaryObject(menuBar, testCase,
+                                          data.hub ? { changes: hubChanges, enabledOf: id => id !== "remove" } : {})
+        waitForRendering(bar)
+        for (let i = 0; i < bar.count; ++i) {
+            const menu = openMenu(bar, i)
+            verify(entryTexts(menu).length > 0, menu.title + " shows entries")
+            const first = menu.itemAt(0)
+            verify(first.mapToItem(null, 0, 0).y >= bar.height - 1, menu.title + " drops below the bar")
+            closeMenu(menu)
+        }
+        const titles = data.hub ? ["Porvalis", "File", "Edit", "View", "Window", "Help"]
+                                : ["Porvalis", "Edit", "Window"]
+        compare(testCase.titles(bar), titles)
+        const windowMenu = openMenu(bar, titles.indexOf("Window"))
+        compare(entryTexts(windowMenu), ["Minimize", "Close"])
+        closeMenu(windowMenu)
+        if (data.hub) {
+            const help = openMenu(bar, titles.indexOf("Help"))
+            compare(entryTexts(help), ["Website", "Support"])
+            closeMenu(help)
+        }
+    }
+
+    function test_shortcutsShowBesideTheirEntries() {
+        const bar = createTemporaryObject(menuBar, testCase, { changes: hubChanges })
+        const keysOf = item => findChild(item, "keys")
+        const edit = bar.menuAt(2)
+        compare(keysOf(edit.itemAt(1)).text, "Ctrl+Shift+Z")
+        compare(keysOf(bar.menuAt(0).itemAt(2)).text, "Ctrl+,")
+        const file = bar.menuAt(1)
+        compare(keysOf(file.itemAt(0)).text, "Ctrl+Shift+I")
+        compare(keysOf(file.itemAt(2)).text, "Ctrl+Backspace")
+        verify(!keysOf(bar.menuAt(5).itemAt(0)).visible, "an entry without keys shows none")
+
+        // The keys stand at the trailing edge, clear of the title.
+        const menu = openMenu(bar, 2)
+        const redo = edit.itemAt(1)
+        verify(keysOf(redo).visible)
+        const title = findChild(redo, "title")
+        const keys = keysOf(redo)
+        verify(keys.mapToItem(redo, 0, 0).x >= title.mapToItem(redo, 0, 0).x + title.width + 16)
+        verify(keys.mapToItem(redo, keys.width, 0).x <= redo.width)
+        closeMenu(menu)
+    }
+
+    function test_disabledEntriesLookDisabledAndDoNothing() {
+        let enabled = false
+        const bar = createTemporaryObject(menuBar, testCase,
+                                          { changes: hubChanges, enabledOf: id => id !== "remove" || enabled })
+        const chosen = createTemporaryObject(spy, testCase, { target: bar, signalName: "changeTriggered" })
+        const file = openMenu(bar, 1)
+        const install = file.itemAt(0)
+        const remove = file.itemAt(2)
+        verify(install.enabled)
+        verify(!remove.enabled)
+        compare(String(findChild(install, "title").color), String(Ink.primary))
+        compare(String(findChild(remove, "title").color), String(Ink.tertiary))
+        compare(String(findChild(remove, "keys").color), String(Ink.tertiary))
+        verify(String(Ink.tertiary) !== String(Ink.primary))
+
+        // A click on a disabled entry runs nothing.
+        mouseClick(remove)
+        compare(chosen.count, 0)
+        closeMenu(file)
+
+        enabled = true
+        bar.revision += 1
+        compare(String(findChild(remove, "title").color), String(Ink.primary))
+    }
+
+    // One height whatever the bar holds and whatever the look.
+    function test_theBarHasOneHeight() {
+        const heights = []
+        for (const dark of [false, true]) {
+            DesktopLook.darkOverride = dark
+            for (const changes of [[], hubChanges]) {
+                const bar = createTemporaryObject(menuBar, testCase, { changes: changes, hasHelp: changes.length === 0 })
+                waitForRendering(bar)
+                heights.push(bar.height)
+                for (let i = 0; i < bar.count; ++i)
+                    compare(bar.itemAt(i).height, bar.height)
+            }
+        }
+        DesktopLook.darkOverride = undefined
+        compare(heights, [28, 28, 28, 28])
+    }
+
     function test_menuBarDrawsTheTree() {
         const bar = createTemporaryObject(menuBar, testCase)
         compare(titles(bar), ["Porvalis", "Edit", "Window"])
@@ -29,7 +161,7 @@ TestCase {
         compare(edit.count, 9)
         compare(edit.itemAt(1).text, "Redo")
         compare(edit.itemAt(1).action.shortcut, "Ctrl+Shift+Z")
-        verify(edit.itemAt(2) instanceof MenuSeparator)
+        verify(edit.itemAt(2) instanceof T.MenuSeparator)
         compare(bar.menuAt(0).itemAt(2).text, "Quit Porvalis")
 
         bar.hasHelp = true
@@ -51,11 +183,11 @@ TestCase {
         compare(titles(bar), ["Porvalis", "File", "Edit", "View", "Window", "Help"])
         const app = bar.menuAt(0)
         compare(app.itemAt(0).text, "Check")
-        verify(app.itemAt(1) instanceof MenuSeparator)
+        verify(app.itemAt(1) instanceof T.MenuSeparator)
         compare(app.itemAt(2).text, "Own Settings")
         compare(app.itemAt(4).text, "Quit Porvalis")
         compare(bar.menuAt(1).count, 3)
-        verify(bar.menuAt(1).itemAt(1) instanceof MenuSeparator)
+        verify(bar.menuAt(1).itemAt(1) instanceof T.MenuSeparator)
         compare(bar.menuAt(5).count, 1)
         compare(bar.menuAt(5).itemAt(0).text, "Site")
 

@@ -19,6 +19,7 @@ TestCase {
     Component { id: toolRow; OverflowToolRow {} }
     Component { id: rowIcon; RowIconButton {} }
     Component { id: menuBarCard; MenuBarIconCard { width: 500 } }
+    Component { id: windowButtons; WindowButtons {} }
 
     function findNamed(item, name) {
         if (item.objectName === name) return item
@@ -31,6 +32,13 @@ TestCase {
 
     function tools(titles, ran, disabled) {
         return titles.map(t => ({title: t, symbol: "folder", enabled: t !== disabled, run: () => ran.push(t)}))
+    }
+
+    function test_windowButtonsSpeakTheKitsTexts() {
+        const buttons = createTemporaryObject(windowButtons, this)
+        compare(findNamed(buttons, "close").Accessible.name, Copy.menusClose())
+        compare(findNamed(buttons, "minimise").Accessible.name, Copy.menusMinimize())
+        verify(Copy.menusClose() !== "close")
     }
 
     function test_stepDotsShowTheSteps() {

@@ -2,6 +2,7 @@
 #include <xcb/xcb.h>
 
 #include <QtGui/qguiapplication_platform.h>
+#include <QAbstractNativeEventFilter>
 #include <QCursor>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -68,19 +69,50 @@ struct Child {
     }
 };
 
-void switchDesktop(std::uint32_t desktop) {
-    auto* connection = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+xcb_atom_t currentDesktopAtom(xcb_connection_t* connection) {
     const char* name = "_NET_CURRENT_DESKTOP";
     std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
         xcb_intern_atom_reply(connection,
                               xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
                               nullptr),
         &std::free);
+    return atom->atom;
+}
+
+void switchDesktop(std::uint32_t desktop) {
+    auto* connection = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
     const auto root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, root, atom->atom, XCB_ATOM_CARDINAL, 32, 1,
-                        &desktop);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, root, currentDesktopAtom(connection),
+                        XCB_ATOM_CARDINAL, 32, 1, &desktop);
     xcb_flush(connection);
 }
+
+// Counts the desktop switches this program has been told of. Qt hands an event to every filter in
+// one go, so once this one has seen a switch, any other watcher has been told of it too.
+class SwitchesSeen : public QAbstractNativeEventFilter {
+public:
+    SwitchesSeen()
+        : atom_(currentDesktopAtom(
+              qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection())) {
+        qGuiApp->installNativeEventFilter(this);
+    }
+    ~SwitchesSeen() override { qGuiApp->removeNativeEventFilter(this); }
+    SwitchesSeen(const SwitchesSeen&) = delete;
+    SwitchesSeen& operator=(const SwitchesSeen&) = delete;
+
+    int count = 0;
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (eventType != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+        if (static_cast<const xcb_property_notify_event_t*>(message)->atom == atom_) ++count;
+        return false;
+    }
+
+private:
+    xcb_atom_t atom_;
+};
 
 TEST(TrayXEmbed, ThePanelHangsUnderTheIconAndClosesOnADesktopSwitch) {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X11 display";
@@ -111,8 +143,11 @@ TEST(TrayXEmbed, ThePanelHangsUnderTheIconAndClosesOnADesktopSwitch) {
     ASSERT_TRUE(QTest::qWaitFor([&panel] { return !panel.panel->isShown(); }, patience));
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(panel.closes, 1);
+    SwitchesSeen seen;
     switchDesktop(0);
-    QTest::qWait(200);
+    ASSERT_TRUE(QTest::qWaitFor([&seen] { return seen.count > 0; }, patience));
+    // A watcher's answer is queued: let it be delivered.
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(panel.closes, 1) << "a hidden panel does not watch";
 }
 

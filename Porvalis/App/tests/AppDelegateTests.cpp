@@ -18,6 +18,8 @@ protected:
     // The questions asked, as "title | message | stop | keep", and the answer to give.
     std::vector<std::string> questions;
     bool stop = true;
+    // Runs while the question is open, before the answer.
+    std::function<void()> whileAsking;
     int quits = 0;
     AppDelegate* lastMade = nullptr;
     AppDelegate::MakeStatusItem makeStatusItem;
@@ -43,6 +45,7 @@ protected:
                        const QString& keep) {
                     questions.push_back(
                         (title + " | " + message + " | " + stopText + " | " + keep).toStdString());
+                    if (whileAsking) whileAsking();
                     return stop;
                 },
             .quit = [this] { ++quits; },
@@ -130,12 +133,8 @@ TEST_F(AppDelegateTest, TurningTheTrayItemOffBringsTheWindowOnlyWhenNoneIsOpen) 
     EXPECT_THAT(windows.asked, ElementsAre("open", "activate")) << "an unchanged false counts too";
 }
 
-TEST_F(AppDelegateTest, ShowingAMainCapableWindowWithdrawsAWaitingQuit) {
+TEST_F(AppDelegateTest, ShowingTheMainWindowWithdrawsAWaitingQuit) {
     auto delegate = makeDelegate(false);
-    delegate->model().setQuitWhenIdle(true);
-    delegate->mainCapableWindowShown();
-    EXPECT_FALSE(delegate->model().quitWhenIdle());
-
     delegate->model().setQuitWhenIdle(true);
     delegate->mainWindowShown();
     EXPECT_FALSE(delegate->model().quitWhenIdle());
@@ -233,6 +232,16 @@ TEST_F(AppDelegateTest, StopAndQuitRepliesOnceWhenTheJobsEndOrAfter15Seconds) {
     }
 }
 
+TEST_F(AppDelegateTest, StopAndQuitQuitsAtOnceWhenTheJobsEndedWhileAsking) {
+    auto delegate = makeDelegate(false);
+    makeBusy(delegate->model(), 2);
+    whileAsking = [&] { endJobs(delegate->model(), 2); };
+    EXPECT_EQ(delegate->quitter().request(), QuitController::Answer::now);
+    EXPECT_EQ(quits, 1);
+    scheduler->advance(QuitController::stopTimeout);
+    EXPECT_EQ(quits, 1) << "no reply is left waiting";
+}
+
 TEST_F(AppDelegateTest, LastWindowClosed) {
     const struct {
         const char* name;
@@ -268,7 +277,7 @@ TEST_F(AppDelegateTest, ShowingAWindowOrTheTrayItemBeforeTheJobsEndKeepsTheProgr
         std::function<void(AppDelegate&)> then;
     } cases[] = {
         {"reopened", [](AppDelegate& delegate) { delegate.reopen(); }},
-        {"settings shown", [](AppDelegate& delegate) { delegate.mainCapableWindowShown(); }},
+        {"main window shown", [](AppDelegate& delegate) { delegate.mainWindowShown(); }},
         {"tray item on", [](AppDelegate& delegate) { delegate.model().setShowInMenuBar(true); }},
     };
     for (const auto& c : cases) {
@@ -342,13 +351,22 @@ TEST_F(AppDelegateTest, NotificationResponses) {
     EXPECT_THAT(windows.asked, ElementsAre("open", "activate"));
 }
 
-TEST(AppDelegateLogin, TheFlagIsReadOnceAndNotPassedOn) {
+TEST(AppDelegateLogin, TheLoginEntrysArgumentMarksALoginLaunch) {
+    const std::vector<std::string> atLogin{"/opt/a=b/Porvalis", "--launched-at-login"};
+    const std::vector<std::string> byHand{"/opt/a=b/Porvalis", "--state-dir", "/tmp/s"};
+    EXPECT_TRUE(AppDelegate::takeLaunchedAtLogin(atLogin));
+    EXPECT_FALSE(AppDelegate::takeLaunchedAtLogin(byHand));
+}
+
+// Entries written by earlier versions set a variable instead of passing the argument.
+TEST(AppDelegateLogin, TheVariableOfAnEarlierEntryIsReadOnceAndNotPassedOn) {
+    const std::vector<std::string> arguments{"/opt/Porvalis"};
     ::setenv("KESTRIN_LAUNCHED_AT_LOGIN", "1", 1);
-    EXPECT_TRUE(AppDelegate::takeLaunchedAtLogin());
+    EXPECT_TRUE(AppDelegate::takeLaunchedAtLogin(arguments));
     EXPECT_EQ(std::getenv("KESTRIN_LAUNCHED_AT_LOGIN"), nullptr);
-    EXPECT_FALSE(AppDelegate::takeLaunchedAtLogin());
+    EXPECT_FALSE(AppDelegate::takeLaunchedAtLogin(arguments));
     ::setenv("KESTRIN_LAUNCHED_AT_LOGIN", "0", 1);
-    EXPECT_FALSE(AppDelegate::takeLaunchedAtLogin());
+    EXPECT_FALSE(AppDelegate::takeLaunchedAtLogin(arguments));
 }
 
 TEST_F(AppDelegateTest, LaunchMakesOneStatusItemThatBringsUpTheMainWindow) {

@@ -2,7 +2,11 @@
 
 #include <gmock/gmock.h>
 
+#include <stdexcept>
+
 #include "Porvalis/Model/tests/ModelFixture.h"
+#include "Porvalis/Model/tests/ScriptedUpdates.h"
+#include "PorvalisCore/Text/HubCopy.h"
 
 namespace porvalis {
 namespace {
@@ -11,6 +15,9 @@ using ::testing::ElementsAre;
 using Failure = AppIntents::Failure;
 const std::string alpha = "com.quellmark.kestrin.alpha";
 const std::string beta = "com.quellmark.kestrin.beta";
+const std::string gamma = "com.quellmark.kestrin.gamma";
+const std::string delta = "com.quellmark.kestrin.delta";
+using Checked = std::optional<AppIntents::Result<std::string>>;
 
 class AppIntentsTest : public test::ModelTest {
 protected:
@@ -21,19 +28,22 @@ protected:
         shipped = [] { return test::catalogOf({alpha, beta}); };
     }
 
-    // The answer to OpenApp, once the model's work has run.
-    AppIntents::Result<std::string> openApp(const std::string& id) {
-        std::optional<AppIntents::Result<std::string>> answer;
-        intents.openApp(id, [&](AppIntents::Result<std::string> result) { answer = std::move(result); });
+    // The feeds answer when the test says so.
+    std::shared_ptr<test::ScriptedUpdates> scriptedUpdates() {
+        auto scripted = std::make_shared<test::ScriptedUpdates>();
+        updates = scripted;
+        return scripted;
+    }
+    // Starts the action; its forced catalog load is applied and its check asks the first feed.
+    void startCheck(Checked& checked) {
+        intents.checkForAppUpdates([&](auto result) { checked = result; });
         settle();
-        EXPECT_TRUE(answer);
-        return answer.value_or(Failure{Failure::Kind::notReady, "no answer"});
     }
 };
 
 TEST_F(AppIntentsTest, BeforeLaunchingHasFinishedEveryActionIsNotReady) {
     const Failure notReady{Failure::Kind::notReady, "Porvalis isn't ready yet. Open it, then try again."};
-    EXPECT_EQ(std::get<Failure>(openApp(alpha)), notReady);
+    EXPECT_EQ(std::get<Failure>(intents.openApp(alpha)), notReady);
     EXPECT_EQ(std::get<Failure>(intents.suggestedApps()), notReady);
     EXPECT_EQ(std::get<Failure>(intents.apps({alpha})), notReady);
     std::optional<AppIntents::Result<std::string>> checked;
@@ -46,20 +56,21 @@ TEST_F(AppIntentsTest, BeforeLaunchingHasFinishedEveryActionIsNotReady) {
 TEST_F(AppIntentsTest, OpenOnlyAnInstalledIdleAppOfTheBox) {
     install(alpha);
     model = makeModel();
+    model->rescan();
     system.clear();
-    EXPECT_EQ(std::get<std::string>(openApp(alpha)), "alpha");
+    EXPECT_EQ(std::get<std::string>(intents.openApp(alpha)), "alpha");
     settle();
     EXPECT_THAT(system.recorded(), ::testing::Contains(::testing::StartsWith("openApp")));
 
     EXPECT_EQ(
-        std::get<Failure>(openApp(beta)),
+        std::get<Failure>(intents.openApp(beta)),
         (Failure{Failure::Kind::notInstalled, "beta isn't installed yet. Install it in Porvalis first."}));
-    EXPECT_EQ(std::get<Failure>(openApp("com.quellmark.kestrin.gone")),
+    EXPECT_EQ(std::get<Failure>(intents.openApp("com.quellmark.kestrin.gone")),
               (Failure{Failure::Kind::notInBox, "com.quellmark.kestrin.gone isn't an app of the box."}));
 
     ModelAccess::setUpdate(*model, alpha, UpdateStatus::available("2.0"));
     model->rebuildCards();
-    EXPECT_EQ(std::get<Failure>(openApp(alpha)).kind, Failure::Kind::notInstalled)
+    EXPECT_EQ(std::get<Failure>(intents.openApp(alpha)).kind, Failure::Kind::notInstalled)
         << "a card offering Update";
 }
 
@@ -78,6 +89,119 @@ TEST_F(AppIntentsTest, CheckAnswersWhenTheCheckHasEnded) {
     ASSERT_TRUE(runUntil([&] { return checked.has_value(); }));
     ASSERT_TRUE(std::holds_alternative<std::string>(*checked));
     EXPECT_EQ(std::get<std::string>(*checked), "Everything is up to date.");
+}
+
+TEST_F(AppIntentsTest, CheckSaysItFailedWhenTheCatalogCannotBeFetched) {
+    setup.catalogURL = platform::Url::parse("https://quellmark.example/porvalis/catalog.json");
+    model = makeModel();
+    ModelAccess::loader(*model).fetch = [](const platform::Url&, std::stop_token) -> std::string {
+        throw std::runtime_error("offline");
+    };
+    std::optional<AppIntents::Result<std::string>> checked;
+    intents.checkForAppUpdates([&](auto result) { checked = result; });
+    ASSERT_TRUE(runUntil([&] { return checked.has_value(); }));
+    ASSERT_TRUE(std::holds_alternative<Failure>(*checked));
+    EXPECT_EQ(std::get<Failure>(*checked),
+              (Failure{Failure::Kind::offline, kestrin::Copy::Porvalis::barCheckFailed()}));
+}
+
+TEST_F(AppIntentsTest, OpenAnswersFromTheLastScanWithoutScanningAgain) {
+    model = makeModel();
+    model->rescan();
+    // A copy put there since is seen by the next scan, not by the action.
+    install(beta);
+    const Failure notInstalled{Failure::Kind::notInstalled,
+                               "beta isn't installed yet. Install it in Porvalis first."};
+    EXPECT_EQ(intents.openApp(beta), (AppIntents::Result<std::string>{notInstalled}));
+    model->rescan();
+    EXPECT_EQ(intents.openApp(beta), (AppIntents::Result<std::string>{"beta"}));
+}
+
+TEST_F(AppIntentsTest, AnUnknownIdIsQuotedUpToALength) {
+    model = makeModel();
+    const auto repeated = [](const std::string& text, std::size_t times) {
+        std::string result;
+        for (std::size_t i = 0; i < times; ++i) result += text;
+        return result;
+    };
+    const std::string tail = " isn't an app of the box.";
+    const struct {
+        const char* name;
+        std::string id;
+        std::string quoted;
+    } cases[] = {
+        {"short", "com.quellmark.kestrin.gone", "com.quellmark.kestrin.gone"},
+        {"at the length", std::string(AppIntents::quotedLength, 'x'),
+         std::string(AppIntents::quotedLength, 'x')},
+        {"20 MB", std::string(20 << 20, 'x'), std::string(AppIntents::quotedLength, 'x') + "…"},
+        {"two-byte characters, cut between them", repeated("é", 3 * AppIntents::quotedLength),
+         repeated("é", AppIntents::quotedLength) + "…"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(std::get<Failure>(intents.openApp(c.id)),
+                  (Failure{Failure::Kind::notInBox, c.quoted + tail}));
+    }
+}
+
+TEST_F(AppIntentsTest, CheckAnswersOnceTheCheckRunningBeforeItHasEnded) {
+    const auto feeds = scriptedUpdates();
+    install(alpha);
+    model = makeModel();
+    model->rescan();
+    model->checkUpdates(true);  // the launch's check, asking Alpha's feed
+    ASSERT_EQ(feeds->waitingProbes.size(), 1u);
+
+    Checked checked;
+    startCheck(checked);
+    ASSERT_EQ(feeds->waitingProbes.size(), 2u);
+    // The framework answers a probe of an app whose feed is being asked already at once, with
+    // nothing found.
+    auto second = std::move(feeds->waitingProbes.back());
+    feeds->waitingProbes.pop_back();
+    second.done(ProbeResult::none());
+    settle();
+    EXPECT_FALSE(checked) << "answered before the launch's check had ended";
+
+    feeds->answerProbe(ProbeResult::found(UpdateStatus::available("2.0")));
+    settle();
+    ASSERT_TRUE(checked);
+    EXPECT_EQ(std::get<std::string>(*checked), "An update is ready for alpha.");
+}
+
+TEST_F(AppIntentsTest, CheckThatCouldNotReachAFeedFails) {
+    const auto feeds = scriptedUpdates();
+    install(alpha);
+    model = makeModel();
+    Checked checked;
+    startCheck(checked);
+    feeds->answerProbes([](const std::string&) { return ProbeResult::offline(); });
+    settle();
+    ASSERT_TRUE(checked);
+    EXPECT_EQ(
+        std::get<Failure>(*checked),
+        (Failure{Failure::Kind::offline, "Couldn't check for updates. Your computer seems to be offline."}));
+}
+
+TEST_F(AppIntentsTest, CheckNamesTheCardsWithAnUpdateInCardOrder) {
+    const auto feeds = scriptedUpdates();
+    shipped = [] { return test::catalogOf({alpha, beta, gamma, delta}); };
+    for (const auto& id : {alpha, beta, gamma, delta}) install(id);
+    model = makeModel();
+    ModelAccess::setFeedNewer(*model, "9.0");  // the hub's own card, first
+    Checked checked;
+    startCheck(checked);
+    // Beta is opened only, never updated, by the time the check reaches it; the update it had
+    // found before stays on its card.
+    ModelAccess::setOpenOnly(*model, {beta});
+    ModelAccess::setUpdate(*model, beta, UpdateStatus::available("2.0"));
+    feeds->answerProbes([](const std::string& id) {
+        return id == gamma ? ProbeResult::none() : ProbeResult::found(UpdateStatus::available("2.0"));
+    });
+    settle();
+    EXPECT_THAT(feeds->probed, ElementsAre(alpha, gamma, delta));
+    ASSERT_TRUE(checked);
+    EXPECT_EQ(std::get<std::string>(*checked), "3 updates are ready, for Porvalis, alpha, and delta.");
 }
 
 }  // namespace

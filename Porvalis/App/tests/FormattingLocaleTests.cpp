@@ -9,7 +9,7 @@
 namespace porvalis {
 namespace {
 
-TEST(FormattingLocale, TheBundlesLanguageWithTheUsersRegion) {
+TEST(FormattingLocale, TheBundlesLanguageWithEverythingElseOfTheUsersLocale) {
     const struct {
         const char* user;
         std::vector<std::string> preferred;
@@ -21,6 +21,10 @@ TEST(FormattingLocale, TheBundlesLanguageWithTheUsersRegion) {
         {"fr_FR", {"fr-FR", "de-DE"}, {"en", "de"}, "de_FR"},
         {"de_CH", {"de-CH"}, {}, "en_CH"},
         {"en_US", {}, {"de"}, "en_US"},
+        {"de_CH@calendar=buddhist;numbers=arab", {"de-CH"}, {"en"}, "en_CH@calendar=buddhist;numbers=arab"},
+        {"sr_Latn_RS_REVISED", {"sr"}, {"en"}, "en_Latn_RS_REVISED"},
+        {"th_TH@calendar=buddhist", {"de"}, {"en", "de"}, "de_TH@calendar=buddhist"},
+        {"de", {"de"}, {"en"}, "en"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);

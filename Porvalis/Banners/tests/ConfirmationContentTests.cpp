@@ -30,7 +30,8 @@ Content make(const C& confirmation) {
 }
 
 TEST(ConfirmationContent, RemoveAndUpdateRunning) {
-    const std::string keep = "Its settings and files stay on your Mac. You can install it again at any time.";
+    const std::string keep =
+        "Its settings and files stay on your computer. You can install it again at any time.";
     const struct {
         const char* name;
         C confirmation;

@@ -53,7 +53,7 @@ TEST(EmptyFilterNotice, RowsInOrder) {
          false,
          true,
          checked,
-         {"wifi.slash", "Couldn't check for updates.", "Your Mac seems to be offline.", Action::checkAgain}},
+         {"wifi.slash", "Couldn't check for updates.", "Your computer seems to be offline.", Action::checkAgain}},
         {"up to date",
          Filter::updates,
          false,

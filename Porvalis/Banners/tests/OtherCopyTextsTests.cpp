@@ -25,7 +25,7 @@ TEST(OtherCopyTexts, NamesPlacesAndRefusal) {
          "Tally",
          "Applications",
          false,
-         {"Tally is on this Mac twice",
+         {"Tally is on this computer twice",
           "The copy in Old Apps is version 1.4 and doesn't get updates. Porvalis keeps the copy in "
           "Applications "
           "up to date."}},
@@ -33,7 +33,7 @@ TEST(OtherCopyTexts, NamesPlacesAndRefusal) {
          std::nullopt,
          "Applications",
          false,
-         {"Tally Pro is on this Mac twice",
+         {"Tally Pro is on this computer twice",
           "The copy in Old Apps is version 1.4 and doesn't get updates. Porvalis keeps the copy in "
           "Applications "
           "up to date."}},
@@ -41,14 +41,15 @@ TEST(OtherCopyTexts, NamesPlacesAndRefusal) {
          "Tally",
          "",
          false,
-         {"Tally is on this Mac twice",
+         {"Tally is on this computer twice",
           "The copy in Old Apps is version 1.4 and doesn't get updates. Porvalis keeps the copy in  up to "
           "date."}},
         {"refused: the refusal replaces the detail",
          "Tally",
          "Applications",
          true,
-         {"Tally is on this Mac twice", "Porvalis couldn't move it. Drag it to the Trash in Finder."}},
+         {"Tally is on this computer twice",
+          "Porvalis couldn't move it. Drag it to the Trash in your file manager."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

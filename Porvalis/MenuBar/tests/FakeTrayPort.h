@@ -1,7 +1,9 @@
 #pragma once
+#include <QColor>
 #include <QIcon>
 #include <QString>
 #include <QSystemTrayIcon>
+#include <optional>
 #include <vector>
 
 #include "Porvalis/MenuBar/TrayPort.h"
@@ -24,6 +26,7 @@ public:
         icon = drawn;
         ++iconsSet;
     }
+    std::optional<QColor> panelInk() const override { return panelInkGiven; }
     void setToolTip(const QString& text) override { toolTip = text; }
     QSystemTrayIcon* item() override { return &anchor; }
 
@@ -31,6 +34,7 @@ public:
     std::vector<bool> applied;
     QIcon icon;
     int iconsSet = 0;
+    std::optional<QColor> panelInkGiven;
     QString toolTip;
     QSystemTrayIcon anchor;
 

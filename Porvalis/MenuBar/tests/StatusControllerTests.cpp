@@ -7,7 +7,6 @@
 
 #include "KestrinUI/Environment/DesktopLook.h"
 #include "KestrinUI/Panels/MenuBarPanel.h"
-#include "KestrinUI/Tokens/Ink.h"
 #include "Porvalis/MenuBar/tests/FakeTrayPort.h"
 #include "Porvalis/Model/tests/ModelFixture.h"
 
@@ -124,12 +123,17 @@ TEST_F(StatusControllerTest, CardChangesThatKeepTheBadgeLeaveTheIconAlone) {
     ModelAccess::setUpdate(*model_, id, UpdateStatus::available("2.0"));
     model_->rebuildCards();
     EXPECT_EQ(port_->iconsSet, 2) << "the badge came";
+    // The panel's ink is looked at again when the look flips.
+    port_->panelInkGiven = QColor(235, 235, 235);
     kestrin::ui::DesktopLook::instance()->setDarkOverride(!kestrin::ui::DesktopLook::instance()->dark());
-    EXPECT_EQ(port_->iconsSet, 3) << "the ink flipped";
+    EXPECT_EQ(port_->iconsSet, 3) << "the panel's ink changed";
     kestrin::ui::DesktopLook::instance()->setDarkOverride({});
+    EXPECT_EQ(port_->iconsSet, 3) << "the look flipped back, the ink stayed";
 }
 
-TEST_F(StatusControllerTest, TheMarkIsDrawnInTheLooksInkAndAgainWhenItFlips) {
+// The panel's look need not be the application's: the mark follows the tray's colour, or, where
+// the tray gives none, takes a form that reads on light and dark panels, whatever the look.
+TEST_F(StatusControllerTest, TheMarkIsDrawnForThePanelNotForTheLook) {
     install("com.quellmark.kestrin.shipped");
     model_->rescan();
     settle();
@@ -137,10 +141,30 @@ TEST_F(StatusControllerTest, TheMarkIsDrawnInTheLooksInkAndAgainWhenItFlips) {
     model_->rebuildCards();
     auto* look = kestrin::ui::DesktopLook::instance();
     const auto controller = makeController();
-    for (const bool dark : {true, false}) {
-        SCOPED_TRACE(dark);
-        look->setDarkOverride(dark);
-        EXPECT_EQ(badgeCentre().rgb(), kestrin::ui::Ink().primary().rgb());
+    const struct {
+        const char* name;
+        std::optional<QColor> panelInk;
+    } panels[] = {
+        {"light panel asking for dark icons", QColor(30, 30, 30)},
+        {"dark panel asking for light icons", QColor(235, 235, 235)},
+        {"a tray giving no colour", std::nullopt},
+    };
+    for (const auto& panel : panels) {
+        for (const bool dark : {true, false}) {
+            SCOPED_TRACE(std::string(panel.name) + (dark ? ", dark look" : ", light look"));
+            port_->panelInkGiven = panel.panelInk;
+            look->setDarkOverride(dark);
+            const auto image = port_->icon.pixmap(QSize(18, 18), 2.0).toImage();
+            if (panel.panelInk) {
+                EXPECT_EQ(badgeCentre().rgb(), panel.panelInk->rgb());
+                continue;
+            }
+            // The middle dot (7..11 points across) is light inside and ringed in dark just outside.
+            EXPECT_GT(image.pixelColor(18, 18).lightness(), 220);
+            const auto rim = image.pixelColor(13, 18);
+            EXPECT_GT(rim.alpha(), 160);
+            EXPECT_LT(rim.lightness(), 60);
+        }
     }
     look->setDarkOverride({});
 }

@@ -44,7 +44,7 @@ TEST(StatusIcon, TheDescriptionNamesTheBadge) {
 }
 
 TEST(StatusIcon, TheIconHoldsBothScales) {
-    const auto icon = StatusIcon::icon(true, Qt::black);
+    const auto icon = StatusIcon::icon(true, QColor(Qt::black));
     EXPECT_EQ(icon.availableSizes().size(), 2);
 }
 

@@ -23,7 +23,7 @@ std::vector<std::string> names(const StatusMenuState& state) {
     return out;
 }
 
-TEST_F(StatusMenuStateTest, LineButtonsAndRowsFollowTheCards) {
+TEST_F(StatusMenuStateTest, ButtonsAndRowsFollowTheCards) {
     auto hub = cards::installed("Porvalis");
     hub.isHub = true;
     const auto ready = UpdateStatus::available("3.0");
@@ -35,31 +35,18 @@ TEST_F(StatusMenuStateTest, LineButtonsAndRowsFollowTheCards) {
         const char* name;
         std::vector<CardInput> cards;
         bool busy;
-        bool checking;
-        bool failed;
-        std::string line;
         bool updateAll;
         std::vector<std::string> rows;
     } cases[] = {
-        {"nothing installed but the hub", none, false, false, false, "No apps installed yet.", false, {}},
-        {"nothing installed, checking", none, false, true, false, Hub::emptyUpdatesChecking(), false, {}},
-        {"nothing installed, the check failed", none, false, false, true, Hub::barCheckFailed(), false, {}},
-        {"three updates ready", three, false, false, false, "3 updates ready", true, {"A", "B", "C"}},
-        {"three updates ready while busy",
-         three,
-         true,
-         false,
-         false,
-         "Installing 1 of 2…",
-         false,
-         {"A", "B", "C"}},
-        {"busy beats checking", current, true, true, false, "Installing 1 of 2…", false, {"A"}},
-        {"up to date", current, false, false, false, "All apps are up to date", false, {"A"}},
+        {"nothing installed but the hub", none, false, false, {}},
+        {"three updates ready", three, false, true, {"A", "B", "C"}},
+        {"three updates ready while busy", three, true, false, {"A", "B", "C"}},
+        {"busy", current, true, false, {"A"}},
+        {"up to date", current, false, false, {"A"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto state = StatusMenuState::make(c.cards, c.busy, "Installing 1 of 2…", c.checking, c.failed);
-        EXPECT_EQ(state.line, c.line);
+        const auto state = StatusMenuState::make(c.cards, c.busy);
         EXPECT_EQ(state.showsUpdateAll, c.updateAll);
         EXPECT_NE(state.openProminent(), c.updateAll) << "exactly one button is prominent";
         EXPECT_EQ(names(state), c.rows);
@@ -72,7 +59,7 @@ TEST_F(StatusMenuStateTest, RowsCarryTheirLabelAndCopy) {
     const std::vector<CardInput> all{
         withUpdate("A", UpdateStatus::available("2.0")), withUpdate("B", UpdateStatus::downloading(0.3)),
         withUpdate("C", UpdateStatus::installing()), openOnly, cards::installed("E")};
-    const auto state = StatusMenuState::make(all, false, "", false, false);
+    const auto state = StatusMenuState::make(all, false);
     ASSERT_EQ(state.rows.size(), 5U);
     const std::string expected[] = {Hub::menubarRowUpdate(), Hub::menubarRowUpdating(),
                                     Hub::menubarRowUpdating(), "", ""};

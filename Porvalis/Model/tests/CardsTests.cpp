@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <QSignalSpy>
+
 #include "Porvalis/Model/tests/ModelFixture.h"
 #include "PorvalisCore/Text/HubCopy.h"
 
@@ -13,6 +15,16 @@ constexpr const char* tally = "com.quellmark.kestrin.tally";
 constexpr const char* lumen = "com.quellmark.kestrin.lumen";
 
 using Cards = test::ModelTest;
+
+// A catalog of `ids` whose apps can all be installed.
+PorvalisCatalog installable(const std::vector<std::string>& ids) {
+    auto catalog = test::catalogOf(ids);
+    for (auto& row : catalog.apps)
+        row.download =
+            PorvalisCatalog::Download{*platform::Url::parse("https://quellmark.example/a.zip"),
+                                      PorvalisCatalog::Download::Kind::zip, 1000, std::string(64, '0')};
+    return catalog;
+}
 
 std::vector<std::string> cardIds(const PorvalisModel& model) {
     std::vector<std::string> ids;
@@ -120,6 +132,98 @@ TEST_F(Cards, TheBottomBarKnowsTheHomeInstallFolderAndAQuietGrid) {
     EXPECT_EQ(model->bar().line, GridLogic::bar(model->cards(), {}, std::nullopt, true, false, false).line);
     model->setDetail(tally);
     EXPECT_EQ(model->bar(), GridLogic::bar(model->cards(), {}, std::nullopt, true, true, false));
+}
+
+TEST_F(Cards, TheBarFollowsThePageAndTheFilterAsTheyChange) {
+    shipped = [] { return installable({tally}); };
+    const auto model = makeModel();
+    QSignalSpy changed(model.get(), &PorvalisModel::barChanged);
+    const auto installAll = GridLogic::BarButton::installAll(1);
+    EXPECT_EQ(model->bar().button, installAll);
+
+    // A detail page takes the grid's button away, and leaving it brings the button back.
+    model->setDetail(tally);
+    EXPECT_EQ(model->bar().button, std::nullopt);
+    EXPECT_EQ(changed.count(), 1);
+    model->setDetail(std::nullopt);
+    EXPECT_EQ(model->bar().button, installAll);
+    EXPECT_EQ(changed.count(), 2);
+
+    // An empty filter does the same, and the line drops the size of installing them all.
+    const auto gridLine = model->bar().line;
+    model->setFilter(GridLogic::Filter::updates);
+    EXPECT_EQ(model->bar().button, std::nullopt);
+    EXPECT_NE(model->bar().line, gridLine);
+    EXPECT_EQ(model->barLine().toStdString(), model->bar().line);
+    EXPECT_EQ(changed.count(), 3);
+    model->setFilter(GridLogic::Filter::all);
+    EXPECT_EQ(model->bar().line, gridLine);
+}
+
+TEST_F(Cards, TheStatusLineIsTheBarsLineWhileBusyElseTheMenuBarLine) {
+    namespace Hub = kestrin::Copy::Porvalis;
+    shipped = [] { return installable({tally, lumen}); };
+    install(tally);
+    const struct {
+        const char* name;
+        bool installedOnly;  // lumen is not installed
+        std::optional<UpdateStatus> update;
+        std::optional<JobState> job;
+        bool checking;
+        bool failed;
+        std::optional<std::string> line;  // none: the bar's line
+    } cases[] = {
+        {"up to date", false, std::nullopt, std::nullopt, false, false, Hub::menubarUpToDate()},
+        {"an update ready", false, UpdateStatus::available("2.0"), std::nullopt, false, false,
+         "1 update ready"},
+        {"checking", false, std::nullopt, std::nullopt, true, false, Hub::emptyUpdatesChecking()},
+        {"the check failed", false, std::nullopt, std::nullopt, false, true, Hub::barCheckFailed()},
+        {"an install under way", false, std::nullopt, JobState::downloading(0.5), false, false, std::nullopt},
+        {"busy beats checking", false, std::nullopt, JobState::queued(), true, false, std::nullopt},
+        {"an update under way", false, UpdateStatus::downloading(0.3), std::nullopt, false, false,
+         std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto model = makeModel();
+        model->rescan();
+        if (c.update) ModelAccess::setUpdate(*model, tally, *c.update);
+        if (c.job) ModelAccess::setJob(*model, lumen, *c.job);
+        ModelAccess::setCheckState(*model, c.checking, c.failed, std::nullopt);
+        model->rebuildCards();
+        EXPECT_EQ(model->statusLine(), c.line.value_or(model->bar().line));
+        EXPECT_EQ(model->statusLineText().toStdString(), model->statusLine());
+        if (!c.line) {
+            EXPECT_NE(model->statusLine(), Hub::menubarUpToDate());
+        }
+    }
+    shipped = [] { return installable({lumen}); };
+    EXPECT_EQ(makeModel()->statusLine(), "No apps installed yet.");
+}
+
+TEST_F(Cards, WhileBusyTheStatusLineFollowsTheFilter) {
+    // An open-only app updating keeps the model busy without a line of its own, so the bar's
+    // line (the failed install's, or where apps install while the filter shows nothing) is the
+    // status line.
+    shipped = [] { return installable({tally, lumen}); };
+    install(tally);
+    const auto model = makeModel();
+    model->rescan();
+    ModelAccess::setOpenOnly(*model, {tally});
+    ModelAccess::setUpdate(*model, tally, UpdateStatus::downloading(0.5));
+    ModelAccess::setFailure(*model, lumen, Failure::install(InstallFailure::offline()));
+    model->rebuildCards();
+    ASSERT_TRUE(model->isBusy());
+    const auto onTheGrid = model->statusLine();
+    EXPECT_EQ(onTheGrid, model->bar().line);
+
+    QSignalSpy changed(model.get(), &PorvalisModel::statusLineChanged);
+    model->setFilter(GridLogic::Filter::updates);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_NE(model->statusLine(), onTheGrid);
+    EXPECT_EQ(model->statusLine(), model->bar().line);
+    model->setFilter(GridLogic::Filter::all);
+    EXPECT_EQ(model->statusLine(), onTheGrid);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "Porvalis/Model/tests/ModelFixture.h"
 #include "PorvalisCore/Catalog/Net.h"
+#include "PorvalisCore/Text/HubCopy.h"
 #include "tests/support/TestSite.h"
 
 namespace porvalis {
@@ -232,6 +233,44 @@ TEST_F(CatalogLoading, AKeyWindowRescansAndPassesTheGateOnlyWhenCheckingOnOpenin
         EXPECT_EQ(runningAsked(), 1u);
         EXPECT_EQ(ModelAccess::lastProbe(*model), checkOnOpen ? std::optional(at) : std::nullopt);
     }
+}
+
+TEST_F(CatalogLoading, AFailedFetchFailsTheChecksUntilAFetchSucceeds) {
+    namespace Hub = kestrin::Copy::Porvalis;
+    bool online = false;
+    const auto model = makeFetchingModel([&](int) -> std::string {
+        if (!online) throw std::runtime_error("offline");
+        return catalogText({tally});
+    });
+    model->loadCatalog(false, true);
+    settle();
+    EXPECT_EQ(idsOf(model->catalog()), std::vector<std::string>{"com.quellmark.kestrin.shipped"});
+    EXPECT_TRUE(model->updatesFailed());
+    EXPECT_EQ(model->bar(), (GridLogic::Bar{Hub::barCheckFailed(), GridLogic::BarButton::checkAgain()}));
+    EXPECT_EQ(model->statusLine(), Hub::barCheckFailed());
+
+    // A check within the minute fetches nothing: the catalog is still the fallback.
+    model->checkAppUpdatesNow();
+    settle();
+    EXPECT_EQ(fetches, 1);
+    EXPECT_TRUE(model->updatesFailed());
+
+    online = true;
+    scheduler->advance(60s);
+    model->checkAppUpdatesNow();
+    settle();
+    EXPECT_EQ(fetches, 2);
+    EXPECT_FALSE(model->updatesFailed());
+    EXPECT_EQ(model->statusLine(), Hub::header(0, 0));
+}
+
+TEST_F(CatalogLoading, WithoutACatalogAddressTheCheckDoesNotFail) {
+    setup.catalogURL.reset();
+    const auto model = makeModel();
+    model->checkAppUpdatesNow();
+    settle();
+    EXPECT_TRUE(model->updatesCheckedAt());
+    EXPECT_FALSE(model->updatesFailed());
 }
 
 }  // namespace

@@ -15,11 +15,11 @@
 #include "Porvalis/Model/NoUpdates.h"
 #include "Porvalis/Model/PorvalisModel.h"
 #include "Porvalis/Model/tests/RecordingSystemCalls.h"
-#include "Porvalis/Model/tests/ScratchFolders.h"
 #include "PorvalisCore/Installed/InstallRoot.h"
 #include "tests/support/CatalogRows.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/SampleApp.h"
+#include "tests/support/ScratchHome.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestSigning.h"
 
@@ -61,12 +61,9 @@ struct ModelAccess {
     // The state an update check leaves, as the views read it.
     static void setCheckState(PorvalisModel& model, bool checking, bool failed,
                               std::optional<std::chrono::system_clock::time_point> checkedAt) {
-        model.checkingUpdates_ = checking;
-        model.updatesFailed_ = failed;
-        model.updatesCheckedAt_ = checkedAt;
-        emit model.checkingUpdatesChanged();
-        emit model.updatesFailedChanged();
-        emit model.updatesCheckedAtChanged();
+        model.publish(model.checkingUpdates_, checking, &PorvalisModel::checkingUpdatesChanged);
+        model.publish(model.updatesFailed_, failed, &PorvalisModel::updatesFailedChanged);
+        model.publish(model.updatesCheckedAt_, checkedAt, &PorvalisModel::updatesCheckedAtChanged);
     }
     // Only between loads: the load under way has the loader to itself.
     static CatalogLoader& loader(PorvalisModel& model) { return *model.loader_; }
@@ -75,7 +72,7 @@ struct ModelAccess {
     }
     static bool shotsRunning(const PorvalisModel& model) { return model.shotsRunning_; }
     static void setBatch(PorvalisModel& model, std::vector<std::string> ids) {
-        model.batch_ = std::move(ids);
+        model.publish(model.batch_, std::move(ids), &PorvalisModel::batchChanged);
     }
     // The Installer's report as it reaches the main thread.
     static void jobChanged(PorvalisModel& model, const std::string& id, const JobState& state) {
@@ -148,7 +145,7 @@ inline const support::TestSigning& signing() {
 // home's Applications folder; "/Applications" counts as not writable.
 class ModelTest : public ::testing::Test {
 protected:
-    ScratchFolders folders;
+    support::ScratchHome folders;
     std::shared_ptr<kestrin::ui::AppContext> context = kestrin::ui::AppContext::make(
         hubBundleId, kestrin::AccentPair::orvey(), kestrin::OwnerConfig(platform::PropertyList::Dictionary{}),
         {"Porvalis", "--state-dir", (folders.work() / "state").string()}, true);

@@ -17,8 +17,8 @@
 #include "Platform/Defaults/Defaults.h"
 #include "Platform/Executors/SerialQueue.h"
 #include "Porvalis/Model/QtScheduler.h"
-#include "Porvalis/Model/tests/ScratchFolders.h"
 #include "tests/support/SampleApp.h"
+#include "tests/support/ScratchHome.h"
 
 namespace porvalis {
 namespace {
@@ -43,7 +43,7 @@ bool spinUntil(const std::function<bool()>& done) {
 }
 
 struct LiveCalls : ::testing::Test {
-    test::ScratchFolders folders;
+    support::ScratchHome folders;
     platform::SerialQueue background{platform::SerialQueue::Runs::onOwnThread};
     std::shared_ptr<QtScheduler> scheduler = std::make_shared<QtScheduler>();
     SystemCalls calls =

@@ -36,7 +36,7 @@ public:
     // folder `folder`, found by a rescan; the other copy's path.
     std::filesystem::path addOtherCopy(const std::string& id, const std::filesystem::path& folder);
 
-    ScratchFolders folders;
+    support::ScratchHome folders;
     std::shared_ptr<kestrin::ui::AppContext> context;
     RecordingSystemCalls system;
     std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>();

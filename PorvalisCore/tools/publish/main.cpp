@@ -11,6 +11,7 @@
 #include "PorvalisCore/Catalog/CatalogError.h"
 #include "PorvalisCore/Publishing/CatalogRow.h"
 #include "PorvalisCore/Publishing/Listing.h"
+#include "PorvalisCore/Publishing/ListingCompile.h"
 #include "PorvalisCore/Publishing/ListingReads.h"
 #include "PorvalisCore/Unpack/BundleFacts.h"
 

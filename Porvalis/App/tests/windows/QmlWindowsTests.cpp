@@ -23,14 +23,13 @@ namespace {
 
 using QmlWindowsSettings = test::ModelTest;
 
-// The settings window is made once for the model, named as a main-capable window, and told like
-// one at each showing; closing it as the only window is the last window closing. Its content is
-// made anew at each showing and opens on the tab last chosen.
+// The settings window is made once for the model and named as a main-capable window: closing it
+// as the only window is the last window closing. Its content is made anew at each showing and
+// opens on the tab last chosen.
 TEST_F(QmlWindowsSettings, MadeOnceAndCountedAsMainCapable) {
     const auto model = makeModel();
     QQmlEngine engine;
     QmlWindows windows(engine, "Porvalis", "pearl", [&]() -> QObject* { return model.get(); });
-    QSignalSpy shown(&windows, &QmlWindows::mainCapableShown);
     QSignalSpy last(&windows, &QmlWindows::lastWindowClosed);
 
     windows.openSettings();
@@ -45,7 +44,6 @@ TEST_F(QmlWindowsSettings, MadeOnceAndCountedAsMainCapable) {
     EXPECT_TRUE(QmlWindows::isMainCapable(*window));
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(windows.list().mainVisible());
-    EXPECT_EQ(shown.count(), 1);
     EXPECT_EQ(kestrin::ui::Environment::of(window)->accent().name(), "pearl");
 
     auto* selection = glass->content()->property("selection").value<QObject*>();
@@ -61,7 +59,6 @@ TEST_F(QmlWindowsSettings, MadeOnceAndCountedAsMainCapable) {
     EXPECT_EQ(windows.settings(), glass);
     EXPECT_EQ(glass->window(), window);
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(shown.count(), 2);
     ASSERT_NE(glass->content(), nullptr);
     EXPECT_EQ(glass->content()->property("selection").value<QObject*>(), selection);
     auto* shell = glass->content()->findChild<QQuickItem*>("settingsShell");

@@ -61,7 +61,7 @@ TestCase {
         const model = world.makeModel()
         const path = world.addOtherCopy("<b>Old &amp; New<br>")
         const s = stage(otherComponent, { model: model, appId: "com.quellmark.kestrin.tally", path: path })
-        compare(findChild(s.view, "title").text, "tally is on this Mac twice")
+        compare(findChild(s.view, "title").text, "tally is on this computer twice")
         // The folder name holds markup; it shows as written.
         compare(findChild(s.view, "detail").text,
                 "The copy in <b>Old &amp; New<br> is version 1.4 and doesn't get updates. "
@@ -79,7 +79,7 @@ TestCase {
         // Queued: nothing has moved when the press returns.
         compare(world.recorded(), [])
         tryVerify(() => { world.settle(); return findChild(s.view, "detail").text
-                          === "Porvalis couldn't move it. Drag it to the Trash in Finder." })
+                          === "Porvalis couldn't move it. Drag it to the Trash in your file manager." })
         verify(findChild(s.view, "trash").visible)
         shot(s, "OtherCopyBanner-refused")
     }
@@ -103,6 +103,7 @@ TestCase {
         world.setCheckState(data.checking, data.failed, -1)
         const s = stage(emptyComponent, { model: model })
         const notice = findChild(s.view, "notice")
+        compare(notice.width, test.width, "the notice takes the whole width offered")
         compare(findChild(notice, "title").text, data.title)
         const action = findChild(notice, "action")
         compare(action.visible, data.button !== "")

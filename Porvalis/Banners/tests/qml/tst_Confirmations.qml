@@ -80,8 +80,10 @@ TestCase {
     function test_clickOutsideDoesNothing() {
         open({ kind: "remove", id: "com.quellmark.kestrin.tally" })
         mouseClick(stage, 10, 10)
-        wait(50)
-        verify(dialog().visible)
+        // A popup starts closing on the press itself; its model's work then waits in the queue.
+        verify(dialog().opened)
+        world.settle()
+        verify(dialog().opened)
         compare(world.confirmId(), "remove-com.quellmark.kestrin.tally")
     }
 

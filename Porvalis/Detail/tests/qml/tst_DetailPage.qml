@@ -83,6 +83,43 @@ TestCase {
         DesktopLook.darkOverride = undefined
     }
 
+    // The main control's title as the page shows it now, "" when it shows none.
+    function mainControlTitle(page) {
+        const control = named(page, "detailMainControl")
+        return control.visible && control.button ? control.button.text : ""
+    }
+
+    function test_theMainControlShowsFromTheFirstFrameAndOnEveryVisit_data() {
+        return [
+            {tag: "not installed", installed: "", update: "", title: "Install"},
+            {tag: "installed", installed: "2.0", update: "", title: "Open"},
+            {tag: "update ready", installed: "1.4", update: "2.0", title: "Update"},
+        ]
+    }
+
+    function test_theMainControlShowsFromTheFirstFrameAndOnEveryVisit(data) {
+        const model = world.makeModel()
+        if (data.installed !== "") world.install(tally, data.installed)
+        if (data.update !== "") world.setUpdate(tally, data.update)
+        // Each visit makes the page anew, as the main view's loader does, with the model and the
+        // id bound as they are there.
+        for (const visit of ["first visit", "return"]) {
+            model.detail = tally
+            const page = createTemporaryObject(pageComponent, testCase, {model: model, appId: tally})
+            compare(mainControlTitle(page), data.title, visit + ", as made")
+            waitForRendering(page)
+            compare(mainControlTitle(page), data.title, visit + ", drawn")
+            model.detail = ""
+            page.destroy()
+        }
+        // A page kept while it moves to another app and back.
+        const kept = showPage(tally, model)
+        kept.appId = solo
+        compare(mainControlTitle(kept), "Install")
+        kept.appId = tally
+        compare(mainControlTitle(kept), data.title)
+    }
+
     function test_switchingTheLookSwapsEveryScreenshotVariant() {
         DesktopLook.darkOverride = false
         const page = showPage(tally)
@@ -91,6 +128,27 @@ TestCase {
         DesktopLook.darkOverride = true
         compare(sources().length, 2)
         verify(sources().every(source => source.endsWith("-dark")), sources())
+    }
+
+    // A change of look swaps the screenshots, and the reader stays where they had scrolled.
+    function test_switchingTheLookKeepsTheScrollPosition() {
+        DesktopLook.darkOverride = false
+        const page = showPage(tally)
+        const scroll = named(page, "detailScroll")
+        const strip = named(page, "shotStrip")
+        tryVerify(() => strip.height > 100, 5000, "the screenshots have loaded")
+        // At the very end, where any shrinking of the page would pull the reader back.
+        const end = scroll.contentHeight - scroll.height
+        verify(end > 200, "the page scrolls")
+        scroll.contentY = end
+        waitForRendering(page)
+        for (const dark of [true, false, true]) {
+            DesktopLook.darkOverride = dark
+            compare(page.source.images[0].source.endsWith(dark ? "-dark" : "-light"), true)
+            tryVerify(() => findChildren(strip, "thumbnailImage").every(image => image.status === Image.Ready), 5000)
+            waitForRendering(page)
+            compare(scroll.contentY, end, dark ? "to dark" : "to light")
+        }
     }
 
     function test_returnStopsAStoppableDownload() {
@@ -256,7 +314,7 @@ TestCase {
         const lines = findChildren(page, "otherCopy")
         compare(lines.length, 1)
         const reveal = named(lines[0], "revealOtherCopy")
-        compare(reveal.Accessible.name, "Show That Copy in Finder")
+        compare(reveal.Accessible.name, "Show That Copy in Folder")
         world.clearRecorded()
         clickOnPage(page, reveal)
         compare(world.recorded(), ["mac.reveal file://" + other])

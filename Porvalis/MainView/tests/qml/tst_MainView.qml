@@ -38,6 +38,24 @@ TestCase {
 
     function cleanup() {
         DesktopLook.increasedContrastOverride = undefined
+        DesktopLook.darkOverride = undefined
+    }
+
+    // A change of look leaves the grid where the user had scrolled it.
+    function test_switchingTheLookKeepsTheGridsScrollPosition() {
+        DesktopLook.darkOverride = false
+        const view = make()
+        const rows = findChild(view, "cardRows")
+        verify(rows.contentHeight > rows.height + 100, "the grid scrolls")
+        const scrolled = rows.originY + 150
+        rows.contentY = scrolled
+        waitForRendering(view)
+        for (const dark of [true, false]) {
+            DesktopLook.darkOverride = dark
+            waitForRendering(view)
+            wait(50)
+            compare(rows.contentY, scrolled, dark ? "to dark" : "to light")
+        }
     }
 
     function test_theGridHasTheKeysFromTheStart() {
@@ -165,6 +183,40 @@ TestCase {
         compare(view.model.focusedCard, "")
     }
 
+    function test_theDetailPagesControlAndTheBarFollowEachVisit() {
+        const view = make()
+        world.installFirst(1)
+        const barButton = findChild(view, "barButton")
+        verify(barButton.visible)
+        compare(barButton.text, "Install All")
+        for (const visit of [[first, "Open"], [second, "Install"], [first, "Open"]]) {
+            tryCompare(tile(view, visit[0]), "opacity", 1)
+            mouseClick(findChild(tile(view, visit[0]), "tileName"))
+            compare(view.model.detail, visit[0])
+            const page = findChild(view, "detailPage").item
+            const control = findChild(page, "detailMainControl")
+            verify(control.visible, visit[0])
+            compare(control.button.text, visit[1], visit[0])
+            verify(!barButton.visible, "the grid's button stays on the grid")
+            mouseClick(findChild(view, "back"))
+            compare(view.model.detail, "")
+            verify(barButton.visible)
+            tryVerify(() => !findChild(view, "pageSwitch").running)
+        }
+    }
+
+    function test_theBarsLineFollowsTheFilter() {
+        const view = make()
+        const line = findChild(view, "barLine")
+        const onAll = line.text
+        verify(onAll.indexOf("Installing them all") >= 0, onAll)
+        view.model.filter = "updates"
+        verify(line.text !== onAll)
+        verify(!findChild(view, "barButton").visible)
+        view.model.filter = "all"
+        compare(line.text, onAll)
+    }
+
     function test_noBannerOnTheDetailPage() {
         const view = make()
         world.addOtherCopy("Old")
@@ -181,6 +233,8 @@ TestCase {
         compare(findChild(view, "productName").textFormat, Text.PlainText)
         world.installFirst(2)
         tryCompare(findChild(view, "headerLine"), "text", "2 installed.")
+        // Under the window manager's title bar: no room kept for window buttons before the mark.
+        compare(findChild(view, "headerMark").mapToItem(view, 0, 0).x, 24)
     }
 
     function test_moreIsAbsentWithoutACopyAndRevealsOnlyTheManagedCopy() {
@@ -276,7 +330,8 @@ TestCase {
 
         card.Environment.offscreen = true
         mouseMove(card, card.width / 2, card.height / 2)
-        wait(50)
+        const pointer = findChild(card, "cardHover")
+        tryVerify(() => pointer.hovered)
         verify(!card.hover)
         compare(card.scale, 1)
     }

@@ -40,6 +40,8 @@ TestCase {
         verify(button.prominent)
         compare(button.Environment.accent.name, "pearl")
         verify(!Qt.colorEqual(button.Environment.accentTop, testCase.Environment.accentTop))
+        const line = findNamed(bar, "barLine")
+        compare(button.x - (line.x + line.width), 40, "16, at least 8, then 16 between line and button")
         waitForRendering(bar)
         mouseClick(button)
         compare(presses, 1)

@@ -34,15 +34,40 @@ TestCase {
         verify(!accentAt(image, 98, 60), "below the right")
     }
 
+    function test_onlyTheArcGlows() {
+        const ring = createTemporaryObject(ringComponent, testCase, {fraction: 0.25, stoppable: true})
+        tryCompare(ring, "shown", 0.25, 3000)
+        waitForRendering(ring)
+        const image = grabImage(ring)
+        verify(ring.progress === "arc")
+        // Far from the arc the inside of the ring is plain; next to the stop mark and inside the
+        // track's lower and left sides it is as plain: neither of them glows.
+        const plain = image.pixel(30, 50)
+        for (const [x, y, where] of [[50, 57, "below the stop mark"], [50, 94, "above the track's bottom"],
+                                     [6, 60, "right of the track's left side"]]) {
+            const c = image.pixel(x, y)
+            verify(Math.abs(c.r - plain.r) + Math.abs(c.g - plain.g) + Math.abs(c.b - plain.b) < 0.03, where)
+        }
+    }
+
+    function turnedFrom(spin, angle) {
+        return spin.angle > angle + 20 || spin.angle < angle - 300
+    }
+
     function test_theSpinnerTurnsClockwiseAndStandsStillWhenReduced() {
         const spin = createTemporaryObject(spinComponent, testCase)
         tryVerify(() => spin.turning, 3000)
         const first = spin.angle
-        tryVerify(() => spin.angle > first + 20 || spin.angle < first - 300, 3000)
+        tryVerify(() => turnedFrom(spin, first), 3000)
         spin.Environment.reduceMotionOverride = true
         tryVerify(() => !spin.turning, 3000)
         const stopped = spin.angle
-        wait(300)
+        // A second spinner on the same clock: once it has turned, the stopped one has seen as many
+        // frames.
+        const other = createTemporaryObject(spinComponent, testCase, {x: 100})
+        tryVerify(() => other.turning, 3000)
+        const otherFirst = other.angle
+        tryVerify(() => turnedFrom(other, otherFirst), 3000)
         compare(spin.angle, stopped)
     }
 }

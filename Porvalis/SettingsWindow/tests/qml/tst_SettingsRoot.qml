@@ -36,13 +36,14 @@ TestCase {
         return null
     }
 
-    function make(configured) {
+    function make(configured, trayAvailable) {
         const model = world.makeModel()
         const root = createTemporaryObject(rootComponent, test, {
             model: model,
             selection: world.selection(),
             updater: updater,
-            updatesConfigured: configured
+            updatesConfigured: configured,
+            trayAvailable: trayAvailable !== false
         })
         verify(root)
         waitForRendering(root)
@@ -119,6 +120,19 @@ TestCase {
                 "Closing the window keeps Porvalis there, so it can tell you when an update is ready.")
         mouseClick(row)
         compare(root.model.showInMenuBar, false)
+        compare(find(row, "detail").text, "Closing the window quits Porvalis.")
+    }
+
+    // Without a tray closing the window quits: the switch says so, whatever the stored setting.
+    function test_withoutATrayTheMenuBarSwitchReadsOff() {
+        const root = make(true, false)
+        verify(root.model.showInMenuBar)
+        const row = find(root, "showInMenuBar")
+        compare(row.checked, false)
+        compare(find(row, "detail").text, "Closing the window quits Porvalis.")
+        mouseClick(row)
+        compare(root.model.showInMenuBar, true)
+        compare(row.checked, false)
         compare(find(row, "detail").text, "Closing the window quits Porvalis.")
     }
 

@@ -6,20 +6,21 @@
 
 #include "Platform/Url/Url.h"
 
-namespace porvalis {
+namespace kestrin {
 
 // Whether a URL is the maker's site, rule by rule. Every rule wants the site domain of the build
 // settings; they differ on purpose, by what their callers need:
 //
-//   rule            scheme             host                      user, port     path
-//   isHost          https              domain or its subdomains  not examined   any
-//   catalogURL      "https:" as typed  domain or its subdomains  none written   any
-//   screenshotPath  https              the domain itself         not examined   static/porvalis/shots/...
-//   downloadPath    any                the domain itself         not examined   any
+//   rule            scheme             host                      user info, port  path
+//   isHost          https              domain or its subdomains  not examined     any
+//   catalogURL      "https:" as typed  domain or its subdomains  none written     any
+//   screenshotPath  https              the domain itself         not examined     static/porvalis/shots/...
+//   downloadPath    any                the domain itself         not examined     any
 //
-// isHost decides where the engine's requests go (redirects, archive downloads); a catalog row is
-// outside input that is stored and shown, so its URLs must be written plainly; the screenshot
-// cache and the published feed folders are named after the path, which only the domain itself
+// isHost decides where the engine's requests go (redirects, archive downloads); a catalog row or
+// a row of the kit's box list is outside input that is stored and shown, so its URLs must be
+// written plainly (a user name can pass one host off as another: "https://maker.example@evil.example/"); the
+// screenshot cache and the published feed folders are named after the path, which only the domain itself
 // serves.
 namespace MakerSite {
 
@@ -29,7 +30,7 @@ std::string_view domain();
 // An https URL on the domain or one of its subdomains.
 bool isHost(const platform::Url& url);
 
-// `text` as a catalog row's URL: "https:" written in lower case, no user, no port written (not
+// `text` as a catalog row's URL: "https:" written in lower case, no user info, no port written (not
 // even 443), on the domain or one of its subdomains. None otherwise.
 std::optional<platform::Url> catalogURL(std::string_view text);
 
@@ -44,4 +45,4 @@ std::string screenshotFolder(std::string_view app, std::string_view build);
 std::optional<std::vector<std::string>> downloadPath(const platform::Url& url);
 
 }  // namespace MakerSite
-}  // namespace porvalis
+}  // namespace kestrin

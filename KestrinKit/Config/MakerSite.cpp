@@ -1,8 +1,8 @@
-#include "PorvalisCore/Catalog/MakerSite.h"
+#include "KestrinKit/Config/MakerSite.h"
 
 #include "BuildSettings.h"
 
-namespace porvalis::MakerSite {
+namespace kestrin::MakerSite {
 namespace {
 
 // Url::parse lower-cases the host, so a plain comparison is case-insensitive.
@@ -26,7 +26,7 @@ std::optional<platform::Url> catalogURL(std::string_view text) {
     // The parser lower-cases the scheme, so its case is read from the text.
     if (!text.starts_with("https:")) return std::nullopt;
     auto url = platform::Url::parse(text);
-    if (!url || !isHost(*url) || url->user() || url->hasWrittenPort()) return std::nullopt;
+    if (!url || !isHost(*url) || url->hasUserInfo() || url->hasWrittenPort()) return std::nullopt;
     return url;
 }
 
@@ -49,4 +49,4 @@ std::optional<std::vector<std::string>> downloadPath(const platform::Url& url) {
     return url.pathComponents();
 }
 
-}  // namespace porvalis::MakerSite
+}  // namespace kestrin::MakerSite

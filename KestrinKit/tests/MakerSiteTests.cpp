@@ -1,9 +1,9 @@
-#include "PorvalisCore/Catalog/MakerSite.h"
+#include "KestrinKit/Config/MakerSite.h"
 
 #include <gtest/gtest.h>
 
 using platform::Url;
-namespace MakerSite = porvalis::MakerSite;
+namespace MakerSite = kestrin::MakerSite;
 
 namespace {
 
@@ -24,6 +24,8 @@ TEST(MakerSite, EachRuleAcceptsItsOwnURLs) {
         {"https://quellmark.example:8443/a", true, false, std::nullopt, Parts{{"a"}}},
         {"https://quellmark.example:443/a", true, false, std::nullopt, Parts{{"a"}}},
         {"https://me@quellmark.example/a", true, false, std::nullopt, Parts{{"a"}}},
+        {"https://:secret@quellmark.example/a", true, false, std::nullopt, Parts{{"a"}}},
+        {"https://quellmark.example@evil.example/a", false, false, std::nullopt, std::nullopt},
         {"HTTPS://quellmark.example/a", true, false, std::nullopt, Parts{{"a"}}},
         {"http://quellmark.example/dl/x/X.zip", false, false, std::nullopt, Parts{{"dl", "x", "X.zip"}}},
         {"https://notquellmark.example/a", false, false, std::nullopt, std::nullopt},

@@ -1,0 +1,15 @@
+import QtQuick
+import KestrinUI
+
+// Tells the user in this window that no program opened the link or folder they asked for, as
+// `OpenNotices` reports it for this window (or for none): a failed notice with a Close action,
+// shown until closed or the next report. The caller places it, usually near the bottom edge.
+NoticeCard {
+    id: root
+    objectName: "openNotice"
+
+    visible: OpenNotices.text !== "" && (OpenNotices.window === null || OpenNotices.window === root.Window.window)
+    outcome: NoticeOutcome.Failed
+    title: OpenNotices.text
+    actions: [{ title: Copy.menusClose(), prominent: false, run: () => OpenNotices.dismiss() }]
+}

@@ -1,0 +1,45 @@
+#pragma once
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <filesystem>
+#include <stop_token>
+
+#include "Platform/Tools/common/ArchiveHandle.h"
+#include "Platform/Tools/common/ExpansionBudget.h"
+
+namespace platform::tools {
+
+// Writes checked archive entries below one folder through libarchive's disk writer, with its
+// guards against `..` and writing through a link, never replacing anything, keeping times and
+// safe modes. Each writer belongs to one thread; several may write below the same folder at once,
+// as long as only one of them makes folders: libarchive reads the umask by setting it for a
+// moment, so a folder another thread makes meanwhile may miss its umask (the tree check still
+// takes write away from group and others).
+class EntryWriter {
+public:
+    // Names are taken relative to `folder`, which must be canonical, or, when it is empty, to the
+    // working folder, where libarchive's own guard against absolute names holds as well. File data
+    // is spent from `budget`.
+    EntryWriter(std::filesystem::path folder, ExpansionBudget& budget);
+
+    // Throws std::runtime_error why `entry` may not be written: an unsafe name, a hard link, a link
+    // pointing outside on its text, or a type other than file, folder and link.
+    static void check(archive_entry* entry);
+
+    // Checks `entry`, then writes it, reading a file's data from `in`. A stop request between two
+    // blocks leaves the file partly written: the caller removes what a stopped run wrote. Throws
+    // std::runtime_error naming the entry.
+    void write(archive* in, archive_entry* entry, std::stop_token stop = {});
+
+    // Gives the folders this writer made their modes and times, now that nothing more is written
+    // into them. Throws std::runtime_error.
+    void close();
+
+private:
+    std::filesystem::path folder_;
+    ExpansionBudget& budget_;
+    ArchiveWriter out_;
+};
+
+}  // namespace platform::tools

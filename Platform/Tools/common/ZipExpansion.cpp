@@ -1,0 +1,408 @@
+#include "Platform/Tools/common/ZipExpansion.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <fcntl.h>
+#include <locale.h>
+#include <sched.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <stop_token>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "Platform/Files/FileDescriptor.h"
+#include "Platform/Files/RemoveTree.h"
+#include "Platform/Tools/common/ArchiveHandle.h"
+#include "Platform/Tools/common/EntryWriter.h"
+#include "Platform/Tools/common/TreeCheck.h"
+
+namespace platform::tools {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int mostWorkers = 8;
+// A worker takes this many consecutive files, or files of this many bytes, at a time: enough to
+// make the taking rare, few enough that the workers end together.
+constexpr std::size_t runFiles = 32;
+constexpr std::int64_t runBytes = std::int64_t{1} << 20;
+// What each reader holds of the archive at a time.
+constexpr std::size_t windowBytes = std::size_t{256} << 10;
+
+[[noreturn]] void throwErrno(const std::string& what) {
+    throw std::system_error(errno, std::generic_category(), what);
+}
+
+// libarchive converts names flagged as UTF-8 into the locale of the thread that reads them; the C
+// locale has no character type for them, and every such name would be refused.
+class Utf8Names {
+public:
+    Utf8Names() : utf8_(::newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr)) {
+        if (utf8_) previous_ = ::uselocale(utf8_);
+    }
+    ~Utf8Names() {
+        if (!utf8_) return;
+        ::uselocale(previous_);
+        ::freelocale(utf8_);
+    }
+    Utf8Names(const Utf8Names&) = delete;
+    Utf8Names& operator=(const Utf8Names&) = delete;
+
+private:
+    locale_t utf8_;
+    locale_t previous_ = nullptr;
+};
+
+// Makes `folder` the working folder while it lives. Names relative to the destination keep
+// libarchive's link guard short: it looks at every folder on an entry's way, the destination's
+// own included, for every entry.
+class InFolder {
+public:
+    explicit InFolder(const fs::path& folder)
+        : previous_(platform::FileDescriptor::open(".", O_PATH | O_DIRECTORY)) {
+        if (::chdir(folder.c_str()) != 0) throwErrno("cannot enter " + folder.string());
+    }
+    // Going back fails only when the folder was taken away meanwhile; then no relative name would
+    // mean anything there either.
+    ~InFolder() { [[maybe_unused]] const int gone = ::fchdir(previous_.get()); }
+    InFolder(const InFolder&) = delete;
+    InFolder& operator=(const InFolder&) = delete;
+
+private:
+    platform::FileDescriptor previous_;
+};
+
+// The archive file, open once for every reader.
+struct ArchiveFile {
+    explicit ArchiveFile(const fs::path& path)
+        : name(path), fd(platform::FileDescriptor::open(path, O_RDONLY)) {
+        struct stat info {};
+        if (::fstat(fd.get(), &info) != 0) throwErrno("cannot inspect " + path.string());
+        if (!S_ISREG(info.st_mode)) throw std::runtime_error(path.string() + " is not a file");
+        size = info.st_size;
+    }
+
+    fs::path name;
+    platform::FileDescriptor fd;
+    std::int64_t size = 0;
+};
+
+// One libarchive reader of the archive, at its first entry. Only the zip reader that follows the
+// central directory: it lists what other zip tools extract, and knows each entry's place and size
+// before its data. It seeks to every entry's header; reading through a window of its own, a seek
+// inside the window costs no system call, so a reader passes over entries cheaply.
+class ZipReader {
+public:
+    explicit ZipReader(const ArchiveFile& file)
+        : file_(file), window_(new char[windowBytes]), in_(archive_read_new()) {
+        archive_read_support_format_zip_seekable(in_.get());
+        archive_read_set_callback_data(in_.get(), this);
+        archive_read_set_read_callback(in_.get(), read);
+        archive_read_set_seek_callback(in_.get(), seek);
+        archive_read_set_skip_callback(in_.get(), skip);
+        if (archive_read_open1(in_.get()) != ARCHIVE_OK) failWith(in_.get(), file_.name.string());
+    }
+    ZipReader(const ZipReader&) = delete;
+    ZipReader& operator=(const ZipReader&) = delete;
+
+    archive* get() const { return in_.get(); }
+
+    // The next entry; null at the end.
+    archive_entry* next() {
+        archive_entry* entry = nullptr;
+        const int r = archive_read_next_header(in_.get(), &entry);
+        if (r == ARCHIVE_EOF) return nullptr;
+        if (r != ARCHIVE_OK) failWith(in_.get(), file_.name.string());
+        return entry;
+    }
+
+private:
+    static la_ssize_t read(archive* a, void* data, const void** buffer) {
+        auto& self = *static_cast<ZipReader*>(data);
+        if (self.position_ >= self.file_.size) return 0;
+        if (self.position_ < self.start_ || self.position_ >= self.start_ + self.length_) {
+            ssize_t got = 0;
+            do {
+                got = ::pread(self.file_.fd.get(), self.window_.get(), windowBytes, self.position_);
+            } while (got < 0 && errno == EINTR);
+            if (got < 0) {
+                archive_set_error(a, errno, "cannot read the archive");
+                return ARCHIVE_FATAL;
+            }
+            self.start_ = self.position_;
+            self.length_ = got;
+            if (got == 0) return 0;
+        }
+        *buffer = self.window_.get() + (self.position_ - self.start_);
+        const auto given = self.start_ + self.length_ - self.position_;
+        self.position_ += given;
+        return given;
+    }
+
+    static la_int64_t seek(archive*, void* data, la_int64_t offset, int whence) {
+        auto& self = *static_cast<ZipReader*>(data);
+        const la_int64_t base = whence == SEEK_SET   ? 0
+                                : whence == SEEK_CUR ? self.position_
+                                                     : self.file_.size;
+        if (offset < -base) return ARCHIVE_FATAL;
+        self.position_ = base + offset;
+        return self.position_;
+    }
+
+    static la_int64_t skip(archive*, void* data, la_int64_t request) {
+        auto& self = *static_cast<ZipReader*>(data);
+        const auto skipped =
+            std::clamp<la_int64_t>(request, 0, std::max<la_int64_t>(self.file_.size - self.position_, 0));
+        self.position_ += skipped;
+        return skipped;
+    }
+
+    const ArchiveFile& file_;
+    std::unique_ptr<char[]> window_;
+    std::int64_t start_ = 0;
+    std::int64_t length_ = 0;
+    std::int64_t position_ = 0;
+    ArchiveReader in_;
+};
+
+struct EntryFree {
+    void operator()(archive_entry* entry) const { archive_entry_free(entry); }
+};
+using EntryCopy = std::unique_ptr<archive_entry, EntryFree>;
+
+// Consecutive regular files, [begin, end) in Listing::files: one worker's share at a time.
+struct Run {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+
+// What the archive holds, read once and checked whole before anything is written.
+struct Listing {
+    std::vector<EntryCopy> folders;  // the archive's, then those it leaves to be made on the way
+    std::vector<std::size_t> files;  // the place of each regular file among the archive's entries
+    std::vector<Run> runs;
+    std::vector<EntryCopy> links;
+};
+
+// A folder the archive does not list but its entries need, made as libarchive makes such a folder
+// on its own: 0777 less the umask, and no time of its own.
+EntryCopy unlistedFolder(const fs::path& name, mode_t umask) {
+    EntryCopy entry(archive_entry_new());
+    archive_entry_copy_pathname(entry.get(), name.c_str());
+    archive_entry_set_filetype(entry.get(), AE_IFDIR);
+    archive_entry_set_perm(entry.get(), 0777 & ~umask);
+    return entry;
+}
+
+// The folder part of an entry's name, as stored ("a/b/c" -> "a/b", "a/b/" -> "a/b").
+std::string_view folderOf(std::string_view name) {
+    if (name.ends_with('/')) name.remove_suffix(1);
+    const auto slash = name.rfind('/');
+    return slash == std::string_view::npos ? std::string_view() : name.substr(0, slash);
+}
+
+// The normal form of an entry's name, without a folder's closing slash.
+fs::path normalName(std::string_view name) {
+    const auto normal = fs::path(name).lexically_normal();
+    return normal.has_filename() ? normal : normal.parent_path();
+}
+
+// The links listed so far. libarchive's writer refuses to write through a link on disk, and here
+// the links are made last: an entry below a link listed before it is refused by its name instead.
+// A file or folder of a link's own name replaces that link, as the writer does.
+class EarlierLinks {
+public:
+    void pass(std::string_view name, mode_t type) {
+        if (names_.empty() && type != AE_IFLNK) return;
+        const auto normal = normalName(name);
+        for (auto way = normal.parent_path(); !way.empty(); way = way.parent_path())
+            if (names_.contains(way))
+                throw std::runtime_error(std::string(name) + " would be written through the link " +
+                                         way.string());
+        if (type == AE_IFLNK) {
+            names_.insert(normal);
+        } else {
+            names_.erase(normal);
+        }
+    }
+
+private:
+    std::set<fs::path> names_;
+};
+
+Listing list(ZipReader& in) {
+    Listing listing;
+    EarlierLinks links;
+    std::set<fs::path> listed, needed;
+    std::string previousFolder;
+    Run run;
+    std::int64_t runSize = 0;
+    for (std::size_t place = 0; auto* entry = in.next(); ++place) {
+        EntryWriter::check(entry);
+        const std::string_view name = archive_entry_pathname(entry);
+        const auto type = archive_entry_filetype(entry);
+        links.pass(name, type);
+        if (type == AE_IFDIR) {
+            listing.folders.emplace_back(archive_entry_clone(entry));
+            listed.insert(normalName(name));
+            continue;
+        }
+        // Files come in folders, mostly many to one: each folder's way is looked at once.
+        if (const auto folder = folderOf(name); folder != previousFolder) {
+            for (auto way = fs::path(folder).lexically_normal();
+                 !way.empty() && way != "." && needed.insert(way).second;)
+                way = way.parent_path();
+            previousFolder = folder;
+        }
+        if (type == AE_IFLNK) {
+            listing.links.emplace_back(archive_entry_clone(entry));
+            continue;
+        }
+        listing.files.push_back(place);
+        runSize += std::max<std::int64_t>(archive_entry_size(entry), 0);
+        if (listing.files.size() - run.begin >= runFiles || runSize >= runBytes) {
+            run.end = listing.files.size();
+            listing.runs.push_back(run);
+            run.begin = run.end;
+            runSize = 0;
+        }
+    }
+    if (run.begin < listing.files.size()) listing.runs.push_back({run.begin, listing.files.size()});
+    const mode_t umask = ::umask(0);
+    ::umask(umask);
+    for (const auto& folder : needed)
+        if (!listed.contains(folder)) listing.folders.push_back(unlistedFolder(folder, umask));
+    return listing;
+}
+
+// The first failure of any worker, which stops the others.
+class FirstFailure {
+public:
+    void record(std::exception_ptr error) {
+        std::lock_guard guard(lock_);
+        if (!error_) error_ = std::move(error);
+        stop_.request_stop();
+    }
+    std::stop_token token() const { return stop_.get_token(); }
+    // Only once every worker has ended.
+    void rethrow() const {
+        if (error_) std::rethrow_exception(error_);
+    }
+
+private:
+    std::mutex lock_;
+    std::exception_ptr error_;
+    std::stop_source stop_;
+};
+
+// One worker: takes runs until none is left or another worker failed.
+void writeRuns(ZipReader& in, EntryWriter& out, const Listing& listing, std::atomic<std::size_t>& nextRun,
+               const fs::path& archive, std::stop_token stop) {
+    std::size_t place = 0;  // of the reader's next entry
+    while (!stop.stop_requested()) {
+        const auto run = nextRun.fetch_add(1, std::memory_order_relaxed);
+        if (run >= listing.runs.size()) break;
+        for (auto i = listing.runs[run].begin; i < listing.runs[run].end && !stop.stop_requested(); ++i) {
+            // Runs are taken in the archive's order, so a reader only moves forward, passing
+            // over the other workers' entries.
+            archive_entry* entry = nullptr;
+            for (; place <= listing.files[i]; ++place) entry = in.next();
+            // Only what the listing checked as a file is written here, never a link.
+            if (!entry || archive_entry_filetype(entry) != AE_IFREG)
+                throw std::runtime_error(archive.string() + " changed while it was expanded");
+            out.write(in.get(), entry, stop);
+        }
+    }
+    out.close();
+}
+
+void writeFiles(const ArchiveFile& file, const Listing& listing, ExpansionBudget& budget, int workers) {
+    const auto count = std::min<std::size_t>(static_cast<std::size_t>(workers), listing.runs.size());
+    std::deque<ZipReader> readers;
+    std::deque<EntryWriter> writers;
+    for (std::size_t i = 0; i < count; ++i) {
+        readers.emplace_back(file);
+        writers.emplace_back(fs::path(), budget);
+    }
+    FirstFailure failure;
+    std::atomic<std::size_t> nextRun{0};
+    {
+        std::vector<std::jthread> threads;
+        for (std::size_t i = 0; i < count; ++i) {
+            threads.emplace_back([&, i] {
+                const Utf8Names utf8;
+                try {
+                    writeRuns(readers[i], writers[i], listing, nextRun, file.name, failure.token());
+                } catch (const std::exception&) {
+                    failure.record(std::current_exception());
+                }
+            });
+        }
+    }
+    failure.rethrow();
+}
+
+// The names directly inside `folder`.
+std::set<fs::path> namesIn(const fs::path& folder) {
+    std::set<fs::path> names;
+    for (const auto& item : fs::directory_iterator(folder)) names.insert(item.path().filename());
+    return names;
+}
+
+}  // namespace
+
+int ZipExpansion::defaultWorkers() {
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    const int count = ::sched_getaffinity(0, sizeof cores, &cores) == 0
+                          ? CPU_COUNT(&cores)
+                          : static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(count, 1, mostWorkers);
+}
+
+ZipExpansion::ZipExpansion(int workers) : workers_(std::max(workers, 1)) {}
+
+void ZipExpansion::expand(const fs::path& archive, const fs::path& destination,
+                          ExpansionBudget& budget) const {
+    const auto source = fs::absolute(archive);
+    fs::create_directories(destination);
+    const auto root = fs::canonical(destination);
+    const auto before = namesIn(root);
+    try {
+        const Utf8Names utf8;
+        const ArchiveFile file(source);
+        const InFolder inRoot(root);
+        ZipReader in(file);
+        const auto listing = list(in);
+        // Folders first, all of them, on this thread alone; the workers then only make files.
+        EntryWriter folders({}, budget);
+        for (const auto& folder : listing.folders) folders.write(nullptr, folder.get());
+        writeFiles(file, listing, budget, workers_);
+        for (const auto& link : listing.links) folders.write(nullptr, link.get());
+        folders.close();
+        secureTree(root);
+    } catch (...) {
+        // Links that are harmless by their text alone can lead out together, and the tree check
+        // has not run over a failed expansion: nothing it wrote may stay.
+        for (const auto& name : namesIn(root))
+            if (!before.contains(name)) platform::removeTree(root / name);
+        throw;
+    }
+}
+
+}  // namespace platform::tools

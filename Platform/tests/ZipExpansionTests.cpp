@@ -1,0 +1,205 @@
+// The zip expansion on several threads, run in this process so that the thread checker sees every
+// worker: each entry lands once, as it was stored, however many workers write; a failure in any
+// worker ends the run with nothing of it left.
+#include "Platform/Tools/common/ZipExpansion.h"
+
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <random>
+#include <set>
+
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/ZipWriter.h"
+
+namespace fs = std::filesystem;
+using platform::tools::ExpansionBudget;
+using platform::tools::ZipExpansion;
+using support::ZipEntry;
+using Type = ZipEntry::Type;
+
+namespace {
+
+std::string randomBytes(std::size_t count, unsigned seed) {
+    std::mt19937 random(seed);
+    std::string bytes(count, '\0');
+    for (auto& byte : bytes) byte = static_cast<char>(random());
+    return bytes;
+}
+
+// An app of `count` files: random ones (stored as they are) and text ones (deflated), some empty;
+// some in folders the archive lists with their own modes, the others in folders it does not list,
+// which the workers make as they go; and two links.
+std::vector<ZipEntry> manyFiles(int count) {
+    std::vector<ZipEntry> entries{{"Foo.app/", Type::folder, "", 0755},
+                                  {"Foo.app/Contents/", Type::folder, "", 0755}};
+    for (int f = 0; f < 8; ++f)
+        entries.push_back(
+            {"Foo.app/Contents/" + std::to_string(f) + "/", Type::folder, "", f % 2 ? 0750 : 0755});
+    for (int i = 0; i < count; ++i) {
+        const auto n = static_cast<std::size_t>(i);
+        std::string content = i % 50 == 1  ? ""
+                              : i % 3 == 0 ? randomBytes(300 + n * 37 % 20000, static_cast<unsigned>(i))
+                                           : std::string(10 + n * 13 % 5000, static_cast<char>('a' + i % 26));
+        const auto folder = i % 2 ? "Foo.app/Contents/" + std::to_string(i % 8) + "/"
+                                  : "Foo.app/Contents/Unlisted/" + std::to_string(i % 5) + "/";
+        entries.push_back({folder + std::to_string(i), Type::file, std::move(content), i % 4 ? 0644 : 0755});
+    }
+    entries.push_back({"Foo.app/Contents/Current", Type::link, "1"});
+    entries.push_back({"Foo.app/Contents/3/same", Type::link, "../1/1"});
+    return entries;
+}
+
+struct Item {
+    Type type;
+    std::string content;  // file data or link target
+    mode_t mode;          // of files
+    friend bool operator==(const Item&, const Item&) = default;
+};
+
+// The files and links below `root`, by name relative to it.
+std::map<std::string, Item> filesAndLinks(const fs::path& root) {
+    std::map<std::string, Item> items;
+    for (const auto& item : fs::recursive_directory_iterator(root)) {
+        const auto name = item.path().lexically_relative(root).string();
+        if (item.is_symlink()) {
+            items[name] = {Type::link, fs::read_symlink(item.path()).string(), 0};
+        } else if (item.is_regular_file()) {
+            struct stat info {};
+            ::stat(item.path().c_str(), &info);
+            std::ifstream in(item.path(), std::ios::binary);
+            items[name] = {Type::file, {std::istreambuf_iterator<char>(in), {}}, info.st_mode & 07777};
+        }
+    }
+    return items;
+}
+
+std::map<std::string, Item> filesAndLinks(const std::vector<ZipEntry>& entries) {
+    std::map<std::string, Item> items;
+    for (const auto& e : entries) {
+        if (e.type == Type::folder) continue;
+        items[e.name] = {e.type, e.content, e.type == Type::file ? static_cast<mode_t>(e.mode) : 0};
+    }
+    return items;
+}
+
+// The time zone as ditto sets it. Left unset, the C library reloads the zone for every entry's time,
+// under a lock of its own that the thread checker cannot see, and it would report a race there.
+class ZipExpansionTest : public testing::Test {
+    support::ScopedEnv zone_{{"TZ", ":/etc/localtime"}};
+};
+
+std::set<std::string> namesIn(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& item : fs::directory_iterator(folder)) names.insert(item.path().filename().string());
+    return names;
+}
+
+}  // namespace
+
+// Folders are made before their files are written and get their stored times only at the end, so
+// a folder written into by the workers still shows the archive's time.
+TEST_F(ZipExpansionTest, EveryEntryLandsOnceWhateverTheWorkers) {
+    const auto entries = manyFiles(1200);
+    support::TempDir dir;
+    const auto zip = dir.path() / "x.zip";
+    support::writeZip(zip, entries);
+    for (const int workers : {1, 3, 8}) {
+        SCOPED_TRACE(workers);
+        const auto destination = dir.path() / ("d" + std::to_string(workers));
+        ExpansionBudget budget;
+        ZipExpansion(workers).expand(zip, destination, budget);
+        EXPECT_EQ(filesAndLinks(destination), filesAndLinks(entries));
+        const auto dayAgo = fs::file_time_type::clock::now() - std::chrono::hours(24);
+        for (int f = 0; f < 8; ++f) {
+            const auto folder = destination / "Foo.app/Contents" / std::to_string(f);
+            EXPECT_EQ(fs::status(folder).permissions(), fs::perms(f % 2 ? 0750 : 0755)) << folder;
+            EXPECT_LT(fs::last_write_time(folder), dayAgo) << folder;
+        }
+    }
+}
+
+// A fault in the middle of the archive, met by one worker while the others write: the run fails
+// naming it, and leaves only what the destination held before.
+TEST_F(ZipExpansionTest, AFailingWorkerStopsTheRunAndLeavesNothing) {
+    const auto entries = manyFiles(1200);
+    const auto& middle = *std::find_if(entries.begin(), entries.end(),
+                                       [](const ZipEntry& e) { return e.name.ends_with("/600"); });
+    ASSERT_GT(middle.content.size(), 1000u);  // random data, stored as it is
+    std::uint64_t total = 0;
+    for (const auto& e : entries) total += e.type == Type::file ? e.content.size() : 0;
+    const struct {
+        const char* name;
+        std::vector<ZipEntry> entries;
+        bool damaged;
+        std::uint64_t limit;
+        std::string message;
+    } cases[] = {
+        {"damaged data in the middle", entries, true, ~std::uint64_t{0}, middle.name},
+        {"the limit reached halfway", entries, false, total / 2, "more than its limit"},
+        {"the same file twice, far apart",
+         [&] {
+             auto twice = entries;
+             twice.insert(twice.begin() + 900, middle);
+             return twice;
+         }(),
+         false, ~std::uint64_t{0}, middle.name},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        support::TempDir dir;
+        const auto zip = dir.path() / "x.zip";
+        support::writeZip(zip, c.entries);
+        if (c.damaged)
+            support::damageZip(zip, std::string_view(middle.content).substr(middle.content.size() / 2, 256));
+        const auto destination = dir.path() / "d";
+        fs::create_directories(destination);
+        std::ofstream(destination / "keep") << "kept";
+        ExpansionBudget budget(c.limit);
+        try {
+            ZipExpansion(4).expand(zip, destination, budget);
+            ADD_FAILURE() << "expanded";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(namesIn(destination), std::set<std::string>{"keep"});
+        std::ifstream kept(destination / "keep");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept");
+    }
+}
+
+// Every worker converts names flagged as UTF-8 on its own thread, whatever the process's locale
+// (here the C locale, which has no character type for them).
+TEST_F(ZipExpansionTest, NamesFlaggedAsUtf8ExpandOnEveryWorker) {
+    std::vector<ZipEntry> entries;
+    for (int i = 0; i < 200; ++i)
+        entries.push_back(
+            {"Caf\u00e9.app/R\u00e9sum\u00e9 " + std::to_string(i), Type::file, std::to_string(i)});
+    support::TempDir dir;
+    support::writeZip(dir.path() / "x.zip", entries, true);
+    ExpansionBudget budget;
+    ZipExpansion(4).expand(dir.path() / "x.zip", dir.path() / "d", budget);
+    EXPECT_EQ(filesAndLinks(dir.path() / "d"), filesAndLinks(entries));
+}
+
+// The workers follow the cores the process may run on (as taskset limits them), up to eight.
+TEST(ZipExpansion, WorkersFollowTheCoresAllowed) {
+    cpu_set_t all;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof all, &all), 0);
+    EXPECT_EQ(ZipExpansion::defaultWorkers(), std::min(CPU_COUNT(&all), 8));
+    int first = 0;
+    while (!CPU_ISSET(first, &all)) ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
+    EXPECT_EQ(ZipExpansion::defaultWorkers(), 1);
+    ASSERT_EQ(::sched_setaffinity(0, sizeof all, &all), 0);
+}

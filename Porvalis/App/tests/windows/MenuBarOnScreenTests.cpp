@@ -1,0 +1,131 @@
+#include <gmock/gmock.h>
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include "KestrinUI/Environment/DesktopLook.h"
+#include "KestrinUI/Services/OpenNotices.h"
+#include "Porvalis/App/MenuCommands.h"
+#include "Porvalis/App/MenuCommandsHandle.h"
+#include "Porvalis/App/QmlWindows.h"
+#include "Porvalis/Model/tests/ModelFixture.h"
+
+// The main window on a display server. Its menu bar, opened with the mouse as a user does: every
+// menu drops with its entries, and the File menu (disabled entries, shortcuts) is saved light and
+// dark where PORVALIS_SCREENSHOTS names a folder; likewise the notice of a link nothing opened.
+namespace porvalis {
+namespace {
+
+class MenuBarOnScreen : public test::ModelTest {
+protected:
+    void SetUp() override {
+        if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs a display server";
+    }
+    void TearDown() override { kestrin::ui::DesktopLook::instance()->setDarkOverride({}); }
+};
+
+QQuickItem* itemAt(QObject* container, int index) {
+    QQuickItem* item = nullptr;
+    QMetaObject::invokeMethod(container, "itemAt", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, index));
+    return item;
+}
+
+// The bar makes its menus as its own children.
+QObject* menuTitled(QObject* bar, const QString& title) {
+    for (auto* child : bar->children())
+        if (child->inherits("QQuickMenu") && child->property("title").toString() == title) return child;
+    return nullptr;
+}
+
+// Grabs the window in the light and then the dark look, saving `crop` of each as <name>-light.png
+// and <name>-dark.png where PORVALIS_SCREENSHOTS names a folder.
+void saveLooks(QQuickWindow& window, const QString& name, const QRect& crop) {
+    const auto folder = qEnvironmentVariable("PORVALIS_SCREENSHOTS");
+    for (const bool dark : {false, true}) {
+        kestrin::ui::DesktopLook::instance()->setDarkOverride(dark);
+        QTest::qWait(100);
+        const auto image = window.grabWindow();
+        ASSERT_FALSE(image.isNull());
+        if (folder.isEmpty()) continue;
+        QDir().mkpath(folder);
+        image.copy(crop.isNull() ? image.rect() : crop)
+            .save(folder + "/" + name + (dark ? "-dark.png" : "-light.png"));
+    }
+    kestrin::ui::DesktopLook::instance()->setDarkOverride({});
+}
+
+void click(QQuickWindow& window, QQuickItem& item) {
+    const auto centre = item.mapToScene(QPointF(item.width() / 2, item.height() / 2)).toPoint();
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre);
+}
+
+TEST_F(MenuBarOnScreen, TheFileMenuDropsWithItsEntries) {
+    shipped = [] { return test::catalogOf({"com.quellmark.kestrin.beta", "com.quellmark.kestrin.tally"}); };
+    const auto model = makeModel();
+    QQmlEngine engine;
+    QmlWindows windows(engine, "Porvalis", "pearl", [&] { return model.get(); });
+    const MenuCommands commands({[&]() -> PorvalisModel& { return *model; }, [] {}, [] { return false; }});
+    MenuCommandsHandle handle(commands, kestrin::ui::MacCalls{});
+    windows.setCommands(&handle);
+    windows.list().openMain();
+    auto* main = windows.main();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    auto* loader = main->findChild<QQuickItem*>("menuBar");
+    ASSERT_NE(loader, nullptr);
+    auto* bar = loader->property("item").value<QQuickItem*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->height(), 28);
+
+    const QStringList titles{"Porvalis", "File", "Edit", "View", "Window", "Help"};
+    ASSERT_EQ(bar->property("count").toInt(), titles.size());
+    // The kit's own tests open every menu; here the File menu, with the hub's entries.
+    auto* title = itemAt(bar, 1);
+    ASSERT_NE(title, nullptr);
+    click(*main, *title);
+    auto* menu = menuTitled(bar, "File");
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 3000));
+    int shown = 0;
+    for (int j = 0; j < menu->property("count").toInt(); ++j) {
+        auto* entry = itemAt(menu, j);
+        if (!entry || !entry->isVisible() || entry->height() <= 1) continue;
+        const auto place = entry->mapToScene(QPointF(0, 0));
+        EXPECT_GE(place.y(), bar->height() - 1);
+        EXPECT_LE(place.y() + entry->height(), main->height());
+        ++shown;
+    }
+    EXPECT_GT(shown, 0);
+    saveLooks(*main, "menu-file", QRect(0, 0, 520, 300));
+    QMetaObject::invokeMethod(menu, "close");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, 3000));
+}
+
+// A link the live calls could not open is told in the main window, over its content.
+TEST_F(MenuBarOnScreen, TheMainWindowTellsWhenNothingOpenedALink) {
+    const auto model = makeModel();
+    QQmlEngine engine;
+    QmlWindows windows(engine, "Porvalis", "pearl", [&] { return model.get(); });
+    windows.list().openMain();
+    auto* main = windows.main();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    auto* notice = main->findChild<QQuickItem*>("openNotice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_FALSE(notice->isVisible());
+
+    kestrin::ui::OpenNotices::instance().report("https://quellmark.example/porvalis/", main);
+    EXPECT_TRUE(notice->isVisible());
+    const auto bottom = notice->mapToScene(QPointF(0, notice->height())).y();
+    EXPECT_LE(bottom, main->height());
+    saveLooks(*main, "open-notice", {});
+    kestrin::ui::OpenNotices::instance().dismiss();
+    EXPECT_FALSE(notice->isVisible());
+}
+
+}  // namespace
+}  // namespace porvalis
