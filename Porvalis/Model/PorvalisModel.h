@@ -22,6 +22,7 @@
 #include "Platform/Log/Logger.h"
 #include "Platform/Url/Url.h"
 #include "Porvalis/Model/AppUpdating.h"
+#include "Porvalis/Model/CardTable.h"
 #include "Porvalis/Model/RunningAppsWatch.h"
 #include "Porvalis/Model/Scheduler.h"
 #include "Porvalis/Model/SystemCalls.h"
@@ -150,8 +151,8 @@ public:
     // What the design reaches as process-wide services, handed in so that tests replace them.
     struct Runtime {
         std::shared_ptr<Scheduler> scheduler;
-        // Runs blocking work (catalog loads, removing apps, listing the running apps, screenshot
-        // downloads) off the main thread. A removal may wait 10 s for an app to quit, so pieces
+        // Runs blocking work (catalog loads, rescans, removing apps, listing the running apps,
+        // screenshot downloads) off the main thread. A removal may wait 10 s for an app to quit, so pieces
         // should not wait for each other. None: threads of the model's own, which it waits for
         // when it goes, after asking their work to stop.
         platform::Executor background;
@@ -194,6 +195,9 @@ public:
 
     // Published.
     const std::vector<CardInput>& cards() const { return cards_; }
+    // The cards as a list for the views, refreshed with every change of the cards: a change of
+    // one card announces its row alone.
+    const CardTable& cardTable() const { return cardTable_; }
     const std::map<std::string, std::vector<InstalledCopy>>& copies() const { return copies_; }
     const std::vector<std::pair<std::string, InstalledCopy>>& otherCopies() const { return otherCopies_; }
     const std::set<std::string>& otherCopyRefused() const { return otherCopyRefused_; }
@@ -279,9 +283,12 @@ public:
     // A window of the program became key at `at`: rescans and, once that is applied, when
     // checking on opening is on and 900 s have passed since the last check, runs a forced check.
     void windowBecameKey(std::chrono::system_clock::time_point at, std::function<void()> done = {});
-    // Finds the installed copies and the other copies worth offering for the Trash again, then
-    // rebuilds what follows from them: failures that no longer hold, the installed builds, the
-    // cards and the apps' automatic-update preferences; `done` runs once that is applied.
+    // Finds the installed copies and the other copies worth offering for the Trash again, off the
+    // main thread (folder listings, Info.plist reads, running-instance and seal checks), then, on
+    // the main thread, rebuilds what follows from them: failures that no longer hold, the installed
+    // builds, the cards and the apps' automatic-update preferences. `done` runs on the main thread
+    // once a rescan begun after this call has been applied, unless the model is gone. Rescans run
+    // one at a time: requests made during one join into one after it.
     void rescan(std::function<void()> done = {});
     // One card per catalog row in catalog order, after the hub's own card while a newer Porvalis
     // is known.
@@ -480,10 +487,11 @@ private:
         std::map<std::string, std::vector<InstalledCopy>> copies;
         std::vector<std::pair<std::string, InstalledCopy>> otherCopies;
     };
-    // Blocks: folder listings, Info.plist reads, running-instance and seal checks.
+    // Blocks: the background executor's.
     static Scan scan(const Setup& setup, const std::vector<std::string>& ids,
                      const decltype(SystemCalls::isRunning)& isRunning);
-    void rescanEnded(Scan found);
+    void startRescan();
+    void rescanEnded(Scan found, std::vector<std::function<void()>> done);
     // installedCopy over the given copies and open-only apps.
     static std::optional<InstalledCopy> managedCopy(
         const std::map<std::string, std::vector<InstalledCopy>>& copies,
@@ -519,9 +527,13 @@ private:
     std::shared_ptr<CatalogLoader> loader_;
     bool loading_ = false;
     std::optional<LoadRequest> loadPending_;
+    bool rescanning_ = false;
+    // The `done` calls of the rescan requested while one runs.
+    std::optional<std::vector<std::function<void()>>> rescanPending_;
     PorvalisCatalog catalog_;
     std::shared_ptr<AppUpdating> updates_;
     std::vector<CardInput> cards_;
+    CardTable cardTable_{setup_.supportEmail};
     std::map<std::string, std::vector<InstalledCopy>> copies_;
     std::vector<std::pair<std::string, InstalledCopy>> otherCopies_;
     std::set<std::string> otherCopyRefused_;

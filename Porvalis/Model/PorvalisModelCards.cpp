@@ -1,5 +1,5 @@
-#include <algorithm>
 #include <QPointer>
+#include <algorithm>
 #include <charconv>
 #include <system_error>
 #include <utility>
@@ -8,7 +8,6 @@
 #include "Platform/Process/SystemVersion.h"
 #include "Platform/Workspace/Workspace.h"
 #include "Porvalis/Model/PorvalisModel.h"
-#include "PorvalisCore/Cards/CardLogic.h"
 #include "PorvalisCore/Installed/InstallRoot.h"
 #include "PorvalisCore/Installed/OtherCopies.h"
 #include "PorvalisCore/Releases/WhatsNew.h"
@@ -56,10 +55,25 @@ std::int64_t buildNumber(const std::string& text) {
 }  // namespace
 
 void PorvalisModel::rescan(std::function<void()> done) {
+    auto& pending = rescanPending_ ? *rescanPending_ : rescanPending_.emplace();
+    if (done) pending.push_back(std::move(done));
+    if (!rescanning_) startRescan();
+}
+
+void PorvalisModel::startRescan() {
+    auto done = std::move(*rescanPending_);
+    rescanPending_.reset();
+    rescanning_ = true;
     std::vector<std::string> ids;
     for (const auto& row : catalog_.apps) ids.push_back(row.id);
-    rescanEnded(scan(setup_, ids, system_.isRunning));
-    if (done) done();
+    runtime_.background([setup = setup_, ids = std::move(ids), isRunning = system_.isRunning,
+                         scheduler = runtime_.scheduler, self = QPointer<PorvalisModel>(this),
+                         done = std::move(done)]() mutable {
+        auto found = scan(setup, ids, isRunning);
+        scheduler->post([self, found = std::move(found), done = std::move(done)]() mutable {
+            if (self) self->rescanEnded(std::move(found), std::move(done));
+        });
+    });
 }
 
 PorvalisModel::Scan PorvalisModel::scan(const Setup& setup, const std::vector<std::string>& ids,
@@ -79,7 +93,8 @@ PorvalisModel::Scan PorvalisModel::scan(const Setup& setup, const std::vector<st
     return found;
 }
 
-void PorvalisModel::rescanEnded(Scan found) {
+void PorvalisModel::rescanEnded(Scan found, std::vector<std::function<void()>> done) {
+    rescanning_ = false;
     openOnly_.clear();
     updates_->setRefused(openOnly_);
     publish(copies_, std::move(found.copies), &PorvalisModel::copiesChanged);
@@ -107,6 +122,8 @@ void PorvalisModel::rescanEnded(Scan found) {
     publish(otherCopies_, std::move(found.otherCopies), &PorvalisModel::otherCopiesChanged);
     rebuildCards();
     writeAutoUpdatePreferences();
+    if (rescanPending_) startRescan();
+    for (const auto& each : done) each();
 }
 
 void PorvalisModel::rebuildCards() {
@@ -133,6 +150,8 @@ void PorvalisModel::rebuildCards() {
         card.openOnly = openOnly_.contains(row.id);
         cards.push_back(std::move(card));
     }
+    if (cards == cards_) return;
+    cardTable_.refresh(cards);
     publish(cards_, std::move(cards), &PorvalisModel::cardsChanged);
 }
 
@@ -167,16 +186,15 @@ CardInput PorvalisModel::hubCard(const std::optional<PorvalisCatalog::Hub>& hub,
 }
 
 std::optional<CardInput> PorvalisModel::card(const std::string& id) const {
-    for (const auto& card : cards_) {
-        if (card.row.id == id) return card;
-    }
-    return std::nullopt;
+    const auto row = cardTable_.rowOf(id);
+    if (row < 0) return std::nullopt;
+    return cardTable_.card(row);
 }
 
 std::optional<CardView> PorvalisModel::cardView(const std::string& id) const {
-    const auto found = card(id);
-    if (!found) return std::nullopt;
-    return CardLogic::view(*found, setup_.supportEmail);
+    const auto row = cardTable_.rowOf(id);
+    if (row < 0) return std::nullopt;
+    return cardTable_.view(row);
 }
 
 void PorvalisModel::derive() {

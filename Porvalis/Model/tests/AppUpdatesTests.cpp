@@ -74,7 +74,7 @@ TEST_F(AppUpdates, ProgressShowsOnTheCardAndSuccessIsAnnounced) {
 
     scripted->waitingUpdates.front().progress(UpdateStatus::downloading(0.9));
     scripted->finishUpdate(UpdateOutcome::done);
-    scheduler->runPosted();
+    settle();
     EXPECT_EQ(model->card(alpha)->update, std::nullopt) << "a report after the end is dropped";
     EXPECT_FALSE(model->isBusy());
     EXPECT_THAT(announcements, ElementsAre("alpha installed"));

@@ -229,6 +229,8 @@ TEST_F(CatalogLoading, AKeyWindowRescansAndPassesTheGateOnlyWhenCheckingOnOpenin
         const auto at = scheduler->now();
         bool done = false;
         model->windowBecameKey(at, [&] { done = true; });
+        EXPECT_FALSE(done) << "the rescan is applied in a later turn";
+        settle();
         EXPECT_TRUE(done);
         EXPECT_EQ(runningAsked(), 1u);
         EXPECT_EQ(ModelAccess::lastProbe(*model), checkOnOpen ? std::optional(at) : std::nullopt);

@@ -83,7 +83,7 @@ TEST_F(Removal, RemovesOnlyTheMakersAppsThatQuitAndMove) {
         std::vector<std::string> asked;
         for (const auto& line : system.recorded()) asked.push_back(line.substr(0, line.find(' ')));
         EXPECT_EQ(asked, c.asked);
-        scheduler->runPosted();
+        settle();
         EXPECT_TRUE(done);
 
         const auto card = model->card(tally);
@@ -165,6 +165,7 @@ TEST_F(Removal, AMenuBarAppsBannerStaysAndAnyOtherOpeningClearsIt) {
     EXPECT_EQ(model->recent(), std::nullopt);
     // Each opening completes and rescans; an app not in the catalog is not opened.
     model->open("com.quellmark.kestrin.unlisted");
+    settle();
     std::vector<std::string> opened;
     for (const auto& line : system.recorded())
         if (line.starts_with("openApp")) opened.push_back(line);

@@ -46,6 +46,30 @@ TEST_F(Rescan, FailuresThatNoLongerHoldAreDropped) {
     }
 }
 
+// The folders, the Info.plists, the running processes and the seals are read on the background
+// executor; the main thread only applies what was found. Requests made meanwhile join into one.
+TEST_F(Rescan, ScansOffTheMainThreadAndJoinsTheRequestsMadeMeanwhile) {
+    shipped = [] { return test::catalogOf({tally}); };
+    install(tally, "7");
+    const auto model = makeModel();
+    std::vector<std::string> done;
+    model->rescan([&] { done.push_back("first"); });
+    EXPECT_EQ(runningAsked(), 0u) << "nothing is read on the main thread";
+    EXPECT_EQ(background.drain(), 1u);
+    EXPECT_EQ(runningAsked(), 1u);
+    EXPECT_TRUE(model->copies().empty()) << "applied on the main thread only";
+
+    model->rescan([&] { done.push_back("second"); });
+    model->rescan([&] { done.push_back("third"); });
+    EXPECT_EQ(background.drain(), 0u) << "one rescan at a time";
+    scheduler->runPosted();
+    EXPECT_EQ(model->builds().build(tally), "7");
+    EXPECT_THAT(done, ElementsAre("first"));
+    settle();
+    EXPECT_THAT(done, ElementsAre("first", "second", "third"));
+    EXPECT_EQ(runningAsked(), 2u) << "the two requests made meanwhile joined into one rescan";
+}
+
 TEST_F(Rescan, FindsCopiesBuildsAndOnlyTheOtherCopiesWorthOffering) {
     shipped = [] { return test::catalogOf({tally, lumen}); };
     const auto primary = install(tally, "7");
