@@ -64,6 +64,7 @@ ScratchModel& MainWorld::renew() {
 void MainWorld::addCopies(const std::vector<std::string>& ids) {
     for (const auto& id : ids) scratch().addSealedCopy(id, "1.0", "1");
     scratch().model->rescan();
+    scratch().settle();
 }
 
 QStringList MainWorld::ids() const {
