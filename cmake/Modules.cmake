@@ -76,17 +76,19 @@ function(porvalis_resource_bundle target module dest_dir)
   add_dependencies(${target} ${stamp_name}_resources)
 endfunction()
 
-# Qt programs that draw a scene or a window end, under ASan, with a leak from a plugin that Qt has
-# unloaded by then, so no suppression can name it: such tests add this to their ENVIRONMENT to turn
-# the exit leak check off. Their C++ logic is leak-checked by the tests without a scene.
+# Qt programs that draw a window on a display end, under ASan, with blocks of a library unloaded by
+# then (Mesa's OpenGL driver, unloaded when the display connection closes), so no suppression can
+# name them: tests of programs that do not keep the driver loaded (tests/support/GraphicsDriver.h)
+# add this to their ENVIRONMENT to turn the exit leak check off.
 set(PORVALIS_SCENE_TEST_ENV "ASAN_OPTIONS=detect_leaks=0")
 
 # The one way a test runs a program on a display: COMMAND on a virtual display of its own
 # (tests/support/on-display.sh), labelled "ui;window", with ENVIRONMENT and the scene test settings.
 # With SHOTS its screenshots go into build/<preset>/screenshots/SHOTS/ (PORVALIS_SCREENSHOTS). BUS
-# gives it a session bus of its own, NO_BUS none.
+# gives it a session bus of its own, NO_BUS none. CHECK_LEAKS keeps the exit leak check on, for a
+# program that keeps the graphics driver loaded.
 function(porvalis_add_display_test name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "BUS;NO_BUS" "SHOTS;TIMEOUT" "COMMAND;ENVIRONMENT")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "BUS;NO_BUS;CHECK_LEAKS" "SHOTS;TIMEOUT" "COMMAND;ENVIRONMENT")
   set(wrapper ${PORVALIS_ROOT}/tests/support/on-display.sh)
   if(arg_BUS)
     list(APPEND wrapper --bus)
@@ -94,7 +96,10 @@ function(porvalis_add_display_test name)
     list(APPEND wrapper --no-bus)
   endif()
   add_test(NAME ${name} COMMAND ${wrapper} ${arg_COMMAND})
-  set(environment ${arg_ENVIRONMENT} ${PORVALIS_SCENE_TEST_ENV})
+  set(environment ${arg_ENVIRONMENT})
+  if(NOT arg_CHECK_LEAKS)
+    list(APPEND environment ${PORVALIS_SCENE_TEST_ENV})
+  endif()
   if(arg_SHOTS)
     list(APPEND environment "PORVALIS_SCREENSHOTS=${CMAKE_BINARY_DIR}/screenshots/${arg_SHOTS}/")
   endif()
