@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import KestrinUI
 
 // The glass card: its children on a rounded fill with a soft shadow (light look only: the shadow
@@ -14,16 +13,10 @@ Item {
     implicitWidth: body.childrenRect.width
     implicitHeight: body.childrenRect.height
 
-    DropShadow {
+    Shadow {
+        level: Shadow.Card
         anchors.fill: fill
         source: fill
-        color: Surface.shadow
-        radius: 10
-        samples: 21
-        horizontalOffset: 0
-        verticalOffset: 3
-        transparentBorder: true
-        Accessible.ignored: true
     }
     Rectangle {
         id: fill
