@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
-import Qt5Compat.GraphicalEffects
 import KestrinUI
 import Porvalis
 
@@ -33,10 +32,7 @@ Item {
     Accessible.role: Accessible.Grouping
     Accessible.name: source.name
 
-    Behavior on scale {
-        enabled: !tile.Environment.offscreen
-        NumberAnimation { duration: tile.hoverAnim.duration; easing: tile.hoverAnim.easing }
-    }
+    MotionBehavior on scale { timing: tile.hoverAnim; offscreen: tile.Environment.offscreen }
 
     HoverHandler {
         id: hoverHandler
@@ -48,36 +44,27 @@ Item {
         anchors.fill: parent
         active: tile.hover || shadowOpacity > 0
         property real shadowOpacity: tile.hover ? 1 : 0
-        Behavior on shadowOpacity {
-            enabled: !tile.Environment.offscreen
-            NumberAnimation { duration: tile.hoverAnim.duration; easing: tile.hoverAnim.easing }
-        }
+        MotionBehavior on shadowOpacity { timing: tile.hoverAnim; offscreen: tile.Environment.offscreen }
         sourceComponent: Item {
             Rectangle {
                 id: shape
                 anchors.fill: parent
-                radius: 14
+                radius: Radius.m
                 color: Surface.card
                 visible: false
             }
-            DropShadow {
+            Shadow {
+                level: Shadow.Tile
                 anchors.fill: shape
                 source: shape
                 opacity: parent.parent ? parent.parent.shadowOpacity : 0
-                color: Surface.hex(0x000000, 0.12)
-                radius: 10
-                samples: 21
-                horizontalOffset: 0
-                verticalOffset: 4
-                transparentBorder: true
-                Accessible.ignored: true
             }
         }
     }
 
     GlassCard {
         anchors.fill: parent
-        radius: 14
+        radius: Radius.m
     }
 
     T.AbstractButton {
@@ -182,61 +169,22 @@ Item {
         }
     }
 
-    T.Popup {
+    PopupMenu {
         id: menu
         objectName: "moreMenu"
         parent: more
-        y: more.height + 4
-        padding: 4
-        implicitWidth: 160 + leftPadding + rightPadding
-        implicitHeight: entryList.count * 28 + topPadding + bottomPadding
-        contentItem: Item {
-            id: entries
-            Repeater {
-                id: entryList
-                model: source.managed ? [
-                    { objectName: "showInFinder", text: source.texts.showInFinder, run: () => source.reveal() },
-                    { objectName: "remove", text: source.texts.remove, run: () => source.remove() }
-                ] : []
-                T.AbstractButton {
-                    id: entry
-                    required property var modelData
-                    required property int index
-                    objectName: modelData.objectName
-                    y: index * 28
-                    width: 160
-                    height: 28
-                    padding: 6
-                    leftPadding: 10
-                    hoverEnabled: true
-                    Accessible.role: Accessible.MenuItem
-                    Accessible.name: text
-                    implicitWidth: implicitContentWidth + leftPadding + rightPadding
-                    implicitHeight: implicitContentHeight + topPadding + bottomPadding
-                    text: modelData.text
-                    font: Fonts.regular13
-                    onClicked: {
-                        menu.close()
-                        modelData.run()
-                    }
-                    contentItem: Text {
-                        text: entry.text
-                        textFormat: Text.PlainText
-                        font: entry.font
-                        color: Ink.primary
-                    }
-                    background: Rectangle {
-                        radius: 5
-                        color: entry.hovered ? Surface.fill : "transparent"
-                    }
-                }
-            }
-        }
-        background: Rectangle {
-            radius: 8
-            color: Surface.windowTop
-            border.width: 1
-            border.color: Surface.fillEdge
+        y: more.height + Space.xs
+        entries: source.managed ? [
+            { objectName: "showInFinder", text: source.texts.showInFinder, run: () => source.reveal() },
+            { objectName: "remove", text: source.texts.remove, run: () => source.remove() }
+        ] : []
+        row: entry => menuRow.createObject(null, {objectName: entry.objectName, text: entry.text, run: entry.run})
+    }
+    Component {
+        id: menuRow
+        PopupMenuItem {
+            property var run
+            onTriggered: run()
         }
     }
 
@@ -244,7 +192,7 @@ Item {
     Rectangle {
         objectName: "tileBorder"
         anchors.fill: parent
-        radius: 14
+        radius: Radius.m
         color: "transparent"
         border.width: 1
         border.color: tile.hover ? Surface.fillStrong : (DesktopLook.increasedContrast ? Ink.tertiary : "transparent")
@@ -253,7 +201,7 @@ Item {
     Rectangle {
         objectName: "tileRing"
         anchors.fill: parent
-        radius: 14
+        radius: Radius.m
         color: "transparent"
         border.width: 2
         border.color: tile.Environment.accentTop
