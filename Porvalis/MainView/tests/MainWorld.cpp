@@ -72,6 +72,15 @@ QStringList MainWorld::ids() const {
     return list;
 }
 
+void MainWorld::offline() {
+    auto& model = *scratch().model;
+    auto shipped = catalog();
+    for (auto& row : shipped.apps) row.download.reset();
+    ModelAccess::setCatalog(model, std::move(shipped));
+    model.rescan();
+    ModelAccess::setCheckState(model, false, true, std::nullopt);
+}
+
 void MainWorld::mixStates() {
     auto& model = *scratch().model;
     const auto id = [](int index) { return idOf(apps[index]); };
