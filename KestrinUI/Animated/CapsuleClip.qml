@@ -24,7 +24,7 @@ Item {
         id: capsule
         anchors.fill: parent
         radius: Math.min(width, height) / 2
-        color: Surface.hex(0x000000, 1)
+        color: Surface.mask
         visible: false
     }
 }

@@ -91,8 +91,8 @@ Item {
         gradient: Gradient {
             orientation: Gradient.Horizontal
             GradientStop { position: 0; color: "transparent" }
-            GradientStop { position: FlowRule.fadeShare; color: Surface.hex(0x000000, 1) }
-            GradientStop { position: 1 - FlowRule.fadeShare; color: Surface.hex(0x000000, 1) }
+            GradientStop { position: FlowRule.fadeShare; color: Surface.mask }
+            GradientStop { position: 1 - FlowRule.fadeShare; color: Surface.mask }
             GradientStop { position: 1; color: "transparent" }
         }
     }

@@ -32,13 +32,11 @@ Item {
         gradient: Gradient {
             GradientStop {
                 position: 0
-                color: Qt.rgba(Surface.windowTop.r, Surface.windowTop.g, Surface.windowTop.b,
-                               Surface.windowTop.a * root.look.topOpacity)
+                color: Surface.tint(Surface.windowTop, Surface.windowTop.a * root.look.topOpacity)
             }
             GradientStop {
                 position: 1
-                color: Qt.rgba(Surface.windowBottom.r, Surface.windowBottom.g, Surface.windowBottom.b,
-                               Surface.windowBottom.a * root.look.bottomOpacity)
+                color: Surface.tint(Surface.windowBottom, Surface.windowBottom.a * root.look.bottomOpacity)
             }
         }
     }
@@ -55,7 +53,7 @@ Item {
         gradient: Gradient {
             GradientStop {
                 position: 4 / 420
-                color: Qt.rgba(root.glowColor.r, root.glowColor.g, root.glowColor.b, root.look.glowOpacity)
+                color: Surface.tint(root.glowColor, root.look.glowOpacity)
             }
             GradientStop { position: 1; color: "transparent" }
         }

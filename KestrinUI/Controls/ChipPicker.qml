@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Templates as T
-import Qt5Compat.GraphicalEffects
 import KestrinUI
 
 // A segmented picker: one chip per option in a glass capsule, the chosen one under a lit capsule
@@ -42,32 +41,20 @@ Item {
         width: root.litChip ? root.litChip.width : 0
         height: row.height
 
-        Behavior on x {
-            enabled: !root.Environment.offscreen
-            NumberAnimation { duration: root.anim.duration; easing: root.anim.easing }
-        }
-        Behavior on width {
-            enabled: !root.Environment.offscreen
-            NumberAnimation { duration: root.anim.duration; easing: root.anim.easing }
-        }
+        MotionBehavior on x { timing: root.anim; offscreen: root.Environment.offscreen }
+        MotionBehavior on width { timing: root.anim; offscreen: root.Environment.offscreen }
 
-        DropShadow {
+        Shadow {
+            level: Shadow.ChipGlow
             anchors.fill: capsule
             source: capsule
-            color: Qt.rgba(root.Environment.accentTop.r, root.Environment.accentTop.g,
-                           root.Environment.accentTop.b, 0.3)
-            radius: 5
-            samples: 11
-            verticalOffset: 1
-            transparentBorder: true
-            Accessible.ignored: true
         }
         AccentGradient {
             id: capsule
             anchors.fill: parent
             radius: height / 2
             border.width: 1
-            border.color: Surface.hex(0xFFFFFF, 0.25)
+            border.color: Surface.rimOnAccent
         }
     }
 

@@ -44,8 +44,7 @@ Item {
                         focalX: 80; focalY: 60; focalRadius: 2
                         GradientStop {
                             position: 0
-                            color: Qt.rgba(root.Environment.accentTop.r, root.Environment.accentTop.g,
-                                           root.Environment.accentTop.b, 0.3)
+                            color: Surface.tint(root.Environment.accentTop, 0.3)
                         }
                         GradientStop { position: 1; color: "transparent" }
                     }
@@ -64,7 +63,7 @@ Item {
                 height: 58
                 radius: 16
                 border.width: 1
-                border.color: Surface.hex(0xFFFFFF, 0.3)
+                border.color: Surface.badgeRim
             }
             SymbolImage {
                 anchors.centerIn: tile

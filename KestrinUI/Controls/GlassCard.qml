@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import KestrinUI
 
 // The glass card: its children on a rounded fill with a soft shadow (light look only: the shadow
@@ -16,17 +15,11 @@ Item {
 
     // Blurred once into a cache and drawn from it: its source, a plain fill, changes only with
     // its size or colour, so a scrolling grid does not blur every card again at every frame.
-    DropShadow {
+    Shadow {
+        level: Shadow.Card
         anchors.fill: fill
         source: fill
         cached: true
-        color: Surface.shadow
-        radius: 10
-        samples: 21
-        horizontalOffset: 0
-        verticalOffset: 3
-        transparentBorder: true
-        Accessible.ignored: true
     }
     Rectangle {
         id: fill

@@ -51,7 +51,7 @@ FocusScope {
 
     Rectangle {
         anchors.fill: parent
-        radius: 8
+        radius: Radius.s
         color: Surface.fill
         border.width: 1
         border.color: Surface.fillEdge

@@ -34,7 +34,7 @@ FocusScope {
 
     Rectangle {
         anchors.fill: parent
-        radius: 8
+        radius: Radius.s
         color: Surface.fill
     }
 
@@ -43,7 +43,7 @@ FocusScope {
         x: 10
         width: parent.width - 20
         height: parent.height
-        spacing: 8
+        spacing: Space.s
 
         SymbolImage {
             id: symbolImage
@@ -117,11 +117,9 @@ FocusScope {
     Rectangle {
         objectName: "border"
         anchors.fill: parent
-        radius: 8
+        radius: Radius.s
         color: "transparent"
         border.width: root.lit ? 1.5 : 1
-        border.color: root.lit ? Qt.rgba(root.Environment.accentTop.r, root.Environment.accentTop.g,
-                                         root.Environment.accentTop.b, 0.8)
-                               : Surface.fillEdge
+        border.color: root.lit ? Surface.tint(root.Environment.accentTop, 0.8) : Surface.fillEdge
     }
 }

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Templates as T
-import Qt5Compat.GraphicalEffects
 import KestrinUI
 
 // A determinate progress bar: an accent capsule growing from the leading edge of a glass track, at
@@ -31,15 +30,10 @@ T.ProgressBar {
     }
 
     contentItem: Item {
-        DropShadow {
+        Shadow {
+            level: Shadow.BarGlow
             anchors.fill: fill
             source: fill
-            color: Qt.rgba(root.Environment.accentTop.r, root.Environment.accentTop.g,
-                           root.Environment.accentTop.b, 0.45)
-            radius: 4
-            samples: 9
-            transparentBorder: true
-            Accessible.ignored: true
         }
         AccentGradient {
             id: fill
@@ -47,13 +41,7 @@ T.ProgressBar {
             height: parent.height
             radius: height / 2
             width: ProgressMath.fillWidth(root.availableWidth, root.value, root.availableHeight)
-            Behavior on width {
-                enabled: root.anim !== null && !root.Environment.offscreen
-                NumberAnimation {
-                    duration: root.anim ? root.anim.duration : 0
-                    easing: root.anim ? root.anim.easing : Motion.brief.easing
-                }
-            }
+            MotionBehavior on width { timing: root.anim; offscreen: root.Environment.offscreen }
         }
     }
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import KestrinUI
 
 // A slider on a glass rail: the accent fill ends under the knob's centre, and every value snaps to
@@ -59,25 +58,15 @@ Item {
             height: 6
             radius: 3
         }
-        DropShadow {
+        Shadow {
+            level: root.focused ? Shadow.FocusedKnobGlow : Shadow.KnobGlow
             anchors.fill: knob
             source: knob
-            color: Qt.rgba(root.Environment.accentTop.r, root.Environment.accentTop.g,
-                           root.Environment.accentTop.b, root.focused ? 0.7 : 0.3)
-            radius: root.focused ? 6 : 4
-            samples: 13
-            transparentBorder: true
-            Accessible.ignored: true
         }
-        DropShadow {
+        Shadow {
+            level: Shadow.Knob
             anchors.fill: knob
             source: knob
-            color: Surface.hex(0x000000, 0.25)
-            radius: 2
-            samples: 5
-            verticalOffset: 1
-            transparentBorder: true
-            Accessible.ignored: true
         }
         Rectangle {
             id: knob
@@ -87,7 +76,7 @@ Item {
             width: SliderMath.knob
             height: width
             radius: width / 2
-            color: Surface.hex(0xFFFFFF, 1)
+            color: Surface.knob
             border.width: 1
             border.color: Surface.hex(0x000000, 0.08)
         }

@@ -53,9 +53,7 @@ FocusScope {
         radius: height / 2
         color: Surface.fill
         border.width: 1
-        border.color: root.lit ? Qt.rgba(root.Environment.accentTop.r, root.Environment.accentTop.g,
-                                         root.Environment.accentTop.b, 0.7)
-                               : Surface.fillEdge
+        border.color: root.lit ? Surface.tint(root.Environment.accentTop, 0.7) : Surface.fillEdge
     }
 
     component RoundButton: T.AbstractButton {
@@ -69,8 +67,7 @@ FocusScope {
         Accessible.ignored: true
         background: Rectangle {
             radius: width / 2
-            color: Qt.rgba(Surface.fillStrong.r, Surface.fillStrong.g, Surface.fillStrong.b,
-                           Surface.fillStrong.a * (button.enabled ? 1 : 0.4))
+            color: Surface.tint(Surface.fillStrong, Surface.fillStrong.a * (button.enabled ? 1 : 0.4))
         }
         contentItem: Item {
             SymbolImage {

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Templates as T
-import Qt5Compat.GraphicalEffects
 import KestrinUI
 
 // The family's switch: its label, then a 38 × 22 track whose knob slides to the trailing end and
@@ -18,7 +17,7 @@ T.Switch {
 
     hoverEnabled: false
     font: Fonts.regular13
-    spacing: 12
+    spacing: Space.m
     padding: 0
     // The label keeps room on its right for the gaps and the track.
     implicitWidth: labelsHidden ? 38 : implicitContentWidth
@@ -47,17 +46,11 @@ T.Switch {
         width: 38
         height: 22
 
-        DropShadow {
+        Shadow {
+            level: Shadow.SwitchGlow
             anchors.fill: capsule
             source: capsule
-            color: Qt.rgba(root.Environment.accentTop.r, root.Environment.accentTop.g,
-                           root.Environment.accentTop.b, 0.4)
-            radius: 6
-            samples: 13
-            verticalOffset: 2
-            transparentBorder: true
             opacity: lit.opacity
-            Accessible.ignored: true
         }
         Rectangle {
             id: capsule
@@ -71,23 +64,15 @@ T.Switch {
                 anchors.fill: parent
                 radius: parent.radius
                 border.width: 1
-                border.color: Surface.hex(0xFFFFFF, 0.25)
+                border.color: Surface.rimOnAccent
                 opacity: root.checked ? 1 : 0
-                Behavior on opacity {
-                    enabled: !root.Environment.offscreen
-                    NumberAnimation { duration: root.anim.duration; easing: root.anim.easing }
-                }
+                MotionBehavior on opacity { timing: root.anim; offscreen: root.Environment.offscreen }
             }
         }
-        DropShadow {
+        Shadow {
+            level: Shadow.Knob
             anchors.fill: knob
             source: knob
-            color: Surface.hex(0x000000, 0.25)
-            radius: 2
-            samples: 5
-            verticalOffset: 1
-            transparentBorder: true
-            Accessible.ignored: true
         }
         Rectangle {
             id: knob
@@ -97,11 +82,8 @@ T.Switch {
             radius: width / 2
             y: 2.5
             x: root.checked ? track.width - width - 2.5 : 2.5
-            color: Surface.hex(0xFFFFFF, 1)
-            Behavior on x {
-                enabled: !root.Environment.offscreen
-                NumberAnimation { duration: root.anim.duration; easing: root.anim.easing }
-            }
+            color: Surface.knob
+            MotionBehavior on x { timing: root.anim; offscreen: root.Environment.offscreen }
         }
     }
 }

@@ -32,10 +32,7 @@ T.AbstractButton {
     Accessible.role: Accessible.ComboBox
     Accessible.name: title
     Accessible.description: text
-    onClicked: {
-        menu.fill()
-        menu.open()
-    }
+    onClicked: menu.open()
 
     background: Rectangle {
         radius: height / 2
@@ -72,47 +69,22 @@ T.AbstractButton {
         }
     }
 
-    T.Menu {
+    PopupMenu {
         id: menu
         objectName: "menu"
-        y: root.height + 4
-        padding: 4
-        font: Fonts.regular13
-        implicitWidth: Math.max(160, contentWidth + leftPadding + rightPadding)
-        implicitHeight: contentHeight + topPadding + bottomPadding
-
-        // Built afresh before each opening, so the check follows the selection.
-        function fill() {
-            while (count > 0) takeItem(0).destroy()
-            for (const item of root.items) {
-                if (item.kind === "divider") addItem(divider.createObject(null))
-                else if (item.kind === "header") addItem(option.createObject(null, {text: item.text, enabled: false,
-                                                                                     header: true}))
-                else addItem(option.createObject(null, {text: item.text, checked: item.checked,
-                                                         enabled: item.enabled, value: item.value}))
-            }
-        }
-
-        contentItem: ListView {
-            implicitHeight: contentHeight
-            implicitWidth: contentItem.childrenRect.width
-            model: menu.contentModel
-            interactive: false
-            currentIndex: menu.currentIndex
-        }
-        background: Rectangle {
-            radius: 8
-            color: Surface.windowTop
-            border.width: 1
-            border.color: Surface.fillEdge
-        }
+        y: root.height + Space.xs
+        entries: root.items
+        row: item => item.kind === "divider" ? divider.createObject(null)
+            : item.kind === "header" ? option.createObject(null, {text: item.text, header: true})
+            : option.createObject(null, {text: item.text, checked: item.checked, enabled: item.enabled,
+                                         value: item.value})
     }
 
     Component {
         id: divider
         T.MenuSeparator {
-            topPadding: 4
-            bottomPadding: 4
+            topPadding: Space.xs
+            bottomPadding: Space.xs
             implicitWidth: implicitContentWidth
             implicitHeight: implicitContentHeight + topPadding + bottomPadding
             contentItem: Rectangle {
@@ -124,41 +96,10 @@ T.AbstractButton {
     }
     Component {
         id: option
-        T.MenuItem {
-            id: item
+        PopupMenuItem {
             property var value
-            property bool header: false
-            checkable: !header
-            hoverEnabled: true
-            leftPadding: 26
-            rightPadding: 12
-            topPadding: 4
-            bottomPadding: 4
-            font: header ? Fonts.semibold12 : Fonts.regular13
-            implicitWidth: implicitContentWidth + leftPadding + rightPadding
-            implicitHeight: implicitContentHeight + topPadding + bottomPadding
+            checks: true
             onTriggered: root.selection = value
-
-            indicator: SymbolImage {
-                x: 8
-                anchors.verticalCenter: parent.verticalCenter
-                visible: item.checked
-                name: "checkmark"
-                size: 12
-                color: Ink.primary
-            }
-            contentItem: Text {
-                text: item.text
-                textFormat: Text.PlainText
-                font: item.font
-                color: item.enabled || item.header ? (item.header ? Ink.secondary : Ink.primary) : Ink.tertiary
-                elide: Text.ElideRight
-                maximumLineCount: 1
-            }
-            background: Rectangle {
-                radius: 5
-                color: item.highlighted && item.enabled ? Surface.fillStrong : "transparent"
-            }
         }
     }
 }

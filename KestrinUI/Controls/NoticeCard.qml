@@ -38,16 +38,11 @@ Item {
     Component.onCompleted: Qt.callLater(announce)
     onVisibleChanged: if (visible) Qt.callLater(announce)
 
-    Effects.DropShadow {
+    Shadow {
+        level: Shadow.Notice
         anchors.fill: plate
         // The card's outline, not its picture: the shadow draws its source too.
         source: plateShape
-        color: Surface.hex(0x000000, DesktopLook.dark ? 0.45 : 0.16)
-        radius: 18
-        samples: 37
-        verticalOffset: 8
-        transparentBorder: true
-        Accessible.ignored: true
     }
 
     Item {
@@ -65,17 +60,15 @@ Item {
         Rectangle {
             objectName: "gradient"
             anchors.fill: parent
-            radius: 18
+            radius: Radius.l
             gradient: Gradient {
                 GradientStop {
                     position: 0
-                    color: Qt.rgba(Surface.windowTop.r, Surface.windowTop.g, Surface.windowTop.b,
-                                   root.offscreen ? 1 : 0.82)
+                    color: Surface.tint(Surface.windowTop, root.offscreen ? 1 : 0.82)
                 }
                 GradientStop {
                     position: 1
-                    color: Qt.rgba(Surface.windowBottom.r, Surface.windowBottom.g, Surface.windowBottom.b,
-                                   root.offscreen ? 1 : 0.9)
+                    color: Surface.tint(Surface.windowBottom, root.offscreen ? 1 : 0.9)
                 }
             }
         }
@@ -90,8 +83,7 @@ Item {
                     focalX: centerX; focalY: 0; focalRadius: 2
                     GradientStop {
                         position: 0
-                        color: Qt.rgba(root.glowColor.r, root.glowColor.g, root.glowColor.b,
-                                       DesktopLook.dark ? 0.22 : 0.14)
+                        color: Surface.tint(root.glowColor, DesktopLook.dark ? 0.22 : 0.14)
                     }
                     GradientStop { position: 1; color: "transparent" }
                 }
@@ -103,21 +95,21 @@ Item {
     Rectangle {
         id: plateShape
         anchors.fill: parent
-        radius: 18
+        radius: Radius.l
         visible: false
         color: Surface.windowBottom
     }
     Rectangle {
         anchors.fill: parent
-        radius: 18
+        radius: Radius.l
         color: "transparent"
         border.width: 1
         border.color: Surface.cardStroke
     }
     GradientRim {
         anchors.fill: parent
-        radius: 18
-        topColor: Qt.rgba(Surface.rimLight.r, Surface.rimLight.g, Surface.rimLight.b, Surface.rimLight.a * 0.6)
+        radius: Radius.l
+        topColor: Surface.tint(Surface.rimLight, Surface.rimLight.a * 0.6)
         bottomColor: "transparent"
         gradientEnd: height / 2
     }
@@ -127,12 +119,12 @@ Item {
         x: 16
         y: 14
         width: root.width - 32
-        spacing: 12
+        spacing: Space.m
 
         Row {
             id: topRow
             width: parent.width
-            spacing: 12
+            spacing: Space.m
 
             Item {
                 id: badge
@@ -263,7 +255,7 @@ Item {
 
                     contentItem: Row {
                         id: folderRow
-                        spacing: 4
+                        spacing: Space.xs
                         SymbolImage {
                             anchors.verticalCenter: parent.verticalCenter
                             name: "folder"
@@ -286,7 +278,7 @@ Item {
             objectName: "actions"
             visible: root.keptActions.length > 0
             anchors.right: parent.right
-            spacing: 8
+            spacing: Space.s
 
             Repeater {
                 model: root.keptActions

@@ -30,14 +30,8 @@ T.Button {
     Accessible.role: Accessible.Button
     Accessible.name: text
 
-    Behavior on opacity {
-        enabled: !root.Environment.offscreen
-        NumberAnimation { duration: root.anim.duration; easing: root.anim.easing }
-    }
-    Behavior on scale {
-        enabled: !root.Environment.offscreen
-        NumberAnimation { duration: root.anim.duration; easing: root.anim.easing }
-    }
+    MotionBehavior on opacity { timing: root.anim; offscreen: root.Environment.offscreen }
+    MotionBehavior on scale { timing: root.anim; offscreen: root.Environment.offscreen }
 
     contentItem: Text {
         text: root.text
@@ -80,13 +74,7 @@ T.Button {
                 visible: opacity > 0
                 border.width: 1
                 border.color: parent.border.color
-                Behavior on opacity {
-                    enabled: root.fadesProminence
-                    NumberAnimation {
-                        duration: root.fadesProminence ? root.prominenceAnim.duration : 0
-                        easing: root.fadesProminence ? root.prominenceAnim.easing : root.anim.easing
-                    }
-                }
+                MotionBehavior on opacity { timing: root.prominenceAnim; offscreen: root.Environment.offscreen }
             }
         }
     }

@@ -22,25 +22,20 @@ Item {
 
     Rectangle {
         anchors.fill: parent
+        readonly property color ink: root.enabledLook ? Ink.tertiary : Ink.primary
         radius: 5
         color: Surface.fill
         border.width: 1.25
-        border.color: Qt.rgba((root.enabledLook ? Ink.tertiary : Ink.primary).r,
-                              (root.enabledLook ? Ink.tertiary : Ink.primary).g,
-                              (root.enabledLook ? Ink.tertiary : Ink.primary).b,
-                              (root.enabledLook ? Ink.tertiary : Ink.primary).a * 0.75)
+        border.color: Surface.tint(ink, ink.a * 0.75)
     }
     AccentGradient {
         objectName: "fill"
         anchors.fill: parent
         radius: 5
         border.width: 1
-        border.color: Surface.hex(0xFFFFFF, 0.25)
+        border.color: Surface.rimOnAccent
         opacity: root.filled ? 1 : 0
-        Behavior on opacity {
-            enabled: !root.Environment.offscreen
-            NumberAnimation { duration: root.anim.duration; easing: root.anim.easing }
-        }
+        MotionBehavior on opacity { timing: root.anim; offscreen: root.Environment.offscreen }
 
         SymbolImage {
             objectName: "check"

@@ -12,7 +12,7 @@ T.CheckBox {
     hoverEnabled: false
     tristate: false
     padding: 0
-    spacing: 8
+    spacing: Space.s
     font: Fonts.regular13
     // The label keeps room on its left for the square.
     implicitWidth: labelsHidden ? 17 : implicitContentWidth

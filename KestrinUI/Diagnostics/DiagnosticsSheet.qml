@@ -51,9 +51,7 @@ Item {
         Text {
             text: Copy.diagnosticsTitle()
             textFormat: Text.PlainText
-            font.family: Fonts.semibold15.family
-            font.pixelSize: 15
-            font.weight: Font.DemiBold
+            font: Fonts.semibold15
             color: Ink.primary
             Accessible.role: Accessible.Heading
         }
@@ -89,8 +87,7 @@ Item {
                     selectByMouse: true
                     activeFocusOnPress: false
                     wrapMode: TextEdit.Wrap
-                    font.family: Fonts.monospaced13.family
-                    font.pixelSize: 11
+                    font: Fonts.monospaced11
                     color: Ink.primary
                     selectionColor: root.Environment.accentTop
                     selectedTextColor: Ink.onAccent

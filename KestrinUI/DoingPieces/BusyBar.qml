@@ -23,12 +23,12 @@ Item {
     RowLayout {
         id: row
         anchors.fill: parent
-        spacing: 12
+        spacing: Space.m
 
         Column {
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignVCenter
-            spacing: 4
+            spacing: Space.xs
 
             Text {
                 objectName: "sentence"

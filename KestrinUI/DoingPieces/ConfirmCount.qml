@@ -47,7 +47,7 @@ Item {
                     implicitHeight: implicitContentHeight
                     background: null
                     T.Overlay.modal: Component {
-                        Rectangle { color: Surface.hex(0x000000, 0.35) }
+                        Rectangle { color: Surface.scrim }
                     }
                     contentItem: ConfirmSheet {
                         title: shownConfirm.values.title ?? ""
@@ -75,7 +75,7 @@ Item {
                 Rectangle {
                     objectName: "dim"
                     anchors.fill: parent
-                    color: Surface.hex(0x000000, 0.35)
+                    color: Surface.scrim
                     Accessible.ignored: true
                     MouseArea {
                         anchors.fill: parent
@@ -88,20 +88,14 @@ Item {
                 Rectangle {
                     id: cardShape
                     anchors.fill: card
-                    radius: 18
-                    color: Surface.hex(0x000000, 1)
+                    radius: Radius.l
+                    color: Surface.mask
                     visible: false
                 }
-                DropShadow {
+                Shadow {
+                    level: Shadow.Dialog
                     anchors.fill: card
                     source: cardShape
-                    color: Surface.hex(0x000000, 0.35)
-                    radius: 18
-                    samples: 37
-                    horizontalOffset: 0
-                    verticalOffset: 8
-                    transparentBorder: true
-                    Accessible.ignored: true
                 }
                 Item {
                     id: card
@@ -124,7 +118,7 @@ Item {
                     }
                     Rectangle {
                         anchors.fill: parent
-                        radius: 18
+                        radius: Radius.l
                         color: "transparent"
                         border.width: 1
                         border.color: Surface.cardStroke

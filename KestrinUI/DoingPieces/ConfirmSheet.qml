@@ -27,7 +27,7 @@ Item {
         x: 24
         y: 24
         width: root.width - 48
-        spacing: 8
+        spacing: Space.s
 
         Text {
             objectName: "title"
@@ -54,7 +54,7 @@ Item {
                 id: buttons
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
-                spacing: 8
+                spacing: Space.s
                 PillButton {
                     objectName: "cancel"
                     anchors.verticalCenter: parent.verticalCenter

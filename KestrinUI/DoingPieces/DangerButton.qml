@@ -25,14 +25,8 @@ T.Button {
     Accessible.role: Accessible.Button
     Accessible.name: text
 
-    Behavior on opacity {
-        enabled: !root.Environment.offscreen
-        NumberAnimation { duration: root.anim.duration; easing: root.anim.easing }
-    }
-    Behavior on scale {
-        enabled: !root.Environment.offscreen
-        NumberAnimation { duration: root.anim.duration; easing: root.anim.easing }
-    }
+    MotionBehavior on opacity { timing: root.anim; offscreen: root.Environment.offscreen }
+    MotionBehavior on scale { timing: root.anim; offscreen: root.Environment.offscreen }
 
     contentItem: Text {
         text: root.text
@@ -48,6 +42,6 @@ T.Button {
         radius: height / 2
         color: Ink.danger
         border.width: 1
-        border.color: Surface.hex(0xFFFFFF, 0.25)
+        border.color: Surface.rimOnAccent
     }
 }

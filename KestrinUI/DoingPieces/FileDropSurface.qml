@@ -25,9 +25,8 @@ Item {
     Rectangle {
         objectName: "fill"
         anchors.fill: parent
-        radius: 24
-        color: root.lit ? Qt.rgba(root.Environment.accentTop.r, root.Environment.accentTop.g,
-                                  root.Environment.accentTop.b, 0.08) : "transparent"
+        radius: Radius.xl
+        color: root.lit ? Surface.tint(root.Environment.accentTop, 0.08) : "transparent"
     }
 
     EmptyState {
@@ -57,7 +56,7 @@ Item {
             id: outline
             strokeWidth: root.borderWidth
             strokeColor: root.lit ? root.Environment.accentTop
-                                  : Qt.rgba(Ink.tertiary.r, Ink.tertiary.g, Ink.tertiary.b, Ink.tertiary.a * 0.5)
+                                  : Surface.tint(Ink.tertiary, Ink.tertiary.a * 0.5)
             fillColor: "transparent"
             strokeStyle: ShapePath.DashLine
             dashPattern: root.drop.dashPattern(root.borderWidth)

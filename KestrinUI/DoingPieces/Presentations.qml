@@ -86,10 +86,7 @@ Item {
                     opacity = 0
             }
             onOpacityChanged: if (leaving && opacity === 0) Qt.callLater(root.gone, key)
-            Behavior on opacity {
-                enabled: root.animates
-                NumberAnimation { duration: root.anim ? root.anim.duration : 0; easing: root.anim ? root.anim.easing : Motion.brief.easing }
-            }
+            MotionBehavior on opacity { timing: root.anim }
         }
     }
 }

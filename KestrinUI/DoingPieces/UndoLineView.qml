@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import KestrinUI
 
 // The undo line's look: a back arrow in the accent's ink, the sentence (at most two lines) and an
@@ -16,21 +15,15 @@ Item {
     implicitHeight: row.implicitHeight + 16
     Accessible.role: Accessible.Grouping
 
-    DropShadow {
+    Shadow {
+        level: Shadow.Note
         anchors.fill: card
         source: card
-        color: Surface.hex(0x000000, DesktopLook.dark ? 0.4 : 0.14)
-        radius: 14
-        samples: 29
-        horizontalOffset: 0
-        verticalOffset: 6
-        transparentBorder: true
-        Accessible.ignored: true
     }
     Rectangle {
         id: card
         anchors.fill: parent
-        radius: 18
+        radius: Radius.l
         border.width: 1
         border.color: Surface.cardStroke
         gradient: Gradient {
@@ -45,7 +38,7 @@ Item {
         y: 8
         width: root.width - 24
         height: root.height - 16
-        spacing: 12
+        spacing: Space.m
 
         SymbolImage {
             name: "arrow.uturn.backward"

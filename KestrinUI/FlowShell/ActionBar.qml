@@ -51,7 +51,7 @@ Item {
         y: 18
         width: root.width - 36
         height: root.height - 36
-        spacing: 12
+        spacing: Space.m
 
         BusyBar {
             objectName: "busyBar"

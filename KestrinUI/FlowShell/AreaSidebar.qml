@@ -39,7 +39,7 @@ Item {
         id: tiles
         y: 8
         anchors.horizontalCenter: parent.horizontalCenter
-        spacing: 4
+        spacing: Space.xs
         Repeater {
             id: repeater
             model: AreaListModel { areas: root.areas }

@@ -17,7 +17,6 @@ T.AbstractButton {
     readonly property bool isBusy: AreaTile.barWidth(busy) > 0
     readonly property bool showsCount: flowArea ? AreaTile.showsCount(flowArea.count) : false
     readonly property var anim: Motion.snappyFor(tile.Environment.reduceMotion)
-    readonly property bool animates: !tile.Environment.offscreen
     readonly property color titleColor: selected ? Ink.primary : Ink.secondary
     readonly property color progressColor: selected ? Ink.onAccent : tile.Environment.accentInk
     // The title beside the count when both fit the tile on one line, else the count under it.
@@ -75,12 +74,9 @@ T.AbstractButton {
             AccentGradient {
                 id: fill
                 anchors.fill: parent
-                radius: 8
+                radius: Radius.s
                 opacity: tile.selected ? 1 : 0
-                Behavior on opacity {
-                    enabled: tile.animates
-                    NumberAnimation { duration: tile.anim.duration; easing: tile.anim.easing }
-                }
+                MotionBehavior on opacity { timing: tile.anim; offscreen: tile.Environment.offscreen }
             }
             SymbolImage {
                 id: symbol
@@ -90,10 +86,7 @@ T.AbstractButton {
                 color: tile.selected ? Ink.onAccent : Ink.secondary
                 anchors.centerIn: parent
                 anchors.verticalCenterOffset: tile.isBusy ? -3 : 0
-                Behavior on anchors.verticalCenterOffset {
-                    enabled: tile.animates
-                    NumberAnimation { duration: tile.anim.duration; easing: tile.anim.easing }
-                }
+                MotionBehavior on anchors.verticalCenterOffset { timing: tile.anim; offscreen: tile.Environment.offscreen }
             }
             Item {
                 id: bar
@@ -104,15 +97,12 @@ T.AbstractButton {
                 anchors.bottomMargin: 3
                 opacity: tile.isBusy ? 1 : 0
                 visible: opacity > 0
-                Behavior on opacity {
-                    enabled: tile.animates
-                    NumberAnimation { duration: tile.anim.duration; easing: tile.anim.easing }
-                }
+                MotionBehavior on opacity { timing: tile.anim; offscreen: tile.Environment.offscreen }
 
                 Rectangle {
                     anchors.fill: parent
                     radius: height / 2
-                    color: tile.selected ? Qt.rgba(Ink.onAccent.r, Ink.onAccent.g, Ink.onAccent.b, 0.3) : Surface.fillEdge
+                    color: tile.selected ? Surface.tint(Ink.onAccent, 0.3) : Surface.fillEdge
                 }
                 Rectangle {
                     id: progress
@@ -121,10 +111,7 @@ T.AbstractButton {
                     color: tile.progressColor
                     visible: AreaTile.showsFraction(tile.busy)
                     width: AreaTile.barWidth(tile.busy)
-                    Behavior on width {
-                        enabled: tile.animates
-                        NumberAnimation { duration: tile.anim.duration; easing: tile.anim.easing }
-                    }
+                    MotionBehavior on width { timing: tile.anim; offscreen: tile.Environment.offscreen }
                 }
                 CapsuleClip {
                     anchors.fill: parent

@@ -46,7 +46,7 @@ Item {
         y: 24
         width: Math.min(root.width, 440) - 48
         anchors.horizontalCenter: parent.horizontalCenter
-        spacing: 8
+        spacing: Space.s
 
         Item {
             width: 44
@@ -86,14 +86,14 @@ Item {
                 y: 8
                 width: parent.width
                 height: list.implicitHeight + 24
-                radius: 14
+                radius: Radius.m
 
                 Column {
                     id: list
                     x: 12
                     y: 12
                     width: parent.width - 24
-                    spacing: 4
+                    spacing: Space.xs
 
                     Item {
                         width: parent.width

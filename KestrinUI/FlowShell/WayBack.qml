@@ -11,7 +11,7 @@ Row {
     property var run: null
     readonly property bool runs: typeof run === "function"
 
-    spacing: 4
+    spacing: Space.xs
     opacity: runs ? 1 : 0
     Accessible.ignored: !runs
 

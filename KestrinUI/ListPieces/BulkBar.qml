@@ -36,7 +36,7 @@ Item {
     RowLayout {
         id: row
         anchors.fill: parent
-        spacing: 8
+        spacing: Space.s
 
         PillButton {
             id: tickAll
@@ -72,7 +72,7 @@ Item {
         }
         Row {
             id: trailingRow
-            spacing: 8
+            spacing: Space.s
         }
         Repeater {
             id: actionButtons

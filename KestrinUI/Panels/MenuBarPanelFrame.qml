@@ -26,12 +26,12 @@ Item {
     Rectangle {
         id: mask
         anchors.fill: parent
-        radius: 24
+        radius: Radius.xl
         visible: false
     }
     Rectangle {
         anchors.fill: parent
-        radius: 24
+        radius: Radius.xl
         color: "transparent"
         border.width: 1
         border.color: Surface.cardStroke

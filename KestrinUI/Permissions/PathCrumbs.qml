@@ -8,11 +8,6 @@ Row {
 
     property var pane: []
 
-    function tint(alpha) {
-        const top = root.Environment.accentTop
-        return Qt.rgba(top.r, top.g, top.b, alpha)
-    }
-
     spacing: 6
     Accessible.role: Accessible.StaticText
     Accessible.name: PermissionStepRules.crumbsLabel(root.pane)
@@ -44,9 +39,9 @@ Row {
                 width: name.implicitWidth + 18
                 height: name.implicitHeight + 8
                 radius: height / 2
-                color: crumb.last ? root.tint(0.14) : Surface.fill
+                color: crumb.last ? Surface.tint(root.Environment.accentTop, 0.14) : Surface.fill
                 border.width: 1
-                border.color: crumb.last ? root.tint(0.45) : Surface.fillEdge
+                border.color: crumb.last ? Surface.tint(root.Environment.accentTop, 0.45) : Surface.fillEdge
 
                 Text {
                     id: name

@@ -10,7 +10,7 @@ Row {
     property bool granted: false
     property var anim: null
 
-    spacing: 8
+    spacing: Space.s
     Accessible.role: Accessible.StaticText
     Accessible.name: root.granted ? Copy.permissionGranted() : Copy.permissionWaiting()
 
@@ -65,9 +65,6 @@ Row {
         textFormat: Text.PlainText
         Accessible.ignored: true
 
-        Behavior on opacity {
-            enabled: !!root.anim
-            NumberAnimation { duration: root.anim ? root.anim.duration : 0; easing: root.anim ? root.anim.easing : Motion.brief.easing }
-        }
+        MotionBehavior on opacity { timing: root.anim }
     }
 }

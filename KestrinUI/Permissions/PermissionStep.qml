@@ -28,11 +28,6 @@ Column {
     spacing: 0
     width: 600
 
-    function tint(alpha) {
-        const top = root.Environment.accentTop
-        return Qt.rgba(top.r, top.g, top.b, alpha)
-    }
-
     Item {
         width: 60
         height: 60
@@ -49,7 +44,7 @@ Column {
             anchors.fill: parent
             radius: width / 2
             border.width: 1
-            border.color: Surface.hex(0xFFFFFF, 0.3)
+            border.color: Surface.badgeRim
         }
         SymbolImage {
             anchors.centerIn: parent
@@ -88,7 +83,7 @@ Column {
     GlassCard {
         width: parent.width
         height: steps.implicitHeight
-        radius: 14
+        radius: Radius.m
 
         Column {
             id: steps
@@ -131,7 +126,7 @@ Column {
             id: buttons
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            spacing: 12
+            spacing: Space.m
 
             // Fades in and out as a whole: the button's own opacity tells pressed and disabled.
             Item {
@@ -141,10 +136,7 @@ Column {
                 height: reopenButton.implicitHeight
                 opacity: shown ? 1 : 0
                 visible: opacity > 0
-                Behavior on opacity {
-                    enabled: root.animates
-                    NumberAnimation { duration: root.anim ? root.anim.duration : 0; easing: root.anim ? root.anim.easing : Motion.brief.easing }
-                }
+                MotionBehavior on opacity { timing: root.anim; offscreen: root.Environment.offscreen }
 
                 PillButton {
                     id: reopenButton
@@ -187,8 +179,8 @@ Column {
         Rectangle {
             width: 16
             height: 16
-            radius: 8
-            color: root.tint(0.16)
+            radius: Radius.s
+            color: Surface.tint(root.Environment.accentTop, 0.16)
             y: Math.round((stepText.font.pixelSize * 1.3 - 16) / 2)
             Text {
                 anchors.centerIn: parent
@@ -223,13 +215,7 @@ Column {
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
 
-        Behavior on opacity {
-            enabled: root.animates
-            NumberAnimation { duration: root.anim ? root.anim.duration : 0; easing: root.anim ? root.anim.easing : Motion.brief.easing }
-        }
-        Behavior on height {
-            enabled: root.animates
-            NumberAnimation { duration: root.anim ? root.anim.duration : 0; easing: root.anim ? root.anim.easing : Motion.brief.easing }
-        }
+        MotionBehavior on opacity { timing: root.anim; offscreen: root.Environment.offscreen }
+        MotionBehavior on height { timing: root.anim; offscreen: root.Environment.offscreen }
     }
 }

@@ -35,20 +35,20 @@ Item {
         sourceComponent: root.glass ? glassColumn : plainColumn
     }
 
-    component LinkText: Text {
-        property url link
-        textFormat: Text.PlainText
-        font.family: Fonts.medium12.family
-        font.pixelSize: Fonts.medium12.pixelSize
-        font.weight: Font.DemiBold
-        color: root.Environment.accentInk
-        Accessible.role: Accessible.Link
-        Accessible.name: text
-        MouseArea {
-            anchors.fill: parent
-            cursorShape: Qt.PointingHandCursor
-            onClicked: root.openLink(parent.link)
-        }
+    // A link the keyboard and assistive technologies reach, in the look's font.
+    component LinkButton: TextButton {
+        property url address
+        link: true
+        font: Fonts.semibold12
+        onClicked: root.openLink(address)
+        HoverHandler { cursorShape: Qt.PointingHandCursor }
+    }
+    component Icon: AppIcon {
+        objectName: "icon"
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: root.iconSize
+        height: root.iconSize
+        Accessible.ignored: true
     }
 
     Component {
@@ -61,13 +61,7 @@ Item {
                 topPadding: Space.l
                 bottomPadding: Space.l
 
-                AppIcon {
-                    objectName: "icon"
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    width: root.iconSize
-                    height: root.iconSize
-                    Accessible.ignored: true
-                }
+                Icon {}
                 Item { width: 1; height: Space.s }
                 Text {
                     anchors.horizontalCenter: parent.horizontalCenter
@@ -125,11 +119,11 @@ Item {
                         font: Fonts.regular11p5
                         color: Ink.tertiary
                     }
-                    LinkText {
+                    LinkButton {
                         objectName: "siteLink"
                         visible: about.showsSite
                         text: about.siteTitle
-                        link: about.siteLink
+                        address: about.siteLink
                     }
                 }
             }
@@ -148,10 +142,10 @@ Item {
                             text: Copy.diagnosticsButton()
                             onClicked: about.makeReport()
                         }
-                        LinkText {
+                        LinkButton {
                             anchors.right: parent.right
                             text: about.supportAddress
-                            link: about.supportLink
+                            address: about.supportLink
                         }
                     }
                 }
@@ -165,14 +159,14 @@ Item {
                     objectName: "hubRow"
                     visible: about.showsHub
                     title: about.getAllTitle
-                    LinkText { text: Copy.settingsDownload(); link: about.hubLink }
+                    LinkButton { text: Copy.settingsDownload(); address: about.hubLink }
                 }
                 Repeater {
                     model: about.others
                     SettingsRow {
                         title: modelData.name
                         detail: modelData.line
-                        LinkText { text: Copy.settingsDownload(); link: modelData.url }
+                        LinkButton { text: Copy.settingsDownload(); address: modelData.url }
                     }
                 }
             }
@@ -190,25 +184,18 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 textFormat: Text.PlainText
                 color: Ink.secondary
-                font.pixelSize: 12
+                font: Fonts.regular12
             }
 
-            AppIcon {
-                objectName: "icon"
-                anchors.horizontalCenter: parent.horizontalCenter
-                width: root.iconSize
-                height: root.iconSize
-                Accessible.ignored: true
-            }
+            Icon {}
             Label {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: about.productName
                 textFormat: Text.PlainText
-                font.pixelSize: 22
-                font.weight: Font.DemiBold
+                font: Fonts.semibold22
                 color: Ink.primary
             }
-            Line { text: about.versionLine; font.pixelSize: 13 }
+            Line { text: about.versionLine; font: Fonts.regular13 }
             Line { visible: text.length > 0; text: about.releaseLine }
             Label {
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -228,19 +215,19 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
             }
             Line { topPadding: 8; text: Copy.settingsMaker() }
-            LinkText {
+            LinkButton {
                 anchors.horizontalCenter: parent.horizontalCenter
                 visible: about.showsSite
                 text: about.siteTitle
-                link: about.siteLink
-                font.weight: Font.Normal
+                address: about.siteLink
+                font: Fonts.regular12
             }
-            LinkText {
+            LinkButton {
                 anchors.horizontalCenter: parent.horizontalCenter
                 visible: about.showsSupport
                 text: about.supportLine
-                link: about.supportLink
-                font.weight: Font.Normal
+                address: about.supportLink
+                font: Fonts.regular12
             }
             Button {
                 objectName: "sendReport"
@@ -255,7 +242,7 @@ Item {
                 text: about.caption
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
-                font.pixelSize: 10
+                font: Fonts.regular10
             }
             Column {
                 objectName: "othersGroup"
@@ -267,15 +254,14 @@ Item {
                 Label {
                     text: about.otherAppsTitle
                     textFormat: Text.PlainText
-                    font.pixelSize: 13
-                    font.weight: Font.DemiBold
+                    font: Fonts.semibold13
                     color: Ink.primary
                 }
-                LinkText {
+                LinkButton {
                     visible: about.showsHub
                     text: about.getAllTitle
-                    link: about.hubLink
-                    font.weight: Font.Normal
+                    address: about.hubLink
+                    font: Fonts.regular12
                 }
                 Repeater {
                     model: about.others
@@ -300,12 +286,12 @@ Item {
                                 color: Ink.secondary
                             }
                         }
-                        LinkText {
+                        LinkButton {
                             id: download
                             anchors.right: parent.right
                             text: Copy.settingsDownload()
-                            link: modelData.url
-                            font.weight: Font.Normal
+                            address: modelData.url
+                            font: Fonts.regular12
                         }
                     }
                 }

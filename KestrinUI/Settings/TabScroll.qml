@@ -50,7 +50,7 @@ Item {
         Rectangle {
             width: parent.width
             height: parent.height - fade.height
-            color: Surface.hex(0x000000, 1)
+            color: Surface.mask
         }
         Rectangle {
             id: fade
@@ -59,7 +59,7 @@ Item {
             width: parent.width
             height: root.overflowing ? math.fade : 0
             gradient: Gradient {
-                GradientStop { position: 0; color: Surface.hex(0x000000, 1) }
+                GradientStop { position: 0; color: Surface.mask }
                 GradientStop { position: 1; color: "transparent" }
             }
         }

@@ -33,7 +33,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        radius: 14
+        radius: Radius.m
         color: Surface.card
         border.width: 1
         border.color: Surface.cardStroke
@@ -43,7 +43,7 @@ Item {
         x: 12
         y: 12
         width: root.width - 24
-        spacing: 12
+        spacing: Space.m
 
         Item {
             id: leading
@@ -74,7 +74,7 @@ Item {
             id: column
             width: row.width - leading.width - row.spacing
                    - (openButton.visible ? openButton.width + row.spacing : 0)
-            spacing: 4
+            spacing: Space.xs
 
             Item {
                 width: parent.width
@@ -127,7 +127,7 @@ Item {
             Row {
                 id: busyLine
                 visible: SuggestionRules.showsBusy(root.busy)
-                spacing: 8
+                spacing: Space.s
                 PulseDot {
                     size: 6
                     anchors.verticalCenter: parent.verticalCenter
@@ -149,7 +149,7 @@ Item {
             onClicked: root.open()
 
             contentItem: Row {
-                spacing: 4
+                spacing: Space.xs
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     text: openButton.text

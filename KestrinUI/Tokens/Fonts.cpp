@@ -18,9 +18,9 @@ QFont Fonts::font(double pixels, QFont::Weight weight) {
     return made;
 }
 
-QFont Fonts::monospaced13() const {
+QFont Fonts::monospaced(int pixels) {
     auto made = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    made.setPixelSize(13);
+    made.setPixelSize(pixels);
     made.setWeight(QFont::Normal);
     return made;
 }

@@ -14,6 +14,7 @@ class Fonts : public QObject {
     Q_PROPERTY(QFont roundedBold42 READ roundedBold42 CONSTANT)
     Q_PROPERTY(QFont roundedBold26 READ roundedBold26 CONSTANT)
     Q_PROPERTY(QFont roundedBold24 READ roundedBold24 CONSTANT)
+    Q_PROPERTY(QFont semibold22 READ semibold22 CONSTANT)
     Q_PROPERTY(QFont roundedSemibold15 READ roundedSemibold15 CONSTANT)
     Q_PROPERTY(QFont roundedSemibold12 READ roundedSemibold12 CONSTANT)
     Q_PROPERTY(QFont semibold15 READ semibold15 CONSTANT)
@@ -24,8 +25,11 @@ class Fonts : public QObject {
     Q_PROPERTY(QFont regular13 READ regular13 CONSTANT)
     Q_PROPERTY(QFont regular11p5 READ regular11p5 CONSTANT)
     Q_PROPERTY(QFont regular12p5 READ regular12p5 CONSTANT)
+    Q_PROPERTY(QFont regular12 READ regular12 CONSTANT)
+    Q_PROPERTY(QFont regular10 READ regular10 CONSTANT)
     Q_PROPERTY(QFont medium11p5 READ medium11p5 CONSTANT)
     Q_PROPERTY(QFont monospaced13 READ monospaced13 CONSTANT)
+    Q_PROPERTY(QFont monospaced11 READ monospaced11 CONSTANT)
 
 public:
     using QObject::QObject;
@@ -36,6 +40,10 @@ public:
     QFont roundedBold42() const { return font(42, QFont::Bold); }
     QFont roundedBold26() const { return font(26, QFont::Bold); }
     QFont roundedBold24() const { return font(24, QFont::Bold); }
+    // The plain looks' heading, lines and captions, sized like the desktop's default controls.
+    QFont semibold22() const { return font(22, QFont::DemiBold); }
+    QFont regular12() const { return font(12, QFont::Normal); }
+    QFont regular10() const { return font(10, QFont::Normal); }
     QFont roundedSemibold15() const { return font(15, QFont::DemiBold); }
     QFont roundedSemibold12() const { return font(12, QFont::DemiBold); }
     QFont semibold15() const { return font(15, QFont::DemiBold); }
@@ -48,8 +56,12 @@ public:
     QFont regular11p5() const { return font(11.5, QFont::Normal); }
     QFont regular12p5() const { return font(12.5, QFont::Normal); }
     QFont medium11p5() const { return font(11.5, QFont::Medium); }
-    // The desktop's fixed-width face at the size of `regular13`.
-    QFont monospaced13() const;
+    // The desktop's fixed-width face at the size of `regular13`, and smaller for long reports.
+    QFont monospaced13() const { return monospaced(13); }
+    QFont monospaced11() const { return monospaced(11); }
+
+private:
+    static QFont monospaced(int pixels);
 };
 
 }  // namespace kestrin::ui

@@ -1,5 +1,6 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects
+import KestrinUI
 
 // The accent glow: a shadow of `glowColor` at 0.35 opacity, radius 8, 2 down. Declare it before
 // its source, which stays visible, so the source still shows where effects do not draw. Blurred
@@ -9,7 +10,7 @@ DropShadow {
 
     cached: true
 
-    color: Qt.rgba(glowColor.r, glowColor.g, glowColor.b, glowColor.a * 0.35)
+    color: Surface.tint(glowColor, glowColor.a * 0.35)
     radius: 8
     samples: 17
     horizontalOffset: 0

@@ -1,12 +1,13 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects
+import KestrinUI
 
 // A wide halo: a shadow of `haloColor` at 0.75 opacity, radius 16, centred. Declare it before its
 // source, which stays visible.
 DropShadow {
     property color haloColor
 
-    color: Qt.rgba(haloColor.r, haloColor.g, haloColor.b, haloColor.a * 0.75)
+    color: Surface.tint(haloColor, haloColor.a * 0.75)
     radius: 16
     samples: 33
     horizontalOffset: 0

@@ -5,7 +5,8 @@
 
 namespace kestrin::ui {
 
-// Fills, rims, dividers, the window backdrop's ends and the card shadow.
+// Fills, rims, dividers, the window backdrop's ends and the card shadow, and the fixed colours of
+// rims on accent fills, knobs, scrims and masks, the same in both looks.
 class Surface : public TokenSet {
     Q_OBJECT
     QML_ELEMENT
@@ -20,6 +21,16 @@ class Surface : public TokenSet {
     Q_PROPERTY(QColor fillStrong READ fillStrong NOTIFY changed)
     Q_PROPERTY(QColor fillEdge READ fillEdge NOTIFY changed)
     Q_PROPERTY(QColor shadow READ shadow NOTIFY changed)
+    // The outline of an accent-filled control: a switch's track, a chip, a tick box, a button.
+    Q_PROPERTY(QColor rimOnAccent READ rimOnAccent CONSTANT)
+    // The outline of an accent-filled badge that carries a symbol.
+    Q_PROPERTY(QColor badgeRim READ badgeRim CONSTANT)
+    // A switch's or a slider's knob.
+    Q_PROPERTY(QColor knob READ knob CONSTANT)
+    // What dims the view behind a modal card.
+    Q_PROPERTY(QColor scrim READ scrim CONSTANT)
+    // Opaque paint for a shape that only masks or casts a shadow and is never seen itself.
+    Q_PROPERTY(QColor mask READ mask CONSTANT)
 
 public:
     using TokenSet::TokenSet;
@@ -33,8 +44,15 @@ public:
     QColor fillStrong() const { return color(Token::surfaceFillStrong); }
     QColor fillEdge() const { return color(Token::surfaceFillEdge); }
     QColor shadow() const { return color(Token::surfaceShadow); }
+    QColor rimOnAccent() const;
+    QColor badgeRim() const;
+    QColor knob() const;
+    QColor scrim() const;
+    QColor mask() const;
     // A fixed colour from its number, for the rare view that needs one outside the tokens.
     Q_INVOKABLE QColor hex(quint32 rgb, double alpha) const;
+    // `color` at `alpha` (0 to 1) in place of its own: the accent's tints, a token seen through.
+    Q_INVOKABLE QColor tint(const QColor& color, double alpha) const;
 };
 
 }  // namespace kestrin::ui

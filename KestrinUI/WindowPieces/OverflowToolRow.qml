@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Templates as T
 import KestrinUI
 
 // A row of tool buttons: as many `tools` as the width holds from the leading end, the rest in a
@@ -44,7 +43,7 @@ Item {
         id: leading
         objectName: "tools"
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 4
+        spacing: Space.xs
 
         Repeater {
             model: root.tools.slice(0, root.fitted)
@@ -64,38 +63,14 @@ Item {
             symbol: "ellipsis"
             Accessible.name: Copy.toolsMore()
             Accessible.description: Copy.toolsList(root.overflow.map(t => t.title))
-            onClicked: {
-                menu.fill()
-                menu.open()
-            }
+            onClicked: menu.open()
 
-            T.Menu {
+            PopupMenu {
                 id: menu
                 objectName: "moreMenu"
-                y: more.height + 4
-                padding: 4
-                implicitWidth: Math.max(160, contentWidth + leftPadding + rightPadding)
-                implicitHeight: contentHeight + topPadding + bottomPadding
-
-                // Built afresh before each opening, from the tools that do not fit now.
-                function fill() {
-                    while (count > 0) takeItem(0).destroy()
-                    for (const tool of root.overflow) addItem(moreItem.createObject(null, {tool: tool}))
-                }
-
-                contentItem: ListView {
-                    implicitHeight: contentHeight
-                    implicitWidth: contentItem.childrenRect.width
-                    model: menu.contentModel
-                    interactive: false
-                    currentIndex: menu.currentIndex
-                }
-                background: Rectangle {
-                    radius: 8
-                    color: Surface.windowTop
-                    border.width: 1
-                    border.color: Surface.fillEdge
-                }
+                y: more.height + Space.xs
+                entries: root.overflow
+                row: tool => moreItem.createObject(null, {tool: tool})
             }
         }
     }
@@ -104,7 +79,7 @@ Item {
         objectName: "pinned"
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 4
+        spacing: Space.xs
 
         Repeater {
             model: root.pinned
@@ -119,43 +94,13 @@ Item {
     }
     Component {
         id: moreItem
-        T.MenuItem {
-            id: entry
+        PopupMenuItem {
             property var tool
             objectName: "moreItem"
             text: tool.title
+            symbol: tool.symbol
             enabled: tool.enabled
-            hoverEnabled: true
-            leftPadding: 8
-            rightPadding: 12
-            topPadding: 4
-            bottomPadding: 4
-            font: Fonts.regular13
-            implicitWidth: implicitContentWidth + leftPadding + rightPadding
-            implicitHeight: implicitContentHeight + topPadding + bottomPadding
             onTriggered: tool.run()
-
-            contentItem: Row {
-                spacing: 6
-                SymbolImage {
-                    anchors.verticalCenter: parent.verticalCenter
-                    name: entry.tool.symbol
-                    size: 14
-                    color: entry.enabled ? Ink.primary : Ink.tertiary
-                }
-                Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: entry.text
-                    textFormat: Text.PlainText
-                    font: entry.font
-                    color: entry.enabled ? Ink.primary : Ink.tertiary
-                    maximumLineCount: 1
-                }
-            }
-            background: Rectangle {
-                radius: 5
-                color: entry.highlighted && entry.enabled ? Surface.fillStrong : "transparent"
-            }
         }
     }
 }

@@ -28,24 +28,12 @@ Row {
             color: index < root.current ? Ink.secondary : Surface.fillStrong
             Accessible.ignored: true
 
-            Behavior on width {
-                enabled: root.anim !== null && !root.Environment.offscreen
-                NumberAnimation {
-                    duration: root.anim ? root.anim.duration : 0
-                    easing: root.anim ? root.anim.easing : Motion.brief.easing
-                }
-            }
+            MotionBehavior on width { timing: root.anim; offscreen: root.Environment.offscreen }
             AccentGradient {
                 anchors.fill: parent
                 radius: parent.radius
                 opacity: dot.isCurrent ? 1 : 0
-                Behavior on opacity {
-                    enabled: root.anim !== null && !root.Environment.offscreen
-                    NumberAnimation {
-                        duration: root.anim ? root.anim.duration : 0
-                        easing: root.anim ? root.anim.easing : Motion.brief.easing
-                    }
-                }
+                MotionBehavior on opacity { timing: root.anim; offscreen: root.Environment.offscreen }
             }
         }
     }

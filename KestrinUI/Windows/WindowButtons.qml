@@ -8,7 +8,7 @@ Row {
 
     x: 16
     y: 16
-    spacing: 8
+    spacing: Space.s
 
     Repeater {
         model: [{symbol: "xmark", name: "close", label: Copy.menusClose()},

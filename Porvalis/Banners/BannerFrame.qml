@@ -15,7 +15,7 @@ Item {
         x: 24
         width: root.width - 48
         height: root.height - 12
-        radius: 14
+        radius: Radius.m
 
         Item {
             id: holder

@@ -17,7 +17,7 @@ BannerFrame {
 
     RowLayout {
         width: parent.width
-        spacing: 8
+        spacing: Space.s
 
         SymbolImage {
             name: "arrow.down.circle.fill"

@@ -22,7 +22,7 @@ BannerFrame {
 
     RowLayout {
         width: parent.width
-        spacing: 12
+        spacing: Space.m
 
         SymbolImage {
             name: "square.on.square"

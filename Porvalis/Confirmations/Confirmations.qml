@@ -33,16 +33,16 @@ Item {
         // Closed by Escape (or by the confirmation going away): nothing starts.
         onClosed: calls.dismiss()
 
-        T.Overlay.modal: Rectangle { color: Surface.hex(0x000000, 0.35) }
+        T.Overlay.modal: Rectangle { color: Surface.scrim }
         background: Rectangle {
-            radius: 14
+            radius: Radius.m
             color: Surface.windowTop
             border.width: 1
             border.color: Surface.cardStroke
         }
 
         contentItem: Column {
-            spacing: 16
+            spacing: Space.l
             Column {
                 width: parent.width
                 spacing: 6
@@ -72,7 +72,7 @@ Item {
             Column {
                 objectName: "buttons"
                 width: parent.width
-                spacing: 8
+                spacing: Space.s
                 Repeater {
                     model: calls.buttons
                     PillButton {

@@ -6,6 +6,9 @@ target_sources(PorvalisViews PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/DetailSource.h)
 qt_target_qml_sources(PorvalisViews QML_FILES
   Detail/DetailPage.qml
+  Detail/DetailHeader.qml
+  Detail/FactsCard.qml
+  Detail/AccentGlow.qml
   Detail/WhatsNewBlock.qml
   Detail/Notes.qml
   Detail/WhatItDoes.qml

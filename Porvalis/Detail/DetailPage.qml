@@ -1,7 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Shapes as Shapes
-import Qt5Compat.GraphicalEffects
 import KestrinUI
 import Porvalis
 
@@ -43,6 +41,10 @@ FocusScope {
         model: page.model
         cardId: page.appId
     }
+    PageRules {
+        id: rules
+        model: page.model
+    }
 
     // Each app's page starts with its history closed, or open at once when the environment asks,
     // and takes the keyboard.
@@ -65,9 +67,7 @@ FocusScope {
             event.accepted = true
             break
         case Qt.Key_Escape:
-            if (page.model.shot >= 0) page.model.shot = -1
-            else page.model.detail = ""
-            event.accepted = true
+            event.accepted = rules.stepBack()
             break
         case Qt.Key_Left:
         case Qt.Key_Right:
@@ -76,53 +76,9 @@ FocusScope {
         }
     }
 
-    // The accent's glow, laid out in the scroll view's frame so it stays while the page scrolls,
-    // fading in over the first eighth of the height.
-    Item {
-        id: glowFrame
-        objectName: "glow"
+    AccentGlow {
         anchors.fill: scroll
-        visible: false
-        Shapes.Shape {
-            anchors.fill: parent
-            Shapes.ShapePath {
-                strokeWidth: -1
-                fillGradient: Shapes.RadialGradient {
-                    centerX: glowFrame.width * 0.22
-                    centerY: glowFrame.height * 0.22
-                    centerRadius: 380
-                    focalX: centerX
-                    focalY: centerY
-                    focalRadius: 4
-                    GradientStop {
-                        position: 0
-                        color: Qt.rgba(page.Environment.accentTop.r, page.Environment.accentTop.g,
-                                       page.Environment.accentTop.b, page.glowStrength)
-                    }
-                    GradientStop { position: 1; color: "transparent" }
-                }
-                PathLine { x: glowFrame.width; y: 0 }
-                PathLine { x: glowFrame.width; y: glowFrame.height }
-                PathLine { x: 0; y: glowFrame.height }
-                PathLine { x: 0; y: 0 }
-            }
-        }
-    }
-    Rectangle {
-        id: glowMask
-        anchors.fill: scroll
-        visible: false
-        gradient: Gradient {
-            GradientStop { position: 0; color: "transparent" }
-            GradientStop { position: 0.125; color: "black" }
-            GradientStop { position: 1; color: "black" }
-        }
-    }
-    OpacityMask {
-        anchors.fill: scroll
-        source: glowFrame
-        maskSource: glowMask
-        Accessible.ignored: true
+        strength: page.glowStrength
     }
 
     Flickable {
@@ -141,169 +97,22 @@ FocusScope {
             width: Math.min(scroll.width, 760)
             x: (scroll.width - width) / 2
             padding: 28
-            spacing: 24
+            spacing: Space.xxl
 
             readonly property real inner: width - 2 * padding
 
-            Row {
+            DetailHeader {
                 objectName: "detailHeader"
                 width: column.inner
-                spacing: 24
-
-                AppIconView {
-                    id: icon
-                    accent: detail.row.accent ?? ""
-                    name: detail.row.name ?? ""
-                    installed: detail.row.installed ?? ""
-                    size: 96
-                }
-                Column {
-                    width: parent.width - icon.width - parent.spacing
-                    spacing: 8
-
-                    Text {
-                        objectName: "detailName"
-                        width: parent.width
-                        text: detail.row.name ?? ""
-                        textFormat: Text.PlainText
-                        font: Fonts.roundedBold26
-                        color: Ink.primary
-                        wrapMode: Text.Wrap
-                    }
-                    Text {
-                        objectName: "detailLine"
-                        width: parent.width
-                        text: detail.row.line ?? ""
-                        textFormat: Text.PlainText
-                        font.family: Fonts.regular13.family
-                        font.pixelSize: 15
-                        color: Ink.secondary
-                        wrapMode: Text.Wrap
-                    }
-                    Row {
-                        objectName: "actionRow"
-                        topPadding: 8
-                        spacing: 8
-                        MainControl {
-                            objectName: "detailMainControl"
-                            anchors.verticalCenter: parent.verticalCenter
-                            cardId: page.appId
-                            look: card.largeControl
-                            act: id => card.primaryAction(id)
-                        }
-                        PillButton {
-                            objectName: "removeButton"
-                            anchors.verticalCenter: parent.verticalCenter
-                            visible: detail.sections.manage ?? false
-                            large: true
-                            text: detail.texts.remove
-                            onClicked: detail.requestRemove()
-                        }
-                        PillButton {
-                            objectName: "revealButton"
-                            anchors.verticalCenter: parent.verticalCenter
-                            visible: detail.sections.manage ?? false
-                            large: true
-                            text: detail.texts.showInFinder
-                            onClicked: detail.reveal(detail.row.installed)
-                        }
-                    }
-                    StateLine {
-                        objectName: "detailStateLine"
-                        width: parent.width
-                        text: card.stateLine
-                        warning: card.warning
-                        justInstalled: false
-                        font: Fonts.regular13
-                    }
-                    Row {
-                        objectName: "failureLine"
-                        visible: detail.detailLine !== ""
-                        width: parent.width
-                        topPadding: 2
-                        spacing: 8
-                        Text {
-                            id: failureText
-                            objectName: "failureText"
-                            width: Math.min(implicitWidth, parent.width - (failureReveal.visible ? failureReveal.width + 8 : 0))
-                            text: detail.detailLine
-                            textFormat: Text.PlainText
-                            font: Fonts.regular13
-                            color: Ink.primary
-                            wrapMode: Text.Wrap
-                        }
-                        PillButton {
-                            id: failureReveal
-                            objectName: "failureReveal"
-                            visible: detail.failureReveal !== ""
-                            text: detail.texts.showInFinder
-                            onClicked: detail.reveal(detail.failureReveal)
-                        }
-                    }
-                }
+                appId: page.appId
+                source: detail
+                cardSource: card
             }
 
-            GlassCard {
+            FactsCard {
                 objectName: "facts"
                 width: column.inner
-                height: facts.height + 32
-                radius: 14
-                Row {
-                    id: facts
-                    y: 16
-                    width: parent.width
-                    Repeater {
-                        model: detail.facts
-                        delegate: Row {
-                            id: fact
-                            required property var modelData
-                            required property int index
-                            width: facts.width / Math.max(detail.facts.length, 1)
-                            Rectangle {
-                                visible: fact.index > 0
-                                y: 2
-                                width: 1
-                                height: facts.height - 4
-                                color: Surface.hairline
-                            }
-                            Column {
-                                objectName: "fact"
-                                width: parent.width - (fact.index > 0 ? 1 : 0)
-                                leftPadding: 16
-                                rightPadding: 16
-                                spacing: 4
-                                Accessible.role: Accessible.StaticText
-                                Accessible.name: fact.modelData.label + ", " + fact.modelData.value
-                                SectionLabel {
-                                    text: fact.modelData.label
-                                    Accessible.ignored: true
-                                }
-                                // Shrinks towards 0.85 of its size to stay on one line, then wraps.
-                                TextMetrics {
-                                    id: oneLine
-                                    font: Fonts.roundedSemibold15
-                                    text: fact.modelData.value
-                                }
-                                Text {
-                                    objectName: "factValue"
-                                    readonly property real full: Fonts.roundedSemibold15.pixelSize
-                                    width: parent.width - 32
-                                    text: fact.modelData.value
-                                    textFormat: Text.PlainText
-                                    font.family: Fonts.roundedSemibold15.family
-                                    font.weight: Fonts.roundedSemibold15.weight
-                                    font.pixelSize: oneLine.advanceWidth <= width ? full
-                                        : Math.max(full * 0.85, full * width / oneLine.advanceWidth)
-                                    color: Ink.primary
-                                    wrapMode: Text.Wrap
-                                    maximumLineCount: 2
-                                    elide: Text.ElideRight
-                                    Accessible.ignored: true
-                                }
-                            }
-                        }
-                    }
-                }
+                source: detail
             }
 
             WhatsNewBlock {

@@ -7,6 +7,7 @@ namespace porvalis::DetailRules {
 namespace {
 constexpr double columnWidth = 280;
 constexpr double columnGap = 24;
+constexpr double smallestFactShare = 0.85;
 }  // namespace
 
 Sections sections(const CardInput& card, const std::optional<WhatsNew>& whatsNew, std::int64_t imageCount) {
@@ -45,6 +46,11 @@ std::vector<std::int64_t> pointColumns(std::int64_t count, double width) {
     if (width < 2 * columnWidth + columnGap) return {count};
     const auto first = (count + 1) / 2;
     return {first, count - first};
+}
+
+double factPixelSize(double full, double oneLine, double width) {
+    if (oneLine <= width) return full;
+    return std::max(full * smallestFactShare, full * width / oneLine);
 }
 
 std::vector<InstalledCopy> otherCopies(const std::vector<InstalledCopy>& copies,

@@ -36,6 +36,11 @@ std::optional<std::int64_t> step(std::optional<std::int64_t> shot, std::int64_t 
 // of at least 280 with a gap of 24 when they fit, the odd point in the first, else one.
 std::vector<std::int64_t> pointColumns(std::int64_t count, double width);
 
+// The pixel size of a fact's value that is `oneLine` wide on one line at `full`: `full` while it
+// fits `width`, else shrunk in proportion to fit, but never below 0.85 of `full` (the value then
+// wraps).
+double factPixelSize(double full, double oneLine, double width);
+
 // The copies of the app other than the installed one, in the list's order.
 std::vector<InstalledCopy> otherCopies(const std::vector<InstalledCopy>& copies,
                                        const std::optional<InstalledCopy>& installed);

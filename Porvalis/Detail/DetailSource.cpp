@@ -186,6 +186,10 @@ QVariantList DetailSource::pointColumns(const QStringList& points, double width)
     return columns;
 }
 
+double DetailSource::factPixelSize(double full, double oneLine, double width) const {
+    return DetailRules::factPixelSize(full, oneLine, width);
+}
+
 QString DetailSource::moreAbout(const QString& name) const {
     return text(Copy::Porvalis::detailMoreAbout(name.toStdString()));
 }

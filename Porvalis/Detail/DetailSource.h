@@ -69,6 +69,8 @@ public:
 
     // The points of each column at `width`: a list of one or two lists.
     Q_INVOKABLE QVariantList pointColumns(const QStringList& points, double width) const;
+    // A fact value's pixel size: `full` while its one line (`oneLine` wide) fits `width`, else smaller.
+    Q_INVOKABLE double factPixelSize(double full, double oneLine, double width) const;
     // "More about <name>".
     Q_INVOKABLE QString moreAbout(const QString& name) const;
     // The model's operations on this app.

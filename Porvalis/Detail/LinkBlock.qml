@@ -9,7 +9,7 @@ Column {
     property var source                // the page's DetailSource
     property var openLink: null
 
-    spacing: 8
+    spacing: Space.s
 
     TextButton {
         objectName: "moreAbout"
@@ -23,7 +23,7 @@ Column {
             id: copy
             required property var modelData
             objectName: "otherCopy"
-            spacing: 8
+            spacing: Space.s
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(implicitWidth, root.width - reveal.width - 8)

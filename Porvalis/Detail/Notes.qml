@@ -13,7 +13,7 @@ Column {
 
     readonly property bool cut: root.lineLimit > 0 && body.truncated
 
-    spacing: 4
+    spacing: Space.xs
     Accessible.role: Accessible.StaticText
     Accessible.name: body.text
 

@@ -15,7 +15,7 @@ Column {
     // the reader and lose where they had scrolled.
     property var drawnHeights: []
 
-    spacing: 12
+    spacing: Space.m
 
     // Another app's pictures owe nothing to these.
     Connections {
@@ -44,7 +44,7 @@ Column {
 
         Row {
             id: row
-            spacing: 16
+            spacing: Space.l
             Repeater {
                 model: root.source ? root.source.images : []
                 delegate: AbstractButton {
@@ -59,7 +59,7 @@ Column {
                     Accessible.name: modelData.caption
                     onClicked: root.model.shot = index
                     contentItem: Column {
-                        spacing: 8
+                        spacing: Space.s
                         Item {
                             width: 460
                             height: picture.status === Image.Ready && picture.implicitWidth > 0
@@ -83,7 +83,7 @@ Column {
                             Rectangle {
                                 id: corners
                                 anchors.fill: parent
-                                radius: 14
+                                radius: Radius.m
                                 visible: false
                             }
                             OpacityMask {
@@ -93,7 +93,7 @@ Column {
                             }
                             Rectangle {
                                 anchors.fill: parent
-                                radius: 14
+                                radius: Radius.m
                                 color: "transparent"
                                 border.width: 1
                                 border.color: Surface.hairline

@@ -36,7 +36,7 @@ Item {
         visible: root.inRange
         anchors.fill: parent
         anchors.margins: 40
-        spacing: 12
+        spacing: Space.m
         Accessible.role: Accessible.Graphic
         Accessible.name: root.shot.caption ?? ""
 
@@ -60,19 +60,13 @@ Item {
                 anchors.centerIn: parent
                 width: picture.paintedWidth
                 height: picture.paintedHeight
-                radius: 14
+                radius: Radius.m
                 visible: false
             }
-            DropShadow {
+            Shadow {
+                level: Shadow.Viewer
                 anchors.fill: corners
                 source: corners
-                color: Surface.hex(0x000000, 0.4)
-                radius: 30
-                samples: 61
-                horizontalOffset: 0
-                verticalOffset: 10
-                transparentBorder: true
-                Accessible.ignored: true
             }
             OpacityMask {
                 anchors.fill: corners

@@ -10,14 +10,14 @@ Column {
 
     readonly property var columns: root.source ? root.source.pointColumns(root.source.points, root.width) : []
 
-    spacing: 12
+    spacing: Space.m
 
     SectionLabel {
         text: root.source ? root.source.texts.whatItDoes : ""
     }
     Row {
         objectName: "pointColumns"
-        spacing: 24
+        spacing: Space.xxl
         Repeater {
             model: root.columns
             delegate: Column {
@@ -25,7 +25,7 @@ Column {
                 required property var modelData
                 objectName: "pointColumn"
                 width: root.columns.length > 1 ? (root.width - 24) / 2 : root.width
-                spacing: 8
+                spacing: Space.s
                 Repeater {
                     model: column.modelData
                     delegate: Item {

@@ -21,7 +21,7 @@ Column {
     readonly property var historyAnimation: root.Environment.reduceMotion ? Motion.slowest : Motion.standard
     readonly property bool animating: root.animates && !root.Environment.offscreen
 
-    spacing: 12
+    spacing: Space.m
 
     RowLayout {
         width: root.width
@@ -43,13 +43,10 @@ Column {
         objectName: "whatsNewCard"
         width: root.width
         height: root.historyOpen ? open.implicitHeight : closed.implicitHeight
-        radius: 14
+        radius: Radius.m
         clip: true
 
-        Behavior on height {
-            enabled: root.animating
-            NumberAnimation { duration: root.historyAnimation.duration; easing: root.historyAnimation.easing }
-        }
+        MotionBehavior on height { timing: root.historyAnimation; enabled: root.animating }
 
         Column {
             id: closed
@@ -57,15 +54,12 @@ Column {
             width: card.width
             opacity: root.historyOpen ? 0 : 1
             visible: opacity > 0
-            Behavior on opacity {
-                enabled: root.animating
-                NumberAnimation { duration: root.historyAnimation.duration; easing: root.historyAnimation.easing }
-            }
+            MotionBehavior on opacity { timing: root.historyAnimation; enabled: root.animating }
 
             Column {
                 width: parent.width
                 padding: 16
-                spacing: 8
+                spacing: Space.s
                 EntryHeading {
                     width: parent.width - 32
                     entry: root.block.card ?? ({})
@@ -101,10 +95,7 @@ Column {
             width: card.width
             opacity: root.historyOpen ? 1 : 0
             visible: opacity > 0
-            Behavior on opacity {
-                enabled: root.animating
-                NumberAnimation { duration: root.historyAnimation.duration; easing: root.historyAnimation.easing }
-            }
+            MotionBehavior on opacity { timing: root.historyAnimation; enabled: root.animating }
 
             Repeater {
                 model: root.block.history ?? []
@@ -122,7 +113,7 @@ Column {
                     Column {
                         width: parent.width
                         padding: 16
-                        spacing: 8
+                        spacing: Space.s
                         EntryHeading {
                             width: parent.width - 32
                             entry: release.modelData
@@ -165,11 +156,11 @@ Column {
     component EntryHeading: RowLayout {
         id: heading
         property var entry: ({})
-        spacing: 8
+        spacing: Space.s
 
         Row {
             objectName: "entryHeading"
-            spacing: 8
+            spacing: Space.s
             Accessible.role: Accessible.Heading
             Accessible.name: heading.entry.spoken ?? ""
             Text {

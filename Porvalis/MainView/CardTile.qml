@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
-import Qt5Compat.GraphicalEffects
 import KestrinUI
 import Porvalis
 
@@ -33,10 +32,7 @@ Item {
     Accessible.role: Accessible.Grouping
     Accessible.name: source.name
 
-    Behavior on scale {
-        enabled: !tile.Environment.offscreen
-        NumberAnimation { duration: tile.hoverAnim.duration; easing: tile.hoverAnim.easing }
-    }
+    MotionBehavior on scale { timing: tile.hoverAnim; offscreen: tile.Environment.offscreen }
 
     HoverHandler {
         id: hoverHandler
@@ -48,36 +44,27 @@ Item {
         anchors.fill: parent
         active: tile.hover || shadowOpacity > 0
         property real shadowOpacity: tile.hover ? 1 : 0
-        Behavior on shadowOpacity {
-            enabled: !tile.Environment.offscreen
-            NumberAnimation { duration: tile.hoverAnim.duration; easing: tile.hoverAnim.easing }
-        }
+        MotionBehavior on shadowOpacity { timing: tile.hoverAnim; offscreen: tile.Environment.offscreen }
         sourceComponent: Item {
             Rectangle {
                 id: shape
                 anchors.fill: parent
-                radius: 14
+                radius: Radius.m
                 color: Surface.card
                 visible: false
             }
-            DropShadow {
+            Shadow {
+                level: Shadow.Tile
                 anchors.fill: shape
                 source: shape
                 opacity: parent.parent ? parent.parent.shadowOpacity : 0
-                color: Surface.hex(0x000000, 0.12)
-                radius: 10
-                samples: 21
-                horizontalOffset: 0
-                verticalOffset: 4
-                transparentBorder: true
-                Accessible.ignored: true
             }
         }
     }
 
     GlassCard {
         anchors.fill: parent
-        radius: 14
+        radius: Radius.m
     }
 
     T.AbstractButton {
@@ -244,7 +231,7 @@ Item {
     Rectangle {
         objectName: "tileBorder"
         anchors.fill: parent
-        radius: 14
+        radius: Radius.m
         color: "transparent"
         border.width: 1
         border.color: tile.hover ? Surface.fillStrong : (DesktopLook.increasedContrast ? Ink.tertiary : "transparent")
@@ -253,7 +240,7 @@ Item {
     Rectangle {
         objectName: "tileRing"
         anchors.fill: parent
-        radius: 14
+        radius: Radius.m
         color: "transparent"
         border.width: 2
         border.color: tile.Environment.accentTop

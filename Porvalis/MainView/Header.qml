@@ -26,7 +26,7 @@ Item {
         // resizing and snapping: the header need keep no room for buttons drawn over it.
         anchors.leftMargin: 24
         anchors.rightMargin: 24
-        spacing: 8
+        spacing: Space.s
 
         CircleSymbolButton {
             objectName: "back"

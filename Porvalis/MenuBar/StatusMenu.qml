@@ -34,7 +34,7 @@ Item {
         Row {
             id: header
             width: parent.width
-            spacing: 8
+            spacing: Space.s
 
             AppIcon {
                 objectName: "appIcon"
@@ -118,7 +118,7 @@ Item {
             height: actions.implicitHeight
             Row {
                 id: actions
-                spacing: 8
+                spacing: Space.s
                 PillButton {
                     objectName: "open"
                     anchors.verticalCenter: parent.verticalCenter

@@ -51,13 +51,7 @@ Item {
         accentTop: root.Environment.accentTop
         accentBottom: root.Environment.accentBottom
         stopColor: Ink.primary
-        Behavior on shown {
-            enabled: root.spring !== null && !root.Environment.offscreen
-            NumberAnimation {
-                duration: root.spring ? root.spring.duration : 0
-                easing: root.spring ? root.spring.easing : Motion.brief.easing
-            }
-        }
+        MotionBehavior on shown { timing: root.spring; offscreen: root.Environment.offscreen }
     }
     Glow {
         anchors.fill: spinner

@@ -11,7 +11,7 @@ Row {
     property bool justInstalled: false
     property font font: Fonts.regular11p5
 
-    spacing: 4
+    spacing: Space.xs
 
     SymbolImage {
         objectName: "warningSymbol"

@@ -137,7 +137,7 @@ Item {
                 Column {
                     topPadding: Space.m
                     bottomPadding: Space.m
-                    spacing: 8
+                    spacing: Space.s
                     Text {
                         objectName: "notesHeading"
                         width: parent.width

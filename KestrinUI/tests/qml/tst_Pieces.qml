@@ -15,13 +15,7 @@ TestCase {
         Rectangle {
             id: box
             readonly property var anim: Motion.timing("slow", box.Environment.reduceMotion)
-            Behavior on x {
-                enabled: box.anim !== null && !box.Environment.offscreen
-                NumberAnimation {
-                    duration: box.anim ? box.anim.duration : 0
-                    easing: box.anim ? box.anim.easing : Motion.brief.easing
-                }
-            }
+            MotionBehavior on x { timing: box.anim; offscreen: box.Environment.offscreen }
         }
     }
 

@@ -116,6 +116,26 @@ TEST(DetailRules, PointColumnsPutTheOddPointFirstWhenTwoFit) {
     }
 }
 
+TEST(DetailRules, AFactShrinksToFitOneLineButNoFurtherThanItsShare) {
+    const struct {
+        const char* name;
+        double oneLine;
+        double width;
+        double expected;
+    } cases[] = {
+        {"fits: full size", 80, 100, 20},
+        {"exactly fits: full size", 100, 100, 20},
+        {"a little too wide: shrinks in proportion", 200, 180, 18},
+        {"at the limit", 200, 170, 17},
+        {"far too wide: stops at its share and wraps", 400, 100, 17},
+        {"no room yet: its share", 100, 0, 17},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        EXPECT_DOUBLE_EQ(DetailRules::factPixelSize(20, each.oneLine, each.width), each.expected);
+    }
+}
+
 TEST(DetailRules, OtherCopiesLeaveOutTheInstalledOne) {
     const InstalledCopy downloads{.url = "/Users/me/Downloads/Tally.app", .version = "0.9", .build = "1"};
     EXPECT_EQ(DetailRules::otherCopies({installed, downloads}, installed), std::vector{downloads});

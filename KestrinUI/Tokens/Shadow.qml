@@ -1,0 +1,53 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import KestrinUI
+
+// The family's shadows by `level`: black under a shape (the darker ones deeper in the dark look),
+// or the accent's glow around a lit control. Declare it before its source, which stays visible,
+// so the source still shows where effects do not draw.
+DropShadow {
+    id: root
+
+    enum Level {
+        Knob,           // a switch's or a slider's knob
+        Card,           // a glass card
+        Tile,           // a card tile of the hub's grid
+        Note,           // the undo line
+        Notice,         // a notice card
+        Dialog,         // a confirmation card over a scrim
+        Viewer,         // a screenshot in the viewer
+        SwitchGlow,     // a switch that is on
+        ChipGlow,       // the chosen chip
+        KnobGlow,       // a slider's knob
+        FocusedKnobGlow,
+        BarGlow         // a progress bar's fill
+    }
+    property int level: Shadow.Card
+
+    // Blur radius, samples, drop, and the colour: black at an alpha (light look, dark look), the
+    // card's shadow token, or the accent at an alpha.
+    readonly property var spec: [
+        {radius: 2, samples: 5, drop: 1, black: [0.25, 0.25]},
+        {radius: 10, samples: 21, drop: 3, token: true},
+        {radius: 10, samples: 21, drop: 4, black: [0.12, 0.12]},
+        {radius: 14, samples: 29, drop: 6, black: [0.14, 0.4]},
+        {radius: 18, samples: 37, drop: 8, black: [0.16, 0.45]},
+        {radius: 18, samples: 37, drop: 8, black: [0.35, 0.35]},
+        {radius: 30, samples: 61, drop: 10, black: [0.4, 0.4]},
+        {radius: 6, samples: 13, drop: 2, accent: 0.4},
+        {radius: 5, samples: 11, drop: 1, accent: 0.3},
+        {radius: 4, samples: 13, drop: 0, accent: 0.3},
+        {radius: 6, samples: 13, drop: 0, accent: 0.7},
+        {radius: 4, samples: 9, drop: 0, accent: 0.45}
+    ][root.level]
+
+    color: root.spec.token ? Surface.shadow
+        : root.spec.accent !== undefined ? Surface.tint(root.Environment.accentTop, root.spec.accent)
+        : Surface.hex(0x000000, root.spec.black[DesktopLook.dark ? 1 : 0])
+    radius: root.spec.radius
+    samples: root.spec.samples
+    horizontalOffset: 0
+    verticalOffset: root.spec.drop
+    transparentBorder: true
+    Accessible.ignored: true
+}
