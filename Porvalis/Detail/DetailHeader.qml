@@ -9,7 +9,7 @@ Row {
 
     required property string appId
     required property DetailSource source
-    required property CardSource cardSource
+    required property TileSource cardSource
 
     spacing: Space.xxl
 
