@@ -4,16 +4,33 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <exception>
 #include <utility>
+
+#include "BuildSettings.h"
 
 namespace porvalis {
 
-QtScheduler::QtScheduler() : receiver_(std::make_unique<QObject>()) {}
+QtScheduler::QtScheduler()
+    : receiver_(std::make_unique<QObject>()),
+      log_(std::make_shared<const platform::Logger>(build::bundleIdentifier, "scheduler")) {}
 
 QtScheduler::~QtScheduler() = default;
 
+std::function<void()> QtScheduler::guarded(std::function<void()> work) const {
+    return [log = log_, work = std::move(work)] {
+        try {
+            work();
+        } catch (const std::exception& error) {
+            log->fault("main-thread work failed: {}", error.what());
+        } catch (...) {
+            log->fault("main-thread work failed with an unknown exception");
+        }
+    };
+}
+
 void QtScheduler::post(std::function<void()> work) {
-    QMetaObject::invokeMethod(receiver_.get(), std::move(work), Qt::QueuedConnection);
+    QMetaObject::invokeMethod(receiver_.get(), guarded(std::move(work)), Qt::QueuedConnection);
 }
 
 std::chrono::system_clock::time_point QtScheduler::now() const {
@@ -24,14 +41,14 @@ void QtScheduler::schedule(Clock::duration delay, std::function<void()> work) {
     // Rounded up, so a delay never ends early; precise, as coarse timers may fire 5 % early.
     const auto milliseconds =
         std::max(std::chrono::ceil<std::chrono::milliseconds>(delay), std::chrono::milliseconds::zero());
-    auto start = [receiver = receiver_.get(), milliseconds, work = std::move(work)] {
+    auto start = [receiver = receiver_.get(), milliseconds, work = guarded(std::move(work))] {
         QTimer::singleShot(milliseconds, Qt::PreciseTimer, receiver, work);
     };
     // A timer belongs to the thread that starts it: start it on the main thread.
     if (QThread::currentThread() == receiver_->thread()) {
         start();
     } else {
-        post(std::move(start));
+        QMetaObject::invokeMethod(receiver_.get(), std::move(start), Qt::QueuedConnection);
     }
 }
 

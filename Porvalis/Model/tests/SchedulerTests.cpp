@@ -7,9 +7,12 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
+#include "BuildSettings.h"
+#include "Platform/Log/LogStore.h"
 #include "Porvalis/Model/ManualScheduler.h"
 #include "Porvalis/Model/QtScheduler.h"
 
@@ -140,6 +143,27 @@ TEST(QtScheduler, DelayedWorkRunsOnTheMainThreadNoEarlierThanAskedUnlessCalledOf
     EXPECT_THAT(ran, ElementsAre("from a thread", "later"));
     EXPECT_TRUE(fromThreadOnMain);
     EXPECT_GE(laterAt - start, 50ms);
+}
+
+TEST(QtScheduler, WorkThatThrowsIsLoggedAndTheLoopGoesOn) {
+    QtScheduler scheduler;
+    std::vector<std::string> ran;
+    scheduler.post([] {
+        throw std::system_error(std::make_error_code(std::errc::no_such_file_or_directory), "no home folder");
+    });
+    scheduler.after(1ms, [] { throw 42; });
+    scheduler.post([&] { ran.push_back("posted after"); });
+    scheduler.after(2ms, [&] { ran.push_back("delayed after"); });
+    ASSERT_TRUE(spinUntil([&] { return ran.size() == 2; }));
+    EXPECT_THAT(ran, ElementsAre("posted after", "delayed after"));
+
+    std::vector<std::string> faults;
+    for (const auto& entry : platform::LogStore::shared().entries(build::bundleIdentifier)) {
+        if (entry.category == "scheduler" && entry.level == platform::LogLevel::fault)
+            faults.push_back(entry.message);
+    }
+    EXPECT_THAT(faults, ElementsAre(::testing::HasSubstr("no home folder"),
+                                    "main-thread work failed with an unknown exception"));
 }
 
 }  // namespace
