@@ -4,7 +4,7 @@
 #include <thread>
 #include <utility>
 
-#include "KestrinUI/AppContext/AppContext.h"
+#include "KestrinUI/Core/AppContext.h"
 #include "Porvalis/Model/PorvalisModel.h"
 #include "Porvalis/Shots/ShotImages.h"
 #include "Porvalis/Shots/Shots.h"
@@ -16,8 +16,8 @@ using namespace std::chrono_literals;
 
 // Runs `then` as soon as the network monitor has given a verdict, looking again every 0.1 s, and
 // without one after 20 waits.
-void waitForNetwork(std::shared_ptr<Scheduler> scheduler, std::function<bool()> known, int checks,
-                    std::function<void()> then) {
+void waitForNetwork(std::shared_ptr<kestrin::ui::Scheduler> scheduler, std::function<bool()> known,
+                    int checks, std::function<void()> then) {
     if (checks == 20 || known()) {
         then();
         return;

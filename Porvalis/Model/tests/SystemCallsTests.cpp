@@ -14,9 +14,9 @@
 #include <string>
 #include <thread>
 
+#include "KestrinUI/Core/QtScheduler.h"
 #include "Platform/Defaults/Defaults.h"
 #include "Platform/Executors/SerialQueue.h"
-#include "Porvalis/Model/QtScheduler.h"
 #include "tests/support/SampleApp.h"
 #include "tests/support/ScratchHome.h"
 
@@ -45,9 +45,9 @@ bool spinUntil(const std::function<bool()>& done) {
 struct LiveCalls : ::testing::Test {
     support::ScratchHome folders;
     platform::SerialQueue background{platform::SerialQueue::Runs::onOwnThread};
-    std::shared_ptr<QtScheduler> scheduler = std::make_shared<QtScheduler>();
+    std::shared_ptr<kestrin::ui::QtScheduler> scheduler = std::make_shared<kestrin::ui::QtScheduler>();
     SystemCalls calls =
-        SystemCalls::live({}, background.executor(), Scheduler::executor(scheduler), sampleId);
+        SystemCalls::live({}, background.executor(), kestrin::ui::Scheduler::executor(scheduler), sampleId);
 
     fs::path app(const std::string& folder, const std::string& script = support::quitsOnTerminate) {
         const auto path = folders.work() / folder / "Sample.app";

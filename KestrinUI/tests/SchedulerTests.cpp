@@ -11,12 +11,11 @@
 #include <thread>
 #include <vector>
 
-#include "BuildSettings.h"
+#include "KestrinUI/Core/QtScheduler.h"
 #include "Platform/Log/LogStore.h"
-#include "Porvalis/Model/ManualScheduler.h"
-#include "Porvalis/Model/QtScheduler.h"
+#include "tests/support/ManualScheduler.h"
 
-namespace porvalis {
+namespace kestrin::ui {
 namespace {
 
 using namespace std::chrono_literals;
@@ -158,7 +157,7 @@ TEST(QtScheduler, WorkThatThrowsIsLoggedAndTheLoopGoesOn) {
     EXPECT_THAT(ran, ElementsAre("posted after", "delayed after"));
 
     std::vector<std::string> faults;
-    for (const auto& entry : platform::LogStore::shared().entries(build::bundleIdentifier)) {
+    for (const auto& entry : platform::LogStore::shared().entries(QtScheduler::logSubsystem())) {
         if (entry.category == "scheduler" && entry.level == platform::LogLevel::fault)
             faults.push_back(entry.message);
     }
@@ -167,4 +166,4 @@ TEST(QtScheduler, WorkThatThrowsIsLoggedAndTheLoopGoesOn) {
 }
 
 }  // namespace
-}  // namespace porvalis
+}  // namespace kestrin::ui
