@@ -127,7 +127,7 @@ TEST(DesktopProgramsBus, WhatNothingOpenedReachesTheWindowsNotice) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return opened.has_value(); }, 10000));
     EXPECT_EQ(opened, false);
 
-    const auto calls = kestrin::ui::MacCalls::makeLive(false);
+    const auto calls = kestrin::ui::LiveMacCalls::make(false);
     calls.reveal({QUrl("https://quellmark.example/folder")});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !notices.text().isEmpty(); }, 10000));
     EXPECT_EQ(notices.text(), "No program on your computer opened “https://quellmark.example/folder”.");
@@ -142,3 +142,4 @@ TEST(DesktopProgramsBus, WhatNothingOpenedReachesTheWindowsNotice) {
 }  // namespace
 
 #include "DesktopProgramsTests.moc"
+#include "KestrinUI/Services/LiveMacCalls.h"

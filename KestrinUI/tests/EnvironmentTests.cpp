@@ -4,8 +4,8 @@
 #include <QSignalSpy>
 #include <optional>
 
-#include "KestrinUI/Environment/DesktopLook.h"
 #include "KestrinUI/Environment/Environment.h"
+#include "KestrinUI/Tokens/DesktopLook.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <QQuickWindow>
 #include <QTest>
 
-#include "KestrinUI/Environment/DesktopLook.h"
 #include "KestrinUI/Services/OpenNotices.h"
+#include "KestrinUI/Tokens/DesktopLook.h"
 #include "Porvalis/App/MenuCommands.h"
 #include "Porvalis/App/MenuCommandsHandle.h"
 #include "Porvalis/App/QmlWindows.h"
