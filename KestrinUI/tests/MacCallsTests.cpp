@@ -88,4 +88,15 @@ TEST_F(MacCallsDeathTest, LiveCallsUnderTheTestHostStopWithTheirNames) {
                  "a model under the test host holds the live system calls: pass recording ones");
 }
 
+TEST(MacCalls, RevealPathHandsOnTheFileURLOfThePath) {
+    MacCalls calls;
+    calls.revealPath("/tmp/no reveal here");
+    QList<QUrl> revealed;
+    calls.reveal = [&revealed](const QList<QUrl>& files) { revealed += files; };
+    calls.revealPath("/home/ana/Applications/Velvik Ø.app");
+    EXPECT_EQ(revealed,
+              QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/home/ana/Applications/Velvik Ø.app"))});
+    EXPECT_EQ(revealed[0].toLocalFile(), QStringLiteral("/home/ana/Applications/Velvik Ø.app"));
+}
+
 }  // namespace

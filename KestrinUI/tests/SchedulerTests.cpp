@@ -14,6 +14,7 @@
 #include "KestrinUI/Core/QtScheduler.h"
 #include "Platform/Log/LogStore.h"
 #include "tests/support/ManualScheduler.h"
+#include "tests/support/SpinUntil.h"
 
 namespace kestrin::ui {
 namespace {
@@ -85,19 +86,7 @@ TEST(ManualScheduler, PostedWorkWaitsForTheTest) {
     EXPECT_EQ(ran, 1);
 }
 
-// Runs the event loop until `done` or, as a guard against a hang, 20 seconds; the work under test
-// takes milliseconds, so the guard never decides a passing run.
-bool spinUntil(const std::function<bool()>& done) {
-    QEventLoop loop;
-    QTimer check;
-    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        if (done()) loop.quit();
-    });
-    check.start(1);
-    QTimer::singleShot(20s, &loop, &QEventLoop::quit);
-    if (!done()) loop.exec();
-    return done();
-}
+using support::spinUntil;
 
 TEST(QtScheduler, WorkFromOtherThreadsRunsOnTheMainThreadInOrder) {
     auto scheduler = std::make_shared<QtScheduler>();

@@ -19,6 +19,7 @@
 #include "Platform/Executors/SerialQueue.h"
 #include "tests/support/SampleApp.h"
 #include "tests/support/ScratchHome.h"
+#include "tests/support/SpinUntil.h"
 
 namespace porvalis {
 namespace {
@@ -28,19 +29,7 @@ using namespace std::chrono_literals;
 
 constexpr const char* sampleId = "com.quellmark.kestrin.sample";
 
-// Runs the event loop until `done`, or 20 seconds as a guard against a hang; the work under test
-// takes milliseconds, so the guard never decides a passing run.
-bool spinUntil(const std::function<bool()>& done) {
-    QEventLoop loop;
-    QTimer check;
-    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        if (done()) loop.quit();
-    });
-    check.start(1);
-    QTimer::singleShot(20s, &loop, &QEventLoop::quit);
-    if (!done()) loop.exec();
-    return done();
-}
+using support::spinUntil;
 
 struct LiveCalls : ::testing::Test {
     support::ScratchHome folders;
