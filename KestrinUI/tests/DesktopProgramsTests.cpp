@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 
+#include "KestrinUI/Services/LiveMacCalls.h"
 #include "KestrinUI/Services/OpenNotices.h"
 #include "KestrinUI/System/MacCalls.h"
 #include "KestrinUI/tests/QtPrinters.h"
@@ -142,4 +143,3 @@ TEST(DesktopProgramsBus, WhatNothingOpenedReachesTheWindowsNotice) {
 }  // namespace
 
 #include "DesktopProgramsTests.moc"
-#include "KestrinUI/Services/LiveMacCalls.h"

@@ -11,6 +11,7 @@
 namespace {
 
 using kestrin::ui::MacCalls;
+namespace LiveMacCalls = kestrin::ui::LiveMacCalls;
 
 // A record whose closures only count their calls.
 MacCalls recording(int& calls) {
