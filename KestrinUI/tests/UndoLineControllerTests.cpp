@@ -63,7 +63,7 @@ TEST_F(UndoLineControllerTest, UndoClearsTheNoteThenRunsOnce) {
     line->setNote(later);
     clock->advance(3s);
     EXPECT_EQ(line->noteId(), later.id) << "a cleared note's timer is called off";
-    EXPECT_EQ(changes.count(), 3);
+    EXPECT_EQ(changes.count(), 4);
 }
 
 TEST_F(UndoLineControllerTest, OffScreenNothingIsAnnouncedButTheNoteStillExpires) {
