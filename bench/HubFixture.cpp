@@ -1,6 +1,5 @@
 #include "bench/HubFixture.h"
 
-#include <QThreadPool>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
@@ -53,14 +52,10 @@ HubFixture::HubFixture(int rows) : parts_(std::make_unique<Parts>()) {
 
     PorvalisModel::Runtime runtime;
     runtime.scheduler = std::make_shared<kestrin::ui::QtScheduler>();
-    runtime.background = [](std::function<void()> work) {
-        QThreadPool::globalInstance()->start(std::move(work));
-    };
     runtime.setBadge = [](const std::optional<QString>&) {};
     runtime.announce = [](const QString&) {};
-    runtime.networkKnown = [] { return true; };
     // Nothing may reach for the network.
-    runtime.shotsAllowed = [] { return false; };
+    runtime.shotsGate = [] { return std::optional<bool>(false); };
     parts_->model =
         std::make_unique<PorvalisModel>(std::move(context), std::move(setup), std::make_shared<NoUpdates>(),
                                         parts_->system.calls(), std::move(runtime));

@@ -11,7 +11,7 @@ namespace porvalis::bench {
 // configuration and data folders (the cache folder stays the process's): what the main window
 // shows on a fresh machine (nothing installed), without the network (the catalog is never
 // fetched) and with system calls that only record. The model runs on the application's scheduler
-// and a thread pool, as in Porvalis itself. Main thread; needs a Qt application.
+// and its own threads, as in Porvalis itself. Main thread; needs a Qt application.
 class HubFixture {
 public:
     explicit HubFixture(int rows);

@@ -1,18 +1,25 @@
-// Time to the first frame of the main window showing 13 cards (a generated catalog, no network)
-// against a bare Qt Quick window showing one text. Each window is shown by a process of its own,
-// started afresh for every sample and the two kinds taking turns, so both pay the same program
-// start; the time runs from just before the start to the first swapped frame. Needs a display
-// server: see bench/README.md.
+// Time to the first frame of the main window showing its 13 cards (a generated catalog, no
+// network) against a bare Qt Quick window showing one text. Each window is shown by a process of
+// its own, started afresh for every sample and the two kinds taking turns, so both pay the same
+// program start; the time runs from just before the start to the first swapped frame that shows
+// the cards (the bare window: its first swapped frame). With `--memory`, the same two windows'
+// resident memory after 20 s of standing idle. Needs a display server: see bench/README.md.
 #include <QtQml/qqmlextensionplugin.h>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
+#include <QTimer>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -43,12 +50,35 @@ Window {
 }
 )";
 
-// Prints the milliseconds from `since` to the window's first swapped frame and ends the program.
+// Whether `item` or an item below it is a card tile with a card that shows.
+bool showsCard(const QQuickItem& item) {
+    if (!item.isVisible()) return false;
+    const auto name = item.objectName();
+    if (name.startsWith(QLatin1String("tile-")) && name.size() > 5 && item.width() > 0) return true;
+    for (const auto* child : item.childItems()) {
+        if (showsCard(*child)) return true;
+    }
+    return false;
+}
+
+// Prints the milliseconds from `since` to the window's first swapped frame whose scene satisfied
+// `shows` (read while the scene is synchronised, when the main thread waits) and ends the program.
 // The frame is swapped on the render thread, which may be another than the main one.
-void reportFirstFrame(QQuickWindow& window, Clock::time_point since) {
+void reportFirstFrame(QQuickWindow& window, Clock::time_point since,
+                      std::function<bool(QQuickWindow&)> shows = {}) {
+    auto ready = std::make_shared<std::atomic<bool>>(!shows);
+    if (shows) {
+        QObject::connect(
+            &window, &QQuickWindow::afterSynchronizing, &window,
+            [&window, ready, shows] {
+                if (!*ready && shows(window)) *ready = true;
+            },
+            Qt::DirectConnection);
+    }
     QObject::connect(
         &window, &QQuickWindow::frameSwapped, &window,
-        [since] {
+        [since, ready] {
+            if (!*ready) return;
             static std::once_flag once;
             std::call_once(once, [since] {
                 const std::chrono::duration<double, std::milli> elapsed = Clock::now() - since;
@@ -61,8 +91,24 @@ void reportFirstFrame(QQuickWindow& window, Clock::time_point since) {
         Qt::DirectConnection);
 }
 
+// Prints the process's resident memory in MiB once the window has stood idle for 20 s, and ends the
+// program.
+void reportIdleMemory(QQuickWindow& window) {
+    QTimer::singleShot(std::chrono::seconds(20), &window, [] {
+        std::ifstream status("/proc/self/status");
+        std::string line;
+        double kib = 0;
+        while (std::getline(status, line)) {
+            if (line.starts_with("VmRSS:")) kib = std::stod(line.substr(6));
+        }
+        std::printf("%.1f\n", kib / 1024);
+        std::fflush(stdout);
+        QCoreApplication::quit();
+    });
+}
+
 // The main window as Porvalis makes it, over a model of `cards` rows.
-int showMainWindow(int argc, char** argv, Clock::time_point since) {
+int showMainWindow(int argc, char** argv, Clock::time_point since, bool idle) {
     QApplication app(argc, argv);
     porvalis::bench::HubFixture fixture(cards);
     QQmlEngine engine;
@@ -74,11 +120,16 @@ int showMainWindow(int argc, char** argv, Clock::time_point since) {
     });
     // The window is shown at once; its first frame comes from the event loop, after this hook.
     windows.list().openMain();
-    reportFirstFrame(*windows.main(), since);
+    if (idle) {
+        reportIdleMemory(*windows.main());
+    } else {
+        reportFirstFrame(*windows.main(), since,
+                         [](QQuickWindow& window) { return showsCard(*window.contentItem()); });
+    }
     return app.exec();
 }
 
-int showBareWindow(int argc, char** argv, Clock::time_point since) {
+int showBareWindow(int argc, char** argv, Clock::time_point since, bool idle) {
     QGuiApplication app(argc, argv);
     QQmlEngine engine;
     QQmlComponent component(&engine);
@@ -88,12 +139,16 @@ int showBareWindow(int argc, char** argv, Clock::time_point since) {
         std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
         return 1;
     }
-    reportFirstFrame(*window, since);
+    if (idle) {
+        reportIdleMemory(*window);
+    } else {
+        reportFirstFrame(*window, since);
+    }
     window->show();
     return app.exec();
 }
 
-// One sample: a fresh process showing `kind`, in milliseconds.
+// One sample: a fresh process showing `kind`, in what it prints (milliseconds or MiB).
 double sample(const std::filesystem::path& self, const std::string& kind) {
     platform::Process child(self, {"--window", kind});
     child.timeLimit = std::chrono::seconds(60);
@@ -118,9 +173,11 @@ int main(int argc, char** argv) {
     if (argc == 4 && std::string_view(argv[1]) == "--window") {
         const auto since = Clock::time_point(Clock::duration(std::stoll(argv[3])));
         const std::string_view kind = argv[2];
+        const bool idle = kind.ends_with("-idle");
         // The child's own arguments are not Qt's.
         int qtArgc = 1;
-        return kind == "main" ? showMainWindow(qtArgc, argv, since) : showBareWindow(qtArgc, argv, since);
+        return kind.starts_with("main") ? showMainWindow(qtArgc, argv, since, idle)
+                                        : showBareWindow(qtArgc, argv, since, idle);
     }
     if (!std::getenv("DISPLAY")) {
         std::fprintf(stderr, "HubWindowBench needs a display server; see bench/README.md\n");
@@ -128,8 +185,25 @@ int main(int argc, char** argv) {
     }
     // Real windows only: an offscreen platform would time no window at all.
     ::unsetenv("QT_QPA_PLATFORM");
-    const int rounds = argc > 1 ? std::atoi(argv[1]) : defaultRounds;
+    const bool memory = argc > 1 && std::string_view(argv[1]) == "--memory";
+    const int rounds =
+        argc > (memory ? 2 : 1) ? std::atoi(argv[memory ? 2 : 1]) : (memory ? 1 : defaultRounds);
     const auto self = std::filesystem::read_symlink("/proc/self/exe");
+    if (memory) {
+        std::vector<double> hub;
+        std::vector<double> bare;
+        for (int round = 0; round < rounds; ++round) {
+            bare.push_back(sample(self, "bare-idle"));
+            hub.push_back(sample(self, "main-idle"));
+        }
+        std::printf("bare window, one text:             median %8.1f MiB\n",
+                    porvalis::bench::quantile(bare, 0.5));
+        std::printf("main window, 13 cards:             median %8.1f MiB\n",
+                    porvalis::bench::quantile(hub, 0.5));
+        std::printf("main / bare resident memory after 20 s idle (medians): %.3f (target <= 1.6)\n",
+                    porvalis::bench::quantile(hub, 0.5) / porvalis::bench::quantile(bare, 0.5));
+        return 0;
+    }
     // Both kinds share one cache folder of this run's own, warmed by one untimed start of each:
     // the times are those of every start after the first, when the graphics driver finds its
     // compiled shaders on disk.
@@ -151,7 +225,7 @@ int main(int argc, char** argv) {
         }
     }
     printTimes("bare window, one text:", bare);
-    printTimes("main window, 13 cards:", hub);
+    printTimes("main window, 13 cards shown:", hub);
     std::printf("main / bare first-frame ratio (medians): %.3f (target <= 1.5)\n",
                 porvalis::bench::quantile(hub, 0.5) / porvalis::bench::quantile(bare, 0.5));
     return 0;

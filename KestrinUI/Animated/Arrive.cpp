@@ -39,20 +39,29 @@ void Arrive::rest() {
 }
 
 void Arrive::follow() {
-    disconnect(windowShown_);
     auto* window = item_ ? item_->window() : nullptr;
     if (shown_ || !window) return;
-    windowShown_ = connect(window, &QWindow::visibleChanged, this, &Arrive::follow);
-    if (!window->isVisible() || pending_) return;
+    // An item that comes with its window is part of the window's first frame, which shows it whole.
+    if (!window->isExposed()) {
+        standInPlace();
+        return;
+    }
+    if (pending_) return;
     // Like an on-appear action: after the item's first values, including its environment, are set.
     pending_ = true;
     QMetaObject::invokeMethod(this, &Arrive::appear, Qt::QueuedConnection);
 }
 
+void Arrive::standInPlace() {
+    shown_ = true;
+    item_->setOpacity(1);
+    transform_->setOffsetY(0);
+    emit shownChanged();
+}
+
 void Arrive::appear() {
     pending_ = false;
     if (shown_ || !item_) return;
-    disconnect(windowShown_);
     shown_ = true;
     emit shownChanged();
     const auto* environment = Environment::of(item_);

@@ -10,10 +10,11 @@ namespace kestrin::ui {
 
 class ItemTransform;
 
-// `Arrive.index: i` on any item: hidden until its window is visible, then, after
+// `Arrive.index: i` on any item that comes to a window on screen: after
 // `ArriveDelay::of(i, reduced)`, it fades in and rises 8 points into place with the glide timing;
-// with reduced motion it only fades in (0.15 s). Off screen it is drawn in place at once, also in
-// a window not shown. An item arrives once. The fade is the item's own `opacity`.
+// with reduced motion it only fades in (0.15 s). An item that comes with its window (one not yet
+// on screen) is drawn in place, so that the window's first frame shows it; so is every item off
+// screen. An item arrives once. The fade is the item's own `opacity`.
 class Arrive : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -40,13 +41,14 @@ signals:
 private:
     void follow();
     void appear();
+    // Shown for good, without arriving.
+    void standInPlace();
     // Before arriving: in place off screen, else hidden.
     void rest();
 
     QPointer<QQuickItem> item_;
     ItemTransform* transform_ = nullptr;
     QPointer<QAbstractAnimation> animation_;
-    QMetaObject::Connection windowShown_;
     int index_ = 0;
     bool applied_ = false;
     bool pending_ = false;

@@ -14,9 +14,12 @@ Item {
     implicitWidth: body.childrenRect.width
     implicitHeight: body.childrenRect.height
 
+    // Blurred once into a cache and drawn from it: its source, a plain fill, changes only with
+    // its size or colour, so a scrolling grid does not blur every card again at every frame.
     DropShadow {
         anchors.fill: fill
         source: fill
+        cached: true
         color: Surface.shadow
         radius: 10
         samples: 21

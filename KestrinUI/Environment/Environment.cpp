@@ -35,19 +35,22 @@ std::optional<T> Environment::nearest(const QList<QObject*>& chain, std::optiona
     return std::nullopt;
 }
 
-void Environment::refreshBelow(QQuickItem* item) {
+void Environment::resolveBelow(QQuickItem* item, Reach reach) {
     for (auto* child : item->childItems()) {
-        if (auto* environment = existing(child)) environment->refresh();
-        refreshBelow(child);
+        // Unchanged values here leave everything below unchanged too.
+        if (auto* environment = existing(child);
+            environment && !environment->resolve() && reach == Reach::changed)
+            continue;
+        resolveBelow(child, reach);
     }
 }
 
 Environment::Environment(QObject* owner) : QObject(owner), owner_(owner) {
     auto* look = DesktopLook::instance();
     connect(look, &DesktopLook::darkChanged, this, &Environment::accentColorsChanged);
-    connect(look, &DesktopLook::reduceMotionChanged, this, &Environment::refresh);
+    connect(look, &DesktopLook::reduceMotionChanged, this, &Environment::resolve);
     reduceMotionShown_ = reduceMotion();
-    refresh();
+    follow();
 }
 
 Environment* Environment::of(QObject* owner) {
@@ -61,19 +64,22 @@ QList<QObject*> Environment::chain() const {
     return objects;
 }
 
-void Environment::refresh() {
+void Environment::follow() {
     for (const auto& connection : following_) disconnect(connection);
     following_.clear();
-    const auto objects = chain();
-    for (auto* object : objects) {
+    for (auto* object : chain()) {
         if (auto* item = qobject_cast<QQuickItem*>(object)) {
-            following_.append(connect(item, &QQuickItem::parentChanged, this, &Environment::refresh));
+            following_.append(connect(item, &QQuickItem::parentChanged, this, &Environment::follow));
         }
     }
     if (auto* item = qobject_cast<QQuickItem*>(owner_)) {
-        following_.append(connect(item, &QQuickItem::windowChanged, this, &Environment::refresh));
+        following_.append(connect(item, &QQuickItem::windowChanged, this, &Environment::follow));
     }
+    resolve();
+}
 
+bool Environment::resolve() {
+    const auto objects = chain();
     Resolved now;
     now.accent = nearest<Accent>(objects, &Local::accent).value_or(Accent());
     now.offscreen = nearest<bool>(objects, &Local::offscreen).value_or(false);
@@ -97,19 +103,25 @@ void Environment::refresh() {
     if (before.macCalls != now.macCalls) emit macCallsChanged();
     if (before.showSettings != now.showSettings) emit showSettingsChanged();
     if (std::exchange(reduceMotionShown_, reduceMotion()) != reduceMotionShown_) emit reduceMotionChanged();
+    return !(before == now);
 }
 
-void Environment::localChanged() {
-    refresh();
+void Environment::localChanged(Reach reach) {
+    // The values below follow this one's: when it resolves as before, so do they.
+    if (!resolve() && reach == Reach::changed) return;
     if (auto* window = qobject_cast<QQuickWindow*>(owner_)) {
-        if (auto* environment = existing(window->contentItem())) environment->refresh();
-        refreshBelow(window->contentItem());
+        auto* content = window->contentItem();
+        if (auto* environment = existing(content);
+            environment && !environment->resolve() && reach == Reach::changed)
+            return;
+        resolveBelow(content, reach);
     } else if (auto* item = qobject_cast<QQuickItem*>(owner_)) {
-        refreshBelow(item);
+        resolveBelow(item, reach);
     }
 }
 
 void Environment::setAccent(const Accent& accent) {
+    if (local_.accent == accent) return;
     local_.accent = accent;
     localChanged();
 }
@@ -127,6 +139,7 @@ QColor Environment::accentInk() const {
 }
 
 void Environment::setOffscreen(bool offscreen) {
+    if (local_.offscreen == offscreen) return;
     local_.offscreen = offscreen;
     localChanged();
 }
@@ -136,11 +149,10 @@ QVariant Environment::reduceMotionOverride() const {
 }
 
 void Environment::setReduceMotionOverride(const QVariant& value) {
-    if (!value.isValid() || value.isNull()) {
-        local_.reduceMotionOverride.reset();
-    } else {
-        local_.reduceMotionOverride = value.toBool();
-    }
+    const auto override =
+        !value.isValid() || value.isNull() ? std::nullopt : std::optional<bool>(value.toBool());
+    if (local_.reduceMotionOverride == override) return;
+    local_.reduceMotionOverride = override;
     localChanged();
 }
 
@@ -149,16 +161,19 @@ bool Environment::reduceMotion() const {
 }
 
 void Environment::setSettingsGlass(bool glass) {
+    if (local_.settingsGlass == glass) return;
     local_.settingsGlass = glass;
     localChanged();
 }
 
 void Environment::setWhatsNewOpenAtStart(bool open) {
+    if (local_.whatsNewOpenAtStart == open) return;
     local_.whatsNewOpenAtStart = open;
     localChanged();
 }
 
 void Environment::setShowsShortcutRecording(bool shows) {
+    if (local_.showsShortcutRecording == shows) return;
     local_.showsShortcutRecording = shows;
     localChanged();
 }
@@ -168,11 +183,9 @@ MacCallsHandle* Environment::macCalls() const {
 }
 
 void Environment::setMacCalls(MacCallsHandle* calls) {
-    if (calls) {
-        local_.macCalls = QPointer<MacCallsHandle>(calls);
-    } else {
-        local_.macCalls.reset();
-    }
+    const auto local = calls ? std::optional(QPointer<MacCallsHandle>(calls)) : std::nullopt;
+    if (local_.macCalls == local) return;
+    local_.macCalls = local;
     localChanged();
 }
 
@@ -181,12 +194,13 @@ QVariant Environment::showSettings() const {
 }
 
 void Environment::setShowSettings(const QVariant& opener) {
-    if (opener.metaType() == QMetaType::fromType<SettingsOpener>()) {
-        local_.showSettings = opener.value<SettingsOpener>();
-    } else {
-        local_.showSettings.reset();
-    }
-    localChanged();
+    const auto local = opener.metaType() == QMetaType::fromType<SettingsOpener>()
+                           ? std::optional(opener.value<SettingsOpener>())
+                           : std::nullopt;
+    if (!local_.showSettings && !local) return;
+    local_.showSettings = local;
+    // Openers compare equal, so a new one in place of another reaches everything below.
+    localChanged(Reach::everywhere);
 }
 
 }  // namespace kestrin::ui

@@ -19,8 +19,10 @@ namespace kestrin::ui {
 // The kit's environment values, attached to any item or window (`Environment.accent: …`). Reading
 // answers the value of the nearest of the object itself, its parent items and then its window that
 // set it, else the default; writing sets it for that subtree. Qt Quick 6.4 has no public way to
-// pass values down, so each instance follows its chain's parentChanged and windowChanged, and a
-// write pokes the writer's descendants; each instance notifies only when its resolved value changes.
+// pass values down, so each instance follows its chain's parentChanged and windowChanged (rewired
+// only when the chain changes), and a write that changes what the writer resolves re-reads the
+// writer's descendants, skipping the subtrees whose values stay; writing an equal value does
+// nothing. Each instance notifies only when its resolved value changes.
 // C++ reads `Environment::of(item)`. Main thread only.
 class Environment : public QObject {
     Q_OBJECT
@@ -121,14 +123,18 @@ private:
         friend bool operator==(const Resolved&, const Resolved&) = default;
     };
 
-    // Re-reads the chain, follows its changes anew and notifies what changed.
-    void refresh();
-    // After a write: this one and every environment below the owner re-read.
-    void localChanged();
+    // Follows the chain anew, then resolves: at first and whenever the chain changes.
+    void follow();
+    // Re-reads the values along the chain and notifies what changed; answers whether anything did.
+    bool resolve();
+    // How far a write reaches below the writer: the subtrees whose values change, or all of them.
+    enum class Reach { changed, everywhere };
+    // After a write: this one re-reads and, when that changed anything, the environments below.
+    void localChanged(Reach reach = Reach::changed);
     QList<QObject*> chain() const;
     template <class T>
     static std::optional<T> nearest(const QList<QObject*>& chain, std::optional<T> Local::*member);
-    static void refreshBelow(QQuickItem* item);
+    static void resolveBelow(QQuickItem* item, Reach reach);
 
     QObject* owner_;
     Local local_;

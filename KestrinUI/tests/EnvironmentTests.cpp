@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QMetaMethod>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -24,6 +25,60 @@ struct Tree {
         Environment::of(&leaf);
     }
 };
+
+// An item that counts the connections made to its parentChanged: how often an environment below
+// starts following it.
+class WatchedItem : public QQuickItem {
+public:
+    int follows = 0;
+
+protected:
+    void connectNotify(const QMetaMethod& signal) override {
+        if (signal == QMetaMethod::fromSignal(&QQuickItem::parentChanged)) ++follows;
+    }
+};
+
+TEST(Environment, WritesReReadTheTreeOnlyForChangesAndNeverRewireIt) {
+    WatchedItem root;
+    QQuickItem middle;
+    QQuickItem leaf;
+    middle.setParentItem(&root);
+    leaf.setParentItem(&middle);
+    auto* top = Environment::of(&root);
+    auto* below = Environment::of(&leaf);
+    Environment::of(&middle);
+    top->setAccent(Accent(AccentPair::velvik()));
+    top->setOffscreen(true);
+    root.follows = 0;
+    QSignalSpy accentChanged(below, &Environment::accentChanged);
+    QSignalSpy offscreenChanged(below, &Environment::offscreenChanged);
+    QSignalSpy macCallsChanged(below, &Environment::macCallsChanged);
+    QSignalSpy showSettingsChanged(below, &Environment::showSettingsChanged);
+
+    // What a binding does on every evaluation: writing the value that is already there.
+    for (int i = 0; i < 3; ++i) {
+        top->setAccent(Accent(AccentPair::velvik()));
+        top->setOffscreen(true);
+        top->setReduceMotionOverride(QVariant());
+        top->setSettingsGlass(false);
+        top->setMacCalls(nullptr);
+        top->setShowSettings(QVariant());
+    }
+    EXPECT_EQ(accentChanged.count() + offscreenChanged.count() + macCallsChanged.count() +
+                  showSettingsChanged.count(),
+              0);
+    EXPECT_EQ(root.follows, 0) << "an equal write walked the tree and rewired it";
+
+    top->setAccent(Accent(AccentPair::torsel()));
+    EXPECT_EQ(below->accent().name(), "torsel");
+    EXPECT_EQ(accentChanged.count(), 1);
+    EXPECT_EQ(root.follows, 0) << "a write changes no parent chain";
+
+    WatchedItem other;
+    middle.setParentItem(&other);
+    EXPECT_EQ(below->accent().name(), "orvey");
+    EXPECT_EQ(other.follows, 2) << "the middle's and the leaf's environments follow their new chain once";
+}
 
 TEST(Environment, WithoutAnySetterTheDefaultsApply) {
     QQuickItem alone;

@@ -14,6 +14,8 @@
 #include "Platform/Bundle/Bundle.h"
 #include "Porvalis/App/AppDelegate.h"
 #include "Porvalis/App/FormattingLocale.h"
+#include "Porvalis/Shots/ShotImages.h"
+#include "Porvalis/Shots/Shots.h"
 #include "Porvalis/Updating/SiteSession.h"
 #include "Porvalis/Updating/SparkleUpdates.h"
 #include "Porvalis/Updating/Updater.h"
@@ -23,8 +25,15 @@
 namespace porvalis {
 namespace {
 
-platform::Executor poolExecutor() {
-    return [](std::function<void()> work) { QThreadPool::globalInstance()->start(std::move(work)); };
+// Opening and quitting apps (a quit may wait 10 s) and the staging sweep, on threads apart from the
+// model's own and from Qt's global pool, which decodes images.
+platform::Executor appCalls() {
+    static QThreadPool* const threads = [] {
+        auto* made = new QThreadPool;  // lives as long as the process: a quit may end after main
+        made->setMaxThreadCount(4);
+        return made;
+    }();
+    return [](std::function<void()> work) { threads->start(std::move(work)); };
 }
 
 std::vector<std::string> preferredLanguages() {
@@ -74,7 +83,7 @@ AppDelegate::Parts AppDelegate::live(WindowList windows, std::shared_ptr<kestrin
             .makeModel = std::move(makeModel),
             .windows = std::move(windows),
             .scheduler = std::move(scheduler),
-            .background = poolExecutor(),
+            .background = appCalls(),
             .trayAvailable = trayAvailable,
             .makeStatusItem = {},
             .launchedAtLogin = takeLaunchedAtLogin(launchArguments()),
@@ -94,8 +103,8 @@ std::unique_ptr<PorvalisModel> AppDelegate::liveModel(const std::shared_ptr<kest
     auto& updater = Updater::shared();
     auto mac = kestrin::ui::LiveMacCalls::shared();
     mac.quit = std::move(hooks.requestQuit);
-    auto system = SystemCalls::live(std::move(mac), poolExecutor(),
-                                    kestrin::ui::Scheduler::executor(scheduler), subsystem);
+    auto system =
+        SystemCalls::live(std::move(mac), appCalls(), kestrin::ui::Scheduler::executor(scheduler), subsystem);
     updater.fillSystemCalls(system);
     system.notifyUpdate = std::move(hooks.notifyUpdate);
     system.showInDock = std::move(hooks.showInDock);
@@ -103,19 +112,22 @@ std::unique_ptr<PorvalisModel> AppDelegate::liveModel(const std::shared_ptr<kest
     auto updates = std::make_shared<SparkleUpdates>(
         SparkleUpdates::liveEnv(std::make_shared<const platform::HttpSession>(site), Unpacker{setup.helpers},
                                 scheduler),
-        scheduler, poolExecutor(), system, subsystem);
+        scheduler, appCalls(), system, subsystem);
 
     PorvalisModel::Runtime runtime;
     runtime.scheduler = scheduler;
-    runtime.background = poolExecutor();
     runtime.setBadge = std::move(hooks.setBadge);
     runtime.announce = [](const QString& text) { kestrin::ui::Announce::say(text); };
     runtime.watchNewerVersion = [](std::function<void(const std::optional<std::string>&)> watcher) {
         Updater::shared().watchNewerVersion(std::move(watcher));
     };
-    // No network monitor on this platform: the network counts as known and unmetered.
-    runtime.networkKnown = [] { return true; };
-    runtime.shotsAllowed = [] { return true; };
+    // Screenshots download only while the desktop's network service reports an unmetered network.
+    Shots::startMonitor();
+    runtime.shotsGate = &Shots::verdict;
+    runtime.indexShots = [](std::shared_ptr<const ShotStore> store, std::vector<PorvalisCatalog::Row> rows,
+                            std::function<void()> done) {
+        Shots::ShotImages::instance().reindex(std::move(store), std::move(rows), std::move(done));
+    };
     return std::make_unique<PorvalisModel>(context, std::move(setup), std::move(updates), std::move(system),
                                            std::move(runtime));
 }

@@ -38,7 +38,7 @@ FocusScope {
         appId: page.appId
         dark: DesktopLook.dark
     }
-    CardSource {
+    TileSource {
         id: card
         model: page.model
         cardId: page.appId

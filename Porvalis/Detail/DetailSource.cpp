@@ -65,7 +65,13 @@ void DetailSource::setModel(QObject* model) {
     following_.clear();
     model_ = typed;
     if (typed) {
-        following_ = {connect(typed, &PorvalisModel::cardsChanged, this, &DetailSource::reload),
+        const auto* table = &typed->cardTable();
+        following_ = {connect(table, &CardTable::dataChanged, this,
+                              [this](const QModelIndex& first, const QModelIndex& last) {
+                                  const auto row = model_->cardTable().rowOf(appId_.toStdString());
+                                  if (row >= first.row() && row <= last.row()) reload();
+                              }),
+                      connect(table, &CardTable::modelReset, this, &DetailSource::reload),
                       connect(typed, &PorvalisModel::copiesChanged, this, &DetailSource::reload),
                       connect(typed, &PorvalisModel::shotsRevisionChanged, this, &DetailSource::reload)};
     }

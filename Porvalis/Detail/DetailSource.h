@@ -12,8 +12,9 @@ namespace porvalis {
 class PorvalisModel;
 
 // One app's detail page as QML binds it: its catalog row, facts, failure, What's New block,
-// points, screenshots and other copies, re-read from the model whenever it publishes cards,
-// copies or screenshots, the screenshot index changes, or the appearance turns. Main thread.
+// points, screenshots and other copies, re-read from the model whenever the app's own card
+// changes, the cards are reset, the model publishes copies or screenshots, the screenshot index
+// changes, or the appearance turns. Main thread.
 class DetailSource : public QObject {
     Q_OBJECT
     QML_ELEMENT

@@ -17,12 +17,17 @@ QObject* TileSource::model() const {
 void TileSource::setModel(QObject* model) {
     auto* typed = qobject_cast<PorvalisModel*>(model);
     if (typed == model_) return;
-    disconnect(cards_);
-    disconnect(marks_);
+    for (const auto& connection : following_) disconnect(connection);
+    following_.clear();
     model_ = typed;
     if (typed) {
-        cards_ = connect(typed, &PorvalisModel::cardsChanged, this, &TileSource::reload);
-        marks_ = connect(typed, &PorvalisModel::justInstalledChanged, this, &TileSource::changed);
+        const auto* table = &typed->cardTable();
+        following_ = {connect(table, &CardTable::dataChanged, this,
+                              [this](const QModelIndex& first, const QModelIndex& last) {
+                                  if (row_ >= first.row() && row_ <= last.row()) emit changed();
+                              }),
+                      connect(table, &CardTable::modelReset, this, &TileSource::reload),
+                      connect(typed, &PorvalisModel::justInstalledChanged, this, &TileSource::changed)};
     }
     emit modelChanged();
     reload();
@@ -36,17 +41,24 @@ void TileSource::setCardId(const QString& id) {
 }
 
 void TileSource::reload() {
-    card_ = model_ ? model_->card(cardId_.toStdString()) : std::nullopt;
-    view_ = model_ ? model_->cardView(cardId_.toStdString()) : std::nullopt;
+    row_ = model_ ? model_->cardTable().rowOf(cardId_.toStdString()) : -1;
     emit changed();
 }
 
+const CardInput* TileSource::card() const {
+    return model_ && row_ >= 0 ? &model_->cardTable().card(row_) : nullptr;
+}
+
+const CardView* TileSource::view() const {
+    return model_ && row_ >= 0 ? &model_->cardTable().view(row_) : nullptr;
+}
+
 bool TileSource::exists() const {
-    return card_ && view_;
+    return card() != nullptr;
 }
 
 QString TileSource::name() const {
-    return card_ ? QString::fromStdString(card_->row.name) : QString();
+    return exists() ? QString::fromStdString(card()->row.name) : QString();
 }
 
 QString TileSource::accentName() const {
@@ -54,19 +66,20 @@ QString TileSource::accentName() const {
 }
 
 kestrin::ui::Accent TileSource::accent() const {
-    return kestrin::ui::Accent(kestrin::AccentPair::named(card_ ? card_->row.accent : std::string()));
+    return kestrin::ui::Accent(kestrin::AccentPair::named(exists() ? card()->row.accent : std::string()));
 }
 
 QString TileSource::installedPath() const {
-    return card_ && card_->installed ? QString::fromStdString(card_->installed->url.string()) : QString();
+    return exists() && card()->installed ? QString::fromStdString(card()->installed->url.string())
+                                         : QString();
 }
 
 QString TileSource::stateLine() const {
-    return view_ ? QString::fromStdString(view_->stateLine) : QString();
+    return exists() ? QString::fromStdString(view()->stateLine) : QString();
 }
 
 bool TileSource::warning() const {
-    return view_ && view_->warning;
+    return exists() && view()->warning;
 }
 
 bool TileSource::justInstalled() const {
@@ -74,33 +87,37 @@ bool TileSource::justInstalled() const {
 }
 
 QString TileSource::line() const {
-    return exists() ? QString::fromStdString(tileLine(*view_, card_->row).text) : QString();
+    return exists() ? QString::fromStdString(tileLine(*view(), card()->row).text) : QString();
 }
 
 bool TileSource::lineWarning() const {
-    return exists() && tileLine(*view_, card_->row).warning;
+    return exists() && tileLine(*view(), card()->row).warning;
 }
 
 int TileSource::lineLimit() const {
-    return exists() ? tileLine(*view_, card_->row).maximumLines.value_or(0) : 0;
+    return exists() ? tileLine(*view(), card()->row).maximumLines.value_or(0) : 0;
 }
 
 bool TileSource::showsMenu() const {
-    return view_ && view_->showsMenu;
+    return exists() && view()->showsMenu;
 }
 
 bool TileSource::managed() const {
-    return card_ && card_->isManaged();
+    return exists() && card()->isManaged();
 }
 
 QString TileSource::accessibilityDescription() const {
-    const auto value = view_ ? QString::fromStdString(view_->accessibilityValue) : QString();
+    const auto value = exists() ? QString::fromStdString(view()->accessibilityValue) : QString();
     const auto hint = QString::fromStdString(Copy::Porvalis::axOpensDetails());
     return value.isEmpty() ? hint : value + QStringLiteral(", ") + hint;
 }
 
 MainControlLook TileSource::control() const {
-    return MainControlLook::make(view_.value_or(CardView{}), false);
+    return MainControlLook::make(exists() ? *view() : CardView{}, false);
+}
+
+MainControlLook TileSource::largeControl() const {
+    return MainControlLook::make(exists() ? *view() : CardView{}, true);
 }
 
 QVariantMap TileSource::texts() const {

@@ -1,10 +1,10 @@
 #pragma once
 #include <QtQml/qqmlregistration.h>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QVariantMap>
-#include <optional>
 
 #include "KestrinUI/Core/Accent.h"
 #include "Porvalis/Pieces/MainControlLook.h"
@@ -15,9 +15,10 @@ namespace porvalis {
 
 class PorvalisModel;
 
-// One card tile's values as QML binds them, from the model's card and card view of `cardId`,
-// re-read whenever the model publishes cards or the just-installed marks; and the tile's actions.
-// `exists` is false when the model has no card or no card view of that id. Main thread.
+// One card's values as QML binds them (a grid tile, the detail page's control and state line),
+// read from the model's card table row of `cardId`: announced again when that row changes, the
+// table is reset or the just-installed marks change, never for other cards. And the card's
+// actions. `exists` is false when the model has no card of that id. Main thread.
 class TileSource : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -43,6 +44,8 @@ class TileSource : public QObject {
     // accessibility value, then "Opens details".
     Q_PROPERTY(QString accessibilityDescription READ accessibilityDescription NOTIFY changed)
     Q_PROPERTY(porvalis::MainControlLook control READ control NOTIFY changed)
+    // The main control in its large form, as the detail page shows it.
+    Q_PROPERTY(porvalis::MainControlLook largeControl READ largeControl NOTIFY changed)
     // The tile's own words: {more, showInFinder, remove, opensDetails}.
     Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
 
@@ -69,6 +72,7 @@ public:
     bool managed() const;
     QString accessibilityDescription() const;
     MainControlLook control() const;
+    MainControlLook largeControl() const;
     QVariantMap texts() const;
 
     // Opens the card's detail page.
@@ -86,15 +90,16 @@ signals:
     void changed();
 
 private:
-    // Reads the card and its view once per change, for all the properties.
+    // Finds the card's row again and announces every property.
     void reload();
+    // The row's card and view; null without one.
+    const CardInput* card() const;
+    const CardView* view() const;
 
     QPointer<PorvalisModel> model_;
     QString cardId_;
-    QMetaObject::Connection cards_;
-    QMetaObject::Connection marks_;
-    std::optional<CardInput> card_;
-    std::optional<CardView> view_;
+    int row_ = -1;
+    QList<QMetaObject::Connection> following_;
 };
 
 }  // namespace porvalis

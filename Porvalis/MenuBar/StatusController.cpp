@@ -61,7 +61,11 @@ void StatusController::close() {
 
 void StatusController::redraw() {
     const bool badge = GridLogic::updateCount(model_.cards()) > 0;
-    port_->setIcon(StatusIcon::icon(badge, port_->panelInk()));
+    const auto ink = port_->panelInk();
+    // Cards change with every step of a job; the tray host repaints on every icon it is handed.
+    if (drawn_ == std::pair(badge, ink)) return;
+    drawn_ = std::pair(badge, ink);
+    port_->setIcon(StatusIcon::icon(badge, ink));
     port_->setToolTip(
         StatusIcon::description(QString::fromStdString(model_.context().product().name), badge));
 }

@@ -1,8 +1,11 @@
 #pragma once
+#include <QColor>
 #include <QObject>
 #include <QQmlComponent>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "Porvalis/MenuBar/TrayPort.h"
 
@@ -17,11 +20,12 @@ namespace porvalis {
 class PorvalisModel;
 
 // Owns the hub's tray item: the hub's mark (StatusIcon) drawn for the panel, badged while an app
-// has an update ready, redrawn on every cards value and when the desktop's look flips; activating the item
-// opens or closes the status menu (StatusMenu.qml, made once) in the kit's MenuBarPanel. The item shows while
-// the model's showInMenuBar holds and a tray host exists; equal values are not applied again. No tray host
-// reports the user removing the item, so nothing writes the setting back. The model outlives the controller.
-// Main thread.
+// has an update ready, redrawn when the badge or the panel's ink changes (looked at on every cards
+// value and when the desktop's look flips); activating the item opens or closes the status menu
+// (StatusMenu.qml, made once) in the kit's MenuBarPanel. The item shows while the model's
+// showInMenuBar holds and a tray host exists; equal values are not applied again. No tray host
+// reports the user removing the item, so nothing writes the setting back. The model outlives the
+// controller. Main thread.
 class StatusController final : public QObject {
     Q_OBJECT
 
@@ -52,6 +56,8 @@ private:
     std::unique_ptr<kestrin::ui::MenuBarPanel> panel_;
     std::function<void()> openWindow_;
     std::function<void()> openSettings_;
+    // The badge and ink of the icon last handed to the port.
+    std::optional<std::pair<bool, std::optional<QColor>>> drawn_;
 };
 
 }  // namespace porvalis

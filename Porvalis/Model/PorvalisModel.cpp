@@ -1,6 +1,9 @@
 #include "Porvalis/Model/PorvalisModel.h"
 
 #include <QPointer>
+#include <QThread>
+#include <QThreadPool>
+#include <algorithm>
 #include <exception>
 #include <system_error>
 
@@ -31,6 +34,15 @@ PorvalisModel::PorvalisModel(std::shared_ptr<kestrin::ui::AppContext> context, S
       log_(context_->bundleId(), "install"),
       loader_(std::make_shared<CatalogLoader>(setup_.catalogURL, setup_.lastGood, std::move(bundled))),
       updates_(std::move(updates)) {
+    if (!runtime_.background) {
+        // Blocking work of its own, apart from Qt's global pool, which decodes images; removals
+        // waiting for apps to quit must not hold up a catalog load.
+        threads_ = std::make_unique<QThreadPool>();
+        threads_->setMaxThreadCount(std::max(4, QThread::idealThreadCount()));
+        runtime_.background = [threads = threads_.get()](std::function<void()> work) {
+            threads->start(std::move(work));
+        };
+    }
     checkOnOpen_ = readSetting(checkOnOpenKey);
     autoUpdateApps_ = readSetting(autoUpdateAppsKey);
     showInMenuBar_ = readSetting(showInMenuBarKey);
@@ -81,7 +93,13 @@ PorvalisCatalog PorvalisModel::startCatalog() const {
 }
 
 PorvalisModel::~PorvalisModel() {
+    // Work under way ends early, and what has not started never will; none of it reaches the model.
+    stop_.request_stop();
     if (updateTimer_) updateTimer_->cancel();
+    if (threads_) {
+        threads_->clear();
+        threads_->waitForDone();
+    }
 }
 
 void PorvalisModel::setFilter(GridLogic::Filter filter) {
@@ -141,11 +159,17 @@ void PorvalisModel::setConfirm(std::optional<Confirmation> confirmation) {
 }
 
 std::optional<InstalledCopy> PorvalisModel::installedCopy(const std::string& id) const {
-    const auto found = copies_.find(id);
-    const auto& list = found == copies_.end() ? std::vector<InstalledCopy>{} : found->second;
-    if (openOnly_.contains(id))
+    return managedCopy(copies_, openOnly_, setup_.root, id);
+}
+
+std::optional<InstalledCopy> PorvalisModel::managedCopy(
+    const std::map<std::string, std::vector<InstalledCopy>>& copies, const std::set<std::string>& openOnly,
+    const std::filesystem::path& root, const std::string& id) {
+    const auto found = copies.find(id);
+    const auto& list = found == copies.end() ? std::vector<InstalledCopy>{} : found->second;
+    if (openOnly.contains(id))
         return OpenOnly::primaryCopy(list, {InstallRoot::system(), InstallRoot::user()});
-    return InstalledCopy::primary(list, setup_.root);
+    return InstalledCopy::primary(list, root);
 }
 
 std::optional<std::string> PorvalisModel::Builds::build(const std::string& id) const {

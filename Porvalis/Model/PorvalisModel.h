@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <stop_token>
 #include <string>
 #include <utility>
 #include <variant>
@@ -22,6 +23,7 @@
 #include "Platform/Log/Logger.h"
 #include "Platform/Url/Url.h"
 #include "Porvalis/Model/AppUpdating.h"
+#include "Porvalis/Model/CardTable.h"
 #include "Porvalis/Model/RunningAppsWatch.h"
 #include "Porvalis/Model/SystemCalls.h"
 #include "PorvalisCore/Cards/CardInput.h"
@@ -40,6 +42,8 @@
 #include "PorvalisCore/Removal/Remover.h"
 #include "PorvalisCore/Shots/ShotStore.h"
 #include "PorvalisCore/Updates/ProbeSchedule.h"
+
+class QThreadPool;
 
 namespace kestrin::ui {
 class AppContext;
@@ -147,9 +151,10 @@ public:
     // What the design reaches as process-wide services, handed in so that tests replace them.
     struct Runtime {
         std::shared_ptr<kestrin::ui::Scheduler> scheduler;
-        // Runs blocking work (catalog loads, opening, quitting and removing apps, listing the
-        // running apps, screenshot downloads) off the main thread. A removal may wait 10 s for an
-        // app to quit, so pieces should not wait for each other.
+        // Runs blocking work (catalog loads, rescans, removing apps, listing the running apps,
+        // screenshot downloads) off the main thread. A removal may wait 10 s for an app to quit, so pieces
+        // should not wait for each other. None: threads of the model's own, which it waits for
+        // when it goes, after asking their work to stop.
         platform::Executor background;
         // The Dock (taskbar) badge; none removes it.
         std::function<void(const std::optional<QString>& text)> setBadge;
@@ -159,11 +164,15 @@ public:
         // of (none: none), once at once and again at each change, on the main thread. Followed
         // only with the live system calls.
         std::function<void(std::function<void(const std::optional<std::string>&)>)> watchNewerVersion;
-        // Whether the network monitor has given its first verdict. Main thread.
-        std::function<bool()> networkKnown;
-        // The screenshot store's gate: whether screenshots may be downloaded now (the network is
-        // neither metered nor constrained). Any thread.
-        std::function<bool()> shotsAllowed;
+        // The screenshot gate, fed by the network's metering monitor: none until its first
+        // verdict, then whether screenshots may be downloaded now (the network is neither metered
+        // nor constrained). A refresh waits up to 2 s for the first verdict. Any thread.
+        std::function<std::optional<bool>()> shotsGate;
+        // Hands a refreshed store and its rows to the views' index of verified screenshots, which
+        // calls its last argument on the main thread once it holds them. None: nothing indexes.
+        std::function<void(std::shared_ptr<const ShotStore>, std::vector<PorvalisCatalog::Row>,
+                           std::function<void()>)>
+            indexShots;
     };
 
     using Bundled = std::function<PorvalisCatalog()>;
@@ -186,6 +195,9 @@ public:
 
     // Published.
     const std::vector<CardInput>& cards() const { return cards_; }
+    // The cards as a list for the views, refreshed with every change of the cards: a change of
+    // one card announces its row alone.
+    const CardTable& cardTable() const { return cardTable_; }
     const std::map<std::string, std::vector<InstalledCopy>>& copies() const { return copies_; }
     const std::vector<std::pair<std::string, InstalledCopy>>& otherCopies() const { return otherCopies_; }
     const std::set<std::string>& otherCopyRefused() const { return otherCopyRefused_; }
@@ -261,21 +273,23 @@ public:
     // Catalog loading, installed copies and cards.
 
     // Shows the set-up's catalog file when it decodes, else what the loader answers (it fetches
-    // at most hourly, every minute when forced), then rescans and, when `check` is set and either
+    // at most hourly, every minute when forced), then rescans and, once that is applied (and
+    // catalogLoaded is emitted), when `check` is set and either
     // `force` or checking on opening is, checks for updates; `done` runs on the main thread once
     // this load is applied and its check has ended, unless the model is gone. Loads run one at a time on the
     // one loader: requests made during a load join into one load after it, forced and checking when any of
     // them asked to, so the newest request is applied last.
     void loadCatalog(bool force, bool check, std::function<void()> done = {});
-    // A window of the program became key at `at`: rescans and, when checking on opening is on
-    // and 900 s have passed since the last check, runs a forced check.
+    // A window of the program became key at `at`: rescans and, once that is applied, when
+    // checking on opening is on and 900 s have passed since the last check, runs a forced check.
     void windowBecameKey(std::chrono::system_clock::time_point at, std::function<void()> done = {});
-    // Finds the installed copies again and rebuilds what follows from them: failures that no
-    // longer hold, the installed builds, the other copies, the cards and the apps' automatic-update
-    // preferences. Synchronous.
-    void rescan();
-    // Recomputes the other copies offered for the Trash from the last rescan's copies.
-    void findOtherCopies();
+    // Finds the installed copies and the other copies worth offering for the Trash again, off the
+    // main thread (folder listings, Info.plist reads, running-instance and seal checks), then, on
+    // the main thread, rebuilds what follows from them: failures that no longer hold, the installed
+    // builds, the cards and the apps' automatic-update preferences. `done` runs on the main thread
+    // once a rescan begun after this call has been applied, unless the model is gone. Rescans run
+    // one at a time: requests made during one join into one after it.
+    void rescan(std::function<void()> done = {});
     // One card per catalog row in catalog order, after the hub's own card while a newer Porvalis
     // is known.
     void rebuildCards();
@@ -469,6 +483,21 @@ private:
                      UpdateOutcome outcome);
     void runUpdates(std::vector<std::string> ids, std::size_t next, std::function<void()> done);
 
+    // What a rescan finds off the main thread.
+    struct Scan {
+        std::map<std::string, std::vector<InstalledCopy>> copies;
+        std::vector<std::pair<std::string, InstalledCopy>> otherCopies;
+    };
+    // Blocks: the background executor's.
+    static Scan scan(const Setup& setup, const std::vector<std::string>& ids,
+                     const decltype(SystemCalls::isRunning)& isRunning);
+    void startRescan();
+    void rescanEnded(Scan found, std::vector<std::function<void()>> done);
+    // installedCopy over the given copies and open-only apps.
+    static std::optional<InstalledCopy> managedCopy(
+        const std::map<std::string, std::vector<InstalledCopy>>& copies,
+        const std::set<std::string>& openOnly, const std::filesystem::path& root, const std::string& id);
+
     // Requests that wait for the running load, joined.
     struct LoadRequest {
         bool force = false;
@@ -479,6 +508,8 @@ private:
     void loadEnded(CatalogLoader::Loaded loaded, LoadRequest request);
     // The update check that may follow a load.
     void checkAfterLoad(bool force, bool check, std::function<void()> done);
+    // Refreshes the screenshot store for `rows` off the main thread, then has the views index it.
+    void refreshShots(std::vector<PorvalisCatalog::Row> rows);
     void shotsRefreshed();
     // Running apps reported by the watch; a catalog app among them is worth a rescan.
     void appsStartedOrQuit(const std::set<std::string>& identifiers);
@@ -497,9 +528,13 @@ private:
     std::shared_ptr<CatalogLoader> loader_;
     bool loading_ = false;
     std::optional<LoadRequest> loadPending_;
+    bool rescanning_ = false;
+    // The `done` calls of the rescan requested while one runs.
+    std::optional<std::vector<std::function<void()>>> rescanPending_;
     PorvalisCatalog catalog_;
     std::shared_ptr<AppUpdating> updates_;
     std::vector<CardInput> cards_;
+    CardTable cardTable_{setup_.supportEmail};
     std::map<std::string, std::vector<InstalledCopy>> copies_;
     std::vector<std::pair<std::string, InstalledCopy>> otherCopies_;
     std::set<std::string> otherCopyRefused_;
@@ -551,6 +586,10 @@ private:
     std::optional<kestrin::ui::Scheduler::Handle> updateTimer_;
     bool windowOpen_ = true;
     bool dockShown_ = true;
+    // Asked to stop when the model goes: the background work's loads, downloads and removals.
+    std::stop_source stop_;
+    // The threads behind `runtime_.background` when the runtime gives none.
+    std::unique_ptr<QThreadPool> threads_;
     // Last, so that it is stopped, with every job ended, before the rest goes.
     std::unique_ptr<Installer> installer_;
 };

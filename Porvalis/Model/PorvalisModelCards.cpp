@@ -1,3 +1,4 @@
+#include <QPointer>
 #include <algorithm>
 #include <charconv>
 #include <system_error>
@@ -7,7 +8,6 @@
 #include "Platform/Process/SystemVersion.h"
 #include "Platform/Workspace/Workspace.h"
 #include "Porvalis/Model/PorvalisModel.h"
-#include "PorvalisCore/Cards/CardLogic.h"
 #include "PorvalisCore/Installed/InstallRoot.h"
 #include "PorvalisCore/Installed/OtherCopies.h"
 #include "PorvalisCore/Releases/WhatsNew.h"
@@ -54,15 +54,53 @@ std::int64_t buildNumber(const std::string& text) {
 
 }  // namespace
 
-void PorvalisModel::rescan() {
+void PorvalisModel::rescan(std::function<void()> done) {
+    auto& pending = rescanPending_ ? *rescanPending_ : rescanPending_.emplace();
+    if (done) pending.push_back(std::move(done));
+    if (!rescanning_) startRescan();
+}
+
+void PorvalisModel::startRescan() {
+    auto done = std::move(*rescanPending_);
+    rescanPending_.reset();
+    rescanning_ = true;
     std::vector<std::string> ids;
     for (const auto& row : catalog_.apps) ids.push_back(row.id);
+    runtime_.background([setup = setup_, ids = std::move(ids), isRunning = system_.isRunning,
+                         scheduler = runtime_.scheduler, self = QPointer<PorvalisModel>(this),
+                         done = std::move(done)]() mutable {
+        auto found = scan(setup, ids, isRunning);
+        scheduler->post([self, found = std::move(found), done = std::move(done)]() mutable {
+            if (self) self->rescanEnded(std::move(found), std::move(done));
+        });
+    });
+}
 
+PorvalisModel::Scan PorvalisModel::scan(const Setup& setup, const std::vector<std::string>& ids,
+                                        const decltype(SystemCalls::isRunning)& isRunning) {
+    // A rescan starts with no open-only apps.
+    const std::set<std::string> openOnly;
+    const auto lookup = OpenOnly::lookup(setup.onlyRoot, openOnly, applicationFolders(), &systemLookup);
+    Scan found{setup.scan(lookup, isRunning).scan(ids), {}};
+    for (const auto& id : ids) {
+        const auto copies = found.copies.find(id);
+        if (copies == found.copies.end()) continue;
+        for (auto& copy :
+             OtherCopies::find(copies->second, managedCopy(found.copies, openOnly, setup.root, id),
+                               &OtherCopies::isEligible, CodeCheck::isOurTeam))
+            found.otherCopies.emplace_back(id, std::move(copy));
+    }
+    return found;
+}
+
+void PorvalisModel::rescanEnded(Scan found, std::vector<std::function<void()>> done) {
+    rescanning_ = false;
     openOnly_.clear();
     updates_->setRefused(openOnly_);
-    const auto lookup = OpenOnly::lookup(setup_.onlyRoot, openOnly_, applicationFolders(), &systemLookup);
-    publish(copies_, setup_.scan(lookup, system_.isRunning).scan(ids), &PorvalisModel::copiesChanged);
+    publish(copies_, std::move(found.copies), &PorvalisModel::copiesChanged);
 
+    std::vector<std::string> ids;
+    for (const auto& row : catalog_.apps) ids.push_back(row.id);
     for (const auto& id : ids) {
         const auto failure = failures_.find(id);
         if (failure == failures_.end()) continue;
@@ -81,22 +119,11 @@ void PorvalisModel::rescan() {
     }
     builds_->replace(std::move(installedBuilds));
 
-    findOtherCopies();
+    publish(otherCopies_, std::move(found.otherCopies), &PorvalisModel::otherCopiesChanged);
     rebuildCards();
     writeAutoUpdatePreferences();
-}
-
-void PorvalisModel::findOtherCopies() {
-    std::vector<std::pair<std::string, InstalledCopy>> found;
-    for (const auto& row : catalog_.apps) {
-        if (openOnly_.contains(row.id)) continue;
-        const auto copies = copies_.find(row.id);
-        if (copies == copies_.end()) continue;
-        for (auto& copy : OtherCopies::find(copies->second, installedCopy(row.id), &OtherCopies::isEligible,
-                                            CodeCheck::isOurTeam))
-            found.emplace_back(row.id, std::move(copy));
-    }
-    publish(otherCopies_, std::move(found), &PorvalisModel::otherCopiesChanged);
+    if (rescanPending_) startRescan();
+    for (const auto& each : done) each();
 }
 
 void PorvalisModel::rebuildCards() {
@@ -123,6 +150,8 @@ void PorvalisModel::rebuildCards() {
         card.openOnly = openOnly_.contains(row.id);
         cards.push_back(std::move(card));
     }
+    if (cards == cards_) return;
+    cardTable_.refresh(cards);
     publish(cards_, std::move(cards), &PorvalisModel::cardsChanged);
 }
 
@@ -157,16 +186,15 @@ CardInput PorvalisModel::hubCard(const std::optional<PorvalisCatalog::Hub>& hub,
 }
 
 std::optional<CardInput> PorvalisModel::card(const std::string& id) const {
-    for (const auto& card : cards_) {
-        if (card.row.id == id) return card;
-    }
-    return std::nullopt;
+    const auto row = cardTable_.rowOf(id);
+    if (row < 0) return std::nullopt;
+    return cardTable_.card(row);
 }
 
 std::optional<CardView> PorvalisModel::cardView(const std::string& id) const {
-    const auto found = card(id);
-    if (!found) return std::nullopt;
-    return CardLogic::view(*found, setup_.supportEmail);
+    const auto row = cardTable_.rowOf(id);
+    if (row < 0) return std::nullopt;
+    return cardTable_.view(row);
 }
 
 void PorvalisModel::derive() {

@@ -1,31 +1,28 @@
 #include <QPointer>
 #include <algorithm>
 #include <system_error>
-#include <thread>
 #include <utility>
 
 #include "KestrinUI/Core/AppContext.h"
 #include "Porvalis/Model/PorvalisModel.h"
-#include "Porvalis/Shots/ShotImages.h"
-#include "Porvalis/Shots/Shots.h"
 
 namespace porvalis {
 namespace {
 
 using namespace std::chrono_literals;
 
-// Runs `then` as soon as the network monitor has given a verdict, looking again every 0.1 s, and
+// Runs `then` as soon as the screenshot gate has a verdict, looking again every 0.1 s, and
 // without one after 20 waits.
-void waitForNetwork(std::shared_ptr<kestrin::ui::Scheduler> scheduler, std::function<bool()> known,
-                    int checks, std::function<void()> then) {
-    if (checks == 20 || known()) {
+void waitForNetwork(std::shared_ptr<kestrin::ui::Scheduler> scheduler,
+                    std::function<std::optional<bool>()> gate, int checks, std::function<void()> then) {
+    if (checks == 20 || gate()) {
         then();
         return;
     }
     auto& on = *scheduler;
-    on.after(100ms, [scheduler = std::move(scheduler), known = std::move(known), checks,
+    on.after(100ms, [scheduler = std::move(scheduler), gate = std::move(gate), checks,
                      then = std::move(then)]() mutable {
-        waitForNetwork(std::move(scheduler), std::move(known), checks + 1, std::move(then));
+        waitForNetwork(std::move(scheduler), std::move(gate), checks + 1, std::move(then));
     });
 }
 
@@ -35,9 +32,11 @@ void PorvalisModel::loadCatalog(bool force, bool check, std::function<void()> do
     if (setup_.catalogFile) {
         // A file of the set-up's own: read here, and a read or decode failure keeps the catalog.
         if (auto loaded = CatalogLoader::loadFile(*setup_.catalogFile)) catalog_ = std::move(loaded->catalog);
-        rescan();
-        emit catalogLoaded();
-        checkAfterLoad(force, check, std::move(done));
+        rescan([self = QPointer<PorvalisModel>(this), force, check, done = std::move(done)]() mutable {
+            if (!self) return;
+            emit self->catalogLoaded();
+            self->checkAfterLoad(force, check, std::move(done));
+        });
         return;
     }
     // Each load on a copy of the loader as it was would let a slow older load lay its fallback
@@ -55,10 +54,10 @@ void PorvalisModel::startLoad() {
     loadPending_.reset();
     loading_ = true;
     const bool force = request.force;
-    runtime_.background([loader = loader_, now = runtime_.scheduler->now(), force,
+    runtime_.background([loader = loader_, now = runtime_.scheduler->now(), force, stop = stop_.get_token(),
                          scheduler = runtime_.scheduler, self = QPointer<PorvalisModel>(this),
                          request = std::move(request)]() mutable {
-        auto loaded = loader->load(now, force);
+        auto loaded = loader->load(now, force, stop);
         scheduler->post([self, loaded = std::move(loaded), request = std::move(request)]() mutable {
             if (self) self->loadEnded(std::move(loaded), std::move(request));
         });
@@ -72,12 +71,14 @@ void PorvalisModel::loadEnded(CatalogLoader::Loaded loaded, LoadRequest request)
     catalogNewer_ = loaded.newerPorvalis;
     catalogFetchFailed_ = loaded.fetchFailed;
     publish(newerPorvalis_, catalogNewer_ || feedNewer_.has_value(), &PorvalisModel::newerPorvalisChanged);
-    rescan();
-    emit catalogLoaded();
     loading_ = false;
     if (loadPending_) startLoad();
-    checkAfterLoad(request.force, request.check, [done = std::move(request.done)] {
-        for (const auto& each : done) each();
+    rescan([self = QPointer<PorvalisModel>(this), request = std::move(request)]() mutable {
+        if (!self) return;
+        emit self->catalogLoaded();
+        self->checkAfterLoad(request.force, request.check, [done = std::move(request.done)] {
+            for (const auto& each : done) each();
+        });
     });
 }
 
@@ -91,13 +92,15 @@ void PorvalisModel::checkAfterLoad(bool force, bool check, std::function<void()>
 }
 
 void PorvalisModel::windowBecameKey(std::chrono::system_clock::time_point at, std::function<void()> done) {
-    rescan();
-    // The gate records the time it lets through, and the forced check behind it its own.
-    if (checkOnOpen_ && probes_.shouldProbe(at, ProbeSchedule::activationInterval, false)) {
-        checkUpdates(true, std::move(done));
-    } else if (done) {
-        done();
-    }
+    rescan([self = QPointer<PorvalisModel>(this), at, done = std::move(done)]() mutable {
+        if (!self) return;
+        // The gate records the time it lets through, and the forced check behind it its own.
+        if (self->checkOnOpen_ && self->probes_.shouldProbe(at, ProbeSchedule::activationInterval, false)) {
+            self->checkUpdates(true, std::move(done));
+        } else if (done) {
+            done();
+        }
+    });
 }
 
 void PorvalisModel::loadShots(PorvalisCatalog catalog) {
@@ -106,45 +109,33 @@ void PorvalisModel::loadShots(PorvalisCatalog catalog) {
         return;
     }
     shotsRunning_ = true;
-    if (system_.mac.isLive) {
-        // The application's store and network gate are the process's own; the wait for the
-        // gate's first verdict blocks the refresh's worker, never the main thread.
-        try {
-            auto store = Shots::store() ? Shots::store() : Shots::makeStore(context_->bundleId());
-            runtime_.background([scheduler = runtime_.scheduler, store = std::move(store),
-                                 rows = std::move(catalog.apps), self = QPointer<PorvalisModel>(this)] {
-                Shots::waitForNetwork([](auto step) { std::this_thread::sleep_for(step); });
-                store->refresh(rows);
-                // The views read the index, so the revision is raised once it holds this refresh.
-                scheduler->post([self, store, rows] {
-                    Shots::ShotImages::instance().reindex(store, rows, [self] {
-                        if (self) self->shotsRefreshed();
-                    });
-                });
-            });
-            return;
-        } catch (const std::system_error& error) {
-            log_.error("no screenshot cache: {}", error.what());
-        }
-    }
     if (!shots_) {
         try {
-            shots_ = std::make_shared<const ShotStore>(
-                ShotStore::live(context_->bundleId(), runtime_.shotsAllowed));
+            shots_ = std::make_shared<const ShotStore>(ShotStore::live(
+                context_->bundleId(), [gate = runtime_.shotsGate] { return gate() == true; }));
         } catch (const std::system_error& error) {
             log_.error("no screenshot cache: {}", error.what());
         }
     }
-    waitForNetwork(runtime_.scheduler, runtime_.networkKnown, 0,
-                   [background = runtime_.background, scheduler = runtime_.scheduler, store = shots_,
-                    rows = std::move(catalog.apps), self = QPointer<PorvalisModel>(this)]() mutable {
-                       background([scheduler, store, rows = std::move(rows), self] {
-                           if (store) store->refresh(rows);
-                           scheduler->post([self] {
-                               if (self) self->shotsRefreshed();
-                           });
-                       });
+    waitForNetwork(runtime_.scheduler, runtime_.shotsGate, 0,
+                   [self = QPointer<PorvalisModel>(this), rows = std::move(catalog.apps)]() mutable {
+                       if (self) self->refreshShots(std::move(rows));
                    });
+}
+
+void PorvalisModel::refreshShots(std::vector<PorvalisCatalog::Row> rows) {
+    runtime_.background([store = shots_, rows = std::move(rows), stop = stop_.get_token(),
+                         scheduler = runtime_.scheduler, self = QPointer<PorvalisModel>(this)] {
+        if (store) store->refresh(rows, stop);
+        scheduler->post([self, store, rows] {
+            if (!self) return;
+            if (!store || !self->runtime_.indexShots) return self->shotsRefreshed();
+            // The views read the index, so the revision is raised once it holds this refresh.
+            self->runtime_.indexShots(store, rows, [self] {
+                if (self) self->shotsRefreshed();
+            });
+        });
+    });
 }
 
 void PorvalisModel::shotsRefreshed() {

@@ -39,7 +39,7 @@ void PorvalisModel::requestRemove(const std::string& id) {
 }
 
 Remover PorvalisModel::remover() const {
-    // The model's removals are not cancelled: they end within the quit timeout.
+    // Quitting the app is not cut short by a stop request: it ends within the quit timeout.
     return {&CodeCheck::isOurs, system_.isRunning,
             [quit = system_.quitApp](const std::string& id, const std::filesystem::path& app,
                                      std::stop_token) { return quit(id, app); },
@@ -59,8 +59,9 @@ void PorvalisModel::remove(const std::string& id, std::function<void()> done) {
     rebuildCards();
     // The seal check and up to 10 s of waiting for the app to quit happen off the main thread.
     runtime_.background([remover = remover(), url = copy->url, id, scheduler = runtime_.scheduler,
-                         self = QPointer<PorvalisModel>(this), done = std::move(done)]() mutable {
-        auto result = remover.remove(url, id);
+                         stop = stop_.get_token(), self = QPointer<PorvalisModel>(this),
+                         done = std::move(done)]() mutable {
+        auto result = remover.remove(url, id, stop);
         scheduler->post([self, id, result = std::move(result), done = std::move(done)] {
             if (!self) return;
             self->removeEnded(id, result);
@@ -93,8 +94,9 @@ void PorvalisModel::trashOtherCopy(const std::string& id, const std::filesystem:
     }
     clearRecent();
     runtime_.background([remover = remover(), url, id, scheduler = runtime_.scheduler,
-                         self = QPointer<PorvalisModel>(this), done = std::move(done)]() mutable {
-        auto result = remover.remove(url, id);
+                         stop = stop_.get_token(), self = QPointer<PorvalisModel>(this),
+                         done = std::move(done)]() mutable {
+        auto result = remover.remove(url, id, stop);
         scheduler->post([self, id, url, result = std::move(result), done = std::move(done)] {
             if (!self) return;
             self->otherCopyMoveEnded(id, url, result);

@@ -45,13 +45,12 @@ void PorvalisModel::runUpdate(const std::string& id, std::function<void()> done)
     const auto self = QPointer<PorvalisModel>(this);
     updates_->update(
         id, copy->url,
-        [self, id, scheduler = runtime_.scheduler](const UpdateStatus& status) {
-            scheduler->post([self, id, status] {
-                // A report that arrives after the update has ended is stale.
-                if (!self || !self->updating_.contains(id)) return;
-                self->updateState_.insert_or_assign(id, status);
-                self->rebuildCards();
-            });
+        // On the main thread already, and in the steps the updates' tracker allows.
+        [self, id](const UpdateStatus& status) {
+            // A report that arrives after the update has ended is stale.
+            if (!self || !self->updating_.contains(id)) return;
+            self->updateState_.insert_or_assign(id, status);
+            self->rebuildCards();
         },
         [self, id, build = copy->build, name = row->name, done = std::move(done)](UpdateOutcome outcome) {
             if (!self) return;

@@ -2,7 +2,8 @@ import QtQuick
 import KestrinUI
 
 // Plain text of at most two lines (or one, without `wraps`) whose changes cross-fade: Qt 6.4 has
-// no counting transition. Off screen and with reduced motion a change shows at once.
+// no counting transition. The first text shows at once, as does a change off screen or with
+// reduced motion.
 Item {
     id: root
 
@@ -14,19 +15,26 @@ Item {
 
     readonly property var anim: Motion.timing("standard", root.Environment.reduceMotion)
     readonly property alias lineCount: current.lineCount
+    // The text shown before a change, whichever of the binding and the handler runs first.
+    property string shownText
 
     implicitWidth: current.implicitWidth
     implicitHeight: current.implicitHeight
     Accessible.role: Accessible.StaticText
     Accessible.name: root.text
 
+    Component.onCompleted: shownText = text
     onTextChanged: {
-        if (anim === null || root.Environment.offscreen) {
+        const before = root.shownText
+        root.shownText = root.text
+        fade.stop()
+        if (anim === null || root.Environment.offscreen || before === "") {
+            leaving.opacity = 0
+            current.opacity = 1
             current.text = root.text
             return
         }
-        fade.stop()
-        leaving.text = current.text
+        leaving.text = before
         current.text = root.text
         fade.start()
     }

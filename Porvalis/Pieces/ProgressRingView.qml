@@ -36,8 +36,8 @@ Item {
         stoppable: ring.stoppable
         offscreen: ring.offscreen
         shown: ring.shown
-        accentTop: ring.accentTop
-        accentBottom: ring.accentBottom
+        accentTop: root.Environment.accentTop
+        accentBottom: root.Environment.accentBottom
     }
     ProgressRing {
         id: ring

@@ -29,7 +29,6 @@ struct Holders {
     std::mutex lock;
     bool monitorStarted = false;
     int starts = 0;
-    std::shared_ptr<const ShotStore> store;
 };
 
 Holders& holders() {
@@ -60,40 +59,20 @@ bool allowed() {
     return verdict() == true;
 }
 
-std::shared_ptr<const ShotStore> makeStore(const std::string& bundleID, MeteringSource source) {
-    auto& h = holders();
-    {
-        const std::lock_guard hold(h.lock);
-        if (!h.monitorStarted) {
-            h.monitorStarted = true;
-            ++h.starts;
-            // Without a backend the verdict stays empty and nothing downloads.
-            source.start(&report);
-        }
-    }
-    auto made = std::make_shared<const ShotStore>(ShotStore::live(bundleID, &allowed));
-    const std::lock_guard hold(h.lock);
-    h.store = made;
-    return made;
-}
-
-std::shared_ptr<const ShotStore> store() {
+void startMonitor(MeteringSource source) {
     auto& h = holders();
     const std::lock_guard hold(h.lock);
-    return h.store;
+    if (h.monitorStarted) return;
+    h.monitorStarted = true;
+    ++h.starts;
+    // Without a backend the verdict stays empty and nothing downloads.
+    source.start(&report);
 }
 
 int monitorStarts() {
     auto& h = holders();
     const std::lock_guard hold(h.lock);
     return h.starts;
-}
-
-void waitForNetwork(const std::function<void(std::chrono::steady_clock::duration)>& sleep) {
-    for (int poll = 0; poll < 20; ++poll) {
-        if (verdict()) return;
-        sleep(std::chrono::milliseconds(100));
-    }
 }
 
 bool shipped(const std::string& name) {
@@ -132,7 +111,6 @@ void reset() {
     const std::lock_guard hold(h.lock);
     h.monitorStarted = false;
     h.starts = 0;
-    h.store.reset();
 }
 }  // namespace testing
 

@@ -1,6 +1,5 @@
 #pragma once
 #include <QString>
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -10,9 +9,9 @@
 #include "PorvalisCore/Catalog/PorvalisCatalog.h"
 #include "PorvalisCore/Shots/ShotStore.h"
 
-// What the application needs to show an app's screenshots: the one screenshot store of the
-// process, the network gate that decides whether it may download, a bounded wait for the gate's
-// first verdict, and the images of a catalog row from the verified cache or the shipped images.
+// What the application needs to show an app's screenshots: the network gate that decides whether
+// they may download, fed by the desktop's metering monitor, and the images of a catalog row from
+// the verified cache or the shipped images.
 namespace porvalis::Shots {
 
 // One screenshot ready to show: `source` is a verified cached file's path or a shipped image
@@ -40,20 +39,11 @@ std::optional<bool> verdict();
 // Downloads are allowed only for a verdict of true.
 bool allowed();
 
-// Starts the monitor once per process (with `source`, the live one unless a test gives its own),
-// then builds the store for `bundleID` with the gate as its allowed call, keeps it as the
-// process's store, replacing any earlier one, and returns it. Throws what ShotStore::live throws.
-std::shared_ptr<const ShotStore> makeStore(const std::string& bundleID,
-                                           MeteringSource source = MeteringSource::live());
-// The last store makeStore built, if any.
-std::shared_ptr<const ShotStore> store();
+// Starts the monitor that feeds the gate, once per process (with `source`, the live one unless a
+// test gives its own); later calls do nothing.
+void startMonitor(MeteringSource source = MeteringSource::live());
 // How many times a monitor was started in this process (at most once).
 int monitorStarts();
-
-// Polls the verdict at most 20 times, `sleep`ing 0.1 s between polls while it is empty, and
-// returns at the first poll that finds one: at most about 2 s. A sleep is never cancelled.
-// Blocks: call it on the refresh's worker.
-void waitForNetwork(const std::function<void(std::chrono::steady_clock::duration)>& sleep);
 
 // Whether the application ships an image of that name (":/shots/<name>.png").
 bool shipped(const std::string& name);
@@ -69,7 +59,7 @@ std::vector<Image> images(const PorvalisCatalog::Row& row, bool dark, const Shot
                           const std::function<bool(const std::string&)>& exists = &shipped);
 
 namespace testing {
-// Puts the process-wide gate, monitor and store back to their start. Tests only.
+// Puts the process-wide gate and monitor back to their start. Tests only.
 void reset();
 }  // namespace testing
 

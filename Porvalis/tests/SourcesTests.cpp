@@ -3,10 +3,11 @@
 #include <QSignalSpy>
 #include <algorithm>
 
+#include "Porvalis/Detail/DetailSource.h"
 #include "Porvalis/MainView/BarButtonLook.h"
 #include "Porvalis/MainView/BarSource.h"
+#include "Porvalis/MainView/TileSource.h"
 #include "Porvalis/Model/tests/ModelFixture.h"
-#include "Porvalis/Pieces/CardSource.h"
 
 // The bridges between the model and the views, over a model on scratch folders.
 namespace porvalis {
@@ -30,15 +31,16 @@ protected:
 
 TEST_F(Sources, ACardPressDoesWhatTheModelFindsThen) {
     const auto model = makeModel();
-    CardSource card;
+    TileSource card;
     card.setModel(model.get());
     card.setCardId(QString::fromStdString(tally));
     EXPECT_EQ(card.largeControl().kind, "install");
 
     // The copy appears between two redraws: the press opens it, whatever the button showed.
-    QSignalSpy changed(&card, &CardSource::viewChanged);
+    QSignalSpy changed(&card, &TileSource::changed);
     const auto app = install(tally);
     model->rescan();
+    settle();
     EXPECT_GE(changed.count(), 1);
     EXPECT_EQ(card.largeControl().kind, "open");
     system.clear();
@@ -46,6 +48,42 @@ TEST_F(Sources, ACardPressDoesWhatTheModelFindsThen) {
     settle();
     const auto recorded = system.recorded();
     EXPECT_EQ(std::count(recorded.begin(), recorded.end(), "openApp " + app.string()), 1);
+}
+
+// A download's steps redraw the downloading app's tile, not the others'.
+TEST_F(Sources, ATileFollowsItsOwnCardOnly) {
+    const std::string lumen = "com.quellmark.kestrin.lumen";
+    shipped = [lumen] { return test::catalogOf({tally, lumen}); };
+    install(tally);
+    install(lumen);
+    const auto model = makeModel();
+    model->rescan();
+    settle();
+    TileSource tile;
+    tile.setModel(model.get());
+    tile.setCardId(QString::fromStdString(tally));
+    QSignalSpy changed(&tile, &TileSource::changed);
+
+    ModelAccess::setUpdate(*model, lumen, UpdateStatus::downloading(0.5));
+    model->rebuildCards();
+    EXPECT_EQ(changed.count(), 0) << "another app's progress";
+
+    ModelAccess::setUpdate(*model, tally, UpdateStatus::downloading(0.5));
+    model->rebuildCards();
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(tile.stateLine().toStdString(), model->cardView(tally)->stateLine);
+    EXPECT_EQ(tile.control().kind, "ring");
+
+    DetailSource page;
+    page.setModel(model.get());
+    page.setAppId(QString::fromStdString(tally));
+    QSignalSpy reloaded(&page, &DetailSource::changed);
+    ModelAccess::setUpdate(*model, lumen, UpdateStatus::downloading(0.75));
+    model->rebuildCards();
+    EXPECT_EQ(reloaded.count(), 0) << "another app's progress leaves the detail page alone";
+    ModelAccess::setUpdate(*model, tally, UpdateStatus::downloading(0.75));
+    model->rebuildCards();
+    EXPECT_EQ(reloaded.count(), 1);
 }
 
 TEST_F(Sources, TheBarShowsTheModelsPairAndCheckAgainQueuesTheForcedCheck) {

@@ -128,10 +128,8 @@ private:
 
 void Progress::written(std::int64_t total, std::int64_t expected) {
     if (expected <= 0) return;
-    const double fraction = static_cast<double>(total) / static_cast<double>(expected);
-    if (fraction - last_ < 0.01) return;
-    last_ = fraction;
-    report_(fraction);
+    if (const auto step = steps_.step(static_cast<double>(total) / static_cast<double>(expected)))
+        report_(*step);
 }
 
 InstallFailure failure(const std::exception& error, std::int64_t expectedBytes) {

@@ -10,6 +10,7 @@
 #include "Platform/Url/Url.h"
 #include "PorvalisCore/Catalog/SiteRedirects.h"
 #include "PorvalisCore/Installer/InstallFailure.h"
+#include "PorvalisCore/Installer/ProgressSteps.h"
 
 namespace porvalis {
 
@@ -27,7 +28,7 @@ public:
     explicit Progress(Report report) : report_(std::move(report)) {}
 
     // Bytes written so far and the announced total (not above 0: none was announced). Reports
-    // in steps of at least one hundredth, so at most 101 times.
+    // in ProgressSteps, so at most 101 times.
     void written(std::int64_t total, std::int64_t expected);
     // Follows a redirect only to the maker's hosts.
     bool redirect(const platform::Url& target) { return redirects_.redirect(target); }
@@ -36,7 +37,7 @@ public:
 private:
     Report report_;
     SiteRedirects redirects_;
-    double last_ = -1;
+    ProgressSteps steps_;
 };
 
 using Sink = std::function<void(std::string_view piece)>;

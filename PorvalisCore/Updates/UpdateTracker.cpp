@@ -30,11 +30,15 @@ void UpdateTracker::apply(const UpdateEvent& event) {
                        if (expected_ == 0) return;
                        const double fraction =
                            static_cast<double>(received_) / static_cast<double>(expected_);
-                       status_ = UpdateStatus::downloading(std::min(fraction, 1.0));
+                       if (const auto step = steps_.step(std::min(fraction, 1.0)))
+                           status_ = UpdateStatus::downloading(*step);
                    },
                    [&](const UpdateEvent::Error& error) { fold(error); },
                    [&](const UpdateEvent::NotFound&) { ending_ = Ending::notFound(); },
-                   [&](const UpdateEvent::DownloadStarted&) { status_ = UpdateStatus::downloading(0.0); },
+                   [&](const UpdateEvent::DownloadStarted&) {
+                       status_ = UpdateStatus::downloading(0.0);
+                       steps_.restart(0.0);
+                   },
                    [&](const UpdateEvent::Extracting&) { status_ = UpdateStatus::installing(); },
                    [&](const UpdateEvent::Installing&) { status_ = UpdateStatus::installing(); },
                    [&](const UpdateEvent::Installed&) { ending_ = Ending::installed(); },

@@ -7,13 +7,14 @@
 
 #include "Platform/Sparkle/SUError.h"
 #include "PorvalisCore/Cards/UpdateStatus.h"
+#include "PorvalisCore/Installer/ProgressSteps.h"
 #include "PorvalisCore/Updates/UpdateEvent.h"
 
 namespace porvalis {
 
 // Folds the events of one update session, in arrival order, into the card's progress and exactly
-// one ending. The framework can report one error twice (abort, then end of cycle): the first
-// ending wins and every later event is ignored.
+// one ending. The download's fraction moves in ProgressSteps, as an install's does. The framework can report
+// one error twice (abort, then end of cycle): the first ending wins and every later event is ignored.
 class UpdateTracker {
 public:
     // How the session ended.
@@ -84,6 +85,7 @@ private:
     std::optional<Ending> ending_;
     std::uint64_t expected_ = 0;
     std::uint64_t received_ = 0;
+    ProgressSteps steps_;
     std::optional<Ending> lastError_;  // kept for a later `dismissed`
     bool installing_;
 };

@@ -132,6 +132,24 @@ TEST(UpdateTracker, DownloadProgressCountsEveryPiece) {
     }
 }
 
+// The framework hands over a download in pieces of a few kilobytes; the card hears of it only in
+// hundredths, as it does of an install's download.
+TEST(UpdateTracker, ProgressMovesInHundredthsWhateverThePieces) {
+    UpdateTracker tracker(install);
+    tracker.apply(UpdateEvent::downloadStarted());
+    tracker.apply(UpdateEvent::expectedLength(8 << 20));
+    std::vector<UpdateStatus> shown;
+    for (int piece = 0; piece < 512; ++piece) {
+        const auto before = tracker.status();
+        tracker.apply(UpdateEvent::received(16 << 10));
+        if (tracker.status() != before) shown.push_back(*tracker.status());
+    }
+    EXPECT_EQ(tracker.received(), 8u << 20);
+    // Each step takes six pieces of 1/512: 85 steps.
+    EXPECT_LE(shown.size(), 101u);
+    EXPECT_GE(shown.size(), 80u);
+}
+
 TEST(UpdateTracker, EndedTrackerIgnoresEverything) {
     auto tracker = fold(
         install, {UpdateEvent::expectedLength(100), UpdateEvent::received(10), UpdateEvent::error(2001, "")});

@@ -66,13 +66,15 @@ TestCase {
         compare(item.opacity, 1)
     }
 
-    function test_arriveOffscreenIsInPlaceInAHiddenWindowToo() {
+    // Made with its window, the item is in the window's first frame, whole and in place.
+    function test_arriveStandsInPlaceInAWindowNotYetShown() {
         const window = createTemporaryObject(hiddenArriving, testCase)
         verify(!window.visible)
-        compare(window.item.opacity, 0, "on screen it waits for its window")
-        window.Environment.offscreen = true
         compare(window.item.opacity, 1)
-        compare(window.item.Arrive.shown, false)
+        compare(window.item.Arrive.shown, true)
+        window.visible = true
+        waitForRendering(window.item)
+        compare(window.item.opacity, 1, "it does not arrive once its window shows")
     }
 
     function test_arriveFadesInOnce() {

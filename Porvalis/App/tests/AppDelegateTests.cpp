@@ -309,6 +309,7 @@ TEST_F(AppDelegateTest, BecomingActiveFindsCopiesInstalledMeanwhile) {
     auto delegate = makeDelegate(false);
     auto& model = delegate->model();
     model.rescan();
+    settle();
     ASSERT_FALSE(model.card(beta)->installed);
 
     install(beta);
@@ -324,6 +325,7 @@ TEST_F(AppDelegateTest, NotificationResponses) {
     auto delegate = makeDelegate(false);
     auto& model = delegate->model();
     model.rescan();
+    settle();
     ModelAccess::setUpdate(model, beta, UpdateStatus::available("2.0"));
     model.rebuildCards();
     system.clear();

@@ -57,6 +57,7 @@ TEST_F(AppIntentsTest, OpenOnlyAnInstalledIdleAppOfTheBox) {
     install(alpha);
     model = makeModel();
     model->rescan();
+    settle();
     system.clear();
     EXPECT_EQ(std::get<std::string>(intents.openApp(alpha)), "alpha");
     settle();
@@ -108,12 +109,14 @@ TEST_F(AppIntentsTest, CheckSaysItFailedWhenTheCatalogCannotBeFetched) {
 TEST_F(AppIntentsTest, OpenAnswersFromTheLastScanWithoutScanningAgain) {
     model = makeModel();
     model->rescan();
+    settle();
     // A copy put there since is seen by the next scan, not by the action.
     install(beta);
     const Failure notInstalled{Failure::Kind::notInstalled,
                                "beta isn't installed yet. Install it in Porvalis first."};
     EXPECT_EQ(intents.openApp(beta), (AppIntents::Result<std::string>{notInstalled}));
     model->rescan();
+    settle();
     EXPECT_EQ(intents.openApp(beta), (AppIntents::Result<std::string>{"beta"}));
 }
 
@@ -149,6 +152,7 @@ TEST_F(AppIntentsTest, CheckAnswersOnceTheCheckRunningBeforeItHasEnded) {
     install(alpha);
     model = makeModel();
     model->rescan();
+    settle();
     model->checkUpdates(true);  // the launch's check, asking Alpha's feed
     ASSERT_EQ(feeds->waitingProbes.size(), 1u);
 

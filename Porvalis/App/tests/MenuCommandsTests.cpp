@@ -24,6 +24,7 @@ protected:
     void start() {
         model = makeModel();
         model->rescan();
+        settle();
     }
     MenuCommands commands(bool selfUpdates = true) {
         return MenuCommands({[this]() -> PorvalisModel& { return *model; }, [this] { ++settingsShown; },
@@ -66,6 +67,7 @@ TEST_F(MenuCommandsTest, AllowsFollowsTheCard) {
         SCOPED_TRACE(c.name);
         model = makeModel();
         model->rescan();
+        settle();
         if (c.job) ModelAccess::setJob(*model, alpha, *c.job);
         if (c.update) ModelAccess::setUpdate(*model, alpha, *c.update);
         model->rebuildCards();

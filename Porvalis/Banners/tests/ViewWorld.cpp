@@ -30,6 +30,7 @@ QString ViewWorld::addOtherCopy(const QString& folder) {
 void ViewWorld::installTally() {
     scratch().addSealedCopy(tally, "2.0", "7");
     scratch().model->rescan();
+    scratch().settle();
 }
 
 bool ViewWorld::tallyInstalled() const {

@@ -105,11 +105,13 @@ QObject* DetailWorld::macCalls() {
 void DetailWorld::install(const QString& id, const QString& version) {
     scratch().addSealedCopy(id.toStdString(), version.toStdString(), "7");
     scratch().model->rescan();
+    scratch().settle();
 }
 
 QString DetailWorld::addOtherCopy(const QString& folder) {
     const auto app = scratch().addSealedCopy(tally, "1.0", "5", folder.toStdString());
     scratch().model->rescan();
+    scratch().settle();
     return QString::fromStdString(app.string());
 }
 

@@ -98,6 +98,7 @@ TEST_F(GridKeysTest, ReturnAndSpaceActOnTheSelectionOrGoOn) {
     // The selected card is not among those the filter shows: it still opens and acts.
     const auto app = install(idAt(4));
     model->rescan();
+    settle();
     model->setFilter(GridLogic::Filter::updates);
     select(4);
     EXPECT_TRUE(keys.press(Qt::Key_Return, "\r"));

@@ -64,12 +64,22 @@ ScratchModel& MainWorld::renew() {
 void MainWorld::addCopies(const std::vector<std::string>& ids) {
     for (const auto& id : ids) scratch().addSealedCopy(id, "1.0", "1");
     scratch().model->rescan();
+    scratch().settle();
 }
 
 QStringList MainWorld::ids() const {
     QStringList list;
     for (const auto& row : scratch().model->catalog().apps) list.append(QString::fromStdString(row.id));
     return list;
+}
+
+void MainWorld::offline() {
+    auto& model = *scratch().model;
+    auto shipped = catalog();
+    for (auto& row : shipped.apps) row.download.reset();
+    ModelAccess::setCatalog(model, std::move(shipped));
+    model.rescan();
+    ModelAccess::setCheckState(model, false, true, std::nullopt);
 }
 
 void MainWorld::mixStates() {

@@ -28,6 +28,9 @@ public:
     Q_INVOKABLE void rename(const QString& id, const QString& name);
     // Drops the app `id` from the catalog, as a reload might.
     Q_INVOKABLE void drop(const QString& id);
+    // The first run without the maker's site: the shipped catalog, none of its apps published
+    // yet, and the catalog's check failed.
+    Q_INVOKABLE void offline();
     // A real sealed copy of the first app in the install root and another in the root's folder
     // `folder`, found by a rescan: the other-copy banner shows.
     Q_INVOKABLE void addOtherCopy(const QString& folder);

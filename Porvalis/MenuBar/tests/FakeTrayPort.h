@@ -22,7 +22,10 @@ public:
         visible = on;
         applied.push_back(on);
     }
-    void setIcon(const QIcon& drawn) override { icon = drawn; }
+    void setIcon(const QIcon& drawn) override {
+        icon = drawn;
+        ++iconsSet;
+    }
     std::optional<QColor> panelInk() const override { return panelInkGiven; }
     void setToolTip(const QString& text) override { toolTip = text; }
     QSystemTrayIcon* item() override { return &anchor; }
@@ -30,6 +33,7 @@ public:
     bool visible = false;
     std::vector<bool> applied;
     QIcon icon;
+    int iconsSet = 0;
     std::optional<QColor> panelInkGiven;
     QString toolTip;
     QSystemTrayIcon anchor;

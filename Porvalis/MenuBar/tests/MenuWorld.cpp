@@ -75,6 +75,7 @@ void MenuWorld::install(const QString& name, bool running) {
     scratch().addSealedCopy(id, "1.0", "1");
     if (running) parts_->running.insert(id);
     scratch().model->rescan();
+    scratch().settle();
 }
 
 void MenuWorld::setUpdate(const QString& name, const QString& state) {

@@ -89,6 +89,7 @@ TEST_F(StatusControllerTest, TheMenuReadsTheModelWithTheAppsAccent) {
 TEST_F(StatusControllerTest, TheBadgeFollowsReadyUpdates) {
     install("com.quellmark.kestrin.shipped");
     model_->rescan();
+    settle();
     const auto controller = makeController();
     const auto name = QString::fromStdString(model_->context().product().name);
     EXPECT_EQ(port_->toolTip, name);
@@ -105,11 +106,37 @@ TEST_F(StatusControllerTest, TheBadgeFollowsReadyUpdates) {
     EXPECT_EQ(port_->toolTip, name);
 }
 
+TEST_F(StatusControllerTest, CardChangesThatKeepTheBadgeLeaveTheIconAlone) {
+    const std::string id = "com.quellmark.kestrin.shipped";
+    install(id);
+    model_->rescan();
+    settle();
+    const auto controller = makeController();
+    EXPECT_EQ(port_->iconsSet, 1);
+    // A download's progress rebuilds the cards at every step.
+    for (const double fraction : {0.1, 0.2, 0.3}) {
+        ModelAccess::setUpdate(*model_, id, UpdateStatus::downloading(fraction));
+        model_->rebuildCards();
+    }
+    EXPECT_EQ(port_->iconsSet, 1);
+
+    ModelAccess::setUpdate(*model_, id, UpdateStatus::available("2.0"));
+    model_->rebuildCards();
+    EXPECT_EQ(port_->iconsSet, 2) << "the badge came";
+    // The panel's ink is looked at again when the look flips.
+    port_->panelInkGiven = QColor(235, 235, 235);
+    kestrin::ui::DesktopLook::instance()->setDarkOverride(!kestrin::ui::DesktopLook::instance()->dark());
+    EXPECT_EQ(port_->iconsSet, 3) << "the panel's ink changed";
+    kestrin::ui::DesktopLook::instance()->setDarkOverride({});
+    EXPECT_EQ(port_->iconsSet, 3) << "the look flipped back, the ink stayed";
+}
+
 // The panel's look need not be the application's: the mark follows the tray's colour, or, where
 // the tray gives none, takes a form that reads on light and dark panels, whatever the look.
 TEST_F(StatusControllerTest, TheMarkIsDrawnForThePanelNotForTheLook) {
     install("com.quellmark.kestrin.shipped");
     model_->rescan();
+    settle();
     ModelAccess::setUpdate(*model_, "com.quellmark.kestrin.shipped", UpdateStatus::available("2.0"));
     model_->rebuildCards();
     auto* look = kestrin::ui::DesktopLook::instance();

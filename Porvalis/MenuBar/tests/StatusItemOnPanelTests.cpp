@@ -27,6 +27,7 @@ protected:
         if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X11 display";
         install("com.quellmark.kestrin.shipped");
         model_->rescan();
+        settle();
         ModelAccess::setUpdate(*model_, "com.quellmark.kestrin.shipped", UpdateStatus::available("2.0"));
         model_->rebuildCards();
     }

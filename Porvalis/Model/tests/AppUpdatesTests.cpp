@@ -29,6 +29,7 @@ protected:
     std::unique_ptr<PorvalisModel> readyModel() {
         auto model = makeModel();
         model->rescan();
+        settle();
         for (const auto* id : {alpha, beta, gamma})
             ModelAccess::setUpdate(*model, id, UpdateStatus::available("2.0"));
         model->rebuildCards();
@@ -49,14 +50,14 @@ TEST_F(AppUpdates, TheHubGoesToTheSelfUpdaterAndARunningAppAsksFirst) {
 
     runs(beta);
     model->update(beta);
-    scheduler->runPosted();
+    settle();
     EXPECT_EQ(model->confirm(), PorvalisModel::Confirmation::updateRunning(beta));
     EXPECT_EQ(model->confirm()->id(), std::string("update-") + beta);
     EXPECT_THAT(scripted->updated, IsEmpty());
 
     model->update(alpha);
     EXPECT_THAT(scripted->updated, IsEmpty()) << "started in a later turn";
-    scheduler->runPosted();
+    settle();
     EXPECT_THAT(scripted->updated, ElementsAre(alpha));
 }
 
@@ -66,15 +67,14 @@ TEST_F(AppUpdates, ProgressShowsOnTheCardAndSuccessIsAnnounced) {
     EXPECT_EQ(model->card(alpha)->update, UpdateStatus::downloading(0));
     EXPECT_EQ(badges.size(), 0u);
     scripted->waitingUpdates.front().progress(UpdateStatus::downloading(0.5));
+    EXPECT_EQ(model->card(alpha)->update, UpdateStatus::downloading(0.5))
+        << "a report arrives on the main thread and shows in the same turn";
     scripted->waitingUpdates.front().progress(UpdateStatus::installing());
-    EXPECT_EQ(model->card(alpha)->update, UpdateStatus::downloading(0))
-        << "each report comes in a turn of its own";
-    scheduler->runPosted();
     EXPECT_EQ(model->card(alpha)->update, UpdateStatus::installing());
 
     scripted->waitingUpdates.front().progress(UpdateStatus::downloading(0.9));
     scripted->finishUpdate(UpdateOutcome::done);
-    scheduler->runPosted();
+    settle();
     EXPECT_EQ(model->card(alpha)->update, std::nullopt) << "a report after the end is dropped";
     EXPECT_FALSE(model->isBusy());
     EXPECT_THAT(announcements, ElementsAre("alpha installed"));
@@ -88,6 +88,7 @@ TEST_F(AppUpdates, AFailureKeepsTheBuildItFailedFrom) {
     EXPECT_EQ(ModelAccess::failedFrom(*model).at(alpha), "5");
     EXPECT_FALSE(ModelAccess::updateState(*model).contains(alpha));
     model->rescan();
+    settle();
     EXPECT_EQ(model->card(alpha)->failure, Failure::update()) << "the same build is still installed";
     EXPECT_THAT(announcements, IsEmpty());
 }
@@ -134,6 +135,7 @@ TEST_F(AppUpdates, AnAppWithoutACopyChangesNothing) {
     const auto model = readyModel();
     fs::remove_all(root() / "gamma.app");
     model->rescan();
+    settle();
     model->setRecent(GridLogic::Recent::removed("beta"), std::nullopt);
     ModelAccess::setFailure(*model, gamma, Failure::update());
     bool done = false;
@@ -160,7 +162,7 @@ TEST_F(AppUpdates, ASecondRequestDuringAnUpdateChangesNothing) {
     model->update(alpha);
     model->runUpdate(alpha, [&] { secondDone = true; });
     model->startUpdates({alpha});
-    scheduler->runPosted();
+    settle();
     EXPECT_TRUE(secondDone);
     EXPECT_THAT(scripted->updated, ElementsAre(alpha));
     EXPECT_EQ(model->card(alpha)->update, UpdateStatus::downloading(0.4));

@@ -56,6 +56,45 @@ TEST_F(Cards, TheHubsOwnCardComesFirstOnlyWhileANewerPorvalisIsKnown) {
     EXPECT_THAT(cardIds(*model), ElementsAre(tally, lumen));
 }
 
+// The views follow the card table: a step of one app's download touches that app's row alone,
+// and a rebuild that changes nothing touches none.
+TEST_F(Cards, OneAppsProgressChangesItsRowAlone) {
+    constexpr const char* beacon = "com.quellmark.kestrin.beacon";
+    shipped = [] { return installable({tally, lumen, beacon}); };
+    install(lumen);
+    const auto model = makeModel();
+    model->rescan();
+    settle();
+    const auto& table = model->cardTable();
+    ASSERT_EQ(table.rowCount(), 3);
+    QSignalSpy changed(&table, &CardTable::dataChanged);
+    QSignalSpy reset(&table, &CardTable::modelReset);
+
+    for (const double fraction : {0.25, 0.5}) {
+        ModelAccess::setUpdate(*model, lumen, UpdateStatus::downloading(fraction));
+        model->rebuildCards();
+    }
+    ASSERT_EQ(changed.count(), 2);
+    for (const auto& signal : changed) {
+        EXPECT_EQ(signal.at(0).toModelIndex().row(), table.rowOf(lumen));
+        EXPECT_EQ(signal.at(1).toModelIndex().row(), table.rowOf(lumen));
+    }
+    EXPECT_EQ(table.view(table.rowOf(lumen)), *model->cardView(lumen));
+    EXPECT_EQ(table.data(table.index(table.rowOf(lumen)), CardTable::StateLine).toString().toStdString(),
+              model->cardView(lumen)->stateLine);
+
+    changed.clear();
+    model->rebuildCards();
+    EXPECT_EQ(changed.count(), 0) << "nothing changed";
+
+    ModelAccess::setFeedNewer(*model, "2.0");
+    model->rebuildCards();
+    EXPECT_EQ(reset.count(), 1) << "the hub's card came first";
+    EXPECT_EQ(table.rowOf(PorvalisModel::hubId), 0);
+    EXPECT_EQ(table.rowOf(beacon), 3);
+    EXPECT_EQ(table.data(table.index(3), CardTable::AppId).toString().toStdString(), beacon);
+}
+
 TEST_F(Cards, TheHubsCardReadsTheRunningBundleAndTheReleaseNotes) {
     const struct {
         const char* name;
@@ -95,6 +134,7 @@ TEST_F(Cards, AnInstallFailureShowsFromTheJobUntilACopyIsThere) {
 
     install(tally);
     model->rescan();
+    settle();
     EXPECT_EQ(model->card(tally)->failure, std::nullopt);
     EXPECT_EQ(model->cardView("com.quellmark.kestrin.missing"), std::nullopt);
 }
@@ -105,6 +145,7 @@ TEST_F(Cards, TheBadgeCountsUnfinishedWorkWhileBusyElseTheUpdates) {
     install(lumen);
     const auto model = makeModel();
     model->rescan();
+    settle();
     EXPECT_FALSE(model->isBusy());
     EXPECT_EQ(model->badgeText(), std::nullopt);
 
@@ -185,6 +226,7 @@ TEST_F(Cards, TheStatusLineIsTheBarsLineWhileBusyElseTheMenuBarLine) {
         SCOPED_TRACE(c.name);
         const auto model = makeModel();
         model->rescan();
+        settle();
         if (c.update) ModelAccess::setUpdate(*model, tally, *c.update);
         if (c.job) ModelAccess::setJob(*model, lumen, *c.job);
         ModelAccess::setCheckState(*model, c.checking, c.failed, std::nullopt);
@@ -207,6 +249,7 @@ TEST_F(Cards, WhileBusyTheStatusLineFollowsTheFilter) {
     install(tally);
     const auto model = makeModel();
     model->rescan();
+    settle();
     ModelAccess::setOpenOnly(*model, {tally});
     ModelAccess::setUpdate(*model, tally, UpdateStatus::downloading(0.5));
     ModelAccess::setFailure(*model, lumen, Failure::install(InstallFailure::offline()));

@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 
 #include <QSignalSpy>
+#include <condition_variable>
 #include <fstream>
+#include <future>
+#include <mutex>
 #include <stdexcept>
 
 #include "Porvalis/Model/tests/ModelFixture.h"
@@ -136,12 +139,37 @@ TEST_F(CatalogLoading, RequestsDuringALoadJoinIntoOneForcedLoadAndEachCompletion
     EXPECT_EQ(fetches, 2);
 }
 
+// Going, the model asks its background work to stop: a fetch that would hang holds no thread.
+TEST_F(CatalogLoading, AFetchUnderWayIsAskedToStopWhenTheModelGoes) {
+    platform::SerialQueue threads{platform::SerialQueue::Runs::onOwnThread};
+    auto withThreads = runtime();
+    withThreads.background = threads.executor();
+    auto model =
+        std::make_unique<PorvalisModel>(context, setup, updates, system.calls(), withThreads, shipped);
+    std::promise<void> fetching;
+    bool stopped = false;
+    ModelAccess::loader(*model).fetch = [&](const platform::Url&, std::stop_token stop) -> std::string {
+        fetching.set_value();
+        std::mutex lock;
+        std::condition_variable_any never;
+        std::unique_lock hold(lock);
+        // Bounded only so that a missing stop request fails the test instead of hanging it.
+        never.wait_for(hold, stop, 30s, [] { return false; });
+        stopped = stop.stop_requested();
+        throw std::runtime_error("stopped");
+    };
+    model->loadCatalog(true, false);
+    fetching.get_future().wait();
+    model.reset();
+    threads.drain();
+    EXPECT_TRUE(stopped);
+}
+
 TEST_F(CatalogLoading, TwoLoadsDuringAScreenshotRefreshGiveOneMoreRefreshForTheLastCatalog) {
     support::TestSite site;
     Net::session().configure(site.settings());
     setup.catalogURL = support::TestSite::url("/porvalis/catalog.json");
-    networkKnown = false;
-    shotsAllowed = true;
+    shotsVerdict = std::nullopt;
     const auto shotPath = [](const std::string& app) {
         return "/static/porvalis/shots/" + app + "/1/main.png";
     };
@@ -166,7 +194,7 @@ TEST_F(CatalogLoading, TwoLoadsDuringAScreenshotRefreshGiveOneMoreRefreshForTheL
     }
     EXPECT_EQ(idsOf(model->catalog()), std::vector<std::string>{"com.quellmark.kestrin.gamma"});
 
-    networkKnown = true;
+    shotsVerdict = true;
     scheduler->advance(100ms);
     settle();
     EXPECT_EQ(site.hits(shotPath("alpha")), 1);
@@ -178,7 +206,7 @@ TEST_F(CatalogLoading, TwoLoadsDuringAScreenshotRefreshGiveOneMoreRefreshForTheL
 }
 
 TEST_F(CatalogLoading, WithoutAVerdictTheRefreshWaitsTwoSecondsAtMost) {
-    networkKnown = false;
+    shotsVerdict = std::nullopt;
     const auto model = makeFetchingModel([](int) { return catalogText({tally}); });
     model->loadCatalog(false, false);
     settle();
@@ -201,6 +229,8 @@ TEST_F(CatalogLoading, AKeyWindowRescansAndPassesTheGateOnlyWhenCheckingOnOpenin
         const auto at = scheduler->now();
         bool done = false;
         model->windowBecameKey(at, [&] { done = true; });
+        EXPECT_FALSE(done) << "the rescan is applied in a later turn";
+        settle();
         EXPECT_TRUE(done);
         EXPECT_EQ(runningAsked(), 1u);
         EXPECT_EQ(ModelAccess::lastProbe(*model), checkOnOpen ? std::optional(at) : std::nullopt);

@@ -193,6 +193,7 @@ TEST_F(InstallJobs, TryingAnUpdateAgainUpdatesWithoutAsking) {
     install(alpha);
     const auto model = makeModel();
     model->rescan();
+    settle();
     ModelAccess::setFailure(*model, alpha, Failure::update());
     model->tryAgain(alpha);
     scheduler->runPosted();
@@ -207,9 +208,11 @@ TEST_F(InstallJobs, AnotherUpdatersFailureClearsAfterThirtySecondsOnlyWhileItSta
     install(beta);
     const auto model = makeModel();
     model->rescan();
+    settle();
     for (const auto* id : {alpha, beta}) {
         model->runUpdate(id);
         scripted->finishUpdate(UpdateOutcome::alreadyUpdating);
+        settle();
         EXPECT_EQ(model->card(id)->failure, Failure::updatingElsewhere());
     }
     ModelAccess::setFailure(*model, beta, Failure::update());
@@ -217,6 +220,7 @@ TEST_F(InstallJobs, AnotherUpdatersFailureClearsAfterThirtySecondsOnlyWhileItSta
     EXPECT_TRUE(ModelAccess::failures(*model).contains(alpha));
     scheduler->advance(1s);
     EXPECT_FALSE(ModelAccess::failures(*model).contains(alpha));
+    settle();
     EXPECT_EQ(model->card(alpha)->failure, std::nullopt);
     EXPECT_EQ(model->card(beta)->failure, Failure::update()) << "a different failure is left alone";
 }

@@ -121,6 +121,7 @@ TEST_F(EndToEnd, InstallsChecksAndUpdates) {
     scheduler->runPosted();
     EXPECT_EQ(model->card(id)->update, UpdateStatus::installing());
     scripted->finishUpdate(UpdateOutcome::done);
+    settle();
     EXPECT_EQ(model->card(id)->update, std::nullopt);
     EXPECT_THAT(announcements, ::testing::ElementsAre("sample installed", "sample installed"));
 }

@@ -158,8 +158,8 @@ protected:
     // The self-updater's news source the runtime hands the model; none by default.
     decltype(PorvalisModel::Runtime::watchNewerVersion) news;
     std::shared_ptr<AppUpdating> updates = std::make_shared<NoUpdates>();
-    bool networkKnown = true;
-    bool shotsAllowed = false;
+    // The screenshot gate's verdict: known, and no downloads, unless a test says otherwise.
+    std::optional<bool> shotsVerdict = false;
     PorvalisModel::Setup setup = PorvalisModel::Setup::make(
         context->config(), context->folders().app, InstallRoot::system(), InstallRoot::user(),
         [](const fs::path& folder) { return folder != InstallRoot::system(); });
@@ -171,8 +171,8 @@ protected:
                 [this](const std::optional<QString>& text) { badges.push_back(text); },
                 [this](const QString& text) { announcements.push_back(text); },
                 news,
-                [this] { return networkKnown; },
-                [this] { return shotsAllowed; }};
+                [this] { return shotsVerdict; },
+                {}};
     }
 
     std::unique_ptr<PorvalisModel> makeModel(SystemCalls calls) {

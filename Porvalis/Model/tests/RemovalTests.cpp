@@ -71,6 +71,7 @@ TEST_F(Removal, RemovesOnlyTheMakersAppsThatQuitAndMove) {
         const auto model = makeModel();
         if (c.trashRefuses) ModelAccess::setTrashDir(*model, refusingFolder());
         model->rescan();
+        settle();
         ModelAccess::setJob(*model, tally, JobState::installed(app));
         system.clear();
 
@@ -82,7 +83,7 @@ TEST_F(Removal, RemovesOnlyTheMakersAppsThatQuitAndMove) {
         std::vector<std::string> asked;
         for (const auto& line : system.recorded()) asked.push_back(line.substr(0, line.find(' ')));
         EXPECT_EQ(asked, c.asked);
-        scheduler->runPosted();
+        settle();
         EXPECT_TRUE(done);
 
         const auto card = model->card(tally);
@@ -113,6 +114,7 @@ TEST_F(Removal, ASuccessAfterAFailureLeavesNoFailure) {
     system.isRunning = [](const std::string&, const fs::path&) { return true; };
     const auto model = makeModel();
     model->rescan();
+    settle();
     model->remove(tally);
     settle();
     EXPECT_EQ(model->card(tally)->failure, Failure::remove(Remover::Failure::didNotQuit()));
@@ -131,6 +133,7 @@ TEST_F(Removal, AskingToRemoveNeedsAManagedCopyAndNotesWhetherItRuns) {
     model->requestRemove(tally);
     EXPECT_EQ(model->confirm(), std::nullopt);  // no copy known before a rescan
     model->rescan();
+    settle();
     model->requestRemove(beacon);
     EXPECT_EQ(model->confirm(), std::nullopt);
     model->requestRemove(tally);
@@ -151,6 +154,7 @@ TEST_F(Removal, AMenuBarAppsBannerStaysAndAnyOtherOpeningClearsIt) {
     install("com.quellmark.kestrin.unlisted");
     const auto model = makeModel();
     model->rescan();
+    settle();
     system.clear();
 
     model->open(beacon);
@@ -161,6 +165,7 @@ TEST_F(Removal, AMenuBarAppsBannerStaysAndAnyOtherOpeningClearsIt) {
     EXPECT_EQ(model->recent(), std::nullopt);
     // Each opening completes and rescans; an app not in the catalog is not opened.
     model->open("com.quellmark.kestrin.unlisted");
+    settle();
     std::vector<std::string> opened;
     for (const auto& line : system.recorded())
         if (line.starts_with("openApp")) opened.push_back(line);
@@ -180,6 +185,7 @@ protected:
         other = install(tally, "5", root() / "Old");
         model = makeModel();
         model->rescan();
+        settle();
         system.clear();
     }
     fs::path other;

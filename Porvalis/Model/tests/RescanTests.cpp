@@ -40,9 +40,34 @@ TEST_F(Rescan, FailuresThatNoLongerHoldAreDropped) {
         ModelAccess::setFailure(*model, tally, c.failure);
         if (c.failedFrom) ModelAccess::setFailedFrom(*model, tally, *c.failedFrom);
         model->rescan();
+        settle();
         ASSERT_TRUE(model->card(tally));
         EXPECT_EQ(model->card(tally)->failure, c.kept ? std::optional(c.failure) : std::nullopt);
     }
+}
+
+// The folders, the Info.plists, the running processes and the seals are read on the background
+// executor; the main thread only applies what was found. Requests made meanwhile join into one.
+TEST_F(Rescan, ScansOffTheMainThreadAndJoinsTheRequestsMadeMeanwhile) {
+    shipped = [] { return test::catalogOf({tally}); };
+    install(tally, "7");
+    const auto model = makeModel();
+    std::vector<std::string> done;
+    model->rescan([&] { done.push_back("first"); });
+    EXPECT_EQ(runningAsked(), 0u) << "nothing is read on the main thread";
+    EXPECT_EQ(background.drain(), 1u);
+    EXPECT_EQ(runningAsked(), 1u);
+    EXPECT_TRUE(model->copies().empty()) << "applied on the main thread only";
+
+    model->rescan([&] { done.push_back("second"); });
+    model->rescan([&] { done.push_back("third"); });
+    EXPECT_EQ(background.drain(), 0u) << "one rescan at a time";
+    scheduler->runPosted();
+    EXPECT_EQ(model->builds().build(tally), "7");
+    EXPECT_THAT(done, ElementsAre("first"));
+    settle();
+    EXPECT_THAT(done, ElementsAre("first", "second", "third"));
+    EXPECT_EQ(runningAsked(), 2u) << "the two requests made meanwhile joined into one rescan";
 }
 
 TEST_F(Rescan, FindsCopiesBuildsAndOnlyTheOtherCopiesWorthOffering) {
@@ -61,6 +86,7 @@ TEST_F(Rescan, FindsCopiesBuildsAndOnlyTheOtherCopiesWorthOffering) {
     const auto model = makeModel();
     EXPECT_EQ(model->builds().build(tally), std::nullopt);
     model->rescan();
+    settle();
 
     ASSERT_EQ(model->copies().count(tally), 1u);
     EXPECT_EQ(model->copies().at(tally).size(), 6u);
@@ -80,6 +106,7 @@ TEST_F(Rescan, NarrowsTheSystemLookUpToItsFoldersAndScansOnlyTheRootWhenAsked) {
     setup.lookupWithin = std::vector<fs::path>{root() / "Elsewhere"};
     auto model = makeModel();
     model->rescan();
+    settle();
     EXPECT_EQ(model->copies().at(tally).size(), 1u);
 
     setup.lookupWithin.reset();
@@ -87,6 +114,7 @@ TEST_F(Rescan, NarrowsTheSystemLookUpToItsFoldersAndScansOnlyTheRootWhenAsked) {
     setup.onlyRoot = true;
     model = makeModel();
     model->rescan();
+    settle();
     EXPECT_EQ(model->copies().at(tally).size(), 1u);
 }
 
@@ -96,7 +124,9 @@ TEST_F(Rescan, WritesTheAutoUpdatePreferenceOfEachInstalledFamilyAppOncePerValue
     install("com.othermaker.tally", "1", root() / "Other");
     const auto model = makeModel();
     model->rescan();
+    settle();
     model->rescan();
+    settle();
     auto writes = [&] {
         std::vector<std::string> lines;
         for (const auto& line : system.recorded())
@@ -108,6 +138,7 @@ TEST_F(Rescan, WritesTheAutoUpdatePreferenceOfEachInstalledFamilyAppOncePerValue
     install(lumen);
     system.clear();
     model->rescan();
+    settle();
     EXPECT_THAT(writes(), ElementsAre("setAutoUpdate com.quellmark.kestrin.lumen true"));
     system.clear();
     model->setAutoUpdateApps(true);

@@ -50,21 +50,25 @@ protected:
 TEST_F(UpdateChecks, TheLoadChecksHourlyUnlessForced) {
     const auto model = makeModel();
     model->loadCatalog(false, true);
+    settle();
     EXPECT_TRUE(model->checkingUpdates());
     EXPECT_EQ(finishCheck(), 3u) << "the first check of the process runs";
     EXPECT_FALSE(model->checkingUpdates());
 
     scheduler->advance(3599s);
     model->loadCatalog(false, true);
+    settle();
     EXPECT_EQ(finishCheck(), 0u);
     model->loadCatalog(false, false);
     scheduler->advance(1s);
     model->loadCatalog(false, true);
+    settle();
     EXPECT_EQ(finishCheck(), 3u);
     EXPECT_EQ(model->updatesCheckedAt(), scheduler->now());
 
     bool done = false;
     model->checkAppUpdatesNow([&] { done = true; });
+    settle();
     EXPECT_FALSE(done) << "done waits for the check";
     EXPECT_EQ(finishCheck(), 3u) << "the user's check is forced";
     EXPECT_TRUE(done);
@@ -73,18 +77,21 @@ TEST_F(UpdateChecks, TheLoadChecksHourlyUnlessForced) {
 TEST_F(UpdateChecks, AKeyWindowChecksAfterFifteenMinutes) {
     const auto model = makeModel();
     model->rescan();
+    settle();
     model->checkUpdates(true);
     finishCheck();
     const auto started = scheduler->now();
 
     scheduler->advance(899s);
     model->windowBecameKey(scheduler->now());
+    settle();
     EXPECT_EQ(finishCheck(), 0u);
     EXPECT_EQ(ModelAccess::lastProbe(*model), started);
 
     scheduler->advance(1s);
     bool done = false;
     model->windowBecameKey(scheduler->now(), [&] { done = true; });
+    settle();
     EXPECT_FALSE(done) << "done waits for the check";
     EXPECT_EQ(finishCheck(), 3u);
     EXPECT_TRUE(done);
@@ -92,6 +99,7 @@ TEST_F(UpdateChecks, AKeyWindowChecksAfterFifteenMinutes) {
 
     scheduler->advance(1s);
     model->windowBecameKey(scheduler->now());
+    settle();
     EXPECT_EQ(finishCheck(), 0u) << "900 s from the last check, not yet";
 }
 
@@ -101,36 +109,43 @@ TEST_F(UpdateChecks, WithoutCheckingOnOpeningOnlyTheUserAndTheTimerCheck) {
     const auto model = makeModel(calls);
     model->setCheckOnOpen(false);
     model->loadCatalog(false, true);
+    settle();
     model->windowBecameKey(scheduler->now());
+    settle();
     EXPECT_EQ(finishCheck(), 0u);
 
     model->checkAppUpdatesNow();
+    settle();
     EXPECT_EQ(finishCheck(), 3u);
 
     scheduler->advance(ProbeSchedule::timerInterval - 1s);
     EXPECT_EQ(finishCheck(), 0u);
     scheduler->advance(1s);
+    settle();
     EXPECT_EQ(finishCheck(), 3u) << "first tick at 10800 s";
     scheduler->advance(ProbeSchedule::timerInterval);
+    settle();
     EXPECT_EQ(finishCheck(), 3u) << "and every 10800 s after";
 }
 
 TEST_F(UpdateChecks, CheckingEverythingAsksTheHubFirstAndTheAppsInALaterTurn) {
     const auto model = makeModel();
     model->loadCatalog(false, true);
+    settle();
     finishCheck();
     system.clear();
 
     model->checkEverythingNow();
     EXPECT_EQ(system.recorded(), std::vector<std::string>{"checkPorvalisUpdateInfo"});
     EXPECT_EQ(finishCheck(), 0u) << "the apps' check waits for the next turn";
-    scheduler->runPosted();
+    settle();
     EXPECT_EQ(finishCheck(), 3u) << "then checks every app, however recent the last check";
 }
 
 TEST_F(UpdateChecks, ProbesOneAtATimeAndSkipsAnUpdateUnderWay) {
     const auto model = makeModel();
     model->loadCatalog(false, false);
+    settle();
     ModelAccess::setUpdate(*model, beta, UpdateStatus::downloading(0.3));
     ModelAccess::setUpdate(*model, gamma, UpdateStatus::available("1.5"));
     model->rebuildCards();
@@ -151,6 +166,7 @@ TEST_F(UpdateChecks, AnEmptyCatalogStillEndsTheCheck) {
     std::ofstream(*setup.catalogFile) << test::catalogText({});
     const auto model = makeModel();
     model->loadCatalog(false, false);
+    settle();
     badges.clear();
     bool done = false;
     model->checkUpdates(true, [&] { done = true; });
@@ -174,6 +190,7 @@ TEST_F(UpdateChecks, AnnouncesEachVersionOnce) {
         });
     };
     model->loadCatalog(false, false);
+    settle();
 
     check("2.0");
     EXPECT_TRUE(model->updatesFailed());
@@ -194,6 +211,7 @@ TEST_F(UpdateChecks, AnnouncesEachVersionOnce) {
 TEST_F(UpdateChecks, AnOfflineAnswerKeepsTheStatusFoundBefore) {
     const auto model = makeModel();
     model->loadCatalog(false, false);
+    settle();
     ModelAccess::setUpdate(*model, alpha, UpdateStatus::available("2.0"));
     model->checkUpdates(true);
     scripted->answerProbes([](const std::string&) { return ProbeResult::offline(); });

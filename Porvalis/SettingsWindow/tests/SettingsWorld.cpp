@@ -61,6 +61,7 @@ void SettingsWorld::setHubRelease(const QString& version, const QStringList& not
         {"version", version.toStdString()}, {"build", 21}, {"date", "2026-03-04"}, {"releases", {release}}};
     std::ofstream(*scratch().setup.catalogFile) << document.dump();
     scratch().model->loadCatalog(false, false);
+    scratch().settle();
 }
 
 QString SettingsWorld::homeApplications() const {

@@ -40,50 +40,34 @@ protected:
 
     support::ScratchHome home;
     FakeMetering metering;
-    // A steady clock that only the injected sleep moves.
-    std::chrono::steady_clock::duration now{};
-    int sleeps = 0;
-    // Runs at each fake instant after a sleep.
-    std::function<void()> atEachInstant = [] {};
-
-    void waitForNetwork() {
-        Shots::waitForNetwork([this](std::chrono::steady_clock::duration step) {
-            ++sleeps;
-            now += step;
-            atEachInstant();
-        });
-    }
+    // The store as the model makes it: the gate is its allowed call.
+    ShotStore store = ShotStore::live("com.quellmark.kestrin.porvalis", &Shots::allowed);
 };
 
-TEST_F(ShotsTest, AFirstReportEndsTheWaitAtTheNextPoll) {
-    Shots::makeStore("com.quellmark.kestrin.porvalis", metering.source());
-    atEachInstant = [this] {
-        if (now >= 350ms && !Shots::verdict()) metering.report(false);
-    };
-    waitForNetwork();
-    EXPECT_EQ(now, 400ms);
-    EXPECT_EQ(sleeps, 4);
-    EXPECT_TRUE(Shots::allowed());
+TEST_F(ShotsTest, TheGateHasNoVerdictUntilTheMonitorsFirstReport) {
+    Shots::startMonitor(metering.source());
+    EXPECT_EQ(Shots::verdict(), std::nullopt);
+    EXPECT_FALSE(store.allowed());
+    metering.report(false);
+    EXPECT_EQ(Shots::verdict(), true);
+    EXPECT_TRUE(store.allowed());
 }
 
-TEST_F(ShotsTest, NoReportEndsAfterTwentyPollsAndAllowsNothing) {
+TEST_F(ShotsTest, WithoutABackendNoVerdictComesAndNothingIsAllowed) {
     metering.hasBackend = false;
-    const auto store = Shots::makeStore("com.quellmark.kestrin.porvalis", metering.source());
-    waitForNetwork();
-    EXPECT_EQ(sleeps, 20);
-    EXPECT_EQ(now, 2s);
+    Shots::startMonitor(metering.source());
     EXPECT_EQ(Shots::verdict(), std::nullopt);
-    EXPECT_FALSE(store->allowed());
+    EXPECT_FALSE(store.allowed());
 }
 
 TEST_F(ShotsTest, MeteredAllowsNoDownloadUntilTheNetworkChanges) {
-    const auto store = Shots::makeStore("com.quellmark.kestrin.porvalis", metering.source());
+    Shots::startMonitor(metering.source());
     metering.report(true);
     EXPECT_EQ(Shots::verdict(), false);
-    EXPECT_FALSE(store->allowed());
+    EXPECT_FALSE(store.allowed());
     // Nothing is fetched while the gate is closed.
     int fetched = 0;
-    ShotStore counting = *store;
+    ShotStore counting = store;
     counting.fetch = [&](const platform::Url&, std::stop_token) -> std::string {
         ++fetched;
         return {};
@@ -100,17 +84,15 @@ TEST_F(ShotsTest, MeteredAllowsNoDownloadUntilTheNetworkChanges) {
     counting.refresh({row});
     EXPECT_EQ(fetched, 0);
     metering.report(false);
-    EXPECT_TRUE(store->allowed());
+    EXPECT_TRUE(store.allowed());
 }
 
-TEST_F(ShotsTest, MakeStoreTwiceStartsOneMonitorAndKeepsTheSecondStore) {
-    const auto first = Shots::makeStore("com.quellmark.kestrin.porvalis", metering.source());
+TEST_F(ShotsTest, StartingTwiceStartsOneMonitor) {
+    Shots::startMonitor(metering.source());
     FakeMetering other;
-    const auto second = Shots::makeStore("com.quellmark.kestrin.porvalis", other.source());
+    Shots::startMonitor(other.source());
     EXPECT_EQ(Shots::monitorStarts(), 1);
     EXPECT_FALSE(other.report);
-    EXPECT_NE(first, second);
-    EXPECT_EQ(Shots::store(), second);
 }
 
 class ShotLookUp : public ::testing::Test {

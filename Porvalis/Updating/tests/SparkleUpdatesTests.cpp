@@ -5,12 +5,14 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "Platform/Executors/SerialQueue.h"
 #include "Platform/Log/LogStore.h"
 #include "Porvalis/Updating/tests/UpdateSite.h"
+#include "tests/support/Files.h"
 #include "tests/support/ManualScheduler.h"
 
 namespace porvalis {
@@ -101,6 +103,27 @@ TEST_F(SparkleUpdatesTest, ProbeFindsTheNewestAndUpdateInstallsItWithProgress) {
     EXPECT_EQ(test::instancesFrom(appId, app), 0u) << "an app that did not run is not opened";
 
     EXPECT_EQ(probe(*updates), ProbeResult::none());
+}
+
+// Hundreds of pieces on the wire reach the card (one model turn and card rebuild each) in at most
+// a hundred steps of download progress.
+TEST_F(SparkleUpdatesTest, ALargeDownloadReportsItsProgressInHundredths) {
+    app = site.install("Sample", appId, "1");
+    site.offer(appId, {site.publish("Sample", appId, "2", "2.0", [](const fs::path& bundle) {
+                   // 8 MiB that does not compress.
+                   std::mt19937_64 random(7);
+                   std::string noise(std::size_t{8} << 20, '\0');
+                   for (auto& byte : noise) byte = static_cast<char>(random());
+                   support::write(bundle / "Contents" / "Resources" / "noise.bin", noise);
+               })});
+
+    std::vector<UpdateStatus> progress;
+    EXPECT_EQ(update(*make(), &progress), UpdateOutcome::done);
+    EXPECT_EQ(support::samples::versionOf(app), "2");
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.back(), UpdateStatus::installing());
+    EXPECT_LE(progress.size(), 102u) << "101 steps of download at most, then installing";
+    EXPECT_GE(progress.size(), 20u) << "the download still shows its progress";
 }
 
 TEST_F(SparkleUpdatesTest, RefusedOrUnconfiguredAppsNeverReachTheSite) {

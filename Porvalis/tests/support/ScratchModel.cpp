@@ -17,8 +17,8 @@ ScratchModel::ScratchModel(Options options)
                                                                    [](const auto&) {},
                                                                    [](const auto&) {},
                                                                    {},
-                                                                   [] { return true; },
-                                                                   [] { return false; }},
+                                                                   [] { return std::optional(false); },
+                                                                   {}},
                                             std::move(options.catalog));
 }
 
@@ -39,6 +39,7 @@ fs::path ScratchModel::addOtherCopy(const std::string& id, const fs::path& folde
     addSealedCopy(id, "2.0", "7");
     const auto other = addSealedCopy(id, "1.4", "5", folder);
     model->rescan();
+    settle();
     return other;
 }
 

@@ -6,6 +6,9 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <map>
+#include <optional>
+#include <string>
 
 #include "KestrinUI/Services/OpenNotices.h"
 #include "KestrinUI/Tokens/DesktopLook.h"
@@ -14,9 +17,10 @@
 #include "Porvalis/App/QmlWindows.h"
 #include "Porvalis/Model/tests/ModelFixture.h"
 
-// The main window on a display server. Its menu bar, opened with the mouse as a user does: every
-// menu drops with its entries, and the File menu (disabled entries, shortcuts) is saved light and
-// dark where PORVALIS_SCREENSHOTS names a folder; likewise the notice of a link nothing opened.
+// The main window on a display server. Its first frame shows the start catalog's cards. Its menu
+// bar, opened with the mouse as a user does: every menu drops with its entries, and the File menu
+// (disabled entries, shortcuts) is saved light and dark where PORVALIS_SCREENSHOTS names a folder;
+// likewise the notice of a link nothing opened.
 namespace porvalis {
 namespace {
 
@@ -61,6 +65,50 @@ void saveLooks(QQuickWindow& window, const QString& name, const QRect& crop) {
 void click(QQuickWindow& window, QQuickItem& item) {
     const auto centre = item.mapToScene(QPointF(item.width() / 2, item.height() / 2)).toPoint();
     QTest::mouseClick(&window, Qt::LeftButton, {}, centre);
+}
+
+// How opaque `item` is drawn, its ancestors' opacity included.
+qreal drawnOpacity(const QQuickItem& item) {
+    qreal opacity = 1;
+    for (const auto* at = &item; at; at = at->parentItem()) opacity *= at->isVisible() ? at->opacity() : 0;
+    return opacity;
+}
+
+// The item named `name` in the visual tree under `root` (view delegates have no object parent).
+const QQuickItem* itemNamed(const QQuickItem* root, const QString& name) {
+    if (root->objectName() == name) return root;
+    for (const auto* child : root->childItems())
+        if (const auto* found = itemNamed(child, name)) return found;
+    return nullptr;
+}
+
+// Everything the first frame draws of the cards and the header's line is whole: no card or line
+// comes in on a later frame.
+TEST_F(MenuBarOnScreen, TheFirstFrameShowsTheCards) {
+    const QStringList ids{"com.quellmark.kestrin.beta", "com.quellmark.kestrin.tally"};
+    shipped = [] { return test::catalogOf({"com.quellmark.kestrin.beta", "com.quellmark.kestrin.tally"}); };
+    const auto model = makeModel();
+    QQmlEngine engine;
+    QmlWindows windows(engine, "Porvalis", "pearl", [&] { return model.get(); });
+    windows.list().openMain();
+    auto* main = windows.main();
+    ASSERT_NE(main, nullptr);
+    // Read on the interface thread just before the first frame takes the scene over.
+    std::optional<std::map<std::string, qreal>> first;
+    QObject::connect(main, &QQuickWindow::afterAnimating, main, [&] {
+        if (first) return;
+        first.emplace();
+        for (const auto& id : ids)
+            if (const auto* tile = itemNamed(main->contentItem(), "tile-" + id))
+                (*first)[id.toStdString()] = drawnOpacity(*tile);
+        if (const auto* line = itemNamed(main->contentItem(), "headerLine"))
+            if (const auto* text = itemNamed(line, "fadingTextCurrent"))
+                (*first)[text->property("text").toString().toStdString()] = drawnOpacity(*text);
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first.has_value(); }, 10000));
+    EXPECT_THAT(*first, testing::UnorderedElementsAre(testing::Pair(ids[0].toStdString(), 1.0),
+                                                      testing::Pair(ids[1].toStdString(), 1.0),
+                                                      testing::Pair("No apps installed yet.", 1.0)));
 }
 
 TEST_F(MenuBarOnScreen, TheFileMenuDropsWithItsEntries) {

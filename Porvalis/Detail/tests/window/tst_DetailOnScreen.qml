@@ -107,6 +107,11 @@ TestCase {
         save(made, "detail-not-installed")
 
         model = world.makeModel()
+        world.install(tally, "2.0")
+        made = stage(model, tally)
+        save(made, "detail-installed")
+
+        model = world.makeModel()
         world.install(tally, "1.4")
         world.setUpdate(tally, "2.0")
         made = stage(model, tally)

@@ -5,8 +5,8 @@ import Porvalis
 import "../../../tests/support/qml/LightAndDark.js" as Shots
 
 // The main view on a display server, where effects draw: the selection ring above the hover
-// border, and the screenshots, light and dark, of thirteen cards in mixed states, an empty filter
-// and the header on a detail page.
+// border, and the screenshots, light and dark, of thirteen cards in mixed states, an empty filter,
+// the header and the bar on a detail page, and the first run without the maker's site.
 TestCase {
     id: test
     name: "MainViewOnScreen"
@@ -103,5 +103,15 @@ TestCase {
         settled(view)
         verify(findChild(view, "back").visible)
         shot(view, "MainView-detailHeader")
+    }
+
+    // The first run without the maker's site: the shipped cards and the failed check in the bar.
+    function test_offlineScreenshots() {
+        const view = make()
+        view.Environment.offscreen = true
+        world.offline()
+        settled(view)
+        compare(findChild(view, "bottomBar").button.title, "Check Again")
+        shot(view, "MainView-offline")
     }
 }

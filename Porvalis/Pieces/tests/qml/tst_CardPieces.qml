@@ -36,6 +36,19 @@ TestCase {
         compare(current.lineCount, 1)
     }
 
+    function test_theFirstTextShowsAtOnceAndAChangeCrossFades() {
+        const line = createTemporaryObject(lineComponent, testCase, {text: ""})
+        line.Environment.reduceMotionOverride = false
+        const current = findNamed(line, "fadingTextCurrent")
+        line.text = "No apps installed yet."
+        compare(current.text, "No apps installed yet.")
+        compare(current.opacity, 1)
+        line.text = "1 installed."
+        compare(current.text, "1 installed.")
+        verify(current.opacity < 1, "the new text fades in")
+        tryCompare(current, "opacity", 1)
+    }
+
     function findNamed(item, name) {
         if (item.objectName === name) return item
         for (let i = 0; i < item.children.length; ++i) {
@@ -108,6 +121,18 @@ TestCase {
         verify(symbol.visible && check.visible)
         verify(symbol.x < check.x)
         compare(findNamed(line, "fadingTextCurrent").color, Ink.primary)
+    }
+
+    // The glow's source draws the arc in the ring's accent, also after the accent changes.
+    function test_theGlowFollowsTheAccent() {
+        const ring = createTemporaryObject(ringComponent, testCase, {fraction: 0.5})
+        const source = findNamed(ring, "glowSource")
+        ring.Environment.accent = Accent.forPair("velvik")
+        compare(source.accentTop, ring.Environment.accentTop)
+        compare(source.accentBottom, ring.Environment.accentBottom)
+        ring.Environment.accent = Accent.forPair("torsel")
+        compare(source.accentTop, ring.Environment.accentTop)
+        compare(source.accentBottom, ring.Environment.accentBottom)
     }
 
     function test_aNewFractionSpringsUnlessMotionIsReduced() {
