@@ -6,9 +6,9 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "KestrinUI/AppContext/AppContext.h"
-#include "Porvalis/Model/NoUpdates.h"
-#include "Porvalis/Model/QtScheduler.h"
+#include "KestrinUI/Core/AppContext.h"
+#include "KestrinUI/Core/QtScheduler.h"
+#include "Porvalis/Model/tests/NoUpdates.h"
 #include "Porvalis/Model/tests/RecordingSystemCalls.h"
 #include "PorvalisCore/Installed/InstallRoot.h"
 #include "tests/support/ScratchHome.h"
@@ -51,7 +51,7 @@ HubFixture::HubFixture(int rows) : parts_(std::make_unique<Parts>()) {
     setup.catalogFile = catalog;
 
     PorvalisModel::Runtime runtime;
-    runtime.scheduler = std::make_shared<QtScheduler>();
+    runtime.scheduler = std::make_shared<kestrin::ui::QtScheduler>();
     runtime.setBadge = [](const std::optional<QString>&) {};
     runtime.announce = [](const QString&) {};
     // Nothing may reach for the network.

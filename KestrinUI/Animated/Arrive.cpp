@@ -9,8 +9,8 @@
 
 #include "KestrinUI/Animated/ArriveDelay.h"
 #include "KestrinUI/Animated/ItemTransform.h"
+#include "KestrinUI/Core/Motion.h"
 #include "KestrinUI/Environment/Environment.h"
-#include "KestrinUI/Motion/Motion.h"
 
 namespace kestrin::ui {
 

@@ -5,8 +5,8 @@
 #include <QVariantAnimation>
 
 #include "KestrinUI/Animated/ItemTransform.h"
+#include "KestrinUI/Core/Motion.h"
 #include "KestrinUI/Environment/Environment.h"
-#include "KestrinUI/Motion/Motion.h"
 
 namespace kestrin::ui {
 

@@ -3,7 +3,7 @@
 #include <QLineF>
 #include <algorithm>
 
-#include "KestrinUI/Geometry/YFlip.h"
+#include "KestrinUI/Core/YFlip.h"
 
 namespace kestrin::ui {
 namespace {

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <limits>
 
-#include "KestrinUI/Motion/Motion.h"
+#include "KestrinUI/Core/Motion.h"
 
 namespace kestrin::ui {
 namespace {

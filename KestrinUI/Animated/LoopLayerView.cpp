@@ -4,7 +4,8 @@
 #include <QQuickWindow>
 #include <chrono>
 
-#include "KestrinUI/Environment/DesktopLook.h"
+#include "KestrinUI/Core/QtScheduler.h"
+#include "KestrinUI/Tokens/DesktopLook.h"
 
 namespace kestrin::ui {
 
@@ -23,20 +24,31 @@ LoopLayerView::LoopLayerView(QQuickItem* parent)
               },
           .armDeadline =
               [this](double seconds) {
-                  deadline_.start(std::chrono::milliseconds(static_cast<qint64>(seconds * 1000)));
+                  cancelDeadline();
+                  const auto delay = std::chrono::duration<double>(seconds);
+                  deadline_ = scheduler_->after(std::chrono::duration_cast<Scheduler::Clock::duration>(delay),
+                                                [this] {
+                                                    deadline_.reset();
+                                                    change([this] { gate_.deadlinePassed(); });
+                                                });
               },
-          .cancelDeadline = [this] { deadline_.stop(); },
-      }) {
-    deadline_.setSingleShot(true);
-    // The timer is the item's own: it dies with the item, so a pending deadline never outlives it.
-    connect(&deadline_, &QTimer::timeout, this, [this] { change([this] { gate_.deadlinePassed(); }); });
+          .cancelDeadline = [this] { cancelDeadline(); },
+      }),
+      scheduler_(QtScheduler::shared()) {
     connect(DesktopLook::instance(), &DesktopLook::darkChanged, this, &LoopLayerView::redraw);
     setAcceptedMouseButtons(Qt::NoButton);
     setAcceptHoverEvents(false);
 }
 
+// The item calls off its pending deadline when it goes, so the deadline never outlives it.
 LoopLayerView::~LoopLayerView() {
+    cancelDeadline();
     if (window_) window_->removeEventFilter(this);
+}
+
+void LoopLayerView::cancelDeadline() {
+    if (deadline_) deadline_->cancel();
+    deadline_.reset();
 }
 
 template <class Call>

@@ -4,10 +4,12 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QQuickItem>
-#include <QTimer>
 #include <QVariant>
+#include <memory>
+#include <optional>
 
 #include "KestrinUI/Animated/LoopGate.h"
+#include "KestrinUI/Core/Scheduler.h"
 
 class QQuickWindow;
 
@@ -82,13 +84,15 @@ private:
     // Runs a gate call and sends the signals of what it changed.
     template <class Call>
     void change(Call call);
+    void cancelDeadline();
 
     LoopGate gate_;
     QPointer<QObject> loop_;
     QPointer<QObject> started_;
     QPointer<QQuickWindow> window_;
     QList<QMetaObject::Connection> following_;
-    QTimer deadline_;
+    std::shared_ptr<Scheduler> scheduler_;
+    std::optional<Scheduler::Handle> deadline_;
     QJSValue draw_;
 };
 

@@ -4,7 +4,7 @@
 #include <QString>
 #include <memory>
 
-#include "KestrinUI/AppContext/AppContext.h"
+#include "KestrinUI/Core/AppContext.h"
 
 namespace kestrin::ui {
 

@@ -2,8 +2,8 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
-#include <QTimer>
 
 #include "AreaGeometry.h"
 #include "KestrinUI/X11/X11Props.h"
@@ -12,7 +12,8 @@
 
 namespace kestrin::ui {
 
-AreaSelector::AreaSelector(QObject* parent) : QObject(parent) {}
+AreaSelector::AreaSelector(std::shared_ptr<Scheduler> scheduler, QObject* parent)
+    : QObject(parent), scheduler_(std::move(scheduler)) {}
 
 AreaSelector::~AreaSelector() {
     if (picking()) QGuiApplication::restoreOverrideCursor();
@@ -94,7 +95,9 @@ void AreaSelector::finish(std::optional<QRectF> rect) {
         done(rect);
     };
     if (rect) {
-        QTimer::singleShot(settle, this, std::move(answer));
+        scheduler_->after(settle, [self = QPointer<AreaSelector>(this), answer = std::move(answer)] {
+            if (self) answer();
+        });
     } else {
         QMetaObject::invokeMethod(this, std::move(answer), Qt::QueuedConnection);
     }

@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+#include "KestrinUI/Core/QtScheduler.h"
+
 namespace kestrin::ui {
 
 class SelectionOverlay;
@@ -33,7 +35,8 @@ public:
 
     static constexpr std::chrono::milliseconds settle{90};
 
-    explicit AreaSelector(QObject* parent = nullptr);
+    explicit AreaSelector(std::shared_ptr<Scheduler> scheduler = QtScheduler::shared(),
+                          QObject* parent = nullptr);
     ~AreaSelector() override;
 
     // Answers `done` once, in a later turn of the event loop: the picked rectangle (after
@@ -53,6 +56,7 @@ private:
     void finish(std::optional<QRectF> rect);
     void handBackFocus() const;
 
+    std::shared_ptr<Scheduler> scheduler_;
     Done done_;
     std::vector<std::unique_ptr<SelectionOverlay>> overlays_;
     std::optional<QPointF> start_;

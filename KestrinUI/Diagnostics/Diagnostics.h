@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "KestrinKit/Diagnostics/DiagnosticReport.h"
-#include "KestrinUI/AppContext/AppContext.h"
+#include "KestrinUI/Core/AppContext.h"
 #include "Platform/Log/LogStore.h"
 
 namespace kestrin::ui::Diagnostics {

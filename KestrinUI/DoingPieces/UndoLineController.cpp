@@ -1,22 +1,25 @@
 #include "KestrinUI/DoingPieces/UndoLineController.h"
 
+#include <chrono>
+
+#include "KestrinUI/Core/QtScheduler.h"
 #include "KestrinUI/DoingPieces/Announce.h"
 
 namespace kestrin::ui {
 
-UndoLineController::UndoLineController(QObject* parent)
-    : UndoLineController(std::make_unique<OneShot>(), parent) {}
+UndoLineController::UndoLineController(QObject* parent) : UndoLineController(QtScheduler::shared(), parent) {}
 
-UndoLineController::UndoLineController(std::unique_ptr<OneShot> clock, QObject* parent)
-    : QObject(parent), clock_(std::move(clock)) {}
+UndoLineController::UndoLineController(std::shared_ptr<Scheduler> scheduler, QObject* parent)
+    : QObject(parent), scheduler_(std::move(scheduler)) {}
 
 UndoLineController::~UndoLineController() {
-    clock_->cancel();
+    if (expiry_) expiry_->cancel();
 }
 
 void UndoLineController::setNote(std::optional<UndoNote> note) {
     if (note == note_) return;
-    if (note_) clock_->cancel();
+    if (expiry_) expiry_->cancel();
+    expiry_.reset();
     note_ = std::move(note);
     emit changed();
     if (note_) appear();
@@ -24,9 +27,9 @@ void UndoLineController::setNote(std::optional<UndoNote> note) {
 
 void UndoLineController::appear() {
     if (!offscreen_) Announce::say(note_->text);
-    clock_->schedule(UndoNote::lifetime, [this, shownId = note_->id] {
-        if (note_ && note_->id == shownId) setNote(std::nullopt);
-    });
+    const auto lifetime = std::chrono::duration<double>(UndoNote::lifetime);
+    expiry_ = scheduler_->after(std::chrono::duration_cast<Scheduler::Clock::duration>(lifetime),
+                                [this] { setNote(std::nullopt); });
 }
 
 void UndoLineController::setOffscreen(bool offscreen) {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "KestrinUI/DoingPieces/OneShot.h"
+#include "KestrinUI/Core/Scheduler.h"
 #include "KestrinUI/DoingPieces/UndoNote.h"
 
 namespace kestrin::ui {
@@ -22,8 +22,9 @@ class UndoLineController : public QObject {
     Q_PROPERTY(bool offscreen READ offscreen WRITE setOffscreen NOTIFY offscreenChanged)
 
 public:
+    // The clock is the shared live scheduler unless given.
     explicit UndoLineController(QObject* parent = nullptr);
-    UndoLineController(std::unique_ptr<OneShot> clock, QObject* parent = nullptr);
+    UndoLineController(std::shared_ptr<Scheduler> scheduler, QObject* parent = nullptr);
     ~UndoLineController() override;
 
     const std::optional<UndoNote>& note() const { return note_; }
@@ -48,7 +49,8 @@ signals:
 private:
     void appear();
 
-    std::unique_ptr<OneShot> clock_;
+    std::shared_ptr<Scheduler> scheduler_;
+    std::optional<Scheduler::Handle> expiry_;
     std::optional<UndoNote> note_;
     bool offscreen_ = false;
 };

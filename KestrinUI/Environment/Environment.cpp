@@ -4,7 +4,7 @@
 #include <QQuickWindow>
 #include <utility>
 
-#include "KestrinUI/Environment/DesktopLook.h"
+#include "KestrinUI/Tokens/DesktopLook.h"
 #include "KestrinUI/Tokens/Hex.h"
 
 namespace kestrin::ui {

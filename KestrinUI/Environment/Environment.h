@@ -8,9 +8,9 @@
 #include <QVariant>
 #include <optional>
 
+#include "KestrinUI/Core/Accent.h"
 #include "KestrinUI/Environment/SettingsOpener.h"
 #include "KestrinUI/Services/MacCallsHandle.h"
-#include "KestrinUI/Tokens/Accent.h"
 
 class QQuickItem;
 

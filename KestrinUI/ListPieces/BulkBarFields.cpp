@@ -3,15 +3,12 @@
 #include <algorithm>
 
 #include "KestrinKit/Text/Copy.h"
+#include "KestrinUI/Core/QtText.h"
 
 namespace kestrin::ui {
 namespace {
 
 constexpr qsizetype mostActions = 3;
-
-QString text(const std::string& value) {
-    return QString::fromStdString(value);
-}
 
 }  // namespace
 
@@ -19,8 +16,8 @@ BulkBarFields BulkBarFields::ticks(qint64 ticked, qint64 total, const std::optio
                                    Untick untick) {
     BulkBarFields fields;
     const auto sizeText = size ? std::optional<std::string>(size->toStdString()) : std::nullopt;
-    fields.line = text(Copy::Ticks::count(ticked, total, sizeText));
-    fields.untickTitle = text(untick == Untick::shown ? Copy::Ticks::noneShown() : Copy::Ticks::none());
+    fields.line = qtText(Copy::Ticks::count(ticked, total, sizeText));
+    fields.untickTitle = qtText(untick == Untick::shown ? Copy::Ticks::noneShown() : Copy::Ticks::none());
     fields.canUntick = ticked > 0;
     fields.tickButtons = true;
     return fields;
@@ -28,8 +25,8 @@ BulkBarFields BulkBarFields::ticks(qint64 ticked, qint64 total, const std::optio
 
 BulkBarFields BulkBarFields::selected(qint64 count, qsizetype actions) {
     BulkBarFields fields;
-    fields.line = text(Copy::Ticks::selected(count));
-    fields.untickTitle = text(Copy::Ticks::none());
+    fields.line = qtText(Copy::Ticks::selected(count));
+    fields.untickTitle = qtText(Copy::Ticks::none());
     fields.actionsShown = static_cast<int>(std::clamp<qsizetype>(actions, 0, mostActions));
     return fields;
 }

@@ -9,7 +9,7 @@ import KestrinUI
 // whatever style the application runs with (the Basic style's controls under its own delegates).
 //
 // An application changes the tree in named places with `changes`, a list of groups
-// {place, items: [{id, title}]} (an empty id is a separator):
+// {place, items: [{id, title}]} (an empty id is a separator), merged by `MenuMerge`:
 //   "appSettings" replaces the application menu's Settings item,
 //   "afterAbout"  opens the application menu (the family menu has no About item to follow),
 //   "file"        is a File menu after the application menu,
@@ -25,7 +25,7 @@ MenuBar {
 
     property alias name: tree.name
     property alias hasHelp: tree.hasHelp
-    property var changes: []
+    property alias changes: tree.changes
     property int revision: 0
     property var enabledOf: id => true
 
@@ -36,18 +36,13 @@ MenuBar {
     function rebuild() {
         while (bar.count > 0)
             bar.takeMenu(0).destroy()
-        const places = {}
-        for (const group of bar.changes)
-            places[group.place] = group.items
-        const addChanges = (menu, items) => {
-            for (const item of items) {
-                menu.addItem(item.id === "" ? separatorComponent.createObject(menu.contentItem)
-                                            : changeComponent.createObject(menu.contentItem, { change: item }))
+        for (const merged of tree.merged) {
+            const menu = menuComponent.createObject(bar, { title: merged.title })
+            for (const item of merged.items) {
+                menu.addItem(item.kind === "family" ? itemComponent.createObject(menu.contentItem, { entry: item.entry })
+                             : item.kind === "change" ? changeComponent.createObject(menu.contentItem, { change: item.change })
+                             : separatorComponent.createObject(menu.contentItem))
             }
-        }
-        const addMenu = (title, fill) => {
-            const menu = menuComponent.createObject(bar, { title: title })
-            fill(menu)
             // As wide as its widest item and as tall as its items: a menu made here sizes its list
             // only once shown, and would open as an empty strip.
             let widest = 180
@@ -60,34 +55,7 @@ MenuBar {
             menu.height = tall
             bar.addMenu(menu)
         }
-        const menus = tree.menus
-        menus.forEach((menuEntry, index) => {
-            // The family tree: the application menu, Edit, Window and, with a help action, Help.
-            if (index === 3 && places.help)
-                return
-            addMenu(menuEntry.title, menu => {
-                if (index === 0 && places.afterAbout) {
-                    addChanges(menu, places.afterAbout)
-                    menu.addItem(separatorComponent.createObject(menu.contentItem))
-                }
-                menuEntry.entries.forEach((entry, position) => {
-                    if (index === 0 && position === 0 && places.appSettings)
-                        addChanges(menu, places.appSettings)
-                    else
-                        menu.addItem(entry.separator ? separatorComponent.createObject(menu.contentItem)
-                                                     : itemComponent.createObject(menu.contentItem, { entry: entry }))
-                })
-            })
-            if (index === 0 && places.file)
-                addMenu(Copy.menusFile(), menu => addChanges(menu, places.file))
-            if (index === 1 && places.view)
-                addMenu(Copy.menusView(), menu => addChanges(menu, places.view))
-        })
-        if (places.help)
-            addMenu(Copy.menusHelp(), menu => addChanges(menu, places.help))
     }
-
-    onChangesChanged: rebuild()
 
     // The window whose Find command this is, held on the bus so that find fields leave Ctrl+F here.
     property var heldWindow: null

@@ -1,6 +1,8 @@
 #include "KestrinUI/Menus/StandardMenuModel.h"
 
+#include "KestrinUI/Menus/MenuMerge.h"
 #include "KestrinUI/Menus/StandardMenus.h"
+#include "KestrinUI/Services/LiveMacCalls.h"
 
 namespace kestrin::ui {
 StandardMenuModel::StandardMenuModel(QObject* parent) : QObject(parent) {
@@ -31,8 +33,17 @@ QList<QObject*> StandardMenuModel::menus() const {
     return menus;
 }
 
+void StandardMenuModel::setChanges(const QVariantList& changes) {
+    changes_ = changes;
+    emit menusChanged();
+}
+
+QVariantList StandardMenuModel::merged() const {
+    return MenuMerge::forQml(MenuMerge::merge(tree_->entries(), changes_));
+}
+
 void StandardMenuModel::rebuild() {
-    const auto& calls = calls_ ? calls_->calls() : MacCalls::live();
+    const auto& calls = calls_ ? calls_->calls() : LiveMacCalls::shared();
     std::optional<std::function<void()>> help;
     if (hasHelp_) help = [this] { emit helpRequested(); };
     // QML may hold the entries being replaced until it has rebuilt its menus.

@@ -4,13 +4,15 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariantList>
 
 #include "KestrinUI/Menus/MenuEntry.h"
 #include "KestrinUI/Services/MacCallsHandle.h"
 
 namespace kestrin::ui {
 
-// StandardMenus' main menu for QML: the tree of `menus`, rebuilt when a property changes. Settings
+// StandardMenus' main menu for QML: the tree of `menus`, rebuilt when a property changes, and
+// `merged`, that tree with the application's `changes` in their places (`MenuMerge`). Settings
 // and Help reach the view as signals; Quit goes through `calls`, the live calls when none is set.
 class StandardMenuModel : public QObject {
     Q_OBJECT
@@ -19,6 +21,8 @@ class StandardMenuModel : public QObject {
     Q_PROPERTY(bool hasHelp READ hasHelp WRITE setHasHelp NOTIFY menusChanged)
     Q_PROPERTY(kestrin::ui::MacCallsHandle* calls READ calls WRITE setCalls NOTIFY menusChanged)
     Q_PROPERTY(QList<QObject*> menus READ menus NOTIFY menusChanged)
+    Q_PROPERTY(QVariantList changes READ changes WRITE setChanges NOTIFY menusChanged)
+    Q_PROPERTY(QVariantList merged READ merged NOTIFY menusChanged)
 
 public:
     explicit StandardMenuModel(QObject* parent = nullptr);
@@ -30,6 +34,9 @@ public:
     MacCallsHandle* calls() const { return calls_; }
     void setCalls(MacCallsHandle* calls);
     QList<QObject*> menus() const;
+    const QVariantList& changes() const { return changes_; }
+    void setChanges(const QVariantList& changes);
+    QVariantList merged() const;
 
 signals:
     void settingsRequested();
@@ -41,6 +48,7 @@ private:
 
     QString name_;
     bool hasHelp_ = false;
+    QVariantList changes_;
     QPointer<MacCallsHandle> calls_;
     MenuEntry* tree_ = nullptr;  // a child of this model
 };

@@ -6,14 +6,11 @@
 #include <QWindow>
 
 #include "KestrinKit/Text/Copy.h"
+#include "KestrinUI/Core/QtText.h"
 #include "KestrinUI/Menus/FindBus.h"
 
 namespace kestrin::ui::StandardMenus {
 namespace {
-
-QString text(const std::string& copy) {
-    return QString::fromStdString(copy);
-}
 
 // An Edit command reaches whatever has the focus as the key press its shortcut stands for, so
 // text fields and views handle it as they handle the keys.
@@ -38,13 +35,13 @@ std::unique_ptr<MenuEntry> mainMenu(const QString& name, std::function<void()> s
     auto main = MenuEntry::menu(name);
 
     auto* app = main->add(MenuEntry::menu(name));
-    app->add(MenuEntry::item(text(Menus::settings()), QKeySequence("Ctrl+,"), std::move(settings)));
+    app->add(MenuEntry::item(qtText(Menus::settings()), QKeySequence("Ctrl+,"), std::move(settings)));
     app->add(MenuEntry::separatorEntry());
-    app->add(MenuEntry::item(text(Menus::quit(appName)), QKeySequence("Ctrl+Q"), calls.quit));
+    app->add(MenuEntry::item(qtText(Menus::quit(appName)), QKeySequence("Ctrl+Q"), calls.quit));
 
-    auto* edit = main->add(MenuEntry::menu(text(Menus::edit())));
+    auto* edit = main->add(MenuEntry::menu(qtText(Menus::edit())));
     const auto editItem = [&](const std::string& title, const char* keys) {
-        edit->add(MenuEntry::item(text(title), QKeySequence(keys), sendKeys(QKeySequence(keys))));
+        edit->add(MenuEntry::item(qtText(title), QKeySequence(keys), sendKeys(QKeySequence(keys))));
     };
     editItem(Menus::undo(), "Ctrl+Z");
     editItem(Menus::redo(), "Ctrl+Shift+Z");
@@ -54,21 +51,21 @@ std::unique_ptr<MenuEntry> mainMenu(const QString& name, std::function<void()> s
     editItem(Menus::paste(), "Ctrl+V");
     editItem(Menus::selectAll(), "Ctrl+A");
     edit->add(MenuEntry::separatorEntry());
-    edit->add(MenuEntry::item(text(Menus::find()), QKeySequence("Ctrl+F"),
+    edit->add(MenuEntry::item(qtText(Menus::find()), QKeySequence("Ctrl+F"),
                               [] { FindBus::instance().post(QGuiApplication::focusWindow()); }));
 
-    auto* window = main->add(MenuEntry::menu(text(Menus::window())));
-    window->add(MenuEntry::item(text(Menus::minimize()), QKeySequence("Ctrl+M"), [] {
+    auto* window = main->add(MenuEntry::menu(qtText(Menus::window())));
+    window->add(MenuEntry::item(qtText(Menus::minimize()), QKeySequence("Ctrl+M"), [] {
         if (auto* focus = QGuiApplication::focusWindow()) focus->showMinimized();
     }));
-    window->add(MenuEntry::item(text(Menus::close()), QKeySequence("Ctrl+W"), [] {
+    window->add(MenuEntry::item(qtText(Menus::close()), QKeySequence("Ctrl+W"), [] {
         if (auto* focus = QGuiApplication::focusWindow()) focus->close();
     }));
 
     if (help) {
-        auto* helpMenu = main->add(MenuEntry::menu(text(Menus::help())));
+        auto* helpMenu = main->add(MenuEntry::menu(qtText(Menus::help())));
         helpMenu->add(
-            MenuEntry::item(text(Menus::helpFor(appName)), QKeySequence("Ctrl+?"), std::move(*help)));
+            MenuEntry::item(qtText(Menus::helpFor(appName)), QKeySequence("Ctrl+?"), std::move(*help)));
     }
     return main;
 }

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "KestrinUI/Menus/MenuEntry.h"
+#include "KestrinUI/Services/LiveMacCalls.h"
 #include "KestrinUI/System/MacCalls.h"
 
 namespace kestrin::ui::StandardMenus {
@@ -16,6 +17,6 @@ namespace kestrin::ui::StandardMenus {
 // Ctrl stands for the platform's Command, as Linux users expect.
 std::unique_ptr<MenuEntry> mainMenu(const QString& name, std::function<void()> settings,
                                     std::optional<std::function<void()>> help = std::nullopt,
-                                    const MacCalls& calls = MacCalls::live());
+                                    const MacCalls& calls = LiveMacCalls::shared());
 
 }  // namespace kestrin::ui::StandardMenus

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "KestrinUI/Motion/Motion.h"
+#include "KestrinUI/Core/Motion.h"
 
 namespace kestrin::ui {
 namespace {

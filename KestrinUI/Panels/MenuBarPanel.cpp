@@ -15,13 +15,13 @@
 
 namespace kestrin::ui {
 
-MenuBarPanel::MenuBarPanel(QSystemTrayIcon* item, QQmlComponent* content, PanelMotion::Timer timer,
-                           QObject* parent)
+MenuBarPanel::MenuBarPanel(QSystemTrayIcon* item, QQmlComponent* content,
+                           std::shared_ptr<Scheduler> scheduler, QObject* parent)
     : QObject(parent),
       item_(item),
       panel_(std::make_unique<MenuWindow>()),
       surface_(std::make_unique<WindowPanelSurface>(panel_.get())),
-      motion_(std::move(timer)) {
+      motion_(std::move(scheduler)) {
     panel_->onEscape = [self = QPointer<MenuBarPanel>(this)] {
         if (self) self->close();
     };

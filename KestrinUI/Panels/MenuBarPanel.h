@@ -32,7 +32,7 @@ class MenuBarPanel : public QObject {
 public:
     // `content` is made once, in its engine, and lives as long as the panel.
     MenuBarPanel(QSystemTrayIcon* item, QQmlComponent* content,
-                 PanelMotion::Timer timer = PanelMotion::liveTimer(), QObject* parent = nullptr);
+                 std::shared_ptr<Scheduler> scheduler = QtScheduler::shared(), QObject* parent = nullptr);
     ~MenuBarPanel() override;
 
     // `sharingType` is ignored. Nothing without a tray icon.

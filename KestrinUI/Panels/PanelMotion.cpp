@@ -1,7 +1,6 @@
 #include "KestrinUI/Panels/PanelMotion.h"
 
 #include <QPointer>
-#include <QTimer>
 
 namespace kestrin::ui {
 
@@ -14,13 +13,8 @@ Motion::Animation fadeInTiming(bool reduced) {
 
 }  // namespace
 
-PanelMotion::Timer PanelMotion::liveTimer() {
-    return [](std::chrono::milliseconds delay, std::function<void()> callback) {
-        QTimer::singleShot(delay, std::move(callback));
-    };
-}
-
-PanelMotion::PanelMotion(Timer timer, QObject* parent) : QObject(parent), timer_(std::move(timer)) {}
+PanelMotion::PanelMotion(std::shared_ptr<Scheduler> scheduler, QObject* parent)
+    : QObject(parent), scheduler_(std::move(scheduler)) {}
 
 void PanelMotion::present(PanelSurface& panel, bool makeKey, bool reduceMotion, double scale,
                           QPointF anchor) {
@@ -45,12 +39,12 @@ void PanelMotion::dismiss(PanelSurface& panel, bool reduceMotion) {
         return;
     }
     panel.fadeOut(Motion::quickIn());
-    timer_(hideDelay,
-           [self = QPointer<PanelMotion>(this), guard = QPointer<QObject>(panel.lifetime()), &panel, ticket] {
-               if (!self || !guard || self->generation_ != ticket) return;
-               panel.hidePanel();
-               panel.stopFadeOut();
-           });
+    scheduler_->after(hideDelay, [self = QPointer<PanelMotion>(this),
+                                  guard = QPointer<QObject>(panel.lifetime()), &panel, ticket] {
+        if (!self || !guard || self->generation_ != ticket) return;
+        panel.hidePanel();
+        panel.stopFadeOut();
+    });
 }
 
 }  // namespace kestrin::ui

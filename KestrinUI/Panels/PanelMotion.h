@@ -2,8 +2,9 @@
 #include <QObject>
 #include <QPointF>
 #include <chrono>
-#include <functional>
+#include <memory>
 
+#include "KestrinUI/Core/QtScheduler.h"
 #include "KestrinUI/Panels/PanelSurface.h"
 
 namespace kestrin::ui {
@@ -16,11 +17,8 @@ class PanelMotion : public QObject {
     Q_OBJECT
 
 public:
-    // Runs the callback once after the delay; the live one is a QTimer::singleShot.
-    using Timer = std::function<void(std::chrono::milliseconds, std::function<void()>)>;
-    static Timer liveTimer();
-
-    explicit PanelMotion(Timer timer = liveTimer(), QObject* parent = nullptr);
+    explicit PanelMotion(std::shared_ptr<Scheduler> scheduler = QtScheduler::shared(),
+                         QObject* parent = nullptr);
 
     // A panel without content is not shown. A fully shown panel is only brought front.
     void present(PanelSurface& panel, bool makeKey, bool reduceMotion, double scale, QPointF anchor);
@@ -31,7 +29,7 @@ public:
     static constexpr std::chrono::milliseconds hideDelay{220};
 
 private:
-    Timer timer_;
+    std::shared_ptr<Scheduler> scheduler_;
     long generation_ = 0;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <QPointF>
 
-#include "KestrinUI/Motion/Motion.h"
+#include "KestrinUI/Core/Motion.h"
 
 class QObject;
 

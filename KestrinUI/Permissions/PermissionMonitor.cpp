@@ -1,6 +1,7 @@
 #include "PermissionMonitor.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 
 #include "KestrinKit/Permissions/GrantMemory.h"
 #include "KestrinKit/Storage/TestHost.h"
@@ -9,8 +10,11 @@
 namespace kestrin::ui {
 
 PermissionMonitor::PermissionMonitor(Permission permission, Check check, std::optional<Memory> memory,
-                                     MonitorClock& clock, QObject* parent)
-    : QObject(parent), permission_(std::move(permission)), memory_(std::move(memory)), clock_(clock) {
+                                     std::shared_ptr<Scheduler> scheduler, QObject* parent)
+    : QObject(parent),
+      permission_(std::move(permission)),
+      memory_(std::move(memory)),
+      scheduler_(std::move(scheduler)) {
     check_ = check ? std::move(check) : Check([id = permission_.id] { return liveCheck(id); });
     granted_ = check_();
     if (memory_) GrantMemory::record(permission_.id, granted_, memory_->defaults, memory_->domain);
@@ -18,7 +22,9 @@ PermissionMonitor::PermissionMonitor(Permission permission, Check check, std::op
     arm();
 }
 
-PermissionMonitor::~PermissionMonitor() = default;
+PermissionMonitor::~PermissionMonitor() {
+    if (poll_) poll_->cancel();
+}
 
 void PermissionMonitor::setGranted(bool granted) {
     if (granted == granted_) return;
@@ -53,15 +59,29 @@ bool PermissionMonitor::liveCheck(std::string_view id) {
 }
 
 void PermissionMonitor::trustChanged() {
-    clock_.after(trustDelay, this, [this] { refresh(); });
+    later(trustDelay, &PermissionMonitor::refresh);
 }
 
 void PermissionMonitor::arm() {
     if (granted_) {
-        repeat_.reset();
-    } else if (!repeat_) {
-        repeat_ = clock_.repeat(pollInterval, [this] { refresh(); });
+        if (poll_) poll_->cancel();
+        poll_.reset();
+    } else if (!poll_) {
+        poll_ = later(pollInterval, &PermissionMonitor::poll);
     }
+}
+
+Scheduler::Handle PermissionMonitor::later(std::chrono::milliseconds delay,
+                                           void (PermissionMonitor::*work)()) {
+    return scheduler_->after(delay, [self = QPointer<PermissionMonitor>(this), work] {
+        if (self) (self.data()->*work)();
+    });
+}
+
+// The next poll is asked for by the refresh, so a refresh in between keeps the poll's beat.
+void PermissionMonitor::poll() {
+    poll_.reset();
+    refresh();
 }
 
 }  // namespace kestrin::ui

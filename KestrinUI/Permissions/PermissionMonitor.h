@@ -9,8 +9,9 @@
 
 #include "KestrinKit/Permissions/GrantWatch.h"
 #include "KestrinKit/Permissions/Permission.h"
+#include "KestrinUI/Core/QtScheduler.h"
+#include "KestrinUI/Services/LiveMacCalls.h"
 #include "KestrinUI/System/MacCalls.h"
-#include "MonitorClock.h"
 #include "Platform/Defaults/Defaults.h"
 
 namespace kestrin::ui {
@@ -35,20 +36,21 @@ public:
 
     // No check means the live one for the permission's identifier; no memory remembers nothing.
     PermissionMonitor(Permission permission, Check check = {}, std::optional<Memory> memory = std::nullopt,
-                      MonitorClock& clock = MonitorClock::live(), QObject* parent = nullptr);
+                      std::shared_ptr<Scheduler> scheduler = QtScheduler::shared(),
+                      QObject* parent = nullptr);
     ~PermissionMonitor() override;
 
     const Permission& permission() const { return permission_; }
     bool granted() const { return granted_; }
     void setGranted(bool granted);
-    bool polling() const { return repeat_ != nullptr; }
+    bool polling() const { return poll_.has_value(); }
 
     // Told when the grant flips between two observations.
     std::function<void(GrantWatch::Change)> onChange;
 
     void refresh();
     // Opens the permission's settings pane through `calls`; nothing on this platform prompts.
-    void request(const MacCalls& calls = MacCalls::live());
+    void request(const MacCalls& calls = LiveMacCalls::shared());
     // True once after a remembered grant is found switched off.
     bool takeLost();
 
@@ -67,14 +69,17 @@ signals:
 
 private:
     void arm();
+    // Runs `work` after `delay` while this monitor lives.
+    Scheduler::Handle later(std::chrono::milliseconds delay, void (PermissionMonitor::*work)());
+    void poll();
 
     Permission permission_;
     Check check_;
     std::optional<Memory> memory_;
-    MonitorClock& clock_;
+    std::shared_ptr<Scheduler> scheduler_;
     bool granted_ = false;
     GrantWatch watch_;
-    std::unique_ptr<MonitorClock::Repeat> repeat_;
+    std::optional<Scheduler::Handle> poll_;
 };
 
 }  // namespace kestrin::ui

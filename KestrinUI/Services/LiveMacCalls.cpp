@@ -9,6 +9,7 @@
 #include <QWindow>
 
 #include "KestrinKit/Config/OwnerConfig.h"
+#include "KestrinUI/Services/LiveMacCalls.h"
 #include "KestrinUI/Services/OpenNotices.h"
 #include "KestrinUI/System/DesktopPrograms.h"
 #include "KestrinUI/System/MacCalls.h"
@@ -58,12 +59,14 @@ UrlOpener liveOpener() {
 
 }  // namespace
 
-const MacCalls& MacCalls::live() {
-    static const MacCalls calls = makeLive(kestrin::TestHost::isActive());
+namespace LiveMacCalls {
+
+const MacCalls& shared() {
+    static const MacCalls calls = make(kestrin::TestHost::isActive());
     return calls;
 }
 
-MacCalls MacCalls::makeLive(bool testHost) {
+MacCalls make(bool testHost) {
     MacCalls calls;
     calls.isLive = true;
     calls.testHost = testHost;
@@ -110,5 +113,7 @@ MacCalls MacCalls::makeLive(bool testHost) {
         calls.board = QGuiApplication::clipboard();
     return calls;
 }
+
+}  // namespace LiveMacCalls
 
 }  // namespace kestrin::ui

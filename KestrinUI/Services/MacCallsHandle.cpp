@@ -1,4 +1,5 @@
 #include "KestrinUI/Services/MacCallsHandle.h"
+#include "KestrinUI/Services/LiveMacCalls.h"
 
 #include <QClipboard>
 #include <QQmlEngine>
@@ -10,7 +11,7 @@ MacCallsHandle::MacCallsHandle(MacCalls calls, QObject* parent) : QObject(parent
 
 MacCallsHandle* MacCallsHandle::live() {
     static auto* handle = [] {
-        auto* made = new MacCallsHandle(MacCalls::live());
+        auto* made = new MacCallsHandle(LiveMacCalls::shared());
         QQmlEngine::setObjectOwnership(made, QQmlEngine::CppOwnership);
         return made;
     }();

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QUrl>
 
+#include "KestrinUI/Services/LiveMacCalls.h"
 #include "KestrinUI/System/MacCalls.h"
 
 namespace kestrin::ui {
@@ -22,7 +23,7 @@ public:
     Q_ENUM(LoginStatus)
 
     explicit MacCallsHandle(MacCalls calls, QObject* parent = nullptr);
-    // The one handle over MacCalls::live(), owned by C++.
+    // The one handle over LiveMacCalls::shared(), owned by C++.
     static MacCallsHandle* live();
 
     const MacCalls& calls() const { return calls_; }

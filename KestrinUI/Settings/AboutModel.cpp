@@ -8,6 +8,7 @@
 #include <QVariantMap>
 
 #include "KestrinKit/Text/Copy.h"
+#include "KestrinUI/Core/QtText.h"
 #include "KestrinUI/Diagnostics/Diagnostics.h"
 #include "KestrinUI/System/Links.h"
 
@@ -15,14 +16,10 @@ namespace kestrin::ui {
 
 namespace {
 
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
 // A configured URL as Qt holds it; none when the value is absent or forms no URL.
 std::optional<QUrl> urlOf(const std::optional<platform::Url>& url) {
     if (!url) return std::nullopt;
-    QUrl made(q(url->absoluteString()), QUrl::StrictMode);
+    QUrl made(qtText(url->absoluteString()), QUrl::StrictMode);
     if (!made.isValid() || made.scheme().isEmpty()) return std::nullopt;
     return made;
 }
@@ -99,16 +96,16 @@ AboutModel::Shown AboutModel::visible() const {
 }
 
 QString AboutModel::productName() const {
-    return q(Product(config_).name);
+    return qtText(Product(config_).name);
 }
 
 QString AboutModel::versionLine() const {
-    return q(Copy::Settings::version(version_ + " (" + build_ + ")"));
+    return qtText(Copy::Settings::version(version_ + " (" + build_ + ")"));
 }
 
 QString AboutModel::releaseLine() const {
     const auto day = releaseDay();
-    return day ? q(Copy::released(day->daysSince1970())) : QString();
+    return day ? qtText(Copy::released(day->daysSince1970())) : QString();
 }
 
 QVariant AboutModel::privacyLineValue() const {
@@ -124,19 +121,19 @@ void AboutModel::setPrivacyLine(const QVariant& line) {
 }
 
 QString AboutModel::privacyText() const {
-    return privacyLine_ ? *privacyLine_ : q(Copy::Settings::privacy(Product(config_).name));
+    return privacyLine_ ? *privacyLine_ : qtText(Copy::Settings::privacy(Product(config_).name));
 }
 
 QUrl AboutModel::siteLink() const {
-    return urlOf(config_.siteURL()).value_or(QUrl());
+    return Links::site(config_).value_or(QUrl());
 }
 
 QString AboutModel::siteTitle() const {
-    return q(Copy::Settings::siteLink(Product(config_).name));
+    return qtText(Copy::Settings::siteLink(Product(config_).name));
 }
 
 QString AboutModel::supportAddress() const {
-    return q(config_.supportEmail().value_or(""));
+    return qtText(config_.supportEmail().value_or(""));
 }
 
 QUrl AboutModel::supportLink() const {
@@ -144,11 +141,11 @@ QUrl AboutModel::supportLink() const {
 }
 
 QString AboutModel::supportLine() const {
-    return q(Copy::Settings::supportLine(supportAddress().toStdString()));
+    return qtText(Copy::Settings::supportLine(supportAddress().toStdString()));
 }
 
 QString AboutModel::caption() const {
-    return q(Copy::Diagnostics::caption(supportAddress().toStdString(), Product(config_).name));
+    return qtText(Copy::Diagnostics::caption(supportAddress().toStdString(), Product(config_).name));
 }
 
 QUrl AboutModel::hubLink() const {
@@ -156,20 +153,20 @@ QUrl AboutModel::hubLink() const {
 }
 
 QString AboutModel::otherAppsTitle() const {
-    return q(Copy::Settings::otherApps(Product(config_).boxName));
+    return qtText(Copy::Settings::otherApps(Product(config_).boxName));
 }
 
 QString AboutModel::getAllTitle() const {
-    return q(Copy::Settings::getAllInBox(Product(config_).boxName));
+    return qtText(Copy::Settings::getAllInBox(Product(config_).boxName));
 }
 
 QVariantList AboutModel::others() const {
     QVariantList list;
     for (const auto& app : others_)
-        list << QVariantMap{{"id", q(app.id)},
-                            {"name", q(app.name)},
-                            {"line", q(app.line)},
-                            {"url", QUrl(q(app.url.absoluteString()))}};
+        list << QVariantMap{{"id", qtText(app.id)},
+                            {"name", qtText(app.name)},
+                            {"line", qtText(app.line)},
+                            {"url", QUrl(qtText(app.url.absoluteString()))}};
     return list;
 }
 

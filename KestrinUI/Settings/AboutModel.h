@@ -18,7 +18,7 @@
 #include "KestrinKit/Box/BoxCatalog.h"
 #include "KestrinKit/Diagnostics/DiagnosticReport.h"
 #include "KestrinKit/Updates/ReleaseDay.h"
-#include "KestrinUI/AppContext/AppContext.h"
+#include "KestrinUI/Core/AppContext.h"
 
 namespace kestrin::ui {
 

@@ -1,19 +1,16 @@
 #include "KestrinUI/Settings/CopiedFlag.h"
 
 #include <QPointer>
-#include <QTimer>
+
+#include "KestrinUI/Core/QtScheduler.h"
 
 namespace kestrin::ui {
 
-CopiedFlag::CopiedFlag(QObject* parent) : QObject(parent) {
-    schedule_ = [this](std::chrono::milliseconds delay, std::function<void()> action) {
-        QTimer::singleShot(delay, this, std::move(action));
-    };
-}
+CopiedFlag::CopiedFlag(QObject* parent) : QObject(parent), scheduler_(QtScheduler::shared()) {}
 
 void CopiedFlag::press() {
     set(true);
-    schedule_(resetAfter, [self = QPointer<CopiedFlag>(this)] {
+    scheduler_->after(resetAfter, [self = QPointer<CopiedFlag>(this)] {
         if (self) self->set(false);
     });
 }

@@ -2,7 +2,9 @@
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <chrono>
-#include <functional>
+#include <memory>
+
+#include "KestrinUI/Core/Scheduler.h"
 
 namespace kestrin::ui {
 
@@ -14,13 +16,11 @@ class CopiedFlag : public QObject {
     Q_PROPERTY(bool copied READ copied NOTIFY copiedChanged)
 
 public:
-    // Runs the action once after the delay, on the main thread.
-    using Schedule = std::function<void(std::chrono::milliseconds delay, std::function<void()> action)>;
     static constexpr std::chrono::milliseconds resetAfter{1500};
 
-    // The live schedule is a single-shot timer of this object.
+    // The clock is the shared live scheduler until set.
     explicit CopiedFlag(QObject* parent = nullptr);
-    void setSchedule(Schedule schedule) { schedule_ = std::move(schedule); }
+    void setScheduler(std::shared_ptr<Scheduler> scheduler) { scheduler_ = std::move(scheduler); }
 
     bool copied() const { return copied_; }
     Q_INVOKABLE void press();
@@ -30,7 +30,7 @@ signals:
 
 private:
     void set(bool copied);
-    Schedule schedule_;
+    std::shared_ptr<Scheduler> scheduler_;
     bool copied_ = false;
 };
 

@@ -8,6 +8,7 @@
 #include <QVariantMap>
 
 #include "KestrinKit/Text/Copy.h"
+#include "KestrinUI/Core/QtText.h"
 #include "KestrinUI/Shortcuts/HotKeys.h"
 #include "KestrinUI/Shortcuts/KeyCodeMap.h"
 #include "KestrinUI/Shortcuts/KeyboardLayout.h"
@@ -23,10 +24,6 @@ std::function<void()>& activeRecorderStop() {
 }
 
 const std::string holdReason = "recording";
-
-QString text(const std::string& utf8) {
-    return QString::fromStdString(utf8);
-}
 
 }  // namespace
 
@@ -168,15 +165,15 @@ HotKeys& RecorderController::hotKeys() const {
 }
 
 QString RecorderController::labelText(const QVariant& shortcut, bool recordingShown, bool refused) const {
-    if (recordingShown && refused) return text(Copy::Shortcuts::needsModifier());
+    if (recordingShown && refused) return qtText(Copy::Shortcuts::needsModifier());
     return accessibleValue(shortcut, recordingShown);
 }
 
 QString RecorderController::accessibleValue(const QVariant& shortcut, bool recordingShown) const {
-    if (recordingShown) return text(Copy::Shortcuts::recording());
+    if (recordingShown) return qtText(Copy::Shortcuts::recording());
     const auto value = shortcutOf(shortcut);
-    if (!value) return text(Copy::Shortcuts::notSet());
-    return text(KeyboardLayout::displayText(*value));
+    if (!value) return qtText(Copy::Shortcuts::notSet());
+    return qtText(KeyboardLayout::displayText(*value));
 }
 
 std::optional<Shortcut> RecorderController::shortcutOf(const QVariant& value) {

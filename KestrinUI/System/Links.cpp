@@ -5,6 +5,7 @@
 
 #include "KestrinKit/Config/Product.h"
 #include "KestrinKit/Text/Copy.h"
+#include "KestrinUI/System/UrlOpener.h"
 
 namespace kestrin::ui::Links {
 namespace {
@@ -48,6 +49,14 @@ std::optional<PaneCommand> commandFor(const QUrl& url) {
 }
 
 }  // namespace
+
+std::optional<QUrl> site(const kestrin::OwnerConfig& config) {
+    const auto address = config.siteURL();
+    if (!address) return std::nullopt;
+    QUrl url(QString::fromStdString(address->absoluteString()), QUrl::StrictMode);
+    if (UrlOpener::kind(url, std::nullopt) != UrlOpener::Kind::web) return std::nullopt;
+    return url;
+}
 
 std::optional<QUrl> supportMail(const kestrin::OwnerConfig& config) {
     const auto address = config.supportEmail();

@@ -9,10 +9,13 @@
 
 namespace kestrin::ui::Links {
 
-// The addresses family applications open outside themselves: the support mail link and the
-// settings panes a permission leads to. The panes keep their macOS form; `settingsCommand` is the
-// one place that knows which desktop program shows each.
+// The addresses family applications open outside themselves: the maker's site, the support mail
+// link and the settings panes a permission leads to. The panes keep their macOS form; `settingsCommand` is
+// the one place that knows which desktop program shows each.
 
+// The maker's site (`OwnerConfig::siteURL`) when the live `open` takes it as a web page
+// (`UrlOpener::Kind::web`); none otherwise.
+std::optional<QUrl> site(const kestrin::OwnerConfig& config);
 // "mailto:<KSSupportEmail>?subject=<product> support"; none when the address is absent or a
 // placeholder, or forms no URL.
 std::optional<QUrl> supportMail(const kestrin::OwnerConfig& config);
@@ -30,7 +33,7 @@ const QUrl& fullDiskAccess();
 const QUrl& privacyPage();
 
 // Opens `url` through `calls` when there is one; nothing otherwise.
-void open(const std::optional<QUrl>& url, const MacCalls& calls = MacCalls::live());
+void open(const std::optional<QUrl>& url, const MacCalls& calls);
 
 // Whether `url` is one of the settings panes above or a notifications link.
 bool isSettingsPane(const QUrl& url);

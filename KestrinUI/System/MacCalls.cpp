@@ -9,6 +9,10 @@ QClipboard* MacCalls::pasteboard() const {
     return board;
 }
 
+void MacCalls::revealPath(const std::filesystem::path& path) const {
+    if (reveal) reveal({QUrl::fromLocalFile(QString::fromStdString(path.string()))});
+}
+
 std::optional<QString> MacCalls::modelRefusal(bool isLive, bool testHost) {
     if (!isLive || !testHost) return std::nullopt;
     return QStringLiteral("a model under the test host holds the live system calls: pass recording ones");

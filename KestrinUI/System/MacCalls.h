@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <filesystem>
 #include <functional>
 #include <optional>
 
@@ -53,15 +54,10 @@ struct MacCalls {
     // The test-host flag the live record was made with; it also guards `pasteboard()`.
     bool testHost = false;
 
-    // The application's record, made once (thread-safe) as makeLive(TestHost::isActive()). It is
-    // built in the kit's Qt Gui part: only code that links KestrinUI may call it. Its `board` is
-    // the clipboard when it is first made on the Gui application's thread, else null.
-    static const MacCalls& live();
-    // The live record with the given test-host flag; tests pass true to reach the guard.
-    static MacCalls makeLive(bool testHost);
-
     // `board`; a live record under the test host stops ("the general pasteboard").
     QClipboard* pasteboard() const;
+    // Shows the file or folder at `path` in the file manager through `reveal`; nothing without one.
+    void revealPath(const std::filesystem::path& path) const;
 
     // The refusal text when a model is handed live calls under the test host; none otherwise.
     static std::optional<QString> modelRefusal(bool isLive, bool testHost);

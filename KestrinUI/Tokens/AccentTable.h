@@ -2,7 +2,7 @@
 #include <QtQml/qqml.h>
 #include <QObject>
 
-#include "KestrinUI/Tokens/Accent.h"
+#include "KestrinUI/Core/Accent.h"
 
 namespace kestrin::ui {
 

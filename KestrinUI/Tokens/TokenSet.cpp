@@ -1,6 +1,6 @@
 #include "KestrinUI/Tokens/TokenSet.h"
 
-#include "KestrinUI/Environment/DesktopLook.h"
+#include "KestrinUI/Tokens/DesktopLook.h"
 #include "KestrinUI/Tokens/Hex.h"
 
 namespace kestrin::ui {

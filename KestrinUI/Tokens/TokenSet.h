@@ -2,7 +2,7 @@
 #include <QColor>
 #include <QObject>
 
-#include "KestrinUI/Tokens/Token.h"
+#include "KestrinUI/Core/Token.h"
 
 namespace kestrin::ui {
 

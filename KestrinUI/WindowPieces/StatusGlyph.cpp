@@ -4,7 +4,7 @@
 #include <QPainterPath>
 
 #include "KestrinKit/Text/Copy.h"
-#include "KestrinUI/Geometry/YFlip.h"
+#include "KestrinUI/Core/YFlip.h"
 
 namespace kestrin::ui {
 

@@ -4,7 +4,7 @@
 #include <QPixmap>
 #include <QSystemTrayIcon>
 
-#include "KestrinUI/Environment/DesktopLook.h"
+#include "KestrinUI/Tokens/DesktopLook.h"
 #include "KestrinUI/WindowPieces/TrayInk.h"
 
 namespace kestrin::ui {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "KestrinUI/Motion/Motion.h"
+#include "KestrinUI/Core/Motion.h"
 
 namespace kestrin::ui {
 

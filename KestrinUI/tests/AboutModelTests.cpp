@@ -10,6 +10,7 @@
 
 #include "KestrinKit/Text/Copy.h"
 #include "KestrinUI/Settings/CopiedFlag.h"
+#include "tests/support/ManualScheduler.h"
 
 namespace {
 
@@ -137,19 +138,11 @@ TEST(AboutModel, EachReportIsFreshAndDismissalClearsIt) {
     EXPECT_TRUE(model.report().contains("Press: 2"));
 }
 
-// A fake clock: scheduled resets wait in a list until the test moves time on.
 TEST(CopiedFlag, TheMarkGoesOneAndAHalfSecondsAfterTheFirstPress) {
     CopiedFlag flag;
-    std::chrono::milliseconds now{0};
-    std::vector<std::pair<std::chrono::milliseconds, std::function<void()>>> due;
-    flag.setSchedule([&](std::chrono::milliseconds delay, std::function<void()> action) {
-        due.emplace_back(now + delay, std::move(action));
-    });
-    const auto advanceTo = [&](std::chrono::milliseconds to) {
-        now = to;
-        for (auto& [when, action] : due)
-            if (action && when <= now) std::exchange(action, nullptr)();
-    };
+    const auto clock = std::make_shared<kestrin::ui::ManualScheduler>();
+    flag.setScheduler(clock);
+    const auto advanceTo = [&](std::chrono::milliseconds to) { clock->advance(to - clock->elapsed()); };
     flag.press();
     advanceTo(1000ms);
     flag.press();

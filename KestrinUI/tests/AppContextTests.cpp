@@ -2,7 +2,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "KestrinUI/AppContext/AppContext.h"
+#include "KestrinUI/Core/AppContext.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 

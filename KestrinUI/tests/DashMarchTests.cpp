@@ -2,7 +2,7 @@
 #include <optional>
 
 #include "KestrinUI/Animated/DashMarch.h"
-#include "KestrinUI/Geometry/YFlip.h"
+#include "KestrinUI/Core/YFlip.h"
 
 namespace {
 

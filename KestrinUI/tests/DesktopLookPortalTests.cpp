@@ -7,7 +7,7 @@
 #include <QPalette>
 #include <QSignalSpy>
 
-#include "KestrinUI/Environment/DesktopLook.h"
+#include "KestrinUI/Tokens/DesktopLook.h"
 
 namespace {
 

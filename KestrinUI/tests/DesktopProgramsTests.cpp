@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 
+#include "KestrinUI/Services/LiveMacCalls.h"
 #include "KestrinUI/Services/OpenNotices.h"
 #include "KestrinUI/System/MacCalls.h"
 #include "KestrinUI/tests/QtPrinters.h"
@@ -127,7 +128,7 @@ TEST(DesktopProgramsBus, WhatNothingOpenedReachesTheWindowsNotice) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return opened.has_value(); }, 10000));
     EXPECT_EQ(opened, false);
 
-    const auto calls = kestrin::ui::MacCalls::makeLive(false);
+    const auto calls = kestrin::ui::LiveMacCalls::make(false);
     calls.reveal({QUrl("https://quellmark.example/folder")});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !notices.text().isEmpty(); }, 10000));
     EXPECT_EQ(notices.text(), "No program on your computer opened “https://quellmark.example/folder”.");

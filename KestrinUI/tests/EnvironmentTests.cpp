@@ -5,8 +5,8 @@
 #include <QSignalSpy>
 #include <optional>
 
-#include "KestrinUI/Environment/DesktopLook.h"
 #include "KestrinUI/Environment/Environment.h"
+#include "KestrinUI/Tokens/DesktopLook.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "KestrinUI/Animated/BreathRule.h"
 #include "KestrinUI/Animated/FlowRule.h"
-#include "KestrinUI/Geometry/YFlip.h"
+#include "KestrinUI/Core/YFlip.h"
 
 namespace {
 

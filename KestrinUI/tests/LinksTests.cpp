@@ -26,6 +26,25 @@ TEST(Links, SupportMailNeedsARealAddress) {
               "mailto:help@quellmark.example?subject=Porvalis%20%26%20Co%20support");
 }
 
+// The site link is only what the live opener takes as a web page.
+TEST(Links, SiteOnlyAsAWebPage) {
+    const struct {
+        const char* site;
+        std::optional<QUrl> expected;
+    } cases[] = {
+        {"https://quellmark.example/", QUrl("https://quellmark.example/")},
+        {"https://quellmark.example@evil.example/", std::nullopt},
+        {"ftp://quellmark.example/", std::nullopt},
+        {"mailto:help@quellmark.example", std::nullopt},
+        {"PLACEHOLDER", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.site);
+        EXPECT_EQ(Links::site(config({{"KSSiteURL", c.site}})), c.expected);
+    }
+    EXPECT_EQ(Links::site(config({})), std::nullopt);
+}
+
 TEST(Links, PanesKeepTheirAddressesAndMapToTheDesktopsSettings) {
     EXPECT_EQ(Links::accessibility().toString(),
               "x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility");

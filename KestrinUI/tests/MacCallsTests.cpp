@@ -5,11 +5,13 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include "KestrinUI/Services/LiveMacCalls.h"
 #include "KestrinUI/System/LoginItem.h"
 
 namespace {
 
 using kestrin::ui::MacCalls;
+namespace LiveMacCalls = kestrin::ui::LiveMacCalls;
 
 // A record whose closures only count their calls.
 MacCalls recording(int& calls) {
@@ -62,7 +64,7 @@ TEST(MacCalls, ModelRefusalOnlyForLiveCallsUnderTheTestHost) {
 }
 
 TEST(MacCalls, TheLiveRecordOutsideTheTestHostHandsOutTheClipboard) {
-    const auto live = MacCalls::makeLive(false);
+    const auto live = LiveMacCalls::make(false);
     EXPECT_TRUE(live.isLive);
     EXPECT_EQ(live.pasteboard(), QGuiApplication::clipboard());
 }
@@ -71,7 +73,7 @@ using MacCallsDeathTest = ::testing::Test;
 
 TEST_F(MacCallsDeathTest, LiveCallsUnderTheTestHostStopWithTheirNames) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const auto live = MacCalls::makeLive(true);
+    const auto live = LiveMacCalls::make(true);
     const char* const tail = " under the test host: a test reached the live system calls";
     EXPECT_DEATH(live.open(QUrl("https://example.org/a")), std::string("open https://example.org/a") + tail);
     EXPECT_DEATH(live.quit(), std::string("Quit") + tail);
@@ -80,11 +82,22 @@ TEST_F(MacCallsDeathTest, LiveCallsUnderTheTestHostStopWithTheirNames) {
     EXPECT_DEATH(live.setLogin(true), std::string("open at login on") + tail);
     EXPECT_DEATH(live.setLogin(false), std::string("open at login off") + tail);
     EXPECT_DEATH(live.openPanel({}), std::string("the open panel") + tail);
-    EXPECT_DEATH({ MacCalls::makeLive(true).pasteboard(); }, std::string("the general pasteboard") + tail);
+    EXPECT_DEATH({ LiveMacCalls::make(true).pasteboard(); }, std::string("the general pasteboard") + tail);
     EXPECT_DEATH(kestrin::ui::LoginItem::setHelper("com.quellmark.kestrin.helper", false, true),
                  std::string("a helper's login item off") + tail);
     EXPECT_DEATH(MacCalls::checkForModel(live, true),
                  "a model under the test host holds the live system calls: pass recording ones");
+}
+
+TEST(MacCalls, RevealPathHandsOnTheFileURLOfThePath) {
+    MacCalls calls;
+    calls.revealPath("/tmp/no reveal here");
+    QList<QUrl> revealed;
+    calls.reveal = [&revealed](const QList<QUrl>& files) { revealed += files; };
+    calls.revealPath("/home/ana/Applications/Velvik Ø.app");
+    EXPECT_EQ(revealed,
+              QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/home/ana/Applications/Velvik Ø.app"))});
+    EXPECT_EQ(revealed[0].toLocalFile(), QStringLiteral("/home/ana/Applications/Velvik Ø.app"));
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "KestrinUI/Motion/Motion.h"
-#include "KestrinUI/Motion/SpringCurve.h"
+#include "KestrinUI/Core/Motion.h"
+#include "KestrinUI/Core/SpringCurve.h"
 
 namespace {
 

@@ -6,11 +6,14 @@
 #include <vector>
 
 #include "KestrinUI/Panels/PanelMotion.h"
+#include "tests/support/ManualScheduler.h"
 
-// The panel motion on a recording surface and a hand-driven timer: no window, no waiting.
+// The panel motion on a recording surface and a hand-stepped scheduler: no window, no waiting.
 namespace {
 
+using kestrin::ui::ManualScheduler;
 using kestrin::ui::PanelMotion;
+using namespace std::chrono_literals;
 namespace Motion = kestrin::ui::Motion;
 
 // A panel whose animations finish at once, unless `holdFade` keeps a fade where it started.
@@ -64,27 +67,11 @@ public:
     }
 };
 
-struct FakeTimer {
-    std::vector<std::function<void()>> pending;
-    std::vector<std::chrono::milliseconds> delays;
-    PanelMotion::Timer timer() {
-        return [this](std::chrono::milliseconds delay, std::function<void()> callback) {
-            delays.push_back(delay);
-            pending.push_back(std::move(callback));
-        };
-    }
-    void fireAll() {
-        auto due = std::move(pending);
-        pending.clear();
-        for (auto& callback : due) callback();
-    }
-};
-
 const QPointF topCentre(0.5, 0);
 
 TEST(PanelMotion, PresentFadesAndGrowsAHiddenPanel) {
-    FakeTimer clock;
-    PanelMotion motion(clock.timer());
+    const auto clock = std::make_shared<ManualScheduler>();
+    PanelMotion motion(clock);
     FakeSurface panel;
     motion.present(panel, true, false, 0.96, topCentre);
     EXPECT_EQ(panel.calls, (std::vector<std::string>{"show key", "fade in", "grow"}));
@@ -95,8 +82,8 @@ TEST(PanelMotion, PresentFadesAndGrowsAHiddenPanel) {
 }
 
 TEST(PanelMotion, PresentOnAShownPanelStartsNothing) {
-    FakeTimer clock;
-    PanelMotion motion(clock.timer());
+    const auto clock = std::make_shared<ManualScheduler>();
+    PanelMotion motion(clock);
     FakeSurface panel;
     panel.visible = true;
     motion.present(panel, true, false, 0.96, topCentre);
@@ -104,55 +91,57 @@ TEST(PanelMotion, PresentOnAShownPanelStartsNothing) {
 }
 
 TEST(PanelMotion, PresentingDuringAFadeOutKeepsThePanel) {
-    FakeTimer clock;
-    PanelMotion motion(clock.timer());
+    const auto clock = std::make_shared<ManualScheduler>();
+    PanelMotion motion(clock);
     FakeSurface panel;
     panel.visible = true;
     motion.dismiss(panel, false);
-    ASSERT_EQ(clock.delays, std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(220)});
+    ASSERT_EQ(clock->pendingDelayed(), 1u);
     motion.present(panel, true, false, 0.96, topCentre);
     // Carries on from what was on screen when the fade-out was cut short.
     EXPECT_EQ(panel.fadeFrom, 0.5);
-    clock.fireAll();
+    clock->advance(PanelMotion::hideDelay);
     EXPECT_TRUE(panel.visible);
     EXPECT_EQ(panel.opacity, 1);
     EXPECT_FALSE(panel.fadingOut);
 }
 
 TEST(PanelMotion, OfTwoDismissesOnlyTheSecondHides) {
-    FakeTimer clock;
-    PanelMotion motion(clock.timer());
+    const auto clock = std::make_shared<ManualScheduler>();
+    PanelMotion motion(clock);
     FakeSurface panel;
     panel.visible = true;
     motion.dismiss(panel, false);
+    clock->advance(100ms);
     motion.dismiss(panel, false);
-    ASSERT_EQ(clock.pending.size(), 2u);
-    clock.pending[0]();
+    clock->advance(120ms);
+    EXPECT_TRUE(panel.visible) << "the first hide is due 220 ms after its dismiss";
+    clock->advance(99ms);
     EXPECT_TRUE(panel.visible);
-    clock.pending[1]();
+    clock->advance(1ms);
     EXPECT_FALSE(panel.visible);
     EXPECT_EQ(panel.opacity, 1) << "back at full opacity for the next present";
 }
 
 TEST(PanelMotion, ReducedFadesBrieflyWithoutGrowAndHidesAtOnce) {
-    FakeTimer clock;
-    PanelMotion motion(clock.timer());
+    const auto clock = std::make_shared<ManualScheduler>();
+    PanelMotion motion(clock);
     FakeSurface panel;
     motion.present(panel, true, true, 0.96, topCentre);
     EXPECT_EQ(panel.calls, (std::vector<std::string>{"show key", "fade in"}));
     EXPECT_DOUBLE_EQ(panel.fadeSeconds, 0.1);
     motion.dismiss(panel, true);
     EXPECT_FALSE(panel.visible);
-    EXPECT_TRUE(clock.pending.empty());
+    EXPECT_EQ(clock->pendingDelayed(), 0u);
 }
 
 TEST(PanelMotion, EdgeCasesHideAtOnceOrShowNothing) {
-    FakeTimer clock;
-    PanelMotion motion(clock.timer());
+    const auto clock = std::make_shared<ManualScheduler>();
+    PanelMotion motion(clock);
     FakeSurface hidden;
     motion.dismiss(hidden, false);
     EXPECT_EQ(hidden.calls, (std::vector<std::string>{"hide"}));
-    EXPECT_TRUE(clock.pending.empty());
+    EXPECT_EQ(clock->pendingDelayed(), 0u);
 
     FakeSurface empty;
     empty.content = false;
@@ -163,13 +152,13 @@ TEST(PanelMotion, EdgeCasesHideAtOnceOrShowNothing) {
 }
 
 TEST(PanelMotion, ALateHideForAGonePanelDoesNothing) {
-    FakeTimer clock;
-    PanelMotion motion(clock.timer());
+    const auto clock = std::make_shared<ManualScheduler>();
+    PanelMotion motion(clock);
     auto panel = std::make_unique<FakeSurface>();
     panel->visible = true;
     motion.dismiss(*panel, false);
     panel.reset();
-    clock.fireAll();
+    clock->advance(PanelMotion::hideDelay);
 }
 
 }  // namespace

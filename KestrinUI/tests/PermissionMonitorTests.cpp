@@ -10,83 +10,25 @@
 #include "KestrinUI/Permissions/PermissionSettings.h"
 #include "KestrinUI/System/Links.h"
 #include "KestrinUI/tests/QtPrinters.h"
+#include "tests/support/ManualScheduler.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 using kestrin::GrantWatch;
 using kestrin::Permission;
-using kestrin::ui::MonitorClock;
+using kestrin::ui::ManualScheduler;
 using kestrin::ui::PermissionMonitor;
 using std::chrono::milliseconds;
-
-// A clock that moves only when the test advances it.
-class FakeClock : public MonitorClock {
-public:
-    struct Poll : Repeat {
-        Poll(FakeClock& clock, milliseconds interval, std::function<void()> tick)
-            : clock(clock), interval(interval), next(clock.now + interval), tick(std::move(tick)) {
-            clock.polls.push_back(this);
-        }
-        ~Poll() override { std::erase(clock.polls, this); }
-        FakeClock& clock;
-        milliseconds interval;
-        milliseconds next;
-        std::function<void()> tick;
-    };
-    struct Delayed {
-        milliseconds at;
-        QPointer<QObject> context;
-        std::function<void()> run;
-    };
-
-    std::unique_ptr<Repeat> repeat(milliseconds interval, std::function<void()> tick) override {
-        ++pollsStarted;
-        return std::make_unique<Poll>(*this, interval, std::move(tick));
-    }
-    void after(milliseconds delay, QObject* context, std::function<void()> run) override {
-        delayed.push_back({now + delay, context, std::move(run)});
-    }
-
-    // Runs everything due up to `now + step`, in time order.
-    void advance(milliseconds step) {
-        const auto until = now + step;
-        while (true) {
-            std::optional<milliseconds> soonest;
-            for (const auto* poll : polls) soonest = std::min(soonest.value_or(poll->next), poll->next);
-            for (const auto& d : delayed) soonest = std::min(soonest.value_or(d.at), d.at);
-            if (!soonest || *soonest > until) break;
-            now = *soonest;
-            const auto due =
-                std::find_if(delayed.begin(), delayed.end(), [&](const auto& d) { return d.at == now; });
-            if (due != delayed.end()) {
-                auto run = *due;
-                delayed.erase(due);
-                if (run.context) run.run();
-                continue;
-            }
-            auto* poll = *std::find_if(polls.begin(), polls.end(), [&](auto* p) { return p->next == now; });
-            poll->next += poll->interval;
-            const auto tick = poll->tick;  // a tick may end its own poll
-            tick();
-        }
-        now = until;
-    }
-
-    milliseconds now{0};
-    std::vector<Poll*> polls;
-    std::vector<Delayed> delayed;
-    int pollsStarted = 0;
-};
 
 // A check the test switches, counting its runs with the clock's time.
 struct Switch {
     bool on = false;
-    FakeClock* clock = nullptr;
+    ManualScheduler* clock = nullptr;
     std::vector<milliseconds> runs;
     PermissionMonitor::Check check() {
         return [this] {
-            runs.push_back(clock->now);
+            runs.push_back(std::chrono::duration_cast<milliseconds>(clock->elapsed()));
             return on;
         };
     }
@@ -95,14 +37,14 @@ struct Switch {
 struct Fixture {
     Fixture(bool on, Permission permission = Permission::screenRecording()) {
         grant.on = on;
-        grant.clock = &clock;
+        grant.clock = clock.get();
         monitor = std::make_unique<PermissionMonitor>(permission, grant.check(),
                                                       PermissionMonitor::Memory{defaults, "app"}, clock);
         monitor->onChange = [this](GrantWatch::Change change) { changes.push_back(change); };
     }
     support::TempDir folder;
     platform::Defaults defaults{folder.path()};
-    FakeClock clock;
+    std::shared_ptr<ManualScheduler> clock = std::make_shared<ManualScheduler>();
     Switch grant;
     std::unique_ptr<PermissionMonitor> monitor;
     std::vector<GrantWatch::Change> changes;
@@ -113,7 +55,7 @@ TEST(PermissionMonitor, CreatedGrantedStartsNoPollAndRemembersTheGrant) {
     EXPECT_TRUE(f.monitor->granted());
     EXPECT_FALSE(f.monitor->polling());
     EXPECT_EQ(f.defaults.boolean("app", "grant.screenRecording.seen"), true);
-    f.clock.advance(milliseconds(5000));
+    f.clock->advance(milliseconds(5000));
     EXPECT_EQ(f.grant.runs.size(), 1u);
     EXPECT_TRUE(f.changes.empty());
 }
@@ -124,15 +66,19 @@ TEST(PermissionMonitor, PollsWhileOffAndReportsOnlyRealFlips) {
     EXPECT_TRUE(f.monitor->polling());
     EXPECT_FALSE(f.defaults.boolean("app", "grant.screenRecording.seen").has_value());
 
-    f.clock.advance(milliseconds(2000));
+    f.clock->advance(milliseconds(2000));
     EXPECT_EQ(f.grant.runs,
               (std::vector<milliseconds>{milliseconds(0), milliseconds(1000), milliseconds(2000)}));
     EXPECT_EQ(published.count(), 0) << "the same value publishes nothing";
     EXPECT_TRUE(f.changes.empty());
-    EXPECT_EQ(f.clock.pollsStarted, 1) << "a same-value refresh keeps the running poll";
+    f.clock->advance(milliseconds(500));
+    f.monitor->refresh();
+    f.clock->advance(milliseconds(500));
+    EXPECT_EQ(f.grant.runs.back(), milliseconds(3000)) << "a same-value refresh keeps the running poll";
+    EXPECT_EQ(f.clock->pendingDelayed(), 1u);
 
     f.grant.on = true;
-    f.clock.advance(milliseconds(1000));
+    f.clock->advance(milliseconds(1000));
     EXPECT_TRUE(f.monitor->granted());
     EXPECT_FALSE(f.monitor->polling());
     EXPECT_EQ(published.count(), 1);
@@ -140,12 +86,14 @@ TEST(PermissionMonitor, PollsWhileOffAndReportsOnlyRealFlips) {
     EXPECT_EQ(f.defaults.boolean("app", "grant.screenRecording.seen"), true);
 
     f.grant.on = false;
-    f.clock.advance(milliseconds(3000));
+    f.clock->advance(milliseconds(3000));
     EXPECT_TRUE(f.monitor->granted()) << "nothing polls while granted";
     f.monitor->refresh();
     EXPECT_FALSE(f.monitor->granted());
     EXPECT_TRUE(f.monitor->polling());
-    EXPECT_EQ(f.clock.pollsStarted, 2);
+    const auto lostAt = f.grant.runs.back();
+    f.clock->advance(milliseconds(1000));
+    EXPECT_EQ(f.grant.runs.back(), lostAt + milliseconds(1000)) << "the poll starts again";
     EXPECT_EQ(f.changes, (std::vector{GrantWatch::Change::landed, GrantWatch::Change::lost}));
     EXPECT_EQ(published.count(), 2);
 }
@@ -154,25 +102,25 @@ TEST(PermissionMonitor, AWrittenGrantLastsUntilTheNextRefresh) {
     Fixture f(false);
     f.monitor->setGranted(true);
     EXPECT_TRUE(f.monitor->granted());
-    f.clock.advance(milliseconds(1000));
+    f.clock->advance(milliseconds(1000));
     EXPECT_FALSE(f.monitor->granted());
     EXPECT_TRUE(f.changes.empty()) << "the written value was never observed";
 }
 
 TEST(PermissionMonitor, EveryTrustChangeRefreshesOnceAMomentLater) {
     Fixture f(true);
-    f.clock.advance(milliseconds(100));
+    f.clock->advance(milliseconds(100));
     f.monitor->trustChanged();
-    f.clock.advance(milliseconds(100));
+    f.clock->advance(milliseconds(100));
     f.monitor->trustChanged();
     f.monitor->trustChanged();
-    f.clock.advance(milliseconds(1000));
+    f.clock->advance(milliseconds(1000));
     EXPECT_EQ(f.grant.runs, (std::vector<milliseconds>{milliseconds(0), milliseconds(500), milliseconds(600),
                                                        milliseconds(600)}));
 
     f.monitor->trustChanged();
     f.monitor.reset();
-    f.clock.advance(milliseconds(1000));
+    f.clock->advance(milliseconds(1000));
     EXPECT_EQ(f.grant.runs.size(), 4u) << "a refresh due after the monitor is gone does nothing";
 }
 
@@ -204,7 +152,7 @@ TEST(PermissionMonitor, ALostGrantIsToldOnce) {
     EXPECT_TRUE(f.monitor->takeLost());
     EXPECT_FALSE(f.monitor->takeLost());
 
-    FakeClock clock;
+    const auto clock = std::make_shared<ManualScheduler>();
     PermissionMonitor forgetful(
         Permission::screenRecording(), [] { return false; }, std::nullopt, clock);
     EXPECT_FALSE(forgetful.takeLost());
@@ -217,9 +165,9 @@ TEST(PermissionMonitor, LiveCheckAndAnUnknownPermission) {
     EXPECT_TRUE(PermissionMonitor::liveCheck("fullDiskAccess"));
     EXPECT_FALSE(PermissionMonitor::liveCheck("photos"));
 
-    FakeClock clock;
+    const auto clock = std::make_shared<ManualScheduler>();
     PermissionMonitor unknown(Permission{"bluetooth", {"Privacy"}}, {}, std::nullopt, clock);
-    clock.advance(milliseconds(10000));
+    clock->advance(milliseconds(10000));
     EXPECT_FALSE(unknown.granted());
     EXPECT_TRUE(unknown.polling());
 }

@@ -8,8 +8,9 @@
 #include <memory>
 
 #include "KestrinKit/Text/Copy.h"
-#include "KestrinUI/Environment/DesktopLook.h"
-#include "KestrinUI/Motion/Motion.h"
+#include "KestrinUI/Core/Motion.h"
+#include "KestrinUI/Core/QtText.h"
+#include "KestrinUI/Tokens/DesktopLook.h"
 #include "KestrinUI/Tokens/Hex.h"
 
 namespace {
@@ -35,9 +36,7 @@ protected:
     QQmlEngine engine_;
 };
 
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
+using kestrin::ui::qtText;
 
 TEST_F(QmlBridge, CopyForwardsToTheFoundationKit) {
     const std::vector<std::string> pane{"System Settings", "Privacy & Security"};
@@ -46,20 +45,21 @@ TEST_F(QmlBridge, CopyForwardsToTheFoundationKit) {
         const char* expression;
         QVariant expect;
     } cases[] = {
-        {"Copy.settingsOpenAtLogin()", q(Copy::Settings::openAtLogin())},
-        {"Copy.settingsPrivacy('Porvalis')", q(Copy::Settings::privacy("Porvalis"))},
-        {"Copy.settingsGetAllInBox('Quellmark Box')", q(Copy::Settings::getAllInBox("Quellmark Box"))},
-        {"Copy.settingsVersion('1.2')", q(Copy::Settings::version("1.2"))},
-        {"Copy.onboardingStepOf(2, 5)", q(Copy::onboardingStepOf(2, 5))},
-        {"Copy.permissionGoTo(['System Settings', 'Privacy & Security'])", q(Copy::Permission::goTo(pane))},
-        {"Copy.shortcutsSameAs(['Velvik', 'Torsel'])", q(Copy::Shortcuts::sameAs(names))},
-        {"Copy.ticksState(2)", q(Copy::Ticks::state(kestrin::TickState::mixed))},
-        {"Copy.ticksCount(2, 5, '3 MB')", q(Copy::Ticks::count(2, 5, "3 MB"))},
-        {"Copy.ticksCount(2, 5, undefined)", q(Copy::Ticks::count(2, 5))},
-        {"Copy.menuBarMarkLabel('Velvik', true)", q(Copy::MenuBar::markLabel("Velvik", true))},
-        {"Copy.keysName(36)", q(*Copy::Keys::name(36))},
+        {"Copy.settingsOpenAtLogin()", qtText(Copy::Settings::openAtLogin())},
+        {"Copy.settingsPrivacy('Porvalis')", qtText(Copy::Settings::privacy("Porvalis"))},
+        {"Copy.settingsGetAllInBox('Quellmark Box')", qtText(Copy::Settings::getAllInBox("Quellmark Box"))},
+        {"Copy.settingsVersion('1.2')", qtText(Copy::Settings::version("1.2"))},
+        {"Copy.onboardingStepOf(2, 5)", qtText(Copy::onboardingStepOf(2, 5))},
+        {"Copy.permissionGoTo(['System Settings', 'Privacy & Security'])",
+         qtText(Copy::Permission::goTo(pane))},
+        {"Copy.shortcutsSameAs(['Velvik', 'Torsel'])", qtText(Copy::Shortcuts::sameAs(names))},
+        {"Copy.ticksState(2)", qtText(Copy::Ticks::state(kestrin::TickState::mixed))},
+        {"Copy.ticksCount(2, 5, '3 MB')", qtText(Copy::Ticks::count(2, 5, "3 MB"))},
+        {"Copy.ticksCount(2, 5, undefined)", qtText(Copy::Ticks::count(2, 5))},
+        {"Copy.menuBarMarkLabel('Velvik', true)", qtText(Copy::MenuBar::markLabel("Velvik", true))},
+        {"Copy.keysName(36)", qtText(*Copy::Keys::name(36))},
         {"Copy.keysName(0) === undefined", true},
-        {"Copy.menusQuit('Porvalis')", q(Copy::Menus::quit("Porvalis"))},
+        {"Copy.menusQuit('Porvalis')", qtText(Copy::Menus::quit("Porvalis"))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expression);

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "KestrinKit/Text/Copy.h"
+#include "KestrinUI/Core/QtText.h"
 #include "KestrinUI/Shortcuts/HotKeys.h"
 #include "KestrinUI/Shortcuts/KeyCodeMap.h"
 #include "KestrinUI/tests/FakeHotKeyBackend.h"
@@ -64,9 +65,7 @@ struct Recorders {
     }
 };
 
-QString text(const std::string& utf8) {
-    return QString::fromStdString(utf8);
-}
+using kestrin::ui::qtText;
 
 TEST(RecorderController, ABareKeyNeedsAModifierUntilControlOrSuperIsHeld) {
     for (const auto modifier : {Qt::ControlModifier, Qt::MetaModifier}) {
@@ -79,8 +78,8 @@ TEST(RecorderController, ABareKeyNeedsAModifierUntilControlOrSuperIsHeld) {
         EXPECT_TRUE(r.first.refused());
         EXPECT_TRUE(r.first.recording());
         EXPECT_EQ(r.first.labelText({}, true, r.first.refused()),
-                  text(kestrin::Copy::Shortcuts::needsModifier()));
-        EXPECT_EQ(r.first.accessibleValue({}, true), text(kestrin::Copy::Shortcuts::recording()));
+                  qtText(kestrin::Copy::Shortcuts::needsModifier()));
+        EXPECT_EQ(r.first.accessibleValue({}, true), qtText(kestrin::Copy::Shortcuts::recording()));
         // The modifier key alone keeps it waiting.
         EXPECT_TRUE(r.press(keyControl, modifier, Qt::Key_Control));
         EXPECT_TRUE(r.first.recording());
@@ -184,12 +183,12 @@ TEST(RecorderController, ADestroyedRecorderReleasesItsHoldAndSlot) {
 TEST(RecorderController, LabelTexts) {
     Recorders r;
     const QVariant set = RecorderController::valueOf(Shortcut{40, {Mods::command, Mods::shift}});
-    EXPECT_EQ(r.first.labelText({}, false, false), text(kestrin::Copy::Shortcuts::notSet()));
+    EXPECT_EQ(r.first.labelText({}, false, false), qtText(kestrin::Copy::Shortcuts::notSet()));
     // Without X11 the US labels apply.
     EXPECT_EQ(r.first.labelText(set, false, false), QStringLiteral("⇧⌘K"));
     // A refusal shows only while the recording texts do.
     EXPECT_EQ(r.first.labelText(set, false, true), QStringLiteral("⇧⌘K"));
-    EXPECT_EQ(r.first.labelText(set, true, false), text(kestrin::Copy::Shortcuts::recording()));
+    EXPECT_EQ(r.first.labelText(set, true, false), qtText(kestrin::Copy::Shortcuts::recording()));
     EXPECT_EQ(r.first.accessibleValue(set, false), QStringLiteral("⇧⌘K"));
     EXPECT_EQ(RecorderController::shortcutOf(QVariantMap{{"keyCode", 70000}}), std::nullopt);
     EXPECT_EQ(RecorderController::shortcutOf(QVariant()), std::nullopt);

@@ -10,12 +10,11 @@
 #include <memory>
 
 #include "KestrinKit/Text/Copy.h"
+#include "KestrinUI/Core/QtText.h"
 
 namespace {
 
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
+using kestrin::ui::qtText;
 
 TEST(ShortcutFieldItem, OneElementWithItsValueItsHintAndAClearAction) {
     QQmlEngine engine;
@@ -51,14 +50,14 @@ Window {
     EXPECT_EQ(access->childCount(), 0) << "the texts and the clear button are the field's own";
     EXPECT_EQ(access->text(QAccessible::Name), "Launcher");
     EXPECT_EQ(access->text(QAccessible::Description), field->property("accessibleValue").toString());
-    EXPECT_NE(access->text(QAccessible::Description), q(kestrin::Copy::Shortcuts::notSet()));
-    EXPECT_EQ(access->text(QAccessible::Help), q(kestrin::Copy::Shortcuts::help()));
+    EXPECT_NE(access->text(QAccessible::Description), qtText(kestrin::Copy::Shortcuts::notSet()));
+    EXPECT_EQ(access->text(QAccessible::Help), qtText(kestrin::Copy::Shortcuts::help()));
     ASSERT_NE(access->parent(), nullptr);
     EXPECT_EQ(access->parent()->role(), QAccessible::Pane);
 
     auto* actions = access->actionInterface();
     ASSERT_NE(actions, nullptr);
-    const QString clear = q(kestrin::Copy::Shortcuts::clear());
+    const QString clear = qtText(kestrin::Copy::Shortcuts::clear());
     EXPECT_EQ(actions->actionNames(), (QStringList{QAccessibleActionInterface::pressAction(), clear}));
     actions->doAction(clear);
     const auto changes = window->property("changes").toList();
@@ -67,11 +66,11 @@ Window {
 
     // Not set: nothing to clear, and pressing records.
     field->setProperty("shortcut", QVariant::fromValue(nullptr));
-    EXPECT_EQ(access->text(QAccessible::Description), q(kestrin::Copy::Shortcuts::notSet()));
+    EXPECT_EQ(access->text(QAccessible::Description), qtText(kestrin::Copy::Shortcuts::notSet()));
     EXPECT_EQ(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
     actions->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_TRUE(field->property("recording").toBool());
-    EXPECT_EQ(access->text(QAccessible::Description), q(kestrin::Copy::Shortcuts::recording()));
+    EXPECT_EQ(access->text(QAccessible::Description), qtText(kestrin::Copy::Shortcuts::recording()));
     actions->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_FALSE(field->property("recording").toBool());
 }

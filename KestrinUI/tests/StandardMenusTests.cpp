@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "KestrinUI/Menus/FindBus.h"
+#include "KestrinUI/Services/LiveMacCalls.h"
 #include "KestrinUI/tests/QtPrinters.h"
 
 namespace {
@@ -156,7 +157,7 @@ TEST(StandardMenusDeathTest, QuitFromTheMenuReachesTheGuardOfTheLiveCalls) {
     EXPECT_DEATH(
         {
             const auto menu = StandardMenus::mainMenu(
-                "Porvalis", [] {}, std::nullopt, kestrin::ui::MacCalls::makeLive(true));
+                "Porvalis", [] {}, std::nullopt, kestrin::ui::LiveMacCalls::make(true));
             entryTitled(*menu->entries()[0], "Quit Porvalis")->trigger();
         },
         "Quit under the test host: a test reached the live system calls");

@@ -2,11 +2,11 @@
 #include <QQuickItem>
 #include <QSignalSpy>
 
-#include "KestrinUI/Environment/DesktopLook.h"
+#include "KestrinUI/Core/Token.h"
 #include "KestrinUI/Environment/Environment.h"
+#include "KestrinUI/Tokens/DesktopLook.h"
 #include "KestrinUI/Tokens/Hex.h"
 #include "KestrinUI/Tokens/Surface.h"
-#include "KestrinUI/Tokens/Token.h"
 
 namespace {
 

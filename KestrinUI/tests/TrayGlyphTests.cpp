@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QSystemTrayIcon>
 
-#include "KestrinUI/Environment/DesktopLook.h"
+#include "KestrinUI/Tokens/DesktopLook.h"
 #include "KestrinUI/WindowPieces/TrayGlyph.h"
 #include "QtPrinters.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "KestrinUI/Geometry/YFlip.h"
+#include "KestrinUI/Core/YFlip.h"
 
 TEST(YFlip, ConvertsBetweenBottomAndTopOriginsBothWays) {
     const QRectF appKit(10, 20, 30, 40);

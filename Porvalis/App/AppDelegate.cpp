@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "KestrinUI/AppContext/AppContext.h"
+#include "KestrinUI/Core/AppContext.h"
 #include "Platform/Desktop/Autostart.h"
 #include "PorvalisCore/Installer/Installer.h"
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "KestrinUI/Core/Scheduler.h"
 #include "Platform/Executors/Executor.h"
 #include "Porvalis/App/QuitController.h"
 #include "Porvalis/App/WindowList.h"
 #include "Porvalis/Model/PorvalisModel.h"
-#include "Porvalis/Model/Scheduler.h"
 
 namespace kestrin::ui {
 class AppContext;
@@ -37,7 +37,7 @@ public:
         // Makes the model on first use.
         MakeModel makeModel;
         WindowList windows;
-        std::shared_ptr<Scheduler> scheduler;
+        std::shared_ptr<kestrin::ui::Scheduler> scheduler;
         // Runs the staging sweep off the main thread.
         platform::Executor background;
         // A tray exists to show the status item in; without one showInMenuBar reads as off.
@@ -63,11 +63,12 @@ public:
         decltype(PorvalisModel::Runtime::setBadge) setBadge;
     };
 
-    static Parts live(WindowList windows, std::shared_ptr<Scheduler> scheduler, bool trayAvailable,
-                      Hooks hooks);
+    static Parts live(WindowList windows, std::shared_ptr<kestrin::ui::Scheduler> scheduler,
+                      bool trayAvailable, Hooks hooks);
     // The live model: the live set-up, update sessions, system calls and runtime.
     static std::unique_ptr<PorvalisModel> liveModel(const std::shared_ptr<kestrin::ui::AppContext>& context,
-                                                    std::shared_ptr<Scheduler> scheduler, Hooks hooks);
+                                                    std::shared_ptr<kestrin::ui::Scheduler> scheduler,
+                                                    Hooks hooks);
     ~AppDelegate() override;
 
     const std::shared_ptr<kestrin::ui::AppContext>& context() const { return context_; }
@@ -130,7 +131,7 @@ private:
     std::shared_ptr<kestrin::ui::AppContext> context_;
     MakeModel makeModel_;
     WindowList windows_;
-    std::shared_ptr<Scheduler> scheduler_;
+    std::shared_ptr<kestrin::ui::Scheduler> scheduler_;
     platform::Executor background_;
     bool trayAvailable_;
     bool launchedAtLogin_;

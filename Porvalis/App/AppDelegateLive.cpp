@@ -7,8 +7,9 @@
 #include "KestrinKit/Colors/AccentPair.h"
 #include "KestrinKit/Config/OwnerConfig.h"
 #include "KestrinKit/Text/Formatting.h"
-#include "KestrinUI/AppContext/AppContext.h"
+#include "KestrinUI/Core/AppContext.h"
 #include "KestrinUI/DoingPieces/Announce.h"
+#include "KestrinUI/Services/LiveMacCalls.h"
 #include "KestrinUI/System/MacCalls.h"
 #include "Platform/Bundle/Bundle.h"
 #include "Porvalis/App/AppDelegate.h"
@@ -49,7 +50,7 @@ std::vector<std::string> launchArguments() {
 
 }  // namespace
 
-AppDelegate::Parts AppDelegate::live(WindowList windows, std::shared_ptr<Scheduler> scheduler,
+AppDelegate::Parts AppDelegate::live(WindowList windows, std::shared_ptr<kestrin::ui::Scheduler> scheduler,
                                      bool trayAvailable, Hooks hooks) {
     const auto& bundle = platform::Bundle::main();
     const auto identifier = bundle.identifier();
@@ -91,7 +92,8 @@ AppDelegate::Parts AppDelegate::live(WindowList windows, std::shared_ptr<Schedul
 }
 
 std::unique_ptr<PorvalisModel> AppDelegate::liveModel(const std::shared_ptr<kestrin::ui::AppContext>& context,
-                                                      std::shared_ptr<Scheduler> scheduler, Hooks hooks) {
+                                                      std::shared_ptr<kestrin::ui::Scheduler> scheduler,
+                                                      Hooks hooks) {
     const auto& bundle = platform::Bundle::main();
     const auto site = SiteSession::settings(bundle);
     Net::session().configure(site);
@@ -99,9 +101,10 @@ std::unique_ptr<PorvalisModel> AppDelegate::liveModel(const std::shared_ptr<kest
     auto setup = PorvalisModel::Setup::live(*context);
     const auto subsystem = SparkleUpdates::logSubsystem(bundle);
     auto& updater = Updater::shared();
-    auto mac = kestrin::ui::MacCalls::live();
+    auto mac = kestrin::ui::LiveMacCalls::shared();
     mac.quit = std::move(hooks.requestQuit);
-    auto system = SystemCalls::live(std::move(mac), appCalls(), Scheduler::executor(scheduler), subsystem);
+    auto system =
+        SystemCalls::live(std::move(mac), appCalls(), kestrin::ui::Scheduler::executor(scheduler), subsystem);
     updater.fillSystemCalls(system);
     system.notifyUpdate = std::move(hooks.notifyUpdate);
     system.showInDock = std::move(hooks.showInDock);

@@ -1,7 +1,8 @@
 #include "Porvalis/App/MenuCommands.h"
 
 #include "KestrinKit/Text/Copy.h"
-#include "KestrinUI/AppContext/AppContext.h"
+#include "KestrinUI/Core/AppContext.h"
+#include "KestrinUI/Core/QtText.h"
 #include "KestrinUI/System/Links.h"
 #include "PorvalisCore/Grid/GridLogic.h"
 #include "PorvalisCore/Text/HubCopy.h"
@@ -11,9 +12,7 @@ namespace {
 
 namespace copy = kestrin::Copy::Porvalis;
 
-QString text(const std::string& value) {
-    return QString::fromStdString(value);
-}
+using kestrin::ui::qtText;
 
 MenuCommands::Item separator() {
     return {};
@@ -35,12 +34,7 @@ bool MenuCommands::slotIsUpdate() const {
 }
 
 std::optional<QUrl> MenuCommands::siteURL() const {
-    const auto value = model().context().config().string("KSSiteURL");
-    if (!value) return std::nullopt;
-    // The address comes from the configuration and goes to the browser: only a web page.
-    const QUrl url(QString::fromStdString(*value), QUrl::StrictMode);
-    if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty()) return std::nullopt;
-    return url;
+    return kestrin::ui::Links::site(model().context().config());
 }
 
 std::optional<QUrl> MenuCommands::supportURL() const {
@@ -67,9 +61,9 @@ std::vector<MenuCommands::Group> MenuCommands::groups() const {
                                            [](const CardInput& card) { return card.canInstall(); });
 
     Item slot = slotIsUpdate()
-                    ? Item{"update", text(copy::buttonUpdate()), QKeySequence(Qt::CTRL | Qt::Key_I), true,
+                    ? Item{"update", qtText(copy::buttonUpdate()), QKeySequence(Qt::CTRL | Qt::Key_I), true,
                            onCurrent([](PorvalisModel& m, const std::string& id) { m.update(id); })}
-                    : Item{"install", text(copy::buttonInstall()), QKeySequence(Qt::CTRL | Qt::Key_I),
+                    : Item{"install", qtText(copy::buttonInstall()), QKeySequence(Qt::CTRL | Qt::Key_I),
                            state.allows(Action::install, current),
                            onCurrent([](PorvalisModel& m, const std::string& id) { m.install({id}); })};
 
@@ -77,56 +71,55 @@ std::vector<MenuCommands::Group> MenuCommands::groups() const {
     const auto support = supportURL();
     return {
         {"appSettings",
-         {{"settings", text(kestrin::Copy::Menus::settings()), QKeySequence(Qt::CTRL | Qt::Key_Comma), true,
+         {{"settings", qtText(kestrin::Copy::Menus::settings()), QKeySequence(Qt::CTRL | Qt::Key_Comma), true,
            parts_.showSettings}}},
         {"afterAbout",
          {{"checkForUpdates",
-           text(kestrin::Copy::Settings::checkForUpdates() + "…"),
+           qtText(kestrin::Copy::Settings::checkForUpdates() + "…"),
            {},
            parts_.selfUpdates(),
            [this] { model().system().checkPorvalisUpdates(); }}}},
         {"file",
-         {{"installAll", text(copy::menuInstallAll()), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I),
+         {{"installAll", qtText(copy::menuInstallAll()), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I),
            canInstallAny, [this] { model().installAll(); }},
-          {"updateAll", text(copy::menuUpdateAll()), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U),
+          {"updateAll", qtText(copy::menuUpdateAll()), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U),
            GridLogic::updateCount(state.cards()) > 0, [this] { model().updateAll(); }},
-          {"checkAppUpdates", text(copy::menuCheckAppUpdates()), QKeySequence(Qt::CTRL | Qt::Key_R), true,
+          {"checkAppUpdates", qtText(copy::menuCheckAppUpdates()), QKeySequence(Qt::CTRL | Qt::Key_R), true,
            [this] { model().checkEverythingNow(); }},
           separator(),
-          {"open", text(copy::buttonOpen()), QKeySequence(Qt::CTRL | Qt::Key_O),
+          {"open", qtText(copy::buttonOpen()), QKeySequence(Qt::CTRL | Qt::Key_O),
            state.allows(Action::open, current),
            onCurrent([](PorvalisModel& m, const std::string& id) { m.open(id); })},
           std::move(slot),
-          {"showInFinder", text(copy::buttonShowInFinder()), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R),
+          {"showInFinder", qtText(copy::buttonShowInFinder()), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R),
            state.allows(Action::showInFinder, current),
            onCurrent([](PorvalisModel& m, const std::string& id) {
-               if (const auto copy = m.installedCopy(id))
-                   m.system().mac.reveal({QUrl::fromLocalFile(QString::fromStdString(copy->url.string()))});
+               if (const auto copy = m.installedCopy(id)) m.system().mac.revealPath(copy->url);
            })},
           // Ctrl+Backspace: the platform's Command-Delete.
-          {"remove", text(copy::buttonRemove()), QKeySequence(Qt::CTRL | Qt::Key_Backspace),
+          {"remove", qtText(copy::buttonRemove()), QKeySequence(Qt::CTRL | Qt::Key_Backspace),
            state.allows(Action::remove, current),
            onCurrent([](PorvalisModel& m, const std::string& id) { m.requestRemove(id); })}}},
         {"view",
-         {{"filter.all", text(copy::filterAll()), QKeySequence(Qt::CTRL | Qt::Key_1), true,
+         {{"filter.all", qtText(copy::filterAll()), QKeySequence(Qt::CTRL | Qt::Key_1), true,
            [this] { filter(GridLogic::Filter::all); }},
-          {"filter.installed", text(copy::filterInstalled()), QKeySequence(Qt::CTRL | Qt::Key_2), true,
+          {"filter.installed", qtText(copy::filterInstalled()), QKeySequence(Qt::CTRL | Qt::Key_2), true,
            [this] { filter(GridLogic::Filter::installed); }},
-          {"filter.updates", text(copy::filterUpdates(0)), QKeySequence(Qt::CTRL | Qt::Key_3), true,
+          {"filter.updates", qtText(copy::filterUpdates(0)), QKeySequence(Qt::CTRL | Qt::Key_3), true,
            [this] { filter(GridLogic::Filter::updates); }},
-          {"back", text(copy::menuBack()), QKeySequence(Qt::CTRL | Qt::Key_BracketLeft),
+          {"back", qtText(copy::menuBack()), QKeySequence(Qt::CTRL | Qt::Key_BracketLeft),
            state.detail().has_value(), [this] { model().setDetail(std::nullopt); }},
           separator()}},
         {"help",
          {{"website",
-           text(copy::menuWebsite()),
+           qtText(copy::menuWebsite()),
            {},
            site.has_value(),
            [this] {
                if (const auto url = siteURL()) model().system().mac.open(*url);
            }},
           {"support",
-           text(copy::menuSupport()),
+           qtText(copy::menuSupport()),
            {},
            support.has_value(),
            [this] {

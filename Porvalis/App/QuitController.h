@@ -4,8 +4,8 @@
 #include <functional>
 #include <memory>
 
+#include "KestrinUI/Core/Scheduler.h"
 #include "Porvalis/Model/PorvalisModel.h"
-#include "Porvalis/Model/Scheduler.h"
 
 namespace porvalis {
 
@@ -19,7 +19,7 @@ public:
 
     struct Parts {
         std::function<PorvalisModel&()> model;
-        std::shared_ptr<Scheduler> scheduler;
+        std::shared_ptr<kestrin::ui::Scheduler> scheduler;
         // Asks the user; true for the first button. Blocks until answered.
         std::function<bool(const QString& title, const QString& message, const QString& stop,
                            const QString& keep)>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "KestrinUI/Core/QtText.h"
 #include "Porvalis/Banners/EmptyFilterNotice.h"
 #include "Porvalis/Banners/OtherCopyTexts.h"
 #include "Porvalis/Model/PorvalisModel.h"
@@ -13,9 +14,7 @@ namespace {
 
 namespace Hub = kestrin::Copy::Porvalis;
 
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
+using kestrin::ui::qtText;
 
 const char* actionName(EmptyFilterNotice::Action action) {
     switch (action) {
@@ -55,14 +54,14 @@ void BannerCalls::setModel(QObject* model) {
 }
 
 QVariantMap BannerCalls::newer() const {
-    return {{"text", q(Hub::bannerNewer())}, {"button", q(Hub::bannerUpdate())}};
+    return {{"text", qtText(Hub::bannerNewer())}, {"button", qtText(Hub::bannerUpdate())}};
 }
 
 QVariantList BannerCalls::otherCopies() const {
     QVariantList list;
     if (!model_) return list;
     for (const auto& [id, copy] : model_->otherCopies()) {
-        list.append(QVariantMap{{"id", q(id)}, {"path", QString::fromStdString(copy.url.string())}});
+        list.append(QVariantMap{{"id", qtText(id)}, {"path", QString::fromStdString(copy.url.string())}});
     }
     return list;
 }
@@ -81,10 +80,10 @@ QVariantMap BannerCalls::otherCopy() const {
     const auto texts = OtherCopyTexts::make(card ? std::optional(card->row.name) : std::nullopt,
                                             stray->second, kept ? kept->folderName() : "",
                                             model_->otherCopyRefused().contains(url.string()));
-    return {{"title", q(texts.title)},
-            {"detail", q(texts.detail)},
-            {"reveal", q(Hub::buttonShowInFinder())},
-            {"trash", q(Hub::otherCopyTrash())}};
+    return {{"title", qtText(texts.title)},
+            {"detail", qtText(texts.detail)},
+            {"reveal", qtText(Hub::buttonShowInFinder())},
+            {"trash", qtText(Hub::otherCopyTrash())}};
 }
 
 QVariantMap BannerCalls::emptyFilter() const {
@@ -92,11 +91,11 @@ QVariantMap BannerCalls::emptyFilter() const {
     const auto notice =
         EmptyFilterNotice::make(model_->filter(), model_->checkingUpdates(), model_->updatesFailed(),
                                 model_->updatesCheckedAt(), std::chrono::system_clock::now());
-    return {{"symbol", q(notice.symbol)},
-            {"title", q(notice.title)},
-            {"line", q(notice.line)},
+    return {{"symbol", qtText(notice.symbol)},
+            {"title", qtText(notice.title)},
+            {"line", qtText(notice.line)},
             {"action", QString::fromLatin1(actionName(notice.action))},
-            {"actionTitle", q(EmptyFilterNotice::actionTitle(notice.action))}};
+            {"actionTitle", qtText(EmptyFilterNotice::actionTitle(notice.action))}};
 }
 
 void BannerCalls::updatePorvalis() const {
@@ -104,8 +103,7 @@ void BannerCalls::updatePorvalis() const {
 }
 
 void BannerCalls::reveal() const {
-    if (!model_ || !model_->system().mac.reveal) return;
-    model_->system().mac.reveal({QUrl::fromLocalFile(path_)});
+    if (model_) model_->system().mac.revealPath(path_.toStdString());
 }
 
 void BannerCalls::trashOtherCopy() {

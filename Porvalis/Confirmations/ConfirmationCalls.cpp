@@ -2,14 +2,13 @@
 
 #include <QVariantMap>
 
+#include "KestrinUI/Core/QtText.h"
 #include "Porvalis/Model/PorvalisModel.h"
 
 namespace porvalis {
 namespace {
 
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
+using kestrin::ui::qtText;
 
 const char* roleName(ConfirmationContent::Role role) {
     switch (role) {
@@ -64,23 +63,23 @@ bool ConfirmationCalls::shown() const {
 }
 
 QString ConfirmationCalls::confirmId() const {
-    return model_ && model_->confirm() ? q(model_->confirm()->id()) : QString();
+    return model_ && model_->confirm() ? qtText(model_->confirm()->id()) : QString();
 }
 
 QString ConfirmationCalls::title() const {
-    return content_ ? q(content_->title) : QString();
+    return content_ ? qtText(content_->title) : QString();
 }
 
 QString ConfirmationCalls::message() const {
-    return content_ ? q(content_->message) : QString();
+    return content_ ? qtText(content_->message) : QString();
 }
 
 QVariantList ConfirmationCalls::buttons() const {
     QVariantList list;
     if (!content_) return list;
     for (const auto& button : content_->buttons) {
-        list.append(
-            QVariantMap{{"label", q(button.label)}, {"role", QString::fromLatin1(roleName(button.role))}});
+        list.append(QVariantMap{{"label", qtText(button.label)},
+                                {"role", QString::fromLatin1(roleName(button.role))}});
     }
     return list;
 }

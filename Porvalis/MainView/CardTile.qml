@@ -26,7 +26,8 @@ Item {
     }
 
     visible: source.exists
-    implicitHeight: source.exists ? Math.max(148, content.implicitHeight + 32) : 0
+    // The row it stands in gives it at least the grid's minimum height.
+    implicitHeight: source.exists ? content.implicitHeight + 32 : 0
     scale: tile.hover ? 1.006 : 1
     Environment.accent: source.accent
     Accessible.role: Accessible.Grouping

@@ -3,11 +3,12 @@ import QtQuick.Controls.Basic as Basic
 import KestrinUI
 import Porvalis
 
-// The banners about the whole box, then the cards the filter shows in an adaptive grid (columns
-// at least 272 points wide, 16 apart, 24 from the sides), or the empty-filter notice when it
-// shows none. The grid is a list of rows of `columns` tiles, each row as tall as its tallest
-// tile, so only the rows in view exist. The keys (arrows, letters, Return, Space) move and use
-// the model's `focusedCard` while the area has the focus; moving it never scrolls.
+// The banners about the whole box, then the cards the filter shows in an adaptive grid (its
+// columns, tile width, rows and metrics are `GridLogic`'s, through `GridCards`), or the
+// empty-filter notice when it shows none. The grid is a list of rows of `columns` tiles, each row
+// as tall as its tallest tile, so only the rows in view exist. The keys (arrows, letters, Return,
+// Space) move and use the model's `focusedCard` while the area has the focus; moving it never
+// scrolls.
 //
 // Standalone use (a window or a benchmark): give `model` (a PorvalisModel) and a size; give it
 // `focus: true` for the keys. Nothing else is needed.
@@ -16,12 +17,13 @@ FocusScope {
 
     property QtObject model
     // The column count of the content width, measured when shown and at every width change.
-    readonly property int columns: width > 0 ? shown.columnsFor(width) : 3
-    readonly property real tileWidth: Math.max(0, (width - 48 - 16 * (columns - 1)) / columns)
+    readonly property int columns: shown.columns
+    readonly property real tileWidth: shown.tileWidth
 
     GridCards {
         id: shown
         model: root.model
+        width: root.width
     }
     GridKeys {
         id: keys
@@ -76,18 +78,18 @@ FocusScope {
         boundsBehavior: Flickable.StopAtBounds
         topMargin: 4
         bottomMargin: 16
-        spacing: 16
+        spacing: shown.gap
         // Rows leaving the view are kept for the rows coming in, so scrolling rarely makes tiles.
         reuseItems: true
-        model: Math.ceil(shown.ids.length / root.columns)
+        model: shown.rowCount
         Basic.ScrollBar.vertical: Basic.ScrollBar {}
 
         delegate: Item {
             id: cardRow
             required property int index
-            readonly property var ids: shown.ids.slice(index * root.columns, (index + 1) * root.columns)
+            readonly property var ids: shown.row(shown.ids, index, root.columns)
             readonly property real tallest: {
-                let height = 148
+                let height = shown.minimumTileHeight
                 for (let i = 0; i < tiles.count; ++i) {
                     const tile = tiles.itemAt(i)
                     if (tile && tile.visible) height = Math.max(height, tile.implicitHeight)
@@ -99,8 +101,8 @@ FocusScope {
             height: tallest
 
             Row {
-                x: 24
-                spacing: 16
+                x: shown.sidePadding
+                spacing: shown.gap
                 // A fixed set of tiles per row that a reused row hands new ids, so scrolling
                 // makes no tiles; the last row leaves its spare tiles empty and hidden.
                 Repeater {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "KestrinUI/Core/QtScheduler.h"
 #include "Porvalis/Model/PorvalisModel.h"
 
 namespace porvalis {
@@ -28,8 +29,11 @@ bool isLetters(const QString& text) {
 
 }  // namespace
 
-GridKeys::GridKeys(QObject* parent)
-    : QObject(parent), clock_([] { return std::chrono::steady_clock::now(); }) {}
+GridKeys::GridKeys(QObject* parent) : QObject(parent), scheduler_(kestrin::ui::QtScheduler::shared()) {}
+
+GridKeys::~GridKeys() {
+    if (pause_) pause_->cancel();
+}
 
 QObject* GridKeys::model() const {
     return model_.data();
@@ -79,9 +83,12 @@ bool GridKeys::press(int key, const QString& text) {
 }
 
 bool GridKeys::typeAhead(const QString& text) {
-    const auto now = clock_();
-    typed_ = typedAt_ && now - *typedAt_ < typingPause ? typed_ + text : text;
-    typedAt_ = clock_();
+    typed_ += text;
+    if (pause_) pause_->cancel();
+    pause_ = scheduler_->after(typingPause, [this] {
+        typed_.clear();
+        pause_.reset();
+    });
     const auto shown = GridLogic::cards(model_->cards(), model_->filter());
     std::vector<std::string> names;
     names.reserve(shown.size());

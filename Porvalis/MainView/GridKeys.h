@@ -4,8 +4,10 @@
 #include <QPointer>
 #include <QString>
 #include <chrono>
-#include <functional>
+#include <memory>
 #include <optional>
+
+#include "KestrinUI/Core/Scheduler.h"
 
 namespace porvalis {
 
@@ -24,15 +26,18 @@ class GridKeys : public QObject {
     Q_PROPERTY(int columns MEMBER columns_ NOTIFY columnsChanged)
 
 public:
-    using Clock = std::function<std::chrono::steady_clock::time_point()>;
     // Letters typed closer together than this extend the typed prefix.
     static constexpr std::chrono::milliseconds typingPause{1000};
 
+    // The typing pause runs on the shared live scheduler until one is set.
     explicit GridKeys(QObject* parent = nullptr);
+    ~GridKeys() override;
 
     QObject* model() const;
     void setModel(QObject* model);
-    void setClock(Clock clock) { clock_ = std::move(clock); }
+    void setScheduler(std::shared_ptr<kestrin::ui::Scheduler> scheduler) {
+        scheduler_ = std::move(scheduler);
+    }
 
     // A key press or repeat, by its Qt key and text; true when handled, false when it goes on.
     Q_INVOKABLE bool press(int key, const QString& text);
@@ -46,10 +51,11 @@ private:
 
     QPointer<PorvalisModel> model_;
     QMetaObject::Connection filter_;
-    Clock clock_;
+    std::shared_ptr<kestrin::ui::Scheduler> scheduler_;
     int columns_ = 3;
+    // Cleared once a typing pause passes after the last letter.
     QString typed_;
-    std::optional<std::chrono::steady_clock::time_point> typedAt_;  // none: the distant past
+    std::optional<kestrin::ui::Scheduler::Handle> pause_;
 };
 
 }  // namespace porvalis

@@ -1,6 +1,6 @@
 #include "Porvalis/MainView/HeaderSource.h"
 
-#include "KestrinUI/AppContext/AppContext.h"
+#include "KestrinUI/Core/AppContext.h"
 #include "Porvalis/Model/PorvalisModel.h"
 #include "PorvalisCore/Text/HubCopy.h"
 

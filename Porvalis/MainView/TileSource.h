@@ -6,7 +6,7 @@
 #include <QString>
 #include <QVariantMap>
 
-#include "KestrinUI/Tokens/Accent.h"
+#include "KestrinUI/Core/Accent.h"
 #include "Porvalis/Pieces/MainControlLook.h"
 #include "PorvalisCore/Cards/CardInput.h"
 #include "PorvalisCore/Cards/CardView.h"

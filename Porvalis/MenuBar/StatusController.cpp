@@ -3,10 +3,10 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 
-#include "KestrinUI/AppContext/AppContext.h"
-#include "KestrinUI/Environment/DesktopLook.h"
+#include "KestrinUI/Core/AppContext.h"
 #include "KestrinUI/Environment/Environment.h"
 #include "KestrinUI/Panels/MenuBarPanel.h"
+#include "KestrinUI/Tokens/DesktopLook.h"
 #include "Porvalis/MenuBar/StatusIcon.h"
 #include "Porvalis/Model/PorvalisModel.h"
 #include "PorvalisCore/Grid/GridLogic.h"

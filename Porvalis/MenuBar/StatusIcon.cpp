@@ -4,7 +4,7 @@
 #include <QPixmap>
 
 #include "KestrinKit/Text/Copy.h"
-#include "KestrinUI/Geometry/YFlip.h"
+#include "KestrinUI/Core/YFlip.h"
 #include "KestrinUI/WindowPieces/TrayInk.h"
 
 namespace porvalis {

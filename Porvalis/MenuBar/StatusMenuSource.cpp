@@ -3,7 +3,8 @@
 #include <QVariantMap>
 
 #include "KestrinKit/Text/Copy.h"
-#include "KestrinUI/AppContext/AppContext.h"
+#include "KestrinUI/Core/AppContext.h"
+#include "KestrinUI/Core/QtText.h"
 #include "Porvalis/MenuBar/StatusMenuState.h"
 #include "Porvalis/Model/PorvalisModel.h"
 #include "PorvalisCore/Text/HubCopy.h"
@@ -11,9 +12,7 @@
 namespace porvalis {
 namespace {
 
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
+using kestrin::ui::qtText;
 
 StatusMenuState stateOf(const PorvalisModel& model) {
     return StatusMenuState::make(model.cards(), model.isBusy());
@@ -47,7 +46,7 @@ void StatusMenuSource::setModel(QObject* model) {
 }
 
 QString StatusMenuSource::productName() const {
-    return model_ ? q(model_->context().product().name) : QString();
+    return model_ ? qtText(model_->context().product().name) : QString();
 }
 
 QString StatusMenuSource::line() const {
@@ -66,11 +65,11 @@ QVariantList StatusMenuSource::rows() const {
     QVariantList list;
     if (!model_) return list;
     for (const auto& row : stateOf(*model_).rows) {
-        list.append(QVariantMap{{"id", q(row.id)},
-                                {"name", q(row.name)},
-                                {"accent", q(row.accent)},
-                                {"installed", row.installed ? q(row.installed->string()) : QString()},
-                                {"label", q(row.label)}});
+        list.append(QVariantMap{{"id", qtText(row.id)},
+                                {"name", qtText(row.name)},
+                                {"accent", qtText(row.accent)},
+                                {"installed", row.installed ? qtText(row.installed->string()) : QString()},
+                                {"label", qtText(row.label)}});
     }
     return list;
 }
@@ -78,12 +77,12 @@ QVariantList StatusMenuSource::rows() const {
 QVariantMap StatusMenuSource::texts() const {
     namespace Hub = kestrin::Copy::Porvalis;
     const auto name = model_ ? model_->context().product().name : std::string();
-    return {{"updateAll", q(Hub::menuUpdateAll())},
-            {"installed", q(Hub::menubarInstalled())},
-            {"open", q(Hub::menubarOpen())},
-            {"check", q(Hub::menubarCheck())},
-            {"settings", q(kestrin::Copy::Menus::settings())},
-            {"quit", q(kestrin::Copy::Menus::quit(name))}};
+    return {{"updateAll", qtText(Hub::menuUpdateAll())},
+            {"installed", qtText(Hub::menubarInstalled())},
+            {"open", qtText(Hub::menubarOpen())},
+            {"check", qtText(Hub::menubarCheck())},
+            {"settings", qtText(kestrin::Copy::Menus::settings())},
+            {"quit", qtText(kestrin::Copy::Menus::quit(name))}};
 }
 
 bool StatusMenuSource::updateAll() const {
@@ -105,7 +104,7 @@ void StatusMenuSource::quit() const {
 }
 
 QString StatusMenuSource::hoverAfterLeaving(const QString& hovered, const QString& row) const {
-    return q(StatusMenuState::hoverAfterLeaving(hovered.toStdString(), row.toStdString()));
+    return qtText(StatusMenuState::hoverAfterLeaving(hovered.toStdString(), row.toStdString()));
 }
 
 }  // namespace porvalis

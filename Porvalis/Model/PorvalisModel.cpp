@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "KestrinKit/Storage/TestHost.h"
-#include "KestrinUI/AppContext/AppContext.h"
+#include "KestrinUI/Core/AppContext.h"
 #include "PorvalisCore/Cards/OpenOnly.h"
 #include "PorvalisCore/Installed/InstallRoot.h"
 
@@ -59,7 +59,7 @@ PorvalisModel::PorvalisModel(std::shared_ptr<kestrin::ui::AppContext> context, S
     env.writable = &InstallRoot::isWritable;
     env.installedBuild = [builds = builds_](const std::string& id) { return builds->build(id); };
     installer_ = std::make_unique<Installer>(
-        std::move(env), Installer::onMain(Scheduler::executor(runtime_.scheduler),
+        std::move(env), Installer::onMain(kestrin::ui::Scheduler::executor(runtime_.scheduler),
                                           [self = QPointer<PorvalisModel>(this)](const std::string& id,
                                                                                  const JobState& state) {
                                               if (self) self->jobChanged(id, state);

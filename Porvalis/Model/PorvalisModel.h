@@ -17,6 +17,7 @@
 
 #include "BuildSettings.h"
 #include "KestrinKit/Config/OwnerConfig.h"
+#include "KestrinUI/Core/Scheduler.h"
 #include "Platform/Bundle/Bundle.h"
 #include "Platform/Executors/Executor.h"
 #include "Platform/Log/Logger.h"
@@ -24,7 +25,6 @@
 #include "Porvalis/Model/AppUpdating.h"
 #include "Porvalis/Model/CardTable.h"
 #include "Porvalis/Model/RunningAppsWatch.h"
-#include "Porvalis/Model/Scheduler.h"
 #include "Porvalis/Model/SystemCalls.h"
 #include "PorvalisCore/Cards/CardInput.h"
 #include "PorvalisCore/Cards/CardView.h"
@@ -150,7 +150,7 @@ public:
 
     // What the design reaches as process-wide services, handed in so that tests replace them.
     struct Runtime {
-        std::shared_ptr<Scheduler> scheduler;
+        std::shared_ptr<kestrin::ui::Scheduler> scheduler;
         // Runs blocking work (catalog loads, rescans, removing apps, listing the running apps,
         // screenshot downloads) off the main thread. A removal may wait 10 s for an app to quit, so pieces
         // should not wait for each other. None: threads of the model's own, which it waits for
@@ -336,7 +336,8 @@ public:
     void trashOtherCopy(const std::string& id, const std::filesystem::path& url,
                         std::function<void()> done = {});
     // Shows a result banner, cleared after `clearAfter` when given.
-    void setRecent(GridLogic::Recent recent, std::optional<Scheduler::Clock::duration> clearAfter);
+    void setRecent(GridLogic::Recent recent,
+                   std::optional<kestrin::ui::Scheduler::Clock::duration> clearAfter);
     // The app's catalog name, or the id for an app not in the catalog.
     std::string name(const std::string& id) const;
 
@@ -563,7 +564,7 @@ private:
     std::map<std::string, bool> autoUpdateWritten_;
     std::set<std::string> notified_;
     ProbeSchedule probes_;
-    std::optional<Scheduler::Handle> recentTask_;
+    std::optional<kestrin::ui::Scheduler::Handle> recentTask_;
     std::map<std::string, Failure> failures_;
     std::map<std::string, std::string> failedFrom_;
     std::map<std::string, UpdateStatus> updateState_;
@@ -582,7 +583,7 @@ private:
     // Made on the first refresh.
     std::shared_ptr<const ShotStore> shots_;
     std::unique_ptr<RunningAppsWatch> watch_;
-    std::optional<Scheduler::Handle> updateTimer_;
+    std::optional<kestrin::ui::Scheduler::Handle> updateTimer_;
     bool windowOpen_ = true;
     bool dockShown_ = true;
     // Asked to stop when the model goes: the background work's loads, downloads and removals.

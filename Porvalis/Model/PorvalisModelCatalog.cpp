@@ -3,7 +3,7 @@
 #include <system_error>
 #include <utility>
 
-#include "KestrinUI/AppContext/AppContext.h"
+#include "KestrinUI/Core/AppContext.h"
 #include "Porvalis/Model/PorvalisModel.h"
 
 namespace porvalis {
@@ -13,8 +13,8 @@ using namespace std::chrono_literals;
 
 // Runs `then` as soon as the screenshot gate has a verdict, looking again every 0.1 s, and
 // without one after 20 waits.
-void waitForNetwork(std::shared_ptr<Scheduler> scheduler, std::function<std::optional<bool>()> gate,
-                    int checks, std::function<void()> then) {
+void waitForNetwork(std::shared_ptr<kestrin::ui::Scheduler> scheduler,
+                    std::function<std::optional<bool>()> gate, int checks, std::function<void()> then) {
     if (checks == 20 || gate()) {
         then();
         return;

@@ -3,7 +3,7 @@
 #include <system_error>
 #include <utility>
 
-#include "KestrinUI/AppContext/AppContext.h"
+#include "KestrinUI/Core/AppContext.h"
 #include "Porvalis/Model/PorvalisModel.h"
 
 namespace porvalis {

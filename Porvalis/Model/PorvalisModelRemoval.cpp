@@ -121,7 +121,7 @@ void PorvalisModel::otherCopyMoveEnded(const std::string& id, const std::filesys
 }
 
 void PorvalisModel::setRecent(GridLogic::Recent recent,
-                              std::optional<Scheduler::Clock::duration> clearAfter) {
+                              std::optional<kestrin::ui::Scheduler::Clock::duration> clearAfter) {
     publish(recent_, std::optional(std::move(recent)), &PorvalisModel::recentChanged);
     if (recentTask_) recentTask_->cancel();
     recentTask_.reset();

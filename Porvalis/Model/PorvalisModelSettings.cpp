@@ -1,7 +1,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
-#include "KestrinUI/AppContext/AppContext.h"
+#include "KestrinUI/Core/AppContext.h"
 #include "Porvalis/Model/PorvalisModel.h"
 
 namespace porvalis {

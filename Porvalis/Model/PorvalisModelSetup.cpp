@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "KestrinUI/AppContext/AppContext.h"
+#include "KestrinUI/Core/AppContext.h"
 #include "Platform/Bundle/Bundle.h"
 #include "Platform/Files/ResolvedPath.h"
 #include "Porvalis/Model/PorvalisModel.h"

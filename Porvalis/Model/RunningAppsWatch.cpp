@@ -11,16 +11,16 @@ namespace porvalis {
 
 // Touched on the main thread only; the listing itself gets copies of what it needs.
 struct RunningAppsWatch::State {
-    std::shared_ptr<Scheduler> scheduler;
+    std::shared_ptr<kestrin::ui::Scheduler> scheduler;
     platform::Executor background;
     Changed changed;
     Listing listing;
     std::optional<std::set<Instance>> last;
-    Scheduler::Handle next;
+    kestrin::ui::Scheduler::Handle next;
 };
 
-RunningAppsWatch::RunningAppsWatch(std::shared_ptr<Scheduler> scheduler, platform::Executor background,
-                                   Changed changed, Listing listing)
+RunningAppsWatch::RunningAppsWatch(std::shared_ptr<kestrin::ui::Scheduler> scheduler,
+                                   platform::Executor background, Changed changed, Listing listing)
     : state_(std::make_shared<State>(State{
           std::move(scheduler), std::move(background), std::move(changed), std::move(listing), {}, {}})) {
     list(state_);

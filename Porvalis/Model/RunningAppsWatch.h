@@ -8,8 +8,8 @@
 #include <string>
 #include <utility>
 
+#include "KestrinUI/Core/Scheduler.h"
 #include "Platform/Executors/Executor.h"
-#include "Porvalis/Model/Scheduler.h"
 
 namespace porvalis {
 
@@ -30,8 +30,8 @@ public:
     static constexpr std::chrono::seconds interval{2};
 
     // Lists at once; that first listing only sets where the reports start from.
-    RunningAppsWatch(std::shared_ptr<Scheduler> scheduler, platform::Executor background, Changed changed,
-                     Listing listing = &live);
+    RunningAppsWatch(std::shared_ptr<kestrin::ui::Scheduler> scheduler, platform::Executor background,
+                     Changed changed, Listing listing = &live);
     // Main thread. A listing still under way reports nothing when it ends.
     ~RunningAppsWatch();
     RunningAppsWatch(const RunningAppsWatch&) = delete;

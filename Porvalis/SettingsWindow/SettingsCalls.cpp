@@ -3,7 +3,8 @@
 #include <QUrl>
 #include <QVariantList>
 
-#include "KestrinUI/AppContext/AppContext.h"
+#include "KestrinUI/Core/AppContext.h"
+#include "KestrinUI/Core/QtText.h"
 #include "KestrinUI/Services/MacCallsHandle.h"
 #include "Porvalis/Model/PorvalisModel.h"
 #include "Porvalis/SettingsWindow/HubNotesCard.h"
@@ -14,14 +15,12 @@ namespace {
 
 namespace Hub = kestrin::Copy::Porvalis;
 
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
+using kestrin::ui::qtText;
 
 }  // namespace
 
 SettingsCalls::SettingsCalls(QObject* parent)
-    : QObject(parent), version_(q(HubNotesCard::runningVersion(platform::Bundle::main()))) {
+    : QObject(parent), version_(qtText(HubNotesCard::runningVersion(platform::Bundle::main()))) {
     connect(this, &SettingsCalls::modelChanged, this, &SettingsCalls::notesChanged);
 }
 
@@ -42,7 +41,7 @@ void SettingsCalls::setModel(QObject* model) {
 }
 
 QString SettingsCalls::productName() const {
-    return model_ ? q(model_->context().product().name) : QString();
+    return model_ ? qtText(model_->context().product().name) : QString();
 }
 
 QString SettingsCalls::installRoot() const {
@@ -51,15 +50,15 @@ QString SettingsCalls::installRoot() const {
 
 QVariantMap SettingsCalls::texts() const {
     return {
-        {"title", q(Hub::settingsTitle())},
-        {"installsTo", q(Hub::settingsInstallsTo())},
-        {"showInFinder", q(Hub::buttonShowInFinder())},
-        {"checkOnOpen", q(Hub::settingsCheckOnOpen())},
-        {"autoUpdateApps", q(Hub::settingsAutoUpdateApps())},
-        {"autoUpdateAppsNote", q(Hub::settingsAutoUpdateAppsNote())},
-        {"showInMenuBar", q(Hub::settingsShowInMenuBar())},
-        {"aboutLine", q(Hub::settingsAboutLine())},
-        {"privacy", q(Hub::settingsPrivacy())},
+        {"title", qtText(Hub::settingsTitle())},
+        {"installsTo", qtText(Hub::settingsInstallsTo())},
+        {"showInFinder", qtText(Hub::buttonShowInFinder())},
+        {"checkOnOpen", qtText(Hub::settingsCheckOnOpen())},
+        {"autoUpdateApps", qtText(Hub::settingsAutoUpdateApps())},
+        {"autoUpdateAppsNote", qtText(Hub::settingsAutoUpdateAppsNote())},
+        {"showInMenuBar", qtText(Hub::settingsShowInMenuBar())},
+        {"aboutLine", qtText(Hub::settingsAboutLine())},
+        {"privacy", qtText(Hub::settingsPrivacy())},
     };
 }
 
@@ -68,17 +67,16 @@ QVariantMap SettingsCalls::notes() const {
     const auto card = HubNotesCard::make(model_->catalog().hub, version_.toStdString());
     if (!card) return {};
     QVariantList notes;
-    for (const auto& note : card->notes) notes.append(q(note));
-    return {{"heading", q(card->heading)}, {"notes", notes}};
+    for (const auto& note : card->notes) notes.append(qtText(note));
+    return {{"heading", qtText(card->heading)}, {"notes", notes}};
 }
 
 QString SettingsCalls::menuBarDetail(bool on) const {
-    return q(Hub::settingsShowInMenuBarNote(on));
+    return qtText(Hub::settingsShowInMenuBarNote(on));
 }
 
 void SettingsCalls::revealRoot() const {
-    if (!model_ || !model_->system().mac.reveal) return;
-    model_->system().mac.reveal({QUrl::fromLocalFile(QString::fromStdString(model_->setup().root.string()))});
+    if (model_) model_->system().mac.revealPath(model_->setup().root);
 }
 
 void SettingsCalls::checkPorvalisUpdates() const {

@@ -4,7 +4,7 @@
 #include <QQuickItem>
 
 #include "KestrinKit/Colors/AccentPair.h"
-#include "KestrinUI/AppContext/AppContext.h"
+#include "KestrinUI/Core/AppContext.h"
 #include "KestrinUI/Environment/Environment.h"
 #include "KestrinUI/Windows/EscapeWindow.h"
 #include "Porvalis/Model/PorvalisModel.h"

@@ -12,7 +12,7 @@ namespace porvalis {
 
 using Ending = UpdateTracker::Ending;
 
-SparkleUpdates::SparkleUpdates(EnvFactory makeEnv, std::shared_ptr<Scheduler> scheduler,
+SparkleUpdates::SparkleUpdates(EnvFactory makeEnv, std::shared_ptr<kestrin::ui::Scheduler> scheduler,
                                platform::Executor background, SystemCalls system, std::string subsystem)
     : makeEnv_(std::move(makeEnv)),
       scheduler_(std::move(scheduler)),
@@ -21,9 +21,10 @@ SparkleUpdates::SparkleUpdates(EnvFactory makeEnv, std::shared_ptr<Scheduler> sc
       log_(std::make_shared<const platform::Logger>(std::move(subsystem), "update")) {}
 
 SparkleUpdates::EnvFactory SparkleUpdates::liveEnv(std::shared_ptr<const platform::HttpSession> session,
-                                                   Unpacker unpacker, std::shared_ptr<Scheduler> scheduler) {
+                                                   Unpacker unpacker,
+                                                   std::shared_ptr<kestrin::ui::Scheduler> scheduler) {
     return [session = std::move(session), unpacker = std::move(unpacker), scheduler = std::move(scheduler)] {
-        return SparkleEnv::make(session, unpacker, Scheduler::executor(scheduler));
+        return SparkleEnv::make(session, unpacker, kestrin::ui::Scheduler::executor(scheduler));
     };
 }
 

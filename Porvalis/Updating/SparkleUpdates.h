@@ -10,6 +10,7 @@
 
 #include "KestrinKit/Updates/AppcastEntry.h"
 #include "KestrinKit/Updates/UpdatePick.h"
+#include "KestrinUI/Core/Scheduler.h"
 #include "Platform/Bundle/Bundle.h"
 #include "Platform/Http/HttpSession.h"
 #include "Platform/Log/Logger.h"
@@ -17,7 +18,6 @@
 #include "Platform/Sparkle/SPUUpdaterDelegate.h"
 #include "Platform/Sparkle/SPUUserDriver.h"
 #include "Porvalis/Model/AppUpdating.h"
-#include "Porvalis/Model/Scheduler.h"
 #include "Porvalis/Model/SystemCalls.h"
 #include "PorvalisCore/Unpack/Unpacker.h"
 #include "PorvalisCore/Updates/UpdateTracker.h"
@@ -38,13 +38,13 @@ public:
 
     // `system` gives isRunning, quitApp (run on `background`, never on the main thread) and
     // openApp. Logs under `subsystem`, category "update".
-    SparkleUpdates(EnvFactory makeEnv, std::shared_ptr<Scheduler> scheduler, platform::Executor background,
-                   SystemCalls system, std::string subsystem);
+    SparkleUpdates(EnvFactory makeEnv, std::shared_ptr<kestrin::ui::Scheduler> scheduler,
+                   platform::Executor background, SystemCalls system, std::string subsystem);
 
     // The application's environment: one HTTPS session, the helper programs' Unpacker, main-thread
     // work through `scheduler`, no relaunch.
     static EnvFactory liveEnv(std::shared_ptr<const platform::HttpSession> session, Unpacker unpacker,
-                              std::shared_ptr<Scheduler> scheduler);
+                              std::shared_ptr<kestrin::ui::Scheduler> scheduler);
 
     void setRefused(std::set<std::string> identifiers) override;
     void probe(const std::string& id, const std::filesystem::path& app, Probed done) override;
@@ -75,7 +75,7 @@ private:
     void leave(const std::string& id, const std::shared_ptr<Session>& session);
 
     EnvFactory makeEnv_;
-    std::shared_ptr<Scheduler> scheduler_;
+    std::shared_ptr<kestrin::ui::Scheduler> scheduler_;
     platform::Executor background_;
     SystemCalls system_;
     std::map<std::string, std::shared_ptr<Session>> sessions_;
@@ -98,8 +98,8 @@ public:
         std::function<void(std::function<void(bool quit)>)> quit;
     };
 
-    Session(bool installing, std::string current, Progress progress, std::shared_ptr<Scheduler> scheduler,
-            std::shared_ptr<const platform::Logger> log);
+    Session(bool installing, std::string current, Progress progress,
+            std::shared_ptr<kestrin::ui::Scheduler> scheduler, std::shared_ptr<const platform::Logger> log);
     ~Session() override;
 
     // Starts the updater on `bundle` (host and application alike) and answers its ending once;
@@ -152,10 +152,10 @@ private:
     std::string current_;
     std::optional<kestrin::UpdatePick> pick_;
 
-    std::shared_ptr<Scheduler> scheduler_;
+    std::shared_ptr<kestrin::ui::Scheduler> scheduler_;
     std::shared_ptr<const platform::Logger> log_;
     std::string id_;
-    std::optional<Scheduler::Handle> watchdog_;
+    std::optional<kestrin::ui::Scheduler::Handle> watchdog_;
     bool timedOut_ = false;
 };
 

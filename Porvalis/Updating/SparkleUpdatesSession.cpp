@@ -27,7 +27,7 @@ std::string describe(const UpdateTracker::Ending& ending) {
 }  // namespace
 
 SparkleUpdates::Session::Session(bool installing, std::string current, Progress progress,
-                                 std::shared_ptr<Scheduler> scheduler,
+                                 std::shared_ptr<kestrin::ui::Scheduler> scheduler,
                                  std::shared_ptr<const platform::Logger> log)
     : progress_(std::move(progress)),
       tracker_(installing),

@@ -1,4 +1,5 @@
 #include "Porvalis/Updating/StandardUserDriver.h"
+#include "KestrinUI/Core/QtText.h"
 
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -10,9 +11,7 @@
 namespace porvalis {
 namespace {
 
-QString text(const std::string& utf8) {
-    return QString::fromStdString(utf8);
-}
+using kestrin::ui::qtText;
 
 // Calls `work` once: a dialog can end by a button and by being closed.
 std::function<void(bool)> once(std::function<void(bool)> work) {
@@ -27,10 +26,10 @@ std::function<void(bool)> once(std::function<void(bool)> work) {
 }  // namespace
 
 StandardUserDriver::StandardUserDriver(const platform::Bundle& app)
-    : name_(text(app.infoString("CFBundleDisplayName")
-                     .value_or(app.infoString("CFBundleName").value_or(app.path().stem().string())))),
-      version_(text(app.infoString("CFBundleShortVersionString")
-                        .value_or(app.infoString("CFBundleVersion").value_or("?")))) {}
+    : name_(qtText(app.infoString("CFBundleDisplayName")
+                       .value_or(app.infoString("CFBundleName").value_or(app.path().stem().string())))),
+      version_(qtText(app.infoString("CFBundleShortVersionString")
+                          .value_or(app.infoString("CFBundleVersion").value_or("?")))) {}
 
 StandardUserDriver::~StandardUserDriver() {
     dismissUpdateInstallation();
@@ -123,8 +122,8 @@ void StandardUserDriver::showUpdateFound(const platform::SUAppcastItem& item,
     auto message = QStringLiteral(
                        "A new version of %1 is available!\n\n%1 %2 is now available — you have %3. "
                        "Would you like to install it now?")
-                       .arg(name_, text(item.displayVersionString), version_);
-    if (!item.itemDescription.empty()) message += QStringLiteral("\n\n") + text(item.itemDescription);
+                       .arg(name_, qtText(item.displayVersionString), version_);
+    if (!item.itemDescription.empty()) message += QStringLiteral("\n\n") + qtText(item.itemDescription);
     ask(foundName, message, QStringLiteral("Install"), QStringLiteral("Later"),
         [reply = std::move(reply)](bool install) {
             reply(install ? platform::SPUUserUpdateChoice::install : platform::SPUUserUpdateChoice::dismiss);
@@ -137,13 +136,14 @@ void StandardUserDriver::showUpdateReleaseNotesFailedToDownload(const platform::
 
 void StandardUserDriver::showUpdateNotFound(const platform::SUError& error, Acknowledgement acknowledgement) {
     closeProgress();
-    tell(upToDateName, QStringLiteral("You're up to date!\n\n") + text(error.message()),
+    tell(upToDateName, QStringLiteral("You're up to date!\n\n") + qtText(error.message()),
          std::move(acknowledgement));
 }
 
 void StandardUserDriver::showUpdaterError(const platform::SUError& error, Acknowledgement acknowledgement) {
     closeProgress();
-    tell(errorName, QStringLiteral("Update Error!\n\n") + text(error.message()), std::move(acknowledgement));
+    tell(errorName, QStringLiteral("Update Error!\n\n") + qtText(error.message()),
+         std::move(acknowledgement));
 }
 
 void StandardUserDriver::showDownloadInitiated(Cancellation cancellation) {

@@ -7,8 +7,9 @@
 #include <utility>
 
 #include "KestrinKit/Config/OwnerConfig.h"
+#include "KestrinUI/Core/QtScheduler.h"
+#include "KestrinUI/Services/LiveMacCalls.h"
 #include "KestrinUI/System/MacCalls.h"
-#include "Porvalis/Model/QtScheduler.h"
 #include "Porvalis/Updating/Relaunch.h"
 #include "Porvalis/Updating/SiteSession.h"
 #include "Porvalis/Updating/StandardUserDriver.h"
@@ -26,14 +27,14 @@ kestrin::OwnerConfig configOf(const platform::Bundle& bundle) {
 
 Updater::Parts Updater::Parts::live() {
     const auto& bundle = platform::Bundle::main();
-    auto scheduler = std::make_shared<QtScheduler>();
+    auto scheduler = std::make_shared<kestrin::ui::QtScheduler>();
     return {
         bundle,
         scheduler,
         SparkleUpdates::liveEnv(std::make_shared<const platform::HttpSession>(SiteSession::settings(bundle)),
                                 Unpacker{bundle.path() / "Contents" / "Helpers"}, scheduler),
         nullptr,
-        [] { kestrin::ui::MacCalls::live().quit(); },
+        [] { kestrin::ui::LiveMacCalls::shared().quit(); },
         [id = QString::fromStdString(bundle.identifier().value_or(build::bundleIdentifier))] {
             QDBusConnection::sessionBus().unregisterService(id);
         }};

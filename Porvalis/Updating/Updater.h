@@ -6,12 +6,12 @@
 #include <optional>
 #include <string>
 
+#include "KestrinUI/Core/Scheduler.h"
 #include "Platform/Bundle/Bundle.h"
 #include "Platform/Log/Logger.h"
 #include "Platform/Sparkle/SPUStandardUpdaterController.h"
 #include "Platform/Sparkle/SPUUpdaterDelegate.h"
 #include "Platform/Sparkle/SPUUserDriver.h"
-#include "Porvalis/Model/Scheduler.h"
 #include "Porvalis/Model/SystemCalls.h"
 #include "Porvalis/Updating/SparkleUpdates.h"
 
@@ -29,7 +29,7 @@ public:
     // What the updater works on; the application's is live(), tests make their own.
     struct Parts {
         platform::Bundle bundle;  // the running app: configuration, host, what is relaunched
-        std::shared_ptr<Scheduler> scheduler;
+        std::shared_ptr<kestrin::ui::Scheduler> scheduler;
         // The framework's environment without a relaunch; the Updater adds its own.
         SparkleUpdates::EnvFactory makeEnv;
         // The windows; none: the Updater's own StandardUserDriver.
@@ -78,7 +78,7 @@ private:
     void setNewerVersion(std::optional<std::string> version);
 
     platform::Bundle bundle_;
-    std::shared_ptr<Scheduler> scheduler_;
+    std::shared_ptr<kestrin::ui::Scheduler> scheduler_;
     platform::Logger log_;
     bool canCheck_ = false;
     std::optional<std::string> newerVersion_;

@@ -128,12 +128,29 @@ std::array<Fact, 4> facts(const CardInput& card) {
 }
 
 std::int64_t columns(double width) {
-    const double fit = (width - 48 + 16) / 288;
+    const double fit = (width - 2 * sidePadding + gap) / (minimumTileWidth + gap);
     // NaN, infinite and huge widths must not reach the integer conversion.
     if (!(fit >= 2)) return 1;
     if (fit >= static_cast<double>(std::numeric_limits<std::int64_t>::max()))
         return std::numeric_limits<std::int64_t>::max();
     return static_cast<std::int64_t>(fit);
+}
+
+double tileWidth(double width, std::int64_t columns) {
+    const auto c = static_cast<double>(std::max<std::int64_t>(columns, 1));
+    return std::max(0.0, (width - 2 * sidePadding - gap * (c - 1)) / c);
+}
+
+std::int64_t rowCount(std::int64_t count, std::int64_t columns) {
+    const std::int64_t c = std::max<std::int64_t>(columns, 1);
+    return count > 0 ? (count - 1) / c + 1 : 0;
+}
+
+std::pair<std::int64_t, std::int64_t> rowSpan(std::int64_t row, std::int64_t columns, std::int64_t count) {
+    const std::int64_t c = std::max<std::int64_t>(columns, 1);
+    if (row < 0 || row >= rowCount(count, c)) return {count, count};
+    const std::int64_t first = row * c;
+    return {first, first + std::min(c, count - first)};
 }
 
 std::optional<std::int64_t> move(std::optional<std::int64_t> current, Arrow arrow, std::int64_t columns,

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "PorvalisCore/Cards/CardInput.h"
@@ -12,8 +13,8 @@
 #include "PorvalisCore/Grid/Recent.h"
 
 // The pure rules of the main window around the cards: filters, counts, the header and bottom bar,
-// the detail page's facts, the grid's columns and keyboard movement. Every list result keeps the
-// order of its input.
+// the detail page's facts, the grid's metrics, columns, rows and keyboard movement. Every list result keeps
+// the order of its input.
 namespace porvalis::GridLogic {
 
 // The filter choice of the main window.
@@ -50,8 +51,22 @@ struct Fact {
 // Version, size, the system needed, and how the app runs, for the detail page.
 std::array<Fact, 4> facts(const CardInput& card);
 
-// The grid's column count for its available width in points; at least 1.
+// The grid's metrics in points: tiles at least `minimumTileWidth` wide in rows at least
+// `minimumTileHeight` tall, `gap` apart across and down, `sidePadding` from either side.
+inline constexpr double sidePadding = 24;
+inline constexpr double gap = 16;
+inline constexpr double minimumTileWidth = 272;
+inline constexpr double minimumTileHeight = 148;
+
+// The grid's column count for its available width in points, side padding included; at least 1.
 std::int64_t columns(double width);
+// The width of each of `columns` tiles (at least 1) across that width; never negative.
+double tileWidth(double width, std::int64_t columns);
+// How many rows `count` cards take in `columns` (at least 1).
+std::int64_t rowCount(std::int64_t count, std::int64_t columns);
+// The cards of row `row` as positions [first, end) among `count` cards in `columns` (at least 1);
+// empty for a row past the last.
+std::pair<std::int64_t, std::int64_t> rowSpan(std::int64_t row, std::int64_t columns, std::int64_t count);
 // The selection after an arrow key; it stops at the edges. None when there are no cards.
 std::optional<std::int64_t> move(std::optional<std::int64_t> current, Arrow arrow, std::int64_t columns,
                                  std::int64_t count);

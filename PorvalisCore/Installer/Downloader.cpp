@@ -14,7 +14,7 @@
 #include "Platform/Files/FileDescriptor.h"
 #include "Platform/Http/HttpError.h"
 #include "PorvalisCore/Catalog/Net.h"
-#include "PorvalisCore/Installer/CancellationError.h"
+#include "PorvalisCore/Unpack/CancellationError.h"
 
 namespace porvalis::Downloader {
 namespace fs = std::filesystem;

@@ -18,9 +18,9 @@
 #include "Platform/Files/Volume.h"
 #include "Platform/Files/XdgFolders.h"
 #include "Platform/Text/NumericCompare.h"
-#include "PorvalisCore/Installer/CancellationError.h"
 #include "PorvalisCore/Installer/Downloader.h"
 #include "PorvalisCore/Unpack/BundleFacts.h"
+#include "PorvalisCore/Unpack/CancellationError.h"
 
 namespace porvalis {
 namespace fs = std::filesystem;

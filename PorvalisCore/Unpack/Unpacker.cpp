@@ -12,7 +12,7 @@
 #include "Platform/Process/Process.h"
 #include "Platform/Text/Characters.h"
 #include "Platform/Text/Uuid.h"
-#include "PorvalisCore/Installer/CancellationError.h"
+#include "PorvalisCore/Unpack/CancellationError.h"
 
 namespace porvalis {
 namespace fs = std::filesystem;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "PorvalisCore/Catalog/Net.h"
-#include "PorvalisCore/Installer/CancellationError.h"
+#include "PorvalisCore/Unpack/CancellationError.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestSite.h"

@@ -203,6 +203,44 @@ TEST(GridLogicLayout, ColumnsFitTheWidth) {
     }
 }
 
+TEST(GridLogicLayout, TilesShareTheWidthAndRowsSliceTheCards) {
+    const struct {
+        double width;
+        std::int64_t columns;
+        double tile;
+    } widths[] = {
+        {896, 3, 272},  // the narrowest three columns: tiles at their minimum
+        {1000, 3, 306.0 + 2.0 / 3},
+        {320, 1, 272},
+        {40, 1, 0},  // narrower than the side padding
+        {0, 3, 0},
+        {600, 0, 552},  // no columns count as one
+    };
+    for (const auto& c : widths) {
+        SCOPED_TRACE(c.width);
+        EXPECT_DOUBLE_EQ(GridLogic::tileWidth(c.width, c.columns), c.tile);
+    }
+
+    const struct {
+        std::int64_t count;
+        std::int64_t columns;
+        std::int64_t rows;
+        std::vector<std::pair<std::int64_t, std::int64_t>> spans;  // rows 0, 1, … and one past the last
+    } rows[] = {
+        {7, 3, 3, {{0, 3}, {3, 6}, {6, 7}, {7, 7}}},
+        {6, 3, 2, {{0, 3}, {3, 6}, {6, 6}}},
+        {0, 3, 0, {{0, 0}}},
+        {2, 0, 2, {{0, 1}, {1, 2}, {2, 2}}},
+    };
+    for (const auto& c : rows) {
+        SCOPED_TRACE(testing::Message() << c.count << " cards in " << c.columns << " columns");
+        EXPECT_EQ(GridLogic::rowCount(c.count, c.columns), c.rows);
+        for (std::size_t row = 0; row < c.spans.size(); ++row)
+            EXPECT_EQ(GridLogic::rowSpan(static_cast<std::int64_t>(row), c.columns, c.count), c.spans[row]);
+        EXPECT_EQ(GridLogic::rowSpan(-1, c.columns, c.count), std::pair(c.count, c.count));
+    }
+}
+
 TEST(GridLogicLayout, ArrowsMoveWithinTheGridAndStopAtItsEdges) {
     constexpr auto big = std::numeric_limits<std::int64_t>::max();
     const struct {

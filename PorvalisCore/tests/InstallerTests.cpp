@@ -20,7 +20,7 @@
 
 #include "Platform/Crypto/Sha256.h"
 #include "Platform/Executors/SerialQueue.h"
-#include "PorvalisCore/Installer/CancellationError.h"
+#include "PorvalisCore/Unpack/CancellationError.h"
 #include "PorvalisCore/tests/JobStatePrinting.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/Files.h"

@@ -10,7 +10,7 @@
 #include <stop_token>
 #include <thread>
 
-#include "PorvalisCore/Installer/CancellationError.h"
+#include "PorvalisCore/Unpack/CancellationError.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestSigning.h"

@@ -2,9 +2,9 @@
 // on a window backdrop and saves it as <Entry>-light.png and <Entry>-dark.png in the folder given as
 // the only argument. Fails when an entry does not load, draws a blank picture, or looks the same in
 // both looks. Runs on a display server so that shader effects draw.
+#include <QApplication>
 #include <QDir>
 #include <QEventLoop>
-#include <QApplication>
 #include <QImage>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "KestrinUI/Environment/DesktopLook.h"
+#include "KestrinUI/Tokens/DesktopLook.h"
 #include "KestrinUI/tests/gallery/GalleryRun.h"
 
 namespace {

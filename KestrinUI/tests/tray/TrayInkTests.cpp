@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QSystemTrayIcon>
 
-#include "KestrinUI/Environment/DesktopLook.h"
+#include "KestrinUI/Tokens/DesktopLook.h"
 #include "KestrinUI/WindowPieces/TrayGlyph.h"
 #include "KestrinUI/WindowPieces/TrayInk.h"
 #include "KestrinUI/tests/tray/FakeTrayManager.h"

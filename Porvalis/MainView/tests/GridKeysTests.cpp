@@ -7,7 +7,7 @@
 
 #include "Porvalis/Model/tests/ModelFixture.h"
 
-// The grid's keys over a real model of eight cards, with a clock the test moves.
+// The grid's keys over a real model of eight cards, on the scheduler the test steps.
 namespace porvalis {
 namespace {
 
@@ -35,7 +35,7 @@ protected:
         model = makeModel();
         keys.setModel(model.get());
         keys.setProperty("columns", QVariant(3));
-        keys.setClock([this] { return now; });
+        keys.setScheduler(scheduler);
     }
 
     std::optional<std::string> selected() const { return model->focusedCard(); }
@@ -45,7 +45,6 @@ protected:
 
     std::unique_ptr<PorvalisModel> model;
     GridKeys keys;
-    std::chrono::steady_clock::time_point now{1h};
 };
 
 TEST_F(GridKeysTest, ArrowsMoveByGridStepsStopAtTheEdgesAndAreAlwaysHandled) {
@@ -73,15 +72,15 @@ TEST_F(GridKeysTest, ArrowsMoveByGridStepsStopAtTheEdgesAndAreAlwaysHandled) {
 TEST_F(GridKeysTest, LettersWithinASecondExtendThePrefixAndAreAlwaysConsumed) {
     EXPECT_TRUE(keys.press(Qt::Key_S, "s"));
     EXPECT_EQ(selected(), idAt(0));  // Sable
-    now += 900ms;
+    scheduler->advance(900ms);
     EXPECT_TRUE(keys.press(Qt::Key_H, "H"));
     EXPECT_EQ(selected(), idAt(1));  // Shale
 
-    now += 1s;
+    scheduler->advance(1s);
     EXPECT_TRUE(keys.press(Qt::Key_H, "h"));
     EXPECT_EQ(selected(), idAt(2));  // Harrow, on its own
 
-    now += 2s;
+    scheduler->advance(2s);
     EXPECT_TRUE(keys.press(Qt::Key_Z, "z"));
     EXPECT_EQ(selected(), idAt(2));
 

@@ -5,8 +5,8 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 
-#include "KestrinUI/Environment/DesktopLook.h"
 #include "KestrinUI/Panels/MenuBarPanel.h"
+#include "KestrinUI/Tokens/DesktopLook.h"
 #include "Porvalis/MenuBar/tests/FakeTrayPort.h"
 #include "Porvalis/Model/tests/ModelFixture.h"
 

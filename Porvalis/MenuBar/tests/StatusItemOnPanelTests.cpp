@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "KestrinUI/Environment/DesktopLook.h"
+#include "KestrinUI/Tokens/DesktopLook.h"
 #include "KestrinUI/tests/tray/FakeTrayManager.h"
 #include "Porvalis/MenuBar/StatusController.h"
 #include "Porvalis/Model/tests/ModelFixture.h"

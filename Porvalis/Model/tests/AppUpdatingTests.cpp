@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "Porvalis/Model/NoUpdates.h"
+#include "Porvalis/Model/tests/NoUpdates.h"
 
 namespace porvalis {
 namespace {

@@ -42,8 +42,8 @@ TEST_F(EndToEnd, LoadsFindsOpensAndRemoves) {
         ~Quit() { AppControl::quit(id, app, 10s); }
     } quit{opened, openedApp};
 
-    const auto model = makeModel(
-        SystemCalls::live({}, background.executor(), Scheduler::executor(scheduler), test::hubBundleId));
+    const auto model = makeModel(SystemCalls::live(
+        {}, background.executor(), kestrin::ui::Scheduler::executor(scheduler), test::hubBundleId));
     model->loadCatalog(false, true);
     settle();
     EXPECT_EQ(test::idsOf(model->catalog()), (std::vector<std::string>{opened, trashed, absent}));

@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "KestrinUI/AppContext/AppContext.h"
+#include "KestrinUI/Core/AppContext.h"
 #include "Platform/CodeSigning/Seal.h"
 #include "Platform/Executors/SerialQueue.h"
-#include "Porvalis/Model/ManualScheduler.h"
-#include "Porvalis/Model/NoUpdates.h"
 #include "Porvalis/Model/PorvalisModel.h"
+#include "Porvalis/Model/tests/NoUpdates.h"
 #include "Porvalis/Model/tests/RecordingSystemCalls.h"
 #include "PorvalisCore/Installed/InstallRoot.h"
 #include "tests/support/CatalogRows.h"
 #include "tests/support/Eventually.h"
+#include "tests/support/ManualScheduler.h"
 #include "tests/support/SampleApp.h"
 #include "tests/support/ScratchHome.h"
 #include "tests/support/TempDir.h"
@@ -150,7 +150,8 @@ protected:
         hubBundleId, kestrin::AccentPair::orvey(), kestrin::OwnerConfig(platform::PropertyList::Dictionary{}),
         {"Porvalis", "--state-dir", (folders.work() / "state").string()}, true);
     RecordingSystemCalls system;
-    std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>();
+    std::shared_ptr<kestrin::ui::ManualScheduler> scheduler =
+        std::make_shared<kestrin::ui::ManualScheduler>();
     platform::SerialQueue background;
     std::vector<std::optional<QString>> badges;
     std::vector<QString> announcements;

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "BuildSettings.h"
-#include "KestrinUI/AppContext/AppContext.h"
+#include "KestrinUI/Core/AppContext.h"
 #include "Platform/Executors/SerialQueue.h"
-#include "Porvalis/Model/ManualScheduler.h"
-#include "Porvalis/Model/NoUpdates.h"
 #include "Porvalis/Model/tests/ModelFixture.h"
+#include "Porvalis/Model/tests/NoUpdates.h"
+#include "tests/support/ManualScheduler.h"
 
 namespace porvalis {
 

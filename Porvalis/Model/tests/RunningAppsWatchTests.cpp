@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "Platform/Executors/SerialQueue.h"
-#include "Porvalis/Model/ManualScheduler.h"
+#include "tests/support/ManualScheduler.h"
 
 namespace porvalis {
 namespace {
@@ -13,7 +13,8 @@ using ::testing::IsEmpty;
 using Instance = RunningAppsWatch::Instance;
 
 struct RunningAppsWatchTest : ::testing::Test {
-    std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>();
+    std::shared_ptr<kestrin::ui::ManualScheduler> scheduler =
+        std::make_shared<kestrin::ui::ManualScheduler>();
     platform::SerialQueue background;
     std::set<Instance> running;
     int listings = 0;

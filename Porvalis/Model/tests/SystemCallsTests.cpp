@@ -14,11 +14,12 @@
 #include <string>
 #include <thread>
 
+#include "KestrinUI/Core/QtScheduler.h"
 #include "Platform/Defaults/Defaults.h"
 #include "Platform/Executors/SerialQueue.h"
-#include "Porvalis/Model/QtScheduler.h"
 #include "tests/support/SampleApp.h"
 #include "tests/support/ScratchHome.h"
+#include "tests/support/SpinUntil.h"
 
 namespace porvalis {
 namespace {
@@ -28,26 +29,14 @@ using namespace std::chrono_literals;
 
 constexpr const char* sampleId = "com.quellmark.kestrin.sample";
 
-// Runs the event loop until `done`, or 20 seconds as a guard against a hang; the work under test
-// takes milliseconds, so the guard never decides a passing run.
-bool spinUntil(const std::function<bool()>& done) {
-    QEventLoop loop;
-    QTimer check;
-    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        if (done()) loop.quit();
-    });
-    check.start(1);
-    QTimer::singleShot(20s, &loop, &QEventLoop::quit);
-    if (!done()) loop.exec();
-    return done();
-}
+using support::spinUntil;
 
 struct LiveCalls : ::testing::Test {
     support::ScratchHome folders;
     platform::SerialQueue background{platform::SerialQueue::Runs::onOwnThread};
-    std::shared_ptr<QtScheduler> scheduler = std::make_shared<QtScheduler>();
+    std::shared_ptr<kestrin::ui::QtScheduler> scheduler = std::make_shared<kestrin::ui::QtScheduler>();
     SystemCalls calls =
-        SystemCalls::live({}, background.executor(), Scheduler::executor(scheduler), sampleId);
+        SystemCalls::live({}, background.executor(), kestrin::ui::Scheduler::executor(scheduler), sampleId);
 
     fs::path app(const std::string& folder, const std::string& script = support::quitsOnTerminate) {
         const auto path = folders.work() / folder / "Sample.app";

@@ -6,7 +6,7 @@
 #include <stop_token>
 
 #include "Porvalis/Model/PorvalisModel.h"
-#include "PorvalisCore/Installer/CancellationError.h"
+#include "PorvalisCore/Unpack/CancellationError.h"
 
 namespace porvalis::test {
 

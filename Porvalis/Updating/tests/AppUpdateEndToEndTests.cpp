@@ -7,7 +7,6 @@
 #include "Platform/CodeSigning/Seal.h"
 #include "Platform/Crypto/Sha256.h"
 #include "Platform/Executors/SerialQueue.h"
-#include "Porvalis/Model/ManualScheduler.h"
 #include "Porvalis/Updating/SparkleUpdates.h"
 #include "Porvalis/Updating/tests/UpdateSite.h"
 #include "PorvalisCore/Catalog/Net.h"
@@ -15,6 +14,7 @@
 #include "PorvalisCore/Installed/InstalledScan.h"
 #include "PorvalisCore/Installer/CodeCheck.h"
 #include "PorvalisCore/Installer/Installer.h"
+#include "tests/support/ManualScheduler.h"
 #include "tests/support/TestSigning.h"
 
 namespace porvalis {
@@ -74,7 +74,8 @@ protected:
 
     UpdateSite site;
     support::TestSigning signing;
-    std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>();
+    std::shared_ptr<kestrin::ui::ManualScheduler> scheduler =
+        std::make_shared<kestrin::ui::ManualScheduler>();
     platform::SerialQueue background{platform::SerialQueue::Runs::onOwnThread};
 };
 
@@ -88,8 +89,8 @@ TEST_F(AppUpdateEndToEnd, InstalledRunningAppIsFoundUpdatedAndReopened) {
     const auto updates = std::make_shared<SparkleUpdates>(
         SparkleUpdates::liveEnv(site.session(), Unpacker{PORVALIS_HELPERS_DIR}, scheduler), scheduler,
         background.executor(),
-        SystemCalls::live(kestrin::ui::MacCalls{}, background.executor(), Scheduler::executor(scheduler),
-                          subsystem),
+        SystemCalls::live(kestrin::ui::MacCalls{}, background.executor(),
+                          kestrin::ui::Scheduler::executor(scheduler), subsystem),
         subsystem);
 
     std::optional<ProbeResult> probed;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "Porvalis/Model/ManualScheduler.h"
 #include "Porvalis/Updating/SparkleUpdates.h"
+#include "tests/support/ManualScheduler.h"
 #include "tests/support/SparkleRecorder.h"
 #include "tests/support/SparkleSamples.h"
 #include "tests/support/TempDir.h"
@@ -45,7 +45,8 @@ protected:
         return *updater_;
     }
 
-    std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>();
+    std::shared_ptr<kestrin::ui::ManualScheduler> scheduler =
+        std::make_shared<kestrin::ui::ManualScheduler>();
     std::shared_ptr<const platform::Logger> log =
         std::make_shared<const platform::Logger>("com.quellmark.kestrin.porvalis.tests", "update");
     std::vector<UpdateStatus> progress;

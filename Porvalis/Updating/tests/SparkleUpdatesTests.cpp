@@ -11,9 +11,9 @@
 
 #include "Platform/Executors/SerialQueue.h"
 #include "Platform/Log/LogStore.h"
-#include "Porvalis/Model/ManualScheduler.h"
 #include "Porvalis/Updating/tests/UpdateSite.h"
 #include "tests/support/Files.h"
+#include "tests/support/ManualScheduler.h"
 
 namespace porvalis {
 namespace {
@@ -32,7 +32,7 @@ class SparkleUpdatesTest : public ::testing::Test {
 protected:
     SparkleUpdatesTest() {
         system = SystemCalls::live(kestrin::ui::MacCalls{}, background.executor(),
-                                   Scheduler::executor(scheduler), subsystem);
+                                   kestrin::ui::Scheduler::executor(scheduler), subsystem);
     }
     ~SparkleUpdatesTest() override { test::killInstances(appId, app); }
 
@@ -77,7 +77,8 @@ protected:
     }
 
     UpdateSite site;
-    std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>();
+    std::shared_ptr<kestrin::ui::ManualScheduler> scheduler =
+        std::make_shared<kestrin::ui::ManualScheduler>();
     platform::SerialQueue background{platform::SerialQueue::Runs::onOwnThread};
     SystemCalls system;
     fs::path app;

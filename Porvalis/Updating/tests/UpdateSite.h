@@ -11,9 +11,9 @@
 #include "Platform/Bundle/PropertyList.h"
 #include "Platform/Http/HttpSession.h"
 #include "Platform/Workspace/RunningApplication.h"
-#include "Porvalis/Model/ManualScheduler.h"
 #include "tests/support/EdKeys.h"
 #include "tests/support/Files.h"
+#include "tests/support/ManualScheduler.h"
 #include "tests/support/SampleApp.h"
 #include "tests/support/SampleArchives.h"
 #include "tests/support/SparkleSamples.h"
@@ -28,7 +28,7 @@ using support::samples::Offer;
 // Runs the scheduler's posted work until `done`. The update layer's worker threads post into it,
 // so this waits for real work (downloads, unpacking, quitting an app); 60 seconds is only a guard
 // against a hang and never decides a passing run.
-inline bool pump(ManualScheduler& scheduler, const std::function<bool()>& done) {
+inline bool pump(kestrin::ui::ManualScheduler& scheduler, const std::function<bool()>& done) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (true) {
         scheduler.runPosted();

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "Porvalis/Model/ManualScheduler.h"
 #include "Porvalis/Updating/StandardUserDriver.h"
 #include "Porvalis/Updating/tests/UpdateSite.h"
 #include "tests/support/Files.h"
+#include "tests/support/ManualScheduler.h"
 
 namespace porvalis {
 namespace {
@@ -93,7 +93,8 @@ protected:
     }
 
     UpdateSite site;
-    std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>();
+    std::shared_ptr<kestrin::ui::ManualScheduler> scheduler =
+        std::make_shared<kestrin::ui::ManualScheduler>();
     std::unique_ptr<StandardUserDriver> driver;
     Answers answers;
     int quits = 0;

@@ -39,7 +39,8 @@ public:
     support::ScratchHome folders;
     std::shared_ptr<kestrin::ui::AppContext> context;
     RecordingSystemCalls system;
-    std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>();
+    std::shared_ptr<kestrin::ui::ManualScheduler> scheduler =
+        std::make_shared<kestrin::ui::ManualScheduler>();
     platform::SerialQueue background;
     PorvalisModel::Setup setup;
     std::unique_ptr<PorvalisModel> model;

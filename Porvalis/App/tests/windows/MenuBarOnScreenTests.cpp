@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "KestrinUI/Environment/DesktopLook.h"
 #include "KestrinUI/Services/OpenNotices.h"
+#include "KestrinUI/Tokens/DesktopLook.h"
 #include "Porvalis/App/MenuCommands.h"
 #include "Porvalis/App/MenuCommandsHandle.h"
 #include "Porvalis/App/QmlWindows.h"

@@ -6,9 +6,9 @@
 #include <mutex>
 #include <utility>
 
-#include "Porvalis/Model/Scheduler.h"
+#include "KestrinUI/Core/Scheduler.h"
 
-namespace porvalis {
+namespace kestrin::ui {
 
 // A scheduler for tests: nothing runs until the test says so, on the test's own thread. Time
 // moves only through advance(), for the steady and the wall clock alike.
@@ -45,4 +45,4 @@ private:
     std::map<std::pair<Clock::duration, std::uint64_t>, std::function<void()>> delayed_;
 };
 
-}  // namespace porvalis
+}  // namespace kestrin::ui

@@ -1,22 +1,28 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include <QObject>
 
+#include "KestrinUI/Core/Scheduler.h"
 #include "Platform/Log/Logger.h"
-#include "Porvalis/Model/Scheduler.h"
 
-namespace porvalis {
+namespace kestrin::ui {
 
-// The application's scheduler: queued calls and timers of the Qt event loop of the thread that
-// makes it (the main thread), and the system's wall clock. An exception that leaves a piece of
-// work is logged as a fault (category "scheduler") and goes no further: thrown through the event
+// The live scheduler: queued calls and timers of the Qt event loop of the thread that makes it (the
+// main thread), and the system's wall clock. An exception that leaves a piece of work is logged as
+// a fault (category "scheduler" of `logSubsystem()`) and goes no further: thrown through the event
 // loop it would end the program.
 class QtScheduler final : public Scheduler {
 public:
     QtScheduler();
     // On the main thread; work still queued then is dropped.
     ~QtScheduler() override;
+
+    // The one the kit's pieces use unless given another; made by the first call, on the main thread.
+    static std::shared_ptr<Scheduler> shared();
+    // The main bundle's identifier, "kestrin" without one.
+    static std::string logSubsystem();
 
     void post(std::function<void()> work) override;
     std::chrono::system_clock::time_point now() const override;
@@ -32,4 +38,4 @@ private:
     std::shared_ptr<const platform::Logger> log_;
 };
 
-}  // namespace porvalis
+}  // namespace kestrin::ui

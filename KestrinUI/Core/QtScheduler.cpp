@@ -1,4 +1,4 @@
-#include "Porvalis/Model/QtScheduler.h"
+#include "KestrinUI/Core/QtScheduler.h"
 
 #include <QMetaObject>
 #include <QThread>
@@ -7,15 +7,24 @@
 #include <exception>
 #include <utility>
 
-#include "BuildSettings.h"
+#include "Platform/Bundle/Bundle.h"
 
-namespace porvalis {
+namespace kestrin::ui {
 
 QtScheduler::QtScheduler()
     : receiver_(std::make_unique<QObject>()),
-      log_(std::make_shared<const platform::Logger>(build::bundleIdentifier, "scheduler")) {}
+      log_(std::make_shared<const platform::Logger>(logSubsystem(), "scheduler")) {}
 
 QtScheduler::~QtScheduler() = default;
+
+std::shared_ptr<Scheduler> QtScheduler::shared() {
+    static const auto scheduler = std::make_shared<QtScheduler>();
+    return scheduler;
+}
+
+std::string QtScheduler::logSubsystem() {
+    return platform::Bundle::main().identifier().value_or("kestrin");
+}
 
 std::function<void()> QtScheduler::guarded(std::function<void()> work) const {
     return [log = log_, work = std::move(work)] {
@@ -52,4 +61,4 @@ void QtScheduler::schedule(Clock::duration delay, std::function<void()> work) {
     }
 }
 
-}  // namespace porvalis
+}  // namespace kestrin::ui

@@ -6,11 +6,12 @@
 
 #include "Platform/Executors/Executor.h"
 
-namespace porvalis {
+namespace kestrin::ui {
 
-// How the model reaches its main thread and its clocks: work handed over from any thread, delayed
-// work on the steady clock that can be called off, and the wall clock for dates kept in state.
-// Every wait of the model is a delayed call here, never a sleep, so a test can step through time.
+// How the model and the kit's pieces reach the main thread and the clocks: work handed over from
+// any thread, delayed work on the steady clock that can be called off, and the wall clock for dates
+// kept in state. Every wait is a delayed call here, never a sleep or a timer of its own, so a test
+// can step through time (tests/support/ManualScheduler.h).
 class Scheduler {
 public:
     using Clock = std::chrono::steady_clock;
@@ -46,4 +47,4 @@ protected:
     virtual void schedule(Clock::duration delay, std::function<void()> work) = 0;
 };
 
-}  // namespace porvalis
+}  // namespace kestrin::ui

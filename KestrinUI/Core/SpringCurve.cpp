@@ -1,4 +1,4 @@
-#include "KestrinUI/Motion/SpringCurve.h"
+#include "KestrinUI/Core/SpringCurve.h"
 
 #include <cmath>
 #include <numbers>

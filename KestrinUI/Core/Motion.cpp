@@ -1,9 +1,9 @@
-#include "KestrinUI/Motion/Motion.h"
+#include "KestrinUI/Core/Motion.h"
 
 #include <QPointF>
 
 #include "KestrinKit/Variants/Overloaded.h"
-#include "KestrinUI/Motion/SpringCurve.h"
+#include "KestrinUI/Core/SpringCurve.h"
 
 namespace kestrin::ui::Motion {
 namespace {

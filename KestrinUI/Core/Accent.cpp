@@ -1,4 +1,4 @@
-#include "KestrinUI/Tokens/Accent.h"
+#include "KestrinUI/Core/Accent.h"
 
 #include <utility>
 

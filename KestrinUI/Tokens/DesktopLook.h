@@ -6,7 +6,7 @@
 #include <QVariant>
 #include <optional>
 
-#include "KestrinUI/Tokens/Appearance.h"
+#include "KestrinUI/Core/Appearance.h"
 
 class QJSEngine;
 class QQmlEngine;

@@ -1,8 +1,8 @@
-#include "Porvalis/Model/ManualScheduler.h"
+#include "tests/support/ManualScheduler.h"
 
 #include <algorithm>
 
-namespace porvalis {
+namespace kestrin::ui {
 
 std::chrono::system_clock::time_point ManualScheduler::defaultStart() {
     return std::chrono::system_clock::time_point(std::chrono::seconds(1767225600));
@@ -76,4 +76,4 @@ Scheduler::Clock::duration ManualScheduler::elapsed() const {
     return elapsed_;
 }
 
-}  // namespace porvalis
+}  // namespace kestrin::ui

@@ -1,6 +1,6 @@
 #pragma once
 #include "KestrinKit/Colors/Palette.h"
-#include "KestrinUI/Tokens/Appearance.h"
+#include "KestrinUI/Core/Appearance.h"
 
 namespace kestrin::ui {
 

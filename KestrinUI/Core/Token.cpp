@@ -1,4 +1,4 @@
-#include "KestrinUI/Tokens/Token.h"
+#include "KestrinUI/Core/Token.h"
 
 #include <stdexcept>
 

@@ -3,7 +3,7 @@
 #include <QString>
 
 #include "KestrinKit/Colors/AccentPair.h"
-#include "KestrinUI/Tokens/Appearance.h"
+#include "KestrinUI/Core/Appearance.h"
 
 namespace kestrin::ui {
 

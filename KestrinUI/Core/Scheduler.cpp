@@ -1,8 +1,8 @@
-#include "Porvalis/Model/Scheduler.h"
+#include "KestrinUI/Core/Scheduler.h"
 
 #include <utility>
 
-namespace porvalis {
+namespace kestrin::ui {
 
 void Scheduler::Handle::cancel() const {
     if (cancelled_) cancelled_->store(true);
@@ -25,4 +25,4 @@ platform::Executor Scheduler::executor(std::shared_ptr<Scheduler> scheduler) {
         [scheduler = std::move(scheduler)](std::function<void()> work) { scheduler->post(std::move(work)); };
 }
 
-}  // namespace porvalis
+}  // namespace kestrin::ui

@@ -1,4 +1,4 @@
-#include "KestrinUI/Geometry/YFlip.h"
+#include "KestrinUI/Core/YFlip.h"
 
 #include "KestrinKit/Geometry/ScreenArea.h"
 

@@ -1,4 +1,4 @@
-#include "KestrinUI/Environment/DesktopLook.h"
+#include "KestrinUI/Tokens/DesktopLook.h"
 
 #include <QDBusArgument>
 #include <QDBusMetaType>

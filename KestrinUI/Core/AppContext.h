@@ -7,7 +7,7 @@
 #include "KestrinKit/Config/OwnerConfig.h"
 #include "KestrinKit/Config/Product.h"
 #include "KestrinKit/Storage/StoreFolders.h"
-#include "KestrinUI/Tokens/Accent.h"
+#include "KestrinUI/Core/Accent.h"
 #include "Platform/Bundle/PropertyList.h"
 #include "Platform/Defaults/Defaults.h"
 

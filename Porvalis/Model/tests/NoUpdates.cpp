@@ -1,4 +1,4 @@
-#include "Porvalis/Model/NoUpdates.h"
+#include "Porvalis/Model/tests/NoUpdates.h"
 
 namespace porvalis {
 

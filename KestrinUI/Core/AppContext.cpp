@@ -1,4 +1,4 @@
-#include "KestrinUI/AppContext/AppContext.h"
+#include "KestrinUI/Core/AppContext.h"
 
 #include <system_error>
 #include <utility>

@@ -11,12 +11,12 @@
 #include <thread>
 #include <vector>
 
-#include "BuildSettings.h"
+#include "KestrinUI/Core/QtScheduler.h"
 #include "Platform/Log/LogStore.h"
-#include "Porvalis/Model/ManualScheduler.h"
-#include "Porvalis/Model/QtScheduler.h"
+#include "tests/support/ManualScheduler.h"
+#include "tests/support/SpinUntil.h"
 
-namespace porvalis {
+namespace kestrin::ui {
 namespace {
 
 using namespace std::chrono_literals;
@@ -86,19 +86,7 @@ TEST(ManualScheduler, PostedWorkWaitsForTheTest) {
     EXPECT_EQ(ran, 1);
 }
 
-// Runs the event loop until `done` or, as a guard against a hang, 20 seconds; the work under test
-// takes milliseconds, so the guard never decides a passing run.
-bool spinUntil(const std::function<bool()>& done) {
-    QEventLoop loop;
-    QTimer check;
-    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        if (done()) loop.quit();
-    });
-    check.start(1);
-    QTimer::singleShot(20s, &loop, &QEventLoop::quit);
-    if (!done()) loop.exec();
-    return done();
-}
+using support::spinUntil;
 
 TEST(QtScheduler, WorkFromOtherThreadsRunsOnTheMainThreadInOrder) {
     auto scheduler = std::make_shared<QtScheduler>();
@@ -158,7 +146,7 @@ TEST(QtScheduler, WorkThatThrowsIsLoggedAndTheLoopGoesOn) {
     EXPECT_THAT(ran, ElementsAre("posted after", "delayed after"));
 
     std::vector<std::string> faults;
-    for (const auto& entry : platform::LogStore::shared().entries(build::bundleIdentifier)) {
+    for (const auto& entry : platform::LogStore::shared().entries(QtScheduler::logSubsystem())) {
         if (entry.category == "scheduler" && entry.level == platform::LogLevel::fault)
             faults.push_back(entry.message);
     }
@@ -167,4 +155,4 @@ TEST(QtScheduler, WorkThatThrowsIsLoggedAndTheLoopGoesOn) {
 }
 
 }  // namespace
-}  // namespace porvalis
+}  // namespace kestrin::ui
