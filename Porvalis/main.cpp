@@ -59,7 +59,7 @@ int main(int argc, char* argv[]) {
     // Screenshots decode off the interface thread, from the index the model keeps current.
     engine.addImageProvider(QLatin1String(porvalis::Shots::ShotImageProvider::name),
                             new porvalis::Shots::ShotImageProvider);
-    const auto scheduler = std::make_shared<porvalis::QtScheduler>();
+    const auto scheduler = std::make_shared<kestrin::ui::QtScheduler>();
     porvalis::AppDelegate* delegate = nullptr;
     // The menu commands outlive the windows that draw them.
     std::optional<porvalis::MenuCommands> commands;
