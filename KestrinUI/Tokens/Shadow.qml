@@ -26,7 +26,7 @@ DropShadow {
 
     // Blur radius, samples, drop, and the colour: black at an alpha (light look, dark look), the
     // card's shadow token, or the accent at an alpha.
-    readonly property var spec: [
+    readonly property var values: [
         {radius: 2, samples: 5, drop: 1, black: [0.25, 0.25]},
         {radius: 10, samples: 21, drop: 3, token: true},
         {radius: 10, samples: 21, drop: 4, black: [0.12, 0.12]},
@@ -41,13 +41,13 @@ DropShadow {
         {radius: 4, samples: 9, drop: 0, accent: 0.45}
     ][root.level]
 
-    color: root.spec.token ? Surface.shadow
-        : root.spec.accent !== undefined ? Surface.tint(root.Environment.accentTop, root.spec.accent)
-        : Surface.hex(0x000000, root.spec.black[DesktopLook.dark ? 1 : 0])
-    radius: root.spec.radius
-    samples: root.spec.samples
+    color: root.values.token ? Surface.shadow
+        : root.values.accent !== undefined ? Surface.tint(root.Environment.accentTop, root.values.accent)
+        : Surface.hex(0x000000, root.values.black[DesktopLook.dark ? 1 : 0])
+    radius: root.values.radius
+    samples: root.values.samples
     horizontalOffset: 0
-    verticalOffset: root.spec.drop
+    verticalOffset: root.values.drop
     transparentBorder: true
     Accessible.ignored: true
 }
