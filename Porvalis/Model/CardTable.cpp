@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "KestrinUI/Core/QtText.h"
 #include "PorvalisCore/Cards/CardLogic.h"
 
 namespace porvalis {
@@ -41,19 +42,18 @@ int CardTable::rowCount(const QModelIndex& parent) const {
 QVariant CardTable::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
     const auto& [card, view] = rows_[static_cast<std::size_t>(index.row())];
-    const auto text = [](const std::string& value) { return QString::fromStdString(value); };
     switch (role) {
         case AppId:
-            return text(card.row.id);
+            return kestrin::ui::qtText(card.row.id);
         case Name:
         case Qt::DisplayRole:
-            return text(card.row.name);
+            return kestrin::ui::qtText(card.row.name);
         case AccentName:
-            return text(card.row.accent);
+            return kestrin::ui::qtText(card.row.accent);
         case InstalledPath:
-            return card.installed ? text(card.installed->url.string()) : QString();
+            return card.installed ? kestrin::ui::qtText(card.installed->url.string()) : QString();
         case StateLine:
-            return text(view.stateLine);
+            return kestrin::ui::qtText(view.stateLine);
         case Warning:
             return view.warning;
         case ShowsMenu:
@@ -61,7 +61,7 @@ QVariant CardTable::data(const QModelIndex& index, int role) const {
         case Managed:
             return card.isManaged();
         case AccessibilityValue:
-            return text(view.accessibilityValue);
+            return kestrin::ui::qtText(view.accessibilityValue);
         default:
             return {};
     }
