@@ -1,11 +1,11 @@
 #include "Porvalis/Detail/DetailSource.h"
 
 #include <unicode/calendar.h>
-#include <QUrl>
 #include <chrono>
 #include <memory>
 #include <stdexcept>
 
+#include "KestrinUI/Core/QtText.h"
 #include "Porvalis/Detail/DetailRules.h"
 #include "Porvalis/Model/PorvalisModel.h"
 #include "Porvalis/Shots/ShotImages.h"
@@ -16,25 +16,23 @@ namespace porvalis {
 
 namespace {
 
-QString text(const std::string& value) {
-    return QString::fromStdString(value);
-}
+using kestrin::ui::qtText;
 
 QStringList textList(const std::vector<std::string>& values) {
     QStringList list;
-    for (const auto& value : values) list.append(text(value));
+    for (const auto& value : values) list.append(qtText(value));
     return list;
 }
 
 QVariantMap entryMap(const WhatsNew::Entry& entry) {
-    return {{"version", text(entry.version)},
-            {"heading", text(Copy::Porvalis::cardVersion(entry.version))},
-            {"chip", entry.chip ? text(WhatsNew::label(*entry.chip)) : QString()},
+    return {{"version", qtText(entry.version)},
+            {"heading", qtText(Copy::Porvalis::cardVersion(entry.version))},
+            {"chip", entry.chip ? qtText(WhatsNew::label(*entry.chip)) : QString()},
             {"chipReady", entry.chip == WhatsNew::Chip::readyToInstall},
-            {"age", text(entry.age)},
+            {"age", qtText(entry.age)},
             {"notes", textList(entry.notes)},
             {"showsUpdate", entry.showsUpdate},
-            {"spoken", text(entry.spoken)}};
+            {"spoken", qtText(entry.spoken)}};
 }
 
 // The user's calendar in their time zone, made once: ages are days in it.
@@ -109,16 +107,16 @@ void DetailSource::reload() {
     otherCopies_.clear();
     if (present_) {
         const auto& row = card->row;
-        row_ = {{"name", text(row.name)},
-                {"line", text(row.line)},
-                {"url", text(row.url.absoluteString())},
-                {"accent", text(row.accent)},
-                {"installed", card->installed ? text(card->installed->url.string()) : QString()}};
+        row_ = {{"name", qtText(row.name)},
+                {"line", qtText(row.line)},
+                {"url", qtText(row.url.absoluteString())},
+                {"accent", qtText(row.accent)},
+                {"installed", card->installed ? qtText(card->installed->url.string()) : QString()}};
         for (const auto& fact : GridLogic::facts(*card)) {
-            facts_.append(QVariantMap{{"label", text(fact.label)}, {"value", text(fact.value)}});
+            facts_.append(QVariantMap{{"label", qtText(fact.label)}, {"value", qtText(fact.value)}});
         }
-        detailLine_ = view->detailLine ? text(*view->detailLine) : QString();
-        if (const auto reveal = DetailRules::failureReveal(*card)) failureReveal_ = text(reveal->string());
+        detailLine_ = view->detailLine ? qtText(*view->detailLine) : QString();
+        if (const auto reveal = DetailRules::failureReveal(*card)) failureReveal_ = qtText(reveal->string());
 
         const auto block = WhatsNew::make(
             row, card->installed.has_value(),
@@ -128,7 +126,7 @@ void DetailSource::reload() {
             QVariantList history;
             for (const auto& entry : block->history) history.append(entryMap(entry));
             whatsNew_ = {{"card", entryMap(block->card)},
-                         {"foot", block->foot ? text(*block->foot) : QString()},
+                         {"foot", block->foot ? qtText(*block->foot) : QString()},
                          {"history", history},
                          {"hasHistory", block->hasHistory()},
                          {"olderOnWebsite", block->olderOnWebsite}};
@@ -151,8 +149,8 @@ void DetailSource::reload() {
         if (found != model_->copies().end()) {
             for (const auto& copy : DetailRules::otherCopies(found->second, card->installed)) {
                 otherCopies_.append(QVariantMap{
-                    {"path", text(copy.url.string())},
-                    {"line", text(Copy::Porvalis::detailAnotherCopy(Copy::Porvalis::place(copy.url)))}});
+                    {"path", qtText(copy.url.string())},
+                    {"line", qtText(Copy::Porvalis::detailAnotherCopy(Copy::Porvalis::place(copy.url)))}});
             }
         }
     } else {
@@ -162,18 +160,18 @@ void DetailSource::reload() {
 }
 
 QVariantMap DetailSource::texts() const {
-    return {{"remove", text(Copy::Porvalis::buttonRemove())},
-            {"showInFinder", text(Copy::Porvalis::buttonShowInFinder())},
-            {"whatItDoes", text(Copy::Porvalis::detailWhatItDoes())},
-            {"screenshots", text(Copy::Porvalis::detailScreenshots())},
-            {"showThatCopy", text(Copy::Porvalis::detailShowThatCopy())},
-            {"closeShot", text(Copy::Porvalis::detailCloseShot())},
-            {"whatsNew", text(Copy::WhatsNew::title())},
-            {"history", text(Copy::WhatsNew::history())},
-            {"showLess", text(Copy::WhatsNew::showLess())},
-            {"more", text(Copy::WhatsNew::more())},
-            {"update", text(Copy::WhatsNew::update())},
-            {"older", text(Copy::WhatsNew::older())}};
+    return {{"remove", qtText(Copy::Porvalis::buttonRemove())},
+            {"showInFinder", qtText(Copy::Porvalis::buttonShowInFinder())},
+            {"whatItDoes", qtText(Copy::Porvalis::detailWhatItDoes())},
+            {"screenshots", qtText(Copy::Porvalis::detailScreenshots())},
+            {"showThatCopy", qtText(Copy::Porvalis::detailShowThatCopy())},
+            {"closeShot", qtText(Copy::Porvalis::detailCloseShot())},
+            {"whatsNew", qtText(Copy::WhatsNew::title())},
+            {"history", qtText(Copy::WhatsNew::history())},
+            {"showLess", qtText(Copy::WhatsNew::showLess())},
+            {"more", qtText(Copy::WhatsNew::more())},
+            {"update", qtText(Copy::WhatsNew::update())},
+            {"older", qtText(Copy::WhatsNew::older())}};
 }
 
 QVariantList DetailSource::pointColumns(const QStringList& points, double width) const {
@@ -191,7 +189,7 @@ double DetailSource::factPixelSize(double full, double oneLine, double width) co
 }
 
 QString DetailSource::moreAbout(const QString& name) const {
-    return text(Copy::Porvalis::detailMoreAbout(name.toStdString()));
+    return qtText(Copy::Porvalis::detailMoreAbout(name.toStdString()));
 }
 
 void DetailSource::primaryAction() const {
@@ -203,7 +201,7 @@ void DetailSource::requestRemove() const {
 }
 
 void DetailSource::reveal(const QString& path) const {
-    if (model_ && !path.isEmpty()) model_->system().mac.reveal({QUrl::fromLocalFile(path)});
+    if (model_ && !path.isEmpty()) model_->system().mac.revealPath(path.toStdString());
 }
 
 bool DetailSource::step(int delta) const {

@@ -1,7 +1,5 @@
 #include "Porvalis/MainView/TileSource.h"
 
-#include <QUrl>
-
 #include "Porvalis/MainView/TileLine.h"
 #include "Porvalis/Model/PorvalisModel.h"
 #include "PorvalisCore/Text/HubCopy.h"
@@ -139,7 +137,7 @@ void TileSource::primaryAction(const QString& id) const {
 void TileSource::reveal() const {
     const auto card = model_ ? model_->card(cardId_.toStdString()) : std::nullopt;
     if (!card || !card->isManaged()) return;
-    model_->system().mac.reveal({QUrl::fromLocalFile(QString::fromStdString(card->installed->url.string()))});
+    model_->system().mac.revealPath(card->installed->url);
 }
 
 void TileSource::remove() const {
