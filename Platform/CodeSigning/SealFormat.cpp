@@ -8,6 +8,7 @@
 #include <system_error>
 #include <thread>
 
+#include "Platform/Executors/Cores.h"
 #include "Platform/Files/FileDescriptor.h"
 
 namespace platform::seal {
@@ -65,7 +66,7 @@ std::vector<Digest> sha256Files(const std::filesystem::path& bundle, const std::
     // An app's files are many and mostly small: several readers keep the disk and the cores busy
     // where one would wait for each file in turn.
     const std::size_t helpers =
-        std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()), 8, keys.size()});
+        std::min<std::size_t>({static_cast<std::size_t>(usableCores()), 8, keys.size()});
     {
         std::vector<std::jthread> threads;
         for (std::size_t i = 1; i < helpers; ++i) threads.emplace_back(work);

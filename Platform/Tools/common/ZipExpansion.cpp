@@ -4,7 +4,6 @@
 #include <archive_entry.h>
 #include <fcntl.h>
 #include <locale.h>
-#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "Platform/Executors/Cores.h"
 #include "Platform/Files/FileDescriptor.h"
 #include "Platform/Files/RemoveTree.h"
 #include "Platform/Tools/common/ArchiveHandle.h"
@@ -367,12 +367,7 @@ std::set<fs::path> namesIn(const fs::path& folder) {
 }  // namespace
 
 int ZipExpansion::defaultWorkers() {
-    cpu_set_t cores;
-    CPU_ZERO(&cores);
-    const int count = ::sched_getaffinity(0, sizeof cores, &cores) == 0
-                          ? CPU_COUNT(&cores)
-                          : static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(count, 1, mostWorkers);
+    return std::min(platform::usableCores(), mostWorkers);
 }
 
 ZipExpansion::ZipExpansion(int workers) : workers_(std::max(workers, 1)) {}
