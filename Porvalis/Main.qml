@@ -16,7 +16,12 @@ Window {
     minimumWidth: 720
     minimumHeight: 540
     title: productName
+    // The backdrop's top, also where the scene has not drawn yet: before the first frame, while
+    // the window grows.
+    color: Surface.windowTop
     Environment.accent: Accent.forPair(window.accent)
+
+    WindowFill {}
 
     Loader {
         id: menuBar

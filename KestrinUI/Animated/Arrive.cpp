@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "KestrinUI/Animated/ArriveDelay.h"
+#include "KestrinUI/Animated/FirstFrame.h"
 #include "KestrinUI/Animated/ItemTransform.h"
 #include "KestrinUI/Core/Motion.h"
 #include "KestrinUI/Environment/Environment.h"
@@ -41,8 +42,9 @@ void Arrive::rest() {
 void Arrive::follow() {
     auto* window = item_ ? item_->window() : nullptr;
     if (shown_ || !window) return;
-    // An item that comes with its window is part of the window's first frame, which shows it whole.
-    if (!window->isExposed()) {
+    // An item that comes before its window's first frame (with the window, or from a view laying
+    // that frame out) is part of it, and the first frame shows it whole.
+    if (FirstFrame::ahead(*window)) {
         standInPlace();
         return;
     }

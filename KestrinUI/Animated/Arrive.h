@@ -12,9 +12,10 @@ class ItemTransform;
 
 // `Arrive.index: i` on any item that comes to a window on screen: after
 // `ArriveDelay::of(i, reduced)`, it fades in and rises 8 points into place with the glide timing;
-// with reduced motion it only fades in (0.15 s). An item that comes with its window (one not yet
-// on screen) is drawn in place, so that the window's first frame shows it; so is every item off
-// screen. An item arrives once. The fade is the item's own `opacity`.
+// with reduced motion it only fades in (0.15 s). An item that comes before its window's first frame
+// (with the window, or made by a view while it lays that frame out) is drawn in place, so that the
+// first frame shows it; so is every item off screen. An item arrives once. The fade is the item's
+// own `opacity`.
 class Arrive : public QObject {
     Q_OBJECT
     QML_ELEMENT

@@ -94,14 +94,21 @@ void WindowBlur::apply() {
                         XCB_ATOM_CARDINAL, 32, 0, nullptr);
     xcb_flush(c);
     ownColor_ = window_->color();
-    // No paint of the window's own: the backdrop above it draws every pixel, translucent.
+    // No paint of the window's own: the backdrop above it draws every pixel, translucent. A colour
+    // the window is given meanwhile (a binding that follows the look) waits for the blur to go.
     window_->setColor(Qt::transparent);
+    ownColorChanges_ = connect(window_, &QQuickWindow::colorChanged, this, [this](const QColor& color) {
+        if (color.alpha() == 0) return;
+        ownColor_ = color;
+        window_->setColor(Qt::transparent);
+    });
     applied_ = true;
 }
 
 void WindowBlur::release() {
     if (!applied_) return;
     applied_ = false;
+    disconnect(ownColorChanges_);
     if (!window_) return;
     if (auto* c = connection()) {
         xcb_delete_property(c, static_cast<xcb_window_t>(window_->winId()), atom(c, blurAtomName, false));

@@ -3,6 +3,7 @@
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -24,6 +25,33 @@ Reply<xcb_get_property_reply_t> property(Window window, const char* name, xcb_at
     if (!c) return {nullptr, &std::free};
     const auto cookie = xcb_get_property(c, 0, window, atom(name), type, 0, 1024);
     return {xcb_get_property_reply(c, cookie, nullptr), &std::free};
+}
+
+// The visual `window` was made with: the default visual's depth need not be the window's.
+const xcb_visualtype_t* visualOf(xcb_connection_t* c, Window window, std::uint8_t* depth) {
+    Reply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr), &std::free);
+    if (!attributes) return nullptr;
+    for (auto screens = xcb_setup_roots_iterator(xcb_get_setup(c)); screens.rem; xcb_screen_next(&screens)) {
+        for (auto depths = xcb_screen_allowed_depths_iterator(screens.data); depths.rem;
+             xcb_depth_next(&depths)) {
+            for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem;
+                 xcb_visualtype_next(&visuals)) {
+                if (visuals.data->visual_id != attributes->visual) continue;
+                *depth = depths.data->depth;
+                return visuals.data;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// An 8-bit channel placed in the bits of `mask`.
+std::uint32_t channel(std::uint32_t value, std::uint32_t mask) {
+    const int bits = std::popcount(mask);
+    if (bits == 0) return 0;
+    const auto scaled = bits >= 8 ? value << (bits - 8) : value >> (8 - bits);
+    return (scaled << std::countr_zero(mask)) & mask;
 }
 
 }  // namespace
@@ -98,6 +126,26 @@ void tellWindowManager(Window window, const char* type, const std::array<std::ui
     std::memcpy(event.data.data32, data.data(), sizeof(event.data.data32));
     xcb_send_event(c, 0, root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&event));
+    xcb_flush(c);
+}
+
+void setBackground(Window window, std::optional<std::uint32_t> rgb) {
+    auto* c = connection();
+    if (!c) return;
+    std::uint8_t depth = 0;
+    const auto* visual = rgb ? visualOf(c, window, &depth) : nullptr;
+    if (visual && visual->_class == XCB_VISUAL_CLASS_TRUE_COLOR) {
+        const auto colours = visual->red_mask | visual->green_mask | visual->blue_mask;
+        // A visual with more bits than colours keeps its alpha in the rest: opaque.
+        const auto alpha = depth > std::popcount(colours) ? ~colours : 0;
+        const std::uint32_t pixel = channel((*rgb >> 16) & 0xFF, visual->red_mask) |
+                                    channel((*rgb >> 8) & 0xFF, visual->green_mask) |
+                                    channel(*rgb & 0xFF, visual->blue_mask) | alpha;
+        xcb_change_window_attributes(c, window, XCB_CW_BACK_PIXEL, &pixel);
+    } else {
+        const std::uint32_t none = XCB_BACK_PIXMAP_NONE;
+        xcb_change_window_attributes(c, window, XCB_CW_BACK_PIXMAP, &none);
+    }
     xcb_flush(c);
 }
 

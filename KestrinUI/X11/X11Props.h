@@ -25,6 +25,9 @@ std::optional<Window> selectionOwner(const char* name);
 void setCardinal(Window window, const char* name, std::uint32_t value);
 // A client message about `window` to the root window, as the window manager expects them.
 void tellWindowManager(Window window, const char* type, const std::array<std::uint32_t, 5>& data);
+// What the server paints where `window` has drawn nothing yet (on mapping, on growing): `rgb`
+// (0xRRGGBB, opaque) in the window's own visual, or nothing at all.
+void setBackground(Window window, std::optional<std::uint32_t> rgb);
 // Waits until the X server has handled every request sent so far.
 void sync();
 

@@ -81,6 +81,26 @@ TEST(WindowBlurX11, AsksForBlurWhenTheWindowManagerOffersIt) {
     EXPECT_EQ(window.color(), own);
 }
 
+// A colour the window is given while blurred (a binding that follows the look) waits for the blur
+// to go, so it neither hides the blur nor is lost.
+TEST(WindowBlurX11, KeepsAColourGivenWhileBlurredForWhenTheBlurGoes) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X11 display";
+    const Supported supported({atom("_NET_WM_NAME"), atom("_KDE_NET_WM_BLUR_BEHIND_REGION")});
+
+    QQuickWindow window;
+    WindowBlur blur;
+    blur.setWanted(true);
+    blur.setParentItem(window.contentItem());
+    window.show();
+    ASSERT_TRUE(blur.available());
+    const QColor given(0x2A, 0x6F, 0xDB);
+    window.setColor(given);
+    EXPECT_EQ(window.color().alpha(), 0);
+
+    blur.setWanted(false);
+    EXPECT_EQ(window.color(), given);
+}
+
 TEST(WindowBlurX11, StaysOpaqueWhereTheWindowManagerDoesNotOfferIt) {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X11 display";
     const Supported supported({atom("_NET_WM_NAME")});

@@ -20,6 +20,37 @@ TestCase {
             Rectangle { id: item; width: 20; height: 20; Arrive.index: 1 }
         }
     }
+    // A view that makes most of its rows as its window lays out the first frame, as a list does
+    // that has room only once its window shows.
+    Component {
+        id: viewArriving
+        Window {
+            id: viewWindow
+            property alias list: list
+            // Each row's opacity as the first frame takes the scene: -1 for a row not made yet.
+            property var first: []
+            width: 60
+            height: 200
+            Environment.reduceMotionOverride: false
+            onAfterAnimating: {
+                if (first.length > 0) return
+                const opacities = []
+                for (let i = 0; i < list.count; ++i) {
+                    const row = list.itemAtIndex(i)
+                    opacities.push(row ? row.opacity : -1)
+                }
+                first = opacities
+            }
+            ListView {
+                id: list
+                width: 60
+                height: viewWindow.visible ? 60 : 20
+                cacheBuffer: 0
+                model: 5
+                delegate: Rectangle { width: 20; height: 20; Arrive.index: index }
+            }
+        }
+    }
     Component {
         id: bumping
         Rectangle {
@@ -75,6 +106,24 @@ TestCase {
         window.visible = true
         waitForRendering(window.item)
         compare(window.item.opacity, 1, "it does not arrive once its window shows")
+    }
+
+    // Rows a view makes while laying out its window's first frame are in that frame, whole; a row
+    // that comes to view later arrives.
+    function test_arriveStandsInPlaceInTheFirstFrameOfAView() {
+        const window = createTemporaryObject(viewArriving, testCase)
+        verify(window.list.itemAtIndex(0) !== null, "made with its window")
+        verify(window.list.itemAtIndex(2) === null, "made once its window shows")
+        window.visible = true
+        tryVerify(() => window.first.length > 0)
+        compare(window.first.slice(0, 3), [1, 1, 1])
+        verify(window.list.itemAtIndex(4) === null)
+        window.list.height = 100
+        window.list.forceLayout()
+        const later = window.list.itemAtIndex(4)
+        verify(later !== null)
+        compare(later.opacity, 0)
+        tryCompare(later, "opacity", 1)
     }
 
     function test_arriveFadesInOnce() {

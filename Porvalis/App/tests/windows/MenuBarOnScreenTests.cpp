@@ -1,15 +1,24 @@
 #include <gmock/gmock.h>
+#include <xcb/xcb.h>
 
+#include <QtGui/qguiapplication_platform.h>
 #include <QDir>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
+#include "KestrinKit/Colors/Palette.h"
 #include "KestrinUI/Services/OpenNotices.h"
 #include "KestrinUI/Tokens/DesktopLook.h"
 #include "Porvalis/App/MenuCommands.h"
@@ -17,10 +26,11 @@
 #include "Porvalis/App/QmlWindows.h"
 #include "Porvalis/Model/tests/ModelFixture.h"
 
-// The main window on a display server. Its first frame shows the start catalog's cards. Its menu
-// bar, opened with the mouse as a user does: every menu drops with its entries, and the File menu
-// (disabled entries, shortcuts) is saved light and dark where PORVALIS_SCREENSHOTS names a folder;
-// likewise the notice of a link nothing opened.
+// The main window on a display server. Before its first frame it shows its backdrop's colour, and
+// its first frame shows the start catalog's cards. Its menu bar, opened with the mouse as a user
+// does: every menu drops with its entries, and the File menu (disabled entries, shortcuts) is saved
+// light and dark where PORVALIS_SCREENSHOTS names a folder; likewise the notice of a link nothing
+// opened.
 namespace porvalis {
 namespace {
 
@@ -82,11 +92,29 @@ const QQuickItem* itemNamed(const QQuickItem* root, const QString& name) {
     return nullptr;
 }
 
-// Everything the first frame draws of the cards and the header's line is whole: no card or line
-// comes in on a later frame.
+// Every card tile the list shows under `root`, by card id, with how opaque it is drawn.
+std::map<std::string, qreal> tilesInView(const QQuickItem& root) {
+    std::map<std::string, qreal> tiles;
+    const auto* list = itemNamed(&root, "cardRows");
+    if (!list) return tiles;
+    const auto view = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+    const std::function<void(const QQuickItem&)> visit = [&](const QQuickItem& item) {
+        const auto name = item.objectName();
+        if (name.startsWith("tile-") && item.isVisible() &&
+            item.mapRectToScene(QRectF(0, 0, item.width(), item.height())).intersects(view))
+            tiles[name.mid(5).toStdString()] = drawnOpacity(item);
+        for (const auto* child : item.childItems()) visit(*child);
+    };
+    visit(*list);
+    return tiles;
+}
+
+// Everything the first frame draws of the cards and the header's line is whole, and every card in
+// view once the window has settled was in that frame: no card, row or line comes in on a later frame.
 TEST_F(MenuBarOnScreen, TheFirstFrameShowsTheCards) {
-    const QStringList ids{"com.quellmark.kestrin.beta", "com.quellmark.kestrin.tally"};
-    shipped = [] { return test::catalogOf({"com.quellmark.kestrin.beta", "com.quellmark.kestrin.tally"}); };
+    std::vector<std::string> ids;
+    for (int i = 0; i < 20; ++i) ids.push_back("com.quellmark.kestrin.card" + std::to_string(i));
+    shipped = [ids] { return test::catalogOf(ids); };
     const auto model = makeModel();
     QQmlEngine engine;
     QmlWindows windows(engine, "Porvalis", "pearl", [&] { return model.get(); });
@@ -95,20 +123,67 @@ TEST_F(MenuBarOnScreen, TheFirstFrameShowsTheCards) {
     ASSERT_NE(main, nullptr);
     // Read on the interface thread just before the first frame takes the scene over.
     std::optional<std::map<std::string, qreal>> first;
+    std::optional<qreal> line;
     QObject::connect(main, &QQuickWindow::afterAnimating, main, [&] {
         if (first) return;
-        first.emplace();
-        for (const auto& id : ids)
-            if (const auto* tile = itemNamed(main->contentItem(), "tile-" + id))
-                (*first)[id.toStdString()] = drawnOpacity(*tile);
-        if (const auto* line = itemNamed(main->contentItem(), "headerLine"))
-            if (const auto* text = itemNamed(line, "fadingTextCurrent"))
-                (*first)[text->property("text").toString().toStdString()] = drawnOpacity(*text);
+        first = tilesInView(*main->contentItem());
+        if (const auto* header = itemNamed(main->contentItem(), "headerLine"))
+            if (const auto* text = itemNamed(header, "fadingTextCurrent"))
+                if (text->property("text").toString() == "No apps installed yet.") line = drawnOpacity(*text);
     });
     ASSERT_TRUE(QTest::qWaitFor([&] { return first.has_value(); }, 10000));
-    EXPECT_THAT(*first, testing::UnorderedElementsAre(testing::Pair(ids[0].toStdString(), 1.0),
-                                                      testing::Pair(ids[1].toStdString(), 1.0),
-                                                      testing::Pair("No apps installed yet.", 1.0)));
+    EXPECT_EQ(line, 1.0);
+    // Long enough for any card made after the first frame to have arrived.
+    QTest::qWait(1500);
+    const auto settled = tilesInView(*main->contentItem());
+    std::set<qreal> rows;
+    for (const auto& [id, opacity] : settled) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(opacity, 1.0);
+        if (const auto* tile = itemNamed(main->contentItem(), QString::fromStdString("tile-" + id)))
+            rows.insert(tile->mapToScene(QPointF(0, 0)).y());
+    }
+    ASSERT_GE(rows.size(), 3u) << "the window shows three rows of cards";
+    auto whole = settled;
+    for (auto& [id, opacity] : whole) opacity = 1.0;
+    EXPECT_EQ(*first, whole);
+}
+
+// The colour the display server shows at `point` of `window`, as 0xRRGGBB (a 24-bit visual).
+std::uint32_t shownByTheServer(const QWindow& window, QPoint point) {
+    auto* c = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    const auto cookie =
+        xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, static_cast<xcb_window_t>(window.winId()),
+                      static_cast<int16_t>(point.x()), static_cast<int16_t>(point.y()), 1, 1, ~0u);
+    std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> reply(
+        xcb_get_image_reply(c, cookie, nullptr), &std::free);
+    if (!reply || xcb_get_image_data_length(reply.get()) < 4) return 0xFFFFFFFFu;
+    std::uint32_t pixel = 0;
+    std::memcpy(&pixel, xcb_get_image_data(reply.get()), sizeof pixel);
+    return pixel & 0xFFFFFFu;
+}
+
+// Before its first frame is drawn the window is its backdrop's top colour in either look, not black:
+// the window's own colour, which the display server paints from the moment it maps the window.
+TEST_F(MenuBarOnScreen, TheWindowIsItsBackdropBeforeItsFirstFrame) {
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        kestrin::ui::DesktopLook::instance()->setDarkOverride(dark);
+        const auto top = (dark ? kestrin::Palette::dark() : kestrin::Palette::light()).windowTop;
+        const auto model = makeModel();
+        QQmlEngine engine;
+        QmlWindows windows(engine, "Porvalis", "pearl", [&] { return model.get(); });
+        windows.list().openMain();
+        auto* main = windows.main();
+        ASSERT_NE(main, nullptr);
+        EXPECT_EQ(main->color(), QColor(QRgb(top)));
+        std::optional<std::uint32_t> first;
+        QObject::connect(main, &QQuickWindow::afterAnimating, main, [&] {
+            if (!first) first = shownByTheServer(*main, {main->width() / 2, main->height() / 2});
+        });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return first.has_value(); }, 10000));
+        EXPECT_EQ(*first, top);
+    }
 }
 
 TEST_F(MenuBarOnScreen, TheFileMenuDropsWithItsEntries) {
