@@ -1,13 +1,14 @@
 import QtQuick
 import QtQuick.Window
 import KestrinUI
+import Porvalis
 
 Window {
     id: window
     objectName: "main"
     required property string productName
     required property string accent
-    required property QtObject model
+    required property PorvalisModel model
     // The menu commands (MenuCommandsHandle), drawn as the menu bar when given.
     property QtObject commands: null
 

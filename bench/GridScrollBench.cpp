@@ -62,7 +62,7 @@ import KestrinUI
 import Porvalis
 Window {
     id: window
-    required property QtObject model
+    required property PorvalisModel model
     width: 940
     height: 660
     Environment.accent: Accent.forPair("pearl")

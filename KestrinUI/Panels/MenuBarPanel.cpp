@@ -15,7 +15,7 @@
 
 namespace kestrin::ui {
 
-MenuBarPanel::MenuBarPanel(QSystemTrayIcon* item, QQmlComponent* content,
+MenuBarPanel::MenuBarPanel(QSystemTrayIcon* item, QQmlComponent* content, const QVariantMap& properties,
                            std::shared_ptr<Scheduler> scheduler, QObject* parent)
     : QObject(parent),
       item_(item),
@@ -34,7 +34,7 @@ MenuBarPanel::MenuBarPanel(QSystemTrayIcon* item, QQmlComponent* content,
     QQmlComponent frame(engine);
     frame.setData("import KestrinUI\nMenuBarPanelFrame {}", QUrl(QStringLiteral("menu-bar-panel-frame.qml")));
     frame_ = qobject_cast<QQuickItem*>(frame.create());
-    content_ = qobject_cast<QQuickItem*>(content->create());
+    content_ = qobject_cast<QQuickItem*>(content->createWithInitialProperties(properties));
     if (!frame_ || !content_) return;
     QQmlEngine::setObjectOwnership(frame_, QQmlEngine::CppOwnership);
     QQmlEngine::setObjectOwnership(content_, QQmlEngine::CppOwnership);

@@ -3,6 +3,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QSystemTrayIcon>
+#include <QVariantMap>
 #include <functional>
 #include <memory>
 
@@ -30,8 +31,9 @@ class MenuBarPanel : public QObject {
     Q_OBJECT
 
 public:
-    // `content` is made once, in its engine, and lives as long as the panel.
-    MenuBarPanel(QSystemTrayIcon* item, QQmlComponent* content,
+    // `content` is made once, in its engine, with `properties` as its initial (and required)
+    // properties, and lives as long as the panel.
+    MenuBarPanel(QSystemTrayIcon* item, QQmlComponent* content, const QVariantMap& properties = {},
                  std::shared_ptr<Scheduler> scheduler = QtScheduler::shared(), QObject* parent = nullptr);
     ~MenuBarPanel() override;
 

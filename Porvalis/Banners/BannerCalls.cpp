@@ -30,27 +30,12 @@ const char* actionName(EmptyFilterNotice::Action action) {
 
 }  // namespace
 
-BannerCalls::BannerCalls(QObject* parent) : QObject(parent) {}
-
-QObject* BannerCalls::model() const {
-    return model_;
-}
-
-void BannerCalls::setModel(QObject* model) {
-    auto* typed = qobject_cast<PorvalisModel*>(model);
-    if (typed == model_) return;
-    if (model_) disconnect(model_, nullptr, this, nullptr);
-    model_ = typed;
-    if (model_) {
-        for (auto signal : {&PorvalisModel::otherCopiesChanged, &PorvalisModel::otherCopyRefusedChanged,
-                            &PorvalisModel::copiesChanged, &PorvalisModel::cardsChanged,
-                            &PorvalisModel::filterChanged, &PorvalisModel::checkingUpdatesChanged,
-                            &PorvalisModel::updatesFailedChanged, &PorvalisModel::updatesCheckedAtChanged}) {
-            connect(model_, signal, this, &BannerCalls::changed);
-        }
-    }
-    emit modelChanged();
-    emit changed();
+BannerCalls::BannerCalls(QObject* parent) : ModelBridge(parent) {
+    follow({&PorvalisModel::otherCopiesChanged, &PorvalisModel::otherCopyRefusedChanged,
+            &PorvalisModel::copiesChanged, &PorvalisModel::cardsChanged, &PorvalisModel::filterChanged,
+            &PorvalisModel::checkingUpdatesChanged, &PorvalisModel::updatesFailedChanged,
+            &PorvalisModel::updatesCheckedAtChanged},
+           [this] { emit changed(); });
 }
 
 QVariantMap BannerCalls::newer() const {
@@ -59,27 +44,27 @@ QVariantMap BannerCalls::newer() const {
 
 QVariantList BannerCalls::otherCopies() const {
     QVariantList list;
-    if (!model_) return list;
-    for (const auto& [id, copy] : model_->otherCopies()) {
+    if (!model()) return list;
+    for (const auto& [id, copy] : model()->otherCopies()) {
         list.append(QVariantMap{{"id", qtText(id)}, {"path", QString::fromStdString(copy.url.string())}});
     }
     return list;
 }
 
 QVariantMap BannerCalls::otherCopy() const {
-    if (!model_) return {};
+    if (!model()) return {};
     const auto key = appId_.toStdString();
     const std::filesystem::path url = path_.toStdString();
-    const auto& others = model_->otherCopies();
+    const auto& others = model()->otherCopies();
     const auto stray = std::find_if(others.begin(), others.end(), [&](const auto& other) {
         return other.first == key && other.second.url == url;
     });
     if (stray == others.end()) return {};
-    const auto card = model_->card(key);
-    const auto kept = model_->installedCopy(key);
+    const auto card = model()->card(key);
+    const auto kept = model()->installedCopy(key);
     const auto texts = OtherCopyTexts::make(card ? std::optional(card->row.name) : std::nullopt,
                                             stray->second, kept ? kept->folderName() : "",
-                                            model_->otherCopyRefused().contains(url.string()));
+                                            model()->otherCopyRefused().contains(url.string()));
     return {{"title", qtText(texts.title)},
             {"detail", qtText(texts.detail)},
             {"reveal", qtText(Hub::buttonShowInFinder())},
@@ -87,10 +72,10 @@ QVariantMap BannerCalls::otherCopy() const {
 }
 
 QVariantMap BannerCalls::emptyFilter() const {
-    if (!model_) return {};
+    if (!model()) return {};
     const auto notice =
-        EmptyFilterNotice::make(model_->filter(), model_->checkingUpdates(), model_->updatesFailed(),
-                                model_->updatesCheckedAt(), std::chrono::system_clock::now());
+        EmptyFilterNotice::make(model()->filter(), model()->checkingUpdates(), model()->updatesFailed(),
+                                model()->updatesCheckedAt(), std::chrono::system_clock::now());
     return {{"symbol", qtText(notice.symbol)},
             {"title", qtText(notice.title)},
             {"line", qtText(notice.line)},
@@ -99,28 +84,28 @@ QVariantMap BannerCalls::emptyFilter() const {
 }
 
 void BannerCalls::updatePorvalis() const {
-    if (model_ && model_->system().checkPorvalisUpdates) model_->system().checkPorvalisUpdates();
+    if (model() && model()->system().checkPorvalisUpdates) model()->system().checkPorvalisUpdates();
 }
 
 void BannerCalls::reveal() const {
-    if (model_) model_->system().mac.revealPath(path_.toStdString());
+    if (model()) model()->system().mac.revealPath(path_.toStdString());
 }
 
 void BannerCalls::trashOtherCopy() {
     QMetaObject::invokeMethod(
         this,
         [this, id = appId_.toStdString(), url = std::filesystem::path(path_.toStdString())] {
-            if (model_) model_->trashOtherCopy(id, url);
+            if (model()) model()->trashOtherCopy(id, url);
         },
         Qt::QueuedConnection);
 }
 
 void BannerCalls::showAll() const {
-    if (model_) model_->setFilter(GridLogic::Filter::all);
+    if (model()) model()->setFilter(GridLogic::Filter::all);
 }
 
 void BannerCalls::checkAgain() {
-    if (model_) model_->checkEverythingNow();
+    if (model()) model()->checkEverythingNow();
 }
 
 }  // namespace porvalis

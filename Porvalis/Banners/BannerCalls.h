@@ -1,21 +1,18 @@
 #pragma once
 #include <QtQml/qqmlregistration.h>
-#include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
 
-namespace porvalis {
+#include "Porvalis/Bridge/ModelBridge.h"
 
-class PorvalisModel;
+namespace porvalis {
 
 // What the banners and the empty-filter notice read from the model and the calls their buttons
 // make. The texts are properties that change with everything they are made of. Main thread.
-class BannerCalls : public QObject {
+class BannerCalls : public ModelBridge {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject* model READ model WRITE setModel NOTIFY modelChanged)
     // The app and the stray copy's path of a second-copy banner.
     Q_PROPERTY(QString appId MEMBER appId_ NOTIFY changed)
     Q_PROPERTY(QString path MEMBER path_ NOTIFY changed)
@@ -32,8 +29,6 @@ class BannerCalls : public QObject {
 public:
     explicit BannerCalls(QObject* parent = nullptr);
 
-    QObject* model() const;
-    void setModel(QObject* model);
     QVariantMap newer() const;
     QVariantList otherCopies() const;
     QVariantMap otherCopy() const;
@@ -48,11 +43,9 @@ public:
     Q_INVOKABLE void checkAgain();
 
 signals:
-    void modelChanged();
     void changed();
 
 private:
-    QPointer<PorvalisModel> model_;
     QString appId_;
     QString path_;
 };

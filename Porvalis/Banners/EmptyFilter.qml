@@ -7,7 +7,7 @@ import Porvalis
 Item {
     id: root
 
-    property QtObject model
+    required property PorvalisModel model
 
     BannerCalls {
         id: calls

@@ -7,7 +7,7 @@ import Porvalis
 BannerFrame {
     id: root
 
-    property QtObject model
+    required property PorvalisModel model
 
     BannerCalls {
         id: calls

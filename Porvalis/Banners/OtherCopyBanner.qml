@@ -8,7 +8,7 @@ import Porvalis
 BannerFrame {
     id: root
 
-    property QtObject model
+    required property PorvalisModel model
     property string appId
     property string path
 

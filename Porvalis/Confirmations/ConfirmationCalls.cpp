@@ -24,31 +24,15 @@ const char* roleName(ConfirmationContent::Role role) {
 
 }  // namespace
 
-ConfirmationCalls::ConfirmationCalls(QObject* parent) : QObject(parent) {}
-
-QObject* ConfirmationCalls::model() const {
-    return model_;
-}
-
-void ConfirmationCalls::setModel(QObject* model) {
-    auto* typed = qobject_cast<PorvalisModel*>(model);
-    if (typed == model_) return;
-    if (model_) disconnect(model_, nullptr, this, nullptr);
-    model_ = typed;
-    if (model_) {
-        connect(model_, &PorvalisModel::confirmChanged, this, &ConfirmationCalls::rebuild);
-        connect(model_, &PorvalisModel::cardsChanged, this, &ConfirmationCalls::rebuild);
-    }
-    emit modelChanged();
-    rebuild();
+ConfirmationCalls::ConfirmationCalls(QObject* parent) : ModelBridge(parent) {
+    follow({&PorvalisModel::confirmChanged, &PorvalisModel::cardsChanged}, [this] { rebuild(); });
 }
 
 void ConfirmationCalls::rebuild() {
     content_.reset();
-    if (model_ && model_->confirm()) {
-        const auto* model = model_.data();
+    if (const auto* model = this->model(); model && model->confirm()) {
         content_ = ConfirmationContent::make(
-            *model_->confirm(),
+            *model->confirm(),
             [model](const std::string& id) {
                 const auto card = model->card(id);
                 return card ? card->row.name : std::string();
@@ -63,7 +47,7 @@ bool ConfirmationCalls::shown() const {
 }
 
 QString ConfirmationCalls::confirmId() const {
-    return model_ && model_->confirm() ? qtText(model_->confirm()->id()) : QString();
+    return model() && model()->confirm() ? qtText(model()->confirm()->id()) : QString();
 }
 
 QString ConfirmationCalls::title() const {
@@ -85,16 +69,16 @@ QVariantList ConfirmationCalls::buttons() const {
 }
 
 void ConfirmationCalls::choose(int index) {
-    if (!model_ || !content_ || index < 0 || index >= static_cast<int>(content_->buttons.size())) return;
+    if (!model() || !content_ || index < 0 || index >= static_cast<int>(content_->buttons.size())) return;
     const auto action = content_->buttons[static_cast<std::size_t>(index)].action;
-    model_->setConfirm(std::nullopt);
+    model()->setConfirm(std::nullopt);
     using Kind = ConfirmationContent::Action::Kind;
     switch (action.kind) {
         case Kind::remove:
             QMetaObject::invokeMethod(
                 this,
                 [this, id = action.ids.front()] {
-                    if (model_) model_->remove(id);
+                    if (model()) model()->remove(id);
                 },
                 Qt::QueuedConnection);
             break;
@@ -102,12 +86,12 @@ void ConfirmationCalls::choose(int index) {
             QMetaObject::invokeMethod(
                 this,
                 [this, id = action.ids.front()] {
-                    if (model_) model_->runUpdate(id);
+                    if (model()) model()->runUpdate(id);
                 },
                 Qt::QueuedConnection);
             break;
         case Kind::startUpdates:
-            model_->startUpdates(action.ids);
+            model()->startUpdates(action.ids);
             break;
         case Kind::none:
             break;
@@ -115,7 +99,7 @@ void ConfirmationCalls::choose(int index) {
 }
 
 void ConfirmationCalls::dismiss() {
-    if (model_) model_->setConfirm(std::nullopt);
+    if (model()) model()->setConfirm(std::nullopt);
 }
 
 }  // namespace porvalis

@@ -1,21 +1,17 @@
 #pragma once
 #include <QtQml/qqmlregistration.h>
-#include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariantList>
 
+#include "Porvalis/Bridge/ModelBridge.h"
 #include "Porvalis/Confirmations/ConfirmationContent.h"
 
 namespace porvalis {
 
-class PorvalisModel;
-
 // The model's pending confirmation as the dialog shows it, and what its buttons do. Main thread.
-class ConfirmationCalls : public QObject {
+class ConfirmationCalls : public ModelBridge {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject* model READ model WRITE setModel NOTIFY modelChanged)
     // True exactly while the model holds a confirmation.
     Q_PROPERTY(bool shown READ shown NOTIFY changed)
     // "remove-<id>", "update-<id>", "update-all"; empty while none is pending.
@@ -28,8 +24,6 @@ class ConfirmationCalls : public QObject {
 public:
     explicit ConfirmationCalls(QObject* parent = nullptr);
 
-    QObject* model() const;
-    void setModel(QObject* model);
     bool shown() const;
     QString confirmId() const;
     QString title() const;
@@ -43,13 +37,11 @@ public:
     Q_INVOKABLE void dismiss();
 
 signals:
-    void modelChanged();
     void changed();
 
 private:
     void rebuild();
 
-    QPointer<PorvalisModel> model_;
     std::optional<ConfirmationContent> content_;
 };
 

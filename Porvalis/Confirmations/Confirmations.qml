@@ -10,7 +10,7 @@ import Porvalis
 Item {
     id: root
 
-    property QtObject model
+    required property PorvalisModel model
 
     anchors.fill: parent
 

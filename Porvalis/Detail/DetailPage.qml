@@ -10,7 +10,7 @@ import Porvalis
 FocusScope {
     id: page
 
-    property QtObject model
+    required property PorvalisModel model
     property string appId
 
     property bool historyOpen: false

@@ -48,33 +48,12 @@ const icu::Calendar& userCalendar() {
 
 }  // namespace
 
-DetailSource::DetailSource(QObject* parent) : QObject(parent) {
+DetailSource::DetailSource(QObject* parent) : ModelBridge(parent) {
     connect(&Shots::ShotImages::instance(), &Shots::ShotImages::indexed, this, &DetailSource::reload);
-}
-
-QObject* DetailSource::model() const {
-    return model_.data();
-}
-
-void DetailSource::setModel(QObject* model) {
-    auto* typed = qobject_cast<PorvalisModel*>(model);
-    if (typed == model_) return;
-    for (const auto& connection : following_) disconnect(connection);
-    following_.clear();
-    model_ = typed;
-    if (typed) {
-        const auto* table = &typed->cardTable();
-        following_ = {connect(table, &CardTable::dataChanged, this,
-                              [this](const QModelIndex& first, const QModelIndex& last) {
-                                  const auto row = model_->cardTable().rowOf(appId_.toStdString());
-                                  if (row >= first.row() && row <= last.row()) reload();
-                              }),
-                      connect(table, &CardTable::modelReset, this, &DetailSource::reload),
-                      connect(typed, &PorvalisModel::copiesChanged, this, &DetailSource::reload),
-                      connect(typed, &PorvalisModel::shotsRevisionChanged, this, &DetailSource::reload)};
-    }
-    emit modelChanged();
-    reload();
+    const auto refresh = [this] { reload(); };
+    followCard([this] { return model()->cardTable().rowOf(appId_.toStdString()); }, refresh, refresh);
+    // The card's reset reads a new model.
+    follow({&PorvalisModel::copiesChanged, &PorvalisModel::shotsRevisionChanged}, refresh, OnNewModel::wait);
 }
 
 void DetailSource::setAppId(const QString& id) {
@@ -93,8 +72,8 @@ void DetailSource::setDark(bool dark) {
 
 void DetailSource::reload() {
     const auto id = appId_.toStdString();
-    const auto card = model_ ? model_->card(id) : std::nullopt;
-    const auto view = model_ ? model_->cardView(id) : std::nullopt;
+    const auto card = model() ? model()->card(id) : std::nullopt;
+    const auto view = model() ? model()->cardView(id) : std::nullopt;
     present_ = card && view;
     row_.clear();
     facts_.clear();
@@ -145,8 +124,8 @@ void DetailSource::reload() {
                      {"shots", sections.shots},
                      {"whatsNewBelow", sections.whatsNewBelow}};
 
-        const auto found = model_->copies().find(id);
-        if (found != model_->copies().end()) {
+        const auto found = model()->copies().find(id);
+        if (found != model()->copies().end()) {
             for (const auto& copy : DetailRules::otherCopies(found->second, card->installed)) {
                 otherCopies_.append(QVariantMap{
                     {"path", qtText(copy.url.string())},
@@ -193,22 +172,22 @@ QString DetailSource::moreAbout(const QString& name) const {
 }
 
 void DetailSource::primaryAction() const {
-    if (model_) model_->primaryAction(appId_.toStdString());
+    if (model()) model()->primaryAction(appId_.toStdString());
 }
 
 void DetailSource::requestRemove() const {
-    if (model_) model_->requestRemove(appId_.toStdString());
+    if (model()) model()->requestRemove(appId_.toStdString());
 }
 
 void DetailSource::reveal(const QString& path) const {
-    if (model_ && !path.isEmpty()) model_->system().mac.revealPath(path.toStdString());
+    if (model() && !path.isEmpty()) model()->system().mac.revealPath(path.toStdString());
 }
 
 bool DetailSource::step(int delta) const {
-    if (!model_) return false;
-    const auto next = DetailRules::step(model_->shot(), delta, imageCount_);
+    if (!model()) return false;
+    const auto next = DetailRules::step(model()->shot(), delta, imageCount_);
     if (!next) return false;
-    model_->setShot(static_cast<int>(*next));
+    model()->setShot(static_cast<int>(*next));
     return true;
 }
 

@@ -1,24 +1,21 @@
 #pragma once
 #include <QtQml/qqmlregistration.h>
-#include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
 
-namespace porvalis {
+#include "Porvalis/Bridge/ModelBridge.h"
 
-class PorvalisModel;
+namespace porvalis {
 
 // One app's detail page as QML binds it: its catalog row, facts, failure, What's New block,
 // points, screenshots and other copies, re-read from the model whenever the app's own card
 // changes, the cards are reset, the model publishes copies or screenshots, the screenshot index
 // changes, or the appearance turns. Main thread.
-class DetailSource : public QObject {
+class DetailSource : public ModelBridge {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject* model READ model WRITE setModel NOTIFY modelChanged)
     Q_PROPERTY(QString appId READ appId WRITE setAppId NOTIFY appIdChanged)
     // Which variant of the screenshots to show.
     Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY darkChanged)
@@ -48,8 +45,6 @@ class DetailSource : public QObject {
 public:
     explicit DetailSource(QObject* parent = nullptr);
 
-    QObject* model() const;
-    void setModel(QObject* model);
     QString appId() const { return appId_; }
     void setAppId(const QString& id);
     bool dark() const { return dark_; }
@@ -83,7 +78,6 @@ public:
     Q_INVOKABLE bool step(int delta) const;
 
 signals:
-    void modelChanged();
     void appIdChanged();
     void darkChanged();
     void changed();
@@ -91,10 +85,8 @@ signals:
 private:
     void reload();
 
-    QPointer<PorvalisModel> model_;
     QString appId_;
     bool dark_ = false;
-    QList<QMetaObject::Connection> following_;
 
     bool present_ = false;
     QVariantMap row_;

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Qt5Compat.GraphicalEffects
 import KestrinUI
+import Porvalis
 
 // The app's screenshots for the appearance, side by side, each 460 wide with its caption; a click
 // opens it in the viewer (the model's `shot`).
@@ -9,7 +10,7 @@ Column {
     id: root
 
     property var source                // the page's DetailSource
-    property QtObject model
+    required property PorvalisModel model
     // Each place's picture height as last drawn. A change of look brings new pictures, which load
     // a moment later: meanwhile each place keeps its height, so the page does not shrink under
     // the reader and lose where they had scrolled.

@@ -13,7 +13,7 @@ import Porvalis
 Item {
     id: tile
 
-    property QtObject model
+    required property PorvalisModel model
     property string cardId
     property bool focused: false
     readonly property bool hover: hoverHandler.hovered && !tile.Environment.offscreen

@@ -15,7 +15,7 @@ import Porvalis
 FocusScope {
     id: root
 
-    property QtObject model
+    required property PorvalisModel model
     // The column count of the content width, measured when shown and at every width change.
     readonly property int columns: shown.columns
     readonly property real tileWidth: shown.tileWidth

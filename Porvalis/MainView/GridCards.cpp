@@ -4,24 +4,8 @@
 
 namespace porvalis {
 
-GridCards::GridCards(QObject* parent) : QObject(parent) {}
-
-QObject* GridCards::model() const {
-    return model_.data();
-}
-
-void GridCards::setModel(QObject* model) {
-    auto* typed = qobject_cast<PorvalisModel*>(model);
-    if (typed == model_) return;
-    disconnect(cards_);
-    disconnect(filter_);
-    model_ = typed;
-    if (typed) {
-        cards_ = connect(typed, &PorvalisModel::cardsChanged, this, &GridCards::reload);
-        filter_ = connect(typed, &PorvalisModel::filterChanged, this, &GridCards::reload);
-    }
-    emit modelChanged();
-    reload();
+GridCards::GridCards(QObject* parent) : ModelBridge(parent) {
+    follow({&PorvalisModel::cardsChanged, &PorvalisModel::filterChanged}, [this] { reload(); });
 }
 
 void GridCards::setWidth(double width) {
@@ -57,8 +41,8 @@ void GridCards::updateRowCount() {
 
 void GridCards::reload() {
     QStringList ids;
-    if (model_) {
-        for (const auto& card : GridLogic::cards(model_->cards(), model_->filter()))
+    if (model()) {
+        for (const auto& card : GridLogic::cards(model()->cards(), model()->filter()))
             ids.append(QString::fromStdString(card.row.id));
     }
     if (ids == ids_) return;

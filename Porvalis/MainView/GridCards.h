@@ -1,23 +1,19 @@
 #pragma once
 #include <QtQml/qqmlregistration.h>
-#include <QObject>
-#include <QPointer>
 #include <QStringList>
 
+#include "Porvalis/Bridge/ModelBridge.h"
 #include "PorvalisCore/Grid/GridLogic.h"
 
 namespace porvalis {
-
-class PorvalisModel;
 
 // The ids of the cards the grid shows, `GridLogic::cards` of the model's cards and filter in that
 // order, and the grid's layout by `GridLogic` for the scroll area's full `width`: the columns (3
 // until a width is given), each tile's width, the rows and the metrics. `ids` is announced only
 // when the list itself changes, so tiles outlive the card rebuilds of a running job. Main thread.
-class GridCards : public QObject {
+class GridCards : public ModelBridge {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject* model READ model WRITE setModel NOTIFY modelChanged)
     Q_PROPERTY(QStringList ids READ ids NOTIFY idsChanged)
     Q_PROPERTY(double width READ width WRITE setWidth NOTIFY layoutChanged)
     Q_PROPERTY(int columns READ columns NOTIFY layoutChanged)
@@ -30,8 +26,6 @@ class GridCards : public QObject {
 public:
     explicit GridCards(QObject* parent = nullptr);
 
-    QObject* model() const;
-    void setModel(QObject* model);
     QStringList ids() const { return ids_; }
 
     double width() const { return width_; }
@@ -48,7 +42,6 @@ public:
     Q_INVOKABLE static QStringList row(const QStringList& ids, int row, int columns);
 
 signals:
-    void modelChanged();
     void idsChanged();
     void layoutChanged();
     void rowCountChanged();
@@ -57,9 +50,6 @@ private:
     void reload();
     void updateRowCount();
 
-    QPointer<PorvalisModel> model_;
-    QMetaObject::Connection cards_;
-    QMetaObject::Connection filter_;
     QStringList ids_;
     double width_ = 0;
     int rowCount_ = 0;

@@ -29,33 +29,20 @@ bool isLetters(const QString& text) {
 
 }  // namespace
 
-GridKeys::GridKeys(QObject* parent) : QObject(parent), scheduler_(kestrin::ui::QtScheduler::shared()) {}
+GridKeys::GridKeys(QObject* parent) : ModelBridge(parent), scheduler_(kestrin::ui::QtScheduler::shared()) {
+    follow(
+        {&PorvalisModel::filterChanged}, [this] { model()->setFocusedCard(std::nullopt); }, OnNewModel::wait);
+}
 
 GridKeys::~GridKeys() {
     if (pause_) pause_->cancel();
 }
 
-QObject* GridKeys::model() const {
-    return model_.data();
-}
-
-void GridKeys::setModel(QObject* model) {
-    auto* typed = qobject_cast<PorvalisModel*>(model);
-    if (typed == model_) return;
-    disconnect(filter_);
-    model_ = typed;
-    if (typed) {
-        filter_ = connect(typed, &PorvalisModel::filterChanged, this,
-                          [typed] { typed->setFocusedCard(std::nullopt); });
-    }
-    emit modelChanged();
-}
-
 bool GridKeys::press(int key, const QString& text) {
-    if (!model_) return false;
+    if (!model()) return false;
     if (const auto arrow = arrowOf(key)) {
-        const auto shown = GridLogic::cards(model_->cards(), model_->filter());
-        const auto& focused = model_->focusedCard();
+        const auto shown = GridLogic::cards(model()->cards(), model()->filter());
+        const auto& focused = model()->focusedCard();
         std::optional<std::int64_t> current;
         if (focused) {
             const auto at = std::find_if(shown.begin(), shown.end(),
@@ -63,19 +50,19 @@ bool GridKeys::press(int key, const QString& text) {
             if (at != shown.end()) current = at - shown.begin();
         }
         const auto next = GridLogic::move(current, *arrow, columns_, static_cast<std::int64_t>(shown.size()));
-        if (next) model_->setFocusedCard(shown[static_cast<std::size_t>(*next)].row.id);
+        if (next) model()->setFocusedCard(shown[static_cast<std::size_t>(*next)].row.id);
         return true;
     }
     // The selection is an id, so a card the filter has since dropped still opens and acts.
-    const auto focused = model_->focusedCard();
+    const auto focused = model()->focusedCard();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         if (!focused) return false;
-        model_->setDetail(*focused);
+        model()->setDetail(*focused);
         return true;
     }
     if (key == Qt::Key_Space) {
         if (!focused) return false;
-        model_->primaryAction(*focused);
+        model()->primaryAction(*focused);
         return true;
     }
     if (isLetters(text)) return typeAhead(text);
@@ -89,12 +76,12 @@ bool GridKeys::typeAhead(const QString& text) {
         typed_.clear();
         pause_.reset();
     });
-    const auto shown = GridLogic::cards(model_->cards(), model_->filter());
+    const auto shown = GridLogic::cards(model()->cards(), model()->filter());
     std::vector<std::string> names;
     names.reserve(shown.size());
     for (const auto& card : shown) names.push_back(card.row.name);
     if (const auto found = GridLogic::typeAhead(typed_.toStdString(), names))
-        model_->setFocusedCard(shown[static_cast<std::size_t>(*found)].row.id);
+        model()->setFocusedCard(shown[static_cast<std::size_t>(*found)].row.id);
     return true;
 }
 

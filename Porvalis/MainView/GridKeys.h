@@ -1,17 +1,14 @@
 #pragma once
 #include <QtQml/qqmlregistration.h>
-#include <QObject>
-#include <QPointer>
 #include <QString>
 #include <chrono>
 #include <memory>
 #include <optional>
 
 #include "KestrinUI/Core/Scheduler.h"
+#include "Porvalis/Bridge/ModelBridge.h"
 
 namespace porvalis {
-
-class PorvalisModel;
 
 // The card grid's keys over the cards the filter shows; the selection is the model's
 // `focusedCard`, never the system focus, and moving it never scrolls. Arrows move it by
@@ -19,10 +16,9 @@ class PorvalisModel;
 // action (left to other handlers while nothing is selected); letters typed within a second of each
 // other select the first name they begin. A change of the model's filter clears the selection.
 // Main thread.
-class GridKeys : public QObject {
+class GridKeys : public ModelBridge {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject* model READ model WRITE setModel NOTIFY modelChanged)
     Q_PROPERTY(int columns MEMBER columns_ NOTIFY columnsChanged)
 
 public:
@@ -33,8 +29,6 @@ public:
     explicit GridKeys(QObject* parent = nullptr);
     ~GridKeys() override;
 
-    QObject* model() const;
-    void setModel(QObject* model);
     void setScheduler(std::shared_ptr<kestrin::ui::Scheduler> scheduler) {
         scheduler_ = std::move(scheduler);
     }
@@ -43,14 +37,11 @@ public:
     Q_INVOKABLE bool press(int key, const QString& text);
 
 signals:
-    void modelChanged();
     void columnsChanged();
 
 private:
     bool typeAhead(const QString& text);
 
-    QPointer<PorvalisModel> model_;
-    QMetaObject::Connection filter_;
     std::shared_ptr<kestrin::ui::Scheduler> scheduler_;
     int columns_ = 3;
     // Cleared once a typing pause passes after the last letter.

@@ -9,7 +9,7 @@ import Porvalis
 Item {
     id: root
 
-    property QtObject model
+    required property PorvalisModel model
     // `detail` is set: Back shows and the picker does not.
     property bool onDetail: false
 

@@ -6,28 +6,16 @@
 
 namespace porvalis {
 
-HeaderSource::HeaderSource(QObject* parent) : QObject(parent) {}
-
-QObject* HeaderSource::model() const {
-    return model_.data();
-}
-
-void HeaderSource::setModel(QObject* model) {
-    auto* typed = qobject_cast<PorvalisModel*>(model);
-    if (typed == model_) return;
-    disconnect(cards_);
-    model_ = typed;
-    if (typed) cards_ = connect(typed, &PorvalisModel::cardsChanged, this, &HeaderSource::cardsChanged);
-    emit modelChanged();
-    emit cardsChanged();
+HeaderSource::HeaderSource(QObject* parent) : ModelBridge(parent) {
+    follow({&PorvalisModel::cardsChanged}, [this] { emit cardsChanged(); });
 }
 
 QString HeaderSource::productName() const {
-    return model_ ? QString::fromStdString(model_->context().product().name) : QString();
+    return model() ? QString::fromStdString(model()->context().product().name) : QString();
 }
 
 QString HeaderSource::line() const {
-    return model_ ? QString::fromStdString(GridLogic::header(model_->cards())) : QString();
+    return model() ? QString::fromStdString(GridLogic::header(model()->cards())) : QString();
 }
 
 QStringList HeaderSource::filters() const {
@@ -38,10 +26,10 @@ QStringList HeaderSource::filters() const {
 
 QVariantMap HeaderSource::filterTitles() const {
     QVariantMap titles;
-    if (!model_) return titles;
+    if (!model()) return titles;
     for (const auto filter : GridLogic::allFilters) {
         titles.insert(QString::fromUtf8(GridLogic::raw(filter)),
-                      QString::fromStdString(GridLogic::filterTitle(filter, model_->cards())));
+                      QString::fromStdString(GridLogic::filterTitle(filter, model()->cards())));
     }
     return titles;
 }

@@ -1,22 +1,19 @@
 #pragma once
 #include <QtQml/qqmlregistration.h>
-#include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
 
-namespace porvalis {
+#include "Porvalis/Bridge/ModelBridge.h"
 
-class PorvalisModel;
+namespace porvalis {
 
 // The header's texts as QML binds them: the product's name as the configuration gives it (never
 // looked up as a text), `GridLogic::header` of the cards, and the filter picker's choices by raw
 // name with `GridLogic::filterTitle` of each. Main thread.
-class HeaderSource : public QObject {
+class HeaderSource : public ModelBridge {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject* model READ model WRITE setModel NOTIFY modelChanged)
     Q_PROPERTY(QString productName READ productName NOTIFY modelChanged)
     Q_PROPERTY(QString line READ line NOTIFY cardsChanged)
     // "all", "installed", "updates", in the picker's order.
@@ -30,8 +27,6 @@ class HeaderSource : public QObject {
 public:
     explicit HeaderSource(QObject* parent = nullptr);
 
-    QObject* model() const;
-    void setModel(QObject* model);
     QString productName() const;
     QString line() const;
     QStringList filters() const;
@@ -40,12 +35,7 @@ public:
     QString back() const;
 
 signals:
-    void modelChanged();
     void cardsChanged();
-
-private:
-    QPointer<PorvalisModel> model_;
-    QMetaObject::Connection cards_;
 };
 
 }  // namespace porvalis

@@ -14,7 +14,9 @@ const platform::Logger& log() {
 
 }  // namespace
 
-MainCalls::MainCalls(QObject* parent) : QObject(parent) {}
+MainCalls::MainCalls(QObject* parent) : ModelBridge(parent) {
+    follow({}, [this] { rebuild(); });
+}
 
 bool MainCalls::mayOpen(const QUrl& url, const std::optional<QString>& supportAddress) {
     using Kind = kestrin::ui::UrlOpener::Kind;
@@ -22,19 +24,12 @@ bool MainCalls::mayOpen(const QUrl& url, const std::optional<QString>& supportAd
     return kind == Kind::web || kind == Kind::supportMail;
 }
 
-QObject* MainCalls::model() const {
-    return model_.data();
-}
-
-void MainCalls::setModel(QObject* model) {
-    auto* typed = qobject_cast<PorvalisModel*>(model);
-    if (typed == model_ && (handle_ || !typed)) return;
-    model_ = typed;
+void MainCalls::rebuild() {
     if (handle_) handle_->deleteLater();
     handle_ = nullptr;
-    if (typed) {
-        auto calls = typed->system().mac;
-        const auto address = typed->setup().supportEmail;
+    if (auto* model = this->model()) {
+        auto calls = model->system().mac;
+        const auto address = model->setup().supportEmail;
         const std::optional<QString> support =
             address.empty() ? std::nullopt : std::optional<QString>(QString::fromStdString(address));
         calls.open = [open = calls.open, support](const QUrl& url) {

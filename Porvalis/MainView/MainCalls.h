@@ -1,25 +1,22 @@
 #pragma once
 #include <QtQml/qqmlregistration.h>
-#include <QObject>
 #include <QPointer>
 #include <QUrl>
 #include <optional>
 
 #include "KestrinUI/Services/MacCallsHandle.h"
+#include "Porvalis/Bridge/ModelBridge.h"
 
 namespace porvalis {
-
-class PorvalisModel;
 
 // The main window's system calls: the model's `system.mac` as a handle the view puts into the
 // environment, so every link below it opens there, once. Catalog URLs reach links unchecked, so
 // only what the kit's live `open` would open goes on (https, and mail to the support address
 // alone); anything else is logged by its scheme and dropped, also in front of a test's record.
 // Main thread.
-class MainCalls : public QObject {
+class MainCalls : public ModelBridge {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject* model READ model WRITE setModel NOTIFY callsChanged)
     // Null without a model.
     Q_PROPERTY(kestrin::ui::MacCallsHandle* calls READ calls NOTIFY callsChanged)
 
@@ -30,15 +27,15 @@ public:
     // `supportAddress` alone.
     static bool mayOpen(const QUrl& url, const std::optional<QString>& supportAddress);
 
-    QObject* model() const;
-    void setModel(QObject* model);
     kestrin::ui::MacCallsHandle* calls() const { return handle_; }
 
 signals:
     void callsChanged();
 
 private:
-    QPointer<PorvalisModel> model_;
+    // A handle over the model's calls, with only what `mayOpen` allows going on to `open`.
+    void rebuild();
+
     QPointer<kestrin::ui::MacCallsHandle> handle_;
 };
 

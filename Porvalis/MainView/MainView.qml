@@ -13,7 +13,7 @@ import Porvalis
 FocusScope {
     id: view
 
-    property QtObject model
+    required property PorvalisModel model
 
     // 0 shows the grid, 1 the detail page; between them both are drawn.
     property real progress: rules.showsDetail ? 1 : 0

@@ -1,21 +1,18 @@
 #pragma once
 #include <QtQml/qqmlregistration.h>
-#include <QObject>
-#include <QPointer>
 #include <optional>
 #include <string>
 
-namespace porvalis {
+#include "Porvalis/Bridge/ModelBridge.h"
 
-class PorvalisModel;
+namespace porvalis {
 
 // Which page the main window's content shows and what one Esc press does, for the model's page
 // fields. `showsDetail` is true when `detail` names an app that has a card; `onDetail` whenever
 // `detail` is set, card or not (the header then shows Back and no filter picker). Main thread.
-class PageRules : public QObject {
+class PageRules : public ModelBridge {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject* model READ model WRITE setModel NOTIFY modelChanged)
     Q_PROPERTY(bool showsDetail READ showsDetail NOTIFY pageChanged)
     Q_PROPERTY(bool onDetail READ onDetail NOTIFY pageChanged)
 
@@ -29,8 +26,6 @@ public:
 
     explicit PageRules(QObject* parent = nullptr);
 
-    QObject* model() const;
-    void setModel(QObject* model);
     bool showsDetail() const;
     bool onDetail() const;
 
@@ -38,13 +33,7 @@ public:
     Q_INVOKABLE bool stepBack() const;
 
 signals:
-    void modelChanged();
     void pageChanged();
-
-private:
-    QPointer<PorvalisModel> model_;
-    QMetaObject::Connection detail_;
-    QMetaObject::Connection cards_;
 };
 
 }  // namespace porvalis

@@ -6,29 +6,11 @@
 
 namespace porvalis {
 
-TileSource::TileSource(QObject* parent) : QObject(parent) {}
-
-QObject* TileSource::model() const {
-    return model_.data();
-}
-
-void TileSource::setModel(QObject* model) {
-    auto* typed = qobject_cast<PorvalisModel*>(model);
-    if (typed == model_) return;
-    for (const auto& connection : following_) disconnect(connection);
-    following_.clear();
-    model_ = typed;
-    if (typed) {
-        const auto* table = &typed->cardTable();
-        following_ = {connect(table, &CardTable::dataChanged, this,
-                              [this](const QModelIndex& first, const QModelIndex& last) {
-                                  if (row_ >= first.row() && row_ <= last.row()) emit changed();
-                              }),
-                      connect(table, &CardTable::modelReset, this, &TileSource::reload),
-                      connect(typed, &PorvalisModel::justInstalledChanged, this, &TileSource::changed)};
-    }
-    emit modelChanged();
-    reload();
+TileSource::TileSource(QObject* parent) : ModelBridge(parent) {
+    followCard([this] { return row_; }, [this] { emit changed(); }, [this] { reload(); });
+    // The card's reset reads a new model.
+    follow(
+        {&PorvalisModel::justInstalledChanged}, [this] { emit changed(); }, OnNewModel::wait);
 }
 
 void TileSource::setCardId(const QString& id) {
@@ -39,16 +21,16 @@ void TileSource::setCardId(const QString& id) {
 }
 
 void TileSource::reload() {
-    row_ = model_ ? model_->cardTable().rowOf(cardId_.toStdString()) : -1;
+    row_ = model() ? model()->cardTable().rowOf(cardId_.toStdString()) : -1;
     emit changed();
 }
 
 const CardInput* TileSource::card() const {
-    return model_ && row_ >= 0 ? &model_->cardTable().card(row_) : nullptr;
+    return model() && row_ >= 0 ? &model()->cardTable().card(row_) : nullptr;
 }
 
 const CardView* TileSource::view() const {
-    return model_ && row_ >= 0 ? &model_->cardTable().view(row_) : nullptr;
+    return model() && row_ >= 0 ? &model()->cardTable().view(row_) : nullptr;
 }
 
 bool TileSource::exists() const {
@@ -81,7 +63,7 @@ bool TileSource::warning() const {
 }
 
 bool TileSource::justInstalled() const {
-    return model_ && model_->justInstalled().contains(cardId_.toStdString());
+    return model() && model()->justInstalled().contains(cardId_.toStdString());
 }
 
 QString TileSource::line() const {
@@ -127,22 +109,22 @@ QVariantMap TileSource::texts() const {
 }
 
 void TileSource::openDetail() const {
-    if (model_) model_->setDetail(cardId_.toStdString());
+    if (model()) model()->setDetail(cardId_.toStdString());
 }
 
 void TileSource::primaryAction(const QString& id) const {
-    if (model_) model_->primaryAction(id.toStdString());
+    if (model()) model()->primaryAction(id.toStdString());
 }
 
 void TileSource::reveal() const {
-    const auto card = model_ ? model_->card(cardId_.toStdString()) : std::nullopt;
+    const auto card = model() ? model()->card(cardId_.toStdString()) : std::nullopt;
     if (!card || !card->isManaged()) return;
-    model_->system().mac.revealPath(card->installed->url);
+    model()->system().mac.revealPath(card->installed->url);
 }
 
 void TileSource::remove() const {
-    const auto card = model_ ? model_->card(cardId_.toStdString()) : std::nullopt;
-    if (card && card->isManaged()) model_->requestRemove(cardId_.toStdString());
+    const auto card = model() ? model()->card(cardId_.toStdString()) : std::nullopt;
+    if (card && card->isManaged()) model()->requestRemove(cardId_.toStdString());
 }
 
 }  // namespace porvalis

@@ -1,28 +1,23 @@
 #pragma once
 #include <QtQml/qqmlregistration.h>
-#include <QList>
-#include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariantMap>
 
 #include "KestrinUI/Core/Accent.h"
+#include "Porvalis/Bridge/ModelBridge.h"
 #include "Porvalis/Pieces/MainControlLook.h"
 #include "PorvalisCore/Cards/CardInput.h"
 #include "PorvalisCore/Cards/CardView.h"
 
 namespace porvalis {
 
-class PorvalisModel;
-
 // One card's values as QML binds them (a grid tile, the detail page's control and state line),
 // read from the model's card table row of `cardId`: announced again when that row changes, the
 // table is reset or the just-installed marks change, never for other cards. And the card's
 // actions. `exists` is false when the model has no card of that id. Main thread.
-class TileSource : public QObject {
+class TileSource : public ModelBridge {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject* model READ model WRITE setModel NOTIFY modelChanged)
     Q_PROPERTY(QString cardId READ cardId WRITE setCardId NOTIFY cardIdChanged)
     Q_PROPERTY(bool exists READ exists NOTIFY changed)
     Q_PROPERTY(QString name READ name NOTIFY changed)
@@ -52,8 +47,6 @@ class TileSource : public QObject {
 public:
     explicit TileSource(QObject* parent = nullptr);
 
-    QObject* model() const;
-    void setModel(QObject* model);
     QString cardId() const { return cardId_; }
     void setCardId(const QString& id);
 
@@ -85,7 +78,6 @@ public:
     Q_INVOKABLE void remove() const;
 
 signals:
-    void modelChanged();
     void cardIdChanged();
     void changed();
 
@@ -96,10 +88,8 @@ private:
     const CardInput* card() const;
     const CardView* view() const;
 
-    QPointer<PorvalisModel> model_;
     QString cardId_;
     int row_ = -1;
-    QList<QMetaObject::Connection> following_;
 };
 
 }  // namespace porvalis

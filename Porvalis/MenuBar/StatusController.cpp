@@ -23,10 +23,10 @@ StatusController::StatusController(PorvalisModel& model, std::unique_ptr<TrayPor
       openWindow_(std::move(openWindow)),
       openSettings_(std::move(openSettings)) {
     menu_.setData("import Porvalis\nStatusMenu {}", QUrl(QStringLiteral("status-menu.qml")));
-    panel_ = std::make_unique<kestrin::ui::MenuBarPanel>(port_->item(), &menu_);
+    panel_ = std::make_unique<kestrin::ui::MenuBarPanel>(
+        port_->item(), &menu_,
+        QVariantMap{{"model", QVariant::fromValue(&model_)}, {"calls", QVariant::fromValue<QObject*>(this)}});
     if (auto* menu = panel_->content()) {
-        menu->setProperty("model", QVariant::fromValue(static_cast<QObject*>(&model_)));
-        menu->setProperty("calls", QVariant::fromValue(static_cast<QObject*>(this)));
         kestrin::ui::Environment::of(menu)->setAccent(model_.context().accent());
     } else {
         qCritical("%s", qPrintable(menu_.errorString()));

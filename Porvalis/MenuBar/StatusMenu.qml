@@ -8,7 +8,7 @@ import Porvalis
 Item {
     id: root
 
-    property QtObject model
+    required property PorvalisModel model
     property var calls
     // The id of the row under the pointer, "" for none.
     property string hovered: ""

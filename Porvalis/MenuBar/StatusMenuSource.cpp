@@ -20,51 +20,33 @@ StatusMenuState stateOf(const PorvalisModel& model) {
 
 }  // namespace
 
-StatusMenuSource::StatusMenuSource(QObject* parent) : QObject(parent) {}
-
-QObject* StatusMenuSource::model() const {
-    return model_.data();
-}
-
-void StatusMenuSource::setModel(QObject* model) {
-    auto* typed = qobject_cast<PorvalisModel*>(model);
-    if (typed == model_) return;
-    for (const auto& connection : connections_) disconnect(connection);
-    connections_.clear();
-    model_ = typed;
-    if (typed) {
-        connections_ = {
-            connect(typed, &PorvalisModel::statusLineChanged, this, &StatusMenuSource::lineChanged),
-            connect(typed, &PorvalisModel::checkingUpdatesChanged, this, &StatusMenuSource::checkingChanged),
-            // The cards carry the jobs and updates under way, and with them the busy flag.
-            connect(typed, &PorvalisModel::cardsChanged, this, &StatusMenuSource::stateChanged)};
-    }
-    emit modelChanged();
-    emit lineChanged();
-    emit checkingChanged();
-    emit stateChanged();
+StatusMenuSource::StatusMenuSource(QObject* parent) : ModelBridge(parent) {
+    follow({&PorvalisModel::statusLineChanged}, [this] { emit lineChanged(); });
+    follow({&PorvalisModel::checkingUpdatesChanged}, [this] { emit checkingChanged(); });
+    // The cards carry the jobs and updates under way, and with them the busy flag.
+    follow({&PorvalisModel::cardsChanged}, [this] { emit stateChanged(); });
 }
 
 QString StatusMenuSource::productName() const {
-    return model_ ? qtText(model_->context().product().name) : QString();
+    return model() ? qtText(model()->context().product().name) : QString();
 }
 
 QString StatusMenuSource::line() const {
-    return model_ ? model_->statusLineText() : QString();
+    return model() ? model()->statusLineText() : QString();
 }
 
 bool StatusMenuSource::showsUpdateAll() const {
-    return model_ && stateOf(*model_).showsUpdateAll;
+    return model() && stateOf(*model()).showsUpdateAll;
 }
 
 bool StatusMenuSource::checking() const {
-    return model_ && model_->checkingUpdates();
+    return model() && model()->checkingUpdates();
 }
 
 QVariantList StatusMenuSource::rows() const {
     QVariantList list;
-    if (!model_) return list;
-    for (const auto& row : stateOf(*model_).rows) {
+    if (!model()) return list;
+    for (const auto& row : stateOf(*model()).rows) {
         list.append(QVariantMap{{"id", qtText(row.id)},
                                 {"name", qtText(row.name)},
                                 {"accent", qtText(row.accent)},
@@ -76,7 +58,7 @@ QVariantList StatusMenuSource::rows() const {
 
 QVariantMap StatusMenuSource::texts() const {
     namespace Hub = kestrin::Copy::Porvalis;
-    const auto name = model_ ? model_->context().product().name : std::string();
+    const auto name = model() ? model()->context().product().name : std::string();
     return {{"updateAll", qtText(Hub::menuUpdateAll())},
             {"installed", qtText(Hub::menubarInstalled())},
             {"open", qtText(Hub::menubarOpen())},
@@ -86,21 +68,21 @@ QVariantMap StatusMenuSource::texts() const {
 }
 
 bool StatusMenuSource::updateAll() const {
-    if (!model_) return false;
-    model_->updateAll();
-    return model_->confirm().has_value();
+    if (!model()) return false;
+    model()->updateAll();
+    return model()->confirm().has_value();
 }
 
 void StatusMenuSource::open(const QString& id) const {
-    if (model_) model_->open(id.toStdString());
+    if (model()) model()->open(id.toStdString());
 }
 
 void StatusMenuSource::check() {
-    if (model_) model_->checkEverythingNow();
+    if (model()) model()->checkEverythingNow();
 }
 
 void StatusMenuSource::quit() const {
-    if (model_ && model_->system().mac.quit) model_->system().mac.quit();
+    if (model() && model()->system().mac.quit) model()->system().mac.quit();
 }
 
 QString StatusMenuSource::hoverAfterLeaving(const QString& hovered, const QString& row) const {

@@ -1,23 +1,19 @@
 #pragma once
 #include <QtQml/qqmlregistration.h>
-#include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
-#include <vector>
+
+#include "Porvalis/Bridge/ModelBridge.h"
 
 namespace porvalis {
-
-class PorvalisModel;
 
 // The status menu as QML binds it: the model's published status line and check flag, the rows and
 // buttons of its cards (StatusMenuState), its texts and the calls its buttons make on the model.
 // Main thread.
-class StatusMenuSource : public QObject {
+class StatusMenuSource : public ModelBridge {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject* model READ model WRITE setModel NOTIFY modelChanged)
     Q_PROPERTY(QString productName READ productName NOTIFY modelChanged)
     Q_PROPERTY(QString line READ line NOTIFY lineChanged)
     Q_PROPERTY(bool showsUpdateAll READ showsUpdateAll NOTIFY stateChanged)
@@ -30,8 +26,6 @@ class StatusMenuSource : public QObject {
 public:
     explicit StatusMenuSource(QObject* parent = nullptr);
 
-    QObject* model() const;
-    void setModel(QObject* model);
     QString productName() const;
     QString line() const;
     bool showsUpdateAll() const;
@@ -49,15 +43,10 @@ public:
     Q_INVOKABLE QString hoverAfterLeaving(const QString& hovered, const QString& row) const;
 
 signals:
-    void modelChanged();
     void lineChanged();
     void checkingChanged();
     // The cards changed: the rows and whether "Update All" shows.
     void stateChanged();
-
-private:
-    QPointer<PorvalisModel> model_;
-    std::vector<QMetaObject::Connection> connections_;
 };
 
 }  // namespace porvalis

@@ -20,32 +20,22 @@ using kestrin::ui::qtText;
 }  // namespace
 
 SettingsCalls::SettingsCalls(QObject* parent)
-    : QObject(parent), version_(qtText(HubNotesCard::runningVersion(platform::Bundle::main()))) {
-    connect(this, &SettingsCalls::modelChanged, this, &SettingsCalls::notesChanged);
+    : ModelBridge(parent), version_(qtText(HubNotesCard::runningVersion(platform::Bundle::main()))) {
+    follow({}, [this] {
+        macCalls_ = model() ? std::make_unique<kestrin::ui::MacCallsHandle>(model()->system().mac) : nullptr;
+        emit macCallsChanged();
+    });
+    follow({&PorvalisModel::catalogLoaded}, [this] { emit notesChanged(); });
 }
 
 SettingsCalls::~SettingsCalls() = default;
 
-QObject* SettingsCalls::model() const {
-    return model_.data();
-}
-
-void SettingsCalls::setModel(QObject* model) {
-    auto* typed = qobject_cast<PorvalisModel*>(model);
-    if (typed == model_) return;
-    if (model_) disconnect(model_, nullptr, this, nullptr);
-    model_ = typed;
-    macCalls_ = typed ? std::make_unique<kestrin::ui::MacCallsHandle>(typed->system().mac) : nullptr;
-    if (model_) connect(model_, &PorvalisModel::catalogLoaded, this, &SettingsCalls::notesChanged);
-    emit modelChanged();
-}
-
 QString SettingsCalls::productName() const {
-    return model_ ? qtText(model_->context().product().name) : QString();
+    return model() ? qtText(model()->context().product().name) : QString();
 }
 
 QString SettingsCalls::installRoot() const {
-    return model_ ? QString::fromStdString(model_->setup().root.string()) : QString();
+    return model() ? QString::fromStdString(model()->setup().root.string()) : QString();
 }
 
 QVariantMap SettingsCalls::texts() const {
@@ -63,8 +53,8 @@ QVariantMap SettingsCalls::texts() const {
 }
 
 QVariantMap SettingsCalls::notes() const {
-    if (!model_) return {};
-    const auto card = HubNotesCard::make(model_->catalog().hub, version_.toStdString());
+    if (!model()) return {};
+    const auto card = HubNotesCard::make(model()->catalog().hub, version_.toStdString());
     if (!card) return {};
     QVariantList notes;
     for (const auto& note : card->notes) notes.append(qtText(note));
@@ -76,11 +66,11 @@ QString SettingsCalls::menuBarDetail(bool on) const {
 }
 
 void SettingsCalls::revealRoot() const {
-    if (model_) model_->system().mac.revealPath(model_->setup().root);
+    if (model()) model()->system().mac.revealPath(model()->setup().root);
 }
 
 void SettingsCalls::checkPorvalisUpdates() const {
-    if (model_ && model_->system().checkPorvalisUpdates) model_->system().checkPorvalisUpdates();
+    if (model() && model()->system().checkPorvalisUpdates) model()->system().checkPorvalisUpdates();
 }
 
 }  // namespace porvalis

@@ -1,24 +1,20 @@
 #pragma once
 #include <QtQml/qqmlregistration.h>
-#include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariantMap>
 #include <memory>
 
 #include "KestrinUI/Services/MacCallsHandle.h"
+#include "Porvalis/Bridge/ModelBridge.h"
 
 namespace porvalis {
-
-class PorvalisModel;
 
 // What the settings window's view reads from the model and the calls its rows make: the texts,
 // the install root, the release-notes card of the running version and the model's system calls
 // as the kit's rows reach them. Main thread.
-class SettingsCalls : public QObject {
+class SettingsCalls : public ModelBridge {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject* model READ model WRITE setModel NOTIFY modelChanged)
     // The running version the notes card looks for; the main bundle's unless set.
     Q_PROPERTY(QString version MEMBER version_ NOTIFY notesChanged)
     Q_PROPERTY(QString productName READ productName NOTIFY modelChanged)
@@ -30,14 +26,12 @@ class SettingsCalls : public QObject {
     // {heading, notes} of the release-notes card; empty when it does not show.
     Q_PROPERTY(QVariantMap notes READ notes NOTIFY notesChanged)
     // The model's `system.mac`; none without a model.
-    Q_PROPERTY(kestrin::ui::MacCallsHandle* macCalls READ macCalls NOTIFY modelChanged)
+    Q_PROPERTY(kestrin::ui::MacCallsHandle* macCalls READ macCalls NOTIFY macCallsChanged)
 
 public:
     explicit SettingsCalls(QObject* parent = nullptr);
     ~SettingsCalls() override;
 
-    QObject* model() const;
-    void setModel(QObject* model);
     QString productName() const;
     QString installRoot() const;
     QVariantMap texts() const;
@@ -52,11 +46,10 @@ public:
     Q_INVOKABLE void checkPorvalisUpdates() const;
 
 signals:
-    void modelChanged();
     void notesChanged();
+    void macCallsChanged();
 
 private:
-    QPointer<PorvalisModel> model_;
     QString version_;
     std::unique_ptr<kestrin::ui::MacCallsHandle> macCalls_;
 };

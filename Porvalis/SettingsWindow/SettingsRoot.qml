@@ -11,7 +11,7 @@ Item {
 
     // The application model, the remembered tab (`SettingsSelection`) and the hub's self-updater
     // (read for `canCheck`), and whether that updater is set up in this build.
-    property QtObject model
+    required property PorvalisModel model
     property QtObject selection
     property QtObject updater
     property bool updatesConfigured

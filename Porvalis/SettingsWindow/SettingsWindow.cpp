@@ -29,7 +29,7 @@ SettingsWindow::~SettingsWindow() = default;
 void SettingsWindow::show() {
     glass_.show(QString::fromStdString(kestrin::Copy::Porvalis::settingsTitle()), contentSize, nullptr,
                 nullptr, &component_,
-                {{"model", QVariant::fromValue<QObject*>(&model_)},
+                {{"model", QVariant::fromValue(&model_)},
                  {"selection", QVariant::fromValue<QObject*>(&selection_)},
                  {"updater", QVariant::fromValue<QObject*>(updates_.updater)},
                  {"updatesConfigured", updates_.configured},

@@ -2,7 +2,9 @@
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <algorithm>
+#include <array>
 
+#include "Porvalis/Bridge/ModelBridge.h"
 #include "Porvalis/Detail/DetailSource.h"
 #include "Porvalis/MainView/BarButtonLook.h"
 #include "Porvalis/MainView/BarSource.h"
@@ -28,6 +30,55 @@ protected:
         };
     }
 };
+
+// What every bridge shares: it reads a new model at once, leaves its actions to the model's
+// signals, and follows the model it has and no other.
+TEST_F(Sources, ABridgeFollowsTheModelItHasAndNoOther) {
+    class Counting : public ModelBridge {
+    public:
+        Counting() {
+            follow({&PorvalisModel::filterChanged}, [this] { ++counts[0]; });
+            follow(
+                {&PorvalisModel::filterChanged}, [this] { ++counts[1]; }, OnNewModel::wait);
+            followCard([this] { return model()->cardTable().rowOf(tally); }, [this] { ++counts[2]; },
+                       [this] { ++counts[3]; });
+        }
+        // Readings, actions, changes of the card, and resets of the card.
+        std::array<int, 4> counts{};
+    };
+    install(tally);
+    const auto first = makeModel();
+    const auto second = makeModel();
+    for (auto* model : {first.get(), second.get()}) model->rescan();
+    settle();
+    const auto progress = [](PorvalisModel& model, double fraction) {
+        ModelAccess::setUpdate(model, tally, UpdateStatus::downloading(fraction));
+        model.rebuildCards();
+    };
+    Counting bridge;
+    QSignalSpy modelChanged(&bridge, &ModelBridge::modelChanged);
+
+    bridge.setModel(first.get());
+    bridge.setModel(first.get());
+    EXPECT_EQ(bridge.counts, (std::array{1, 0, 0, 1})) << "a new model is read once; its actions wait";
+    first->setFilter(GridLogic::Filter::installed);
+    progress(*first, 0.5);
+    EXPECT_EQ(bridge.counts, (std::array{2, 1, 1, 1}));
+
+    bridge.setModel(second.get());
+    first->setFilter(GridLogic::Filter::all);
+    progress(*first, 0.75);
+    EXPECT_EQ(bridge.counts, (std::array{3, 1, 1, 2})) << "the model before is no longer followed";
+    second->setFilter(GridLogic::Filter::installed);
+    progress(*second, 0.5);
+    EXPECT_EQ(bridge.counts, (std::array{4, 2, 2, 2}));
+
+    bridge.setModel(nullptr);
+    second->setFilter(GridLogic::Filter::all);
+    progress(*second, 0.75);
+    EXPECT_EQ(bridge.counts, (std::array{5, 2, 2, 3})) << "no model is read once, then nothing is followed";
+    EXPECT_EQ(modelChanged.count(), 3);
+}
 
 TEST_F(Sources, ACardPressDoesWhatTheModelFindsThen) {
     const auto model = makeModel();

@@ -16,16 +16,10 @@ TestCase {
     Component {
         id: stageComponent
         Item {
-            property alias view: loader.item
-            property alias source: loader.sourceComponent
+            property Item view: null
             width: test.width
-            height: loader.item ? loader.item.height + 24 : 60
+            height: view ? view.height + 24 : 60
             Backdrop { anchors.fill: parent }
-            Loader {
-                id: loader
-                y: 12
-                width: parent.width
-            }
         }
     }
     Component { id: newerComponent; NewerBanner {} }
@@ -33,8 +27,9 @@ TestCase {
     Component { id: emptyComponent; EmptyFilter { height: 320 } }
 
     function stage(component, properties) {
-        const stage = createTemporaryObject(stageComponent, test, { source: component })
-        for (const key in properties) stage.view[key] = properties[key]
+        const stage = createTemporaryObject(stageComponent, test)
+        // The model is required: the view is made with its properties.
+        stage.view = component.createObject(stage, Object.assign({ y: 12, width: stage.width }, properties))
         // Layouts settle when the frame is drawn.
         waitForRendering(stage)
         return stage

@@ -16,10 +16,12 @@ TestCase {
     Component {
         id: stageComponent
         Item {
+            id: stage
+            required property PorvalisModel model
             property alias confirmations: confirmations
             anchors.fill: parent
             Backdrop { anchors.fill: parent }
-            Confirmations { id: confirmations }
+            Confirmations { id: confirmations; model: stage.model }
         }
     }
 
@@ -29,8 +31,7 @@ TestCase {
     function init() {
         model = world.makeModel()
         world.installTally()
-        stage = createTemporaryObject(stageComponent, test)
-        stage.confirmations.model = model
+        stage = createTemporaryObject(stageComponent, test, { model: model })
         world.clearRecorded()
     }
 

@@ -20,6 +20,7 @@ TestCase {
         id: stageComponent
         Item {
             id: stage
+            required property PorvalisModel model
             property alias page: page
             property alias plain: plain
             property alias backdrop: backdrop
@@ -28,13 +29,12 @@ TestCase {
             Backdrop { id: backdrop; anchors.fill: parent }
             // A fixed colour under the glow, so that only the glow differs between the looks.
             Rectangle { id: plain; anchors.fill: parent; color: Surface.hex(0x808080, 1); visible: false }
-            DetailPage { id: page; anchors.fill: parent }
+            DetailPage { id: page; anchors.fill: parent; model: stage.model }
         }
     }
 
     function stage(model, appId) {
-        const made = createTemporaryObject(stageComponent, testCase)
-        made.page.model = model
+        const made = createTemporaryObject(stageComponent, testCase, {model: model})
         made.page.appId = appId
         model.detail = appId
         waitForRendering(made)

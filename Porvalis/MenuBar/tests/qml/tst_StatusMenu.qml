@@ -24,9 +24,12 @@ TestCase {
     Component {
         id: menuComponent
         MenuBarPanelFrame {
+            id: frame
+            required property PorvalisModel model
             property alias menu: menu
             content: StatusMenu {
                 id: menu
+                model: frame.model
                 calls: recorder
             }
         }
@@ -35,8 +38,7 @@ TestCase {
     function stage(model) {
         // The pointer rests off the rows.
         mouseMove(test, test.width - 1, test.height - 1)
-        const frame = createTemporaryObject(menuComponent, test)
-        frame.menu.model = model
+        const frame = createTemporaryObject(menuComponent, test, { model: model })
         recorder.calls = []
         world.clearRecorded()
         waitForRendering(frame)
