@@ -28,7 +28,7 @@ bool anyMainCapable(const std::function<bool(const QWindow&)>& test) {
 }  // namespace
 
 QmlWindows::QmlWindows(QQmlEngine& engine, QString productName, QString accent,
-                       std::function<QObject*()> model, QObject* parent)
+                       std::function<PorvalisModel*()> model, QObject* parent)
     : QObject(parent),
       engine_(engine),
       component_(&engine, QUrl(QStringLiteral("qrc:/qt-project.org/imports/Porvalis/Main.qml"))),
@@ -49,7 +49,7 @@ QmlWindows::~QmlWindows() {
 void QmlWindows::openSettings() {
     const bool made = settings_ != nullptr;
     if (!made) {
-        auto* model = qobject_cast<PorvalisModel*>(model_());
+        auto* model = model_();
         if (!model) return;
         auto& updater = Updater::shared();
         settings_ = std::make_unique<SettingsWindow>(
@@ -105,7 +105,7 @@ void QmlWindows::openMain() {
     auto* object = component_.createWithInitialProperties(
         {{"productName", productName_},
          {"accent", accent_},
-         {"model", QVariant::fromValue(model_())},
+         {"model", QVariant::fromValue(static_cast<QObject*>(model_()))},
          {"commands", QVariant::fromValue(static_cast<QObject*>(commands_.data()))}});
     main_ = qobject_cast<QQuickWindow*>(object);
     if (!main_) {

@@ -17,6 +17,7 @@ class GlassWindow;
 
 namespace porvalis {
 
+class PorvalisModel;
 class SettingsWindow;
 
 // The program's live windows: the main window, made from Main.qml anew at each showing (so its
@@ -26,8 +27,8 @@ class QmlWindows final : public QObject {
     Q_OBJECT
 
 public:
-    // `model` gives the object the main window shows, made on first use.
-    QmlWindows(QQmlEngine& engine, QString productName, QString accent, std::function<QObject*()> model,
+    // `model` gives the model the windows show, made on first use.
+    QmlWindows(QQmlEngine& engine, QString productName, QString accent, std::function<PorvalisModel*()> model,
                QObject* parent = nullptr);
     ~QmlWindows() override;
 
@@ -66,7 +67,7 @@ private:
     QQmlComponent component_;
     QString productName_;
     QString accent_;
-    std::function<QObject*()> model_;
+    std::function<PorvalisModel*()> model_;
     QPointer<QQuickWindow> main_;
     std::unique_ptr<SettingsWindow> settings_;
     QPointer<MenuCommandsHandle> commands_;

@@ -29,7 +29,7 @@ using QmlWindowsSettings = test::ModelTest;
 TEST_F(QmlWindowsSettings, MadeOnceAndCountedAsMainCapable) {
     const auto model = makeModel();
     QQmlEngine engine;
-    QmlWindows windows(engine, "Porvalis", "pearl", [&]() -> QObject* { return model.get(); });
+    QmlWindows windows(engine, "Porvalis", "pearl", [&] { return model.get(); });
     QSignalSpy last(&windows, &QmlWindows::lastWindowClosed);
 
     windows.openSettings();
