@@ -176,7 +176,7 @@ Item {
                     radius: 16
                     color: "transparent"
                     border.width: 1
-                    border.color: Surface.hex(0xFFFFFF, root.accented ? 0.3 : 0.1)
+                    border.color: root.accented ? Surface.badgeRim : Surface.plainBadgeRim
                 }
             }
 
