@@ -24,7 +24,7 @@ Item {
         radius: root.radius
         color: Surface.hoverSheen
         opacity: root.hovering ? 1 : 0
-        Behavior on opacity { NumberAnimation { duration: root.brief.duration; easing: root.brief.easing } }
+        MotionBehavior on opacity { timing: root.brief }
     }
 
     RectangularGlow {
@@ -40,7 +40,7 @@ Item {
         color: Surface.liftShadow
         opacity: root.lifted ? 1 : 0
         Accessible.ignored: true
-        Behavior on opacity { NumberAnimation { duration: root.brief.duration; easing: root.brief.easing } }
+        MotionBehavior on opacity { timing: root.brief }
     }
 
     onLiftedChanged: {
