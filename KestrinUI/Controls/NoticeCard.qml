@@ -133,13 +133,11 @@ Item {
                 height: 32
                 Accessible.ignored: true
 
-                Glow {
+                Shadow {
+                    level: Shadow.BadgeGlow
                     anchors.fill: disc
                     source: disc
                     visible: root.accented && disc.visible
-                    glowColor: root.glowColor
-                    radius: 6
-                    samples: 13
                 }
                 AccentGradient {
                     id: disc
