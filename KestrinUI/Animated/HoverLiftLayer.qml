@@ -22,9 +22,9 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: root.radius
-        color: Surface.hex(0xffffff, 0.05)
+        color: Surface.hoverSheen
         opacity: root.hovering ? 1 : 0
-        Behavior on opacity { NumberAnimation { duration: root.brief.duration; easing: root.brief.easing } }
+        MotionBehavior on opacity { timing: root.brief }
     }
 
     RectangularGlow {
@@ -37,10 +37,10 @@ Item {
         glowRadius: 10
         spread: 0
         cornerRadius: root.radius + glowRadius
-        color: Surface.hex(0x000000, 0.18)
+        color: Surface.liftShadow
         opacity: root.lifted ? 1 : 0
         Accessible.ignored: true
-        Behavior on opacity { NumberAnimation { duration: root.brief.duration; easing: root.brief.easing } }
+        MotionBehavior on opacity { timing: root.brief }
     }
 
     onLiftedChanged: {

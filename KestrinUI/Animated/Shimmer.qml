@@ -31,9 +31,9 @@ Item {
         visible: !root.Environment.offscreen
         gradient: Gradient {
             orientation: Gradient.Horizontal
-            GradientStop { id: leading; position: 1; color: Surface.hex(0xffffff, 0) }
-            GradientStop { id: middle; position: 1.15; color: Surface.hex(0xffffff, 0.35) }
-            GradientStop { id: trailing; position: 1.3; color: Surface.hex(0xffffff, 0) }
+            GradientStop { id: leading; position: 1; color: Surface.tint(Surface.shine, 0) }
+            GradientStop { id: middle; position: 1.15; color: Surface.shine }
+            GradientStop { id: trailing; position: 1.3; color: Surface.tint(Surface.shine, 0) }
         }
     }
     ParallelAnimation {

@@ -42,7 +42,7 @@ T.AbstractButton {
             radius: 9
             color: root.selection
             border.width: 1
-            border.color: Surface.hex(0xFFFFFF, 0.35)
+            border.color: Surface.swatchRim
         }
     }
 }

@@ -78,7 +78,7 @@ Item {
             radius: width / 2
             color: Surface.knob
             border.width: 1
-            border.color: Surface.hex(0x000000, 0.08)
+            border.color: Surface.knobRim
         }
         MouseArea {
             anchors.fill: parent

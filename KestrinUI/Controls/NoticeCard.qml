@@ -133,13 +133,11 @@ Item {
                 height: 32
                 Accessible.ignored: true
 
-                Glow {
+                Shadow {
+                    level: Shadow.BadgeGlow
                     anchors.fill: disc
                     source: disc
                     visible: root.accented && disc.visible
-                    glowColor: root.glowColor
-                    radius: 6
-                    samples: 13
                 }
                 AccentGradient {
                     id: disc
@@ -176,7 +174,7 @@ Item {
                     radius: 16
                     color: "transparent"
                     border.width: 1
-                    border.color: Surface.hex(0xFFFFFF, root.accented ? 0.3 : 0.1)
+                    border.color: root.accented ? Surface.badgeRim : Surface.plainBadgeRim
                 }
             }
 

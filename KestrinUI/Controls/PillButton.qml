@@ -64,7 +64,7 @@ T.Button {
             radius: height / 2
             color: root.down ? Surface.fillStrong : Surface.fill
             border.width: 1
-            border.color: root.prominent ? Surface.hex(0xFFFFFF, 0.28) : Surface.fillEdge
+            border.color: root.prominent ? Surface.pillRimOnAccent : Surface.fillEdge
             AccentGradient {
                 id: fill
                 objectName: "accentFill"

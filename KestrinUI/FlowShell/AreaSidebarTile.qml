@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Templates as T
-import Qt5Compat.GraphicalEffects
 import KestrinUI
 
 // One tile of an AreaSidebar: a plate with the area's symbol and, while busy, its bar; under it
@@ -64,11 +63,10 @@ T.AbstractButton {
             Bump.on: tile.flowArea ? tile.flowArea.bumps : 0
             Bump.scale: 1.12
 
-            Glow {
+            Shadow {
+                level: Shadow.TileGlow
                 anchors.fill: fill
                 source: fill
-                glowColor: tile.Environment.accentTop
-                radius: 6
                 visible: tile.selected
             }
             AccentGradient {

@@ -5,7 +5,7 @@
 
 namespace kestrin::ui {
 
-// Text and symbol colours.
+// Text and symbol colours, and the fixed ones the same in both looks.
 class Ink : public TokenSet {
     Q_OBJECT
     QML_ELEMENT
@@ -16,6 +16,10 @@ class Ink : public TokenSet {
     Q_PROPERTY(QColor onAccent READ onAccent NOTIFY changed)
     Q_PROPERTY(QColor danger READ danger NOTIFY changed)
     Q_PROPERTY(QColor onDanger READ onDanger NOTIFY changed)
+    // Text over a scrim.
+    Q_PROPERTY(QColor onScrim READ onScrim CONSTANT)
+    // The letter on an app's placeholder icon, dark on the accent's tile.
+    Q_PROPERTY(QColor placeholderLetter READ placeholderLetter CONSTANT)
 
 public:
     using TokenSet::TokenSet;
@@ -26,6 +30,8 @@ public:
     QColor danger() const { return color(Token::inkDanger); }
     // Text on a danger-coloured fill.
     QColor onDanger() const { return color(Token::inkOnDanger); }
+    QColor onScrim() const;
+    QColor placeholderLetter() const;
 };
 
 }  // namespace kestrin::ui

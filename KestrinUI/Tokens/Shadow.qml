@@ -20,12 +20,17 @@ DropShadow {
         ChipGlow,       // the chosen chip
         KnobGlow,       // a slider's knob
         FocusedKnobGlow,
-        BarGlow         // a progress bar's fill
+        BarGlow,        // a progress bar's fill
+        BadgeGlow,      // a notice card's accent badge
+        TileGlow,       // a chosen area's tile in the flow sidebar
+        Mark            // a mark of any size: its blur and drop grow with its width
     }
     property int level: Shadow.Card
 
     // Blur radius, samples, drop, and the colour: black at an alpha (light look, dark look), the
-    // card's shadow token, or the accent at an alpha.
+    // card's shadow token, or the accent at an alpha. A level `scaled` gives its radius and drop
+    // as shares of the shadow's width and takes the usual samples for its radius, at most 32; a
+    // level `cached` is blurred once into a cache and drawn from it until its source changes.
     readonly property var values: [
         {radius: 2, samples: 5, drop: 1, black: [0.25, 0.25]},
         {radius: 10, samples: 21, drop: 3, token: true},
@@ -38,16 +43,21 @@ DropShadow {
         {radius: 5, samples: 11, drop: 1, accent: 0.3},
         {radius: 4, samples: 13, drop: 0, accent: 0.3},
         {radius: 6, samples: 13, drop: 0, accent: 0.7},
-        {radius: 4, samples: 9, drop: 0, accent: 0.45}
+        {radius: 4, samples: 9, drop: 0, accent: 0.45},
+        {radius: 6, samples: 13, drop: 2, accent: 0.35, cached: true},
+        {radius: 6, samples: 17, drop: 2, accent: 0.35, cached: true},
+        {radius: 0.12, drop: 0.04, black: [0.18, 0.18], scaled: true}
     ][root.level]
+    readonly property real unit: root.values.scaled ? root.width : 1
 
     color: root.values.token ? Surface.shadow
         : root.values.accent !== undefined ? Surface.tint(root.Environment.accentTop, root.values.accent)
         : Surface.hex(0x000000, root.values.black[DesktopLook.dark ? 1 : 0])
-    radius: root.values.radius
-    samples: root.values.samples
+    radius: root.values.radius * root.unit
+    samples: root.values.scaled ? Math.min(32, Math.ceil(2 * root.radius) + 1) : root.values.samples
     horizontalOffset: 0
-    verticalOffset: root.values.drop
+    verticalOffset: root.values.drop * root.unit
     transparentBorder: true
+    cached: !!root.values.cached
     Accessible.ignored: true
 }

@@ -25,7 +25,7 @@ Item {
     Rectangle {
         objectName: "shotBackdrop"
         anchors.fill: parent
-        color: Surface.hex(0x000000, 0.6)
+        color: Surface.viewerScrim
     }
     TapHandler {
         onTapped: root.close()
@@ -87,7 +87,7 @@ Item {
             text: root.shot.caption ?? ""
             textFormat: Text.PlainText
             font: Fonts.regular13
-            color: Surface.hex(0xFFFFFF, 0.85)
+            color: Ink.onScrim
             Accessible.ignored: true
         }
     }

@@ -170,61 +170,24 @@ Item {
         }
     }
 
-    T.Popup {
+    PopupMenu {
         id: menu
         objectName: "moreMenu"
         parent: more
-        y: more.height + 4
-        padding: 4
-        implicitWidth: 160 + leftPadding + rightPadding
-        implicitHeight: entryList.count * 28 + topPadding + bottomPadding
-        contentItem: Item {
-            id: entries
-            Repeater {
-                id: entryList
-                model: source.managed ? [
-                    { objectName: "showInFinder", text: source.texts.showInFinder, run: () => source.reveal() },
-                    { objectName: "remove", text: source.texts.remove, run: () => source.remove() }
-                ] : []
-                T.AbstractButton {
-                    id: entry
-                    required property var modelData
-                    required property int index
-                    objectName: modelData.objectName
-                    y: index * 28
-                    width: 160
-                    height: 28
-                    padding: 6
-                    leftPadding: 10
-                    hoverEnabled: true
-                    Accessible.role: Accessible.MenuItem
-                    Accessible.name: text
-                    implicitWidth: implicitContentWidth + leftPadding + rightPadding
-                    implicitHeight: implicitContentHeight + topPadding + bottomPadding
-                    text: modelData.text
-                    font: Fonts.regular13
-                    onClicked: {
-                        menu.close()
-                        modelData.run()
-                    }
-                    contentItem: Text {
-                        text: entry.text
-                        textFormat: Text.PlainText
-                        font: entry.font
-                        color: Ink.primary
-                    }
-                    background: Rectangle {
-                        radius: 5
-                        color: entry.hovered ? Surface.fill : "transparent"
-                    }
-                }
-            }
-        }
-        background: Rectangle {
-            radius: 8
-            color: Surface.windowTop
-            border.width: 1
-            border.color: Surface.fillEdge
+        y: more.height + Space.xs
+        entries: source.managed ? [
+            { objectName: "showInFinder", text: source.texts.showInFinder, run: () => source.reveal() },
+            { objectName: "remove", text: source.texts.remove, run: () => source.remove() }
+        ] : []
+        row: entry => entryRow.createObject(null, {entry: entry})
+    }
+    Component {
+        id: entryRow
+        PopupMenuItem {
+            property var entry
+            objectName: entry.objectName
+            text: entry.text
+            onTriggered: entry.run()
         }
     }
 

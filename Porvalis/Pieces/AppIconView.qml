@@ -50,7 +50,7 @@ Item {
             font.family: Fonts.roundedBold24.family
             font.bold: true
             font.pixelSize: Math.max(1, root.geometry.letter)
-            color: Surface.hex(0x000000, 0.72)
+            color: Ink.placeholderLetter
         }
     }
 }

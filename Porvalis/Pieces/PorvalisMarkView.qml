@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import KestrinUI
 import Porvalis
 
@@ -13,15 +12,10 @@ Item {
     implicitHeight: size
     Accessible.ignored: true
 
-    DropShadow {
+    Shadow {
+        level: Shadow.Mark
         anchors.fill: mark
         source: mark
-        color: Surface.hex(0x000000, 0.18)
-        radius: root.size * 0.12
-        samples: Math.min(32, Math.ceil(root.size * 0.24) + 1)
-        horizontalOffset: 0
-        verticalOffset: root.size * 0.04
-        transparentBorder: true
     }
     PorvalisMark {
         id: mark

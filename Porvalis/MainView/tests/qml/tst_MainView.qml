@@ -250,6 +250,8 @@ TestCase {
         const menu = findChild(tile(view, first), "moreMenu")
         tryVerify(() => menu.opened)
         compare(view.model.detail, "")
+        // The menu takes clicks once it has been drawn.
+        waitForRendering(menu.contentItem)
         const reveal = findChild(menu.contentItem, "showInFinder")
         verify(reveal)
         mouseClick(reveal)
