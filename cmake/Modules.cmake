@@ -21,13 +21,16 @@ endfunction()
 # the sanitizer presets, which CI builds from a cold cache: most of a test file's compile time goes
 # to parsing GoogleTest, GoogleMock, Qt and the modules' headers, then once per batch of eight.
 # Elsewhere each file compiles alone, so an edit recompiles one file and a missing include shows.
-# GCC's subobject-linkage warning is for headers; in a batch every test file is an included file,
-# and its fixtures in an anonymous namespace are then no fault.
+# A batch includes its files by absolute path, so GoogleTest's __FILE__ would name this clone and
+# ccache would miss in any other: the source folder is cut off it. GCC's subobject-linkage warning
+# is for headers; in a batch every test file is an included file, and its fixtures in an anonymous
+# namespace are then no fault.
 option(PORVALIS_UNITY_TESTS "Compile each test program in batches of files (unity builds)" OFF)
 function(porvalis_test_batches target)
   if(PORVALIS_UNITY_TESTS)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+    target_compile_options(${target} PRIVATE -fmacro-prefix-map=${PORVALIS_ROOT}/=
+                           $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
 endfunction()
 
