@@ -5,14 +5,14 @@
 namespace {
 
 using kestrin::RedactionPlan;
-using Rect = RedactionPlan::Rect;
+using MarkRect = RedactionPlan::Rect;
 
 TEST(RedactionPlan, Marks) {
     RedactionPlan plan;
     EXPECT_TRUE(plan.isEmpty());
     plan.addMark(3, {0, 0, 0.5, 10});
     plan.addMark(3, {0, 0, 10, 0.5});
-    plan.addMark(3, Rect::null());
+    plan.addMark(3, MarkRect::null());
     EXPECT_TRUE(plan.isEmpty());
 
     plan.addMark(3, {0, 0, 1, 1});
@@ -21,7 +21,7 @@ TEST(RedactionPlan, Marks) {
     ASSERT_EQ(plan.marks.size(), 3u);
     EXPECT_EQ(plan.marks[1].box.width, -5);
     EXPECT_EQ(plan.pages(), (std::vector<std::int64_t>{1, 3}));
-    EXPECT_EQ(plan.boxes(3), (std::vector<Rect>{{0, 0, 1, 1}, {5, 5, 20, 20}}));
+    EXPECT_EQ(plan.boxes(3), (std::vector<MarkRect>{{0, 0, 1, 1}, {5, 5, 20, 20}}));
     EXPECT_TRUE(plan.boxes(2).empty());
 
     const auto before = plan;
@@ -35,9 +35,9 @@ TEST(RedactionPlan, Marks) {
 }
 
 TEST(RedactionPlan, RectanglesCompareAsCoreGraphicsDoes) {
-    EXPECT_EQ((Rect{10, 10, -5, 3}), (Rect{5, 10, 5, 3}));
-    EXPECT_EQ(Rect::null(), Rect::null());
-    EXPECT_FALSE(Rect::null() == (Rect{0, 0, 0, 0}));
+    EXPECT_EQ((MarkRect{10, 10, -5, 3}), (MarkRect{5, 10, 5, 3}));
+    EXPECT_EQ(MarkRect::null(), MarkRect::null());
+    EXPECT_FALSE(MarkRect::null() == (MarkRect{0, 0, 0, 0}));
 }
 
 TEST(RedactionPlan, TermsAreTrimmedAndDistinctAfterFolding) {

@@ -31,7 +31,7 @@ using Row = PorvalisCatalog::Row;
 using Kind = PorvalisCatalog::Download::Kind;
 using support::TestSite;
 
-const std::string appId = "com.quellmark.sample";
+const std::string sampleId = "com.quellmark.sample";
 
 // Sealed sample apps served by the local site, installed through the application's own Env:
 // the real download, digest, helpers, signature check and exclusive rename.
@@ -62,8 +62,8 @@ protected:
     }
 
     // Builds, seals, notarizes and packs the app, serves it at `path`, and answers its row.
-    Row publish(const std::string& path, Kind kind, const std::string& infoId = appId,
-                const std::string& sealId = appId, const std::string& build = "12", bool sealed = true) {
+    Row publish(const std::string& path, Kind kind, const std::string& infoId = sampleId,
+                const std::string& sealId = sampleId, const std::string& build = "12", bool sealed = true) {
         const auto folder = dir_.path() / "published" / std::to_string(++made_);
         const auto app = folder / "Sample.app";
         support::writeSampleApp(app, infoId, "1.0", build);
@@ -81,10 +81,10 @@ protected:
         const auto digest = platform::Sha256::ofFile(archive);
         site_->serve(path, support::read(archive));
         PorvalisCatalog::Download download{TestSite::url(path), kind, digest.bytes, digest.hex()};
-        return Row{appId, "Sample", "", "",     TestSite::url("/sample"),
-                   false, "1.0",    12, "26.0", download,
-                   {},    {},       {}, {},     {},
-                   false, {}};
+        return Row{sampleId, "Sample", "", "",     TestSite::url("/sample"),
+                   false,    "1.0",    12, "26.0", download,
+                   {},       {},       {}, {},     {},
+                   false,    {}};
     }
 
     Installer::Env env() {
@@ -135,7 +135,7 @@ TEST_F(InstallerLiveTest, InstallsSealedAppsFromAZipAndADiskImage) {
         const auto app = root() / "Sample.app";
         EXPECT_EQ(install(row, env()), JobState::installed(app));
         EXPECT_EQ(support::read(app / "Contents/Resources/notes.txt"), "hello");
-        EXPECT_NO_THROW(CodeCheck::verify(app, appId, CodeCheck::Policy::release));
+        EXPECT_NO_THROW(CodeCheck::verify(app, sampleId, CodeCheck::Policy::release));
         EXPECT_EQ(support::listing(root()), std::set<std::string>{"Sample.app"});
         EXPECT_TRUE(staging().empty());
     }
@@ -164,10 +164,10 @@ TEST_F(InstallerLiveTest, EachFaultEndsInItsStateAndLeavesTheRootAsItWas) {
     newSystem.minimumOS = "99.0";
     auto noDownload = good;
     noDownload.download.reset();
-    const auto otherSeal = publish("/apps/other-seal.zip", Kind::zip, appId, "com.quellmark.other");
+    const auto otherSeal = publish("/apps/other-seal.zip", Kind::zip, sampleId, "com.quellmark.other");
     const auto otherInfo = publish("/apps/other-info.zip", Kind::zip, "com.quellmark.other");
-    const auto older = publish("/apps/older.zip", Kind::zip, appId, appId, "11");
-    const auto unsealed = publish("/apps/unsealed.dmg", Kind::dmg, appId, appId, "12", false);
+    const auto older = publish("/apps/older.zip", Kind::zip, sampleId, sampleId, "11");
+    const auto unsealed = publish("/apps/unsealed.dmg", Kind::dmg, sampleId, sampleId, "12", false);
     const auto signature = [](const CodeCheck::Failure& failure) {
         return JobState::failed(InstallFailure::verification(std::string("signature: ") + failure.what()));
     };
@@ -245,7 +245,7 @@ TEST_F(InstallerLiveTest, CancellingOrReleasingDuringADownloadEndsCancelled) {
         for (int i = 0; i < 2000 && !downloading(); ++i) std::this_thread::sleep_for(5ms);
         ASSERT_TRUE(downloading());
         if (!release) {
-            installer->cancel(appId);
+            installer->cancel(sampleId);
             installer->waitForAll();
         }
         installer.reset();

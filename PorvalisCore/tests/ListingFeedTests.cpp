@@ -24,7 +24,7 @@ std::string withElement(const std::string& from, const std::string& to) {
     return text;
 }
 
-const std::string feed = R"(<?xml version="1.0" encoding="utf-8"?>
+const std::string sampleFeed = R"(<?xml version="1.0" encoding="utf-8"?>
 <rss version="2.0" xmlns:sparkle="http://www.andymatuschak.org/xml-namespaces/sparkle">
   <channel>
     <title>Velvik</title>
@@ -145,10 +145,10 @@ TEST(ListingFeed, ReadsItemsAndSkipsIncompleteOnes) {
 
 TEST(ListingFeed, WritesEscapedNotesOnTheTitlesIndentationAndReadsThemBack) {
     const ReleaseNotes notes{{"Faster & <smaller> \"really\"", "It's done"}};
-    const auto written = Listing::settingDescription(feed, {{"2.0", notes}});
+    const auto written = Listing::settingDescription(sampleFeed, {{"2.0", notes}});
 
     const auto expect =
-        replaced(feed, "<description><![CDATA[<p>Old notes</p>]]></description>",
+        replaced(sampleFeed, "<description><![CDATA[<p>Old notes</p>]]></description>",
                  "<description><![CDATA[<p>Faster &amp; &lt;smaller&gt; &quot;really&quot;</p>"
                  "<p>It&#39;s done</p>]]></description>");
     EXPECT_EQ(written, expect);
@@ -163,10 +163,10 @@ TEST(ListingFeed, WritesEscapedNotesOnTheTitlesIndentationAndReadsThemBack) {
 
 TEST(ListingFeed, ItemsWithoutNotesOrTitleKeepTheirBytes) {
     const ReleaseNotes notes{{"New"}};
-    EXPECT_EQ(Listing::settingDescription(feed, {{"3.0", notes}}), feed);
+    EXPECT_EQ(Listing::settingDescription(sampleFeed, {{"3.0", notes}}), sampleFeed);
     EXPECT_EQ(Listing::settingDescription("<rss>no items</rss>", {{"2.0", notes}}), "<rss>no items</rss>");
 
-    const auto untitled = replaced(feed, "<title>Version 2.0</title>", "<name>Version 2.0</name>");
+    const auto untitled = replaced(sampleFeed, "<title>Version 2.0</title>", "<name>Version 2.0</name>");
     EXPECT_EQ(Listing::settingDescription(untitled, {{"2.0", notes}}), untitled);
 }
 

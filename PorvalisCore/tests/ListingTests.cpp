@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <system_error>
 
 #include "BuildSettings.h"
+#include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -13,11 +13,6 @@ namespace Listing = porvalis::Listing;
 using porvalis::ReleaseNotes;
 
 namespace {
-
-void put(const fs::path& file, const std::string& content) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << content;
-}
 
 std::string listingJSON(const std::string& id) {
     return R"({"id": ")" + id + R"(", "reviewedFor": "1.0"})";
@@ -38,12 +33,12 @@ std::string site(const std::string& path) {
 TEST(Listing, ReadsEveryListingInPathOrderAndSkipsTheRest) {
     support::TempDir dir;
     const auto apps = dir.path() / "Apps";
-    put(apps / "Velvik/listing/listing.json", listingJSON("velvik"));
-    put(apps / "Torsel/listing/listing.json", listingJSON("torsel"));
-    put(apps / "Porvalis/listing/listing.json", listingJSON(std::string(Listing::hubId)));
-    put(apps / "Porvalis/listing/orvey/listing.json", listingJSON("orvey"));
-    put(apps / ".Hidden/listing/listing.json", listingJSON("hidden"));
-    put(apps / "README.md", "not a folder");
+    support::write(apps / "Velvik/listing/listing.json", listingJSON("velvik"));
+    support::write(apps / "Torsel/listing/listing.json", listingJSON("torsel"));
+    support::write(apps / "Porvalis/listing/listing.json", listingJSON(std::string(Listing::hubId)));
+    support::write(apps / "Porvalis/listing/orvey/listing.json", listingJSON("orvey"));
+    support::write(apps / ".Hidden/listing/listing.json", listingJSON("hidden"));
+    support::write(apps / "README.md", "not a folder");
     fs::create_directories(apps / "Empty/listing");
 
     const auto read = Listing::readAll(apps);
@@ -57,9 +52,9 @@ TEST(Listing, ReadsEveryListingInPathOrderAndSkipsTheRest) {
 TEST(Listing, FirstBadListingFailsTheWholeRead) {
     support::TempDir dir;
     const auto apps = dir.path() / "Apps";
-    put(apps / "Alpha/listing/listing.json", listingJSON("alpha"));
-    put(apps / "Beta/listing/listing.json", R"({"id": "beta"})");
-    put(apps / "Gamma/listing/listing.json", "[]");
+    support::write(apps / "Alpha/listing/listing.json", listingJSON("alpha"));
+    support::write(apps / "Beta/listing/listing.json", R"({"id": "beta"})");
+    support::write(apps / "Gamma/listing/listing.json", "[]");
     try {
         Listing::readAll(apps);
         FAIL() << "no failure";
@@ -84,7 +79,7 @@ TEST(Listing, ListingWithoutIdAndReviewedForIsUnreadable) {
         SCOPED_TRACE(c.name);
         const auto folder = dir.path() / c.name / "listing";
         fs::create_directories(folder);
-        if (c.content) put(folder / "listing.json", *c.content);
+        if (c.content) support::write(folder / "listing.json", *c.content);
         try {
             Listing::App::read(folder);
             ADD_FAILURE() << "read";
@@ -115,7 +110,7 @@ TEST(Listing, MistypedLineAndPointsCountAsAbsent) {
         SCOPED_TRACE(c.name);
         const auto folder = dir.path() / c.name;
         std::string extra = *c.extra ? std::string(", ") + c.extra : "";
-        put(folder / "listing.json", R"({"id": "velvik", "reviewedFor": "2.0")" + extra + "}");
+        support::write(folder / "listing.json", R"({"id": "velvik", "reviewedFor": "2.0")" + extra + "}");
         const auto app = Listing::App::read(folder);
         EXPECT_EQ(app, (Listing::App{"velvik", folder, c.line, c.points, "2.0", {}}));
     }
@@ -124,11 +119,11 @@ TEST(Listing, MistypedLineAndPointsCountAsAbsent) {
 TEST(Listing, NotesComeFromTxtFilesOnlyHiddenOnesIncluded) {
     support::TempDir dir;
     const auto folder = dir.path() / "listing";
-    put(folder / "listing.json", listingJSON("velvik"));
-    put(folder / "notes/2.0.txt", "  Faster start.  \n\nSmaller download.\n");
-    put(folder / "notes/2.0.md", "Markdown");
-    put(folder / "notes/2.1.TXT", "Upper case");
-    put(folder / "notes/._2.0.txt", "Resource fork");
+    support::write(folder / "listing.json", listingJSON("velvik"));
+    support::write(folder / "notes/2.0.txt", "  Faster start.  \n\nSmaller download.\n");
+    support::write(folder / "notes/2.0.md", "Markdown");
+    support::write(folder / "notes/2.1.TXT", "Upper case");
+    support::write(folder / "notes/._2.0.txt", "Resource fork");
     const auto app = Listing::App::read(folder);
     EXPECT_EQ(app.notes, (std::map<std::string, ReleaseNotes>{
                              {"2.0", ReleaseNotes{{"Faster start.", "Smaller download."}}},
@@ -139,9 +134,9 @@ TEST(Listing, NotesComeFromTxtFilesOnlyHiddenOnesIncluded) {
 TEST(Listing, NotesThatAreNoUtf8TextFailWithTheReadError) {
     support::TempDir dir;
     const auto folder = dir.path() / "listing";
-    put(folder / "listing.json", listingJSON("velvik"));
-    put(folder / "notes/2.0.txt", "Fine.");
-    put(folder / "notes/._2.0.txt", std::string("\x00\x05\x16\x07\xff\xfe", 6));
+    support::write(folder / "listing.json", listingJSON("velvik"));
+    support::write(folder / "notes/2.0.txt", "Fine.");
+    support::write(folder / "notes/._2.0.txt", std::string("\x00\x05\x16\x07\xff\xfe", 6));
     try {
         Listing::App::read(folder);
         FAIL() << "read";
@@ -168,9 +163,9 @@ TEST(Listing, NotesBreakingTheRulesFailWithTheirPath) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto folder = dir.path() / c.name;
-        put(folder / "listing.json", listingJSON("velvik"));
+        support::write(folder / "listing.json", listingJSON("velvik"));
         const auto notes = folder / "notes/3.0.txt";
-        put(notes, c.text);
+        support::write(notes, c.text);
         try {
             Listing::App::read(folder);
             ADD_FAILURE() << "read";

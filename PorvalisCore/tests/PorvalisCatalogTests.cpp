@@ -13,7 +13,7 @@ using porvalis::PorvalisCatalog;
 
 namespace {
 
-const std::string digestA(64, 'a');
+const std::string sampleDigest(64, 'a');
 
 json validRow() {
     return {
@@ -25,7 +25,7 @@ json validRow() {
          {{"url", "https://cdn.quellmark.example/orvey-7.dmg"},
           {"kind", "dmg"},
           {"bytes", 1024},
-          {"sha256", digestA}}},
+          {"sha256", sampleDigest}}},
         {"screenshots",
          json::array({{{"name", "main"}, {"dark", "https://quellmark.example/static/d.png"}}})},
     };
@@ -128,7 +128,7 @@ TEST(PorvalisCatalogRow, RowsThatPass) {
         {"download bytes 2^62", with(validRow(), P("/download/bytes"), 4611686018427387904LL),
          [](const auto& row) { EXPECT_EQ(row.download->bytes, 4611686018427387904LL); }},
         {"upper-case digest", with(validRow(), P("/download/sha256"), std::string(64, 'A')),
-         [](const auto& row) { EXPECT_EQ(row.download->sha256, digestA); }},
+         [](const auto& row) { EXPECT_EQ(row.download->sha256, sampleDigest); }},
         {"no download", without(validRow(), P("/download")),
          [](const auto& row) { EXPECT_FALSE(row.download); }},
         {"screenshots not a list", with(validRow(), P("/screenshots"), "x"),

@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include <csignal>
-#include <fstream>
 #include <map>
 #include <stdexcept>
 
@@ -22,11 +21,6 @@ using porvalis::RenameMigration;
 
 const std::string current = "com.quellmark.kestrin.porvalis";
 const std::string former = "com.quellmark.kestrin.glimmet";
-
-void put(const fs::path& file, const std::string& text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file) << text;
-}
 
 // Defaults domains in memory; a write can be made to fail.
 struct FakeDefaults {
@@ -70,9 +64,9 @@ TEST(RenameMigration, FormerIdentifierOnlyForThePrefixOrItsDottedVariants) {
 TEST(RenameMigration, FolderMovesWholeWhenTheCurrentOneIsMissing) {
     support::TempDir dir;
     const auto support = dir.path() / "data", caches = dir.path() / "cache";
-    put(support / former / "catalog.json", "{}");
-    put(support / former / "shots" / "a.png", "png");
-    put(caches / former / "c.bin", "c");
+    support::write(support / former / "catalog.json", "{}");
+    support::write(support / former / "shots" / "a.png", "png");
+    support::write(caches / former / "c.bin", "c");
     FakeDefaults defaults;
 
     defaults.migration(support, caches).run(current);
@@ -87,11 +81,11 @@ TEST(RenameMigration, FolderMovesWholeWhenTheCurrentOneIsMissing) {
 TEST(RenameMigration, MergeMovesFreeNamesAndNeverReplaces) {
     support::TempDir dir;
     const auto base = dir.path() / "data";
-    put(base / former / "free.txt", "former free");
-    put(base / former / "taken.txt", "former taken");
-    put(base / former / "folder" / "inner.txt", "former inner");
-    put(base / current / "taken.txt", "current taken");
-    put(base / current / "folder" / "other.txt", "current other");
+    support::write(base / former / "free.txt", "former free");
+    support::write(base / former / "taken.txt", "former taken");
+    support::write(base / former / "folder" / "inner.txt", "former inner");
+    support::write(base / current / "taken.txt", "current taken");
+    support::write(base / current / "folder" / "other.txt", "current other");
     FakeDefaults defaults;
 
     defaults.migration(base, dir.path() / "no-caches").run(current);
@@ -115,7 +109,7 @@ TEST(RenameMigration, MergeMovesFreeNamesAndNeverReplaces) {
 
 TEST(RenameMigration, AnotherIdentifierTouchesNothing) {
     support::TempDir dir;
-    put(dir.path() / former / "keep.txt", "k");
+    support::write(dir.path() / former / "keep.txt", "k");
     FakeDefaults defaults;
     defaults.domains[former] = {{"a", 1}};
 
@@ -170,7 +164,7 @@ TEST(RenameMigration, LiveValueKeepsTheFormerDomainWhenTheWriteFails) {
     platform::Defaults defaults(dir.path() / "config" / platform::Defaults::folderName);
     defaults.set(former, "big", std::string(8 * 1024, 'x'));
     defaults.set(current, "kept", true);
-    put(dir.path() / "data" / former / "catalog.json", "{}");
+    support::write(dir.path() / "data" / former / "catalog.json", "{}");
 
     rlimit saved{};
     ::getrlimit(RLIMIT_FSIZE, &saved);
