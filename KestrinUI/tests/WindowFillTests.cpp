@@ -1,36 +1,18 @@
 #include <gtest/gtest.h>
-#include <xcb/xcb.h>
 
-#include <QtGui/qguiapplication_platform.h>
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QTest>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <optional>
 
 #include "KestrinUI/Backdrop/WindowFill.h"
+#include "tests/support/ServerPixel.h"
 
 // These run on an X11 display without a window manager or compositor (see the CMake list), where
 // what a window shows before it draws is what the server paints there.
 namespace {
 
 using kestrin::ui::WindowFill;
-
-// The colour the server shows at `point` of `window`, as 0xRRGGBB (a 24-bit visual in 32-bit pixels).
-std::uint32_t shown(const QQuickWindow& window, QPoint point) {
-    auto* c = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-    const auto cookie =
-        xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, static_cast<xcb_window_t>(window.winId()),
-                      static_cast<int16_t>(point.x()), static_cast<int16_t>(point.y()), 1, 1, ~0u);
-    std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> reply(
-        xcb_get_image_reply(c, cookie, nullptr), &std::free);
-    if (!reply || xcb_get_image_data_length(reply.get()) < 4) return 0xFFFFFFFFu;
-    std::uint32_t pixel = 0;
-    std::memcpy(&pixel, xcb_get_image_data(reply.get()), sizeof pixel);
-    return pixel & 0xFFFFFFu;
-}
 
 // The window's colour is on screen from its mapping: the first frame, about to be drawn, has drawn
 // nothing yet. Whether the native window is made before the fill comes or after, the colour it has
@@ -52,7 +34,7 @@ TEST(WindowFillX11, TheServerShowsTheWindowColourBeforeTheFirstFrame) {
         window.setColor(QColor(0x2A, 0x6F, 0xDB));
         std::optional<std::uint32_t> first;
         QObject::connect(&window, &QQuickWindow::afterAnimating, &window, [&] {
-            if (!first) first = shown(window, {60, 40});
+            if (!first) first = support::serverPixel(window, {60, 40});
         });
         window.show();
         ASSERT_TRUE(QTest::qWaitFor([&] { return first.has_value(); }, 10000));

@@ -1,18 +1,13 @@
 #include <gmock/gmock.h>
-#include <xcb/xcb.h>
 
-#include <QtGui/qguiapplication_platform.h>
 #include <QDir>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
-#include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <map>
-#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -25,6 +20,7 @@
 #include "Porvalis/App/MenuCommandsHandle.h"
 #include "Porvalis/App/QmlWindows.h"
 #include "Porvalis/Model/tests/ModelFixture.h"
+#include "tests/support/ServerPixel.h"
 
 // The main window on a display server. Before its first frame it shows its backdrop's colour, and
 // its first frame shows the start catalog's cards. Its menu bar, opened with the mouse as a user
@@ -149,20 +145,6 @@ TEST_F(MenuBarOnScreen, TheFirstFrameShowsTheCards) {
     EXPECT_EQ(*first, whole);
 }
 
-// The colour the display server shows at `point` of `window`, as 0xRRGGBB (a 24-bit visual).
-std::uint32_t shownByTheServer(const QWindow& window, QPoint point) {
-    auto* c = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-    const auto cookie =
-        xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, static_cast<xcb_window_t>(window.winId()),
-                      static_cast<int16_t>(point.x()), static_cast<int16_t>(point.y()), 1, 1, ~0u);
-    std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> reply(
-        xcb_get_image_reply(c, cookie, nullptr), &std::free);
-    if (!reply || xcb_get_image_data_length(reply.get()) < 4) return 0xFFFFFFFFu;
-    std::uint32_t pixel = 0;
-    std::memcpy(&pixel, xcb_get_image_data(reply.get()), sizeof pixel);
-    return pixel & 0xFFFFFFu;
-}
-
 // Before its first frame is drawn the window is its backdrop's top colour in either look, not black:
 // the window's own colour, which the display server paints from the moment it maps the window.
 TEST_F(MenuBarOnScreen, TheWindowIsItsBackdropBeforeItsFirstFrame) {
@@ -179,7 +161,7 @@ TEST_F(MenuBarOnScreen, TheWindowIsItsBackdropBeforeItsFirstFrame) {
         EXPECT_EQ(main->color(), QColor(QRgb(top)));
         std::optional<std::uint32_t> first;
         QObject::connect(main, &QQuickWindow::afterAnimating, main, [&] {
-            if (!first) first = shownByTheServer(*main, {main->width() / 2, main->height() / 2});
+            if (!first) first = support::serverPixel(*main, {main->width() / 2, main->height() / 2});
         });
         ASSERT_TRUE(QTest::qWaitFor([&] { return first.has_value(); }, 10000));
         EXPECT_EQ(*first, top);
