@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "Porvalis/App/tests/SampleIds.h"
 #include "Porvalis/Model/tests/ModelFixture.h"
 #include "Porvalis/Model/tests/ScriptedUpdates.h"
 #include "PorvalisCore/Text/HubCopy.h"
@@ -13,8 +14,8 @@ namespace {
 
 using ::testing::ElementsAre;
 using Failure = AppIntents::Failure;
-const std::string alpha = "com.quellmark.kestrin.alpha";
-const std::string beta = "com.quellmark.kestrin.beta";
+using test::idStrings::alpha;
+using test::idStrings::beta;
 const std::string gamma = "com.quellmark.kestrin.gamma";
 const std::string delta = "com.quellmark.kestrin.delta";
 using Checked = std::optional<AppIntents::Result<std::string>>;

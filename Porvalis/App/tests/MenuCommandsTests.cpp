@@ -2,14 +2,15 @@
 
 #include <gmock/gmock.h>
 
+#include "Porvalis/App/tests/SampleIds.h"
 #include "Porvalis/Model/tests/ModelFixture.h"
 
 namespace porvalis {
 namespace {
 
 using Action = PorvalisModel::MenuAction;
-const std::string alpha = "com.quellmark.kestrin.alpha";
-const std::string beta = "com.quellmark.kestrin.beta";
+using test::idStrings::alpha;
+using test::idStrings::beta;
 
 class MenuCommandsTest : public test::ModelTest {
 protected:

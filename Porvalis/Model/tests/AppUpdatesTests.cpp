@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "Porvalis/Model/tests/ModelFixture.h"
+#include "Porvalis/Model/tests/SampleIds.h"
 #include "Porvalis/Model/tests/ScriptedUpdates.h"
 
 namespace porvalis {
@@ -11,9 +12,9 @@ using namespace std::chrono_literals;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-constexpr const char* alpha = "com.quellmark.kestrin.alpha";
-constexpr const char* beta = "com.quellmark.kestrin.beta";
-constexpr const char* gamma = "com.quellmark.kestrin.gamma";
+using test::ids::alpha;
+using test::ids::beta;
+using test::ids::gamma;
 
 // Three installed catalog apps, each with an update ready, updated through scripted app updating.
 class AppUpdates : public test::ModelTest {

@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 
 #include "Porvalis/Model/tests/ModelFixture.h"
+#include "Porvalis/Model/tests/SampleIds.h"
 #include "PorvalisCore/Text/HubCopy.h"
 
 namespace porvalis {
@@ -11,8 +12,8 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 
-constexpr const char* tally = "com.quellmark.kestrin.tally";
-constexpr const char* lumen = "com.quellmark.kestrin.lumen";
+using test::ids::lumen;
+using test::ids::tally;
 
 using Cards = test::ModelTest;
 

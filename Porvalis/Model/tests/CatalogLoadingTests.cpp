@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "Porvalis/Model/tests/ModelFixture.h"
+#include "Porvalis/Model/tests/SampleIds.h"
 #include "PorvalisCore/Catalog/Net.h"
 #include "PorvalisCore/Text/HubCopy.h"
 #include "tests/support/TestSite.h"
@@ -20,7 +21,7 @@ using test::catalogText;
 using test::idsOf;
 using ::testing::ElementsAre;
 
-constexpr const char* tally = "com.quellmark.kestrin.tally";
+using test::ids::tally;
 
 class CatalogLoading : public test::ModelTest {
 protected:

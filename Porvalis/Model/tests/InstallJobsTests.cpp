@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "Porvalis/Model/tests/ModelFixture.h"
+#include "Porvalis/Model/tests/SampleIds.h"
 #include "Porvalis/Model/tests/ScriptedUpdates.h"
 #include "Porvalis/Model/tests/WaitingDownload.h"
 
@@ -15,9 +16,9 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using Recent = GridLogic::Recent;
 
-constexpr const char* alpha = "com.quellmark.kestrin.alpha";
-constexpr const char* beta = "com.quellmark.kestrin.beta";
-constexpr const char* gamma = "com.quellmark.kestrin.gamma";
+using test::ids::alpha;
+using test::ids::beta;
+using test::ids::gamma;
 constexpr const char* perch = "com.quellmark.kestrin.perch";  // a menu-bar app
 
 class InstallJobs : public test::ModelTest {

@@ -4,6 +4,7 @@
 
 #include "Platform/Log/LogStore.h"
 #include "Porvalis/Model/tests/ModelFixture.h"
+#include "Porvalis/Model/tests/SampleIds.h"
 
 namespace porvalis {
 namespace {
@@ -13,7 +14,7 @@ using namespace std::chrono_literals;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-constexpr const char* tally = "com.quellmark.kestrin.tally";
+using test::ids::tally;
 constexpr const char* beacon = "com.quellmark.kestrin.beacon";
 
 class Removal : public test::ModelTest {

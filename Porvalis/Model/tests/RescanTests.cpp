@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "Porvalis/Model/tests/ModelFixture.h"
+#include "Porvalis/Model/tests/SampleIds.h"
 
 namespace porvalis {
 namespace {
@@ -9,8 +10,8 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using ::testing::ElementsAre;
 
-constexpr const char* tally = "com.quellmark.kestrin.tally";
-constexpr const char* lumen = "com.quellmark.kestrin.lumen";
+using test::ids::lumen;
+using test::ids::tally;
 
 using Rescan = test::ModelTest;
 

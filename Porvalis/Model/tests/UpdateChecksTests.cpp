@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "Porvalis/Model/tests/ModelFixture.h"
+#include "Porvalis/Model/tests/SampleIds.h"
 #include "Porvalis/Model/tests/ScriptedUpdates.h"
 
 namespace porvalis {
@@ -14,9 +15,9 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::UnorderedElementsAre;
 
-constexpr const char* alpha = "com.quellmark.kestrin.alpha";
-constexpr const char* beta = "com.quellmark.kestrin.beta";
-constexpr const char* gamma = "com.quellmark.kestrin.gamma";
+using test::ids::alpha;
+using test::ids::beta;
+using test::ids::gamma;
 
 // Three installed catalog apps whose feeds answer when the test says.
 class UpdateChecks : public test::ModelTest {

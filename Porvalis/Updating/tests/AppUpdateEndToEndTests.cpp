@@ -22,10 +22,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::pump;
+using test::subsystem;
 using test::UpdateSite;
 
-const std::string appId = "com.quellmark.kestrin.sealed";
-constexpr const char* subsystem = "com.quellmark.kestrin.porvalis.updating-tests";
+const std::string sealedId = "com.quellmark.kestrin.sealed";
 
 // A sealed, notarized sample app installed from the local site by the engine's Installer, running,
 // and updated by its own feed to a sealed build 2 signed with this run's update key.
@@ -35,27 +35,28 @@ protected:
         signing.install();
         Net::session().configure(site.site.settings());
     }
-    ~AppUpdateEndToEnd() override { test::killInstances(appId, app()); }
+    ~AppUpdateEndToEnd() override { test::killInstances(sealedId, app()); }
 
     fs::path app() const { return site.apps() / "Sealed.app"; }
 
     void seal(const fs::path& bundle) const {
-        platform::sealBundle(bundle, appId, {}, signing.developerID());
+        platform::sealBundle(bundle, sealedId, {}, signing.developerID());
         platform::notarizeBundle(bundle, signing.notary());
     }
 
     // Build 1, published as the catalog would offer it, installed through the Installer.
     JobState installBuildOne() {
-        const auto offer = site.publish("Sealed", appId, "1", "1.0", [this](const fs::path& b) { seal(b); });
-        const auto archive = site.dir.path() / "published" / (appId + "-1") / "Sealed.zip";
+        const auto offer =
+            site.publish("Sealed", sealedId, "1", "1.0", [this](const fs::path& b) { seal(b); });
+        const auto archive = site.dir.path() / "published" / (sealedId + "-1") / "Sealed.zip";
         const auto digest = platform::Sha256::ofFile(archive);
         const PorvalisCatalog::Download download{*platform::Url::parse(offer.url),
                                                  PorvalisCatalog::Download::Kind::zip, digest.bytes,
                                                  digest.hex()};
-        const PorvalisCatalog::Row row{appId, "Sealed", "", "",     support::TestSite::url("/sealed"),
-                                       false, "1.0",    1,  "26.0", download,
-                                       {},    {},       {}, {},     {},
-                                       false, {}};
+        const PorvalisCatalog::Row row{sealedId, "Sealed", "", "",     support::TestSite::url("/sealed"),
+                                       false,    "1.0",    1,  "26.0", download,
+                                       {},       {},       {}, {},     {},
+                                       false,    {}};
         auto env = Installer::Env::live(site.apps(), subsystem, PORVALIS_HELPERS_DIR);
         env.writable = &InstallRoot::isWritable;
         env.installedBuild = [](const std::string&) { return std::optional<std::string>{}; };
@@ -84,7 +85,8 @@ TEST_F(AppUpdateEndToEnd, InstalledRunningAppIsFoundUpdatedAndReopened) {
     fs::create_directories(site.apps());
     ASSERT_EQ(installBuildOne(), JobState::installed(app()));
     support::LaunchedApp running(app());
-    site.offer(appId, {site.publish("Sealed", appId, "2", "2.0", [this](const fs::path& b) { seal(b); })});
+    site.offer(sealedId,
+               {site.publish("Sealed", sealedId, "2", "2.0", [this](const fs::path& b) { seal(b); })});
 
     const auto updates = std::make_shared<SparkleUpdates>(
         SparkleUpdates::liveEnv(site.session(), Unpacker{PORVALIS_HELPERS_DIR}, scheduler), scheduler,
@@ -94,7 +96,7 @@ TEST_F(AppUpdateEndToEnd, InstalledRunningAppIsFoundUpdatedAndReopened) {
         subsystem);
 
     std::optional<ProbeResult> probed;
-    updates->probe(appId, app(), [&](ProbeResult r) { probed = r; });
+    updates->probe(sealedId, app(), [&](ProbeResult r) { probed = r; });
     scheduler->advance(SparkleUpdates::startPause);
     ASSERT_TRUE(pump(*scheduler, [&] { return probed.has_value(); }));
     EXPECT_EQ(probed, ProbeResult::found(UpdateStatus::available("2.0")));
@@ -102,19 +104,19 @@ TEST_F(AppUpdateEndToEnd, InstalledRunningAppIsFoundUpdatedAndReopened) {
 
     std::optional<UpdateOutcome> outcome;
     updates->update(
-        appId, app(), [](const UpdateStatus&) {}, [&](UpdateOutcome o) { outcome = o; });
+        sealedId, app(), [](const UpdateStatus&) {}, [&](UpdateOutcome o) { outcome = o; });
     scheduler->advance(SparkleUpdates::startPause);
     ASSERT_TRUE(pump(*scheduler, [&] { return outcome.has_value(); }));
     EXPECT_EQ(outcome, UpdateOutcome::done);
     EXPECT_TRUE(running.ends(5));
-    EXPECT_TRUE(pump(*scheduler, [&] { return test::instancesFrom(appId, app()) == 1; })) << "reopened";
-    EXPECT_TRUE(CodeCheck::isOurs(app(), appId));
+    EXPECT_TRUE(pump(*scheduler, [&] { return test::instancesFrom(sealedId, app()) == 1; })) << "reopened";
+    EXPECT_TRUE(CodeCheck::isOurs(app(), sealedId));
 
-    const auto copies = InstalledScan::live({site.apps()}, site.apps()).scan({appId});
-    ASSERT_EQ(copies.count(appId), 1u);
-    ASSERT_EQ(copies.at(appId).size(), 1u);
-    EXPECT_EQ(copies.at(appId).front().build, "2");
-    EXPECT_TRUE(copies.at(appId).front().running);
+    const auto copies = InstalledScan::live({site.apps()}, site.apps()).scan({sealedId});
+    ASSERT_EQ(copies.count(sealedId), 1u);
+    ASSERT_EQ(copies.at(sealedId).size(), 1u);
+    EXPECT_EQ(copies.at(sealedId).front().build, "2");
+    EXPECT_TRUE(copies.at(sealedId).front().running);
 }
 
 }  // namespace

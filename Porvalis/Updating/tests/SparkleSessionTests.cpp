@@ -19,7 +19,7 @@ using platform::SUError;
 using Ending = UpdateTracker::Ending;
 using Session = SparkleUpdates::Session;
 
-platform::SUAppcastItem item(std::string version, std::string display) {
+platform::SUAppcastItem undatedItem(std::string version, std::string display) {
     platform::SUAppcastItem item;
     item.versionString = std::move(version);
     item.displayVersionString = std::move(display);
@@ -105,7 +105,8 @@ TEST_F(SessionTest, OnlyTheEndOfTheExpectedKindOfCycleCounts) {
 }
 
 TEST_F(SessionTest, ChoiceFollowsTheAppsRuleAndTheProbeShowsThePicksVersion) {
-    const platform::SUAppcast appcast{{item("11", "1.1"), item("12", "1.2"), item("12", "1.2 again")}};
+    const platform::SUAppcast appcast{
+        {undatedItem("11", "1.1"), undatedItem("12", "1.2"), undatedItem("12", "1.2 again")}};
     const struct {
         const char* current;
         std::optional<std::string> expect;
@@ -117,10 +118,10 @@ TEST_F(SessionTest, ChoiceFollowsTheAppsRuleAndTheProbeShowsThePicksVersion) {
         EXPECT_EQ(chosen ? std::optional(chosen->displayVersionString) : std::nullopt, c.expect);
     }
 
-    const platform::SUAppcast offered{{item("21", "2.1")}};
+    const platform::SUAppcast offered{{undatedItem("21", "2.1")}};
     const auto session = make(false, "1");
     session->bestValidUpdateInAppcast(offered, updater());
-    session->didFindValidUpdate(updater(), item("21", "another text"));
+    session->didFindValidUpdate(updater(), undatedItem("21", "another text"));
     EXPECT_EQ(session->tracker().ending(), Ending::found("another text"));
     EXPECT_EQ(SparkleUpdates::probeResult(session->tracker().ending(), session->pick()),
               ProbeResult::found(UpdateStatus::available("2.1")));
@@ -153,7 +154,7 @@ TEST_F(SessionTest, DriverAnswersFoundAndReadyByTheKindOfSession) {
         SCOPED_TRACE(installing ? "update" : "probe");
         const auto session = make(installing);
         std::vector<SPUUserUpdateChoice> replies;
-        session->driver().showUpdateFound(item("2", "2.0"), {},
+        session->driver().showUpdateFound(undatedItem("2", "2.0"), {},
                                           [&](SPUUserUpdateChoice c) { replies.push_back(c); });
         EXPECT_TRUE(replies.empty()) << "a reply comes a turn after the call";
         scheduler->runPosted();
@@ -253,7 +254,7 @@ TEST_F(SessionTest, DriverEndingsAndAcknowledgementsComeOnceAfterTheirEvent) {
 TEST_F(SessionTest, AReplyForASessionThatIsGoneIsNeverMade) {
     auto session = make(true);
     int replies = 0;
-    session->driver().showUpdateFound(item("2", "2.0"), {}, [&](SPUUserUpdateChoice) { ++replies; });
+    session->driver().showUpdateFound(undatedItem("2", "2.0"), {}, [&](SPUUserUpdateChoice) { ++replies; });
     session.reset();
     scheduler->runPosted();
     EXPECT_EQ(replies, 0);

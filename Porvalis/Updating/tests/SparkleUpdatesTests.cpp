@@ -20,11 +20,11 @@ namespace {
 
 using namespace std::chrono_literals;
 using test::pump;
+using test::subsystem;
 using test::UpdateSite;
 namespace fs = std::filesystem;
 
-constexpr const char* subsystem = "com.quellmark.kestrin.porvalis.updating-tests";
-const std::string appId = "com.quellmark.kestrin.sample";
+const std::string sampleId = "com.quellmark.kestrin.sample";
 
 // Sessions on the real update layer, against the local site, with the live system calls (the apps
 // are real processes) and a scheduler the test moves through time.
@@ -34,7 +34,7 @@ protected:
         system = SystemCalls::live(kestrin::ui::MacCalls{}, background.executor(),
                                    kestrin::ui::Scheduler::executor(scheduler), subsystem);
     }
-    ~SparkleUpdatesTest() override { test::killInstances(appId, app); }
+    ~SparkleUpdatesTest() override { test::killInstances(sampleId, app); }
 
     std::shared_ptr<SparkleUpdates> make() {
         return std::make_shared<SparkleUpdates>(
@@ -42,7 +42,7 @@ protected:
             background.executor(), system, subsystem);
     }
 
-    std::optional<ProbeResult> probe(SparkleUpdates& updates, const std::string& id = appId) {
+    std::optional<ProbeResult> probe(SparkleUpdates& updates, const std::string& id = sampleId) {
         std::optional<ProbeResult> result;
         updates.probe(id, app, [&](ProbeResult r) { result = r; });
         pumpThroughPause([&] { return result.has_value(); });
@@ -53,7 +53,7 @@ protected:
                                         std::vector<UpdateStatus>* progress = nullptr) {
         std::optional<UpdateOutcome> outcome;
         updates.update(
-            appId, app,
+            sampleId, app,
             [progress](const UpdateStatus& s) {
                 if (progress) progress->push_back(s);
             },
@@ -85,12 +85,13 @@ protected:
 };
 
 TEST_F(SparkleUpdatesTest, ProbeFindsTheNewestAndUpdateInstallsItWithProgress) {
-    app = site.install("Sample", appId, "1");
-    site.offer(appId, {site.publish("Sample", appId, "2", "2.0"), site.publish("Sample", appId, "3", "3.0")});
+    app = site.install("Sample", sampleId, "1");
+    site.offer(sampleId,
+               {site.publish("Sample", sampleId, "2", "2.0"), site.publish("Sample", sampleId, "3", "3.0")});
     const auto updates = make();
 
     EXPECT_EQ(probe(*updates), ProbeResult::found(UpdateStatus::available("3.0")));
-    EXPECT_EQ(site.site.hits("/downloads/" + appId + "-3.zip"), 0) << "a probe downloads nothing";
+    EXPECT_EQ(site.site.hits("/downloads/" + sampleId + "-3.zip"), 0) << "a probe downloads nothing";
 
     std::vector<UpdateStatus> progress;
     EXPECT_EQ(update(*updates, &progress), UpdateOutcome::done);
@@ -100,7 +101,7 @@ TEST_F(SparkleUpdatesTest, ProbeFindsTheNewestAndUpdateInstallsItWithProgress) {
     EXPECT_EQ(progress.back(), UpdateStatus::installing());
     for (std::size_t i = 1; i < progress.size(); ++i) EXPECT_NE(progress[i], progress[i - 1]);
     EXPECT_TRUE(updates->sessions().empty());
-    EXPECT_EQ(test::instancesFrom(appId, app), 0u) << "an app that did not run is not opened";
+    EXPECT_EQ(test::instancesFrom(sampleId, app), 0u) << "an app that did not run is not opened";
 
     EXPECT_EQ(probe(*updates), ProbeResult::none());
 }
@@ -108,8 +109,8 @@ TEST_F(SparkleUpdatesTest, ProbeFindsTheNewestAndUpdateInstallsItWithProgress) {
 // Hundreds of pieces on the wire reach the card (one model turn and card rebuild each) in at most
 // a hundred steps of download progress.
 TEST_F(SparkleUpdatesTest, ALargeDownloadReportsItsProgressInHundredths) {
-    app = site.install("Sample", appId, "1");
-    site.offer(appId, {site.publish("Sample", appId, "2", "2.0", [](const fs::path& bundle) {
+    app = site.install("Sample", sampleId, "1");
+    site.offer(sampleId, {site.publish("Sample", sampleId, "2", "2.0", [](const fs::path& bundle) {
                    // 8 MiB that does not compress.
                    std::mt19937_64 random(7);
                    std::string noise(std::size_t{8} << 20, '\0');
@@ -134,7 +135,7 @@ TEST_F(SparkleUpdatesTest, RefusedOrUnconfiguredAppsNeverReachTheSite) {
         ProbeResult probe;
     } cases[] = {
         {"catalog id refused", {"com.quellmark.kestrin.catalog-id"}, {}, ProbeResult::notConfigured()},
-        {"bundle id refused", {appId}, {}, ProbeResult::notConfigured()},
+        {"bundle id refused", {sampleId}, {}, ProbeResult::notConfigured()},
         {"no key", {}, {{"SUPublicEDKey", ""}}, ProbeResult::notConfigured()},
         {"placeholder feed",
          {},
@@ -143,9 +144,9 @@ TEST_F(SparkleUpdatesTest, RefusedOrUnconfiguredAppsNeverReachTheSite) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        app = site.install("Sample", appId, "1");
+        app = site.install("Sample", sampleId, "1");
         test::setInfo(app, c.info);
-        site.offer(appId, {site.publish("Sample", appId, "2", "2.0")});
+        site.offer(sampleId, {site.publish("Sample", sampleId, "2", "2.0")});
         const auto updates = make();
         updates->setRefused(c.refused);
         EXPECT_EQ(probe(*updates, "com.quellmark.kestrin.catalog-id"), c.probe);
@@ -154,14 +155,14 @@ TEST_F(SparkleUpdatesTest, RefusedOrUnconfiguredAppsNeverReachTheSite) {
             "com.quellmark.kestrin.catalog-id", app, [](const UpdateStatus&) {},
             [&](UpdateOutcome o) { outcome = o; });
         EXPECT_EQ(outcome, UpdateOutcome::failed) << "answered at once";
-        EXPECT_EQ(site.site.hits(UpdateSite::feedPath(appId)), 0);
+        EXPECT_EQ(site.site.hits(UpdateSite::feedPath(sampleId)), 0);
         EXPECT_EQ(support::samples::versionOf(app), "1");
     }
 }
 
 TEST_F(SparkleUpdatesTest, OneSessionPerAppAndTheRunningOneKeepsItsEntry) {
-    app = site.install("Sample", appId, "1");
-    site.site.slow(UpdateSite::feedPath(appId), "<rss/>", 2, 10min);  // answers only when the site stops
+    app = site.install("Sample", sampleId, "1");
+    site.site.slow(UpdateSite::feedPath(sampleId), "<rss/>", 2, 10min);  // answers only when the site stops
     const auto updates = make();
 
     for (const bool installing : {true, false}) {
@@ -170,19 +171,19 @@ TEST_F(SparkleUpdatesTest, OneSessionPerAppAndTheRunningOneKeepsItsEntry) {
         std::optional<ProbeResult> firstProbe;
         if (installing)
             updates->update(
-                appId, app, [](const UpdateStatus&) {}, [&](UpdateOutcome o) { first = o; });
+                sampleId, app, [](const UpdateStatus&) {}, [&](UpdateOutcome o) { first = o; });
         else
-            updates->probe(appId, app, [&](ProbeResult r) { firstProbe = r; });
-        const auto running = updates->sessions().at(appId);
+            updates->probe(sampleId, app, [&](ProbeResult r) { firstProbe = r; });
+        const auto running = updates->sessions().at(sampleId);
 
         std::optional<ProbeResult> probed;
         std::optional<UpdateOutcome> updated;
-        updates->probe(appId, app, [&](ProbeResult r) { probed = r; });
+        updates->probe(sampleId, app, [&](ProbeResult r) { probed = r; });
         updates->update(
-            appId, app, [](const UpdateStatus&) {}, [&](UpdateOutcome o) { updated = o; });
+            sampleId, app, [](const UpdateStatus&) {}, [&](UpdateOutcome o) { updated = o; });
         EXPECT_EQ(probed, ProbeResult::none());
         EXPECT_EQ(updated, UpdateOutcome::alreadyUpdating);
-        EXPECT_EQ(updates->sessions().at(appId), running) << "the first entry survives";
+        EXPECT_EQ(updates->sessions().at(sampleId), running) << "the first entry survives";
 
         // The watchdog ends the first; its entry goes with it.
         scheduler->advance(SparkleUpdates::startPause);
@@ -193,25 +194,25 @@ TEST_F(SparkleUpdatesTest, OneSessionPerAppAndTheRunningOneKeepsItsEntry) {
 }
 
 TEST_F(SparkleUpdatesTest, SilentFeedRunsIntoTheWatchdog) {
-    app = site.install("Sample", appId, "1");
-    site.site.slow(UpdateSite::feedPath(appId), "<rss/>", 2, 10min);
+    app = site.install("Sample", sampleId, "1");
+    site.site.slow(UpdateSite::feedPath(sampleId), "<rss/>", 2, 10min);
     const auto updates = make();
 
     std::optional<ProbeResult> probed;
-    updates->probe(appId, app, [&](ProbeResult r) { probed = r; });
+    updates->probe(sampleId, app, [&](ProbeResult r) { probed = r; });
     scheduler->advance(SparkleUpdates::startPause);
-    ASSERT_TRUE(pump(*scheduler, [&] { return site.site.hits(UpdateSite::feedPath(appId)) == 1; }));
+    ASSERT_TRUE(pump(*scheduler, [&] { return site.site.hits(UpdateSite::feedPath(sampleId)) == 1; }));
     scheduler->advance(59s);
     scheduler->runPosted();
     EXPECT_FALSE(probed) << "not before 60 seconds";
     scheduler->advance(1s);
     ASSERT_TRUE(pump(*scheduler, [&] { return probed.has_value(); }));
     EXPECT_EQ(probed, ProbeResult::offline());
-    EXPECT_TRUE(logged(appId + " probe: offline"));
+    EXPECT_TRUE(logged(sampleId + " probe: offline"));
 
     std::optional<UpdateOutcome> updated;
     updates->update(
-        appId, app, [](const UpdateStatus&) {}, [&](UpdateOutcome o) { updated = o; });
+        sampleId, app, [](const UpdateStatus&) {}, [&](UpdateOutcome o) { updated = o; });
     scheduler->advance(SparkleUpdates::startPause);
     scheduler->advance(599s);
     scheduler->runPosted();
@@ -219,30 +220,30 @@ TEST_F(SparkleUpdatesTest, SilentFeedRunsIntoTheWatchdog) {
     scheduler->advance(1s);
     ASSERT_TRUE(pump(*scheduler, [&] { return updated.has_value(); }));
     EXPECT_EQ(updated, UpdateOutcome::failed);
-    EXPECT_TRUE(logged(appId + " update: failed"));
+    EXPECT_TRUE(logged(sampleId + " update: failed"));
 }
 
 TEST_F(SparkleUpdatesTest, MissingBuildComparesAsZero) {
-    app = site.install("Sample", appId, "");
-    site.offer(appId, {site.publish("Sample", appId, "1", "1.0")});
+    app = site.install("Sample", sampleId, "");
+    site.offer(sampleId, {site.publish("Sample", sampleId, "1", "1.0")});
     EXPECT_EQ(probe(*make()), ProbeResult::found(UpdateStatus::available("1.0")));
 }
 
 TEST_F(SparkleUpdatesTest, UpdaterThatWillNotStartIsLogged) {
-    app = site.install("Sample", appId, "1");
+    app = site.install("Sample", sampleId, "1");
     test::setInfo(app, {{"SUFeedURL", "http://insecure.example/feed.xml"}});
     const auto updates = make();
     EXPECT_EQ(probe(*updates), ProbeResult::notConfigured());
     EXPECT_TRUE(
-        logged(appId + ": Sparkle would not start: The app's update feed address does not use HTTPS."));
+        logged(sampleId + ": Sparkle would not start: The app's update feed address does not use HTTPS."));
     EXPECT_EQ(update(*updates), UpdateOutcome::failed);
     EXPECT_TRUE(updates->sessions().empty());
 }
 
 TEST_F(SparkleUpdatesTest, SessionsLeaveAllDefaultsUntouched) {
     const auto config = fs::path(std::getenv("XDG_CONFIG_HOME"));
-    app = site.install("Sample", appId, "1");
-    site.offer(appId, {site.publish("Sample", appId, "2", "2.0")});
+    app = site.install("Sample", sampleId, "1");
+    site.offer(sampleId, {site.publish("Sample", sampleId, "2", "2.0")});
     const auto updates = make();
     EXPECT_EQ(probe(*updates), ProbeResult::found(UpdateStatus::available("2.0")));
     EXPECT_EQ(update(*updates), UpdateOutcome::done);
@@ -254,23 +255,23 @@ TEST_F(SparkleUpdatesTest, SessionsLeaveAllDefaultsUntouched) {
 class RunningAppUpdate : public SparkleUpdatesTest {};
 
 TEST_F(RunningAppUpdate, NoUpdateNeverQuitsTheApp) {
-    app = site.install("Sample", appId, "2");
-    site.offer(appId, {site.publish("Sample", appId, "2", "2.0")});
+    app = site.install("Sample", sampleId, "2");
+    site.offer(sampleId, {site.publish("Sample", sampleId, "2", "2.0")});
     support::LaunchedApp running(app);
     EXPECT_EQ(update(*make()), UpdateOutcome::failed);
     EXPECT_FALSE(running.instance().isTerminated());
 }
 
 TEST_F(RunningAppUpdate, UpdateQuitsAtReadySwapsAndReopensTheNewCopy) {
-    app = site.install("Sample", appId, "1");
+    app = site.install("Sample", sampleId, "1");
     bool runningAtReady = false;
-    site.offer(appId, {site.publish("Sample", appId, "2", "2.0")});
+    site.offer(sampleId, {site.publish("Sample", sampleId, "2", "2.0")});
     support::LaunchedApp running(app);
     const auto updates = make();
     std::vector<UpdateStatus> progress;
     std::optional<UpdateOutcome> outcome;
     updates->update(
-        appId, app,
+        sampleId, app,
         [&](const UpdateStatus& s) {
             progress.push_back(s);
             if (s == UpdateStatus::downloading(1)) runningAtReady = !running.instance().isTerminated();
@@ -281,12 +282,12 @@ TEST_F(RunningAppUpdate, UpdateQuitsAtReadySwapsAndReopensTheNewCopy) {
     EXPECT_TRUE(runningAtReady) << "still running once downloaded";
     EXPECT_TRUE(running.ends(5));
     EXPECT_EQ(support::samples::versionOf(app), "2");
-    EXPECT_TRUE(pump(*scheduler, [&] { return test::instancesFrom(appId, app) == 1; })) << "reopened";
+    EXPECT_TRUE(pump(*scheduler, [&] { return test::instancesFrom(sampleId, app) == 1; })) << "reopened";
 }
 
 TEST_F(RunningAppUpdate, AppIgnoringTheQuitFailsTheUpdateAndKeepsRunning) {
-    app = site.install("Sample", appId, "1", support::ignoresTerminate);
-    site.offer(appId, {site.publish("Sample", appId, "2", "2.0")});
+    app = site.install("Sample", sampleId, "1", support::ignoresTerminate);
+    site.offer(sampleId, {site.publish("Sample", sampleId, "2", "2.0")});
     support::LaunchedApp running(app);
     EXPECT_EQ(update(*make()), UpdateOutcome::failed);
     EXPECT_EQ(support::samples::versionOf(app), "1");
@@ -294,8 +295,8 @@ TEST_F(RunningAppUpdate, AppIgnoringTheQuitFailsTheUpdateAndKeepsRunning) {
 }
 
 TEST_F(RunningAppUpdate, RefusedSwapReopensTheOldCopy) {
-    app = site.install("Sample", appId, "1");
-    site.offer(appId, {site.publish("Sample", appId, "2", "2.0")});
+    app = site.install("Sample", sampleId, "1");
+    site.offer(sampleId, {site.publish("Sample", sampleId, "2", "2.0")});
     support::LaunchedApp running(app);
     // Once the app has quit, the checked replacement is altered, so the swap reads back a wrong
     // build and puts the old copy back.
@@ -312,7 +313,7 @@ TEST_F(RunningAppUpdate, RefusedSwapReopensTheOldCopy) {
     EXPECT_EQ(update(*make()), UpdateOutcome::failed);
     EXPECT_TRUE(running.ends(5));
     EXPECT_EQ(support::samples::versionOf(app), "1");
-    EXPECT_TRUE(pump(*scheduler, [&] { return test::instancesFrom(appId, app) == 1; }))
+    EXPECT_TRUE(pump(*scheduler, [&] { return test::instancesFrom(sampleId, app) == 1; }))
         << "the old copy reopened";
 }
 

@@ -25,6 +25,9 @@ namespace porvalis::test {
 namespace fs = std::filesystem;
 using support::samples::Offer;
 
+// The log subsystem the update tests' sessions write under.
+inline constexpr const char* subsystem = "com.quellmark.kestrin.porvalis.updating-tests";
+
 // Runs the scheduler's posted work until `done`. The update layer's worker threads post into it,
 // so this waits for real work (downloads, unpacking, quitting an app); 60 seconds is only a guard
 // against a hang and never decides a passing run.

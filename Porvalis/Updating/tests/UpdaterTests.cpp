@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 
 const std::string porvalisId = "com.quellmark.kestrin.porvalis.sample";
 
-platform::SUAppcastItem item(std::string version, std::string display, bool dated = true) {
+platform::SUAppcastItem appcastItem(std::string version, std::string display, bool dated = true) {
     platform::SUAppcastItem item;
     item.versionString = std::move(version);
     item.displayVersionString = std::move(display);
@@ -120,7 +120,7 @@ TEST_F(UpdaterTest, WithoutAFeedAndKeyThereIsNoSelfUpdate) {
 }
 
 TEST_F(UpdaterTest, ChoosesTheNewestAboveTheRunningBuild) {
-    const platform::SUAppcast appcast{{item("11", "1.1"), item("12", "1.2", false)}};
+    const platform::SUAppcast appcast{{appcastItem("11", "1.1"), appcastItem("12", "1.2", false)}};
     const struct {
         const char* build;
         std::optional<std::string> expect;
@@ -143,7 +143,7 @@ TEST_F(UpdaterTest, NewerVersionFollowsTheLastCheckATurnLater) {
     EXPECT_TRUE(updater->canCheck());
 
     auto& sparkle = updater->controller()->updater();
-    updater->didFindValidUpdate(sparkle, item("12", "2.0"));
+    updater->didFindValidUpdate(sparkle, appcastItem("12", "2.0"));
     EXPECT_EQ(updater->newerVersion(), std::nullopt) << "not inside the callback";
     scheduler->runPosted();
     EXPECT_EQ(updater->newerVersion(), "2.0");
@@ -167,7 +167,7 @@ TEST_F(UpdaterTest, DialogsShowFeedTextPlainlyAndAnswerAsPressed) {
     StandardUserDriver dialogs(platform::Bundle::open(app).value());
     dialogs.script = [this](QDialog& dialog) { answers(dialog); };
 
-    auto offered = item("12", "<b>2.0</b>");
+    auto offered = appcastItem("12", "<b>2.0</b>");
     offered.itemDescription = "<i>Faster</i> & smaller";
     std::vector<platform::SPUUserUpdateChoice> replies;
     const auto record = [&](platform::SPUUserUpdateChoice c) { replies.push_back(c); };
