@@ -35,9 +35,7 @@ bool WindowFill::eventFilter(QObject* watched, QEvent* event) {
 
 void WindowFill::apply() {
     if (!window_ || !window_->handle() || !X11Props::available()) return;
-    const auto color = window_->color();
-    X11Props::setBackground(static_cast<X11Props::Window>(window_->winId()),
-                            color.alpha() == 255 ? std::optional(color.rgb() & 0xFFFFFFu) : std::nullopt);
+    X11Props::setBackground(static_cast<X11Props::Window>(window_->winId()), window_->color().rgba());
 }
 
 }  // namespace kestrin::ui

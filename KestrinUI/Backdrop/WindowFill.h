@@ -11,8 +11,8 @@ namespace kestrin::ui {
 // windows with no background of the display server's, so until the scene's first frame is drawn
 // (shaders to build, a first layout) a window shows whatever the server holds there: black under
 // most compositors. On X11 this has the server fill the window with its colour, and follows the
-// colour as it changes; a window that is not opaque gets no fill, as it has nothing of its own to
-// show. Elsewhere (Wayland, offscreen) it does nothing. An item of no size that serves the window it
+// colour as it changes. A see-through window (one that blurs what lies behind it) is filled with its
+// colour at its own opacity, so a compositor shows what lies behind rather than black. Elsewhere (Wayland, offscreen) it does nothing. An item of no size that serves the window it
 // is placed in.
 class WindowFill : public QQuickItem {
     Q_OBJECT

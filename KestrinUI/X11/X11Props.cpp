@@ -129,18 +129,23 @@ void tellWindowManager(Window window, const char* type, const std::array<std::ui
     xcb_flush(c);
 }
 
-void setBackground(Window window, std::optional<std::uint32_t> rgb) {
+void setBackground(Window window, std::uint32_t argb) {
     auto* c = connection();
     if (!c) return;
     std::uint8_t depth = 0;
-    const auto* visual = rgb ? visualOf(c, window, &depth) : nullptr;
-    if (visual && visual->_class == XCB_VISUAL_CLASS_TRUE_COLOR) {
-        const auto colours = visual->red_mask | visual->green_mask | visual->blue_mask;
-        // A visual with more bits than colours keeps its alpha in the rest: opaque.
-        const auto alpha = depth > std::popcount(colours) ? ~colours : 0;
-        const std::uint32_t pixel = channel((*rgb >> 16) & 0xFF, visual->red_mask) |
-                                    channel((*rgb >> 8) & 0xFF, visual->green_mask) |
-                                    channel(*rgb & 0xFF, visual->blue_mask) | alpha;
+    const auto* visual = visualOf(c, window, &depth);
+    const std::uint32_t alpha = argb >> 24;
+    const auto colours = visual ? visual->red_mask | visual->green_mask | visual->blue_mask : 0;
+    // A visual with more bits than colours keeps its alpha in the rest.
+    const std::uint32_t alphaMask =
+        visual && depth > std::popcount(colours) ? ~colours & (depth >= 32 ? ~0u : (1u << depth) - 1) : 0;
+    if (visual && visual->_class == XCB_VISUAL_CLASS_TRUE_COLOR && (alpha == 255 || alphaMask)) {
+        // A compositor reads a translucent window's pixels premultiplied.
+        const auto premultiplied = [alpha](std::uint32_t value) { return (value * alpha + 127) / 255; };
+        const std::uint32_t pixel = channel(premultiplied((argb >> 16) & 0xFF), visual->red_mask) |
+                                    channel(premultiplied((argb >> 8) & 0xFF), visual->green_mask) |
+                                    channel(premultiplied(argb & 0xFF), visual->blue_mask) |
+                                    channel(alpha, alphaMask);
         xcb_change_window_attributes(c, window, XCB_CW_BACK_PIXEL, &pixel);
     } else {
         const std::uint32_t none = XCB_BACK_PIXMAP_NONE;

@@ -25,9 +25,10 @@ std::optional<Window> selectionOwner(const char* name);
 void setCardinal(Window window, const char* name, std::uint32_t value);
 // A client message about `window` to the root window, as the window manager expects them.
 void tellWindowManager(Window window, const char* type, const std::array<std::uint32_t, 5>& data);
-// What the server paints where `window` has drawn nothing yet (on mapping, on growing): `rgb`
-// (0xRRGGBB, opaque) in the window's own visual, or nothing at all.
-void setBackground(Window window, std::optional<std::uint32_t> rgb);
+// What the server paints where `window` has drawn nothing yet (on mapping, on growing): `argb`
+// (0xAARRGGBB) in the window's own visual, or nothing at all where the visual cannot show a
+// translucent colour (it has no alpha).
+void setBackground(Window window, std::uint32_t argb);
 // Waits until the X server has handled every request sent so far.
 void sync();
 
