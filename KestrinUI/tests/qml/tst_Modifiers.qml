@@ -71,6 +71,12 @@ TestCase {
             Rectangle { id: card; x: 20; y: 20; width: 100; height: 60; HoverLift.radius: 12 }
         }
     }
+    // Fades in over the brief timing from when it is made: once it is whole, an animation of that
+    // timing started before it has finished too.
+    Component {
+        id: briefWitness
+        Item { NumberAnimation on opacity { from: 0; to: 1; duration: Motion.brief.duration } }
+    }
     // A window of its own: the test case itself is an invisible item.
     Component {
         id: growing
@@ -157,7 +163,8 @@ TestCase {
         card.Environment.reduceMotionOverride = true
         mouseMove(card, 50, 30)
         tryCompare(card.HoverLift, "hovering", true)
-        wait(50)
+        const witness = createTemporaryObject(briefWitness, testCase)
+        tryCompare(witness, "opacity", 1)
         compare(card.scale, 1)
         mouseMove(card, 150, 90)
         tryCompare(card.HoverLift, "hovering", false)
@@ -166,12 +173,19 @@ TestCase {
         tryCompare(card, "scale", 1.02)
     }
 
+    // Calls posted before this one (an arrival is posted when an item shows) have run once it returns.
+    function nextTurn() {
+        let turned = false
+        Qt.callLater(() => turned = true)
+        tryVerify(() => turned)
+    }
+
     function test_growsFliesFromTheGoneItemsFrame() {
         const window = createTemporaryObject(growing, testCase)
         const scope = window.scope
         scope.Environment.reduceMotionOverride = false
         tryVerify(function() { return window.small.visible })
-        wait(20)
+        nextTurn()
         window.small.visible = false
         window.large.visible = true
         tryCompare(scope, "flights", 1)
@@ -180,7 +194,7 @@ TestCase {
         scope.Environment.reduceMotionOverride = true
         window.large.visible = false
         window.small.visible = true
-        wait(50)
+        nextTurn()
         compare(scope.flights, 0)
     }
 }

@@ -53,7 +53,10 @@ TestCase {
         for (const dark of [true, false]) {
             DesktopLook.darkOverride = dark
             waitForRendering(view)
-            wait(50)
+            // Whatever the change of look posted has run.
+            let turned = false
+            Qt.callLater(() => turned = true)
+            tryVerify(() => turned)
             compare(rows.contentY, scrolled, dark ? "to dark" : "to light")
         }
     }
