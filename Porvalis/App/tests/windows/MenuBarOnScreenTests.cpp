@@ -6,6 +6,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -129,9 +130,22 @@ TEST_F(MenuBarOnScreen, TheFirstFrameShowsTheCards) {
     });
     ASSERT_TRUE(QTest::qWaitFor([&] { return first.has_value(); }, 10000));
     EXPECT_EQ(line, 1.0);
-    // Long enough for any card made after the first frame to have arrived.
-    QTest::qWait(1500);
-    const auto settled = tilesInView(*main->contentItem());
+    // Settled: ten more frames drawn (asked for, as a still window draws none) and every card in
+    // view whole, so any card made after the first frame has been made and has arrived.
+    int frames = 0;
+    QObject::connect(main, &QQuickWindow::frameSwapped, main, [&] {
+        if (++frames < 10) main->update();
+    });
+    main->update();
+    std::map<std::string, qreal> settled;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            settled = tilesInView(*main->contentItem());
+            return frames >= 10 &&
+                   std::ranges::all_of(settled, [](const auto& tile) { return tile.second == 1.0; });
+        },
+        30000))
+        << frames << " frames";
     std::set<qreal> rows;
     for (const auto& [id, opacity] : settled) {
         SCOPED_TRACE(id);
