@@ -45,8 +45,8 @@ void Environment::resolveBelow(QQuickItem* item, Reach reach) {
     }
 }
 
-Environment::Environment(QObject* owner) : QObject(owner), owner_(owner) {
-    auto* look = DesktopLook::instance();
+Environment::Environment(QObject* owner) : QObject(owner), owner_(owner), look_(DesktopLook::instance()) {
+    auto* look = look_.data();
     connect(look, &DesktopLook::darkChanged, this, &Environment::accentColorsChanged);
     connect(look, &DesktopLook::reduceMotionChanged, this, &Environment::resolve);
     reduceMotionShown_ = reduceMotion();
@@ -157,7 +157,7 @@ void Environment::setReduceMotionOverride(const QVariant& value) {
 }
 
 bool Environment::reduceMotion() const {
-    return resolved_.reduceMotionOverride.value_or(DesktopLook::instance()->reduceMotion());
+    return resolved_.reduceMotionOverride.value_or(look_ && look_->reduceMotion());
 }
 
 void Environment::setSettingsGlass(bool glass) {

@@ -16,6 +16,8 @@ class QQuickItem;
 
 namespace kestrin::ui {
 
+class DesktopLook;
+
 // The kit's environment values, attached to any item or window (`Environment.accent: …`). Reading
 // answers the value of the nearest of the object itself, its parent items and then its window that
 // set it, else the default; writing sets it for that subtree. Qt Quick 6.4 has no public way to
@@ -137,6 +139,9 @@ private:
     static void resolveBelow(QQuickItem* item, Reach reach);
 
     QObject* owner_;
+    // The desktop's look, which the application deletes with its children: items it also deletes
+    // then still move their environments, which must not read the look after it has gone.
+    QPointer<DesktopLook> look_;
     Local local_;
     Resolved resolved_;
     bool reduceMotionShown_ = false;
