@@ -100,7 +100,7 @@ FocusScope {
             implicitWidth: 16
             implicitHeight: 16
             Accessible.role: Accessible.Button
-            Accessible.name: Copy.shortcutsClear()
+            Accessible.name: Copy.text("shortcut.clear")
             onClicked: input.clear()
 
             contentItem: Item {

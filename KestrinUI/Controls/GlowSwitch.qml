@@ -26,7 +26,7 @@ T.Switch {
     Accessible.name: text
     Accessible.checkable: true
     Accessible.checked: checked
-    Accessible.description: checked ? Copy.switchOn() : Copy.switchOff()
+    Accessible.description: checked ? Copy.text("switch.on") : Copy.text("switch.off")
 
     contentItem: Text {
         visible: !root.labelsHidden

@@ -9,8 +9,8 @@ EmptyState {
     property var clear: () => {}
 
     symbol: "magnifyingglass"
-    title: Copy.findNothing()
-    line: Copy.findNothingLine()
-    action: ({title: Copy.findClear(), run: () => root.clear()})
+    title: Copy.text("find.nothing")
+    line: Copy.text("find.nothingLine")
+    action: ({title: Copy.text("find.clear"), run: () => root.clear()})
     prominent: true
 }

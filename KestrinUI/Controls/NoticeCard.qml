@@ -225,7 +225,7 @@ Item {
                     focusPolicy: Qt.NoFocus
                     hoverEnabled: true
                     Accessible.role: Accessible.Link
-                    Accessible.name: root.folder ? Copy.doingShowFolder(root.folder.name) : ""
+                    Accessible.name: root.folder ? Copy.text("doing.showFolder", [root.folder.name]) : ""
                     onClicked: root.folder.open()
 
                     T.ToolTip {

@@ -11,5 +11,5 @@ NoticeCard {
     visible: OpenNotices.text !== "" && (OpenNotices.window === null || OpenNotices.window === root.Window.window)
     outcome: NoticeOutcome.Failed
     title: OpenNotices.text
-    actions: [{ title: Copy.menusClose(), prominent: false, run: () => OpenNotices.dismiss() }]
+    actions: [{ title: Copy.text("menu.close"), prominent: false, run: () => OpenNotices.dismiss() }]
 }

@@ -21,7 +21,7 @@ T.AbstractButton {
     Accessible.name: label
     Accessible.checkable: true
     Accessible.checked: tickState === TickBoxMark.On
-    Accessible.description: Copy.ticksState(tickState)
+    Accessible.description: Copy.text(["tick.on", "tick.off", "tick.mixed"][tickState])
     onClicked: root.toggle()
 
     contentItem: TickBoxMark {

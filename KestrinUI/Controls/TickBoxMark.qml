@@ -3,7 +3,7 @@ import KestrinUI
 
 // The family's check square, 17 × 17: empty when off, accent-filled with a check when on, filled
 // with a short bar when mixed. A disabled empty box takes the stronger ink. `state` is a tick state
-// number (TickBoxMark.On, Off, Mixed, as `Copy.ticksState` counts them); changes cross-fade with
+// number (TickBoxMark.On, Off, Mixed, as the kit's `TickState` counts them); changes cross-fade with
 // `snappy`, or its reduced form.
 Item {
     id: root

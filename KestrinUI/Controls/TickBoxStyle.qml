@@ -21,7 +21,7 @@ T.CheckBox {
     Accessible.name: text
     Accessible.checkable: true
     Accessible.checked: checked
-    Accessible.description: checked ? Copy.switchOn() : Copy.switchOff()
+    Accessible.description: checked ? Copy.text("switch.on") : Copy.text("switch.off")
 
     indicator: TickBoxMark {
         y: (root.height - height) / 2

@@ -49,7 +49,7 @@ Item {
         spacing: 10
 
         Text {
-            text: Copy.diagnosticsTitle()
+            text: Copy.text("diagnostics.title")
             textFormat: Text.PlainText
             font: Fonts.semibold15
             color: Ink.primary
@@ -57,7 +57,7 @@ Item {
         }
         Text {
             width: parent.width
-            text: Copy.diagnosticsLead()
+            text: Copy.text("diagnostics.lead")
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font: Fonts.regular13
@@ -112,13 +112,13 @@ Item {
                     }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
-                        text: Copy.diagnosticsCopy()
+                        text: Copy.text("diagnostics.copy")
                         textFormat: Text.PlainText
                         font: Fonts.semibold12
                         color: Ink.primary
                     }
                 }
-                text: Copy.diagnosticsCopy()
+                text: Copy.text("diagnostics.copy")
                 onClicked: root.copy()
             }
             Row {
@@ -126,13 +126,13 @@ Item {
                 spacing: Space.s
                 PillButton {
                     objectName: "cancel"
-                    text: Copy.diagnosticsCancel()
+                    text: Copy.text("diagnostics.cancel")
                     onClicked: root.cancel()
                 }
                 PillButton {
                     objectName: "openInMail"
                     prominent: true
-                    text: Copy.diagnosticsOpenInMail()
+                    text: Copy.text("diagnostics.openInMail")
                     onClicked: root.openInMail()
                 }
             }

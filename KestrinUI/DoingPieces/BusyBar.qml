@@ -79,7 +79,7 @@ Item {
         PillButton {
             objectName: "stop"
             visible: root.stop !== null && root.stop !== undefined
-            text: Copy.doingStop()
+            text: Copy.text("doing.stop")
             onClicked: root.stop()
         }
     }

@@ -58,7 +58,7 @@ Item {
                 PillButton {
                     objectName: "cancel"
                     anchors.verticalCenter: parent.verticalCenter
-                    text: Copy.doingCancel()
+                    text: Copy.text("doing.cancel")
                     onClicked: root.cancelled()
                 }
                 DangerButton {

@@ -65,7 +65,7 @@ Item {
         }
         PillButton {
             objectName: "undo"
-            text: Copy.doingUndo()
+            text: Copy.text("doing.undo")
             onClicked: if (root.undo) root.undo()
         }
     }

@@ -102,14 +102,14 @@ Item {
                             id: header
                             objectName: "skippedHeader"
                             anchors.verticalCenter: parent.verticalCenter
-                            text: Copy.flowSkipped(DoneCardRules.total(root.skipped, root.skippedAll))
+                            text: Copy.text("flow.skipped", [DoneCardRules.total(root.skipped, root.skippedAll)])
                         }
                         PillButton {
                             id: copyButton
                             objectName: "copyButton"
                             anchors.right: parent.right
                             anchors.verticalCenter: parent.verticalCenter
-                            text: Copy.flowCopy()
+                            text: Copy.text("flow.copy")
                             onClicked: root.copySkipped()
                         }
                     }

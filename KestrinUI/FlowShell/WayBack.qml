@@ -17,7 +17,7 @@ Row {
 
     Text {
         anchors.verticalCenter: parent.verticalCenter
-        text: Copy.flowChangedMind()
+        text: Copy.text("flow.changedMind")
         textFormat: Text.PlainText
         font: Fonts.regular13
         color: Ink.secondary
@@ -29,7 +29,7 @@ Row {
         visible: root.runs
         hoverEnabled: false
         padding: 0
-        text: Copy.flowPutBack()
+        text: Copy.text("flow.putBack")
         implicitWidth: label.implicitWidth
         implicitHeight: label.implicitHeight
         Accessible.role: Accessible.Link
@@ -50,7 +50,7 @@ Row {
     Text {
         anchors.verticalCenter: parent.verticalCenter
         visible: !root.runs
-        text: Copy.flowPutBack()
+        text: Copy.text("flow.putBack")
         textFormat: Text.PlainText
         font.family: Fonts.semibold13.family
         font.pixelSize: Fonts.regular13.pixelSize

@@ -41,7 +41,7 @@ Item {
         PillButton {
             id: tickAll
             visible: root.showsTickAll
-            text: Copy.ticksAllShown()
+            text: Copy.text("tick.allShown")
             Layout.minimumWidth: implicitWidth
             onClicked: root.tickAllShown()
         }

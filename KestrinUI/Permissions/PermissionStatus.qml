@@ -12,7 +12,7 @@ Row {
 
     spacing: Space.s
     Accessible.role: Accessible.StaticText
-    Accessible.name: root.granted ? Copy.permissionGranted() : Copy.permissionWaiting()
+    Accessible.name: root.granted ? Copy.text("permission.granted") : Copy.text("permission.waiting")
 
     Item {
         width: 15
@@ -42,7 +42,7 @@ Row {
             id: grantedLabel
             objectName: "grantedLabel"
             shown: root.granted
-            text: Copy.permissionGranted()
+            text: Copy.text("permission.granted")
             font: Fonts.semibold13
             color: Ink.primary
         }
@@ -50,7 +50,7 @@ Row {
             id: waitingLabel
             objectName: "waitingLabel"
             shown: !root.granted
-            text: Copy.permissionWaiting()
+            text: Copy.text("permission.waiting")
             font: Fonts.regular13
             color: Ink.secondary
         }

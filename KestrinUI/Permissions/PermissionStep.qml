@@ -100,9 +100,9 @@ Column {
                 }
             }
             Rectangle { width: parent.width; height: 1; color: Surface.hairline }
-            StepRow { number: 1; text: Copy.permissionGoTo(root.pane) }
-            StepRow { number: 2; text: Copy.permissionTurnOn(root.productName); bottomGap: 6 }
-            Note { text: Copy.permissionNotListed(root.productName) }
+            StepRow { number: 1; text: PermissionStepRules.goTo(root.pane) }
+            StepRow { number: 2; text: Copy.text("permission.turnOn", [root.productName]); bottomGap: 6 }
+            Note { text: Copy.text("permission.notListed", [root.productName]) }
             Note {
                 objectName: "stuckNote"
                 text: root.stuckNote
@@ -144,7 +144,7 @@ Column {
                     anchors.fill: parent
                     enabled: parent.shown
                     large: true
-                    text: Copy.permissionQuitReopen()
+                    text: Copy.text("permission.quitReopen")
                     onClicked: root.reopen()
                 }
             }
@@ -153,7 +153,7 @@ Column {
                 large: true
                 prominent: PermissionStepRules.openProminent(root.granted)
                 prominenceAnim: root.animates ? root.anim : null
-                text: Copy.permissionOpen()
+                text: Copy.text("permission.open")
                 onClicked: if (root.open) root.open()
             }
         }

@@ -1,6 +1,9 @@
 #include "PermissionStepRules.h"
 
+#include <string>
+#include <vector>
 #include "KestrinKit/Permissions/Permission.h"
+
 #include "KestrinKit/Text/Copy.h"
 
 namespace kestrin::ui {
@@ -18,6 +21,13 @@ bool isScreenRecording(const QString& id, const QStringList& pane) {
 }
 
 }  // namespace
+
+QString PermissionStepRules::goTo(const QStringList& pane) {
+    std::vector<std::string> names;
+    names.reserve(static_cast<std::size_t>(pane.size()));
+    for (const auto& name : pane) names.push_back(name.toStdString());
+    return QString::fromStdString(Copy::Permission::goTo(names));
+}
 
 QString PermissionStepRules::stuckNote(const QString& id, const QStringList& pane, bool granted,
                                        const QString& productName) {

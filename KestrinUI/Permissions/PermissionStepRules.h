@@ -18,6 +18,8 @@ class PermissionStepRules : public QObject {
 public:
     using QObject::QObject;
 
+    // The first step: where to go, the pane's names as one path.
+    Q_INVOKABLE static QString goTo(const QStringList& pane);
     // The second note, empty once granted: pressing the button again for the screen-recording
     // permission (identifier and pane both as the kit's), adding the app again for any other.
     Q_INVOKABLE static QString stuckNote(const QString& id, const QStringList& pane, bool granted,

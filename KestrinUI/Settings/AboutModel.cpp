@@ -99,6 +99,10 @@ QString AboutModel::productName() const {
     return qtText(Product(config_).name);
 }
 
+QString AboutModel::maker() const {
+    return qtText(Copy::Settings::maker());
+}
+
 QString AboutModel::versionLine() const {
     return qtText(Copy::Settings::version(version_ + " (" + build_ + ")"));
 }

@@ -29,6 +29,8 @@ class AboutModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString productName READ productName NOTIFY factsChanged)
+    // The maker's company name, never looked up.
+    Q_PROPERTY(QString maker READ maker CONSTANT)
     Q_PROPERTY(QString versionLine READ versionLine NOTIFY factsChanged)
     // Empty when there is no release day.
     Q_PROPERTY(QString releaseLine READ releaseLine NOTIFY factsChanged)
@@ -98,6 +100,7 @@ public:
     }
 
     QString productName() const;
+    QString maker() const;
     QString versionLine() const;
     QString releaseLine() const;
     QString privacyText() const;

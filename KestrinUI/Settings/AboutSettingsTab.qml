@@ -114,7 +114,7 @@ Item {
                     anchors.horizontalCenter: parent.horizontalCenter
                     spacing: Space.m
                     Text {
-                        text: Copy.settingsMaker()
+                        text: about.maker
                         textFormat: Text.PlainText
                         font: Fonts.regular11p5
                         color: Ink.tertiary
@@ -139,7 +139,7 @@ Item {
                         PillButton {
                             objectName: "sendReport"
                             anchors.right: parent.right
-                            text: Copy.diagnosticsButton()
+                            text: Copy.text("diagnostics.button")
                             onClicked: about.makeReport()
                         }
                         LinkButton {
@@ -159,14 +159,14 @@ Item {
                     objectName: "hubRow"
                     visible: about.showsHub
                     title: about.getAllTitle
-                    LinkButton { text: Copy.settingsDownload(); address: about.hubLink }
+                    LinkButton { text: Copy.text("settings.download"); address: about.hubLink }
                 }
                 Repeater {
                     model: about.others
                     SettingsRow {
                         title: modelData.name
                         detail: modelData.line
-                        LinkButton { text: Copy.settingsDownload(); address: modelData.url }
+                        LinkButton { text: Copy.text("settings.download"); address: modelData.url }
                     }
                 }
             }
@@ -214,7 +214,7 @@ Item {
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
             }
-            Line { topPadding: 8; text: Copy.settingsMaker() }
+            Line { topPadding: 8; text: about.maker }
             LinkButton {
                 anchors.horizontalCenter: parent.horizontalCenter
                 visible: about.showsSite
@@ -233,7 +233,7 @@ Item {
                 objectName: "sendReport"
                 anchors.horizontalCenter: parent.horizontalCenter
                 visible: about.showsSupport
-                text: Copy.diagnosticsButton()
+                text: Copy.text("diagnostics.button")
                 onClicked: about.makeReport()
             }
             Line {
@@ -289,7 +289,7 @@ Item {
                         LinkButton {
                             id: download
                             anchors.right: parent.right
-                            text: Copy.settingsDownload()
+                            text: Copy.text("settings.download")
                             address: modelData.url
                             font: Fonts.regular12
                         }
@@ -305,7 +305,7 @@ Item {
         transientParent: root.Window.window
         modality: Qt.WindowModal
         flags: Qt.Dialog
-        title: Copy.diagnosticsTitle()
+        title: Copy.text("diagnostics.title")
         width: 520
         height: sheetView.implicitHeight
         visible: about.hasReport

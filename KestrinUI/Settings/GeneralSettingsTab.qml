@@ -29,8 +29,8 @@ Item {
     function check() {
         if (typeof root.updates.check === "function") root.updates.check()
     }
-    readonly property string updatesDetail: root.updates.configured ? Copy.settingsUpdatesDetail()
-                                                                    : Copy.settingsUpdatesNotSetUp()
+    readonly property string updatesDetail: root.updates.configured ? Copy.text("settings.updatesDetail")
+                                                                    : Copy.text("settings.updatesNotSetUp")
 
     Loader {
         id: look
@@ -55,7 +55,7 @@ Item {
                 visible: root.offersLoginItem
                 SettingsSwitch {
                     objectName: "openAtLogin"
-                    title: Copy.settingsOpenAtLogin()
+                    title: Copy.text("settings.openAtLogin")
                     detail: model.loginError
                     checked: model.loginOn
                     onToggled: on => model.setLoginOn(on)
@@ -63,9 +63,9 @@ Item {
                 SettingsRow {
                     objectName: "approval"
                     visible: model.needsApproval
-                    title: Copy.settingsNeedsApproval()
+                    title: Copy.text("settings.needsApproval")
                     PillButton {
-                        text: Copy.settingsOpenLoginItems()
+                        text: Copy.text("settings.openLoginItems")
                         onClicked: model.openLoginItems()
                     }
                 }
@@ -73,11 +73,11 @@ Item {
             SettingsCard {
                 width: parent.width
                 SettingsRow {
-                    title: Copy.settingsUpdates()
+                    title: Copy.text("settings.updates")
                     detail: root.updatesDetail
                     PillButton {
                         objectName: "checkForUpdates"
-                        text: Copy.settingsCheckForUpdates()
+                        text: Copy.text("settings.checkForUpdates")
                         enabled: root.updates.canCheck
                         onClicked: root.check()
                     }
@@ -108,7 +108,7 @@ Item {
                     spacing: Space.s
                     Switch {
                         objectName: "openAtLogin"
-                        text: Copy.settingsOpenAtLogin()
+                        text: Copy.text("settings.openAtLogin")
                         checked: model.loginOn
                         onToggled: {
                             const on = checked
@@ -124,14 +124,14 @@ Item {
                         DangerIconLabel {
                             id: approvalLine
                             anchors.verticalCenter: parent.verticalCenter
-                            text: Copy.settingsNeedsApproval()
+                            text: Copy.text("settings.needsApproval")
                             textColor: Ink.primary
                         }
                         Button {
                             id: approvalButton
                             anchors.right: parent.right
                             anchors.verticalCenter: parent.verticalCenter
-                            text: Copy.settingsOpenLoginItems()
+                            text: Copy.text("settings.openLoginItems")
                             onClicked: model.openLoginItems()
                         }
                     }
@@ -154,7 +154,7 @@ Item {
                         anchors.rightMargin: Space.m
                         anchors.verticalCenter: parent.verticalCenter
                         Label {
-                            text: Copy.settingsUpdates()
+                            text: Copy.text("settings.updates")
                             textFormat: Text.PlainText
                         }
                         Label {
@@ -170,7 +170,7 @@ Item {
                         objectName: "checkForUpdates"
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
-                        text: Copy.settingsCheckForUpdates()
+                        text: Copy.text("settings.checkForUpdates")
                         enabled: root.updates.canCheck
                         onClicked: root.check()
                     }

@@ -116,18 +116,18 @@ ShortcutFieldItem {
             onClicked: root.change(null)
         }
         ToolTip.visible: root.clearShown && clearHover.hovered
-        ToolTip.text: Copy.shortcutsClear()
+        ToolTip.text: Copy.text("shortcut.clear")
         ToolTip.delay: 600
         HoverHandler { id: clearHover }
     }
 
     ToolTip.visible: hover.containsMouse && !clearHover.hovered
-    ToolTip.text: Copy.shortcutsHelp()
+    ToolTip.text: Copy.text("shortcut.help")
     ToolTip.delay: 800
 
     value: root.accessibleValue
-    hint: Copy.shortcutsHelp()
-    clearName: Copy.shortcutsClear()
+    hint: Copy.text("shortcut.help")
+    clearName: Copy.text("shortcut.clear")
     clearable: root.isSet && !root.recording
     onPressed: controller.toggle()
     onCleared: root.change(null)

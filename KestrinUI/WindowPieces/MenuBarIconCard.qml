@@ -15,8 +15,8 @@ SettingsCard {
 
     SettingsSwitch {
         objectName: "showIcon"
-        title: Copy.menuBarShowIcon()
-        detail: Copy.menuBarShowIconDetail(root.app)
+        title: Copy.text("menubar.showIcon")
+        detail: Copy.text("menubar.showIconDetail", [root.app])
         checked: root.isOn
         onToggled: on => root.isOn = on
     }
@@ -25,7 +25,7 @@ SettingsCard {
         visible: !root.isOn
         PillButton {
             objectName: "quit"
-            text: Copy.menusQuit(root.app)
+            text: Copy.text("menu.quit", [root.app])
             onClicked: root.Environment.macCalls.quit()
         }
     }

@@ -59,10 +59,10 @@ Item {
             id: more
             objectName: "more"
             visible: root.overflow.length > 0
-            text: Copy.toolsMore()
+            text: Copy.text("tools.more")
             symbol: "ellipsis"
-            Accessible.name: Copy.toolsMore()
-            Accessible.description: Copy.toolsList(root.overflow.map(t => t.title))
+            Accessible.name: Copy.text("tools.more")
+            Accessible.description: Copy.list(root.overflow.map(t => t.title))
             onClicked: menu.open()
 
             PopupMenu {

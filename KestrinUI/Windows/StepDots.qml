@@ -13,7 +13,7 @@ Row {
 
     spacing: 6
     Accessible.role: Accessible.StaticText
-    Accessible.name: Copy.onboardingStepOf(current + 1, count)
+    Accessible.name: Copy.text("onboarding.stepOf", [current + 1, count])
 
     Repeater {
         model: Math.max(0, root.count)

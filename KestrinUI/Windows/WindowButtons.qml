@@ -11,8 +11,8 @@ Row {
     spacing: Space.s
 
     Repeater {
-        model: [{symbol: "xmark", name: "close", label: Copy.menusClose()},
-                {symbol: "minus", name: "minimise", label: Copy.menusMinimize()}]
+        model: [{symbol: "xmark", name: "close", label: Copy.text("menu.close")},
+                {symbol: "minus", name: "minimise", label: Copy.text("menu.minimize")}]
         delegate: Rectangle {
             required property var modelData
             objectName: modelData.name

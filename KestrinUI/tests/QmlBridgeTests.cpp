@@ -12,6 +12,7 @@
 #include "KestrinUI/Core/QtText.h"
 #include "KestrinUI/Tokens/DesktopLook.h"
 #include "KestrinUI/Tokens/Hex.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace {
 
@@ -38,33 +39,39 @@ protected:
 
 using kestrin::ui::qtText;
 
-TEST_F(QmlBridge, CopyForwardsToTheFoundationKit) {
-    const std::vector<std::string> pane{"System Settings", "Privacy & Security"};
+TEST_F(QmlBridge, CopyLooksUpTheFoundationKitsTableByKey) {
     const std::vector<std::string> names{"Velvik", "Torsel"};
     const struct {
         const char* expression;
         QVariant expect;
     } cases[] = {
-        {"Copy.settingsOpenAtLogin()", qtText(Copy::Settings::openAtLogin())},
-        {"Copy.settingsPrivacy('Porvalis')", qtText(Copy::Settings::privacy("Porvalis"))},
-        {"Copy.settingsGetAllInBox('Quellmark Box')", qtText(Copy::Settings::getAllInBox("Quellmark Box"))},
-        {"Copy.settingsVersion('1.2')", qtText(Copy::Settings::version("1.2"))},
-        {"Copy.onboardingStepOf(2, 5)", qtText(Copy::onboardingStepOf(2, 5))},
-        {"Copy.permissionGoTo(['System Settings', 'Privacy & Security'])",
-         qtText(Copy::Permission::goTo(pane))},
-        {"Copy.shortcutsSameAs(['Velvik', 'Torsel'])", qtText(Copy::Shortcuts::sameAs(names))},
-        {"Copy.ticksState(2)", qtText(Copy::Ticks::state(kestrin::TickState::mixed))},
-        {"Copy.ticksCount(2, 5, '3 MB')", qtText(Copy::Ticks::count(2, 5, "3 MB"))},
-        {"Copy.ticksCount(2, 5, undefined)", qtText(Copy::Ticks::count(2, 5))},
-        {"Copy.menuBarMarkLabel('Velvik', true)", qtText(Copy::MenuBar::markLabel("Velvik", true))},
-        {"Copy.keysName(36)", qtText(*Copy::Keys::name(36))},
-        {"Copy.keysName(0) === undefined", true},
-        {"Copy.menusQuit('Porvalis')", qtText(Copy::Menus::quit("Porvalis"))},
+        {"Copy.text('settings.openAtLogin')", qtText(Copy::Settings::openAtLogin())},
+        {"Copy.text('settings.privacy', ['Porvalis'])", qtText(Copy::Settings::privacy("Porvalis"))},
+        {"Copy.text('settings.getAllInBox', ['Quellmark Box'])",
+         qtText(Copy::Settings::getAllInBox("Quellmark Box"))},
+        {"Copy.text('settings.version', ['1.2'])", qtText(Copy::Settings::version("1.2"))},
+        {"Copy.text('onboarding.stepOf', [2, 5])", qtText(Copy::onboardingStepOf(2, 5))},
+        {"Copy.text('onboarding.stepOf', [1 + 1, 10 / 2])", qtText(Copy::onboardingStepOf(2, 5))},
+        {"Copy.text('tick.count', [2, 5])", qtText(Copy::Ticks::count(2, 5))},
+        {"Copy.text('menu.quit', ['Porvalis'])", qtText(Copy::Menus::quit("Porvalis"))},
+        {"Copy.text('key.return')", qtText(*Copy::Keys::name(36))},
+        {"Copy.list(['Velvik', 'Torsel'])", qtText(Copy::Tools::list(names))},
+        // A key the table does not list shows nothing.
+        {"Copy.text('menu.nothing')", QString()},
+        {"Copy.text('card.moving')", QString()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expression);
         EXPECT_EQ(evaluate(QString::fromUtf8(c.expression)), c.expect);
     }
+}
+
+TEST_F(QmlBridge, CopyFollowsTheLanguageOfTheMoment) {
+    {
+        support::ScopedEnv german{{"LC_ALL", "de_DE.UTF-8"}};
+        EXPECT_EQ(evaluate("Copy.text('onboarding.stepOf', [2, 5])"), QVariant("Schritt 2 von 5"));
+    }
+    EXPECT_EQ(evaluate("Copy.text('onboarding.stepOf', [2, 5])"), QVariant("Step 2 of 5"));
 }
 
 TEST_F(QmlBridge, TokensAreTheResolvedColoursAndConstants) {

@@ -7,12 +7,9 @@
 #include "Porvalis/Banners/EmptyFilterNotice.h"
 #include "Porvalis/Banners/OtherCopyTexts.h"
 #include "Porvalis/Model/PorvalisModel.h"
-#include "PorvalisCore/Text/HubCopy.h"
 
 namespace porvalis {
 namespace {
-
-namespace Hub = kestrin::Copy::Porvalis;
 
 using kestrin::ui::qtText;
 
@@ -38,10 +35,6 @@ BannerCalls::BannerCalls(QObject* parent) : ModelBridge(parent) {
            [this] { emit changed(); });
 }
 
-QVariantMap BannerCalls::newer() const {
-    return {{"text", qtText(Hub::bannerNewer())}, {"button", qtText(Hub::bannerUpdate())}};
-}
-
 QVariantList BannerCalls::otherCopies() const {
     QVariantList list;
     if (!model()) return list;
@@ -65,10 +58,7 @@ QVariantMap BannerCalls::otherCopy() const {
     const auto texts = OtherCopyTexts::make(card ? std::optional(card->row.name) : std::nullopt,
                                             stray->second, kept ? kept->folderName() : "",
                                             model()->otherCopyRefused().contains(url.string()));
-    return {{"title", qtText(texts.title)},
-            {"detail", qtText(texts.detail)},
-            {"reveal", qtText(Hub::buttonShowInFinder())},
-            {"trash", qtText(Hub::otherCopyTrash())}};
+    return {{"title", qtText(texts.title)}, {"detail", qtText(texts.detail)}};
 }
 
 QVariantMap BannerCalls::emptyFilter() const {

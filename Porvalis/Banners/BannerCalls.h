@@ -16,11 +16,9 @@ class BannerCalls : public ModelBridge {
     // The app and the stray copy's path of a second-copy banner.
     Q_PROPERTY(QString appId MEMBER appId_ NOTIFY changed)
     Q_PROPERTY(QString path MEMBER path_ NOTIFY changed)
-    // {text, button} of the newer-hub banner.
-    Q_PROPERTY(QVariantMap newer READ newer CONSTANT)
     // The model's second copies as [{id, path}], one banner each.
     Q_PROPERTY(QVariantList otherCopies READ otherCopies NOTIFY changed)
-    // {title, detail, reveal, trash} of the banner of the stray copy at `path`; empty when the
+    // {title, detail} of the banner of the stray copy at `path`; empty when the
     // model lists no such copy.
     Q_PROPERTY(QVariantMap otherCopy READ otherCopy NOTIFY changed)
     // {symbol, title, line, action ("showAll", "checkAgain" or ""), actionTitle}.
@@ -29,7 +27,6 @@ class BannerCalls : public ModelBridge {
 public:
     explicit BannerCalls(QObject* parent = nullptr);
 
-    QVariantMap newer() const;
     QVariantList otherCopies() const;
     QVariantMap otherCopy() const;
     QVariantMap emptyFilter() const;

@@ -13,7 +13,6 @@ BannerFrame {
         id: calls
         model: root.model
     }
-    readonly property var texts: calls.newer
 
     RowLayout {
         width: parent.width
@@ -27,7 +26,7 @@ BannerFrame {
         Text {
             id: label
             objectName: "text"
-            text: root.texts.text
+            text: HubCopy.text("banner.newer")
             font: Fonts.regular13
             color: Ink.primary
         }
@@ -35,7 +34,7 @@ BannerFrame {
         PillButton {
             id: button
             objectName: "update"
-            text: root.texts.button
+            text: HubCopy.text("banner.update")
             prominent: true
             onClicked: calls.updatePorvalis()
         }

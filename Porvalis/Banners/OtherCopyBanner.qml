@@ -64,13 +64,13 @@ BannerFrame {
         }
         PillButton {
             objectName: "reveal"
-            text: root.texts.reveal ?? ""
+            text: HubCopy.text("button.showInFinder")
             onClicked: calls.reveal()
         }
         PillButton {
             id: trash
             objectName: "trash"
-            text: root.texts.trash ?? ""
+            text: HubCopy.text("otherCopy.trash")
             prominent: true
             onClicked: calls.trashOtherCopy()
         }

@@ -1,5 +1,8 @@
-# What every view's bridge to the application model shares, and the model's type as QML names it.
+# What every view's bridge to the application model shares, the model's type as QML names it, and the
+# hub's texts as QML reads them.
 target_sources(PorvalisViews PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/HubCopyText.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HubCopyText.h
   ${CMAKE_CURRENT_LIST_DIR}/ModelBridge.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ModelBridge.h
   ${CMAKE_CURRENT_LIST_DIR}/PorvalisModelType.h)

@@ -59,7 +59,7 @@ Row {
                 anchors.verticalCenter: parent.verticalCenter
                 visible: root.source.sections.manage ?? false
                 large: true
-                text: root.source.texts.remove
+                text: HubCopy.text("button.remove")
                 onClicked: root.source.requestRemove()
             }
             PillButton {
@@ -67,7 +67,7 @@ Row {
                 anchors.verticalCenter: parent.verticalCenter
                 visible: root.source.sections.manage ?? false
                 large: true
-                text: root.source.texts.showInFinder
+                text: HubCopy.text("button.showInFinder")
                 onClicked: root.source.reveal(root.source.row.installed)
             }
         }
@@ -99,7 +99,7 @@ Row {
                 id: failureReveal
                 objectName: "failureReveal"
                 visible: root.source.failureReveal !== ""
-                text: root.source.texts.showInFinder
+                text: HubCopy.text("button.showInFinder")
                 onClicked: root.source.reveal(root.source.failureReveal)
             }
         }

@@ -166,7 +166,7 @@ FocusScope {
             shots: detail.images
             index: page.model.shot
             set: index => page.model.shot = index
-            closeName: detail.texts.closeShot
+            closeName: HubCopy.text("detail.closeShot")
         }
     }
 }

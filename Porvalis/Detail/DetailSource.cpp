@@ -138,21 +138,6 @@ void DetailSource::reload() {
     emit changed();
 }
 
-QVariantMap DetailSource::texts() const {
-    return {{"remove", qtText(Copy::Porvalis::buttonRemove())},
-            {"showInFinder", qtText(Copy::Porvalis::buttonShowInFinder())},
-            {"whatItDoes", qtText(Copy::Porvalis::detailWhatItDoes())},
-            {"screenshots", qtText(Copy::Porvalis::detailScreenshots())},
-            {"showThatCopy", qtText(Copy::Porvalis::detailShowThatCopy())},
-            {"closeShot", qtText(Copy::Porvalis::detailCloseShot())},
-            {"whatsNew", qtText(Copy::WhatsNew::title())},
-            {"history", qtText(Copy::WhatsNew::history())},
-            {"showLess", qtText(Copy::WhatsNew::showLess())},
-            {"more", qtText(Copy::WhatsNew::more())},
-            {"update", qtText(Copy::WhatsNew::update())},
-            {"older", qtText(Copy::WhatsNew::older())}};
-}
-
 QVariantList DetailSource::pointColumns(const QStringList& points, double width) const {
     QVariantList columns;
     qsizetype next = 0;
@@ -165,10 +150,6 @@ QVariantList DetailSource::pointColumns(const QStringList& points, double width)
 
 double DetailSource::factPixelSize(double full, double oneLine, double width) const {
     return DetailRules::factPixelSize(full, oneLine, width);
-}
-
-QString DetailSource::moreAbout(const QString& name) const {
-    return qtText(Copy::Porvalis::detailMoreAbout(name.toStdString()));
 }
 
 void DetailSource::primaryAction() const {

@@ -39,8 +39,6 @@ class DetailSource : public ModelBridge {
     Q_PROPERTY(QVariantList images READ images NOTIFY changed)
     // [{path, line}] for every copy other than the installed one.
     Q_PROPERTY(QVariantList otherCopies READ otherCopies NOTIFY changed)
-    // The page's words, by name.
-    Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
 
 public:
     explicit DetailSource(QObject* parent = nullptr);
@@ -60,14 +58,11 @@ public:
     QStringList points() const { return points_; }
     QVariantList images() const { return images_; }
     QVariantList otherCopies() const { return otherCopies_; }
-    QVariantMap texts() const;
 
     // The points of each column at `width`: a list of one or two lists.
     Q_INVOKABLE QVariantList pointColumns(const QStringList& points, double width) const;
     // A fact value's pixel size: `full` while its one line (`oneLine` wide) fits `width`, else smaller.
     Q_INVOKABLE double factPixelSize(double full, double oneLine, double width) const;
-    // "More about <name>".
-    Q_INVOKABLE QString moreAbout(const QString& name) const;
     // The model's operations on this app.
     Q_INVOKABLE void primaryAction() const;
     Q_INVOKABLE void requestRemove() const;

@@ -1,5 +1,6 @@
 import QtQuick
 import KestrinUI
+import Porvalis
 
 // The foot of the page: "More about <name>", then one line per other copy of the app on this
 // computer, each with a button that shows that copy in the file manager.
@@ -14,7 +15,7 @@ Column {
     TextButton {
         objectName: "moreAbout"
         link: true
-        text: root.source ? root.source.moreAbout(root.source.row.name ?? "") : ""
+        text: root.source ? HubCopy.text("detail.moreAbout", [root.source.row.name ?? ""]) : ""
         onClicked: if (root.openLink) root.openLink(root.source.row.url)
     }
     Repeater {
@@ -37,8 +38,8 @@ Column {
                 id: reveal
                 objectName: "revealOtherCopy"
                 anchors.verticalCenter: parent.verticalCenter
-                text: root.source.texts.showInFinder
-                Accessible.name: root.source.texts.showThatCopy
+                text: HubCopy.text("button.showInFinder")
+                Accessible.name: HubCopy.text("detail.showThatCopy")
                 onClicked: root.source.reveal(copy.modelData.path)
             }
         }

@@ -25,7 +25,7 @@ Column {
     }
 
     SectionLabel {
-        text: root.source ? root.source.texts.screenshots : ""
+        text: HubCopy.text("detail.screenshots")
     }
     Flickable {
         id: strip

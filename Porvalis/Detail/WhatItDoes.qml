@@ -1,5 +1,6 @@
 import QtQuick
 import KestrinUI
+import Porvalis
 
 // "What it does": the row's points under accent bullets, in two columns when two of at least 280
 // fit beside each other, else in one.
@@ -13,7 +14,7 @@ Column {
     spacing: Space.m
 
     SectionLabel {
-        text: root.source ? root.source.texts.whatItDoes : ""
+        text: HubCopy.text("detail.whatItDoes")
     }
     Row {
         objectName: "pointColumns"

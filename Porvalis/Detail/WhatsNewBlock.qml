@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import KestrinUI
+import Porvalis
 
 // What changed in the app: a heading with the "Version History" toggle when there is more than
 // one release, and a glass card with the release the card presents (notes cut to four lines), or,
@@ -17,7 +18,6 @@ Column {
     property var openLink: null
 
     readonly property var block: root.source ? root.source.whatsNew : ({})
-    readonly property var texts: root.source ? root.source.texts : ({})
     readonly property var historyAnimation: root.Environment.reduceMotion ? Motion.slowest : Motion.standard
     readonly property bool animating: root.animates && !root.Environment.offscreen
 
@@ -26,13 +26,13 @@ Column {
     RowLayout {
         width: root.width
         SectionLabel {
-            text: root.texts.whatsNew ?? ""
+            text: HubCopy.text("whatsNew.title")
         }
         Item { Layout.fillWidth: true; Layout.minimumWidth: 12 }
         TextButton {
             objectName: "historyToggle"
             visible: root.block.hasHistory ?? false
-            text: root.historyOpen ? root.texts.showLess : root.texts.history
+            text: root.historyOpen ? HubCopy.text("whatsNew.showLess") : HubCopy.text("whatsNew.history")
             font: Fonts.medium12
             onClicked: root.toggle()
         }
@@ -69,7 +69,7 @@ Column {
                     width: parent.width - 32
                     paragraphs: root.block.card ? root.block.card.notes : []
                     lineLimit: 4
-                    more: root.texts.more ?? ""
+                    more: HubCopy.text("whatsNew.more")
                     showMore: () => root.toggle()
                 }
             }
@@ -121,7 +121,7 @@ Column {
                         Notes {
                             width: parent.width - 32
                             paragraphs: release.modelData.notes
-                            more: root.texts.more ?? ""
+                            more: HubCopy.text("whatsNew.more")
                             showMore: () => root.toggle()
                         }
                     }
@@ -144,7 +144,7 @@ Column {
                     x: 16
                     y: 16
                     link: true
-                    text: root.texts.older ?? ""
+                    text: HubCopy.text("whatsNew.older")
                     onClicked: if (root.openLink) root.openLink(root.source.row.url)
                 }
             }
@@ -195,7 +195,7 @@ Column {
         PillButton {
             objectName: "entryUpdate"
             visible: heading.entry.showsUpdate ?? false
-            text: root.texts.update ?? ""
+            text: HubCopy.text("whatsNew.update")
             onClicked: root.source.primaryAction()
         }
         Text {

@@ -154,7 +154,7 @@ Item {
                 symbolSize: 12
                 // Bold.
                 strokeWidth: 2.8
-                label: source.texts.more
+                label: HubCopy.text("button.more")
                 onClicked: menu.open()
 
             }
@@ -176,8 +176,8 @@ Item {
         parent: more
         y: more.height + Space.xs
         entries: source.managed ? [
-            { objectName: "showInFinder", text: source.texts.showInFinder, run: () => source.reveal() },
-            { objectName: "remove", text: source.texts.remove, run: () => source.remove() }
+            { objectName: "showInFinder", text: HubCopy.text("button.showInFinder"), run: () => source.reveal() },
+            { objectName: "remove", text: HubCopy.text("button.remove"), run: () => source.remove() }
         ] : []
         row: entry => entryRow.createObject(null, {entry: entry})
     }

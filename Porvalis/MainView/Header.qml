@@ -37,7 +37,7 @@ Item {
             // Semibold.
             strokeWidth: 2.6
             symbolColor: Ink.primary
-            label: source.back
+            label: HubCopy.text("back")
             onClicked: root.model.detail = ""
         }
         PorvalisMarkView {
@@ -81,7 +81,7 @@ Item {
             id: picker
             objectName: "filterPicker"
             visible: !root.onDetail
-            title: source.filterTitle
+            title: HubCopy.text("filter.title")
             options: source.filters
             label: raw => source.filterTitles[raw] ?? ""
             // Two ways: the picker writes the user's choice into `selection`.

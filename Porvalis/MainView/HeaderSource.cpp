@@ -2,7 +2,7 @@
 
 #include "KestrinUI/Core/AppContext.h"
 #include "Porvalis/Model/PorvalisModel.h"
-#include "PorvalisCore/Text/HubCopy.h"
+#include "PorvalisCore/Grid/GridLogic.h"
 
 namespace porvalis {
 
@@ -32,14 +32,6 @@ QVariantMap HeaderSource::filterTitles() const {
                       QString::fromStdString(GridLogic::filterTitle(filter, model()->cards())));
     }
     return titles;
-}
-
-QString HeaderSource::filterTitle() const {
-    return QString::fromStdString(Copy::Porvalis::filterTitle());
-}
-
-QString HeaderSource::back() const {
-    return QString::fromStdString(Copy::Porvalis::back());
 }
 
 }  // namespace porvalis

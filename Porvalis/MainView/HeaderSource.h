@@ -20,9 +20,6 @@ class HeaderSource : public ModelBridge {
     Q_PROPERTY(QStringList filters READ filters CONSTANT)
     // Raw name to title.
     Q_PROPERTY(QVariantMap filterTitles READ filterTitles NOTIFY cardsChanged)
-    // The picker's accessible title and the back button's label.
-    Q_PROPERTY(QString filterTitle READ filterTitle CONSTANT)
-    Q_PROPERTY(QString back READ back CONSTANT)
 
 public:
     explicit HeaderSource(QObject* parent = nullptr);
@@ -31,8 +28,6 @@ public:
     QString line() const;
     QStringList filters() const;
     QVariantMap filterTitles() const;
-    QString filterTitle() const;
-    QString back() const;
 
 signals:
     void cardsChanged();

@@ -100,14 +100,6 @@ MainControlLook TileSource::largeControl() const {
     return MainControlLook::make(exists() ? *view() : CardView{}, true);
 }
 
-QVariantMap TileSource::texts() const {
-    namespace Text = Copy::Porvalis;
-    return {{"more", QString::fromStdString(Text::buttonMore())},
-            {"showInFinder", QString::fromStdString(Text::buttonShowInFinder())},
-            {"remove", QString::fromStdString(Text::buttonRemove())},
-            {"opensDetails", QString::fromStdString(Text::axOpensDetails())}};
-}
-
 void TileSource::openDetail() const {
     if (model()) model()->setDetail(cardId_.toStdString());
 }

@@ -1,7 +1,6 @@
 #pragma once
 #include <QtQml/qqmlregistration.h>
 #include <QString>
-#include <QVariantMap>
 
 #include "KestrinUI/Core/Accent.h"
 #include "Porvalis/Bridge/ModelBridge.h"
@@ -41,8 +40,6 @@ class TileSource : public ModelBridge {
     Q_PROPERTY(porvalis::MainControlLook control READ control NOTIFY changed)
     // The main control in its large form, as the detail page shows it.
     Q_PROPERTY(porvalis::MainControlLook largeControl READ largeControl NOTIFY changed)
-    // The tile's own words: {more, showInFinder, remove, opensDetails}.
-    Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
 
 public:
     explicit TileSource(QObject* parent = nullptr);
@@ -66,7 +63,6 @@ public:
     QString accessibilityDescription() const;
     MainControlLook control() const;
     MainControlLook largeControl() const;
-    QVariantMap texts() const;
 
     // Opens the card's detail page.
     Q_INVOKABLE void openDetail() const;

@@ -13,7 +13,6 @@ Item {
     // The id of the row under the pointer, "" for none.
     property string hovered: ""
 
-    readonly property var texts: source.texts
 
     implicitWidth: 320
     implicitHeight: column.implicitHeight + 32
@@ -77,7 +76,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 visible: source.showsUpdateAll
                 prominent: true
-                text: root.texts.updateAll
+                text: HubCopy.text("menu.updateAll")
                 onClicked: {
                     const waits = source.updateAll()
                     root.calls.close()
@@ -95,7 +94,7 @@ Item {
             leftPadding: 4
             rightPadding: 4
             bottomPadding: 6
-            text: root.texts.installed
+            text: HubCopy.text("menubar.installed")
         }
         Column {
             objectName: "rows"
@@ -123,7 +122,7 @@ Item {
                     objectName: "open"
                     anchors.verticalCenter: parent.verticalCenter
                     prominent: !source.showsUpdateAll
-                    text: root.texts.open
+                    text: HubCopy.text("menubar.open")
                     onClicked: {
                         root.calls.close()
                         root.calls.openWindow()
@@ -133,7 +132,7 @@ Item {
                     objectName: "check"
                     anchors.verticalCenter: parent.verticalCenter
                     symbol: "arrow.clockwise"
-                    text: root.texts.check
+                    text: HubCopy.text("menubar.check")
                     enabled: !source.checking
                     onClicked: source.check()
                 }
@@ -141,7 +140,7 @@ Item {
                     objectName: "settings"
                     anchors.verticalCenter: parent.verticalCenter
                     symbol: "gearshape"
-                    text: root.texts.settings
+                    text: Copy.text("menu.settings")
                     onClicked: {
                         root.calls.close()
                         root.calls.openSettings()
@@ -153,7 +152,7 @@ Item {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 symbol: "power"
-                text: root.texts.quit
+                text: Copy.text("menu.quit", [source.productName])
                 // The quit rules may ask first; the panel stays.
                 onClicked: source.quit()
             }

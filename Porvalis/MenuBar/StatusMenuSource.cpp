@@ -56,17 +56,6 @@ QVariantList StatusMenuSource::rows() const {
     return list;
 }
 
-QVariantMap StatusMenuSource::texts() const {
-    namespace Hub = kestrin::Copy::Porvalis;
-    const auto name = model() ? model()->context().product().name : std::string();
-    return {{"updateAll", qtText(Hub::menuUpdateAll())},
-            {"installed", qtText(Hub::menubarInstalled())},
-            {"open", qtText(Hub::menubarOpen())},
-            {"check", qtText(Hub::menubarCheck())},
-            {"settings", qtText(kestrin::Copy::Menus::settings())},
-            {"quit", qtText(kestrin::Copy::Menus::quit(name))}};
-}
-
 bool StatusMenuSource::updateAll() const {
     if (!model()) return false;
     model()->updateAll();

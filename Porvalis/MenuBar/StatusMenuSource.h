@@ -9,7 +9,7 @@
 namespace porvalis {
 
 // The status menu as QML binds it: the model's published status line and check flag, the rows and
-// buttons of its cards (StatusMenuState), its texts and the calls its buttons make on the model.
+// buttons of its cards (StatusMenuState) and the calls its buttons make on the model.
 // Main thread.
 class StatusMenuSource : public ModelBridge {
     Q_OBJECT
@@ -20,8 +20,6 @@ class StatusMenuSource : public ModelBridge {
     Q_PROPERTY(bool checking READ checking NOTIFY checkingChanged)
     // [{id, name, accent, installed (a path, "" for none), label ("" for none)}]
     Q_PROPERTY(QVariantList rows READ rows NOTIFY stateChanged)
-    // {updateAll, installed, open, check, settings, quit}
-    Q_PROPERTY(QVariantMap texts READ texts NOTIFY modelChanged)
 
 public:
     explicit StatusMenuSource(QObject* parent = nullptr);
@@ -31,7 +29,6 @@ public:
     bool showsUpdateAll() const;
     bool checking() const;
     QVariantList rows() const;
-    QVariantMap texts() const;
 
     // Updates every app with an update ready; true when the model now waits for a confirmation.
     Q_INVOKABLE bool updateAll() const;

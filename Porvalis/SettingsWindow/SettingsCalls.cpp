@@ -38,20 +38,6 @@ QString SettingsCalls::installRoot() const {
     return model() ? QString::fromStdString(model()->setup().root.string()) : QString();
 }
 
-QVariantMap SettingsCalls::texts() const {
-    return {
-        {"title", qtText(Hub::settingsTitle())},
-        {"installsTo", qtText(Hub::settingsInstallsTo())},
-        {"showInFinder", qtText(Hub::buttonShowInFinder())},
-        {"checkOnOpen", qtText(Hub::settingsCheckOnOpen())},
-        {"autoUpdateApps", qtText(Hub::settingsAutoUpdateApps())},
-        {"autoUpdateAppsNote", qtText(Hub::settingsAutoUpdateAppsNote())},
-        {"showInMenuBar", qtText(Hub::settingsShowInMenuBar())},
-        {"aboutLine", qtText(Hub::settingsAboutLine())},
-        {"privacy", qtText(Hub::settingsPrivacy())},
-    };
-}
-
 QVariantMap SettingsCalls::notes() const {
     if (!model()) return {};
     const auto card = HubNotesCard::make(model()->catalog().hub, version_.toStdString());

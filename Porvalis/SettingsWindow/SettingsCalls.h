@@ -9,8 +9,8 @@
 
 namespace porvalis {
 
-// What the settings window's view reads from the model and the calls its rows make: the texts,
-// the install root, the release-notes card of the running version and the model's system calls
+// What the settings window's view reads from the model and the calls its rows make: the
+// install root, the release-notes card of the running version and the model's system calls
 // as the kit's rows reach them. Main thread.
 class SettingsCalls : public ModelBridge {
     Q_OBJECT
@@ -20,9 +20,6 @@ class SettingsCalls : public ModelBridge {
     Q_PROPERTY(QString productName READ productName NOTIFY modelChanged)
     // The install root's path.
     Q_PROPERTY(QString installRoot READ installRoot NOTIFY modelChanged)
-    // {title, installsTo, showInFinder, checkOnOpen, autoUpdateApps, autoUpdateAppsNote,
-    // showInMenuBar, aboutLine, privacy}.
-    Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
     // {heading, notes} of the release-notes card; empty when it does not show.
     Q_PROPERTY(QVariantMap notes READ notes NOTIFY notesChanged)
     // The model's `system.mac`; none without a model.
@@ -34,7 +31,6 @@ public:
 
     QString productName() const;
     QString installRoot() const;
-    QVariantMap texts() const;
     QVariantMap notes() const;
     kestrin::ui::MacCallsHandle* macCalls() const { return macCalls_.get(); }
 

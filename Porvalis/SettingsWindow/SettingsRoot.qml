@@ -20,7 +20,6 @@ Item {
     property bool trayAvailable: true
     readonly property alias calls: calls
     readonly property alias shell: shell
-    readonly property var texts: calls.texts
 
     implicitWidth: 640
     implicitHeight: shell.implicitHeight
@@ -37,7 +36,7 @@ Item {
         anchors.fill: parent
         name: calls.productName
         tabs: SettingsTab.all
-        label: tab => tab === "about" ? Copy.settingsTabAbout() : Copy.settingsTabGeneral()
+        label: tab => tab === "about" ? Copy.text("settings.tab.about") : Copy.text("settings.tab.general")
         content: tab => tab === "about" ? aboutPage : generalPage
         // Choosing a tab stores it at once.
         onSelected: tab => {
@@ -80,25 +79,25 @@ Item {
                 width: parent.width
                 SettingsRow {
                     objectName: "installsTo"
-                    title: root.texts.installsTo
+                    title: HubCopy.text("settings.installsTo")
                     detail: calls.installRoot
                     PillButton {
                         objectName: "showInFinder"
-                        text: root.texts.showInFinder
+                        text: HubCopy.text("button.showInFinder")
                         Accessible.name: text
                         onClicked: calls.revealRoot()
                     }
                 }
                 SettingsSwitch {
                     objectName: "checkOnOpen"
-                    title: root.texts.checkOnOpen
+                    title: HubCopy.text("settings.checkOnOpen")
                     checked: root.model ? root.model.checkOnOpen : false
                     onToggled: on => root.model.checkOnOpen = on
                 }
                 SettingsSwitch {
                     objectName: "autoUpdateApps"
-                    title: root.texts.autoUpdateApps
-                    detail: root.texts.autoUpdateAppsNote
+                    title: HubCopy.text("settings.autoUpdateApps")
+                    detail: HubCopy.text("settings.autoUpdateAppsNote")
                     checked: root.model ? root.model.autoUpdateApps : false
                     onToggled: on => root.model.autoUpdateApps = on
                 }
@@ -107,7 +106,7 @@ Item {
                 width: parent.width
                 SettingsSwitch {
                     objectName: "showInMenuBar"
-                    title: root.texts.showInMenuBar
+                    title: HubCopy.text("settings.showInMenuBar")
                     detail: calls.menuBarDetail(checked)
                     enabled: root.trayAvailable
                     checked: root.trayAvailable && root.model ? root.model.showInMenuBar : false
@@ -126,8 +125,8 @@ Item {
             AboutSettingsTab {
                 objectName: "aboutTab"
                 width: parent.width
-                aboutLine: root.texts.aboutLine
-                privacyLine: root.texts.privacy
+                aboutLine: HubCopy.text("settings.aboutLine")
+                privacyLine: HubCopy.text("settings.privacy.porvalis")
                 showsOtherApps: false
             }
             SettingsCard {

@@ -3,13 +3,16 @@
 #include <QSignalSpy>
 #include <algorithm>
 #include <array>
+#include <memory>
 
+#include "Porvalis/Bridge/HubCopyText.h"
 #include "Porvalis/Bridge/ModelBridge.h"
 #include "Porvalis/Detail/DetailSource.h"
 #include "Porvalis/MainView/BarButtonLook.h"
 #include "Porvalis/MainView/BarSource.h"
 #include "Porvalis/MainView/TileSource.h"
 #include "Porvalis/Model/tests/ModelFixture.h"
+#include "PorvalisCore/Text/HubCopy.h"
 
 // The bridges between the model and the views, over a model on scratch folders.
 namespace porvalis {
@@ -154,6 +157,18 @@ TEST_F(Sources, TheBarShowsTheModelsPairAndCheckAgainQueuesTheForcedCheck) {
     QCoreApplication::processEvents();
     settle();
     EXPECT_TRUE(model->checkingUpdates() || model->updatesCheckedAt().has_value());
+}
+
+// The hub's words reach the views by key, as the kit's do, from the hub's own table.
+TEST(HubCopy, LooksUpTheHubsTableByKey) {
+    const std::unique_ptr<HubCopyText> copy(HubCopyText::create(nullptr, nullptr));
+    EXPECT_EQ(copy->text("bar.checkFailed"), QString::fromStdString(Copy::Porvalis::barCheckFailed()));
+    EXPECT_EQ(copy->text("detail.moreAbout", {"Tally"}),
+              QString::fromStdString(Copy::Porvalis::detailMoreAbout("Tally")));
+    EXPECT_EQ(copy->text("filter.updatesCount", {3}),
+              QString::fromStdString(Copy::Porvalis::filterUpdates(3)));
+    // The kit's keys are the kit's instance's.
+    EXPECT_EQ(copy->text("menu.quit", {"Tally"}), QString());
 }
 
 }  // namespace

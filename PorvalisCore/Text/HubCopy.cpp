@@ -13,17 +13,12 @@ namespace {
 
 using porvalis::hubCopyKey;
 
-const StringTable& hubTable() {
-    static const StringTable strings(porvalis::coreModuleBundle());
-    return strings;
-}
-
 std::string look(const CopyKey& key) {
-    return hubTable().text(key.key, key.english);
+    return Porvalis::table().text(key.key, key.english);
 }
 
 std::string look(const CopyKey& key, const std::vector<FormatArgument>& values) {
-    return hubTable().format(key.key, key.english, values);
+    return Porvalis::table().format(key.key, key.english, values);
 }
 
 std::string text(std::string_view value) {
@@ -40,6 +35,11 @@ std::string folderText(const std::filesystem::path& folder) {
 }  // namespace
 
 namespace Porvalis {
+
+const StringTable& table() {
+    static const StringTable strings(porvalis::coreModuleBundle());
+    return strings;
+}
 
 std::string cardMoving() {
     return look(hubCopyKey("card.moving"));

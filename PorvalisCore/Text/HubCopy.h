@@ -16,6 +16,9 @@ namespace kestrin::Copy {
 
 namespace Porvalis {
 
+// The hub's string table, for lookups by key (the views').
+const StringTable& table();
+
 // Cards.
 std::string cardMoving();
 std::string cardWaiting();

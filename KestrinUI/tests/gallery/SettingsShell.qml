@@ -17,7 +17,7 @@ Column {
             name: "Velvik"
             tabs: SettingsTab.all
             selection: modelData
-            label: tab => tab === "general" ? Copy.settingsTabGeneral() : Copy.settingsTabAbout()
+            label: tab => tab === "general" ? Copy.text("settings.tab.general") : Copy.text("settings.tab.about")
             content: tab => tab === "general" ? general : about
         }
     }

@@ -68,7 +68,7 @@ Column {
                     DangerIconLabel {
                         visible: modelData.clashes
                         anchors.right: parent.right
-                        text: Copy.shortcutsSystem()
+                        text: Copy.text("shortcut.system")
                         font: Fonts.regular11p5
                         textColor: Ink.secondary
                     }

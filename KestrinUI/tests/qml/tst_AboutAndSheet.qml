@@ -39,7 +39,7 @@ TestCase {
     function test_privacyLineAbsentShowsTheDefaultEmptyShowsEmpty() {
         const tab = createTemporaryObject(about, this)
         tab.model.info = info
-        compare(findNamed(tab, "privacy").text, Copy.settingsPrivacy("Velvik"))
+        compare(findNamed(tab, "privacy").text, Copy.text("settings.privacy", ["Velvik"]))
         tab.privacyLine = ""
         compare(findNamed(tab, "privacy").text, "")
     }

@@ -194,7 +194,7 @@ TestCase {
         const also = findNamed(bar, "also")
         const stop = findNamed(bar, "stop")
         verify(also.x < stop.x)
-        compare(stop.text, Copy.doingStop())
+        compare(stop.text, Copy.text("doing.stop"))
         mouseClick(also)
         mouseClick(stop)
         compare(calls, ["also", "stop"])

@@ -58,7 +58,7 @@ TestCase {
         done.skippedAll = {count: 250, copy: () => "every skipped item"}
         mouseClick(button)
         compare(board.contents, "every skipped item")
-        compare(findChild(done, "skippedHeader").text, Copy.flowSkipped(250))
+        compare(findChild(done, "skippedHeader").text, Copy.text("flow.skipped", [250]))
     }
 
     function test_returnAndEscapeEachRunNextOnce() {

@@ -102,7 +102,7 @@ TestCase {
         const toggle = createTemporaryObject(tickStyle, testCase)
         mouseClick(toggle, toggle.width - 3, toggle.height / 2)
         compare(toggle.checked, true)
-        compare(toggle.Accessible.description, Copy.switchOn())
+        compare(toggle.Accessible.description, Copy.text("switch.on"))
         const bare = createTemporaryObject(tickStyle, testCase, {labelsHidden: true, y: 40})
         compare(bare.width, 17)
         mouseClick(bare)

@@ -57,10 +57,10 @@ TestCase {
     function test_switchTogglesFromItsLabelAndAnnouncesItsValue() {
         const toggle = createTemporaryObject(glowSwitch, this)
         toggle.Environment.offscreen = true
-        compare(toggle.Accessible.description, Copy.switchOff())
+        compare(toggle.Accessible.description, Copy.text("switch.off"))
         mouseClick(toggle, 5, toggle.height / 2)
         compare(toggle.checked, true)
-        compare(toggle.Accessible.description, Copy.switchOn())
+        compare(toggle.Accessible.description, Copy.text("switch.on"))
         const knob = findChild(toggle, "knob")
         compare(knob.x, 38 - 17 - 2.5)
 

@@ -27,7 +27,7 @@ TestCase {
         mouseClick(buttons[1])
         mouseClick(buttons[0])
         const link = findChild(c, "folder")
-        compare(link.Accessible.name, Copy.doingShowFolder("Downloads"))
+        compare(link.Accessible.name, Copy.text("doing.showFolder", ["Downloads"]))
         mouseClick(link)
         compare(ran, ["undo", "open", "folder"])
     }

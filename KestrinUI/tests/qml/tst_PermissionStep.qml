@@ -67,7 +67,7 @@ TestCase {
         compare(open.visible, true)
         compare(open.prominent, data.prominent)
         compare(findNamed(made, "stuckNote").visible, data.note)
-        if (data.note) compare(findNamed(made, "stuckNote").text, Copy.permissionStuck("Tally"))
+        if (data.note) compare(findNamed(made, "stuckNote").text, Copy.text("permission.stuck", ["Tally", "Tally"]))
         compare(statusText(findNamed(made, "status")), data.status)
 
         keyClick(Qt.Key_Return)

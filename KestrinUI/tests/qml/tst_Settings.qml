@@ -34,7 +34,7 @@ TestCase {
             name: "Porvalis"
             tabs: SettingsTab.all
             selection: "general"
-            label: tab => tab === "general" ? Copy.settingsTabGeneral() : Copy.settingsTabAbout()
+            label: tab => tab === "general" ? Copy.text("settings.tab.general") : Copy.text("settings.tab.about")
             property real pageHeight: 200
             content: tab => tab === "general" ? generalPage : aboutPage
             Component { id: generalPage; GeneralSettingsTab {} }
@@ -111,7 +111,7 @@ TestCase {
                 verify(!button.enabled, "glass " + glass + ", configured " + configured)
                 tab.updates.canCheck = true
                 verify(button.enabled)
-                compare(tab.updatesDetail, configured ? Copy.settingsUpdatesDetail() : Copy.settingsUpdatesNotSetUp())
+                compare(tab.updatesDetail, configured ? Copy.text("settings.updatesDetail") : Copy.text("settings.updatesNotSetUp"))
             }
         }
     }

@@ -36,7 +36,7 @@ TestCase {
         const f = field({x: 10, y: 10})
         mouseClick(f)
         verify(f.recording)
-        compare(part(f, "label").text, Copy.shortcutsRecording())
+        compare(part(f, "label").text, Copy.text("shortcut.recording"))
         mouseClick(f)
         verify(!f.recording)
         compare(f.recordingFlips, 2)
@@ -87,10 +87,10 @@ TestCase {
     function test_unsetAndShowingTheRecordingTexts() {
         const f = field({})
         const label = part(f, "label")
-        compare(label.text, Copy.shortcutsNotSet())
+        compare(label.text, Copy.text("shortcut.notSet"))
         compare(String(label.color), String(Ink.tertiary))
         f.Environment.showsShortcutRecording = true
-        compare(label.text, Copy.shortcutsRecording())
+        compare(label.text, Copy.text("shortcut.recording"))
         verify(!f.recording)
         compare(part(f, "capsule").color, Surface.fill)
     }

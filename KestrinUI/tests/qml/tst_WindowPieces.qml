@@ -36,9 +36,9 @@ TestCase {
 
     function test_windowButtonsSpeakTheKitsTexts() {
         const buttons = createTemporaryObject(windowButtons, this)
-        compare(findNamed(buttons, "close").Accessible.name, Copy.menusClose())
-        compare(findNamed(buttons, "minimise").Accessible.name, Copy.menusMinimize())
-        verify(Copy.menusClose() !== "close")
+        compare(findNamed(buttons, "close").Accessible.name, Copy.text("menu.close"))
+        compare(findNamed(buttons, "minimise").Accessible.name, Copy.text("menu.minimize"))
+        verify(Copy.text("menu.close") !== "close")
     }
 
     function test_stepDotsShowTheSteps() {
@@ -50,11 +50,11 @@ TestCase {
         compare(first.color, Ink.secondary)
         compare(third.color, Surface.fillStrong)
         compare(second.children[0].opacity, 1)
-        compare(dots.Accessible.name, Copy.onboardingStepOf(2, 3))
+        compare(dots.Accessible.name, Copy.text("onboarding.stepOf", [2, 3]))
         dots.current = 2
         compare(third.width, 22)
         compare(second.color, Ink.secondary)
-        compare(dots.Accessible.name, Copy.onboardingStepOf(3, 3))
+        compare(dots.Accessible.name, Copy.text("onboarding.stepOf", [3, 3]))
     }
 
     function test_stepDotsSpringUnlessReduced() {
@@ -90,7 +90,7 @@ TestCase {
         row.width = 300
         verify(row.fitted < 3)
         compare(more.visible, true)
-        compare(more.Accessible.description, Copy.toolsList(row.overflow.map(t => t.title)))
+        compare(more.Accessible.description, Copy.list(row.overflow.map(t => t.title)))
         mouseClick(more)
         const menu = findChild(more, "moreMenu")
         tryCompare(menu, "opened", true)
@@ -136,8 +136,8 @@ TestCase {
         const card = createTemporaryObject(menuBarCard, this, {app: "Velvik", isOn: true})
         const toggle = findNamed(card, "showIcon"), quitRow = findNamed(card, "quitRow")
         const separators = () => findSeparators(card).filter(s => s.visible)
-        compare(toggle.title, Copy.menuBarShowIcon())
-        compare(toggle.detail, Copy.menuBarShowIconDetail("Velvik"))
+        compare(toggle.title, Copy.text("menubar.showIcon"))
+        compare(toggle.detail, Copy.text("menubar.showIconDetail", ["Velvik"]))
         compare(toggle.checked, true)
         compare(quitRow.visible, false)
         compare(separators().length, 0)
@@ -148,7 +148,7 @@ TestCase {
         compare(toggle.checked, false)
         compare(quitRow.visible, true)
         const quit = findNamed(card, "quit")
-        compare(quit.text, Copy.menusQuit("Velvik"))
+        compare(quit.text, Copy.text("menu.quit", ["Velvik"]))
         // The card's column places the row when it is next laid out.
         tryVerify(() => separators().length === 1)
         const shown = separators()

@@ -140,10 +140,10 @@ TestCase {
         let root = make(false)
         verify(find(root, "showInFinder"))
         verify(find(root, "checkForUpdates"))
-        compare(find(root, "generalTab").updatesDetail, Copy.settingsUpdatesNotSetUp())
+        compare(find(root, "generalTab").updatesDetail, Copy.text("settings.updatesNotSetUp"))
 
         root = make(true)
-        compare(find(root, "generalTab").updatesDetail, Copy.settingsUpdatesDetail())
+        compare(find(root, "generalTab").updatesDetail, Copy.text("settings.updatesDetail"))
         world.clearRecorded()
         mouseClick(find(root, "checkForUpdates"))
         compare(world.recorded(), ["checkPorvalisUpdates"])
