@@ -193,11 +193,18 @@ public:
     AppUpdating& updates() { return *updates_; }
     const Builds& builds() const { return *builds_; }
 
-    // Published.
-    const std::vector<CardInput>& cards() const { return cards_; }
-    // The cards as a list for the views, refreshed with every change of the cards: a change of
+    // Published. Every reader of the cards and of what derives from them (the bar, the status
+    // line, the badge) meets them rebuilt: a rebuild asked for earlier in this turn runs first.
+    const std::vector<CardInput>& cards() const {
+        settleCards();
+        return cards_;
+    }
+    // The cards as a list for the views, refreshed with every rebuild of the cards: a change of
     // one card announces its row alone.
-    const CardTable& cardTable() const { return cardTable_; }
+    const CardTable& cardTable() const {
+        settleCards();
+        return cardTable_;
+    }
     const std::map<std::string, std::vector<InstalledCopy>>& copies() const { return copies_; }
     const std::vector<std::pair<std::string, InstalledCopy>>& otherCopies() const { return otherCopies_; }
     const std::set<std::string>& otherCopyRefused() const { return otherCopyRefused_; }
@@ -297,12 +304,18 @@ public:
     std::optional<CardView> cardView(const std::string& id) const;
     // What the bottom bar shows, for the cards, the batch, the banner, the last check and the
     // page: while a detail page or an empty filter shows, only the stop button stays.
-    const GridLogic::Bar& bar() const { return bar_; }
-    QString barLine() const { return QString::fromStdString(bar_.line); }
+    const GridLogic::Bar& bar() const {
+        settleCards();
+        return bar_;
+    }
+    QString barLine() const { return QString::fromStdString(bar().line); }
     // The status menu's line: while busy the bar's line (how far the work has got), else the
     // menu-bar line of the cards and the last check.
-    const std::string& statusLine() const { return statusLine_; }
-    QString statusLineText() const { return QString::fromStdString(statusLine_); }
+    const std::string& statusLine() const {
+        settleCards();
+        return statusLine_;
+    }
+    QString statusLineText() const { return QString::fromStdString(statusLine()); }
     // An install job or an app update is under way.
     bool isBusy() const;
     // Install jobs under way plus app updates under way.
@@ -446,15 +459,24 @@ private:
 
     // Sets a published field and announces it, only when it changes, then derives the bar and
     // the status line again: every published field passes here, so they never lag behind one.
+    // Listeners meet the cards rebuilt.
     template <typename T>
     void publish(T& field, T value, void (PorvalisModel::*changed)()) {
         if (field == value) return;
+        settleCards();
         field = std::move(value);
         emit(this->*changed)();
         derive();
     }
     // Recomputes the bar and the status line, announcing each that changed.
     void derive();
+    // Marks the cards for rebuilding, for the changes that come in bursts (download steps): the
+    // rebuild runs once for all the requests of a turn of the main loop, in a later turn, or
+    // earlier when the cards are read or the model announces another change.
+    void rebuildCardsSoon();
+    // Runs the rebuild asked for, if any. The cards are what the bookkeeping makes of them, so a
+    // reader may bring them up to date.
+    void settleCards() const;
 
     PorvalisCatalog startCatalog() const;
     bool readSetting(const char* key) const;
@@ -535,6 +557,8 @@ private:
     std::shared_ptr<AppUpdating> updates_;
     std::vector<CardInput> cards_;
     CardTable cardTable_{setup_.supportEmail};
+    // A rebuild of the cards was asked for (rebuildCardsSoon) and has not run yet.
+    bool cardsStale_ = false;
     std::map<std::string, std::vector<InstalledCopy>> copies_;
     std::vector<std::pair<std::string, InstalledCopy>> otherCopies_;
     std::set<std::string> otherCopyRefused_;

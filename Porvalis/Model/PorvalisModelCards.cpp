@@ -126,7 +126,21 @@ void PorvalisModel::rescanEnded(Scan found, std::vector<std::function<void()>> d
     for (const auto& each : done) each();
 }
 
+void PorvalisModel::rebuildCardsSoon() {
+    if (cardsStale_) return;
+    cardsStale_ = true;
+    runtime_.scheduler->post([self = QPointer<PorvalisModel>(this)] {
+        if (self) self->settleCards();
+    });
+}
+
+void PorvalisModel::settleCards() const {
+    // Rebuilding changes no state of its own: the cards follow from the bookkeeping.
+    if (cardsStale_) const_cast<PorvalisModel*>(this)->rebuildCards();
+}
+
 void PorvalisModel::rebuildCards() {
+    cardsStale_ = false;
     std::vector<CardInput> cards;
     if (feedNewer_) cards.push_back(hubCard(catalog_.hub, *feedNewer_, platform::Bundle::main()));
     for (const auto& row : catalog_.apps) {
@@ -186,18 +200,21 @@ CardInput PorvalisModel::hubCard(const std::optional<PorvalisCatalog::Hub>& hub,
 }
 
 std::optional<CardInput> PorvalisModel::card(const std::string& id) const {
-    const auto row = cardTable_.rowOf(id);
+    const auto& table = cardTable();
+    const auto row = table.rowOf(id);
     if (row < 0) return std::nullopt;
-    return cardTable_.card(row);
+    return table.card(row);
 }
 
 std::optional<CardView> PorvalisModel::cardView(const std::string& id) const {
-    const auto row = cardTable_.rowOf(id);
+    const auto& table = cardTable();
+    const auto row = table.rowOf(id);
     if (row < 0) return std::nullopt;
-    return cardTable_.view(row);
+    return table.view(row);
 }
 
 void PorvalisModel::derive() {
+    settleCards();
     bool installsToHome = false;
     try {
         installsToHome = standardised(setup_.root) == standardised(InstallRoot::user());
@@ -237,7 +254,7 @@ bool PorvalisModel::isBusy() const {
 
 std::optional<std::string> PorvalisModel::badgeText() const {
     if (isBusy()) return std::to_string(unfinishedCount());
-    const auto updates = GridLogic::updateCount(cards_);
+    const auto updates = GridLogic::updateCount(cards());
     if (updates < 1) return std::nullopt;
     return std::to_string(updates);
 }

@@ -17,7 +17,7 @@ bool contains(const std::vector<std::string>& ids, const std::string& id) {
 
 void PorvalisModel::installAll() {
     std::vector<std::string> ids;
-    for (const auto& card : cards_) {
+    for (const auto& card : cards()) {
         if (card.canInstall()) ids.push_back(card.row.id);
     }
     install(ids);
@@ -52,7 +52,7 @@ void PorvalisModel::install(const std::vector<std::string>& ids) {
 
 void PorvalisModel::tryAgainAll() {
     std::vector<std::string> ids;
-    for (const auto& card : GridLogic::retryable(cards_)) ids.push_back(card.row.id);
+    for (const auto& card : GridLogic::retryable(cards())) ids.push_back(card.row.id);
     install(ids);
 }
 
@@ -103,7 +103,12 @@ void PorvalisModel::stopAll() {
 void PorvalisModel::jobChanged(const std::string& id, const JobState& state) {
     jobs_.insert_or_assign(id, state);
     if (state.isBusy()) {
-        rebuildCards();
+        // Download steps come in bursts and are rebuilt once per turn; a new stage shows at once.
+        if (std::holds_alternative<JobState::Downloading>(state.value)) {
+            rebuildCardsSoon();
+        } else {
+            rebuildCards();
+        }
         finishIfIdle();
         return;
     }

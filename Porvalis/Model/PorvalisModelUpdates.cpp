@@ -50,7 +50,7 @@ void PorvalisModel::runUpdate(const std::string& id, std::function<void()> done)
             // A report that arrives after the update has ended is stale.
             if (!self || !self->updating_.contains(id)) return;
             self->updateState_.insert_or_assign(id, status);
-            self->rebuildCards();
+            self->rebuildCardsSoon();
         },
         [self, id, build = copy->build, name = row->name, done = std::move(done)](UpdateOutcome outcome) {
             if (!self) return;
@@ -115,7 +115,7 @@ void PorvalisModel::updateAll() {
     std::vector<std::string> ready;
     std::vector<std::string> running;
     std::vector<std::string> others;
-    for (const auto& card : cards_) {
+    for (const auto& card : cards()) {
         if (card.openOnly || !card.update ||
             !std::holds_alternative<UpdateStatus::Available>(card.update->value))
             continue;

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
 #include <QSignalSpy>
+#include <utility>
+#include <vector>
 
 #include "Porvalis/Model/tests/ModelFixture.h"
 #include "Porvalis/Model/tests/SampleIds.h"
@@ -94,6 +96,41 @@ TEST_F(Cards, OneAppsProgressChangesItsRowAlone) {
     EXPECT_EQ(table.rowOf(PorvalisModel::hubId), 0);
     EXPECT_EQ(table.rowOf(beacon), 3);
     EXPECT_EQ(table.data(table.index(3), CardTable::AppId).toString().toStdString(), beacon);
+}
+
+// Changes within one turn of the main loop rebuild the cards once, after the turn: each changed row
+// is announced once, in its last state. A reader within the turn meets the cards rebuilt, and the
+// turn's end then has nothing left to rebuild.
+TEST_F(Cards, ChangesInOneTurnRebuildTheCardsOnce) {
+    constexpr const char* beacon = "com.quellmark.kestrin.beacon";
+    shipped = [] { return installable({tally, lumen, beacon}); };
+    const auto model = makeModel();
+    settle();
+    const auto& table = model->cardTable();
+    QSignalSpy rebuilt(model.get(), &PorvalisModel::cardsChanged);
+    QSignalSpy changed(&table, &CardTable::dataChanged);
+
+    const std::pair<std::string, double> steps[] = {{tally, 0.1}, {beacon, 0.2}, {tally, 0.3}};
+    for (const auto& [id, fraction] : steps)
+        ModelAccess::jobChanged(*model, id, JobState::downloading(fraction));
+    EXPECT_EQ(rebuilt.count(), 0) << "the turn has not ended";
+    scheduler->runPosted();
+    EXPECT_EQ(rebuilt.count(), 1);
+    std::vector<int> rows;
+    for (const auto& signal : changed) {
+        EXPECT_EQ(signal.at(0).toModelIndex().row(), signal.at(1).toModelIndex().row());
+        rows.push_back(signal.at(0).toModelIndex().row());
+    }
+    EXPECT_THAT(rows, ElementsAre(table.rowOf(tally), table.rowOf(beacon)));
+    EXPECT_EQ(model->cardView(tally)->control, CardView::Control::ring(0.3, true));
+
+    ModelAccess::jobChanged(*model, lumen, JobState::downloading(0.5));
+    EXPECT_EQ(model->cardView(lumen)->control, CardView::Control::ring(0.5, true));
+    EXPECT_EQ(rebuilt.count(), 2);
+    EXPECT_EQ(changed.count(), 3);
+    scheduler->runPosted();
+    EXPECT_EQ(rebuilt.count(), 2);
+    EXPECT_EQ(changed.count(), 3);
 }
 
 TEST_F(Cards, TheHubsCardReadsTheRunningBundleAndTheReleaseNotes) {
