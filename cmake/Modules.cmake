@@ -126,6 +126,13 @@ function(porvalis_add_display_test name)
   endif()
 endfunction()
 
+# CTest's discovery of a GoogleTest program's cases, when the tests run. Listing the cases of a
+# large program under ASan takes several seconds on a busy machine, more than CMake's default limit
+# of five, and a discovery that times out stops the whole CTest run: the limit is a minute.
+function(porvalis_discover_tests target)
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 ${ARGN})
+endfunction()
+
 # The module's GoogleTest executables from <module>/tests/*.cpp, discovered by CTest when the tests
 # run. The files named in THREADS hold tests that start threads, directly or through the code they
 # test (a local site, a queue, an installer job, a seal check); they form <target>Threads, labelled
@@ -165,6 +172,6 @@ function(porvalis_test_executable name files labels)
   foreach(module IN LISTS ARG_BUNDLES)
     porvalis_resource_bundle(${name} ${module} ${CMAKE_CURRENT_BINARY_DIR})
   endforeach()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+  porvalis_discover_tests(${name}
     PROPERTIES LABELS "${labels}" ENVIRONMENT "PORVALIS_TEST_SUPPORT=${PORVALIS_ROOT}/tests/support")
 endfunction()
