@@ -95,17 +95,19 @@ endfunction()
 
 # Qt programs that draw a window on a display end, under ASan, with blocks of a library unloaded by
 # then (Mesa's OpenGL driver, unloaded when the display connection closes), so no suppression can
-# name them: tests of programs that do not keep the driver loaded (tests/support/GraphicsDriver.h)
-# add this to their ENVIRONMENT to turn the exit leak check off.
+# name them: every test program keeps the driver loaded (tests/support/GraphicsDriver.h), and only
+# tests whose leaks nothing can name add this to their ENVIRONMENT to turn the exit leak check off:
+# the application itself, and two offscreen Qt Quick programs whose image textures Qt's software
+# scene graph still holds at exit, reported with stacks too shallow to tell Qt's from ours.
 set(PORVALIS_SCENE_TEST_ENV "ASAN_OPTIONS=detect_leaks=0")
 
 # The one way a test runs a program on a display: COMMAND on a virtual display of its own
 # (tests/support/on-display.sh), labelled "ui;window", with ENVIRONMENT and the scene test settings.
 # With SHOTS its screenshots go into build/<preset>/screenshots/SHOTS/ (PORVALIS_SCREENSHOTS). BUS
-# gives it a session bus of its own, NO_BUS none. CHECK_LEAKS keeps the exit leak check on, for a
-# program that keeps the graphics driver loaded.
+# gives it a session bus of its own, NO_BUS none. NO_LEAK_CHECK turns the exit leak check off, for a
+# program that does not keep the graphics driver loaded (the application).
 function(porvalis_add_display_test name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "BUS;NO_BUS;CHECK_LEAKS" "SHOTS;TIMEOUT" "COMMAND;ENVIRONMENT")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "BUS;NO_BUS;NO_LEAK_CHECK" "SHOTS;TIMEOUT" "COMMAND;ENVIRONMENT")
   set(wrapper ${PORVALIS_ROOT}/tests/support/on-display.sh)
   if(arg_BUS)
     list(APPEND wrapper --bus)
@@ -114,7 +116,7 @@ function(porvalis_add_display_test name)
   endif()
   add_test(NAME ${name} COMMAND ${wrapper} ${arg_COMMAND})
   set(environment ${arg_ENVIRONMENT})
-  if(NOT arg_CHECK_LEAKS)
+  if(arg_NO_LEAK_CHECK)
     list(APPEND environment ${PORVALIS_SCENE_TEST_ENV})
   endif()
   if(arg_SHOTS)
@@ -124,6 +126,13 @@ function(porvalis_add_display_test name)
   if(arg_TIMEOUT)
     set_tests_properties(${name} PROPERTIES TIMEOUT ${arg_TIMEOUT})
   endif()
+endfunction()
+
+# CTest's discovery of a GoogleTest program's cases, when the tests run. Listing the cases of a
+# large program under ASan takes several seconds on a busy machine, more than CMake's default limit
+# of five, and a discovery that times out stops the whole CTest run: the limit is a minute.
+function(porvalis_discover_tests target)
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 ${ARGN})
 endfunction()
 
 # The module's GoogleTest executables from <module>/tests/*.cpp, discovered by CTest when the tests
@@ -165,6 +174,6 @@ function(porvalis_test_executable name files labels)
   foreach(module IN LISTS ARG_BUNDLES)
     porvalis_resource_bundle(${name} ${module} ${CMAKE_CURRENT_BINARY_DIR})
   endforeach()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+  porvalis_discover_tests(${name}
     PROPERTIES LABELS "${labels}" ENVIRONMENT "PORVALIS_TEST_SUPPORT=${PORVALIS_ROOT}/tests/support")
 endfunction()

@@ -21,6 +21,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using ::testing::ElementsAre;
+using ::testing::UnorderedElementsAre;
 
 TEST(ManualScheduler, RunsDueCallsInDeadlineOrderWithTheClocksAtEachDeadline) {
     ManualScheduler scheduler;
@@ -128,7 +129,8 @@ TEST(QtScheduler, DelayedWorkRunsOnTheMainThreadNoEarlierThanAskedUnlessCalledOf
         });
     }).join();
     ASSERT_TRUE(spinUntil([&] { return ran.size() == 2; }));
-    EXPECT_THAT(ran, ElementsAre("from a thread", "later"));
+    // Both are due once the thread has been joined on a slow machine: their order is Qt's.
+    EXPECT_THAT(ran, UnorderedElementsAre("from a thread", "later"));
     EXPECT_TRUE(fromThreadOnMain);
     EXPECT_GE(laterAt - start, 50ms);
 }

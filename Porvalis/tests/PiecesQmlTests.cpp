@@ -4,6 +4,7 @@
 #include <QtQuickTest>
 
 #include "Porvalis/tests/FakeCards.h"
+#include "tests/support/GraphicsDriver.h"
 
 Q_IMPORT_QML_PLUGIN(PorvalisPlugin)
 
@@ -16,6 +17,8 @@ public slots:
         engine->rootContext()->setContextProperty(QStringLiteral("FakeCards"),
                                                   new porvalis::test::FakeCards(engine));
     }
+    // After the last test, while the display connection lives.
+    void cleanupTestCase() { support::keepGraphicsDriverLoaded(); }
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(PorvalisPiecesQml, Setup)

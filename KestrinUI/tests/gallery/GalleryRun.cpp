@@ -15,6 +15,7 @@
 
 #include "KestrinUI/Tokens/DesktopLook.h"
 #include "KestrinUI/tests/gallery/GalleryRun.h"
+#include "tests/support/GraphicsDriver.h"
 
 namespace {
 
@@ -133,5 +134,6 @@ int runGallery(int argc, char** argv, const QString& entryDir,
             ++failures;
         }
     }
+    support::keepGraphicsDriverLoaded();
     return failures == 0 ? 0 : 1;
 }

@@ -4,6 +4,8 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 
+#include "tests/support/GraphicsDriver.h"
+
 namespace porvalis::test {
 
 void QmlTestSetup::qmlEngineAvailable(QQmlEngine* engine) {
@@ -13,6 +15,10 @@ void QmlTestSetup::qmlEngineAvailable(QQmlEngine* engine) {
     const auto shots = qEnvironmentVariable("PORVALIS_SCREENSHOTS");
     if (!shots.isEmpty()) QDir().mkpath(shots);
     engine->rootContext()->setContextProperty("screenshotDir", shots);
+}
+
+void QmlTestSetup::cleanupTestCase() {
+    support::keepGraphicsDriverLoaded();
 }
 
 }  // namespace porvalis::test

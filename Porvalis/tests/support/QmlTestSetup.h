@@ -17,6 +17,8 @@ class QmlTestSetup : public QObject {
 
 public slots:
     void qmlEngineAvailable(QQmlEngine* engine);
+    // After the last test, while the display connection lives (support::keepGraphicsDriverLoaded).
+    void cleanupTestCase();
 
 protected:
     virtual QmlWorld& world() = 0;

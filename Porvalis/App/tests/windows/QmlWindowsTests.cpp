@@ -13,6 +13,7 @@
 #include "KestrinUI/Windows/EscapeWindow.h"
 #include "KestrinUI/Windows/GlassWindow.h"
 #include "Porvalis/Model/tests/ModelFixture.h"
+#include "tests/support/GraphicsDriver.h"
 #include "tests/support/ScratchHome.h"
 
 Q_IMPORT_QML_PLUGIN(PorvalisPlugin)
@@ -83,5 +84,7 @@ int main(int argc, char** argv) {
     // are linked.
     QApplication application(argc, argv);
     testing::InitGoogleMock(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int failed = RUN_ALL_TESTS();
+    support::keepGraphicsDriverLoaded();
+    return failed;
 }
