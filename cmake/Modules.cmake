@@ -17,17 +17,17 @@ function(porvalis_precompile_qt_quick target)
   target_precompile_headers(${target} PRIVATE <QtQuick/QQuickItem> <QtQml/QQmlEngine>)
 endfunction()
 
-# Test programs compile in batches of files (unity builds) where PORVALIS_UNITY_TESTS is on, as in
-# the sanitizer presets, which CI builds from a cold cache: most of a test file's compile time goes
-# to parsing GoogleTest, GoogleMock, Qt and the modules' headers, then once per batch of eight.
-# Elsewhere each file compiles alone, so an edit recompiles one file and a missing include shows.
-# A batch includes its files by absolute path, so GoogleTest's __FILE__ would name this clone and
+# Libraries and test programs compile in batches of files (unity builds) where
+# PORVALIS_UNITY_BUILDS is on, as in the sanitizer presets, which CI builds from a cold cache: most
+# of a file's compile time goes to parsing Qt, GoogleTest and the modules' headers, then once per
+# batch of eight. Elsewhere each file compiles alone, so an edit recompiles one file and a missing
+# include shows. A batch includes its files by absolute path, so __FILE__ would name this clone and
 # ccache would miss in any other: the source folder is cut off it. GCC's subobject-linkage warning
-# is for headers; in a batch every test file is an included file, and its fixtures in an anonymous
+# is for headers; in a batch every file is an included file, and its types in an anonymous
 # namespace are then no fault.
-option(PORVALIS_UNITY_TESTS "Compile each test program in batches of files (unity builds)" OFF)
-function(porvalis_test_batches target)
-  if(PORVALIS_UNITY_TESTS)
+option(PORVALIS_UNITY_BUILDS "Compile libraries and test programs in batches of files (unity builds)" OFF)
+function(porvalis_batches target)
+  if(PORVALIS_UNITY_BUILDS)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
     target_compile_options(${target} PRIVATE -fmacro-prefix-map=${PORVALIS_ROOT}/=
                            $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
@@ -50,6 +50,7 @@ function(porvalis_platform_layer name)
   add_library(Platform::${name} ALIAS ${target})
   target_include_directories(${target} PUBLIC ${PORVALIS_ROOT})
   target_link_libraries(${target} PUBLIC ${ARG_LIBS} PRIVATE porvalis_warnings)
+  porvalis_batches(${target})
   set_property(GLOBAL APPEND PROPERTY PORVALIS_PLATFORM_LAYERS ${target})
 endfunction()
 
@@ -67,6 +68,7 @@ function(porvalis_headless_module target)
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${PORVALIS_ROOT})
   target_link_libraries(${target} PUBLIC ${ARG_LIBS} PRIVATE porvalis_warnings)
+  porvalis_batches(${target})
 endfunction()
 
 # Copies a module's Resources/ folder as <Module>_<Module>.bundle/Contents/Resources into dest_dir
@@ -165,7 +167,7 @@ endfunction()
 # One test executable of porvalis_add_tests, with its caller's LIBS, DEFINITIONS, DEPENDS and BUNDLES.
 function(porvalis_test_executable name files labels)
   add_executable(${name} ${files})
-  porvalis_test_batches(${name})
+  porvalis_batches(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main porvalis_warnings)
   target_compile_definitions(${name} PRIVATE ${ARG_DEFINITIONS})
   foreach(dependency IN LISTS ARG_DEPENDS)

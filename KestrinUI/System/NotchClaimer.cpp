@@ -3,13 +3,10 @@
 #include <string_view>
 
 #include "KestrinKit/Notch/NotchClaim.h"
+#include "KestrinUI/Core/QtText.h"
 
 namespace kestrin::ui {
 namespace {
-
-QString qt(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The text is only compared with the bus's pid, never believed on its own.
 bool verified(const NotchMessage& message) {
@@ -28,32 +25,32 @@ NotchClaimer::NotchClaimer(NotchBus& bus, qint64 processId)
 NotchClaimer::~NotchClaimer() {
     bus_.setReceiver({});
     for (const auto& [sender, pid] : claimants_) bus_.unwatch(sender);
-    if (claimed_) bus_.post(qt(NotchClaim::release), text_);
+    if (claimed_) bus_.post(qtText(NotchClaim::release), text_);
 }
 
 void NotchClaimer::setClaimed(bool claimed) {
     if (claimed == claimed_) return;
     claimed_ = claimed;
-    bus_.post(qt(claimed ? NotchClaim::claim : NotchClaim::release), text_);
+    bus_.post(qtText(claimed ? NotchClaim::claim : NotchClaim::release), text_);
 }
 
 void NotchClaimer::query() {
-    bus_.post(qt(NotchClaim::query), text_);
+    bus_.post(qtText(NotchClaim::query), text_);
 }
 
 void NotchClaimer::receive(const NotchMessage& message) {
-    if (message.name == qt(NotchClaim::query)) {
+    if (message.name == qtText(NotchClaim::query)) {
         // Anyone may ask: the answer only repeats our own claim.
-        if (claimed_) bus_.post(qt(NotchClaim::claim), text_);
+        if (claimed_) bus_.post(qtText(NotchClaim::claim), text_);
         return;
     }
     if (!verified(message)) return;
     const auto pid = *message.pid;
-    if (message.name == qt(NotchClaim::claim)) {
+    if (message.name == qtText(NotchClaim::claim)) {
         if (!claimants_.emplace(message.sender, pid).second) return;
         bus_.watch(message.sender);
         if (onClaim) onClaim(pid);
-    } else if (message.name == qt(NotchClaim::release)) {
+    } else if (message.name == qtText(NotchClaim::release)) {
         forget(message.sender);
     }
 }

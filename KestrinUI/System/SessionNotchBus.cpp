@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "KestrinKit/Notch/NotchClaim.h"
+#include "KestrinUI/Core/QtText.h"
 
 namespace kestrin::ui {
 namespace {
@@ -22,10 +23,6 @@ SplitName split(const QString& name) {
     return {name.left(dot), name.mid(dot + 1)};
 }
 
-QString qt(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 }  // namespace
 
 SessionNotchBus::SessionNotchBus(QDBusConnection connection, QObject* parent)
@@ -38,7 +35,7 @@ SessionNotchBus::SessionNotchBus(QDBusConnection connection, QObject* parent)
     });
     if (!connection_.isConnected()) return;
     for (const std::string_view name : {NotchClaim::claim, NotchClaim::release, NotchClaim::query}) {
-        const auto [interface, member] = split(qt(name));
+        const auto [interface, member] = split(qtText(name));
         connection_.connect(QString(), QString(), interface, member, this, SLOT(deliver(QDBusMessage)));
     }
 }
@@ -46,7 +43,7 @@ SessionNotchBus::SessionNotchBus(QDBusConnection connection, QObject* parent)
 SessionNotchBus::~SessionNotchBus() {
     if (!connection_.isConnected()) return;
     for (const std::string_view name : {NotchClaim::claim, NotchClaim::release, NotchClaim::query}) {
-        const auto [interface, member] = split(qt(name));
+        const auto [interface, member] = split(qtText(name));
         connection_.disconnect(QString(), QString(), interface, member, this, SLOT(deliver(QDBusMessage)));
     }
 }

@@ -10,7 +10,7 @@ std::string quoted(const std::string& text) {
     return "\"" + text + "\"";
 }
 
-struct Describe {
+struct DescribeFailure {
     std::string operator()(const InstallFailure::Verification& c) const {
         return "verification(" + quoted(c.detail) + ")";
     }
@@ -43,6 +43,6 @@ InstallFailure InstallFailure::notEnoughSpaceFor(std::int64_t downloadBytes) {
 }
 
 InstallFailure::InstallFailure(Value value)
-    : value_(std::move(value)), text_(std::visit(Describe{}, value_)) {}
+    : value_(std::move(value)), text_(std::visit(DescribeFailure{}, value_)) {}
 
 }  // namespace porvalis

@@ -5,7 +5,7 @@
 namespace porvalis {
 namespace {
 
-struct Describe {
+struct DescribeState {
     std::string operator()(const JobState::Queued&) const { return "queued"; }
     std::string operator()(const JobState::Downloading& c) const {
         return fmt::format("downloading({})", c.fraction);
@@ -28,7 +28,7 @@ bool JobState::isBusy() const {
 }
 
 std::string JobState::description() const {
-    return std::visit(Describe{}, value);
+    return std::visit(DescribeState{}, value);
 }
 
 }  // namespace porvalis
