@@ -13,13 +13,13 @@ Item {
     implicitWidth: body.childrenRect.width
     implicitHeight: body.childrenRect.height
 
-    // Blurred once into a cache and drawn from it: its source, a plain fill, changes only with
-    // its size or colour, so a scrolling grid does not blur every card again at every frame.
-    Shadow {
-        level: Shadow.Card
-        anchors.fill: fill
-        source: fill
-        cached: true
+    // One image blurred once for every card of this corner and look, so a grid of cards scrolling
+    // into view blurs nothing. It draws the fill once more over the shadow, as the card's look has
+    // it.
+    RoundedShadow {
+        objectName: "cardShadow"
+        corner: root.radius
+        fill: Surface.card
     }
     Rectangle {
         id: fill

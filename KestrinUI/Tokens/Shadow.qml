@@ -27,27 +27,10 @@ DropShadow {
     }
     property int level: Shadow.Card
 
-    // Blur radius, samples, drop, and the colour: black at an alpha (light look, dark look), the
-    // card's shadow token, or the accent at an alpha. A level `scaled` gives its radius and drop
-    // as shares of the shadow's width and takes the usual samples for its radius, at most 32; a
-    // level `cached` is blurred once into a cache and drawn from it until its source changes.
-    readonly property var values: [
-        {radius: 2, samples: 5, drop: 1, black: [0.25, 0.25]},
-        {radius: 10, samples: 21, drop: 3, token: true},
-        {radius: 10, samples: 21, drop: 4, black: [0.12, 0.12]},
-        {radius: 14, samples: 29, drop: 6, black: [0.14, 0.4]},
-        {radius: 18, samples: 37, drop: 8, black: [0.16, 0.45]},
-        {radius: 18, samples: 37, drop: 8, black: [0.35, 0.35]},
-        {radius: 30, samples: 61, drop: 10, black: [0.4, 0.4]},
-        {radius: 6, samples: 13, drop: 2, accent: 0.4},
-        {radius: 5, samples: 11, drop: 1, accent: 0.3},
-        {radius: 4, samples: 13, drop: 0, accent: 0.3},
-        {radius: 6, samples: 13, drop: 0, accent: 0.7},
-        {radius: 4, samples: 9, drop: 0, accent: 0.45},
-        {radius: 6, samples: 13, drop: 2, accent: 0.35, cached: true},
-        {radius: 6, samples: 17, drop: 2, accent: 0.35, cached: true},
-        {radius: 0.12, drop: 0.04, black: [0.18, 0.18], scaled: true}
-    ][root.level]
+    // Its blur, drop and paint (`ShadowLevels`). A level `scaled` gives its radius and drop as
+    // shares of the shadow's width and takes the usual samples for its radius, at most 32; a level
+    // `cached` is blurred once into a cache and drawn from it until its source changes.
+    readonly property var values: ShadowLevels.of(root.level)
     readonly property real unit: root.values.scaled ? root.width : 1
 
     color: root.values.token ? Surface.shadow

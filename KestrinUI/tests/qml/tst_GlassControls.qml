@@ -16,6 +16,30 @@ TestCase {
     Component { id: slider; GlassSlider { width: 216; title: "Level"; value: 0.5; from: 0; to: 1; stepSize: 0.25 } }
     Component { id: section; SectionLabel { text: "General things" } }
     Component { id: signalSpy; SignalSpy {} }
+    Component { id: card; GlassCard { width: 200; height: 120 } }
+
+    // Cards of one corner share one shadow image whatever their size; it follows the look, and
+    // where the look's shadow is clear (dark) no image is made.
+    function test_cardsShareOneShadowImagePerCornerAndLook() {
+        DesktopLook.darkOverride = false
+        const small = findChild(createTemporaryObject(card, this), "cardShadow").patch
+        const wide = findChild(createTemporaryObject(card, this, {x: 220, width: 360, height: 80}), "cardShadow").patch
+        const sharp = findChild(createTemporaryObject(card, this, {y: 140, radius: 8}), "cardShadow").patch
+        verify(small.source.toString().startsWith("image://kestrinshadow/14/"))
+        compare(wide.source, small.source)
+        verify(sharp.source !== small.source)
+        tryCompare(small, "status", BorderImage.Ready)
+        compare(small.sourceSize, Qt.size(2 * small.edge + 1, 2 * small.edge + 1))
+        compare(Qt.rect(wide.x, wide.y, wide.width, wide.height), Qt.rect(-10, -7, 380, 100))
+
+        DesktopLook.darkOverride = true
+        compare(small.visible, false)
+        compare(small.source.toString(), "")
+        DesktopLook.darkOverride = false
+        compare(small.visible, true)
+        compare(small.source, wide.source)
+        DesktopLook.darkOverride = undefined
+    }
 
     function test_disabledProminentPillIsDimWithoutGlow() {
         const button = createTemporaryObject(pill, this, {prominent: true, enabled: false})

@@ -1,0 +1,137 @@
+#include "KestrinUI/Tokens/ShadowPatch.h"
+
+#include <QPainter>
+#include <QQmlEngine>
+#include <QQuickImageProvider>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace kestrin::ui {
+
+namespace {
+
+class ShadowProvider : public QQuickImageProvider {
+public:
+    ShadowProvider() : QQuickImageProvider(QQuickImageProvider::Image) {}
+
+    QImage requestImage(const QString& id, QSize* size, const QSize&) override {
+        auto image = ShadowPatch::drawSource(id);
+        if (size) *size = image.size();
+        return image;
+    }
+};
+
+int whole(double corner) {
+    return std::max(0, int(std::lround(corner)));
+}
+
+int kernelRadius(int samples) {
+    return std::max(0, samples / 2);
+}
+
+// The blur's weights as `DropShadow` takes them: a Gaussian of deviation (radius + 1) / 3.3333
+// over the taps -reach..reach, summing to one.
+std::vector<double> weights(double radius, int reach) {
+    const double deviation = std::max(0.00001, (radius + 1) / 3.3333);
+    std::vector<double> w;
+    double sum = 0;
+    for (int i = -reach; i <= reach; ++i) {
+        w.push_back(std::exp(-double(i) * i / (2 * deviation * deviation)));
+        sum += w.back();
+    }
+    for (auto& v : w) v /= sum;
+    return w;
+}
+
+// One pass along rows (`step` 1) or columns (`step` side): each sum is spread by 1 / 0.98 and
+// clamped, and kept in eight bits, as the effect's passes write into a texture.
+std::vector<double> pass(const std::vector<double>& in, int side, bool rows, const std::vector<double>& w) {
+    const int reach = int(w.size() / 2);
+    std::vector<double> out(in.size());
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            double sum = 0;
+            for (int i = -reach; i <= reach; ++i) {
+                const int at = (rows ? x : y) + i;
+                if (at < 0 || at >= side) continue;
+                sum += w[std::size_t(i + reach)] * in[std::size_t(rows ? y * side + at : at * side + x)];
+            }
+            out[std::size_t(y * side + x)] = std::round(std::min(1.0, sum / 0.98) * 255) / 255;
+        }
+    return out;
+}
+
+}  // namespace
+
+QString ShadowPatch::source(double corner, double radius, int samples, const QColor& color) const {
+    return QStringLiteral("image://%1/%2/%3/%4/%5")
+        .arg(QLatin1String(providerName), QString::number(whole(corner)), QString::number(radius, 'g', 6),
+             QString::number(samples), color.name(QColor::HexArgb).mid(1));
+}
+
+int ShadowPatch::reach(int samples) const {
+    return kernelRadius(samples);
+}
+
+int ShadowPatch::border(double corner, int samples) const {
+    return whole(corner) + 2 * kernelRadius(samples);
+}
+
+QImage ShadowPatch::draw(int corner, double radius, int samples, const QColor& color) {
+    const int k = kernelRadius(samples);
+    const int shape = 2 * (corner + k) + 1;
+    const int side = shape + 2 * k;
+    QImage mask(side, side, QImage::Format_Alpha8);
+    mask.fill(0);
+    {
+        QPainter painter(&mask);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        painter.drawRoundedRect(QRectF(k, k, shape, shape), corner, corner);
+    }
+    std::vector<double> alpha(std::size_t(side * side));
+    for (int y = 0; y < side; ++y) {
+        const auto* line = mask.constScanLine(y);
+        for (int x = 0; x < side; ++x) alpha[std::size_t(y * side + x)] = line[x] / 255.0;
+    }
+    const auto w = weights(radius, k);
+    alpha = pass(pass(alpha, side, true, w), side, false, w);
+
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    const double a = color.alphaF();
+    for (int y = 0; y < side; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < side; ++x) {
+            const double f = alpha[std::size_t(y * side + x)] * a;
+            const auto channel = [f](double c) { return int(std::lround(c * f * 255)); };
+            line[x] = qRgba(channel(color.redF()), channel(color.greenF()), channel(color.blueF()),
+                            int(std::lround(f * 255)));
+        }
+    }
+    return image;
+}
+
+QImage ShadowPatch::drawSource(const QString& id) {
+    const auto parts = id.split(QLatin1Char('/'));
+    if (parts.size() != 4) return {};
+    bool cornerOk = false, radiusOk = false, samplesOk = false;
+    const int corner = parts[0].toInt(&cornerOk);
+    const double radius = parts[1].toDouble(&radiusOk);
+    const int samples = parts[2].toInt(&samplesOk);
+    const auto color = QColor::fromString(QLatin1Char('#') + parts[3]);
+    if (!cornerOk || !radiusOk || !samplesOk || !color.isValid() || corner < 0 || corner > 512 ||
+        samples < 0 || samples > 256)
+        return {};
+    return draw(corner, radius, samples, color);
+}
+
+ShadowPatch* ShadowPatch::create(QQmlEngine* engine, QJSEngine*) {
+    const auto name = QLatin1String(providerName);
+    if (!engine->imageProvider(name)) engine->addImageProvider(name, new ShadowProvider);
+    return new ShadowPatch(nullptr);
+}
+
+}  // namespace kestrin::ui
