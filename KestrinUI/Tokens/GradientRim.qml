@@ -1,10 +1,11 @@
 import QtQuick
-import QtQuick.Shapes
 import KestrinUI
 
 // A rounded rectangle's outline drawn inside its border with a vertical gradient (`topColor` to
-// `bottomColor`): the band between the shape and the shape inset by `line`, so it draws without a shader.
-Shape {
+// `bottomColor`): the band between the shape and the shape inset by `line`. It is an image drawn
+// once per height, corner and colours and shared by every such rim (`RimPatch`), its middle column
+// stretched along the width, so rims coming into view draw no shape.
+BorderImage {
     id: root
 
     property real radius: 0
@@ -13,22 +14,10 @@ Shape {
     property color bottomColor
     // Where, from the top, `bottomColor` is reached; below it stays.
     property real gradientEnd: height
+    readonly property int edge: RimPatch.border(root.width, root.height, root.radius)
 
     Accessible.ignored: true
-    // Shapes draw their edges smooth only when multisampled.
-    layer.enabled: true
-    layer.samples: 4
-    layer.smooth: true
-
-    ShapePath {
-        strokeWidth: -1
-        strokeColor: "transparent"
-        fillRule: ShapePath.OddEvenFill
-        fillGradient: LinearGradient {
-            x1: 0; y1: 0; x2: 0; y2: root.gradientEnd
-            GradientStop { position: 0; color: root.topColor }
-            GradientStop { position: 1; color: root.bottomColor }
-        }
-        PathSvg { path: RingPath.band(root.width, root.height, root.radius, root.line) }
-    }
+    source: RimPatch.source(root.width, root.height, root.radius, root.line, root.gradientEnd, root.topColor,
+                            root.bottomColor)
+    border { left: root.edge; right: root.edge }
 }

@@ -1,27 +1,16 @@
 #include "KestrinUI/Tokens/ShadowPatch.h"
 
 #include <QPainter>
-#include <QQmlEngine>
-#include <QQuickImageProvider>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "KestrinUI/Tokens/DrawnImageProvider.h"
+
 namespace kestrin::ui {
 
 namespace {
-
-class ShadowProvider : public QQuickImageProvider {
-public:
-    ShadowProvider() : QQuickImageProvider(QQuickImageProvider::Image) {}
-
-    QImage requestImage(const QString& id, QSize* size, const QSize&) override {
-        auto image = ShadowPatch::drawSource(id);
-        if (size) *size = image.size();
-        return image;
-    }
-};
 
 int whole(double corner) {
     return std::max(0, int(std::lround(corner)));
@@ -129,8 +118,7 @@ QImage ShadowPatch::drawSource(const QString& id) {
 }
 
 ShadowPatch* ShadowPatch::create(QQmlEngine* engine, QJSEngine*) {
-    const auto name = QLatin1String(providerName);
-    if (!engine->imageProvider(name)) engine->addImageProvider(name, new ShadowProvider);
+    DrawnImageProvider::addTo(engine, QLatin1String(providerName), &drawSource);
     return new ShadowPatch(nullptr);
 }
 
