@@ -103,11 +103,11 @@ FocusScope {
             Row {
                 x: shown.sidePadding
                 spacing: shown.gap
-                // A fixed set of tiles per row that a reused row hands new ids, so scrolling
-                // makes no tiles; the last row leaves its spare tiles empty and hidden.
+                // A tile per id, which a reused row hands new ids, so scrolling makes no tiles
+                // but where a row of another length comes (the last one, when it is short).
                 Repeater {
                     id: tiles
-                    model: root.columns
+                    model: cardRow.ids.length
                     CardTile {
                         required property int index
                         objectName: "tile-" + cardId
