@@ -130,11 +130,28 @@ function(porvalis_add_display_test name)
   endif()
 endfunction()
 
-# CTest's discovery of a GoogleTest program's cases, when the tests run. Listing the cases of a
-# large program under ASan takes several seconds on a busy machine, more than CMake's default limit
-# of five, and a discovery that times out stops the whole CTest run: the limit is a minute.
+# A GoogleTest program's cases in CTest. By default CTest discovers them when the tests run and runs
+# each case in a process of its own, so `ctest -R` picks single cases. Listing the cases of a large
+# program under ASan takes several seconds on a busy machine, more than CMake's default limit of
+# five, and a discovery that times out stops the whole CTest run: the limit is a minute.
+# With PORVALIS_WHOLE_TEST_PROGRAMS (the sanitizer presets, which CI runs) each program is one CTest
+# test that runs all its cases in one process: starting an instrumented program that links Qt costs
+# about half a second, which a thousand cases paid one by one.
+option(PORVALIS_WHOLE_TEST_PROGRAMS "Run each GoogleTest program as one CTest test" OFF)
 function(porvalis_discover_tests target)
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 ${ARGN})
+  if(NOT PORVALIS_WHOLE_TEST_PROGRAMS)
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 ${ARGN})
+    return()
+  endif()
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "TEST_FILTER" "PROPERTIES")
+  set(filter)
+  if(arg_TEST_FILTER)
+    set(filter --gtest_filter=${arg_TEST_FILTER})
+  endif()
+  add_test(NAME ${target} COMMAND ${target} ${filter})
+  if(arg_PROPERTIES)
+    set_tests_properties(${target} PROPERTIES ${arg_PROPERTIES})
+  endif()
 endfunction()
 
 # The module's GoogleTest executables from <module>/tests/*.cpp, discovered by CTest when the tests
