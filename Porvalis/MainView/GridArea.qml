@@ -79,8 +79,11 @@ FocusScope {
         topMargin: 4
         bottomMargin: 16
         spacing: shown.gap
-        // Rows leaving the view are kept for the rows coming in, so scrolling rarely makes tiles.
+        // Rows leaving the view are kept for the rows coming in, so scrolling rarely makes tiles,
+        // and the rows below the view are made ahead, a little in each frame while the view is
+        // idle, so the first scroll makes none at once.
         reuseItems: true
+        cacheBuffer: 600
         model: shown.rowCount
         Basic.ScrollBar.vertical: Basic.ScrollBar {}
 
