@@ -99,7 +99,7 @@ endfunction()
 # then (Mesa's OpenGL driver, unloaded when the display connection closes), so no suppression can
 # name them: every test program keeps the driver loaded (tests/support/GraphicsDriver.h), and only
 # tests whose leaks nothing can name add this to their ENVIRONMENT to turn the exit leak check off:
-# the application itself, and two offscreen Qt Quick programs whose image textures Qt's software
+# the application itself, and the offscreen Qt Quick programs whose image textures Qt's software
 # scene graph still holds at exit, reported with stacks too shallow to tell Qt's from ours.
 set(PORVALIS_SCENE_TEST_ENV "ASAN_OPTIONS=detect_leaks=0")
 

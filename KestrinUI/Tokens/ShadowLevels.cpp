@@ -2,7 +2,6 @@
 
 #include <QVariantList>
 #include <array>
-#include <optional>
 
 namespace kestrin::ui {
 

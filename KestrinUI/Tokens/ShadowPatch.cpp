@@ -34,7 +34,7 @@ std::vector<double> weights(double radius, int reach) {
     return w;
 }
 
-// One pass along rows (`step` 1) or columns (`step` side): each sum is spread by 1 / 0.98 and
+// One pass along the rows or along the columns: each sum is spread by 1 / 0.98 and
 // clamped, and kept in eight bits, as the effect's passes write into a texture.
 std::vector<double> pass(const std::vector<double>& in, int side, bool rows, const std::vector<double>& w) {
     const int reach = int(w.size() / 2);
