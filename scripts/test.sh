@@ -13,7 +13,7 @@ export XDG_RUNTIME_DIR=$runtime
 
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
-xvfb-run -a -s '-screen 0 1280x800x24' dbus-run-session -- ctest --preset asan -j "$jobs"
+tests/support/with-xvfb.sh dbus-run-session -- ctest --preset asan -j "$jobs"
 
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs"

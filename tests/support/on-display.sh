@@ -18,7 +18,7 @@ if [ -z "${PORVALIS_ON_DISPLAY:-}" ]; then
   args=()
   [ "$bus" = own ] && args=(--bus)
   [ "$bus" = none ] && args=(--no-bus)
-  exec xvfb-run -a -s '-screen 0 1280x800x24' "$0" "${args[@]}" "$@"
+  exec "$(dirname "$0")/with-xvfb.sh" "$0" "${args[@]}" "$@"
 fi
 unset PORVALIS_ON_DISPLAY
 
