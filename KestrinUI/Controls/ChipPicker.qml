@@ -44,10 +44,9 @@ Item {
         MotionBehavior on x { timing: root.anim; offscreen: root.Environment.offscreen }
         MotionBehavior on width { timing: root.anim; offscreen: root.Environment.offscreen }
 
-        Shadow {
+        RoundedShadow {
+            corner: height / 2
             level: Shadow.ChipGlow
-            anchors.fill: capsule
-            source: capsule
         }
         AccentGradient {
             id: capsule

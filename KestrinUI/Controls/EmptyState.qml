@@ -51,10 +51,10 @@ Item {
                     PathSvg { path: "M0 0 L160 0 L160 120 L0 120 Z" }
                 }
             }
-            Glow {
+            RoundedShadow {
                 anchors.fill: tile
-                source: tile
-                glowColor: root.Environment.accentTop
+                corner: tile.radius
+                level: Shadow.Glow
             }
             AccentGradient {
                 id: tile

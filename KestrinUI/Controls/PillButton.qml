@@ -51,10 +51,10 @@ T.Button {
     }
 
     background: Item {
-        Glow {
-            anchors.fill: capsule
-            source: capsule
-            glowColor: root.Environment.accentTop
+        RoundedShadow {
+            objectName: "glow"
+            corner: height / 2
+            level: Shadow.Glow
             visible: root.enabled && fill.visible
             opacity: fill.opacity
         }

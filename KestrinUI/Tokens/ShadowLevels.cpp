@@ -37,6 +37,7 @@ constexpr std::array levels{
     Level{6, 13, 2, P::accent, 0.35, 0, false, true},  // BadgeGlow
     Level{6, 17, 2, P::accent, 0.35, 0, false, true},  // TileGlow
     Level{0.12, 0, 0.04, P::black, 0.18, 0.18, true},  // Mark
+    Level{8, 17, 2, P::accent, 0.35, 0, false, true},  // Glow
 };
 
 }  // namespace

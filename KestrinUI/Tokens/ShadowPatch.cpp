@@ -34,30 +34,33 @@ std::vector<double> weights(double radius, int reach) {
     return w;
 }
 
-// One pass along the rows or along the columns: each sum is spread by 1 / 0.98 and
-// clamped, and kept in eight bits, as the effect's passes write into a texture.
-std::vector<double> pass(const std::vector<double>& in, int side, bool rows, const std::vector<double>& w) {
+// One pass along the rows or along the columns of a `width` × `height` mask: each sum is spread by
+// 1 / 0.98 and clamped, and kept in eight bits, as the effect's passes write into a texture.
+std::vector<double> pass(const std::vector<double>& in, int width, int height, bool rows,
+                         const std::vector<double>& w) {
     const int reach = int(w.size() / 2);
     std::vector<double> out(in.size());
-    for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x) {
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
             double sum = 0;
             for (int i = -reach; i <= reach; ++i) {
                 const int at = (rows ? x : y) + i;
-                if (at < 0 || at >= side) continue;
-                sum += w[std::size_t(i + reach)] * in[std::size_t(rows ? y * side + at : at * side + x)];
+                if (at < 0 || at >= (rows ? width : height)) continue;
+                sum += w[std::size_t(i + reach)] * in[std::size_t(rows ? y * width + at : at * width + x)];
             }
-            out[std::size_t(y * side + x)] = std::round(std::min(1.0, sum / 0.98) * 255) / 255;
+            out[std::size_t(y * width + x)] = std::round(std::min(1.0, sum / 0.98) * 255) / 255;
         }
     return out;
 }
 
 }  // namespace
 
-QString ShadowPatch::source(double corner, double radius, int samples, const QColor& color) const {
-    return QStringLiteral("image://%1/%2/%3/%4/%5")
+QString ShadowPatch::source(double corner, double radius, int samples, const QColor& color,
+                            int height) const {
+    return QStringLiteral("image://%1/%2/%3/%4/%5/%6")
         .arg(QLatin1String(providerName), QString::number(whole(corner)), QString::number(radius, 'g', 6),
-             QString::number(samples), color.name(QColor::HexArgb).mid(1));
+             QString::number(samples), color.name(QColor::HexArgb).mid(1),
+             QString::number(std::max(0, height)));
 }
 
 int ShadowPatch::reach(int samples) const {
@@ -68,33 +71,36 @@ int ShadowPatch::border(double corner, int samples) const {
     return whole(corner) + 2 * kernelRadius(samples);
 }
 
-QImage ShadowPatch::draw(int corner, double radius, int samples, const QColor& color) {
+QImage ShadowPatch::draw(int corner, double radius, int samples, const QColor& color, int height) {
     const int k = kernelRadius(samples);
-    const int shape = 2 * (corner + k) + 1;
-    const int side = shape + 2 * k;
-    QImage mask(side, side, QImage::Format_Alpha8);
+    const int shapeWidth = 2 * (corner + k) + 1;
+    const int shapeHeight = height > 0 ? height : shapeWidth;
+    const double round = std::min(double(corner), shapeHeight / 2.0);
+    const int width = shapeWidth + 2 * k;
+    const int tall = shapeHeight + 2 * k;
+    QImage mask(width, tall, QImage::Format_Alpha8);
     mask.fill(0);
     {
         QPainter painter(&mask);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         painter.setBrush(Qt::black);
-        painter.drawRoundedRect(QRectF(k, k, shape, shape), corner, corner);
+        painter.drawRoundedRect(QRectF(k, k, shapeWidth, shapeHeight), round, round);
     }
-    std::vector<double> alpha(std::size_t(side * side));
-    for (int y = 0; y < side; ++y) {
+    std::vector<double> alpha(std::size_t(width * tall));
+    for (int y = 0; y < tall; ++y) {
         const auto* line = mask.constScanLine(y);
-        for (int x = 0; x < side; ++x) alpha[std::size_t(y * side + x)] = line[x] / 255.0;
+        for (int x = 0; x < width; ++x) alpha[std::size_t(y * width + x)] = line[x] / 255.0;
     }
     const auto w = weights(radius, k);
-    alpha = pass(pass(alpha, side, true, w), side, false, w);
+    alpha = pass(pass(alpha, width, tall, true, w), width, tall, false, w);
 
-    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    QImage image(width, tall, QImage::Format_ARGB32_Premultiplied);
     const double a = color.alphaF();
-    for (int y = 0; y < side; ++y) {
+    for (int y = 0; y < tall; ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < side; ++x) {
-            const double f = alpha[std::size_t(y * side + x)] * a;
+        for (int x = 0; x < width; ++x) {
+            const double f = alpha[std::size_t(y * width + x)] * a;
             const auto channel = [f](double c) { return int(std::lround(c * f * 255)); };
             line[x] = qRgba(channel(color.redF()), channel(color.greenF()), channel(color.blueF()),
                             int(std::lround(f * 255)));
@@ -105,16 +111,17 @@ QImage ShadowPatch::draw(int corner, double radius, int samples, const QColor& c
 
 QImage ShadowPatch::drawSource(const QString& id) {
     const auto parts = id.split(QLatin1Char('/'));
-    if (parts.size() != 4) return {};
-    bool cornerOk = false, radiusOk = false, samplesOk = false;
+    if (parts.size() != 5) return {};
+    bool cornerOk = false, radiusOk = false, samplesOk = false, heightOk = false;
     const int corner = parts[0].toInt(&cornerOk);
     const double radius = parts[1].toDouble(&radiusOk);
     const int samples = parts[2].toInt(&samplesOk);
     const auto color = QColor::fromString(QLatin1Char('#') + parts[3]);
-    if (!cornerOk || !radiusOk || !samplesOk || !color.isValid() || corner < 0 || corner > 512 ||
-        samples < 0 || samples > 256)
+    const int height = parts[4].toInt(&heightOk);
+    if (!cornerOk || !radiusOk || !samplesOk || !heightOk || !color.isValid() || corner < 0 || corner > 512 ||
+        samples < 0 || samples > 256 || height < 0 || height > 1024)
         return {};
-    return draw(corner, radius, samples, color);
+    return draw(corner, radius, samples, color, height);
 }
 
 ShadowPatch* ShadowPatch::create(QQmlEngine* engine, QJSEngine*) {

@@ -14,7 +14,8 @@ namespace kestrin::ui {
 // corner's radius, just large enough that its middle row and column lie where the blur of a
 // straight edge no longer changes along the edge, blurred as `DropShadow` blurs (a Gaussian of
 // `samples` taps at `radius`, in two passes of eight bits). Stretching the middle gives the shadow
-// of any larger rectangle of that corner. The images come from the "kestrinshadow" image
+// of any larger rectangle of that corner. A shape too low for that (a capsule) gets an image of its
+// own height, stretched along its middle column only. The images come from the "kestrinshadow" image
 // provider, which the singleton adds to its engine; Qt's image cache keeps one image, and one
 // texture, per source, so every shadow of one corner, blur and colour shares them.
 class ShadowPatch : public QObject {
@@ -28,15 +29,18 @@ public:
     static constexpr auto providerName = "kestrinshadow";
 
     // Not static, so that QML makes the singleton, and with it the provider, before asking.
-    // The image's URL; the corner is rounded to whole pixels.
-    Q_INVOKABLE QString source(double corner, double radius, int samples, const QColor& color) const;
+    // The image's URL; the corner is rounded to whole pixels. With a `height`, the image is of a
+    // shape that tall (in whole pixels), its corner at most half of it.
+    Q_INVOKABLE QString source(double corner, double radius, int samples, const QColor& color,
+                               int height = 0) const;
     // How far the image reaches beyond the shape on every side: the blur's kernel radius.
     Q_INVOKABLE int reach(int samples) const;
     // The fixed part of the image on every side of its stretched middle.
     Q_INVOKABLE int border(double corner, int samples) const;
 
-    // The image, premultiplied, `2 * border + 1` pixels square.
-    static QImage draw(int corner, double radius, int samples, const QColor& color);
+    // The image, premultiplied, `2 * border + 1` pixels square; with a `height`, as wide and
+    // `height + 2 * reach` pixels high.
+    static QImage draw(int corner, double radius, int samples, const QColor& color, int height = 0);
     // The image a source names, null for a source of another form.
     static QImage drawSource(const QString& id);
 

@@ -53,16 +53,37 @@ TEST(ShadowPatch, BlurReachesTheKernelRadius) {
     EXPECT_EQ(qAlpha(image.pixel(2 * reach + 2, middle)), 255);
 }
 
+// A capsule's image is as high as the capsule with its blur, not a square: its rows are the blurred
+// capsule's, the same along the middle, and symmetric top to bottom.
+TEST(ShadowPatch, CapsuleHasAnImageOfItsOwnHeight) {
+    const int height = 28, k = 8;
+    const auto image = ShadowPatch::draw(14, 8, 17, QColor(0, 0, 0), height);
+    const ShadowPatch patch(nullptr);
+    ASSERT_EQ(image.height(), height + 2 * patch.reach(17));
+    EXPECT_EQ(image.width(), 2 * patch.border(14, 17) + 1);
+    const int middle = image.width() / 2;
+    EXPECT_EQ(qAlpha(image.pixel(middle, image.height() / 2)), 255);
+    EXPECT_EQ(qAlpha(image.pixel(middle, 0)), qAlpha(image.pixel(middle, image.height() - 1)));
+    EXPECT_LT(qAlpha(image.pixel(middle, 0)), 20);
+    EXPECT_GT(qAlpha(image.pixel(middle, k)), 60);
+    EXPECT_EQ(image.pixel(middle, k + 3), image.pixel(middle + 1, k + 3));
+}
+
 // A source names its corner, blur and colour, and draws what `draw` draws; other ids draw nothing.
 TEST(ShadowPatch, SourceNamesItsImage) {
     const QColor color = QColor::fromRgb(0x2A, 0x21, 0x60, 33);
     const ShadowPatch patch(nullptr);
     const auto source = patch.source(13.6, 10, 21, color);
-    EXPECT_EQ(source, QStringLiteral("image://kestrinshadow/14/10/21/212a2160"));
+    EXPECT_EQ(source, QStringLiteral("image://kestrinshadow/14/10/21/212a2160/0"));
     EXPECT_NE(patch.source(14, 10, 21, QColor(0, 0, 0, 33)), source);
-    EXPECT_EQ(ShadowPatch::drawSource(source.mid(QStringLiteral("image://kestrinshadow/").size())),
-              ShadowPatch::draw(14, 10, 21, color));
-    for (const auto* id : {"", "14/10/21", "a/10/21/212a2160", "14/10/21/nocolour", "14/10/9999/212a2160"}) {
+    const auto id = [](const QString& url) {
+        return url.mid(QStringLiteral("image://kestrinshadow/").size());
+    };
+    EXPECT_EQ(ShadowPatch::drawSource(id(source)), ShadowPatch::draw(14, 10, 21, color));
+    EXPECT_EQ(ShadowPatch::drawSource(id(patch.source(14, 8, 17, color, 28))),
+              ShadowPatch::draw(14, 8, 17, color, 28));
+    for (const auto* id : {"", "14/10/21/212a2160", "a/10/21/212a2160/0", "14/10/21/nocolour/0",
+                           "14/10/9999/212a2160/0", "14/10/21/212a2160/-3", "14/10/21/212a2160/99999"}) {
         SCOPED_TRACE(id);
         EXPECT_TRUE(ShadowPatch::drawSource(QString::fromLatin1(id)).isNull());
     }

@@ -46,20 +46,12 @@ Item {
         active: tile.hover || shadowOpacity > 0
         property real shadowOpacity: tile.hover ? 1 : 0
         MotionBehavior on shadowOpacity { timing: tile.hoverAnim; offscreen: tile.Environment.offscreen }
-        sourceComponent: Item {
-            Rectangle {
-                id: shape
-                anchors.fill: parent
-                radius: Radius.m
-                color: Surface.card
-                visible: false
-            }
-            Shadow {
-                level: Shadow.Tile
-                anchors.fill: shape
-                source: shape
-                opacity: parent.parent ? parent.parent.shadowOpacity : 0
-            }
+        sourceComponent: RoundedShadow {
+            corner: Radius.m
+            level: Shadow.Tile
+            // The card's fill drawn again over its shadow, as the lift's look has it.
+            fill: Surface.card
+            opacity: parent ? parent.shadowOpacity : 0
         }
     }
 

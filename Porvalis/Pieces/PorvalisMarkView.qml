@@ -12,10 +12,11 @@ Item {
     implicitHeight: size
     Accessible.ignored: true
 
-    Shadow {
-        level: Shadow.Mark
+    // The mark is a rounded square of corner 0.3 of its side.
+    RoundedShadow {
         anchors.fill: mark
-        source: mark
+        corner: mark.width * 0.3
+        level: Shadow.Mark
     }
     PorvalisMark {
         id: mark
