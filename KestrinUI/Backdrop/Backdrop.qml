@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import KestrinUI
 
 // The background of every window and sheet of the family: a top-to-bottom gradient over the
@@ -13,6 +12,9 @@ Item {
     readonly property var look: BackdropLook.of(DesktopLook.reduceTransparency, root.Environment.offscreen,
                                                 DesktopLook.dark, blur.item ? blur.item.available : false)
     readonly property color glowColor: root.Environment.accentTop
+    readonly property color topColor: Surface.tint(Surface.windowTop, Surface.windowTop.a * root.look.topOpacity)
+    readonly property color bottomColor: Surface.tint(Surface.windowBottom,
+                                                      Surface.windowBottom.a * root.look.bottomOpacity)
 
     Accessible.ignored: true
 
@@ -27,43 +29,21 @@ Item {
         id: base
         objectName: "base"
         anchors.fill: parent
-        // Under screen blending the blend below draws the gradient and the glow together.
+        // Under screen blending the glow paints the gradient and itself together.
         visible: !(root.effects && root.look.screenBlend)
         gradient: Gradient {
-            GradientStop {
-                position: 0
-                color: Surface.tint(Surface.windowTop, Surface.windowTop.a * root.look.topOpacity)
-            }
-            GradientStop {
-                position: 1
-                color: Surface.tint(Surface.windowBottom, Surface.windowBottom.a * root.look.bottomOpacity)
-            }
+            GradientStop { position: 0; color: root.topColor }
+            GradientStop { position: 1; color: root.bottomColor }
         }
     }
 
-    // Centred across, 5 % of the height above the top edge; from 4 to 420 points.
-    RadialGradient {
-        id: glow
+    BackdropGlow {
+        objectName: "glow"
         anchors.fill: parent
-        visible: root.effects && !root.look.screenBlend
-        horizontalOffset: 0
-        verticalOffset: -0.55 * height
-        horizontalRadius: 420
-        verticalRadius: 420
-        gradient: Gradient {
-            GradientStop {
-                position: 4 / 420
-                color: Surface.tint(root.glowColor, root.look.glowOpacity)
-            }
-            GradientStop { position: 1; color: "transparent" }
-        }
-    }
-
-    Blend {
-        anchors.fill: parent
-        visible: root.effects && root.look.screenBlend
-        source: base
-        foregroundSource: glow
-        mode: "screen"
+        visible: root.effects
+        color: Surface.tint(root.glowColor, root.look.glowOpacity)
+        screen: root.look.screenBlend
+        topColor: root.topColor
+        bottomColor: root.bottomColor
     }
 }

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
 import QtQuick.Templates as T
-import Qt5Compat.GraphicalEffects as Effects
 import KestrinUI
 
 // How a piece of work ended, on a heads-up card `width` wide: the outcome's badge, the title
@@ -38,18 +37,16 @@ Item {
     Component.onCompleted: Qt.callLater(announce)
     onVisibleChanged: if (visible) Qt.callLater(announce)
 
-    Shadow {
+    // The card's outline in the window's colour under its shadow, then the see-through plate.
+    RoundedShadow {
+        corner: Radius.l
         level: Shadow.Notice
-        anchors.fill: plate
-        // The card's outline, not its picture: the shadow draws its source too.
-        source: plateShape
+        fill: Surface.windowBottom
     }
 
     Item {
         id: plate
         anchors.fill: parent
-        layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
-        layer.effect: Effects.OpacityMask { maskSource: plateShape }
 
         HUDBlur {
             id: blur
@@ -87,18 +84,17 @@ Item {
                     }
                     GradientStop { position: 1; color: "transparent" }
                 }
-                PathSvg { path: "M0 0 L%1 0 L%1 %2 L0 %2 Z".arg(plate.width).arg(plate.height) }
+                // The plate's rounded outline, so the light stays inside its corners.
+                PathSvg {
+                    readonly property real r: Radius.l
+                    path: ("M%3 0 L%4 0 A%3 %3 0 0 1 %1 %3 L%1 %5 A%3 %3 0 0 1 %4 %2 L%3 %2 "
+                           + "A%3 %3 0 0 1 0 %5 L0 %3 A%3 %3 0 0 1 %3 0 Z")
+                        .arg(plate.width).arg(plate.height).arg(r).arg(plate.width - r).arg(plate.height - r)
+                }
             }
         }
     }
 
-    Rectangle {
-        id: plateShape
-        anchors.fill: parent
-        radius: Radius.l
-        visible: false
-        color: Surface.windowBottom
-    }
     Rectangle {
         anchors.fill: parent
         radius: Radius.l
@@ -133,10 +129,10 @@ Item {
                 height: 32
                 Accessible.ignored: true
 
-                Shadow {
-                    level: Shadow.BadgeGlow
+                RoundedShadow {
                     anchors.fill: disc
-                    source: disc
+                    corner: disc.radius
+                    level: Shadow.BadgeGlow
                     visible: root.accented && disc.visible
                 }
                 AccentGradient {

@@ -3,13 +3,17 @@ import KestrinUI
 
 // Tells the user in this window that no program opened the link or folder they asked for, as
 // `OpenNotices` reports it for this window (or for none): a failed notice with a Close action,
-// shown until closed or the next report. The caller places it, usually near the bottom edge.
-NoticeCard {
+// shown until closed or the next report. The caller places it, usually near the bottom edge. The
+// card is made only while it shows, so a window opens without one.
+Loader {
     id: root
     objectName: "openNotice"
 
-    visible: OpenNotices.text !== "" && (OpenNotices.window === null || OpenNotices.window === root.Window.window)
-    outcome: NoticeOutcome.Failed
-    title: OpenNotices.text
-    actions: [{ title: Copy.text("menu.close"), prominent: false, run: () => OpenNotices.dismiss() }]
+    active: OpenNotices.text !== "" && (OpenNotices.window === null || OpenNotices.window === root.Window.window)
+    visible: active
+    sourceComponent: NoticeCard {
+        outcome: NoticeOutcome.Failed
+        title: OpenNotices.text
+        actions: [{ title: Copy.text("menu.close"), prominent: false, run: () => OpenNotices.dismiss() }]
+    }
 }

@@ -1,20 +1,15 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import KestrinUI
 
-// The accent glow: a shadow of `glowColor` at 0.35 opacity, radius 8, 2 down. Declare it before
-// its source, which stays visible, so the source still shows where effects do not draw. Blurred
-// into a cache, drawn again from it until the source or the colour changes.
-DropShadow {
+// The accent glow: a shadow of `glowColor` at 0.35 opacity, radius 8, 2 down, blurred into a cache
+// and drawn again from it until the source or the colour changes. Declare it before its source,
+// which stays visible. A rounded shape glows cheaper as a `RoundedShadow` of `Shadow.Glow`.
+LazyShadow {
     property color glowColor
-
-    cached: true
 
     color: Surface.tint(glowColor, glowColor.a * 0.35)
     radius: 8
     samples: 17
-    horizontalOffset: 0
-    verticalOffset: 2
-    transparentBorder: true
-    Accessible.ignored: true
+    drop: 2
+    cached: true
 }

@@ -1,17 +1,13 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import KestrinUI
 
 // A wide halo: a shadow of `haloColor` at 0.75 opacity, radius 16, centred. Declare it before its
 // source, which stays visible.
-DropShadow {
+LazyShadow {
     property color haloColor
 
     color: Surface.tint(haloColor, haloColor.a * 0.75)
     radius: 16
     samples: 33
-    horizontalOffset: 0
-    verticalOffset: 0
-    transparentBorder: true
-    Accessible.ignored: true
+    drop: 0
 }

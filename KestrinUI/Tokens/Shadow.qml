@@ -1,11 +1,10 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import KestrinUI
 
 // The family's shadows by `level`: black under a shape (the darker ones deeper in the dark look),
 // or the accent's glow around a lit control. Declare it before its source, which stays visible,
 // so the source still shows where effects do not draw.
-DropShadow {
+LazyShadow {
     id: root
 
     enum Level {
@@ -23,7 +22,8 @@ DropShadow {
         BarGlow,        // a progress bar's fill
         BadgeGlow,      // a notice card's accent badge
         TileGlow,       // a chosen area's tile in the flow sidebar
-        Mark            // a mark of any size: its blur and drop grow with its width
+        Mark,           // a mark of any size: its blur and drop grow with its width
+        Glow            // the accent glow of a lit rounded shape (see Glow)
     }
     property int level: Shadow.Card
 
@@ -38,9 +38,6 @@ DropShadow {
         : Surface.hex(0x000000, root.values.black[DesktopLook.dark ? 1 : 0])
     radius: root.values.radius * root.unit
     samples: root.values.scaled ? Math.min(32, Math.ceil(2 * root.radius) + 1) : root.values.samples
-    horizontalOffset: 0
-    verticalOffset: root.values.drop * root.unit
-    transparentBorder: true
+    drop: root.values.drop * root.unit
     cached: !!root.values.cached
-    Accessible.ignored: true
 }
