@@ -15,6 +15,10 @@ FocusScope {
 
     required property PorvalisModel model
 
+    readonly property url detailPageUrl: Qt.resolvedUrl("../Detail/DetailPage.qml")
+    // The detail page's type, loaded in the background half a second after the view is made, when
+    // the window has shown its first frame, so the page's first opening does not wait for it.
+    property Component detailPageType: null
     // 0 shows the grid, 1 the detail page; between them both are drawn.
     property real progress: rules.showsDetail ? 1 : 0
     // The app whose page is shown, kept while the page slides out.
@@ -40,6 +44,11 @@ FocusScope {
 
     Component.onCompleted: if (rules.showsDetail) view.shownDetail = view.model.detail
 
+    Timer {
+        interval: 500
+        running: true
+        onTriggered: view.detailPageType = Qt.createComponent(view.detailPageUrl, Component.Asynchronous, view)
+    }
     Connections {
         target: view.model
         // Another app's page in place of the one shown: no switch, the page follows.
@@ -103,10 +112,20 @@ FocusScope {
             active: rules.showsDetail || pageSwitch.running
             visible: active
             focus: rules.showsDetail
-            sourceComponent: DetailPage {
-                model: view.model
-                appId: view.shownDetail
+            // Made from its file, whose types load when the page first opens rather than before the
+            // window's first frame (they pull in the effects module the screenshots use).
+            function load() {
+                if (active) setSource(view.detailPageUrl, { model: view.model, appId: view.shownDetail })
+                else setSource("")
             }
+            onActiveChanged: load()
+            Component.onCompleted: load()
+        }
+        Binding {
+            target: detail.item
+            property: "appId"
+            value: view.shownDetail
+            when: detail.item !== null
         }
     }
 
