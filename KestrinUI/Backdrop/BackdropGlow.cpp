@@ -3,6 +3,8 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRadialGradient>
+#include <algorithm>
+#include <cmath>
 
 namespace kestrin::ui {
 
@@ -15,6 +17,14 @@ constexpr double core = 4;
 
 BackdropGlow::BackdropGlow(QQuickItem* parent) : QQuickPaintedItem(parent) {
     connect(this, &BackdropGlow::changed, this, [this] { update(); });
+    // Smooth gradients only: painted at a quarter of the size each way and stretched, a sixteenth
+    // of the pixels to paint and upload, the same to the eye.
+    const auto resize = [this] {
+        setTextureSize(
+            QSize(std::max(1, int(std::ceil(width() / 4))), std::max(1, int(std::ceil(height() / 4)))));
+    };
+    connect(this, &QQuickItem::widthChanged, this, resize);
+    connect(this, &QQuickItem::heightChanged, this, resize);
 }
 
 void BackdropGlow::set(QColor& field, const QColor& value) {
