@@ -34,10 +34,9 @@ Column {
         anchors.horizontalCenter: parent.horizontalCenter
         Accessible.ignored: true
 
-        Glow {
-            anchors.fill: disc
-            source: disc
-            glowColor: root.Environment.accentTop
+        RoundedShadow {
+            corner: width / 2
+            level: Shadow.Glow
         }
         AccentGradient {
             id: disc

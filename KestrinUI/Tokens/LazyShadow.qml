@@ -5,7 +5,7 @@ import QtQuick
 // effects module costs a window's first frame some 60 ms, so a window whose shadows are hidden or
 // drawn as images (`RoundedShadow`) never loads it. Declare it before its source, which stays
 // visible, so the source still shows where effects do not draw. `cached` blurs once into a cache,
-// drawn again from it until the source changes. `Shadow`, `Glow` and `Halo` set its values.
+// drawn again from it until the source changes. `Shadow` and `Halo` set its values.
 Item {
     id: root
 

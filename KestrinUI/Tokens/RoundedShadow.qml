@@ -1,28 +1,23 @@
 import QtQuick
 import KestrinUI
 
-// The shadow of a rounded rectangle of radius `corner` that fills the parent, at a `Shadow` level
-// (a scaled one takes its blur and drop as shares of the width), in `color` (by default the level's paint, as `Shadow` has it), drawn as `Shadow` draws it under a plain rounded shape: the
-// blurred shadow, then the shape itself in `fill` over it (as the effect draws its source again).
-// The shadow is a nine-patch of one image blurred once per corner, level and colour, which every
-// such shadow shares, so shapes coming into view blur nothing; a shape too low for two corners
-// above each other (a capsule) has an image of its height. Declare it before the shape; a clear
-// `color` draws no shadow.
+// The shadow of a rounded rectangle of radius `corner` that fills the parent, at a `Shadow` level,
+// in `color` (by default the level's paint), drawn as `Shadow` draws it under a plain rounded
+// shape: the blurred shadow, then the shape itself in `fill` over it (as the effect draws its
+// source again). The shadow is a nine-patch of one image blurred once per corner, level and
+// colour, which every such shadow shares, so shapes coming into view blur nothing; a shape too low
+// for two corners above each other (a capsule) has an image of its height. Declare it before the
+// shape; a clear `color` draws no shadow.
 Item {
     id: root
 
     property real corner: Radius.m
     property int level: Shadow.Card
-    property color color: root.values.token ? Surface.shadow
-        : root.values.accent !== undefined ? Surface.tint(root.Environment.accentTop, root.values.accent)
-        : Surface.hex(0x000000, root.values.black[DesktopLook.dark ? 1 : 0])
+    property color color: ShadowLevels.paint(root.level, root.Environment.accentTop, DesktopLook.dark, Surface.shadow)
     property color fill: "transparent"
     readonly property alias patch: patch
-    readonly property var values: ShadowLevels.of(root.level)
+    readonly property var values: ShadowLevels.of(root.level, root.width)
     readonly property bool casts: root.color.a > 0
-    readonly property real unit: root.values.scaled ? root.width : 1
-    readonly property real blur: root.values.radius * root.unit
-    readonly property int samples: root.values.scaled ? Math.min(32, Math.ceil(2 * root.blur) + 1) : root.values.samples
 
     width: parent ? parent.width : 0
     height: parent ? parent.height : 0
@@ -30,16 +25,16 @@ Item {
 
     BorderImage {
         id: patch
-        readonly property int reach: ShadowPatch.reach(root.samples)
-        readonly property int edge: ShadowPatch.border(root.corner, root.samples)
+        readonly property int reach: ShadowPatch.reach(root.values.samples)
+        readonly property int edge: ShadowPatch.border(root.corner, root.values.samples)
         readonly property bool low: 2 * patch.edge >= root.height + 2 * patch.reach
 
         x: -patch.reach
-        y: -patch.reach + root.values.drop * root.unit
+        y: -patch.reach + root.values.drop
         width: root.width + 2 * patch.reach
         height: root.height + 2 * patch.reach
         visible: root.casts
-        source: root.casts ? ShadowPatch.source(root.corner, root.blur, root.samples, root.color,
+        source: root.casts ? ShadowPatch.source(root.corner, root.values.radius, root.values.samples, root.color,
                                                 patch.low ? Math.round(root.height) : 0) : ""
         border { left: patch.edge; right: patch.edge; top: patch.low ? 0 : patch.edge; bottom: patch.low ? 0 : patch.edge }
     }

@@ -23,21 +23,16 @@ LazyShadow {
         BadgeGlow,      // a notice card's accent badge
         TileGlow,       // a chosen area's tile in the flow sidebar
         Mark,           // a mark of any size: its blur and drop grow with its width
-        Glow            // the accent glow of a lit rounded shape (see Glow)
+        Glow            // the accent glow of a lit control
     }
     property int level: Shadow.Card
 
-    // Its blur, drop and paint (`ShadowLevels`). A level `scaled` gives its radius and drop as
-    // shares of the shadow's width and takes the usual samples for its radius, at most 32; a level
-    // `cached` is blurred once into a cache and drawn from it until its source changes.
-    readonly property var values: ShadowLevels.of(root.level)
-    readonly property real unit: root.values.scaled ? root.width : 1
+    // Its blur, drop and paint (`ShadowLevels`).
+    readonly property var values: ShadowLevels.of(root.level, root.width)
 
-    color: root.values.token ? Surface.shadow
-        : root.values.accent !== undefined ? Surface.tint(root.Environment.accentTop, root.values.accent)
-        : Surface.hex(0x000000, root.values.black[DesktopLook.dark ? 1 : 0])
-    radius: root.values.radius * root.unit
-    samples: root.values.scaled ? Math.min(32, Math.ceil(2 * root.radius) + 1) : root.values.samples
-    drop: root.values.drop * root.unit
-    cached: !!root.values.cached
+    color: ShadowLevels.paint(root.level, root.Environment.accentTop, DesktopLook.dark, Surface.shadow)
+    radius: root.values.radius
+    samples: root.values.samples
+    drop: root.values.drop
+    cached: root.values.cached
 }

@@ -1,7 +1,10 @@
 #include "KestrinUI/Tokens/ShadowLevels.h"
 
-#include <QVariantList>
+#include <algorithm>
 #include <array>
+#include <cmath>
+
+#include "KestrinUI/Tokens/Hex.h"
 
 namespace kestrin::ui {
 
@@ -42,26 +45,30 @@ constexpr std::array levels{
 
 }  // namespace
 
-QVariantMap ShadowLevels::of(int level) {
+QVariantMap ShadowLevels::of(int level, double width) {
     if (level < 0 || level >= int(levels.size())) return {};
     const auto& l = levels[std::size_t(level)];
-    QVariantMap values{{QStringLiteral("radius"), l.radius},
-                       {QStringLiteral("samples"), l.samples},
-                       {QStringLiteral("drop"), l.drop},
-                       {QStringLiteral("scaled"), l.scaled},
-                       {QStringLiteral("cached"), l.cached}};
+    const double unit = l.scaled ? width : 1;
+    const double radius = l.radius * unit;
+    const int samples = l.scaled ? std::min(32, int(std::ceil(2 * radius)) + 1) : l.samples;
+    return {{QStringLiteral("radius"), radius},
+            {QStringLiteral("samples"), samples},
+            {QStringLiteral("drop"), l.drop * unit},
+            {QStringLiteral("cached"), l.cached}};
+}
+
+QColor ShadowLevels::paint(int level, const QColor& accent, bool dark, const QColor& token) {
+    if (level < 0 || level >= int(levels.size())) return Qt::transparent;
+    const auto& l = levels[std::size_t(level)];
     switch (l.paint) {
         case P::token:
-            values.insert(QStringLiteral("token"), true);
-            break;
+            return token;
         case P::black:
-            values.insert(QStringLiteral("black"), QVariantList{l.light, l.dark});
-            break;
+            return hex(0x000000, dark ? l.dark : l.light);
         case P::accent:
-            values.insert(QStringLiteral("accent"), l.light);
-            break;
+            return QColor::fromRgbF(accent.redF(), accent.greenF(), accent.blueF(), float(l.light));
     }
-    return values;
+    return Qt::transparent;
 }
 
 }  // namespace kestrin::ui

@@ -1,14 +1,16 @@
 #pragma once
 #include <QtQml/qqmlregistration.h>
+#include <QColor>
 #include <QObject>
 #include <QVariantMap>
 
 namespace kestrin::ui {
 
 // The blur, drop and paint of each of `Shadow`'s levels (its `Level` enum, in order), for every
-// piece that draws one: `of(level)` answers {radius, samples, drop} and the paint, one of `token`
-// (the card shadow token), `black` ([light alpha, dark alpha]) or `accent` (an alpha), plus
-// `scaled` (radius and drop are shares of the width) and `cached` (blurred once into a cache).
+// piece that draws one. A level's paint is the card shadow token, black at an alpha of the light or
+// the dark look, or the accent at an alpha. A scaled level (the mark's) gives its blur and drop as
+// shares of the shadow's width and takes the usual taps for its blur, at most 32; a cached one is
+// blurred once into a cache and drawn from it until its source changes.
 class ShadowLevels : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -17,8 +19,10 @@ class ShadowLevels : public QObject {
 public:
     using QObject::QObject;
 
-    // Empty for a number that is no level.
-    Q_INVOKABLE static QVariantMap of(int level);
+    // {radius, samples, drop, cached} of a shadow `width` wide; empty for a number that is no level.
+    Q_INVOKABLE static QVariantMap of(int level, double width);
+    // The level's paint in this look; clear for a number that is no level.
+    Q_INVOKABLE static QColor paint(int level, const QColor& accent, bool dark, const QColor& token);
 };
 
 }  // namespace kestrin::ui

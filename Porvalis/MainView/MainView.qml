@@ -16,9 +16,6 @@ FocusScope {
     required property PorvalisModel model
 
     readonly property url detailPageUrl: Qt.resolvedUrl("../Detail/DetailPage.qml")
-    // The detail page's type, loaded in the background half a second after the view is made, when
-    // the window has shown its first frame, so the page's first opening does not wait for it.
-    property Component detailPageType: null
     // 0 shows the grid, 1 the detail page; between them both are drawn.
     property real progress: rules.showsDetail ? 1 : 0
     // The app whose page is shown, kept while the page slides out.
@@ -44,10 +41,13 @@ FocusScope {
 
     Component.onCompleted: if (rules.showsDetail) view.shownDetail = view.model.detail
 
+    // The detail page's types, loaded in the background half a second after the view is made, when
+    // the window has shown its first frame, so the page's first opening does not wait for them. The
+    // view owns the component, which keeps them loaded.
     Timer {
         interval: 500
         running: true
-        onTriggered: view.detailPageType = Qt.createComponent(view.detailPageUrl, Component.Asynchronous, view)
+        onTriggered: Qt.createComponent(view.detailPageUrl, Component.Asynchronous, view)
     }
     Connections {
         target: view.model
@@ -114,6 +114,7 @@ FocusScope {
             focus: rules.showsDetail
             // Made from its file, whose types load when the page first opens rather than before the
             // window's first frame (they pull in the effects module the screenshots use).
+            // Without a source while inactive, so activating never makes a page without its model.
             function load() {
                 if (active) setSource(view.detailPageUrl, { model: view.model, appId: view.shownDetail })
                 else setSource("")

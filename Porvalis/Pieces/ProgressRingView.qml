@@ -20,10 +20,10 @@ Item {
     Accessible.ignored: true
 
     // The glow lights the arc alone: its source is the same ring without track and stop mark.
-    Glow {
+    Shadow {
+        level: Shadow.Glow
         anchors.fill: ring
         source: glowSource
-        glowColor: root.Environment.accentTop
         visible: ring.glow && ring.progress === "arc"
     }
     ProgressRing {
@@ -53,10 +53,10 @@ Item {
         stopColor: Ink.primary
         MotionBehavior on shown { timing: root.spring; offscreen: root.Environment.offscreen }
     }
-    Glow {
+    Shadow {
+        level: Shadow.Glow
         anchors.fill: spinner
         source: spinner
-        glowColor: root.Environment.accentTop
         visible: spinner.visible
     }
     Loader {

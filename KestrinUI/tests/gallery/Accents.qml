@@ -13,8 +13,8 @@ Column {
         Item {
             width: 64
             height: 40
-            Glow { anchors.fill: pill; source: pill; glowColor: sample.Environment.accentTop }
-            AccentGradient { id: pill; anchors.fill: parent; radius: 20 }
+            RoundedShadow { corner: 20; level: Shadow.Glow }
+            AccentGradient { anchors.fill: parent; radius: 20 }
         }
         Item {
             width: 40
