@@ -60,7 +60,13 @@ run() {
   for _ in $(seq 1 100); do
     window=$(xdotool search --onlyvisible --name '^Porvalis$' 2>/dev/null | head -n 1 || true)
     [ -n "$window" ] && break
-    kill -0 "$pid" 2>/dev/null || { cat "$scratch/out.log"; echo "the app exited before showing its window"; exit 1; }
+    if ! kill -0 "$pid" 2>/dev/null; then
+      cat "$scratch/out.log"
+      # Whether the display still answered, for a start that found none.
+      xdpyinfo >/dev/null 2>&1 && echo "display $DISPLAY answers" || echo "display $DISPLAY does not answer"
+      echo "the app exited before showing its window"
+      exit 1
+    fi
     sleep 0.2
   done
   [ -n "$window" ] || { cat "$scratch/out.log"; echo "no window named Porvalis appeared"; exit 1; }

@@ -3,7 +3,9 @@
 # and ends the server after it. The server picks its display number itself (-displayfd): the first
 # whose lock and every listening socket it can hold. `xvfb-run -a` guesses a free number from the
 # lock files in /tmp, and a test started beside another could end up on a display whose socket
-# answered for another server.
+# answered for another server. The server does not reset when its last client leaves (-noreset): a
+# test's short-lived client (xdotool polling for a window) would otherwise leave it resetting just
+# as the program under test connects, which then finds no display.
 # Usage: with-xvfb.sh COMMAND ARGS...
 set -euo pipefail
 
@@ -22,7 +24,7 @@ trap cleanup EXIT
 # display, so the client's file gets the cookie again once the number is known.
 cookie=$(mcookie)
 xauth -q -f "$scratch/server" add :0 . "$cookie" 2>/dev/null
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -auth "$scratch/server" \
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset -auth "$scratch/server" \
   3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
 server=$!
 # The number is written with a line end once the server takes connections.
