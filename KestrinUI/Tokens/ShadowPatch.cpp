@@ -3,7 +3,11 @@
 #include <QPainter>
 #include <QStringList>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
+#include <mutex>
+#include <tuple>
 #include <vector>
 
 #include "KestrinUI/Tokens/DrawnImageProvider.h"
@@ -35,43 +39,29 @@ std::vector<double> weights(double radius, int reach) {
 }
 
 // One pass along the rows or along the columns of a `width` × `height` mask: each sum is spread by
-// 1 / 0.98 and clamped, and kept in eight bits, as the effect's passes write into a texture.
+// 1 / 0.98 and clamped, and kept in eight bits, as the effect's passes write into a texture. Taps
+// beyond the mask's edge count as clear.
 std::vector<double> pass(const std::vector<double>& in, int width, int height, bool rows,
                          const std::vector<double>& w) {
     const int reach = int(w.size() / 2);
+    const int length = rows ? width : height;
+    const std::ptrdiff_t step = rows ? 1 : width;
     std::vector<double> out(in.size());
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
+            const int along = rows ? x : y;
+            const int first = std::max(-reach, -along);
+            const int last = std::min(reach, length - 1 - along);
+            const double* tap = in.data() + std::ptrdiff_t(y * width + x) + std::ptrdiff_t(first) * step;
             double sum = 0;
-            for (int i = -reach; i <= reach; ++i) {
-                const int at = (rows ? x : y) + i;
-                if (at < 0 || at >= (rows ? width : height)) continue;
-                sum += w[std::size_t(i + reach)] * in[std::size_t(rows ? y * width + at : at * width + x)];
-            }
+            for (int i = first; i <= last; ++i, tap += step) sum += w[std::size_t(i + reach)] * *tap;
             out[std::size_t(y * width + x)] = std::round(std::min(1.0, sum / 0.98) * 255) / 255;
         }
     return out;
 }
 
-}  // namespace
-
-QString ShadowPatch::source(double corner, double radius, int samples, const QColor& color,
-                            int height) const {
-    return QStringLiteral("image://%1/%2/%3/%4/%5/%6")
-        .arg(QLatin1String(providerName), QString::number(whole(corner)), QString::number(radius, 'g', 6),
-             QString::number(samples), color.name(QColor::HexArgb).mid(1),
-             QString::number(std::max(0, height)));
-}
-
-int ShadowPatch::reach(int samples) const {
-    return kernelRadius(samples);
-}
-
-int ShadowPatch::border(double corner, int samples) const {
-    return whole(corner) + 2 * kernelRadius(samples);
-}
-
-QImage ShadowPatch::draw(int corner, double radius, int samples, const QColor& color, int height) {
+// The blurred shape's coverage in eight bits, which every colour of one shape shares.
+QImage blurredShape(int corner, double radius, int samples, int height) {
     const int k = kernelRadius(samples);
     const int shapeWidth = 2 * (corner + k) + 1;
     const int shapeHeight = height > 0 ? height : shapeWidth;
@@ -94,17 +84,66 @@ QImage ShadowPatch::draw(int corner, double radius, int samples, const QColor& c
     }
     const auto w = weights(radius, k);
     alpha = pass(pass(alpha, width, tall, true, w), width, tall, false, w);
-
-    QImage image(width, tall, QImage::Format_ARGB32_Premultiplied);
-    const double a = color.alphaF();
     for (int y = 0; y < tall; ++y) {
+        auto* line = mask.scanLine(y);
+        for (int x = 0; x < width; ++x) line[x] = uchar(std::lround(alpha[std::size_t(y * width + x)] * 255));
+    }
+    return mask;
+}
+
+// The shapes drawn so far: the tiles' glows differ in colour only, so a window of them blurs a
+// handful of shapes once. Images are asked for on the interface thread and on Qt's image loader.
+QImage cachedShape(int corner, double radius, int samples, int height) {
+    using Key = std::tuple<int, double, int, int>;
+    static std::mutex mutex;
+    static std::map<Key, QImage> shapes;
+    const Key key{corner, radius, samples, height};
+    {
+        const std::lock_guard lock(mutex);
+        if (const auto found = shapes.find(key); found != shapes.end()) return found->second;
+    }
+    auto shape = blurredShape(corner, radius, samples, height);
+    const std::lock_guard lock(mutex);
+    // A bound, not a policy: a program draws a few dozen shapes at most.
+    if (shapes.size() >= 256) shapes.clear();
+    shapes.emplace(key, shape);
+    return shape;
+}
+
+}  // namespace
+
+QString ShadowPatch::source(double corner, double radius, int samples, const QColor& color,
+                            int height) const {
+    return QStringLiteral("image://%1/%2/%3/%4/%5/%6")
+        .arg(QLatin1String(providerName), QString::number(whole(corner)), QString::number(radius, 'g', 6),
+             QString::number(samples), color.name(QColor::HexArgb).mid(1),
+             QString::number(std::max(0, height)));
+}
+
+int ShadowPatch::reach(int samples) const {
+    return kernelRadius(samples);
+}
+
+int ShadowPatch::border(double corner, int samples) const {
+    return whole(corner) + 2 * kernelRadius(samples);
+}
+
+QImage ShadowPatch::draw(int corner, double radius, int samples, const QColor& color, int height) {
+    const auto shape = cachedShape(corner, radius, samples, height);
+    QImage image(shape.size(), QImage::Format_ARGB32_Premultiplied);
+    const double a = color.alphaF();
+    // The premultiplied colour of each of the 256 coverages the shape can have.
+    std::array<QRgb, 256> paint{};
+    for (int coverage = 0; coverage < 256; ++coverage) {
+        const double f = coverage / 255.0 * a;
+        const auto channel = [f](double c) { return int(std::lround(c * f * 255)); };
+        paint[std::size_t(coverage)] = qRgba(channel(color.redF()), channel(color.greenF()),
+                                             channel(color.blueF()), int(std::lround(f * 255)));
+    }
+    for (int y = 0; y < shape.height(); ++y) {
+        const auto* in = shape.constScanLine(y);
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const double f = alpha[std::size_t(y * width + x)] * a;
-            const auto channel = [f](double c) { return int(std::lround(c * f * 255)); };
-            line[x] = qRgba(channel(color.redF()), channel(color.greenF()), channel(color.blueF()),
-                            int(std::lround(f * 255)));
-        }
+        for (int x = 0; x < shape.width(); ++x) line[x] = paint[in[x]];
     }
     return image;
 }
