@@ -69,6 +69,21 @@ TEST(ShadowPatch, CapsuleHasAnImageOfItsOwnHeight) {
     EXPECT_EQ(image.pixel(middle, k + 3), image.pixel(middle + 1, k + 3));
 }
 
+// Shapes are blurred once and coloured per image: two colours of one shape cover the same pixels,
+// and shapes that differ in any measure (here only in height, then in blur) are not mixed up.
+TEST(ShadowPatch, ColoursOfOneShapeShareItsCoverage) {
+    const auto red = ShadowPatch::draw(6, 8, 17, QColor(200, 0, 0), 26);
+    const auto blue = ShadowPatch::draw(6, 8, 17, QColor(0, 0, 200, 128), 26);
+    ASSERT_EQ(red.size(), blue.size());
+    for (int y = 0; y < red.height(); ++y)
+        for (int x = 0; x < red.width(); ++x) {
+            ASSERT_NEAR(qAlpha(blue.pixel(x, y)), qAlpha(red.pixel(x, y)) * 128 / 255.0, 1) << x << "," << y;
+            ASSERT_EQ(qRed(blue.pixel(x, y)), 0);
+        }
+    EXPECT_NE(ShadowPatch::draw(6, 8, 17, QColor(200, 0, 0), 12).size(), red.size());
+    EXPECT_NE(ShadowPatch::draw(6, 4, 17, QColor(200, 0, 0), 26), red);
+}
+
 // A source names its corner, blur and colour, and draws what `draw` draws; other ids draw nothing.
 TEST(ShadowPatch, SourceNamesItsImage) {
     const QColor color = QColor::fromRgb(0x2A, 0x21, 0x60, 33);
