@@ -1,5 +1,6 @@
 #include "KestrinUI/Environment/Environment.h"
 
+#include <QHash>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <utility>
@@ -10,8 +11,15 @@
 namespace kestrin::ui {
 namespace {
 
-Environment* existing(QObject* owner) {
-    return owner->findChild<Environment*>(QString(), Qt::FindDirectChildrenOnly);
+// Each owner's environment: looked up for every object of a chain at each resolve, so kept by
+// owner rather than searched for among the owner's children. Main thread only.
+QHash<const QObject*, Environment*>& environments() {
+    static QHash<const QObject*, Environment*> byOwner;
+    return byOwner;
+}
+
+Environment* existing(const QObject* owner) {
+    return environments().value(owner);
 }
 
 QObject* above(QObject* object) {
@@ -26,11 +34,10 @@ QObject* above(QObject* object) {
 }  // namespace
 
 template <class T>
-std::optional<T> Environment::nearest(const QList<QObject*>& chain, std::optional<T> Local::*member) {
-    for (auto* object : chain) {
-        if (auto* environment = existing(object)) {
-            if (const auto& value = environment->local_.*member) return *value;
-        }
+std::optional<T> Environment::nearest(const QList<const Environment*>& chain,
+                                      std::optional<T> Local::*member) {
+    for (const auto* environment : chain) {
+        if (const auto& value = environment->local_.*member) return *value;
     }
     return std::nullopt;
 }
@@ -49,8 +56,13 @@ Environment::Environment(QObject* owner) : QObject(owner), owner_(owner), look_(
     auto* look = look_.data();
     connect(look, &DesktopLook::darkChanged, this, &Environment::accentColorsChanged);
     connect(look, &DesktopLook::reduceMotionChanged, this, &Environment::resolve);
+    environments().insert(owner, this);
     reduceMotionShown_ = reduceMotion();
     follow();
+}
+
+Environment::~Environment() {
+    environments().remove(owner_);
 }
 
 Environment* Environment::of(QObject* owner) {
@@ -79,7 +91,10 @@ void Environment::follow() {
 }
 
 bool Environment::resolve() {
-    const auto objects = chain();
+    QList<const Environment*> objects;
+    for (auto* object : chain()) {
+        if (const auto* environment = existing(object)) objects.append(environment);
+    }
     Resolved now;
     now.accent = nearest<Accent>(objects, &Local::accent).value_or(Accent());
     now.offscreen = nearest<bool>(objects, &Local::offscreen).value_or(false);

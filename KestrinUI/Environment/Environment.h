@@ -49,6 +49,7 @@ class Environment : public QObject {
 
 public:
     explicit Environment(QObject* owner);
+    ~Environment() override;
 
     static Environment* qmlAttachedProperties(QObject* owner) { return of(owner); }
     // The owner's environment, made on first use.
@@ -135,7 +136,7 @@ private:
     void localChanged(Reach reach = Reach::changed);
     QList<QObject*> chain() const;
     template <class T>
-    static std::optional<T> nearest(const QList<QObject*>& chain, std::optional<T> Local::*member);
+    static std::optional<T> nearest(const QList<const Environment*>& chain, std::optional<T> Local::*member);
     static void resolveBelow(QQuickItem* item, Reach reach);
 
     QObject* owner_;
