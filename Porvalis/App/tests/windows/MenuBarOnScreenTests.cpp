@@ -159,6 +159,37 @@ TEST_F(MenuBarOnScreen, TheFirstFrameShowsTheCards) {
     EXPECT_EQ(*first, whole);
 }
 
+// The tiles made so far under `root`, in view or not (a short row's spare tiles have no card).
+int tilesMade(const QQuickItem& root) {
+    int made = root.objectName().startsWith("tile-") && root.objectName().size() > 5 ? 1 : 0;
+    for (const auto* child : root.childItems()) made += tilesMade(*child);
+    return made;
+}
+
+// The rows the grid makes ahead of need, below the view, are made after the first frame and not
+// before it, which they would only delay: the first frame has the rows in view, and the rows below
+// come a little at a time once it is drawn.
+TEST_F(MenuBarOnScreen, RowsBelowTheViewAreMadeAfterTheFirstFrame) {
+    std::vector<std::string> ids;
+    for (int i = 0; i < 40; ++i) ids.push_back("com.quellmark.kestrin.card" + std::to_string(i));
+    shipped = [ids] { return test::catalogOf(ids); };
+    const auto model = makeModel();
+    QQmlEngine engine;
+    QmlWindows windows(engine, "Porvalis", "pearl", [&] { return model.get(); });
+    windows.list().openMain();
+    auto* main = windows.main();
+    ASSERT_NE(main, nullptr);
+    std::optional<std::pair<int, std::size_t>> first;
+    QObject::connect(main, &QQuickWindow::afterAnimating, main, [&] {
+        if (!first) first = {tilesMade(*main->contentItem()), tilesInView(*main->contentItem()).size()};
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first.has_value(); }, 10000));
+    EXPECT_GT(first->second, 0u);
+    EXPECT_EQ(std::size_t(first->first), first->second);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return std::size_t(tilesMade(*main->contentItem())) > first->second; }, 10000));
+}
+
 // Before its first frame is drawn the window is its backdrop's top colour in either look, not black:
 // the window's own colour, which the display server paints from the moment it maps the window.
 TEST_F(MenuBarOnScreen, TheWindowIsItsBackdropBeforeItsFirstFrame) {
