@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <algorithm>
 #include <utility>
 
 #include "KestrinUI/Tokens/DesktopLook.h"
@@ -58,6 +59,8 @@ Environment::Environment(QObject* owner) : QObject(owner), owner_(owner), look_(
     connect(look, &DesktopLook::reduceMotionChanged, this, &Environment::resolve);
     environments().insert(owner, this);
     reduceMotionShown_ = reduceMotion();
+    if (auto* item = qobject_cast<QQuickItem*>(owner))
+        connect(item, &QQuickItem::windowChanged, this, &Environment::follow);
     follow();
 }
 
@@ -77,16 +80,25 @@ QList<QObject*> Environment::chain() const {
 }
 
 void Environment::follow() {
-    for (const auto& connection : following_) disconnect(connection);
-    following_.clear();
+    // Only the chain's changed part is rewired: a chain mostly grows or moves at its top, so most
+    // of its items keep their watch.
+    std::vector<Followed> kept;
     for (auto* object : chain()) {
-        if (auto* item = qobject_cast<QQuickItem*>(object)) {
-            following_.append(connect(item, &QQuickItem::parentChanged, this, &Environment::follow));
+        auto* item = qobject_cast<QQuickItem*>(object);
+        if (!item) continue;
+        const auto watched = std::find_if(following_.begin(), following_.end(),
+                                          [item](const Followed& f) { return f.item == item; });
+        if (watched != following_.end()) {
+            kept.push_back(std::move(*watched));
+            watched->item = nullptr;
+        } else {
+            kept.push_back({item, connect(item, &QQuickItem::parentChanged, this, &Environment::follow)});
         }
     }
-    if (auto* item = qobject_cast<QQuickItem*>(owner_)) {
-        following_.append(connect(item, &QQuickItem::windowChanged, this, &Environment::follow));
+    for (const auto& left : following_) {
+        if (left.item) disconnect(left.connection);
     }
+    following_ = std::move(kept);
     resolve();
 }
 

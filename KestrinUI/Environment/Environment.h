@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QVariant>
 #include <optional>
+#include <vector>
 
 #include "KestrinUI/Core/Accent.h"
 #include "KestrinUI/Environment/SettingsOpener.h"
@@ -146,7 +147,12 @@ private:
     Local local_;
     Resolved resolved_;
     bool reduceMotionShown_ = false;
-    QList<QMetaObject::Connection> following_;
+    // The chain's items, each with the watch on its parent.
+    struct Followed {
+        QPointer<QQuickItem> item;
+        QMetaObject::Connection connection;
+    };
+    std::vector<Followed> following_;
 };
 
 }  // namespace kestrin::ui
