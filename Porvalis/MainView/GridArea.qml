@@ -60,11 +60,14 @@ FocusScope {
         }
     }
 
-    EmptyFilter {
-        objectName: "emptyFilter"
+    // Made only while the filter shows no card.
+    Loader {
         anchors { top: bannerColumn.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
-        visible: shown.ids.length === 0
-        model: root.model
+        active: shown.ids.length === 0
+        sourceComponent: EmptyFilter {
+            objectName: "emptyFilter"
+            model: root.model
+        }
     }
 
     ListView {
