@@ -40,24 +40,32 @@ std::vector<double> weights(double radius, int reach) {
 
 // One pass along the rows or along the columns of a `width` × `height` mask: each sum is spread by
 // 1 / 0.98 and clamped, and kept in eight bits, as the effect's passes write into a texture. Taps
-// beyond the mask's edge count as clear.
+// beyond the mask's edge count as clear. Each tap is added to every sum it reaches before the next
+// tap is: every sum still adds its taps in order, and the additions run along whole lines.
 std::vector<double> pass(const std::vector<double>& in, int width, int height, bool rows,
                          const std::vector<double>& w) {
     const int reach = int(w.size() / 2);
-    const int length = rows ? width : height;
-    const std::ptrdiff_t step = rows ? 1 : width;
-    std::vector<double> out(in.size());
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const int along = rows ? x : y;
-            const int first = std::max(-reach, -along);
-            const int last = std::min(reach, length - 1 - along);
-            const double* tap = in.data() + std::ptrdiff_t(y * width + x) + std::ptrdiff_t(first) * step;
-            double sum = 0;
-            for (int i = first; i <= last; ++i, tap += step) sum += w[std::size_t(i + reach)] * *tap;
-            out[std::size_t(y * width + x)] = std::round(std::min(1.0, sum / 0.98) * 255) / 255;
+    std::vector<double> sums(in.size(), 0.0);
+    for (int i = -reach; i <= reach; ++i) {
+        const double weight = w[std::size_t(i + reach)];
+        if (rows) {
+            const int first = std::max(0, -i);
+            const int last = std::min(width, width - i);
+            for (int y = 0; y < height; ++y) {
+                const double* from = in.data() + std::ptrdiff_t(y) * width + i;
+                double* to = sums.data() + std::ptrdiff_t(y) * width;
+                for (int x = first; x < last; ++x) to[x] += weight * from[x];
+            }
+        } else {
+            for (int y = std::max(0, -i); y < std::min(height, height - i); ++y) {
+                const double* from = in.data() + std::ptrdiff_t(y + i) * width;
+                double* to = sums.data() + std::ptrdiff_t(y) * width;
+                for (int x = 0; x < width; ++x) to[x] += weight * from[x];
+            }
         }
-    return out;
+    }
+    for (auto& sum : sums) sum = std::round(std::min(1.0, sum / 0.98) * 255) / 255;
+    return sums;
 }
 
 // The blurred shape's coverage in eight bits, which every colour of one shape shares.
