@@ -28,6 +28,9 @@ MenuBar {
     property alias changes: tree.changes
     property int revision: 0
     property var enabledOf: id => true
+    // Set once the bar is complete: the tree changes with each property set while the bar is made,
+    // and its menus are built once, when it is complete, rather than at each of those changes.
+    property bool complete: false
 
     signal settingsRequested()
     signal helpRequested()
@@ -115,7 +118,7 @@ MenuBar {
         calls: bar.Environment.macCalls
         onSettingsRequested: bar.settingsRequested()
         onHelpRequested: bar.helpRequested()
-        onMenusChanged: bar.rebuild()
+        onMenusChanged: if (bar.complete) bar.rebuild()
     }
 
     Component {
@@ -175,6 +178,7 @@ MenuBar {
     }
 
     Component.onCompleted: {
+        complete = true
         rebuild()
         holdWindow()
     }
