@@ -1,9 +1,10 @@
 // Time to the first frame of the main window showing its 13 cards (a generated catalog, no
-// network) against a bare Qt Quick window showing one text. Each window is shown by a process of
-// its own, started afresh for every sample and the two kinds taking turns, so both pay the same
-// program start; the time runs from just before the start to the first swapped frame that shows
-// the cards (the bare window: its first swapped frame). With `--memory`, the same two windows'
-// resident memory after 20 s of standing idle. Needs a display server: see bench/README.md.
+// network) and its menu bar against a bare Qt Quick window showing one text. Each window is shown
+// by a process of its own, started afresh for every sample and the two kinds taking turns, so both
+// pay the same program start; the time runs from just before the start to the first swapped frame
+// that shows the cards (the bare window: its first swapped frame). With `--memory`, the same two
+// windows' resident memory after 20 s of standing idle. Needs a display server: see
+// bench/README.md.
 #include <QtQml/qqmlextensionplugin.h>
 #include <QApplication>
 #include <QGuiApplication>
@@ -26,6 +27,8 @@
 #include <vector>
 
 #include "Platform/Process/Process.h"
+#include "Porvalis/App/MenuCommands.h"
+#include "Porvalis/App/MenuCommandsHandle.h"
 #include "Porvalis/App/QmlWindows.h"
 #include "bench/HubFixture.h"
 #include "bench/Quantile.h"
@@ -118,6 +121,11 @@ int showMainWindow(int argc, char** argv, Clock::time_point since, bool idle) {
         std::fprintf(stderr, "%s\n", qPrintable(errors));
         std::exit(1);
     });
+    // The menu bar, which the window draws from the menu commands, as the application gives them.
+    const porvalis::MenuCommands commands(
+        {[&]() -> porvalis::PorvalisModel& { return fixture.model(); }, [] {}, [] { return false; }});
+    porvalis::MenuCommandsHandle menus(commands, kestrin::ui::MacCalls{});
+    windows.setCommands(&menus);
     // The window is shown at once; its first frame comes from the event loop, after this hook.
     windows.list().openMain();
     if (idle) {
