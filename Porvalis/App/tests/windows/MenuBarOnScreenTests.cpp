@@ -37,6 +37,20 @@ protected:
         if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs a display server";
     }
     void TearDown() override { kestrin::ui::DesktopLook::instance()->setDarkOverride({}); }
+
+    // The main window over a catalog of `cards` generated apps, shown.
+    QQuickWindow* openMain(QmlWindows& windows, int cards) {
+        std::vector<std::string> ids;
+        for (int i = 0; i < cards; ++i) ids.push_back("com.quellmark.kestrin.card" + std::to_string(i));
+        shipped = [ids] { return test::catalogOf(ids); };
+        model_ = makeModel();
+        windows.list().openMain();
+        return windows.main();
+    }
+    PorvalisModel* model() const { return model_.get(); }
+
+private:
+    std::unique_ptr<PorvalisModel> model_;
 };
 
 QQuickItem* itemAt(QObject* container, int index) {
@@ -109,14 +123,9 @@ std::map<std::string, qreal> tilesInView(const QQuickItem& root) {
 // Everything the first frame draws of the cards and the header's line is whole, and every card in
 // view once the window has settled was in that frame: no card, row or line comes in on a later frame.
 TEST_F(MenuBarOnScreen, TheFirstFrameShowsTheCards) {
-    std::vector<std::string> ids;
-    for (int i = 0; i < 20; ++i) ids.push_back("com.quellmark.kestrin.card" + std::to_string(i));
-    shipped = [ids] { return test::catalogOf(ids); };
-    const auto model = makeModel();
     QQmlEngine engine;
-    QmlWindows windows(engine, "Porvalis", "pearl", [&] { return model.get(); });
-    windows.list().openMain();
-    auto* main = windows.main();
+    QmlWindows windows(engine, "Porvalis", "pearl", [&] { return model(); });
+    auto* main = openMain(windows, 20);
     ASSERT_NE(main, nullptr);
     // Read on the interface thread just before the first frame takes the scene over.
     std::optional<std::map<std::string, qreal>> first;
@@ -170,14 +179,9 @@ int tilesMade(const QQuickItem& root) {
 // before it, which they would only delay: the first frame has the rows in view, and the rows below
 // come a little at a time once it is drawn.
 TEST_F(MenuBarOnScreen, RowsBelowTheViewAreMadeAfterTheFirstFrame) {
-    std::vector<std::string> ids;
-    for (int i = 0; i < 40; ++i) ids.push_back("com.quellmark.kestrin.card" + std::to_string(i));
-    shipped = [ids] { return test::catalogOf(ids); };
-    const auto model = makeModel();
     QQmlEngine engine;
-    QmlWindows windows(engine, "Porvalis", "pearl", [&] { return model.get(); });
-    windows.list().openMain();
-    auto* main = windows.main();
+    QmlWindows windows(engine, "Porvalis", "pearl", [&] { return model(); });
+    auto* main = openMain(windows, 40);
     ASSERT_NE(main, nullptr);
     std::optional<std::pair<int, std::size_t>> first;
     QObject::connect(main, &QQuickWindow::afterAnimating, main, [&] {
