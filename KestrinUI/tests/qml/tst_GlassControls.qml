@@ -41,6 +41,18 @@ TestCase {
         DesktopLook.darkOverride = undefined
     }
 
+    // A hidden shadow asks for no image, so a hidden control blurs and colours nothing; it asks
+    // once it shows.
+    function test_aHiddenShadowAsksForNoImage() {
+        DesktopLook.darkOverride = false
+        const made = createTemporaryObject(card, this, {visible: false})
+        const patch = findChild(made, "cardShadow").patch
+        compare(patch.source.toString(), "")
+        made.visible = true
+        verify(patch.source.toString().startsWith("image://kestrinshadow/14/"))
+        DesktopLook.darkOverride = undefined
+    }
+
     function test_disabledProminentPillIsDimWithoutGlow() {
         const button = createTemporaryObject(pill, this, {prominent: true, enabled: false})
         button.Environment.offscreen = true
