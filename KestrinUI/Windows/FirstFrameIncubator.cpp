@@ -16,11 +16,10 @@ FirstFrameIncubator::FirstFrameIncubator(QQuickWindow& window) : QObject(&window
     connect(
         &window, &QQuickWindow::frameSwapped, this,
         [this] {
-            if (drawn_) return;
             drawn_ = true;
             if (incubatingObjectCount() > 0) schedule();
         },
-        Qt::QueuedConnection);
+        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
 }
 
 void FirstFrameIncubator::incubatingObjectCountChanged(int count) {
