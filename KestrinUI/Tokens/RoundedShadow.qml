@@ -35,8 +35,10 @@ Item {
         height: root.height + 2 * patch.reach
         visible: root.casts
         // A hidden shadow asks for no image: it is drawn when it first shows.
-        source: root.casts && root.visible ? ShadowPatch.source(root.corner, root.values.radius, root.values.samples, root.color,
-                                                patch.low ? Math.round(root.height) : 0) : ""
+        source: root.casts && root.visible
+                ? ShadowPatch.source(root.corner, root.values.radius, root.values.samples, root.color,
+                                     patch.low ? Math.round(root.height) : 0)
+                : ""
         border { left: patch.edge; right: patch.edge; top: patch.low ? 0 : patch.edge; bottom: patch.low ? 0 : patch.edge }
     }
     Rectangle {
