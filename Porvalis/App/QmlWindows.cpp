@@ -5,7 +5,6 @@
 #include <QQuickItem>
 
 #include "KestrinUI/Windows/EscapeWindow.h"
-#include "KestrinUI/Windows/FirstFrameIncubator.h"
 #include "KestrinUI/Windows/GlassWindow.h"
 #include "Porvalis/App/MenuShortcuts.h"
 #include "Porvalis/Model/PorvalisModel.h"
@@ -103,20 +102,13 @@ void QmlWindows::openMain() {
         }
         main_->deleteLater();
     }
-    auto* object = component_.beginCreate(engine_.rootContext());
-    if (object) {
-        component_.setInitialProperties(
-            object, {{"productName", productName_},
-                     {"accent", accent_},
-                     {"model", QVariant::fromValue(static_cast<QObject*>(model_()))},
-                     {"commands", QVariant::fromValue(static_cast<QObject*>(commands_.data()))}});
-        // The grid's rows below the window are made after the first frame, a little at a time.
-        if (auto* window = qobject_cast<QQuickWindow*>(object))
-            engine_.setIncubationController(new kestrin::ui::FirstFrameIncubator(*window));
-        component_.completeCreate();
-    }
+    auto* object = component_.createWithInitialProperties(
+        {{"productName", productName_},
+         {"accent", accent_},
+         {"model", QVariant::fromValue(static_cast<QObject*>(model_()))},
+         {"commands", QVariant::fromValue(static_cast<QObject*>(commands_.data()))}});
     main_ = qobject_cast<QQuickWindow*>(object);
-    if (!main_ || component_.isError()) {
+    if (!main_) {
         delete object;
         emit failed(component_.errorString());
         return;

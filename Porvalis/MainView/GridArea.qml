@@ -83,8 +83,9 @@ FocusScope {
         bottomMargin: 16
         spacing: shown.gap
         // Rows leaving the view are kept for the rows coming in, so scrolling rarely makes tiles,
-        // and the rows below the view are made ahead, a little in each frame while the view is
-        // idle, so the first scroll makes none at once.
+        // and the rows within the buffer below the view are made ahead, so the first scroll makes
+        // none at once. They are made whole, with the rows in view: tiles made in slices between
+        // frames (an engine with an incubation controller) can keep their layouts' first geometry.
         reuseItems: true
         cacheBuffer: 600
         model: shown.rowCount

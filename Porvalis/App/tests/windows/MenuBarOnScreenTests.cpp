@@ -37,20 +37,6 @@ protected:
         if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs a display server";
     }
     void TearDown() override { kestrin::ui::DesktopLook::instance()->setDarkOverride({}); }
-
-    // The main window over a catalog of `cards` generated apps, shown.
-    QQuickWindow* openMain(QmlWindows& windows, int cards) {
-        std::vector<std::string> ids;
-        for (int i = 0; i < cards; ++i) ids.push_back("com.quellmark.kestrin.card" + std::to_string(i));
-        shipped = [ids] { return test::catalogOf(ids); };
-        model_ = makeModel();
-        windows.list().openMain();
-        return windows.main();
-    }
-    PorvalisModel* model() const { return model_.get(); }
-
-private:
-    std::unique_ptr<PorvalisModel> model_;
 };
 
 QQuickItem* itemAt(QObject* container, int index) {
@@ -123,9 +109,14 @@ std::map<std::string, qreal> tilesInView(const QQuickItem& root) {
 // Everything the first frame draws of the cards and the header's line is whole, and every card in
 // view once the window has settled was in that frame: no card, row or line comes in on a later frame.
 TEST_F(MenuBarOnScreen, TheFirstFrameShowsTheCards) {
+    std::vector<std::string> ids;
+    for (int i = 0; i < 20; ++i) ids.push_back("com.quellmark.kestrin.card" + std::to_string(i));
+    shipped = [ids] { return test::catalogOf(ids); };
+    const auto model = makeModel();
     QQmlEngine engine;
-    QmlWindows windows(engine, "Porvalis", "pearl", [&] { return model(); });
-    auto* main = openMain(windows, 20);
+    QmlWindows windows(engine, "Porvalis", "pearl", [&] { return model.get(); });
+    windows.list().openMain();
+    auto* main = windows.main();
     ASSERT_NE(main, nullptr);
     // Read on the interface thread just before the first frame takes the scene over.
     std::optional<std::map<std::string, qreal>> first;
@@ -166,32 +157,6 @@ TEST_F(MenuBarOnScreen, TheFirstFrameShowsTheCards) {
     auto whole = settled;
     for (auto& [id, opacity] : whole) opacity = 1.0;
     EXPECT_EQ(*first, whole);
-}
-
-// The tiles made so far under `root`, in view or not (a short row's spare tiles have no card).
-int tilesMade(const QQuickItem& root) {
-    int made = root.objectName().startsWith("tile-") && root.objectName().size() > 5 ? 1 : 0;
-    for (const auto* child : root.childItems()) made += tilesMade(*child);
-    return made;
-}
-
-// The rows the grid makes ahead of need, below the view, are made after the first frame and not
-// before it, which they would only delay: the first frame has the rows in view, and the rows below
-// come a little at a time once it is drawn.
-TEST_F(MenuBarOnScreen, RowsBelowTheViewAreMadeAfterTheFirstFrame) {
-    QQmlEngine engine;
-    QmlWindows windows(engine, "Porvalis", "pearl", [&] { return model(); });
-    auto* main = openMain(windows, 40);
-    ASSERT_NE(main, nullptr);
-    std::optional<std::pair<int, std::size_t>> first;
-    QObject::connect(main, &QQuickWindow::afterAnimating, main, [&] {
-        if (!first) first = {tilesMade(*main->contentItem()), tilesInView(*main->contentItem()).size()};
-    });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return first.has_value(); }, 10000));
-    EXPECT_GT(first->second, 0u);
-    EXPECT_EQ(std::size_t(first->first), first->second);
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return std::size_t(tilesMade(*main->contentItem())) > first->second; }, 10000));
 }
 
 // Before its first frame is drawn the window is its backdrop's top colour in either look, not black:
