@@ -12,4 +12,8 @@ QColor colorOf(const Palette::Tone& tone) {
     return hex(tone.hex, tone.alpha);
 }
 
+QColor tint(const QColor& color, double alpha) {
+    return QColor::fromRgbF(color.redF(), color.greenF(), color.blueF(), static_cast<float>(alpha));
+}
+
 }  // namespace kestrin::ui

@@ -66,7 +66,7 @@ QColor ShadowLevels::paint(int level, const QColor& accent, bool dark, const QCo
         case P::black:
             return hex(0x000000, dark ? l.dark : l.light);
         case P::accent:
-            return QColor::fromRgbF(accent.redF(), accent.greenF(), accent.blueF(), float(l.light));
+            return tint(accent, l.light);
     }
     return Qt::transparent;
 }

@@ -9,7 +9,7 @@ QColor Surface::hex(quint32 rgb, double alpha) const {
 }
 
 QColor Surface::tint(const QColor& color, double alpha) const {
-    return QColor::fromRgbF(color.redF(), color.greenF(), color.blueF(), static_cast<float>(alpha));
+    return ui::tint(color, alpha);
 }
 
 QColor Surface::rimOnAccent() const {
