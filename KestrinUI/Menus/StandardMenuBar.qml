@@ -36,28 +36,46 @@ MenuBar {
     signal helpRequested()
     signal changeTriggered(string id)
 
+    // The family entries' keys, which work while the menus' items are not made yet.
+    property var shortcuts: []
+
+    // Each menu is made with its title only; its items are made when it is first about to show
+    // (`fill`), so a window's first frame makes none of them.
     function rebuild() {
         while (bar.count > 0)
             bar.takeMenu(0).destroy()
+        for (const shortcut of bar.shortcuts)
+            shortcut.destroy()
+        const made = []
         for (const merged of tree.merged) {
-            const menu = menuComponent.createObject(bar, { title: merged.title })
+            bar.addMenu(menuComponent.createObject(bar, { title: merged.title, entries: merged.items }))
             for (const item of merged.items) {
-                menu.addItem(item.kind === "family" ? itemComponent.createObject(menu.contentItem, { entry: item.entry })
-                             : item.kind === "change" ? changeComponent.createObject(menu.contentItem, { change: item.change })
-                             : separatorComponent.createObject(menu.contentItem))
+                if (item.kind === "family" && item.entry.shortcut !== "")
+                    made.push(shortcutComponent.createObject(bar, { entry: item.entry }))
             }
-            // As wide as its widest item and as tall as its items: a menu made here sizes its list
-            // only once shown, and would open as an empty strip.
-            let widest = 180
-            let tall = menu.topPadding + menu.bottomPadding
-            for (let i = 0; i < menu.count; ++i) {
-                widest = Math.max(widest, menu.itemAt(i).implicitWidth)
-                tall += menu.itemAt(i).implicitHeight
-            }
-            menu.width = widest + menu.leftPadding + menu.rightPadding
-            menu.height = tall
-            bar.addMenu(menu)
         }
+        bar.shortcuts = made
+    }
+
+    // Makes `menu`'s items once, as wide as its widest item and as tall as its items: a menu sizes
+    // its list only once shown, and would open as an empty strip.
+    function fill(menu) {
+        if (menu.filled)
+            return
+        menu.filled = true
+        for (const item of menu.entries) {
+            menu.addItem(item.kind === "family" ? itemComponent.createObject(menu.contentItem, { entry: item.entry })
+                         : item.kind === "change" ? changeComponent.createObject(menu.contentItem, { change: item.change })
+                         : separatorComponent.createObject(menu.contentItem))
+        }
+        let widest = 180
+        let tall = menu.topPadding + menu.bottomPadding
+        for (let i = 0; i < menu.count; ++i) {
+            widest = Math.max(widest, menu.itemAt(i).implicitWidth)
+            tall += menu.itemAt(i).implicitHeight
+        }
+        menu.width = widest + menu.leftPadding + menu.rightPadding
+        menu.height = tall
     }
 
     // The window whose Find command this is, held on the bus so that find fields leave Ctrl+F here.
@@ -125,6 +143,9 @@ MenuBar {
         id: menuComponent
         Menu {
             id: menu
+            property var entries: []
+            property bool filled: false
+            onAboutToShow: bar.fill(menu)
             topPadding: 5
             bottomPadding: 5
             background: Rectangle {
@@ -153,13 +174,18 @@ MenuBar {
         id: itemComponent
         StandardMenuItem {
             required property MenuEntry entry
+            // A replaced tree goes before its menus do.
+            text: entry ? entry.title : ""
             keys: entry ? entry.shortcut : ""
-            action: Action {
-                // A replaced tree goes before its menus do.
-                text: entry ? entry.title : ""
-                shortcut: entry ? entry.shortcut : ""
-                onTriggered: if (entry) entry.trigger()
-            }
+            onTriggered: if (entry) entry.trigger()
+        }
+    }
+    Component {
+        id: shortcutComponent
+        Shortcut {
+            required property MenuEntry entry
+            sequence: entry ? entry.shortcut : ""
+            onActivated: if (entry) entry.trigger()
         }
     }
     Component {

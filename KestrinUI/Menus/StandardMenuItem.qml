@@ -17,6 +17,9 @@ MenuItem {
     rightPadding: 14
     topPadding: 0
     bottomPadding: 0
+    // Never checkable and never a submenu: the Basic style's check mark and arrow are not made.
+    indicator: null
+    arrow: null
 
     contentItem: Item {
         Text {

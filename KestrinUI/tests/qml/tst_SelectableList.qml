@@ -90,8 +90,9 @@ TestCase {
         selection.kind = ListSelectionModel.Ticks
         const bar = createTemporaryObject(menuBar, testCase)
         const edit = bar.menuAt(1)
+        bar.fill(edit)
         compare(edit.itemAt(6).text, "Select All")
-        edit.itemAt(6).action.trigger()
+        edit.itemAt(6).triggered()
         compare(selection.selected, ["a", "b", "d", "e", "f", "g", "h"])
         keyClick(Qt.Key_A, Qt.ControlModifier | Qt.ShiftModifier)
         compare(selection.selected, [])

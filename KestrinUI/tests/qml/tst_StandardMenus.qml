@@ -42,6 +42,13 @@ TestCase {
         return menu
     }
 
+    // A menu's items as its first opening makes them.
+    function filled(bar, index) {
+        const menu = bar.menuAt(index)
+        bar.fill(menu)
+        return menu
+    }
+
     function closeMenu(menu) {
         keyClick(Qt.Key_Escape)
         tryVerify(() => !menu.visible)
@@ -71,6 +78,7 @@ TestCase {
                                           data.hub ? { changes: hubChanges, enabledOf: id => id !== "remove" } : {})
         waitForRendering(bar)
         for (let i = 0; i < bar.count; ++i) {
+            compare(bar.menuAt(i).count, 0, "no item is made before its menu opens")
             const menu = openMenu(bar, i)
             verify(entryTexts(menu).length > 0, menu.title + " shows entries")
             const first = menu.itemAt(0)
@@ -93,13 +101,13 @@ TestCase {
     function test_shortcutsShowBesideTheirEntries() {
         const bar = createTemporaryObject(menuBar, testCase, { changes: hubChanges })
         const keysOf = item => findChild(item, "keys")
-        const edit = bar.menuAt(2)
+        const edit = filled(bar, 2)
         compare(keysOf(edit.itemAt(1)).text, "Ctrl+Shift+Z")
-        compare(keysOf(bar.menuAt(0).itemAt(2)).text, "Ctrl+,")
-        const file = bar.menuAt(1)
+        compare(keysOf(filled(bar, 0).itemAt(2)).text, "Ctrl+,")
+        const file = filled(bar, 1)
         compare(keysOf(file.itemAt(0)).text, "Ctrl+Shift+I")
         compare(keysOf(file.itemAt(2)).text, "Ctrl+Backspace")
-        verify(!keysOf(bar.menuAt(5).itemAt(0)).visible, "an entry without keys shows none")
+        verify(!keysOf(filled(bar, 5).itemAt(0)).visible, "an entry without keys shows none")
 
         // The keys stand at the trailing edge, clear of the title.
         const menu = openMenu(bar, 2)
@@ -157,16 +165,16 @@ TestCase {
     function test_menuBarDrawsTheTree() {
         const bar = createTemporaryObject(menuBar, testCase)
         compare(titles(bar), ["Porvalis", "Edit", "Window"])
-        const edit = bar.menuAt(1)
+        const edit = filled(bar, 1)
         compare(edit.count, 9)
         compare(edit.itemAt(1).text, "Redo")
-        compare(edit.itemAt(1).action.shortcut, "Ctrl+Shift+Z")
+        compare(findChild(edit.itemAt(1), "keys").text, "Ctrl+Shift+Z")
         verify(edit.itemAt(2) instanceof T.MenuSeparator)
-        compare(bar.menuAt(0).itemAt(2).text, "Quit Porvalis")
+        compare(filled(bar, 0).itemAt(2).text, "Quit Porvalis")
 
         bar.hasHelp = true
         compare(titles(bar), ["Porvalis", "Edit", "Window", "Help"])
-        compare(bar.menuAt(3).itemAt(0).text, "Porvalis Help")
+        compare(filled(bar, 3).itemAt(0).text, "Porvalis Help")
     }
 
     function test_changesTakeTheirPlaces() {
@@ -181,14 +189,14 @@ TestCase {
         const bar = createTemporaryObject(menuBar, testCase,
                                           { hasHelp: true, changes: changes, enabledOf: id => id !== "b" || enabled })
         compare(titles(bar), ["Porvalis", "File", "Edit", "View", "Window", "Help"])
-        const app = bar.menuAt(0)
+        const app = filled(bar, 0)
         compare(app.itemAt(0).text, "Check")
         verify(app.itemAt(1) instanceof T.MenuSeparator)
         compare(app.itemAt(2).text, "Own Settings")
         compare(app.itemAt(4).text, "Quit Porvalis")
-        compare(bar.menuAt(1).count, 3)
+        compare(filled(bar, 1).count, 3)
         verify(bar.menuAt(1).itemAt(1) instanceof T.MenuSeparator)
-        compare(bar.menuAt(5).count, 1)
+        compare(filled(bar, 5).count, 1)
         compare(bar.menuAt(5).itemAt(0).text, "Site")
 
         const chosen = createTemporaryObject(spy, testCase, { target: bar, signalName: "changeTriggered" })
@@ -208,8 +216,8 @@ TestCase {
         const bar = createTemporaryObject(menuBar, testCase, {hasHelp: true})
         const settings = createTemporaryObject(spy, testCase, {target: bar, signalName: "settingsRequested"})
         const help = createTemporaryObject(spy, testCase, {target: bar, signalName: "helpRequested"})
-        bar.menuAt(0).itemAt(0).action.trigger()
-        bar.menuAt(3).itemAt(0).action.trigger()
+        filled(bar, 0).itemAt(0).triggered()
+        filled(bar, 3).itemAt(0).triggered()
         compare(settings.count, 1)
         compare(help.count, 1)
     }
