@@ -115,16 +115,17 @@ int showMainWindow(int argc, char** argv, Clock::time_point since, bool idle) {
     QApplication app(argc, argv);
     porvalis::bench::HubFixture fixture(cards);
     QQmlEngine engine;
+    // The menu bar, which the window draws from the menu commands, as the application gives them;
+    // the commands outlive the window.
+    const porvalis::MenuCommands commands(
+        {[&]() -> porvalis::PorvalisModel& { return fixture.model(); }, [] {}, [] { return false; }});
+    porvalis::MenuCommandsHandle menus(commands, kestrin::ui::MacCalls{});
     porvalis::QmlWindows windows(engine, QStringLiteral("Porvalis"), QStringLiteral("pearl"),
                                  [&] { return &fixture.model(); });
     QObject::connect(&windows, &porvalis::QmlWindows::failed, [](const QString& errors) {
         std::fprintf(stderr, "%s\n", qPrintable(errors));
         std::exit(1);
     });
-    // The menu bar, which the window draws from the menu commands, as the application gives them.
-    const porvalis::MenuCommands commands(
-        {[&]() -> porvalis::PorvalisModel& { return fixture.model(); }, [] {}, [] { return false; }});
-    porvalis::MenuCommandsHandle menus(commands, kestrin::ui::MacCalls{});
     windows.setCommands(&menus);
     // The window is shown at once; its first frame comes from the event loop, after this hook.
     windows.list().openMain();
