@@ -84,12 +84,21 @@ FocusScope {
         spacing: shown.gap
         // Rows leaving the view are kept for the rows coming in, so scrolling rarely makes tiles,
         // and the rows within the buffer below the view are made ahead, so the first scroll makes
-        // none at once. They are made whole, with the rows in view: tiles made in slices between
-        // frames (an engine with an incubation controller) can keep their layouts' first geometry.
+        // none at once. The buffer opens once the window has handed its first frame to be drawn,
+        // so that frame makes only the rows it shows and the rest are made while it is drawn. They
+        // are made whole: tiles made in slices between frames (an engine with an incubation
+        // controller) can keep their layouts' first geometry.
         reuseItems: true
-        cacheBuffer: 600
+        cacheBuffer: 0
         model: shown.rowCount
         Basic.ScrollBar.vertical: Basic.ScrollBar {}
+
+        Connections {
+            target: list.Window.window
+            enabled: list.cacheBuffer === 0
+            function onAfterAnimating() { Qt.callLater(list.makeAhead) }
+        }
+        function makeAhead() { list.cacheBuffer = 600 }
 
         delegate: Item {
             id: cardRow

@@ -74,6 +74,15 @@ TestCase {
         verify(distance(pixel, tile.Environment.accentTop) < distance(pixel, Surface.fillStrong))
     }
 
+    // The first frame makes the rows it shows; the rows below the view are made once it is drawn,
+    // so that the first scroll makes none: here the fifth row, below the four the view makes for
+    // what it shows.
+    function test_theRowsBelowTheViewAreMadeOnceDrawn() {
+        const view = make()
+        tryVerify(() => world.ids().every(id => findChild(view, "tile-" + id) !== null), 3000,
+                  "every row is made")
+    }
+
     function test_screenshots() {
         const view = make()
         // Drawn into images: every change shows at once, still.
