@@ -147,8 +147,10 @@ Item {
                 // Bold.
                 strokeWidth: 2.8
                 label: HubCopy.text("button.more")
-                onClicked: menu.open()
-
+                onClicked: {
+                    menu.active = true
+                    menu.item.open()
+                }
             }
             Item {
                 Layout.fillWidth: true
@@ -162,16 +164,26 @@ Item {
         }
     }
 
-    PopupMenu {
-        id: menu
-        objectName: "moreMenu"
-        parent: more
-        y: more.height + Space.xs
-        entries: source.managed ? [
+    // What More offers: the managed copy's folder and its removal.
+    function moreEntries() {
+        return source.managed ? [
             { objectName: "showInFinder", text: HubCopy.text("button.showInFinder"), run: () => source.reveal() },
             { objectName: "remove", text: HubCopy.text("button.remove"), run: () => source.remove() }
         ] : []
-        row: entry => entryRow.createObject(null, {entry: entry})
+    }
+
+    // Made at its first opening: most tiles never open theirs. Its entries come from the tile:
+    // inside the loader, `source` names the loader's own.
+    Loader {
+        id: menu
+        active: false
+        sourceComponent: PopupMenu {
+            objectName: "moreMenu"
+            parent: more
+            y: more.height + Space.xs
+            entries: tile.moreEntries()
+            row: entry => entryRow.createObject(null, {entry: entry})
+        }
     }
     Component {
         id: entryRow
