@@ -51,12 +51,23 @@ T.Button {
     }
 
     background: Item {
-        RoundedShadow {
-            objectName: "glow"
-            corner: height / 2
-            level: Shadow.Glow
-            visible: root.enabled && fill.visible
-            opacity: fill.opacity
+        id: back
+
+        // How much of the accent shows: all of it while prominent, cross-faded with
+        // `prominenceAnim`. The glow and the accent fill are made only while it shows, so a plain
+        // pill carries neither.
+        property real accent: root.prominent ? 1 : 0
+        MotionBehavior on accent { timing: root.prominenceAnim; offscreen: root.Environment.offscreen }
+
+        Loader {
+            anchors.fill: parent
+            active: root.enabled && back.accent > 0
+            sourceComponent: RoundedShadow {
+                objectName: "glow"
+                corner: height / 2
+                level: Shadow.Glow
+                opacity: back.accent
+            }
         }
         Rectangle {
             id: capsule
@@ -65,16 +76,16 @@ T.Button {
             color: root.down ? Surface.fillStrong : Surface.fill
             border.width: 1
             border.color: root.prominent ? Surface.pillRimOnAccent : Surface.fillEdge
-            AccentGradient {
-                id: fill
-                objectName: "accentFill"
+            Loader {
                 anchors.fill: parent
-                radius: parent.radius
-                opacity: root.prominent ? 1 : 0
-                visible: opacity > 0
-                border.width: 1
-                border.color: parent.border.color
-                MotionBehavior on opacity { timing: root.prominenceAnim; offscreen: root.Environment.offscreen }
+                active: back.accent > 0
+                sourceComponent: AccentGradient {
+                    objectName: "accentFill"
+                    radius: capsule.radius
+                    opacity: back.accent
+                    border.width: 1
+                    border.color: capsule.border.color
+                }
             }
         }
     }

@@ -58,8 +58,7 @@ TestCase {
         button.Environment.offscreen = true
         const clicks = createTemporaryObject(signalSpy, this, {target: button, signalName: "clicked"})
         compare(button.opacity, 0.4)
-        const glow = button.background.children[0]
-        compare(glow.visible, false)
+        compare(findChild(button, "glow"), null)
         mouseClick(button)
         compare(clicks.count, 0)
         compare(button.opacity, 0.4)
