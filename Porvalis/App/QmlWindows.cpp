@@ -1,5 +1,6 @@
 #include "Porvalis/App/QmlWindows.h"
 
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -31,6 +32,7 @@ QmlWindows::QmlWindows(QQmlEngine& engine, QString productName, QString accent,
                        std::function<PorvalisModel*()> model, QObject* parent)
     : QObject(parent),
       engine_(engine),
+      fonts_([] { QFontDatabase::families(); }),
       component_(&engine, QUrl(QStringLiteral("qrc:/qt-project.org/imports/Porvalis/Main.qml"))),
       productName_(std::move(productName)),
       accent_(std::move(accent)),

@@ -5,6 +5,7 @@
 #include <QQuickWindow>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "Porvalis/App/MenuCommandsHandle.h"
 #include "Porvalis/App/WindowList.h"
@@ -64,6 +65,9 @@ private:
     void watch(QWindow& window);
 
     QQmlEngine& engine_;
+    // Reads the system's fonts while the main window's types load, which the main thread waits for;
+    // the window's first text would read them there.
+    std::jthread fonts_;
     QQmlComponent component_;
     QString productName_;
     QString accent_;
