@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QOpenGLContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 
@@ -33,6 +34,11 @@ QmlWindows::QmlWindows(QQmlEngine& engine, QString productName, QString accent,
     : QObject(parent),
       engine_(engine),
       fonts_([] { QFontDatabase::families(); }),
+      graphics_([openGL = QQuickWindow::graphicsApi() == QSGRendererInterface::OpenGL] {
+          if (!openGL) return;
+          QOpenGLContext context;
+          context.create();
+      }),
       component_(&engine, QUrl(QStringLiteral("qrc:/qt-project.org/imports/Porvalis/Main.qml"))),
       productName_(std::move(productName)),
       accent_(std::move(accent)),

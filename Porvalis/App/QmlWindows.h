@@ -65,9 +65,11 @@ private:
     void watch(QWindow& window);
 
     QQmlEngine& engine_;
-    // Reads the system's fonts while the main window's types load, which the main thread waits for;
-    // the window's first text would read them there.
+    // While the main window's types load, which the main thread only waits for: one reads the
+    // system's fonts, which the window's first text would read, and one makes and drops an OpenGL
+    // context, which loads the graphics driver that the window's first showing would load.
     std::jthread fonts_;
+    std::jthread graphics_;
     QQmlComponent component_;
     QString productName_;
     QString accent_;
