@@ -138,18 +138,22 @@ Item {
             Layout.fillWidth: true
             Layout.minimumHeight: 28
 
-            CircleSymbolButton {
+            // Made only while there is a menu to open: a tile without an installed copy has none.
+            Loader {
                 id: more
-                objectName: "more"
-                visible: source.showsMenu
-                symbol: "ellipsis"
-                symbolSize: 12
-                // Bold.
-                strokeWidth: 2.8
-                label: HubCopy.text("button.more")
-                onClicked: {
-                    menu.active = true
-                    menu.item.open()
+                active: source.showsMenu
+                visible: active
+                sourceComponent: CircleSymbolButton {
+                    objectName: "more"
+                    symbol: "ellipsis"
+                    symbolSize: 12
+                    // Bold.
+                    strokeWidth: 2.8
+                    label: HubCopy.text("button.more")
+                    onClicked: {
+                        menu.active = true
+                        menu.item.open()
+                    }
                 }
             }
             Item {

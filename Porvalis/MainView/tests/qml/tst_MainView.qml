@@ -243,7 +243,7 @@ TestCase {
     function test_moreIsAbsentWithoutACopyAndRevealsOnlyTheManagedCopy() {
         const view = make()
         world.installFirst(1)
-        verify(!findChild(tile(view, second), "more").visible)
+        compare(findChild(tile(view, second), "more"), null)
         const more = findChild(tile(view, first), "more")
         verify(more.visible)
         world.clearRecorded()
