@@ -13,14 +13,17 @@ Row {
 
     spacing: Space.xs
 
-    SymbolImage {
+    Loader {
         objectName: "warningSymbol"
         anchors.verticalCenter: parent.verticalCenter
-        visible: root.warning
-        name: "exclamationmark.triangle.fill"
-        size: 10
-        color: Ink.danger
-        Accessible.ignored: true
+        active: root.warning
+        visible: active
+        sourceComponent: SymbolImage {
+            name: "exclamationmark.triangle.fill"
+            size: 10
+            color: Ink.danger
+            Accessible.ignored: true
+        }
     }
     Loader {
         objectName: "justInstalledCheck"
