@@ -117,13 +117,18 @@ void disable(std::string_view id) {
 }
 
 std::string execValue(const std::filesystem::path& executable) {
+    const auto path = executable.string();
     std::string quoted = "\"";
-    for (const char c : executable.string()) {
+    for (const char c : path) {
         if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
         if (c == '%') quoted += '%';
         quoted += c;
     }
     quoted += '"';
+    // Desktops (GLib, systemd's autostart generator) look the program up under its name as written,
+    // before "%%" becomes "%", and drop the entry when nothing is there. Such a path is handed to sh
+    // as an argument instead, where "%%" has become "%" by the time sh runs it.
+    if (path.find('%') != std::string::npos) quoted = R"(/bin/sh -c "exec \"\$0\" \"\$@\"" )" + quoted;
     return stringValue(quoted);
 }
 

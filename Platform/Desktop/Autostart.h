@@ -34,6 +34,8 @@ void disable(std::string_view id);
 // The Exec value that runs exactly `executable`: the path as one quoted argument ('"', '`', '$'
 // and '\' escaped inside the quotes, '%' doubled so no field code is expanded), then written as a
 // desktop-entry string value (every backslash doubled), so no path changes what runs at login.
+// A path holding '%' is started through `/bin/sh -c 'exec "$0" "$@"'`, as the desktop looks the
+// program itself up before it reads "%%" as "%".
 std::string execValue(const std::filesystem::path& executable);
 
 }  // namespace platform::Autostart

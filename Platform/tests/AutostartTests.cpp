@@ -69,7 +69,7 @@ TEST_F(AutostartTest, ExecKeepsThePathOneLiteralArgument) {
         {"double quote", "/a\"b", R"("/a\\"b")"},
         {"backquote", "/a`id`", R"("/a\\`id\\`")"},
         {"dollar", "/$HOME/x", R"("/\\$HOME/x")"},
-        {"percent", "/100%u", R"("/100%%u")"},
+        {"percent", "/100%u", R"(/bin/sh -c "exec \\"\\$0\\" \\"\\$@\\"" "/100%%u")"},
         {"backslash", "/a\\b", R"("/a\\\\b")"},
         {"line break", "/a\nb", R"("/a\nb")"},
     };
@@ -80,10 +80,10 @@ TEST_F(AutostartTest, ExecKeepsThePathOneLiteralArgument) {
 }
 
 // Started as a desktop starts it (gio reads the entry as GNOME's session does), the entry runs the
-// program itself with the login argument, whatever the program's path holds. A path holding "%" is
-// left out: GLib looks for the program under its name as written, before "%%" becomes "%".
+// program itself with the login argument, whatever the program's path holds.
 TEST_F(AutostartTest, TheDesktopStartsTheProgramWithTheLoginArgument) {
-    const char* folders[] = {"a=b", "two words", "quote\"d", "back`tick`", "$HOME", "back\\slash"};
+    const char* folders[] = {"a=b", "two words", "quote\"d", "back`tick`", "$HOME",           "back\\slash",
+                             "p%",  "100%sure",  "a%%b",     "pct%f",      "%$HOME \"`x`\"\\"};
     const auto ran = dir_.path() / "ran.txt";
     for (const char* folder : folders) {
         SCOPED_TRACE(folder);
