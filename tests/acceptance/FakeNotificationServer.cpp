@@ -59,14 +59,22 @@ void FakeNotificationServer::close(uint id, const QString& from) {
     send(signal, from);
 }
 
-void FakeNotificationServer::send(QDBusMessage signal, const QString& from) {
+void FakeNotificationServer::forge(uint id, const QString& action, const QString& from, const QString& to,
+                                   int times) {
+    auto signal =
+        QDBusMessage::createTargetedSignal(to, path, interfaceName, QStringLiteral("ActionInvoked"));
+    signal << id << action;
+    send(signal, from, times);
+}
+
+void FakeNotificationServer::send(const QDBusMessage& signal, const QString& from, int times) {
     if (from.isEmpty()) {
         bus_.send(signal);
         return;
     }
     auto other = QDBusConnection::connectToBus(QDBusConnection::SessionBus, from);
-    other.send(signal);
-    // A round trip to the bus: the signal has reached it before this returns.
+    for (int sent = 0; sent < times; ++sent) other.send(signal);
+    // A round trip to the bus: the signals have reached it before this returns.
     other.call(QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId")));

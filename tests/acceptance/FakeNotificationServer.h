@@ -37,6 +37,9 @@ public:
     // Sends the signals as the server, or from `from` when given.
     void invoke(uint id, const QString& action, const QString& from = {});
     void close(uint id, const QString& from = {});
+    // Sends `times` ActionInvoked signals from the connection `from`, each addressed to the
+    // connection `to` alone, as a program flooding one listener does.
+    void forge(uint id, const QString& action, const QString& from, const QString& to, int times);
 
 public slots:
     QStringList GetCapabilities();
@@ -49,7 +52,7 @@ signals:
     void notifiedChanged();
 
 private:
-    void send(QDBusMessage signal, const QString& from);
+    void send(const QDBusMessage& signal, const QString& from, int times = 1);
 
     QStringList capabilities_;
     QString connectionName_;

@@ -1,6 +1,6 @@
 #include "Platform/Desktop/Bus/UserNotificationCenter.h"
 
-#include <QDBusConnectionInterface>
+#include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
@@ -19,10 +19,13 @@ UserNotificationCenter::UserNotificationCenter(QDBusConnection bus, QString appN
       bus_(std::move(bus)),
       appName_(std::move(appName)),
       desktopEntry_(std::move(desktopEntry)) {
-    bus_.connect(QString(), QLatin1String(path), interfaceName, QStringLiteral("ActionInvoked"), this,
-                 SLOT(actionInvoked(uint, QString, QDBusMessage)));
-    bus_.connect(QString(), QLatin1String(path), interfaceName, QStringLiteral("NotificationClosed"), this,
-                 SLOT(notificationClosed(uint, uint, QDBusMessage)));
+    // Connected to the server's name, Qt delivers only what the name's owner sends: it looks the
+    // owner up once here and follows it through the bus's NameOwnerChanged, so a signal from any
+    // other connection, however many come, is dropped without a call to the bus.
+    bus_.connect(QLatin1String(service), QLatin1String(path), interfaceName, QStringLiteral("ActionInvoked"),
+                 this, SLOT(actionInvoked(uint, QString)));
+    bus_.connect(QLatin1String(service), QLatin1String(path), interfaceName,
+                 QStringLiteral("NotificationClosed"), this, SLOT(notificationClosed(uint, uint)));
 }
 
 void UserNotificationCenter::setCategories(std::vector<Category> categories) {
@@ -89,20 +92,13 @@ void UserNotificationCenter::notify(const std::string& identifier, const Content
             });
 }
 
-bool UserNotificationCenter::fromServer(const QDBusMessage& message) const {
-    const auto owner = bus_.interface()->serviceOwner(QLatin1String(service));
-    return owner.isValid() && !owner.value().isEmpty() && owner.value() == message.service();
-}
-
-void UserNotificationCenter::actionInvoked(uint id, const QString& action, const QDBusMessage& message) {
-    if (!fromServer(message)) return;
+void UserNotificationCenter::actionInvoked(uint id, const QString& action) {
     const auto posted = posted_.find(id);
     if (posted == posted_.end()) return;
     if (onResponse) onResponse({action.toStdString(), posted->second.userInfo});
 }
 
-void UserNotificationCenter::notificationClosed(uint id, uint, const QDBusMessage& message) {
-    if (!fromServer(message)) return;
+void UserNotificationCenter::notificationClosed(uint id, uint) {
     const auto posted = posted_.find(id);
     if (posted == posted_.end()) return;
     ids_.erase(posted->second.identifier);

@@ -1,6 +1,5 @@
 #pragma once
 #include <QDBusConnection>
-#include <QDBusMessage>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -65,8 +64,8 @@ signals:
     void addFinished(const QString& identifier, bool posted);
 
 private slots:
-    void actionInvoked(uint id, const QString& action, const QDBusMessage& message);
-    void notificationClosed(uint id, uint reason, const QDBusMessage& message);
+    void actionInvoked(uint id, const QString& action);
+    void notificationClosed(uint id, uint reason);
 
 private:
     struct Posted {
@@ -75,8 +74,6 @@ private:
     };
 
     void notify(const std::string& identifier, const Content& content);
-    // Whether `message` comes from the connection that owns the server's name now.
-    bool fromServer(const QDBusMessage& message) const;
 
     QDBusConnection bus_;
     QString appName_;

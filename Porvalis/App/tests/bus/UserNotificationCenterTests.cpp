@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <QProcess>
 #include <QSignalSpy>
 
 #include "tests/acceptance/FakeNotificationServer.h"
@@ -13,6 +14,51 @@ using platform::UserNotificationCenter;
 using test::FakeNotificationServer;
 
 constexpr int wait = 10000;
+
+// The calls one connection makes to the bus itself, as a monitor of the bus (dbus-monitor) sees
+// them.
+class DriverCalls {
+public:
+    explicit DriverCalls(QString sender) : sender_(std::move(sender)) {
+        monitor_.start(QStringLiteral("dbus-monitor"),
+                       {QStringLiteral("--session"), QStringLiteral("--profile"),
+                        QStringLiteral("type='method_call',destination='org.freedesktop.DBus'")});
+        // The bus takes the monitor's names away once it watches.
+        EXPECT_TRUE(readUntil(QStringLiteral("\tNameLost\n")));
+    }
+    ~DriverCalls() {
+        monitor_.kill();
+        monitor_.waitForFinished();
+    }
+
+    // The calls made so far; a call from another connection marks how far the monitor has come.
+    int count() {
+        auto marker = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("marker"));
+        marker.call(QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId")));
+        EXPECT_TRUE(readUntil(QLatin1Char('\t') + marker.baseService() + QLatin1Char('\t')));
+        // Profile lines: type, time, serial, sender, destination, ...
+        int calls = 0;
+        for (const auto& line : output_.split(QLatin1Char('\n')))
+            calls +=
+                line.startsWith(QLatin1String("mc\t")) && line.section(QLatin1Char('\t'), 3, 3) == sender_;
+        return calls;
+    }
+
+private:
+    bool readUntil(const QString& text) {
+        while (!output_.contains(text)) {
+            if (!monitor_.waitForReadyRead(wait)) return false;
+            output_ += QString::fromUtf8(monitor_.readAllStandardOutput());
+        }
+        return true;
+    }
+
+    QString sender_;
+    QProcess monitor_;
+    QString output_;
+};
 
 class NotificationCenterBus : public ::testing::Test {
 protected:
@@ -91,6 +137,24 @@ TEST_F(NotificationCenterBus, AnswersComeOnlyFromTheServerForItsOwnNotifications
     server.invoke(id, "porvalis.update.now");
     ASSERT_TRUE(add("update.b.1.0", "b")) << "a later round trip: the closed one's answer has arrived";
     EXPECT_EQ(responses.size(), 2u) << "a closed notification is forgotten";
+}
+
+// Each forged answer, addressed to the center alone, costs it no call to the bus, so a flood of them
+// holds up nothing behind it; the server's own answer still comes through, the forged ones do not.
+TEST_F(NotificationCenterBus, AFloodOfForgedAnswersCostsNoCallToTheBus) {
+    FakeNotificationServer server;
+    ASSERT_TRUE(add("update.a.2.0", "a"));
+    const auto id = server.notified().front().id;
+    DriverCalls calls(QDBusConnection::sessionBus().baseService());
+
+    server.forge(id, "porvalis.update.now", QStringLiteral("forger"),
+                 QDBusConnection::sessionBus().baseService(), 1000);
+    server.invoke(id, "default");
+    ASSERT_TRUE(add("update.b.1.0", "b")) << "a round trip behind the flood";
+    ASSERT_TRUE(waitForResponses(1));
+    EXPECT_EQ(calls.count(), 0);
+    ASSERT_EQ(responses.size(), 1u);
+    EXPECT_EQ(responses[0].actionIdentifier, "default");
 }
 
 }  // namespace
