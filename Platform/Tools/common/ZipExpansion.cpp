@@ -246,9 +246,9 @@ private:
     std::set<fs::path> names_;
 };
 
-// Refuses a name that would not fit in a path below `root`. libarchive's writer makes such an entry by
-// stepping down its folders with chdir() and back, which would move the working folder that every
-// worker's names are taken relative to; and no later step could open the entry by its path.
+// Refuses a name that does not fit in a path below `root`: no later step could open the entry by its
+// path, and from PATH_MAX on libarchive's writer would make it by stepping down its folders with
+// chdir() and back, moving the working folder that every worker's names are relative to.
 void checkLength(std::string_view name, const fs::path& root) {
     // PATH_MAX counts the closing zero; a slash joins the name to the root.
     if (root.native().size() + 1 + name.size() >= PATH_MAX)
