@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "KestrinUI/Tokens/DrawnImageProvider.h"
 
@@ -13,7 +14,11 @@ namespace kestrin::ui {
 
 namespace {
 
+// A rim is as tall as its card, and a card listing a long history scrolls in its window: 8192 holds
+// any the app shows. The image is only as wide as two corners and a column; corners up to 128, over
+// five times the kit's largest radius, keep it at 257 pixels (8 MB at the tallest).
 constexpr int largestSide = 8192;
+constexpr int widestPatch = 2 * 128 + 1;
 
 int pixels(double v) {
     return std::max(0, int(std::lround(v)));
@@ -33,6 +38,10 @@ int patchWidth(int width, int height, double corner) {
     return std::min(width, 2 * cornerColumns(width, height, corner) + 1);
 }
 
+bool allFinite(std::initializer_list<double> values) {
+    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
 QString idNumber(double v) {
     return QString::number(v, 'g', 6);
 }
@@ -41,9 +50,11 @@ QString idNumber(double v) {
 
 QString RimPatch::source(double width, double height, double corner, double line, double gradientEnd,
                          const QColor& top, const QColor& bottom) const {
+    if (!allFinite({width, height, corner, line, gradientEnd}) || width > largestSide || height > largestSide)
+        return {};
     const int w = pixels(width);
     const int h = pixels(height);
-    if (w <= 2 * line || h <= 2 * line || line <= 0 || w > largestSide || h > largestSide) return {};
+    if (w <= 2 * line || h <= 2 * line || line <= 0 || patchWidth(w, h, corner) > widestPatch) return {};
     return QStringLiteral("image://%1/%2/%3/%4/%5/%6/%7/%8")
         .arg(QLatin1String(providerName), QString::number(patchWidth(w, h, corner)), QString::number(h),
              idNumber(cappedCorner(w, h, corner)), idNumber(line), idNumber(gradientEnd),
@@ -86,9 +97,9 @@ QImage RimPatch::drawSource(const QString& id) {
     const double gradientEnd = parts[4].toDouble(&ok[4]);
     const auto top = QColor::fromString(QLatin1Char('#') + parts[5]);
     const auto bottom = QColor::fromString(QLatin1Char('#') + parts[6]);
-    if (!std::all_of(std::begin(ok), std::end(ok), [](bool b) { return b; }) || !top.isValid() ||
-        !bottom.isValid() || width <= 2 * line || height <= 2 * line || line <= 0 || width > largestSide ||
-        height > largestSide)
+    if (!std::all_of(std::begin(ok), std::end(ok), [](bool b) { return b; }) ||
+        !allFinite({corner, line, gradientEnd}) || !top.isValid() || !bottom.isValid() || width <= 2 * line ||
+        height <= 2 * line || line <= 0 || width > widestPatch || height > largestSide)
         return {};
     return draw(width, height, corner, line, gradientEnd, top, bottom);
 }

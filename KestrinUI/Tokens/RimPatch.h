@@ -27,8 +27,8 @@ public:
     static constexpr auto providerName = "kestrinrim";
 
     // Not static, so that QML makes the singleton, and with it the provider, before asking.
-    // The image's URL for a shape of that size, in whole pixels; empty when the shape is too small
-    // to hold the band.
+    // The image's URL for a shape of that size, in whole pixels; empty when a number is not finite,
+    // or the shape is too small to hold the band or too large for an image.
     Q_INVOKABLE QString source(double width, double height, double corner, double line, double gradientEnd,
                                const QColor& top, const QColor& bottom) const;
     // The fixed columns on each side of the stretched middle one; 0 when the image is the shape's

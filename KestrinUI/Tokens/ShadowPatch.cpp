@@ -122,6 +122,7 @@ QImage cachedShape(int corner, double radius, int samples, int height) {
 
 QString ShadowPatch::source(double corner, double radius, int samples, const QColor& color,
                             int height) const {
+    if (!std::isfinite(corner) || !std::isfinite(radius)) return {};
     return QStringLiteral("image://%1/%2/%3/%4/%5/%6")
         .arg(QLatin1String(providerName), QString::number(whole(corner)), QString::number(radius, 'g', 6),
              QString::number(samples), color.name(QColor::HexArgb).mid(1),
@@ -166,7 +167,7 @@ QImage ShadowPatch::drawSource(const QString& id) {
     const auto color = QColor::fromString(QLatin1Char('#') + parts[3]);
     const int height = parts[4].toInt(&heightOk);
     if (!cornerOk || !radiusOk || !samplesOk || !heightOk || !color.isValid() || corner < 0 || corner > 512 ||
-        samples < 0 || samples > 256 || height < 0 || height > 1024)
+        !std::isfinite(radius) || radius < 0 || samples < 0 || samples > 256 || height < 0 || height > 1024)
         return {};
     return draw(corner, radius, samples, color, height);
 }

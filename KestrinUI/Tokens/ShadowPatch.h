@@ -30,7 +30,8 @@ public:
 
     // Not static, so that QML makes the singleton, and with it the provider, before asking.
     // The image's URL; the corner is rounded to whole pixels. With a `height`, the image is of a
-    // shape that tall (in whole pixels), its corner at most half of it.
+    // shape that tall (in whole pixels), its corner at most half of it. Empty when the corner or
+    // the radius is not finite.
     Q_INVOKABLE QString source(double corner, double radius, int samples, const QColor& color,
                                int height = 0) const;
     // How far the image reaches beyond the shape on every side: the blur's kernel radius.

@@ -2,12 +2,16 @@
 
 #include <QColor>
 #include <QImage>
+#include <limits>
 
 #include "KestrinUI/Tokens/RimPatch.h"
 
 namespace {
 
 using kestrin::ui::RimPatch;
+
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double inf = std::numeric_limits<double>::infinity();
 
 // Eight bits a channel, as a source names them.
 const QColor top(255, 255, 255, 242);
@@ -28,10 +32,19 @@ TEST(RimPatch, RimsOfOneHeightShareOneNarrowImage) {
     EXPECT_EQ(patch.border(20, 180, 14), 0);
     EXPECT_TRUE(patch.source(20, 180, 14, 1, 180, top, bottom)
                     .startsWith(QStringLiteral("image://kestrinrim/20/180/")));
-    for (const auto size : {QSizeF(2, 180), QSizeF(300, 2), QSizeF(0, 0), QSizeF(300, 99999)})
-        EXPECT_TRUE(patch.source(size.width(), size.height(), 14, 1, size.height(), top, bottom).isEmpty())
+    for (const auto size : {QSizeF(2, 180), QSizeF(300, 2), QSizeF(0, 0), QSizeF(300, 99999),
+                            QSizeF(nan, 180), QSizeF(300, inf), QSizeF(1e300, 180)})
+        EXPECT_TRUE(patch.source(size.width(), size.height(), 14, 1, 180, top, bottom).isEmpty())
             << size.width() << "x" << size.height();
     EXPECT_TRUE(patch.source(300, 180, 14, 0, 180, top, bottom).isEmpty());
+    // Only corners of up to 128 have an image: a wider one could be as wide as the window.
+    EXPECT_TRUE(patch.source(300, 300, 150, 1, 300, top, bottom).isEmpty());
+    for (const double bad : {nan, inf, -inf}) {
+        SCOPED_TRACE(bad);
+        EXPECT_TRUE(patch.source(300, 180, bad, 1, 180, top, bottom).isEmpty());
+        EXPECT_TRUE(patch.source(300, 180, 14, bad, 180, top, bottom).isEmpty());
+        EXPECT_TRUE(patch.source(300, 180, 14, 1, bad, top, bottom).isEmpty());
+    }
 }
 
 // The band runs along the border only, in the top colour at the top and the bottom colour from
@@ -50,15 +63,20 @@ TEST(RimPatch, BandFollowsTheBorderWithTheGradient) {
             ASSERT_NEAR(qAlpha(image.pixel(x, y)), qAlpha(image.pixel(28 - x, y)), 2) << x << "," << y;
 }
 
-// A source draws what `draw` draws; ids of another form, or of a shape too small or too large for
-// the band, draw nothing.
+// A source draws what `draw` draws; ids of another form, with a number that is not finite, or of a
+// shape too small or too large for the band, draw nothing.
 TEST(RimPatch, SourceNamesItsImage) {
     const auto source = RimPatch(nullptr).source(400, 120, 14, 1, 60, top, bottom);
     EXPECT_EQ(RimPatch::drawSource(source.mid(QStringLiteral("image://kestrinrim/").size())),
               RimPatch::draw(29, 120, 14, 1, 60, top, bottom));
     for (const auto* id : {"", "29/120/14/1/60/f2ffffff", "a/120/14/1/60/f2ffffff/21000000",
                            "29/120/14/1/60/nocolour/21000000", "2/120/14/1/60/f2ffffff/21000000",
-                           "29/99999/14/1/60/f2ffffff/21000000", "29/120/14/0/60/f2ffffff/21000000"}) {
+                           "29/99999/14/1/60/f2ffffff/21000000", "29/120/14/0/60/f2ffffff/21000000",
+                           "29/120/nan/1/60/f2ffffff/21000000", "29/120/14/nan/60/f2ffffff/21000000",
+                           "29/120/14/1/nan/f2ffffff/21000000", "29/120/inf/1/60/f2ffffff/21000000",
+                           "29/120/14/inf/60/f2ffffff/21000000", "29/120/14/1/-inf/f2ffffff/21000000",
+                           "-29/120/14/1/60/f2ffffff/21000000", "29/120/14/-1/60/f2ffffff/21000000",
+                           "8192/8192/4096/1/60/f2ffffff/21000000", "259/8192/129/1/60/f2ffffff/21000000"}) {
         SCOPED_TRACE(id);
         EXPECT_TRUE(RimPatch::drawSource(QString::fromLatin1(id)).isNull());
     }

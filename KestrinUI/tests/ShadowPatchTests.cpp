@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <limits>
 
 #include "KestrinUI/Tokens/ShadowPatch.h"
 
@@ -84,21 +85,29 @@ TEST(ShadowPatch, ColoursOfOneShapeShareItsCoverage) {
     EXPECT_NE(ShadowPatch::draw(6, 4, 17, QColor(200, 0, 0), 26), red);
 }
 
-// A source names its corner, blur and colour, and draws what `draw` draws; other ids draw nothing.
+// A source names its corner, blur and colour, and draws what `draw` draws; other ids, and numbers
+// that are not finite, draw nothing.
 TEST(ShadowPatch, SourceNamesItsImage) {
     const QColor color = QColor::fromRgb(0x2A, 0x21, 0x60, 33);
     const ShadowPatch patch(nullptr);
     const auto source = patch.source(13.6, 10, 21, color);
     EXPECT_EQ(source, QStringLiteral("image://kestrinshadow/14/10/21/212a2160/0"));
     EXPECT_NE(patch.source(14, 10, 21, QColor(0, 0, 0, 33)), source);
+    for (const double bad :
+         {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+        EXPECT_TRUE(patch.source(bad, 10, 21, color).isEmpty());
+        EXPECT_TRUE(patch.source(14, bad, 21, color).isEmpty());
+    }
     const auto id = [](const QString& url) {
         return url.mid(QStringLiteral("image://kestrinshadow/").size());
     };
     EXPECT_EQ(ShadowPatch::drawSource(id(source)), ShadowPatch::draw(14, 10, 21, color));
     EXPECT_EQ(ShadowPatch::drawSource(id(patch.source(14, 8, 17, color, 28))),
               ShadowPatch::draw(14, 8, 17, color, 28));
-    for (const auto* id : {"", "14/10/21/212a2160", "a/10/21/212a2160/0", "14/10/21/nocolour/0",
-                           "14/10/9999/212a2160/0", "14/10/21/212a2160/-3", "14/10/21/212a2160/99999"}) {
+    for (const auto* id :
+         {"", "14/10/21/212a2160", "a/10/21/212a2160/0", "14/10/21/nocolour/0", "14/10/9999/212a2160/0",
+          "14/10/21/212a2160/-3", "14/10/21/212a2160/99999", "14/nan/21/212a2160/0", "14/inf/21/212a2160/0",
+          "14/-inf/21/212a2160/0", "14/-1/21/212a2160/0", "9999/10/21/212a2160/0"}) {
         SCOPED_TRACE(id);
         EXPECT_TRUE(ShadowPatch::drawSource(QString::fromLatin1(id)).isNull());
     }

@@ -4,6 +4,7 @@
 #include "Platform/Tools/common/ZipExpansion.h"
 
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <sched.h>
 #include <sys/stat.h>
 
@@ -127,12 +128,16 @@ TEST_F(ZipExpansionTest, EveryEntryLandsOnceWhateverTheWorkers) {
 }
 
 // A fault in the middle of the archive, met by one worker while the others write: the run fails
-// naming it, and leaves only what the destination held before.
+// naming it, and leaves only what the destination held before, and nothing in the working folder.
+// A name too long for a path below the destination is refused before any worker starts: writing it
+// would move the working folder that the workers' names are relative to.
 TEST_F(ZipExpansionTest, AFailingWorkerStopsTheRunAndLeavesNothing) {
     const auto entries = manyFiles(1200);
     const auto& middle = *std::find_if(entries.begin(), entries.end(),
                                        [](const ZipEntry& e) { return e.name.ends_with("/600"); });
     ASSERT_GT(middle.content.size(), 1000u);  // random data, stored as it is
+    std::string deep = "Foo.app/Contents/Deep";
+    while (deep.size() < PATH_MAX) deep += "/" + std::string(200, 'd');
     std::uint64_t total = 0;
     for (const auto& e : entries) total += e.type == Type::file ? e.content.size() : 0;
     const struct {
@@ -151,6 +156,13 @@ TEST_F(ZipExpansionTest, AFailingWorkerStopsTheRunAndLeavesNothing) {
              return twice;
          }(),
          false, ~std::uint64_t{0}, middle.name},
+        {"a name too long, in the middle",
+         [&] {
+             auto tooLong = entries;
+             tooLong.insert(tooLong.begin() + 600, {deep + "/file", Type::file, "x"});
+             return tooLong;
+         }(),
+         false, ~std::uint64_t{0}, "longer than"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -162,6 +174,10 @@ TEST_F(ZipExpansionTest, AFailingWorkerStopsTheRunAndLeavesNothing) {
         const auto destination = dir.path() / "d";
         fs::create_directories(destination);
         std::ofstream(destination / "keep") << "kept";
+        const auto working = dir.path() / "working";
+        fs::create_directories(working);
+        const auto previous = fs::current_path();
+        fs::current_path(working);
         ExpansionBudget budget(c.limit);
         try {
             ZipExpansion(4).expand(zip, destination, budget);
@@ -169,7 +185,10 @@ TEST_F(ZipExpansionTest, AFailingWorkerStopsTheRunAndLeavesNothing) {
         } catch (const std::runtime_error& e) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
+        fs::current_path(previous);
         EXPECT_EQ(namesIn(destination), std::set<std::string>{"keep"});
+        EXPECT_EQ(namesIn(working), std::set<std::string>{});
+        EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"d", "working", "x.zip"}));
         std::ifstream kept(destination / "keep");
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept");
     }

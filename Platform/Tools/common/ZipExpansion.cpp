@@ -3,6 +3,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -245,7 +246,18 @@ private:
     std::set<fs::path> names_;
 };
 
-Listing list(ZipReader& in) {
+// Refuses a name that does not fit in a path below `root`: no later step could open the entry by its
+// path, and from PATH_MAX on libarchive's writer would make it by stepping down its folders with
+// chdir() and back, moving the working folder that every worker's names are relative to.
+void checkLength(std::string_view name, const fs::path& root) {
+    // PATH_MAX counts the closing zero; a slash joins the name to the root.
+    if (root.native().size() + 1 + name.size() >= PATH_MAX)
+        throw std::runtime_error("name longer than " + root.string() +
+                                 " allows: " + std::string(name.substr(0, 64)) + "...");
+}
+
+// `root` is the destination, canonical.
+Listing list(ZipReader& in, const fs::path& root) {
     Listing listing;
     EarlierLinks links;
     std::set<fs::path> listed, needed;
@@ -255,6 +267,7 @@ Listing list(ZipReader& in) {
     for (std::size_t place = 0; auto* entry = in.next(); ++place) {
         EntryWriter::check(entry);
         const std::string_view name = archive_entry_pathname(entry);
+        checkLength(name, root);
         const auto type = archive_entry_filetype(entry);
         links.pass(name, type);
         if (type == AE_IFDIR) {
@@ -383,7 +396,7 @@ void ZipExpansion::expand(const fs::path& archive, const fs::path& destination,
         const ArchiveFile file(source);
         const InFolder inRoot(root);
         ZipReader in(file);
-        const auto listing = list(in);
+        const auto listing = list(in, root);
         // Folders first, all of them, on this thread alone; the workers then only make files.
         EntryWriter folders({}, budget);
         for (const auto& folder : listing.folders) folders.write(nullptr, folder.get());

@@ -19,7 +19,8 @@ public:
     explicit ZipExpansion(int workers = defaultWorkers());
 
     // Expands `archive` into `destination`, made when missing; file data is spent from `budget`,
-    // across all workers. The first failure stops every worker. Throws std::runtime_error or
+    // across all workers. A name too long for a path below `destination` is refused before anything
+    // is written. The first failure stops every worker. Throws std::runtime_error or
     // std::system_error naming it; then nothing the run wrote stays, and what `destination`
     // held before is left as it was.
     void expand(const std::filesystem::path& archive, const std::filesystem::path& destination,
