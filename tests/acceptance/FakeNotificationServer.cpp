@@ -26,11 +26,11 @@ QStringList FakeNotificationServer::GetCapabilities() {
     return capabilities_;
 }
 
-uint FakeNotificationServer::Notify(const QString& appName, uint replacesId, const QString&,
+uint FakeNotificationServer::Notify(const QString& appName, uint replacesId, const QString& icon,
                                     const QString& summary, const QString& body, const QStringList& actions,
                                     const QVariantMap& hints, int) {
     const uint id = replacesId ? replacesId : next_++;
-    notified_.push_back({appName, replacesId, summary, body, actions, hints, id});
+    notified_.push_back({appName, replacesId, icon, summary, body, actions, hints, id});
     emit notifiedChanged();
     return id;
 }

@@ -19,6 +19,7 @@ public:
     struct Notified {
         QString appName;
         uint replacesId;
+        QString icon;
         QString summary;
         QString body;
         QStringList actions;

@@ -71,7 +71,8 @@ void UserNotificationCenter::notify(const std::string& identifier, const Content
     const uint replaces = previous == ids_.end() ? 0 : previous->second;
     auto call = QDBusMessage::createMethodCall(QLatin1String(service), QLatin1String(path), interfaceName,
                                                QStringLiteral("Notify"));
-    call << appName_ << replaces << QString() << QString::fromStdString(content.title)
+    // The installed icon bears the desktop entry's name, as the entry's own Icon key says.
+    call << appName_ << replaces << desktopEntry_ << QString::fromStdString(content.title)
          << escapedBody(content.body) << actions
          << QVariantMap{{QStringLiteral("desktop-entry"), desktopEntry_}} << -1;
     auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);

@@ -42,7 +42,7 @@ public:
     static constexpr const char* path = "/org/freedesktop/Notifications";
     static constexpr const char* defaultAction = "default";
 
-    // `appName` and `desktopEntry` name the program to the server.
+    // `appName` and `desktopEntry` name the program to the server; the entry's name is its icon's too.
     UserNotificationCenter(QDBusConnection bus, QString appName, QString desktopEntry,
                            QObject* parent = nullptr);
 

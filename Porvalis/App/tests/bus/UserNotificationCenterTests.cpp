@@ -97,6 +97,7 @@ TEST_F(NotificationCenterBus, NotifyCarriesTheCategorysActionsAndReplacesARepeat
     const auto first = server.notified().front();
     EXPECT_EQ(first.appName, "Porvalis");
     EXPECT_EQ(first.replacesId, 0u);
+    EXPECT_EQ(first.icon, "com.quellmark.kestrin.porvalis");
     EXPECT_EQ(first.summary, "Alpha 2.0 is ready");
     EXPECT_EQ(first.body, "Update &lt;b&gt;it&lt;/b&gt; &amp; go");
     EXPECT_EQ(first.actions, (QStringList{"default", "Porvalis", "porvalis.update.now", "Update"}));
