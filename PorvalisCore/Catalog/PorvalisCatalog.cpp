@@ -36,11 +36,12 @@ constexpr auto maxDownloadBytes = static_cast<double>(PorvalisCatalog::Download:
 
 // Catalog texts are shown as they come, so the bidirectional controls are dropped (U+202E makes
 // "atleB" read "Belta") and each text is cut at a length no real one nears, so that none lays out
-// a page of its own.
+// a page of its own: names and versions at 100 characters, other texts at 500. Release notes are
+// capped by their own total instead.
 constexpr std::int64_t maxNameLength = 100;
 constexpr std::int64_t maxTextLength = 500;
 
-std::string shownText(std::string_view text, std::int64_t maxLength) {
+std::string withoutBidiControls(std::string_view text) {
     std::string kept;
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
     const auto length = static_cast<int32_t>(text.size());
@@ -51,6 +52,11 @@ std::string shownText(std::string_view text, std::int64_t maxLength) {
         if (c < 0 || !u_hasBinaryProperty(c, UCHAR_BIDI_CONTROL))
             kept.append(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(at - start)));
     }
+    return kept;
+}
+
+std::string shownText(std::string_view text, std::int64_t maxLength) {
+    const auto kept = withoutBidiControls(text);
     return std::string(platform::Characters::prefix(kept, maxLength));
 }
 
@@ -212,8 +218,9 @@ std::optional<Url> PorvalisCatalog::siteURL(const std::optional<Url>& url) {
 
 std::optional<PorvalisCatalog::Release> PorvalisCatalog::Release::decode(const json& element) {
     if (!element.is_object()) return std::nullopt;
-    const std::string* version = stringAt(element, "version");
-    if (!version || version->empty()) return std::nullopt;
+    const std::string* versionText = stringAt(element, "version");
+    auto version = versionText ? shownText(*versionText, maxNameLength) : std::string();
+    if (version.empty()) return std::nullopt;
     const auto build = integerAt(element, "build");
     if (!build) return std::nullopt;
     const std::string* date = stringAt(element, "date");
@@ -224,7 +231,8 @@ std::optional<PorvalisCatalog::Release> PorvalisCatalog::Release::decode(const j
         std::int64_t total = 0;
         for (const auto& item : *list) {
             if (!item.is_string()) continue;
-            const auto note = platform::WhiteSpace::trimSpacesAndNewlines(item.get_ref<const std::string&>());
+            const auto kept = withoutBidiControls(item.get_ref<const std::string&>());
+            const auto note = platform::WhiteSpace::trimSpacesAndNewlines(kept);
             if (note.empty()) continue;
             if (notes.size() == maxNotes) break;
             total += platform::Characters::count(note);
@@ -233,7 +241,7 @@ std::optional<PorvalisCatalog::Release> PorvalisCatalog::Release::decode(const j
         }
     }
     if (notes.empty()) return std::nullopt;
-    return Release{*version, *build, *date, std::move(notes)};
+    return Release{std::move(version), *build, *date, std::move(notes)};
 }
 
 std::vector<PorvalisCatalog::Release> PorvalisCatalog::releases(const json* value) {
@@ -303,7 +311,7 @@ std::optional<PorvalisCatalog::Row> PorvalisCatalog::Row::decode(const json& obj
                stringOr(object, "accent"),
                std::move(*url),
                booleanAt(object, "menuBar", false),
-               stringOr(object, "version"),
+               shownText(stringOr(object, "version"), maxNameLength),
                *build,
                stringOr(object, "minimumOS", "26.0"),
                std::move(download),
