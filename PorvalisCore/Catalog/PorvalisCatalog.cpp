@@ -41,23 +41,35 @@ constexpr auto maxDownloadBytes = static_cast<double>(PorvalisCatalog::Download:
 constexpr std::int64_t maxNameLength = 100;
 constexpr std::int64_t maxTextLength = 500;
 
+// One pass that copies nothing until a control turns up: most catalog texts hold none, and no
+// control is ASCII.
 std::string withoutBidiControls(std::string_view text) {
     std::string kept;
+    std::size_t pending = 0;  // where the bytes not yet copied into `kept` begin
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
     const auto length = static_cast<int32_t>(text.size());
     for (int32_t at = 0; at < length;) {
+        if (bytes[at] < 0x80) {
+            ++at;
+            continue;
+        }
         const int32_t start = at;
         UChar32 c;
         U8_NEXT(bytes, at, length, c);
-        if (c < 0 || !u_hasBinaryProperty(c, UCHAR_BIDI_CONTROL))
-            kept.append(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(at - start)));
+        if (c >= 0 && u_hasBinaryProperty(c, UCHAR_BIDI_CONTROL)) {
+            kept.append(text.substr(pending, static_cast<std::size_t>(start) - pending));
+            pending = static_cast<std::size_t>(at);
+        }
     }
+    if (pending == 0) return std::string(text);
+    kept.append(text.substr(pending));
     return kept;
 }
 
 std::string shownText(std::string_view text, std::int64_t maxLength) {
-    const auto kept = withoutBidiControls(text);
-    return std::string(platform::Characters::prefix(kept, maxLength));
+    auto shown = withoutBidiControls(text);
+    shown.resize(platform::Characters::prefix(shown, maxLength).size());
+    return shown;
 }
 
 const json* member(const json& object, const char* key) {
@@ -83,6 +95,12 @@ bool booleanAt(const json& object, const char* key, bool fallback) {
 std::string stringOr(const json& object, const char* key, std::string_view fallback = {}) {
     const std::string* value = stringAt(object, key);
     return value ? *value : std::string(fallback);
+}
+
+// The shown text of a string member; empty when the key is absent or holds no string.
+std::string shownTextAt(const json& object, const char* key, std::int64_t maxLength) {
+    const std::string* text = stringAt(object, key);
+    return text ? shownText(*text, maxLength) : std::string();
 }
 
 char asciiLower(char c) {
@@ -178,7 +196,7 @@ std::optional<PorvalisCatalog::Shot> readShot(const json& value) {
         return number && *number >= 1 ? number : std::nullopt;
     };
     return PorvalisCatalog::Shot{*name,
-                                 shownText(stringOr(value, "caption"), maxTextLength),
+                                 shownTextAt(value, "caption", maxTextLength),
                                  std::move(dark.url),
                                  std::move(light.url),
                                  shotDigest("darkSha256"),
@@ -218,8 +236,7 @@ std::optional<Url> PorvalisCatalog::siteURL(const std::optional<Url>& url) {
 
 std::optional<PorvalisCatalog::Release> PorvalisCatalog::Release::decode(const json& element) {
     if (!element.is_object()) return std::nullopt;
-    const std::string* versionText = stringAt(element, "version");
-    auto version = versionText ? shownText(*versionText, maxNameLength) : std::string();
+    auto version = shownTextAt(element, "version", maxNameLength);
     if (version.empty()) return std::nullopt;
     const auto build = integerAt(element, "build");
     if (!build) return std::nullopt;
@@ -271,8 +288,7 @@ std::optional<PorvalisCatalog::Row> PorvalisCatalog::Row::decode(const json& obj
                    c == '-';
         }))
         return std::nullopt;
-    const std::string* nameText = stringAt(object, "name");
-    auto name = nameText ? shownText(*nameText, maxNameLength) : std::string();
+    auto name = shownTextAt(object, "name", maxNameLength);
     if (name.empty()) return std::nullopt;
     const auto build = integerAt(object, "build");
     if (!build || *build < 1) return std::nullopt;
@@ -307,11 +323,11 @@ std::optional<PorvalisCatalog::Row> PorvalisCatalog::Row::decode(const json& obj
 
     return Row{*id,
                std::move(name),
-               shownText(stringOr(object, "line"), maxTextLength),
+               shownTextAt(object, "line", maxTextLength),
                stringOr(object, "accent"),
                std::move(*url),
                booleanAt(object, "menuBar", false),
-               shownText(stringOr(object, "version"), maxNameLength),
+               shownTextAt(object, "version", maxNameLength),
                *build,
                stringOr(object, "minimumOS", "26.0"),
                std::move(download),
