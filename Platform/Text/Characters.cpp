@@ -65,6 +65,9 @@ std::int64_t Characters::count(std::string_view text) {
 }
 
 std::string_view Characters::prefix(std::string_view text, std::int64_t count) {
+    // Every character takes at least one byte, so a text of no more bytes than `count` is whole;
+    // most texts are, and making a break iterator costs far more than walking one.
+    if (count >= 0 && text.size() <= static_cast<std::size_t>(count)) return text;
     Characters characters(text);
     std::size_t end = 0;
     for (std::int64_t i = 0; i < count; ++i) {

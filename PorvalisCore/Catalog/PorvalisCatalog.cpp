@@ -36,22 +36,40 @@ constexpr auto maxDownloadBytes = static_cast<double>(PorvalisCatalog::Download:
 
 // Catalog texts are shown as they come, so the bidirectional controls are dropped (U+202E makes
 // "atleB" read "Belta") and each text is cut at a length no real one nears, so that none lays out
-// a page of its own.
+// a page of its own: names and versions at 100 characters, other texts at 500. Release notes are
+// capped by their own total instead.
 constexpr std::int64_t maxNameLength = 100;
 constexpr std::int64_t maxTextLength = 500;
 
-std::string shownText(std::string_view text, std::int64_t maxLength) {
+// One pass that copies nothing until a control turns up: most catalog texts hold none, and no
+// control is ASCII.
+std::string withoutBidiControls(std::string_view text) {
     std::string kept;
+    std::size_t pending = 0;  // where the bytes not yet copied into `kept` begin
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
     const auto length = static_cast<int32_t>(text.size());
     for (int32_t at = 0; at < length;) {
+        if (bytes[at] < 0x80) {
+            ++at;
+            continue;
+        }
         const int32_t start = at;
         UChar32 c;
         U8_NEXT(bytes, at, length, c);
-        if (c < 0 || !u_hasBinaryProperty(c, UCHAR_BIDI_CONTROL))
-            kept.append(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(at - start)));
+        if (c >= 0 && u_hasBinaryProperty(c, UCHAR_BIDI_CONTROL)) {
+            kept.append(text.substr(pending, static_cast<std::size_t>(start) - pending));
+            pending = static_cast<std::size_t>(at);
+        }
     }
-    return std::string(platform::Characters::prefix(kept, maxLength));
+    if (pending == 0) return std::string(text);
+    kept.append(text.substr(pending));
+    return kept;
+}
+
+std::string shownText(std::string_view text, std::int64_t maxLength) {
+    auto shown = withoutBidiControls(text);
+    shown.resize(platform::Characters::prefix(shown, maxLength).size());
+    return shown;
 }
 
 const json* member(const json& object, const char* key) {
@@ -77,6 +95,12 @@ bool booleanAt(const json& object, const char* key, bool fallback) {
 std::string stringOr(const json& object, const char* key, std::string_view fallback = {}) {
     const std::string* value = stringAt(object, key);
     return value ? *value : std::string(fallback);
+}
+
+// The shown text of a string member; empty when the key is absent or holds no string.
+std::string shownTextAt(const json& object, const char* key, std::int64_t maxLength) {
+    const std::string* text = stringAt(object, key);
+    return text ? shownText(*text, maxLength) : std::string();
 }
 
 char asciiLower(char c) {
@@ -172,7 +196,7 @@ std::optional<PorvalisCatalog::Shot> readShot(const json& value) {
         return number && *number >= 1 ? number : std::nullopt;
     };
     return PorvalisCatalog::Shot{*name,
-                                 shownText(stringOr(value, "caption"), maxTextLength),
+                                 shownTextAt(value, "caption", maxTextLength),
                                  std::move(dark.url),
                                  std::move(light.url),
                                  shotDigest("darkSha256"),
@@ -212,8 +236,8 @@ std::optional<Url> PorvalisCatalog::siteURL(const std::optional<Url>& url) {
 
 std::optional<PorvalisCatalog::Release> PorvalisCatalog::Release::decode(const json& element) {
     if (!element.is_object()) return std::nullopt;
-    const std::string* version = stringAt(element, "version");
-    if (!version || version->empty()) return std::nullopt;
+    auto version = shownTextAt(element, "version", maxNameLength);
+    if (version.empty()) return std::nullopt;
     const auto build = integerAt(element, "build");
     if (!build) return std::nullopt;
     const std::string* date = stringAt(element, "date");
@@ -224,7 +248,8 @@ std::optional<PorvalisCatalog::Release> PorvalisCatalog::Release::decode(const j
         std::int64_t total = 0;
         for (const auto& item : *list) {
             if (!item.is_string()) continue;
-            const auto note = platform::WhiteSpace::trimSpacesAndNewlines(item.get_ref<const std::string&>());
+            const auto kept = withoutBidiControls(item.get_ref<const std::string&>());
+            const auto note = platform::WhiteSpace::trimSpacesAndNewlines(kept);
             if (note.empty()) continue;
             if (notes.size() == maxNotes) break;
             total += platform::Characters::count(note);
@@ -233,7 +258,7 @@ std::optional<PorvalisCatalog::Release> PorvalisCatalog::Release::decode(const j
         }
     }
     if (notes.empty()) return std::nullopt;
-    return Release{*version, *build, *date, std::move(notes)};
+    return Release{std::move(version), *build, *date, std::move(notes)};
 }
 
 std::vector<PorvalisCatalog::Release> PorvalisCatalog::releases(const json* value) {
@@ -263,8 +288,7 @@ std::optional<PorvalisCatalog::Row> PorvalisCatalog::Row::decode(const json& obj
                    c == '-';
         }))
         return std::nullopt;
-    const std::string* nameText = stringAt(object, "name");
-    auto name = nameText ? shownText(*nameText, maxNameLength) : std::string();
+    auto name = shownTextAt(object, "name", maxNameLength);
     if (name.empty()) return std::nullopt;
     const auto build = integerAt(object, "build");
     if (!build || *build < 1) return std::nullopt;
@@ -299,11 +323,11 @@ std::optional<PorvalisCatalog::Row> PorvalisCatalog::Row::decode(const json& obj
 
     return Row{*id,
                std::move(name),
-               shownText(stringOr(object, "line"), maxTextLength),
+               shownTextAt(object, "line", maxTextLength),
                stringOr(object, "accent"),
                std::move(*url),
                booleanAt(object, "menuBar", false),
-               stringOr(object, "version"),
+               shownTextAt(object, "version", maxNameLength),
                *build,
                stringOr(object, "minimumOS", "26.0"),
                std::move(download),

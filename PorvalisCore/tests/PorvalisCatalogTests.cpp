@@ -153,26 +153,30 @@ TEST(PorvalisCatalogRow, RowsThatPass) {
              EXPECT_EQ(row.minimumOS, "26.0");
          }},
         {"bidirectional controls in shown texts",
-         with(with(with(with(validRow(), P("/name"), "\u202EatleB\u202C"), P("/line"),
-                        "a\u2067b\u2069\u200Ec"),
-                   P("/points"), {"\u061Cx\u202Ay"}),
-              P("/screenshots/0/caption"), "\u202Dcap\u200Ftion"),
+         with(with(with(with(with(validRow(), P("/name"), "\u202EatleB\u202C"), P("/line"),
+                             "a\u2067b\u2069\u200Ec"),
+                        P("/points"), {"\u061Cx\u202Ay"}),
+                   P("/screenshots/0/caption"), "\u202Dcap\u200Ftion"),
+              P("/version"), "\u202E4.1\u202C"),
          [](const auto& row) {
              EXPECT_EQ(row.name, "atleB");
              EXPECT_EQ(row.line, "abc");
              EXPECT_EQ(row.points, std::vector<std::string>{"xy"});
              EXPECT_EQ(row.screenshots.at(0).caption, "caption");
+             EXPECT_EQ(row.version, "4.1");
          }},
         {"long shown texts",
-         with(with(with(with(validRow(), P("/name"), std::string(20000, 'n')), P("/line"),
-                        std::string(20000, 'l')),
-                   P("/points"), {flags(20000)}),
-              P("/screenshots/0/caption"), std::string(20000, 'c')),
+         with(with(with(with(with(validRow(), P("/name"), std::string(20000, 'n')), P("/line"),
+                             std::string(20000, 'l')),
+                        P("/points"), {flags(20000)}),
+                   P("/screenshots/0/caption"), std::string(20000, 'c')),
+              P("/version"), std::string(100000, '9')),
          [](const auto& row) {
              EXPECT_EQ(row.name, std::string(100, 'n'));
              EXPECT_EQ(row.line, std::string(500, 'l'));
              EXPECT_EQ(row.points, std::vector<std::string>{flags(500)});
              EXPECT_EQ(row.screenshots.at(0).caption, std::string(500, 'c'));
+             EXPECT_EQ(row.version, std::string(100, '9'));
          }},
         {"shotsBuild negative", with(validRow(), P("/shotsBuild"), -3),
          [](const auto& row) { EXPECT_EQ(row.shotsBuild, -3); }},
@@ -215,6 +219,9 @@ TEST(PorvalisCatalogRelease, RulesThatDropARelease) {
          std::vector<std::string>{std::string(599, 'x')}},
         {"a flag is one character", release(1, {std::string(300, 'x'), flags(300)}),
          std::vector<std::string>{std::string(300, 'x'), flags(300)}},
+        {"bidirectional controls go before the trim and the count",
+         release(1, {"\u202E a\u2069 ", "\u200F\u2066", std::string(599, 'x') + "\u200E\u061C"}),
+         std::vector<std::string>{"a", std::string(599, 'x')}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -225,6 +232,24 @@ TEST(PorvalisCatalogRelease, RulesThatDropARelease) {
         }
         ASSERT_TRUE(decodedRelease);
         EXPECT_EQ(decodedRelease->notes, *c.notes);
+    }
+}
+
+TEST(PorvalisCatalogRelease, VersionIsShownText) {
+    const struct {
+        const char* name;
+        std::string version;
+        std::optional<std::string> expect;
+    } cases[] = {
+        {"bidirectional controls", "\u202E2.1\u2069", "2.1"},
+        {"bidirectional controls only", "\u202E\u2066\u200F", std::nullopt},
+        {"over-long", std::string(100000, '9'), std::string(100, '9')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto decodedRelease =
+            PorvalisCatalog::Release::decode(with(release(1), P("/version"), c.version));
+        EXPECT_EQ(decodedRelease ? std::optional(decodedRelease->version) : std::nullopt, c.expect);
     }
 }
 
