@@ -34,7 +34,7 @@ set_tests_properties(PorvalisInstall PROPERTIES LABELS headless RUN_SERIAL TRUE)
 if(CMAKE_GENERATOR STREQUAL "Ninja")
   add_test(NAME PorvalisPresetsBuildTheInstall
            COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR} -DPRESETS=${PORVALIS_ROOT}/CMakePresets.json
-                   -DICON=icons/hicolor/256x256/apps/${PORVALIS_BUNDLE_ID}.png
+                   -DICONS=Porvalis/PorvalisIcons
                    -P ${CMAKE_CURRENT_LIST_DIR}/PresetTargetsCheck.cmake)
   set_tests_properties(PorvalisPresetsBuildTheInstall PROPERTIES LABELS headless)
 endif()

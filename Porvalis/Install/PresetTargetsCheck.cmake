@@ -1,5 +1,6 @@
 # Checks that the build presets that build only the app (app, demo) build the icons the install
-# takes beside the bundle they name. Asks Ninja for every input of the presets' targets in BUILD.
+# takes beside the bundle they name: ICONS, the icons' target as Ninja names it, is among the
+# inputs of the presets' targets in BUILD.
 cmake_minimum_required(VERSION 3.25)
 file(READ ${PRESETS} presets)
 string(JSON count LENGTH "${presets}" buildPresets)
@@ -21,8 +22,8 @@ foreach(index RANGE ${last})
     message(FATAL_ERROR "ninja could not list the inputs of ${targets}")
   endif()
   string(REPLACE "\n" ";" inputs "${inputs}")
-  list(FIND inputs ${ICON} at)
+  list(FIND inputs ${ICONS} at)
   if(at EQUAL -1)
-    message(FATAL_ERROR "the ${name} preset (${targets}) does not build ${ICON}, which the install takes")
+    message(FATAL_ERROR "the ${name} preset (${targets}) does not build ${ICONS}, which the install takes")
   endif()
 endforeach()
