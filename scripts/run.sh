@@ -13,7 +13,6 @@ fi
 shift
 cmake --build --preset demo -j "$(nproc)"
 
-[ "$(id -u)" -ne 0 ] || echo "Run as root, Porvalis installs the demo's apps into /Applications, which keeps them." >&2
 demo=$(realpath "$(mktemp -d "${TMPDIR:-/tmp}/porvalis-demo.XXXXXX")")
 site=
 stop() {
@@ -36,12 +35,14 @@ grep -v -x -e ready -e 'hub: .*' "$demo/site.log"
 echo "Quit Porvalis (Ctrl+Q) or press Ctrl+C here to stop the demo."
 
 hub=$demo/Porvalis.app/Contents/MacOS/Porvalis
-# The scratch home: a fresh HOME with the XDG folders at their defaults inside it; the display's
-# authority file stays reachable.
+# The scratch home: a fresh HOME with the XDG folders and the temporary folder inside it, where
+# the demo's copy also installs its apps; the display's authority file stays reachable. Mesa finds
+# its shader cache through the account's home rather than HOME, so it is named too.
 if [ -z "${XAUTHORITY:-}" ] && [ -f "$HOME/.Xauthority" ]; then export XAUTHORITY=$HOME/.Xauthority; fi
 export HOME=$demo/home
-unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
-mkdir -p "$HOME"
+export XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share XDG_CACHE_HOME=$HOME/.cache
+export MESA_SHADER_CACHE_DIR=$XDG_CACHE_HOME/mesa_shader_cache TMPDIR=$demo/tmp
+mkdir -p "$HOME" "$TMPDIR"
 "$hub" "$@" || true
 # Porvalis' own update ends this copy after starting the updated one in its place: wait for that
 # one too.

@@ -23,11 +23,14 @@ icu::Locale make(const icu::Locale& user, const std::vector<std::string>& prefer
             break;
         }
     }
-    // Only the language is replaced: script, region, variant and keywords ("@calendar=…",
-    // "@numbers=…") stay as the user set them.
-    std::string name = user.getName();
-    name.replace(0, name.find_first_of("_@"), language);
-    return icu::Locale::createFromName(name.c_str());
+    // The language replaces the user's whole language, script included (a Serbian Latin or
+    // Traditional Chinese script means nothing to English texts); region, variant and keywords
+    // ("@calendar=…", "@numbers=…") stay as the user set them.
+    const std::string name = user.getName();
+    const auto at = name.find('@');
+    const std::string keywords = at == std::string::npos ? std::string() : name.substr(at + 1);
+    return icu::Locale(language.c_str(), user.getCountry(), user.getVariant(),
+                       keywords.empty() ? nullptr : keywords.c_str());
 }
 
 std::vector<std::string> localizations(const std::filesystem::path& resources) {

@@ -9,8 +9,8 @@ namespace porvalis::FormattingLocale {
 
 // The family's formatting locale: the user's locale with its language replaced by the first of
 // the user's `preferred` languages ("de-CH", "de") that the bundle is localized in, else "en".
-// Script, region, variant and keywords of the user's locale stay: English texts, Swiss numbers,
-// the user's calendar and digits.
+// The language's script goes with it; region, variant and keywords of the user's locale stay:
+// English texts, Swiss numbers, the user's calendar and digits.
 icu::Locale make(const icu::Locale& user, const std::vector<std::string>& preferred,
                  const std::vector<std::string>& localizations);
 

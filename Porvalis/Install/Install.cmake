@@ -12,6 +12,8 @@ add_custom_command(OUTPUT ${PORVALIS_ICON_DIR}/256x256/apps/${PORVALIS_BUNDLE_ID
   DEPENDS PorvalisIconWriter
   COMMENT "Drawing the hub's icon")
 add_custom_target(PorvalisIcons ALL DEPENDS ${PORVALIS_ICON_DIR}/256x256/apps/${PORVALIS_BUNDLE_ID}.png)
+# Whatever builds the app alone (the app and demo build presets) builds what the install takes too.
+add_dependencies(Porvalis PorvalisIcons)
 
 install(DIRECTORY ${PORVALIS_APP_DIR} DESTINATION lib/porvalis USE_SOURCE_PERMISSIONS)
 install(DIRECTORY ${PORVALIS_ICON_DIR} DESTINATION share/icons)
@@ -29,3 +31,10 @@ add_test(NAME PorvalisInstall
          COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR} -DPREFIX=${CMAKE_BINARY_DIR}/install-check
                  -DBUNDLE_ID=${PORVALIS_BUNDLE_ID} -P ${CMAKE_CURRENT_LIST_DIR}/InstallCheck.cmake)
 set_tests_properties(PorvalisInstall PROPERTIES LABELS headless RUN_SERIAL TRUE)
+if(CMAKE_GENERATOR STREQUAL "Ninja")
+  add_test(NAME PorvalisPresetsBuildTheInstall
+           COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR} -DPRESETS=${PORVALIS_ROOT}/CMakePresets.json
+                   -DICONS=Porvalis/PorvalisIcons
+                   -P ${CMAKE_CURRENT_LIST_DIR}/PresetTargetsCheck.cmake)
+  set_tests_properties(PorvalisPresetsBuildTheInstall PROPERTIES LABELS headless)
+endif()

@@ -30,6 +30,15 @@ foreach(expected "[Desktop Entry]" "Type=Application" "Exec=\"${executable}\"" "
   endif()
 endforeach()
 
+# The desktop's own checker, where it is installed, reads the entry as launchers do.
+find_program(VALIDATE desktop-file-validate)
+if(VALIDATE)
+  execute_process(COMMAND ${VALIDATE} ${entry} RESULT_VARIABLE valid OUTPUT_VARIABLE said ERROR_VARIABLE said)
+  if(NOT valid EQUAL 0 OR said MATCHES "error:")
+    message(FATAL_ERROR "desktop-file-validate ${entry}: ${said}")
+  endif()
+endif()
+
 foreach(side 16 24 32 48 64 128 256 512)
   set(icon ${PREFIX}/share/icons/hicolor/${side}x${side}/apps/${BUNDLE_ID}.png)
   if(NOT EXISTS ${icon})

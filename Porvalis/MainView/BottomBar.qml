@@ -33,9 +33,8 @@ WindowFooter {
             text: root.line
             font: Fonts.regular13
             color: Ink.secondary
-            // Not marked as updating often: Qt Quick's Accessible properties have no such state
-            // (QAccessible's updatesFrequently is reachable only from a C++ interface of Qt's
-            // private item accessibility); readers hear the line's changes as name changes.
+            // Not marked as updating often: Qt 6.4's accessibility has no "updates frequently"
+            // state at all; readers hear the line's changes as name changes.
         }
         PillButton {
             id: pill

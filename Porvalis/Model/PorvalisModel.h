@@ -97,7 +97,8 @@ public:
         // The application's set-up, from its configuration, storage folder and install roots.
         static Setup live(const kestrin::ui::AppContext& context);
         // The same from its parts: the root is `system` when `writable` says so, decided once
-        // here, else `user`; both are scanned, `system` first.
+        // here, else `user`; both are scanned, `system` first. An absolute "KSInstallRoot" in the
+        // configuration is the root instead, and the only folder scanned and looked up.
         static Setup make(const kestrin::OwnerConfig& config, const std::filesystem::path& appFolder,
                           const std::filesystem::path& system, const std::filesystem::path& user,
                           const std::function<bool(const std::filesystem::path&)>& writable);

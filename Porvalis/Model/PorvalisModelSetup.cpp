@@ -39,6 +39,14 @@ PorvalisModel::Setup PorvalisModel::Setup::make(
     if (const auto text = config.string("KSCatalogURL")) setup.catalogURL = platform::Url::parse(*text);
     setup.root = InstallRoot::choose(std::nullopt, system, user, writable);
     setup.scanFolders = {system, user};
+    // Only the demo's copy of the hub names a folder of its own: it then installs, finds and opens
+    // apps there alone, whoever runs it, and leaves the machine's install roots untouched.
+    if (const auto text = config.string("KSInstallRoot"); text && fs::path(*text).is_absolute()) {
+        setup.root = *text;
+        setup.onlyRoot = true;
+        setup.scanFolders = {setup.root};
+        setup.lookupWithin = std::vector<fs::path>{setup.root};
+    }
     setup.lastGood = appFolder / "catalog.json";
     setup.supportEmail = config.supportEmail().value_or(build::supportEmail);
     setup.download = &Downloader::fetch;

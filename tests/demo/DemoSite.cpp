@@ -87,7 +87,8 @@ DemoSite::DemoSite(const fs::path& builtApp, const fs::path& folder)
     hub_.setInfo({{"KSCatalogURL", support::TestSite::url(support::AppShelf::catalogPath()).absoluteString()},
                   {"KSSiteURL", support::TestSite::url("/").absoluteString()},
                   {"SUFeedURL", support::TestSite::url(support::AppShelf::feedPath(hubId)).absoluteString()},
-                  {"SUPublicEDKey", shelf_.publicKey()}});
+                  {"SUPublicEDKey", shelf_.publicKey()},
+                  {"KSInstallRoot", (fs::absolute(folder) / "home" / "Applications").string()}});
     hub_.setAnchors(signing_.anchors());
     const auto running = platform::Bundle::open(hub_.path());
     const auto build = std::to_string(number(running->infoString("CFBundleVersion").value_or("1")) + 1);

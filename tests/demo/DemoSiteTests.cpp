@@ -44,6 +44,10 @@ TEST(DemoSite, ServesTheCatalogTheDownloadsAndTheHubsFeed) {
         digest.update(get(row.download->url.absoluteString()));
         EXPECT_EQ(digest.finish().hex(), row.download->sha256);
     }
+    // Whoever runs the demo, its hub installs into the scratch home that run.sh gives it.
+    EXPECT_EQ(hub->infoString("KSInstallRoot"),
+              (fs::absolute(folder.path()) / "home" / "Applications").string());
+
     const auto built = std::stoll(hub->infoString("CFBundleVersion").value_or("0"));
     ASSERT_TRUE(catalog->hub);
     EXPECT_EQ(catalog->hub->build, built + 1);

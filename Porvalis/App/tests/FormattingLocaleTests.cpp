@@ -22,7 +22,9 @@ TEST(FormattingLocale, TheBundlesLanguageWithEverythingElseOfTheUsersLocale) {
         {"de_CH", {"de-CH"}, {}, "en_CH"},
         {"en_US", {}, {"de"}, "en_US"},
         {"de_CH@calendar=buddhist;numbers=arab", {"de-CH"}, {"en"}, "en_CH@calendar=buddhist;numbers=arab"},
-        {"sr_Latn_RS_REVISED", {"sr"}, {"en"}, "en_Latn_RS_REVISED"},
+        {"sr_Latn_RS_REVISED", {"sr"}, {"en"}, "en_RS_REVISED"},
+        {"zh_Hant_TW", {"zh-Hant"}, {"en"}, "en_TW"},
+        {"sr_Latn", {"de"}, {"en", "de"}, "de"},
         {"th_TH@calendar=buddhist", {"de"}, {"en", "de"}, "de_TH@calendar=buddhist"},
         {"de", {"de"}, {"en"}, "en"},
     };

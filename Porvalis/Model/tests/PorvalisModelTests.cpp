@@ -327,6 +327,14 @@ TEST(SetUp, TheLiveValuesFromTheConfigurationAndTheRoots) {
     EXPECT_EQ(unwritable.root, user);
     EXPECT_THAT(unwritable.scanFolders, ElementsAre(system, user));
 
+    const fs::path scratch = "/tmp/demo/home/Applications";
+    const auto own = make({{"KSInstallRoot", scratch.string()}}, true);
+    EXPECT_EQ(own.root, scratch);
+    EXPECT_TRUE(own.onlyRoot);
+    EXPECT_THAT(own.scanFolders, ElementsAre(scratch));
+    EXPECT_EQ(own.lookupWithin, std::vector<fs::path>{scratch});
+    EXPECT_EQ(make({{"KSInstallRoot", "home/Applications"}}, true).root, system);
+
     for (const auto* url : {"", "PLACEHOLDER", "https://PLACEHOLDER/catalog.json", "not a url"}) {
         SCOPED_TRACE(url);
         EXPECT_EQ(make({{"KSCatalogURL", url}}, true).catalogURL, std::nullopt);
