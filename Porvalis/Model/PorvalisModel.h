@@ -486,6 +486,8 @@ private:
     // The banner of a batch that has ended, from its members' end states.
     void batchEnded();
     void say(const std::string& text);
+    // Sends the Dock badge when it differs from the one sent last: it is asked for at every step
+    // of every job, and each sending is a D-Bus signal the taskbar redraws for.
     void showBadge();
 
     // One update check walking its apps.
@@ -609,6 +611,8 @@ private:
     std::unique_ptr<RunningAppsWatch> watch_;
     std::optional<kestrin::ui::Scheduler::Handle> updateTimer_;
     bool windowOpen_ = true;
+    // The Dock badge sent last; none before the first.
+    std::optional<std::optional<std::string>> badgeSent_;
     bool dockShown_ = true;
     // Asked to stop when the model goes: the background work's loads, downloads and removals.
     std::stop_source stop_;
