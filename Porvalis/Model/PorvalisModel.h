@@ -338,11 +338,11 @@ public:
     // Opens the app's installed copy and rescans once it has opened; a menu-bar app leaves the
     // menuBar banner until the next change, any other clears the banner.
     void open(const std::string& id);
-    // Asks for the removal confirmation of an installed app.
+    // Asks for the removal confirmation of an app whose removal allows().
     void requestRemove(const std::string& id);
-    // Moves the app to the Trash once its seal, quitting it and the move allow it, then rescans;
-    // a failure stays on the card. `done` runs on the main thread at the end, unless the model
-    // is gone.
+    // Moves the app to the Trash, when allows() its removal, once its seal, quitting it and the
+    // move allow it, then rescans; a failure stays on the card. `done` runs on the main thread at
+    // the end, unless the model is gone.
     void remove(const std::string& id, std::function<void()> done = {});
     // Moves a listed other copy of the app to the Trash, then rescans; a refused path is
     // remembered until a move of it succeeds. An unlisted copy changes nothing.

@@ -31,11 +31,9 @@ void PorvalisModel::open(const std::string& id) {
 }
 
 void PorvalisModel::requestRemove(const std::string& id) {
-    const auto copy = installedCopy(id);
-    if (!copy) return;
-    const auto found = card(id);
-    if (!found || !found->isManaged()) return;
-    setConfirm(Confirmation::remove(id, system_.isRunning(id, copy->url)));
+    if (!allows(MenuAction::remove, id)) return;
+    // Allowed only with a managed copy.
+    setConfirm(Confirmation::remove(id, system_.isRunning(id, installedCopy(id)->url)));
 }
 
 Remover PorvalisModel::remover() const {
@@ -47,12 +45,13 @@ Remover PorvalisModel::remover() const {
 }
 
 void PorvalisModel::remove(const std::string& id, std::function<void()> done) {
-    const auto copy = installedCopy(id);
-    const auto found = card(id);
-    if (!copy || !found || !found->isManaged()) {
+    // A confirmation left open while an update or a job started must not pull the app from under it.
+    if (!allows(MenuAction::remove, id)) {
         if (done) done();
         return;
     }
+    // Allowed only with a managed copy.
+    const auto copy = installedCopy(id);
     clearRecent();
     failures_.erase(id);
     removing_.insert(id);
