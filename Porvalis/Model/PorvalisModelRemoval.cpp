@@ -33,7 +33,13 @@ void PorvalisModel::open(const std::string& id) {
 void PorvalisModel::requestRemove(const std::string& id) {
     if (!allows(MenuAction::remove, id)) return;
     // Allowed only with a managed copy.
-    setConfirm(Confirmation::remove(id, system_.isRunning(id, installedCopy(id)->url)));
+    const auto url = installedCopy(id)->url;
+    whichRun({{id, url}}, [this, id, url](const std::set<std::string>& running) {
+        // An update, a job or a removal may have started meanwhile, or the copy changed.
+        const auto copy = installedCopy(id);
+        if (!allows(MenuAction::remove, id) || !copy || copy->url != url) return;
+        setConfirm(Confirmation::remove(id, running.contains(id)));
+    });
 }
 
 Remover PorvalisModel::remover() const {

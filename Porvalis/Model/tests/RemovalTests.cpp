@@ -139,6 +139,7 @@ TEST_F(Removal, AskingToRemoveNeedsAManagedCopyAndNotesWhetherItRuns) {
     model->requestRemove(beacon);
     EXPECT_EQ(model->confirm(), std::nullopt);
     model->requestRemove(tally);
+    settle();
     EXPECT_EQ(model->confirm(), PorvalisModel::Confirmation::remove(tally, true));
 
     // An app whose copy the hub only opens is not removed.
