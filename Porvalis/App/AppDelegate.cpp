@@ -38,8 +38,8 @@ void AppDelegate::notificationResponse(const std::string& action, const std::opt
     if (!id) return;
     auto& model = this->model();
     if (action == updateNowAction) {
-        model.update(*id);
-        if (model.confirm()) presentMainWindow();
+        // A running app asks first, in the main window.
+        model.update(*id, [this] { presentMainWindow(); });
         return;
     }
     model.setFilter(GridLogic::Filter::updates);

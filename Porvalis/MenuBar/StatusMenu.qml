@@ -20,6 +20,8 @@ Item {
     StatusMenuSource {
         id: source
         model: root.model
+        // Some of the apps run: the main window asks before quitting them.
+        onAsksFirst: root.calls.openWindow()
     }
 
     Backdrop { anchors.fill: parent }
@@ -78,10 +80,8 @@ Item {
                 prominent: true
                 text: HubCopy.text("menu.updateAll")
                 onClicked: {
-                    const waits = source.updateAll()
+                    source.updateAll()
                     root.calls.close()
-                    // Some of the apps run: the main window asks before quitting them.
-                    if (waits) root.calls.openWindow()
                 }
             }
         }

@@ -1,5 +1,6 @@
 #include "Porvalis/MenuBar/StatusMenuSource.h"
 
+#include <QPointer>
 #include <QVariantMap>
 
 #include "KestrinKit/Text/Copy.h"
@@ -56,10 +57,11 @@ QVariantList StatusMenuSource::rows() const {
     return list;
 }
 
-bool StatusMenuSource::updateAll() const {
-    if (!model()) return false;
-    model()->updateAll();
-    return model()->confirm().has_value();
+void StatusMenuSource::updateAll() {
+    if (!model()) return;
+    model()->updateAll([self = QPointer<StatusMenuSource>(this)] {
+        if (self) emit self->asksFirst();
+    });
 }
 
 void StatusMenuSource::open(const QString& id) const {

@@ -30,8 +30,8 @@ public:
     bool checking() const;
     QVariantList rows() const;
 
-    // Updates every app with an update ready; true when the model now waits for a confirmation.
-    Q_INVOKABLE bool updateAll() const;
+    // Updates every app with an update ready; asksFirst follows when some of them run.
+    Q_INVOKABLE void updateAll();
     Q_INVOKABLE void open(const QString& id) const;
     // The hub's silent information check, then, queued, the forced catalog load and app check.
     Q_INVOKABLE void check();
@@ -44,6 +44,8 @@ signals:
     void checkingChanged();
     // The cards changed: the rows and whether "Update All" shows.
     void stateChanged();
+    // The model waits for the user's confirmation of the update of every app asked for.
+    void asksFirst();
 };
 
 }  // namespace porvalis

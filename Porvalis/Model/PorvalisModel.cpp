@@ -172,6 +172,21 @@ std::optional<InstalledCopy> PorvalisModel::managedCopy(
     return InstalledCopy::primary(list, root);
 }
 
+void PorvalisModel::whichRun(AppCopies apps,
+                             std::function<void(const std::set<std::string>& running)> apply) {
+    runtime_.background([apps = std::move(apps), isRunning = system_.isRunning,
+                         scheduler = runtime_.scheduler, self = QPointer<PorvalisModel>(this),
+                         apply = std::move(apply)]() mutable {
+        std::set<std::string> running;
+        for (const auto& [id, app] : apps) {
+            if (isRunning(id, app)) running.insert(id);
+        }
+        scheduler->post([self, running = std::move(running), apply = std::move(apply)] {
+            if (self) apply(running);
+        });
+    });
+}
+
 std::optional<std::string> PorvalisModel::Builds::build(const std::string& id) const {
     const std::lock_guard lock(lock_);
     const auto found = map_.find(id);

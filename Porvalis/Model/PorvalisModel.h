@@ -339,11 +339,12 @@ public:
     // Opens the app's installed copy and rescans once it has opened; a menu-bar app leaves the
     // menuBar banner until the next change, any other clears the banner.
     void open(const std::string& id);
-    // Asks for the removal confirmation of an installed app.
+    // Asks for the removal confirmation of an app whose removal allows() now and still does
+    // once it is known, off the main thread, whether the app runs.
     void requestRemove(const std::string& id);
-    // Moves the app to the Trash once its seal, quitting it and the move allow it, then rescans;
-    // a failure stays on the card. `done` runs on the main thread at the end, unless the model
-    // is gone.
+    // Moves the app to the Trash, when allows() its removal, once its seal, quitting it and the
+    // move allow it, then rescans; a failure stays on the card. `done` runs on the main thread at
+    // the end, unless the model is gone.
     void remove(const std::string& id, std::function<void()> done = {});
     // Moves a listed other copy of the app to the Trash, then rescans; a refused path is
     // remembered until a move of it succeeds. An unlisted copy changes nothing.
@@ -399,9 +400,10 @@ public:
 
     // App updates.
 
-    // Updates one installed app: the hub's own id goes to the self-updater, a running app asks
-    // for confirmation first.
-    void update(const std::string& id);
+    // Updates one installed app: the hub's own id goes to the self-updater; whether any other
+    // runs is asked off the main thread, and a running one asks for confirmation first, after
+    // which `asks` runs on the main thread.
+    void update(const std::string& id, std::function<void()> asks = {});
     // Updates one installed app without asking; `done` runs on the main thread once the update
     // has ended (or at once when there is none to run), unless the model is gone. Does nothing
     // while this program already updates the app.
@@ -409,8 +411,10 @@ public:
     // Updates the apps one after another in a later turn, the hub's own id last through the
     // self-updater.
     void startUpdates(std::vector<std::string> ids, std::function<void()> done = {});
-    // Updates every app with an update ready, asking first when some of them run.
-    void updateAll();
+    // Updates every app with an update ready, asking first when some of them run (asked off the
+    // main thread; `asks` runs on the main thread once the confirmation waits). The apps are those
+    // ready both when asked and when the answer comes, from the same copies.
+    void updateAll(std::function<void()> asks = {});
     // The catalog name of each id (the id itself when it has none).
     std::vector<std::string> names(const std::vector<std::string>& ids) const;
 
@@ -487,7 +491,19 @@ private:
     // The banner of a batch that has ended, from its members' end states.
     void batchEnded();
     void say(const std::string& text);
+    // Sends the Dock badge when it differs from the one sent last: it is asked for at every step
+    // of every job, and each sending is a D-Bus signal the taskbar redraws for.
     void showBadge();
+
+    // Apps, each by its id and the copy asked about.
+    using AppCopies = std::vector<std::pair<std::string, std::filesystem::path>>;
+    // Asks which of `apps` run, off the main thread (the answer reads the system's process list);
+    // `apply` gets the ids of those that run on the main thread, unless the model is gone. State
+    // may change meanwhile: `apply` checks again what it acts on.
+    void whichRun(AppCopies apps, std::function<void(const std::set<std::string>& running)> apply);
+    // The apps whose update is ready, each with the copy an update would quit (none for the hub's
+    // own and an app without an installed copy).
+    std::vector<std::pair<std::string, std::optional<std::filesystem::path>>> readyUpdates() const;
 
     // One update check walking its apps.
     struct Check {
@@ -610,6 +626,8 @@ private:
     std::unique_ptr<RunningAppsWatch> watch_;
     std::optional<kestrin::ui::Scheduler::Handle> updateTimer_;
     bool windowOpen_ = true;
+    // The Dock badge sent last; none before the first.
+    std::optional<std::optional<std::string>> badgeSent_;
     bool dockShown_ = true;
     // Asked to stop when the model goes: the background work's loads, downloads and removals.
     std::stop_source stop_;

@@ -191,8 +191,10 @@ void PorvalisModel::say(const std::string& text) {
 
 void PorvalisModel::showBadge() {
     if (!runtime_.setBadge) return;
-    const auto text = badgeText();
+    auto text = badgeText();
+    if (badgeSent_ && *badgeSent_ == text) return;
     runtime_.setBadge(text ? std::optional(QString::fromStdString(*text)) : std::nullopt);
+    badgeSent_ = std::move(text);
 }
 
 }  // namespace porvalis

@@ -31,11 +31,15 @@ void PorvalisModel::open(const std::string& id) {
 }
 
 void PorvalisModel::requestRemove(const std::string& id) {
-    const auto copy = installedCopy(id);
-    if (!copy) return;
-    const auto found = card(id);
-    if (!found || !found->isManaged()) return;
-    setConfirm(Confirmation::remove(id, system_.isRunning(id, copy->url)));
+    if (!allows(MenuAction::remove, id)) return;
+    // Allowed only with a managed copy.
+    const auto url = installedCopy(id)->url;
+    whichRun({{id, url}}, [this, id, url](const std::set<std::string>& running) {
+        // An update, a job or a removal may have started meanwhile, or the copy changed.
+        const auto copy = installedCopy(id);
+        if (!allows(MenuAction::remove, id) || !copy || copy->url != url) return;
+        setConfirm(Confirmation::remove(id, running.contains(id)));
+    });
 }
 
 Remover PorvalisModel::remover() const {
@@ -47,12 +51,13 @@ Remover PorvalisModel::remover() const {
 }
 
 void PorvalisModel::remove(const std::string& id, std::function<void()> done) {
-    const auto copy = installedCopy(id);
-    const auto found = card(id);
-    if (!copy || !found || !found->isManaged()) {
+    // A confirmation left open while an update or a job started must not pull the app from under it.
+    if (!allows(MenuAction::remove, id)) {
         if (done) done();
         return;
     }
+    // Allowed only with a managed copy.
+    const auto copy = installedCopy(id);
     clearRecent();
     failures_.erase(id);
     removing_.insert(id);

@@ -7,7 +7,7 @@
 
 namespace porvalis {
 
-void PorvalisModel::update(const std::string& id) {
+void PorvalisModel::update(const std::string& id, std::function<void()> asks) {
     if (id == hubId) {
         system_.checkPorvalisUpdates();
         return;
@@ -15,14 +15,20 @@ void PorvalisModel::update(const std::string& id) {
     const auto copy = installedCopy(id);
     const auto found = card(id);
     if (!copy || !found || !found->isManaged()) return;
-    // The update quits the app: a running one waits for the user's consent.
-    if (system_.isRunning(id, copy->url)) {
-        setConfirm(Confirmation::updateRunning(id));
-        return;
-    }
-    runtime_.scheduler->post([self = QPointer<PorvalisModel>(this), id] {
-        if (self) self->runUpdate(id);
-    });
+    whichRun({{id, copy->url}},
+             [this, id, url = copy->url, asks = std::move(asks)](const std::set<std::string>& running) {
+                 // The answer is about that copy: one removed or replaced meanwhile is not updated.
+                 const auto copy = installedCopy(id);
+                 const auto found = card(id);
+                 if (!copy || copy->url != url || !found || !found->isManaged()) return;
+                 // The update quits the app: a running one waits for the user's consent.
+                 if (running.contains(id)) {
+                     setConfirm(Confirmation::updateRunning(id));
+                     if (asks) asks();
+                     return;
+                 }
+                 runUpdate(id);
+             });
 }
 
 void PorvalisModel::runUpdate(const std::string& id, std::function<void()> done) {
@@ -111,24 +117,44 @@ void PorvalisModel::runUpdates(std::vector<std::string> ids, std::size_t next, s
     if (done) done();
 }
 
-void PorvalisModel::updateAll() {
-    std::vector<std::string> ready;
-    std::vector<std::string> running;
-    std::vector<std::string> others;
+std::vector<std::pair<std::string, std::optional<std::filesystem::path>>> PorvalisModel::readyUpdates()
+    const {
+    std::vector<std::pair<std::string, std::optional<std::filesystem::path>>> ready;
     for (const auto& card : cards()) {
         if (card.openOnly || !card.update ||
             !std::holds_alternative<UpdateStatus::Available>(card.update->value))
             continue;
-        ready.push_back(card.row.id);
-        const bool runs =
-            !card.isHub && card.installed && system_.isRunning(card.row.id, card.installed->url);
-        (runs ? running : others).push_back(card.row.id);
+        ready.emplace_back(card.row.id,
+                           !card.isHub && card.installed ? std::optional(card.installed->url) : std::nullopt);
     }
-    if (!running.empty()) {
-        setConfirm(Confirmation::updateAll(std::move(running), std::move(others)));
-        return;
+    return ready;
+}
+
+void PorvalisModel::updateAll(std::function<void()> asks) {
+    auto asked = readyUpdates();
+    AppCopies apps;
+    for (const auto& [id, url] : asked) {
+        if (url) apps.emplace_back(id, *url);
     }
-    startUpdates(std::move(ready));
+    whichRun(std::move(apps),
+             [this, asked = std::move(asked), asks = std::move(asks)](const std::set<std::string>& running) {
+                 // An app whose update ended, started or went meanwhile, or whose copy changed, is left out.
+                 const auto now = readyUpdates();
+                 std::vector<std::string> ready;
+                 std::vector<std::string> runs;
+                 std::vector<std::string> others;
+                 for (const auto& app : asked) {
+                     if (std::find(now.begin(), now.end(), app) == now.end()) continue;
+                     ready.push_back(app.first);
+                     (running.contains(app.first) ? runs : others).push_back(app.first);
+                 }
+                 if (!runs.empty()) {
+                     setConfirm(Confirmation::updateAll(std::move(runs), std::move(others)));
+                     if (asks) asks();
+                     return;
+                 }
+                 startUpdates(std::move(ready));
+             });
 }
 
 std::vector<std::string> PorvalisModel::names(const std::vector<std::string>& ids) const {

@@ -72,53 +72,68 @@ UpdateOutcome SparkleUpdates::updateOutcome(const std::optional<Ending>& ending)
     return UpdateOutcome::failed;
 }
 
-void SparkleUpdates::probe(const std::string& id, const std::filesystem::path& app, Probed done) {
-    const auto bundle = platform::Bundle::open(app);
-    if (isRefused(id, bundle)) return done(ProbeResult::notConfigured());
-    if (sessions_.contains(id)) return done(ProbeResult::none());
-    if (!bundle || !FeedConfig::hasFeed(app)) return done(ProbeResult::notConfigured());
-
-    auto session = enter(id, false, *bundle, [](const UpdateStatus&) {});
-    session->run(
-        *bundle, id, makeEnv_(),
-        [weak = weak_from_this(), id, session, done = std::move(done)](std::optional<Ending> ending) {
-            const auto result = probeResult(ending, session->pick());
-            if (const auto self = weak.lock()) self->leave(id, session);
-            done(result);
+void SparkleUpdates::readCopy(
+    const std::filesystem::path& app,
+    std::function<void(const std::optional<platform::Bundle>& bundle, bool hasFeed)> then) {
+    background_([app, scheduler = scheduler_, weak = weak_from_this(), then = std::move(then)] {
+        auto bundle = platform::Bundle::open(app);
+        const bool hasFeed = bundle && FeedConfig::hasFeed(app);
+        scheduler->post([weak, bundle = std::move(bundle), hasFeed, then] {
+            if (weak.lock()) then(bundle, hasFeed);
         });
+    });
+}
+
+void SparkleUpdates::probe(const std::string& id, const std::filesystem::path& app, Probed done) {
+    readCopy(app,
+             [this, id, done = std::move(done)](const std::optional<platform::Bundle>& bundle, bool hasFeed) {
+                 if (isRefused(id, bundle)) return done(ProbeResult::notConfigured());
+                 if (sessions_.contains(id)) return done(ProbeResult::none());
+                 if (!bundle || !hasFeed) return done(ProbeResult::notConfigured());
+
+                 auto session = enter(id, false, *bundle, [](const UpdateStatus&) {});
+                 session->run(*bundle, id, makeEnv_(),
+                              [weak = weak_from_this(), id, session, done](std::optional<Ending> ending) {
+                                  const auto result = probeResult(ending, session->pick());
+                                  if (const auto self = weak.lock()) self->leave(id, session);
+                                  done(result);
+                              });
+             });
 }
 
 void SparkleUpdates::update(const std::string& id, const std::filesystem::path& app, Progress progress,
                             Updated done) {
-    const auto bundle = platform::Bundle::open(app);
-    if (isRefused(id, bundle)) return done(UpdateOutcome::failed);
-    if (sessions_.contains(id)) return done(UpdateOutcome::alreadyUpdating);
-    if (!bundle || !FeedConfig::hasFeed(app)) return done(UpdateOutcome::failed);
+    readCopy(app, [this, id, app, progress = std::move(progress), done = std::move(done)](
+                      const std::optional<platform::Bundle>& bundle, bool hasFeed) {
+        if (isRefused(id, bundle)) return done(UpdateOutcome::failed);
+        if (sessions_.contains(id)) return done(UpdateOutcome::alreadyUpdating);
+        if (!bundle || !hasFeed) return done(UpdateOutcome::failed);
 
-    auto session = enter(id, true, *bundle, std::move(progress));
-    session->quit = Session::Quit{[system = system_, id, app] { return system.isRunning(id, app); },
-                                  [system = system_, background = background_, scheduler = scheduler_, id,
-                                   app](std::function<void(bool)> answer) {
-                                      background([system, scheduler, id, app, answer = std::move(answer)] {
-                                          const bool quit = system.quitApp(id, app);
-                                          scheduler->post([answer, quit] { answer(quit); });
-                                      });
-                                  }};
-    session->run(
-        *bundle, id, makeEnv_(),
-        [weak = weak_from_this(), id, app, session, done = std::move(done)](std::optional<Ending> ending) {
-            const auto outcome = updateOutcome(ending);
-            const auto self = weak.lock();
-            if (!self) return done(outcome);
-            const auto finish = [weak, id, session, outcome, done] {
-                if (const auto self = weak.lock()) self->leave(id, session);
-                done(outcome);
-            };
-            // The request quit the app, so it opens it again: the new copy after an
-            // install, else the old one, which is still in place.
-            if (session->quitAsked) return self->system_.openApp(app, finish);
-            finish();
-        });
+        auto session = enter(id, true, *bundle, progress);
+        session->quit =
+            Session::Quit{[system = system_, id, app] { return system.isRunning(id, app); },
+                          [system = system_, background = background_, scheduler = scheduler_, id,
+                           app](std::function<void(bool)> answer) {
+                              background([system, scheduler, id, app, answer = std::move(answer)] {
+                                  const bool quit = system.quitApp(id, app);
+                                  scheduler->post([answer, quit] { answer(quit); });
+                              });
+                          }};
+        session->run(*bundle, id, makeEnv_(),
+                     [weak = weak_from_this(), id, app, session, done](std::optional<Ending> ending) {
+                         const auto outcome = updateOutcome(ending);
+                         const auto self = weak.lock();
+                         if (!self) return done(outcome);
+                         const auto finish = [weak, id, session, outcome, done] {
+                             if (const auto self = weak.lock()) self->leave(id, session);
+                             done(outcome);
+                         };
+                         // The request quit the app, so it opens it again: the new copy after an
+                         // install, else the old one, which is still in place.
+                         if (session->quitAsked) return self->system_.openApp(app, finish);
+                         finish();
+                     });
+    });
 }
 
 }  // namespace porvalis

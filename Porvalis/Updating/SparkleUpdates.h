@@ -26,7 +26,7 @@ namespace porvalis {
 
 // The installed apps' updates through the update framework, without any of its windows: one
 // session, with an updater of its own on the installed copy, per probe or update. Main thread
-// only; every answer comes back there. Made with std::make_shared: work that outlives a call
+// only; every answer comes back there, in a later turn. Made with std::make_shared: work that outlives a call
 // holds it weakly and does nothing once it is gone.
 class SparkleUpdates final : public AppUpdating, public std::enable_shared_from_this<SparkleUpdates> {
 public:
@@ -67,6 +67,11 @@ public:
     static constexpr std::chrono::milliseconds startPause{300};
 
 private:
+    // Reads the installed copy's bundle and whether it names an update feed off the main thread
+    // (a folder and a property list on disk), then hands them to `then` on the main thread while
+    // this lives. Refusals and sessions may change meanwhile: `then` checks them.
+    void readCopy(const std::filesystem::path& app,
+                  std::function<void(const std::optional<platform::Bundle>& bundle, bool hasFeed)> then);
     // The catalog id or the installed copy's own identifier is in `refused`.
     bool isRefused(const std::string& id, const std::optional<platform::Bundle>& bundle) const;
     std::shared_ptr<Session> enter(const std::string& id, bool installing, const platform::Bundle& bundle,

@@ -341,6 +341,7 @@ TEST_F(AppDelegateTest, NotificationResponses) {
 
     system.isRunning = [](const std::string&, const std::filesystem::path&) { return true; };
     delegate->notificationResponse(AppDelegate::updateNowAction, beta);
+    settle();
     EXPECT_EQ(model.confirm(), PorvalisModel::Confirmation::updateRunning(beta));
     EXPECT_THAT(windows.asked, ElementsAre("open", "activate")) << "the window confirms";
 

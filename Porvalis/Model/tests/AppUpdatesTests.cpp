@@ -98,7 +98,7 @@ TEST_F(AppUpdates, UpdateAllAsksWhenAnAppRuns) {
     const auto model = readyModel();
     runs(beta);
     model->updateAll();
-    scheduler->runPosted();
+    settle();
     EXPECT_EQ(model->confirm(), PorvalisModel::Confirmation::updateAll({beta}, {alpha, gamma}));
     EXPECT_THAT(scripted->updated, IsEmpty());
     EXPECT_THAT(model->names({beta, "com.quellmark.kestrin.unknown"}),
@@ -111,7 +111,7 @@ TEST_F(AppUpdates, UpdateAllUpdatesOneAfterAnotherAndTheHubLast) {
     ModelAccess::setFeedNewer(*model, "3.0");
     model->rebuildCards();
     model->updateAll();
-    scheduler->runPosted();
+    settle();
     EXPECT_THAT(scripted->updated, ElementsAre(alpha));
     scripted->finishUpdate(UpdateOutcome::failed);
     EXPECT_THAT(scripted->updated, ElementsAre(alpha, beta));
@@ -173,6 +173,73 @@ TEST_F(AppUpdates, ASecondRequestDuringAnUpdateChangesNothing) {
 
     scripted->finishUpdate(UpdateOutcome::done);
     EXPECT_EQ(replies, 1);
+}
+
+// Whether an app runs reads the system's process list: it is asked on the background executor,
+// and the answer is applied on the main thread, a turn later.
+TEST_F(AppUpdates, WhetherAnAppRunsIsAskedOffTheMainThread) {
+    using Confirmation = PorvalisModel::Confirmation;
+    const struct {
+        const char* name;
+        std::function<void(PorvalisModel&)> ask;
+        Confirmation expect;
+    } cases[] = {
+        {"update", [](PorvalisModel& model) { model.update(beta); }, Confirmation::updateRunning(beta)},
+        {"update all", [](PorvalisModel& model) { model.updateAll(); },
+         Confirmation::updateAll({beta}, {alpha, gamma})},
+        {"remove", [](PorvalisModel& model) { model.requestRemove(beta); }, Confirmation::remove(beta, true)},
+    };
+    runs(beta);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto model = readyModel();
+        c.ask(*model);
+        scheduler->runPosted();
+        EXPECT_EQ(runningAsked(), 0u) << "not asked on the main thread";
+        background.drain();
+        EXPECT_GT(runningAsked(), 0u);
+        EXPECT_EQ(model->confirm(), std::nullopt) << "not applied off the main thread";
+        scheduler->runPosted();
+        EXPECT_EQ(model->confirm(), c.expect);
+    }
+}
+
+// What changes while the question is out wins over what was asked.
+TEST_F(AppUpdates, WhatChangesWhileAskingWhetherAnAppRunsWins) {
+    const struct {
+        const char* name;
+        std::function<void(PorvalisModel&)> ask;
+        std::function<void(PorvalisModel&)> meanwhile;
+        std::vector<std::string> updated;
+    } cases[] = {
+        {"remove, then its update starts",
+         [](PorvalisModel& model) { model.requestRemove(beta); },
+         [](PorvalisModel& model) { model.runUpdate(beta); },
+         {beta}},
+        {"update, then its copy is gone",
+         [](PorvalisModel& model) { model.update(beta); },
+         [](PorvalisModel& model) {
+             ModelAccess::setCopies(model, {});
+             model.rebuildCards();
+         },
+         {}},
+        {"update all, then the running app's update starts",
+         [](PorvalisModel& model) { model.updateAll(); },
+         [](PorvalisModel& model) { model.runUpdate(beta); },
+         {beta, alpha}},
+    };
+    runs(beta);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        scripted->updated.clear();
+        scripted->waitingUpdates.clear();
+        const auto model = readyModel();
+        c.ask(*model);
+        c.meanwhile(*model);
+        settle();
+        EXPECT_EQ(model->confirm(), std::nullopt);
+        EXPECT_EQ(scripted->updated, c.updated);
+    }
 }
 
 }  // namespace

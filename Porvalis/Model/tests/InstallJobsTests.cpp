@@ -271,5 +271,19 @@ TEST_F(InstallJobs, TheBadgeFollowsTheJobs) {
     EXPECT_EQ(badges.back(), std::nullopt);
 }
 
+// Every step of a download asks for the badge; the taskbar hears of changes only.
+TEST_F(InstallJobs, TheBadgeIsSentOnlyWhenItChanges) {
+    const auto model = makeModel();
+    ModelAccess::jobChanged(*model, alpha, JobState::queued());
+    for (int step = 0; step <= 10; ++step)
+        ModelAccess::jobChanged(*model, alpha, JobState::downloading(step / 10.0));
+    ModelAccess::jobChanged(*model, beta, JobState::queued());
+    ModelAccess::jobChanged(*model, alpha, JobState::verifying());
+    ModelAccess::jobChanged(*model, alpha, JobState::installing());
+    ModelAccess::jobChanged(*model, alpha, JobState::installed("/a"));
+    ModelAccess::jobChanged(*model, beta, JobState::cancelled());
+    EXPECT_THAT(badges, ::testing::ElementsAre(QString("1"), QString("2"), QString("1"), std::nullopt));
+}
+
 }  // namespace
 }  // namespace porvalis

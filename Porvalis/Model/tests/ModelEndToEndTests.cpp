@@ -115,7 +115,7 @@ TEST_F(EndToEnd, InstallsChecksAndUpdates) {
     EXPECT_EQ(badges.back(), QString("1"));
 
     model->primaryAction(id);
-    scheduler->runPosted();
+    settle();
     ASSERT_EQ(scripted->waitingUpdates.size(), 1u);
     scripted->waitingUpdates.front().progress(UpdateStatus::installing());
     scheduler->runPosted();

@@ -5,6 +5,7 @@
 #include "Platform/Log/LogStore.h"
 #include "Porvalis/Model/tests/ModelFixture.h"
 #include "Porvalis/Model/tests/SampleIds.h"
+#include "Porvalis/Model/tests/ScriptedUpdates.h"
 
 namespace porvalis {
 namespace {
@@ -138,6 +139,7 @@ TEST_F(Removal, AskingToRemoveNeedsAManagedCopyAndNotesWhetherItRuns) {
     model->requestRemove(beacon);
     EXPECT_EQ(model->confirm(), std::nullopt);
     model->requestRemove(tally);
+    settle();
     EXPECT_EQ(model->confirm(), PorvalisModel::Confirmation::remove(tally, true));
 
     // An app whose copy the hub only opens is not removed.
@@ -147,6 +149,48 @@ TEST_F(Removal, AskingToRemoveNeedsAManagedCopyAndNotesWhetherItRuns) {
     model->remove(tally);
     settle();
     EXPECT_THAT(system.recorded(), IsEmpty());
+}
+
+// A menu or a confirmation left open while an update or an install starts can still ask to remove
+// the app: the removal is refused, and nothing is asked of the app or moved.
+TEST_F(Removal, NothingIsRemovedWhileTheAppUpdatesOrInstalls) {
+    const auto scripted = std::make_shared<test::ScriptedUpdates>();
+    updates = scripted;
+    const struct {
+        const char* name;
+        std::function<void(PorvalisModel&)> busy;
+    } cases[] = {
+        {"an update installs",
+         [&](PorvalisModel& model) {
+             model.runUpdate(tally);
+             scripted->waitingUpdates.back().progress(UpdateStatus::installing());
+         }},
+        {"a job installs",
+         [](PorvalisModel& model) {
+             ModelAccess::setJob(model, tally, JobState::installing());
+             model.rebuildCards();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root());
+        const auto app = install(tally);
+        const auto model = makeModel();
+        model->rescan();
+        settle();
+        c.busy(*model);
+        system.clear();
+
+        model->requestRemove(tally);
+        bool done = false;
+        model->remove(tally, [&] { done = true; });
+        settle();
+        EXPECT_TRUE(done);
+        EXPECT_EQ(model->confirm(), std::nullopt);
+        EXPECT_TRUE(fs::exists(app));
+        EXPECT_TRUE(fs::is_empty(*setup.trashDir));
+        EXPECT_THAT(system.recorded(), IsEmpty());
+    }
 }
 
 TEST_F(Removal, AMenuBarAppsBannerStaysAndAnyOtherOpeningClearsIt) {

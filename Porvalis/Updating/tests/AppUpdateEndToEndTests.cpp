@@ -97,6 +97,8 @@ TEST_F(AppUpdateEndToEnd, InstalledRunningAppIsFoundUpdatedAndReopened) {
 
     std::optional<ProbeResult> probed;
     updates->probe(sealedId, app(), [&](ProbeResult r) { probed = r; });
+    // The copy is read off the main thread before the session starts.
+    ASSERT_TRUE(pump(*scheduler, [&] { return !updates->sessions().empty(); }));
     scheduler->advance(SparkleUpdates::startPause);
     ASSERT_TRUE(pump(*scheduler, [&] { return probed.has_value(); }));
     EXPECT_EQ(probed, ProbeResult::found(UpdateStatus::available("2.0")));
@@ -105,6 +107,7 @@ TEST_F(AppUpdateEndToEnd, InstalledRunningAppIsFoundUpdatedAndReopened) {
     std::optional<UpdateOutcome> outcome;
     updates->update(
         sealedId, app(), [](const UpdateStatus&) {}, [&](UpdateOutcome o) { outcome = o; });
+    ASSERT_TRUE(pump(*scheduler, [&] { return !updates->sessions().empty(); }));
     scheduler->advance(SparkleUpdates::startPause);
     ASSERT_TRUE(pump(*scheduler, [&] { return outcome.has_value(); }));
     EXPECT_EQ(outcome, UpdateOutcome::done);

@@ -45,7 +45,7 @@ protected:
     std::optional<ProbeResult> probe(SparkleUpdates& updates, const std::string& id = sampleId) {
         std::optional<ProbeResult> result;
         updates.probe(id, app, [&](ProbeResult r) { result = r; });
-        pumpThroughPause([&] { return result.has_value(); });
+        pumpThroughPause(updates, [&] { return result.has_value(); });
         return result;
     }
 
@@ -58,13 +58,14 @@ protected:
                 if (progress) progress->push_back(s);
             },
             [&](UpdateOutcome o) { outcome = o; });
-        pumpThroughPause([&] { return outcome.has_value(); });
+        pumpThroughPause(updates, [&] { return outcome.has_value(); });
         return outcome;
     }
 
-    // Past the pause between an updater's start and its check, then until `done`.
-    void pumpThroughPause(const std::function<bool()>& done) {
-        scheduler->runPosted();
+    // Until the copy has been read and a session entered (or the request answered without one),
+    // past the pause between an updater's start and its check, then until `done`.
+    void pumpThroughPause(const SparkleUpdates& updates, const std::function<bool()>& done) {
+        EXPECT_TRUE(pump(*scheduler, [&] { return done() || !updates.sessions().empty(); }));
         if (!done()) scheduler->advance(SparkleUpdates::startPause);
         EXPECT_TRUE(pump(*scheduler, done));
     }
@@ -154,7 +155,9 @@ TEST_F(SparkleUpdatesTest, RefusedOrUnconfiguredAppsNeverReachTheSite) {
         updates->update(
             "com.quellmark.kestrin.catalog-id", app, [](const UpdateStatus&) {},
             [&](UpdateOutcome o) { outcome = o; });
-        EXPECT_EQ(outcome, UpdateOutcome::failed) << "answered at once";
+        ASSERT_TRUE(pump(*scheduler, [&] { return outcome.has_value(); }));
+        EXPECT_EQ(outcome, UpdateOutcome::failed);
+        EXPECT_TRUE(updates->sessions().empty()) << "answered without a session";
         EXPECT_EQ(site.site.hits(UpdateSite::feedPath(sampleId)), 0);
         EXPECT_EQ(support::samples::versionOf(app), "1");
     }
@@ -174,6 +177,7 @@ TEST_F(SparkleUpdatesTest, OneSessionPerAppAndTheRunningOneKeepsItsEntry) {
                 sampleId, app, [](const UpdateStatus&) {}, [&](UpdateOutcome o) { first = o; });
         else
             updates->probe(sampleId, app, [&](ProbeResult r) { firstProbe = r; });
+        ASSERT_TRUE(pump(*scheduler, [&] { return updates->sessions().contains(sampleId); }));
         const auto running = updates->sessions().at(sampleId);
 
         std::optional<ProbeResult> probed;
@@ -181,6 +185,7 @@ TEST_F(SparkleUpdatesTest, OneSessionPerAppAndTheRunningOneKeepsItsEntry) {
         updates->probe(sampleId, app, [&](ProbeResult r) { probed = r; });
         updates->update(
             sampleId, app, [](const UpdateStatus&) {}, [&](UpdateOutcome o) { updated = o; });
+        ASSERT_TRUE(pump(*scheduler, [&] { return probed && updated; }));
         EXPECT_EQ(probed, ProbeResult::none());
         EXPECT_EQ(updated, UpdateOutcome::alreadyUpdating);
         EXPECT_EQ(updates->sessions().at(sampleId), running) << "the first entry survives";
@@ -200,6 +205,7 @@ TEST_F(SparkleUpdatesTest, SilentFeedRunsIntoTheWatchdog) {
 
     std::optional<ProbeResult> probed;
     updates->probe(sampleId, app, [&](ProbeResult r) { probed = r; });
+    ASSERT_TRUE(pump(*scheduler, [&] { return !updates->sessions().empty(); }));
     scheduler->advance(SparkleUpdates::startPause);
     ASSERT_TRUE(pump(*scheduler, [&] { return site.site.hits(UpdateSite::feedPath(sampleId)) == 1; }));
     scheduler->advance(59s);
@@ -213,6 +219,7 @@ TEST_F(SparkleUpdatesTest, SilentFeedRunsIntoTheWatchdog) {
     std::optional<UpdateOutcome> updated;
     updates->update(
         sampleId, app, [](const UpdateStatus&) {}, [&](UpdateOutcome o) { updated = o; });
+    ASSERT_TRUE(pump(*scheduler, [&] { return !updates->sessions().empty(); }));
     scheduler->advance(SparkleUpdates::startPause);
     scheduler->advance(599s);
     scheduler->runPosted();
@@ -221,6 +228,33 @@ TEST_F(SparkleUpdatesTest, SilentFeedRunsIntoTheWatchdog) {
     ASSERT_TRUE(pump(*scheduler, [&] { return updated.has_value(); }));
     EXPECT_EQ(updated, UpdateOutcome::failed);
     EXPECT_TRUE(logged(sampleId + " update: failed"));
+}
+
+// The installed copy's bundle and feed are read on the background executor; what the answer meets
+// on the main thread decides: here a refusal made while the copy was read.
+TEST_F(SparkleUpdatesTest, TheCopyIsReadOffTheMainThreadAndRefusalsAreCheckedOnArrival) {
+    app = site.install("Sample", sampleId, "1");
+    site.offer(sampleId, {site.publish("Sample", sampleId, "2", "2.0")});
+    platform::SerialQueue reads;
+    const auto updates = std::make_shared<SparkleUpdates>(
+        SparkleUpdates::liveEnv(site.session(), Unpacker{PORVALIS_HELPERS_DIR}, scheduler), scheduler,
+        reads.executor(), system, subsystem);
+
+    std::optional<ProbeResult> probed;
+    std::optional<UpdateOutcome> updated;
+    updates->probe(sampleId, app, [&](ProbeResult r) { probed = r; });
+    updates->update(
+        sampleId, app, [](const UpdateStatus&) {}, [&](UpdateOutcome o) { updated = o; });
+    updates->setRefused({sampleId});
+    scheduler->runPosted();
+    EXPECT_TRUE(updates->sessions().empty()) << "nothing read on the main thread";
+    EXPECT_EQ(reads.drain(), 2u);
+    EXPECT_FALSE(probed || updated) << "nothing answered off the main thread";
+    scheduler->runPosted();
+    EXPECT_EQ(probed, ProbeResult::notConfigured());
+    EXPECT_EQ(updated, UpdateOutcome::failed);
+    EXPECT_TRUE(updates->sessions().empty());
+    EXPECT_EQ(site.site.hits(UpdateSite::feedPath(sampleId)), 0);
 }
 
 TEST_F(SparkleUpdatesTest, MissingBuildComparesAsZero) {
@@ -277,7 +311,7 @@ TEST_F(RunningAppUpdate, UpdateQuitsAtReadySwapsAndReopensTheNewCopy) {
             if (s == UpdateStatus::downloading(1)) runningAtReady = !running.instance().isTerminated();
         },
         [&](UpdateOutcome o) { outcome = o; });
-    pumpThroughPause([&] { return outcome.has_value(); });
+    pumpThroughPause(*updates, [&] { return outcome.has_value(); });
     EXPECT_EQ(outcome, UpdateOutcome::done);
     EXPECT_TRUE(runningAtReady) << "still running once downloaded";
     EXPECT_TRUE(running.ends(5));

@@ -205,6 +205,7 @@ TestCase {
         verify(remove.visible)
         verify(named(page, "revealButton").visible)
         clickOnPage(page, remove)
+        world.settle()
         compare(world.confirmId(), "remove-" + tally)
         verify(world.installedPath(tally) !== "", "nothing moved to the Trash")
     }

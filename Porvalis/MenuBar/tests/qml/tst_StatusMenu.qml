@@ -133,6 +133,8 @@ TestCase {
         world.setUpdate("Lumen", "available")
         const menu = stage(model).menu
         mouseClick(findChild(menu, "updateAll"))
+        // Whether the apps run is asked off the main thread: the window opens once the answer is in.
+        world.settle()
         compare(recorder.calls, data.calls)
         compare(world.confirmId(), data.confirm)
     }
