@@ -8,7 +8,6 @@ import KestrinUI
 Item {
     id: root
 
-    readonly property bool effects: GraphicsInfo.api !== GraphicsInfo.Software
     readonly property var look: BackdropLook.of(DesktopLook.reduceTransparency, root.Environment.offscreen,
                                                 DesktopLook.dark, blur.item ? blur.item.available : false)
     readonly property color glowColor: root.Environment.accentTop
@@ -30,17 +29,17 @@ Item {
         objectName: "base"
         anchors.fill: parent
         // Under screen blending the glow paints the gradient and itself together.
-        visible: !(root.effects && root.look.screenBlend)
+        visible: !root.look.screenBlend
         gradient: Gradient {
             GradientStop { position: 0; color: root.topColor }
             GradientStop { position: 1; color: root.bottomColor }
         }
     }
 
+    // Painted, not a shader effect: it shows under the software scene graph too.
     BackdropGlow {
         objectName: "glow"
         anchors.fill: parent
-        visible: root.effects
         color: Surface.tint(root.glowColor, root.look.glowOpacity)
         screen: root.look.screenBlend
         topColor: root.topColor

@@ -14,12 +14,11 @@ Item {
     implicitHeight: body.childrenRect.height
 
     // One image blurred once for every card of this corner and look, so a grid of cards scrolling
-    // into view blurs nothing. It draws the fill once more over the shadow, as the card's look has
-    // it.
+    // into view blurs nothing. It draws no fill of its own: the card's fill is painted once, as a second
+    // coat would turn the translucent card nearly opaque.
     RoundedShadow {
         objectName: "cardShadow"
         corner: root.radius
-        fill: Surface.card
     }
     Rectangle {
         id: fill

@@ -129,11 +129,13 @@ Item {
                 height: 32
                 Accessible.ignored: true
 
+                // A done badge glows whether it shows a symbol or draws the check.
                 RoundedShadow {
+                    objectName: "badgeGlow"
                     anchors.fill: disc
                     corner: disc.radius
                     level: Shadow.BadgeGlow
-                    visible: root.accented && disc.visible
+                    visible: root.accented
                 }
                 AccentGradient {
                     id: disc

@@ -84,7 +84,7 @@ Item {
                         onWheel: wheel => wheel.accepted = true
                     }
                 }
-                // The card's outline: the shadow's source and the card's mask.
+                // The card's outline, its mask.
                 Rectangle {
                     id: cardShape
                     anchors.fill: card
@@ -92,10 +92,14 @@ Item {
                     color: Surface.mask
                     visible: false
                 }
-                Shadow {
-                    level: Shadow.Dialog
+                // Only outside the card: the card lets the desktop through, and must not let its
+                // shadow through.
+                RoundedShadow {
+                    objectName: "cardShadow"
                     anchors.fill: card
-                    source: cardShape
+                    corner: Radius.l
+                    level: Shadow.Dialog
+                    hollow: true
                 }
                 Item {
                     id: card

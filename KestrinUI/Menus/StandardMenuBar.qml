@@ -7,6 +7,8 @@ import KestrinUI
 // system calls. The bar holds its window's Find command on the FindBus, so that a find field in
 // the same window leaves Ctrl+F to it. The bar is `barHeight` tall and draws in the family's look
 // whatever style the application runs with (the Basic style's controls under its own delegates).
+// While a menu is open the family's keys (the bar's Shortcuts) wait for it to close: Qt holds every
+// shortcut outside an open menu.
 //
 // An application changes the tree in named places with `changes`, a list of groups
 // {place, items: [{id, title}]} (an empty id is a separator), merged by `MenuMerge`:
@@ -78,6 +80,31 @@ MenuBar {
         menu.height = tall
     }
 
+    // Qt's bar takes a menu that closes under the pointer, unless the bar closed it itself, for still
+    // open (Escape, an entry chosen with the keys): its title stayed lit, pointing at another title
+    // opened that title's menu and the click that followed closed it again. Such a close is handed
+    // back to the bar as a click on the lit title, which ends the open state as a click on the title
+    // of an open menu does. `acting` is true while the bar handles a click on a title or a key, to
+    // the end of that event: a menu the bar closes then is its own.
+    property bool acting: false
+
+    function act() {
+        bar.acting = true
+        Qt.callLater(bar.endActing)
+    }
+    function endActing() {
+        bar.acting = false
+    }
+    function closed(menu) {
+        const title = menu.parent
+        if (!bar.acting && title && title.highlighted)
+            title.triggered()
+    }
+    Keys.onPressed: event => {
+        bar.act()
+        event.accepted = false
+    }
+
     // The window whose Find command this is, held on the bus so that find fields leave Ctrl+F here.
     property var heldWindow: null
 
@@ -105,6 +132,7 @@ MenuBar {
         implicitWidth: label.implicitWidth + 20
         implicitHeight: bar.barHeight
         padding: 0
+        onTriggered: bar.act()
         contentItem: Text {
             id: label
             text: title.text
@@ -146,6 +174,7 @@ MenuBar {
             property var entries: []
             property bool filled: false
             onAboutToShow: bar.fill(menu)
+            onClosed: bar.closed(menu)
             topPadding: 5
             bottomPadding: 5
             background: Rectangle {

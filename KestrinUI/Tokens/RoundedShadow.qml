@@ -7,7 +7,8 @@ import KestrinUI
 // source again). The shadow is a nine-patch of one image blurred once per corner, level and
 // colour, which every such shadow shares, so shapes coming into view blur nothing; a shape too low
 // for two corners above each other (a capsule) has an image of its height. Declare it before the
-// shape; a clear `color` draws no shadow.
+// shape; a clear `color` draws no shadow. A `hollow` shadow draws only outside the shape, for a
+// see-through shape that its shadow must not darken.
 Item {
     id: root
 
@@ -15,6 +16,7 @@ Item {
     property int level: Shadow.Card
     property color color: ShadowLevels.paint(root.level, root.Environment.accentTop, DesktopLook.dark, Surface.shadow)
     property color fill: "transparent"
+    property bool hollow: false
     readonly property alias patch: patch
     readonly property var values: ShadowLevels.of(root.level, root.width)
     readonly property bool casts: root.color.a > 0
@@ -37,7 +39,7 @@ Item {
         // A hidden shadow asks for no image: it is drawn when it first shows.
         source: root.casts && root.visible
                 ? ShadowPatch.source(root.corner, root.values.radius, root.values.samples, root.color,
-                                     patch.low ? Math.round(root.height) : 0)
+                                     patch.low ? Math.round(root.height) : 0, root.hollow ? root.values.drop : -1)
                 : ""
         border { left: patch.edge; right: patch.edge; top: patch.low ? 0 : patch.edge; bottom: patch.low ? 0 : patch.edge }
     }

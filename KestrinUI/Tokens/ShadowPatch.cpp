@@ -68,14 +68,25 @@ std::vector<double> pass(const std::vector<double>& in, int width, int height, b
     return sums;
 }
 
-// The blurred shape's coverage in eight bits, which every colour of one shape shares.
-QImage blurredShape(int corner, double radius, int samples, int height) {
+// The shape's place in its image, clear by the blur's reach on every side, and its corner.
+struct Outline {
+    QRectF rect;
+    double round;
+};
+
+Outline outline(int corner, int samples, int height) {
     const int k = kernelRadius(samples);
     const int shapeWidth = 2 * (corner + k) + 1;
     const int shapeHeight = height > 0 ? height : shapeWidth;
-    const double round = std::min(double(corner), shapeHeight / 2.0);
-    const int width = shapeWidth + 2 * k;
-    const int tall = shapeHeight + 2 * k;
+    return {QRectF(k, k, shapeWidth, shapeHeight), std::min(double(corner), shapeHeight / 2.0)};
+}
+
+// The blurred shape's coverage in eight bits, which every colour of one shape shares.
+QImage blurredShape(int corner, double radius, int samples, int height) {
+    const int k = kernelRadius(samples);
+    const auto shape = outline(corner, samples, height);
+    const int width = int(shape.rect.width()) + 2 * k;
+    const int tall = int(shape.rect.height()) + 2 * k;
     QImage mask(width, tall, QImage::Format_Alpha8);
     mask.fill(0);
     {
@@ -83,7 +94,7 @@ QImage blurredShape(int corner, double radius, int samples, int height) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         painter.setBrush(Qt::black);
-        painter.drawRoundedRect(QRectF(k, k, shapeWidth, shapeHeight), round, round);
+        painter.drawRoundedRect(shape.rect, shape.round, shape.round);
     }
     std::vector<double> alpha(std::size_t(width * tall));
     for (int y = 0; y < tall; ++y) {
@@ -120,13 +131,14 @@ QImage cachedShape(int corner, double radius, int samples, int height) {
 
 }  // namespace
 
-QString ShadowPatch::source(double corner, double radius, int samples, const QColor& color,
-                            int height) const {
-    if (!std::isfinite(corner) || !std::isfinite(radius)) return {};
-    return QStringLiteral("image://%1/%2/%3/%4/%5/%6")
-        .arg(QLatin1String(providerName), QString::number(whole(corner)), QString::number(radius, 'g', 6),
-             QString::number(samples), color.name(QColor::HexArgb).mid(1),
-             QString::number(std::max(0, height)));
+QString ShadowPatch::source(double corner, double radius, int samples, const QColor& color, int height,
+                            double cutDrop) const {
+    if (!std::isfinite(corner) || !std::isfinite(radius) || !std::isfinite(cutDrop)) return {};
+    const auto solid = QStringLiteral("image://%1/%2/%3/%4/%5/%6")
+                           .arg(QLatin1String(providerName), QString::number(whole(corner)),
+                                QString::number(radius, 'g', 6), QString::number(samples),
+                                color.name(QColor::HexArgb).mid(1), QString::number(std::max(0, height)));
+    return cutDrop < 0 ? solid : solid + QLatin1Char('/') + QString::number(cutDrop, 'g', 6);
 }
 
 int ShadowPatch::reach(int samples) const {
@@ -137,7 +149,8 @@ int ShadowPatch::border(double corner, int samples) const {
     return whole(corner) + 2 * kernelRadius(samples);
 }
 
-QImage ShadowPatch::draw(int corner, double radius, int samples, const QColor& color, int height) {
+QImage ShadowPatch::draw(int corner, double radius, int samples, const QColor& color, int height,
+                         double cutDrop) {
     const auto shape = cachedShape(corner, radius, samples, height);
     QImage image(shape.size(), QImage::Format_ARGB32_Premultiplied);
     const double a = color.alphaF();
@@ -154,22 +167,33 @@ QImage ShadowPatch::draw(int corner, double radius, int samples, const QColor& c
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < shape.width(); ++x) line[x] = paint[in[x]];
     }
+    if (cutDrop >= 0) {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setCompositionMode(QPainter::CompositionMode_Clear);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        const auto cut = outline(corner, samples, height);
+        painter.drawRoundedRect(cut.rect.translated(0, -cutDrop), cut.round, cut.round);
+    }
     return image;
 }
 
 QImage ShadowPatch::drawSource(const QString& id) {
     const auto parts = id.split(QLatin1Char('/'));
-    if (parts.size() != 5) return {};
-    bool cornerOk = false, radiusOk = false, samplesOk = false, heightOk = false;
+    if (parts.size() != 5 && parts.size() != 6) return {};
+    bool cornerOk = false, radiusOk = false, samplesOk = false, heightOk = false, cutOk = true;
     const int corner = parts[0].toInt(&cornerOk);
     const double radius = parts[1].toDouble(&radiusOk);
     const int samples = parts[2].toInt(&samplesOk);
     const auto color = QColor::fromString(QLatin1Char('#') + parts[3]);
     const int height = parts[4].toInt(&heightOk);
-    if (!cornerOk || !radiusOk || !samplesOk || !heightOk || !color.isValid() || corner < 0 || corner > 512 ||
-        !std::isfinite(radius) || radius < 0 || samples < 0 || samples > 256 || height < 0 || height > 1024)
+    const double cutDrop = parts.size() == 6 ? parts[5].toDouble(&cutOk) : -1;
+    if (!cornerOk || !radiusOk || !samplesOk || !heightOk || !cutOk || !color.isValid() || corner < 0 ||
+        corner > 512 || !std::isfinite(radius) || radius < 0 || samples < 0 || samples > 256 || height < 0 ||
+        height > 1024 || (parts.size() == 6 && !(cutDrop >= 0 && cutDrop <= 256)))
         return {};
-    return draw(corner, radius, samples, color, height);
+    return draw(corner, radius, samples, color, height, cutDrop);
 }
 
 ShadowPatch* ShadowPatch::create(QQmlEngine* engine, QJSEngine*) {

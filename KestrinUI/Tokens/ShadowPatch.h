@@ -30,10 +30,12 @@ public:
 
     // Not static, so that QML makes the singleton, and with it the provider, before asking.
     // The image's URL; the corner is rounded to whole pixels. With a `height`, the image is of a
-    // shape that tall (in whole pixels), its corner at most half of it. Empty when the corner or
-    // the radius is not finite.
-    Q_INVOKABLE QString source(double corner, double radius, int samples, const QColor& color,
-                               int height = 0) const;
+    // shape that tall (in whole pixels), its corner at most half of it. With a `cutDrop` of 0 or
+    // more, the shape itself, lying that far above its shadow, is cut out of the image, so the
+    // shadow never shows through a see-through shape. Empty when the corner, the radius or the
+    // cut's drop is not finite.
+    Q_INVOKABLE QString source(double corner, double radius, int samples, const QColor& color, int height = 0,
+                               double cutDrop = -1) const;
     // How far the image reaches beyond the shape on every side: the blur's kernel radius.
     Q_INVOKABLE int reach(int samples) const;
     // The fixed part of the image on every side of its stretched middle.
@@ -41,7 +43,8 @@ public:
 
     // The image, premultiplied, `2 * border + 1` pixels square; with a `height`, as wide and
     // `height + 2 * reach` pixels high.
-    static QImage draw(int corner, double radius, int samples, const QColor& color, int height = 0);
+    static QImage draw(int corner, double radius, int samples, const QColor& color, int height = 0,
+                       double cutDrop = -1);
     // The image a source names, null for a source of another form.
     static QImage drawSource(const QString& id);
 

@@ -85,6 +85,29 @@ TEST(ShadowPatch, ColoursOfOneShapeShareItsCoverage) {
     EXPECT_NE(ShadowPatch::draw(6, 4, 17, QColor(200, 0, 0), 26), red);
 }
 
+// A hollow image has the shape, lying `cutDrop` above its shadow, cut out: clear wherever the shape
+// lies and the solid image's shadow everywhere else.
+TEST(ShadowPatch, HollowImageIsClearUnderTheShapeOnly) {
+    const QColor color(0, 0, 0, 89);
+    const auto solid = ShadowPatch::draw(18, 18, 37, color);
+    const auto hollow = ShadowPatch::draw(18, 18, 37, color, 0, 8);
+    ASSERT_EQ(hollow.size(), solid.size());
+    // The shape spans 18..91 each way, 8 higher than its shadow: 10..83 down.
+    const int middle = solid.width() / 2;
+    for (const int at : {20, 30, middle, 81}) {
+        SCOPED_TRACE(at);
+        EXPECT_GT(qAlpha(solid.pixel(at, middle)), 0);
+        EXPECT_EQ(qAlpha(hollow.pixel(at, middle)), 0);
+        EXPECT_EQ(qAlpha(hollow.pixel(middle, at)), 0);
+    }
+    for (const auto& outside : {QPoint(middle, 8), QPoint(middle, 86), QPoint(16, middle), QPoint(93, middle),
+                                QPoint(19, 11), QPoint(100, 100)}) {
+        SCOPED_TRACE(testing::Message() << outside.x() << "," << outside.y());
+        EXPECT_EQ(hollow.pixel(outside), solid.pixel(outside));
+    }
+    EXPECT_GT(qAlpha(hollow.pixel(middle, 86)), 0);
+}
+
 // A source names its corner, blur and colour, and draws what `draw` draws; other ids, and numbers
 // that are not finite, draw nothing.
 TEST(ShadowPatch, SourceNamesItsImage) {
@@ -104,10 +127,14 @@ TEST(ShadowPatch, SourceNamesItsImage) {
     EXPECT_EQ(ShadowPatch::drawSource(id(source)), ShadowPatch::draw(14, 10, 21, color));
     EXPECT_EQ(ShadowPatch::drawSource(id(patch.source(14, 8, 17, color, 28))),
               ShadowPatch::draw(14, 8, 17, color, 28));
+    const auto hollow = patch.source(14, 10, 21, color, 0, 8);
+    EXPECT_EQ(hollow, source + QStringLiteral("/8"));
+    EXPECT_EQ(ShadowPatch::drawSource(id(hollow)), ShadowPatch::draw(14, 10, 21, color, 0, 8));
     for (const auto* id :
          {"", "14/10/21/212a2160", "a/10/21/212a2160/0", "14/10/21/nocolour/0", "14/10/9999/212a2160/0",
           "14/10/21/212a2160/-3", "14/10/21/212a2160/99999", "14/nan/21/212a2160/0", "14/inf/21/212a2160/0",
-          "14/-inf/21/212a2160/0", "14/-1/21/212a2160/0", "9999/10/21/212a2160/0"}) {
+          "14/-inf/21/212a2160/0", "14/-1/21/212a2160/0", "9999/10/21/212a2160/0", "14/10/21/212a2160/0/-8",
+          "14/10/21/212a2160/0/x", "14/10/21/212a2160/0/8/1", "14/10/21/212a2160/0/nan"}) {
         SCOPED_TRACE(id);
         EXPECT_TRUE(ShadowPatch::drawSource(QString::fromLatin1(id)).isNull());
     }

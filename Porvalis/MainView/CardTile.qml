@@ -49,8 +49,6 @@ Item {
         sourceComponent: RoundedShadow {
             corner: Radius.m
             level: Shadow.Tile
-            // The card's fill drawn again over its shadow, as the lift's look has it.
-            fill: Surface.card
             opacity: parent ? parent.shadowOpacity : 0
         }
     }

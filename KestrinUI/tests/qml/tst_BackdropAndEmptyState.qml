@@ -53,6 +53,24 @@ TestCase {
         compare(String(stops[1].color), bottom)
     }
 
+    // The glow is painted, so the software scene graph these tests run on shows it, in either look:
+    // the top edge's middle is lit by it, the top corner is not.
+    function test_glowShowsUnderTheSoftwareSceneGraph() {
+        for (const dark of [false, true]) {
+            DesktopLook.darkOverride = dark
+            const b = createTemporaryObject(backdrop, testCase, {width: 480, height: 200})
+            b.Environment.offscreen = true
+            waitForRendering(b)
+            const image = grabImage(b)
+            const middle = image.pixel(240, 0)
+            const corner = image.pixel(0, 0)
+            compare(corner.a, 1, dark ? "dark" : "light")
+            verify(Math.abs(middle.r - corner.r) + Math.abs(middle.g - corner.g) + Math.abs(middle.b - corner.b) > 0.05,
+                   (dark ? "dark: " : "light: ") + middle + " against " + corner)
+        }
+        DesktopLook.darkOverride = undefined
+    }
+
     function test_backdropIsOpaqueUnderReducedTransparency() {
         const b = createTemporaryObject(backdrop, testCase)
         DesktopLook.reduceTransparencyOverride = true

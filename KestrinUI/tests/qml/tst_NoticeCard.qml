@@ -52,6 +52,7 @@ TestCase {
             compare(findChild(made, "check").active, c.check, c.expect)
             compare(findChild(made, "plainDisc").visible, c.outcome !== NoticeOutcome.Done, c.expect)
             compare(findChild(made, "accentDisc").visible, c.outcome === NoticeOutcome.Done && !c.check, c.expect)
+            compare(findChild(made, "badgeGlow").visible, c.outcome === NoticeOutcome.Done, c.expect)
         }
     }
 

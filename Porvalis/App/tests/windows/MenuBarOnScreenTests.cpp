@@ -224,6 +224,93 @@ TEST_F(MenuBarOnScreen, TheFileMenuDropsWithItsEntries) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, 3000));
 }
 
+// The number of `menu`'s entries drawn in the window, each within it below the bar.
+int entriesShown(const QQuickWindow& window, QObject* menu, const QQuickItem& bar) {
+    int shown = 0;
+    for (int j = 0; j < menu->property("count").toInt(); ++j) {
+        auto* entry = itemAt(menu, j);
+        if (!entry || !entry->isVisible() || entry->height() <= 1) continue;
+        const auto place = entry->mapToScene(QPointF(0, 0));
+        EXPECT_GE(place.y(), bar.height() - 1);
+        EXPECT_LE(place.y() + entry->height(), window.height());
+        ++shown;
+    }
+    return shown;
+}
+
+// The pointer goes to `item` and clicks it, as a user's does.
+void pointAndClick(QQuickWindow& window, const QQuickItem& item) {
+    const auto centre = item.mapToScene(QPointF(item.width() / 2, item.height() / 2)).toPoint();
+    QTest::mouseMove(&window, centre);
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre);
+}
+
+// A menu closed by Escape (the pointer still on its title) or by a click beside it leaves no title
+// lit once the pointer has left the bar, and the next click on another title opens that menu with
+// its entries: no click is lost to a menu the bar still thought open.
+TEST_F(MenuBarOnScreen, AMenuClosedWithoutTheBarLeavesTheNextClickToOpen) {
+    const auto model = makeModel();
+    QQmlEngine engine;
+    QmlWindows windows(engine, "Porvalis", "pearl", [&] { return model.get(); });
+    const MenuCommands commands({[&]() -> PorvalisModel& { return *model; }, [] {}, [] { return false; }});
+    MenuCommandsHandle handle(commands, kestrin::ui::MacCalls{});
+    windows.setCommands(&handle);
+    windows.list().openMain();
+    auto* main = windows.main();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    // Keys go to the active window's open menu.
+    main->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    auto* loader = main->findChild<QQuickItem*>("menuBar");
+    ASSERT_NE(loader, nullptr);
+    auto* bar = loader->property("item").value<QQuickItem*>();
+    ASSERT_NE(bar, nullptr);
+    const auto away = QPoint(main->width() / 2, main->height() - 20);
+    const auto barEnd = QPoint(int(bar->width()) - 10, int(bar->height()) / 2);
+
+    const struct {
+        const char* name;
+        std::function<void()> close;
+        QString first, next;
+    } cases[] = {
+        {"Escape", [&] { QTest::keyClick(main, Qt::Key_Escape); }, "File", "Edit"},
+        {"a click beside the menu", [&] { QTest::mouseClick(main, Qt::LeftButton, {}, barEnd); }, "Edit",
+         "Window"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QQuickItem* firstTitle = nullptr;
+        QQuickItem* nextTitle = nullptr;
+        for (int i = 0; i < bar->property("count").toInt(); ++i) {
+            auto* title = itemAt(bar, i);
+            if (title->property("text") == c.first) firstTitle = title;
+            if (title->property("text") == c.next) nextTitle = title;
+        }
+        ASSERT_TRUE(firstTitle && nextTitle);
+        auto* first = menuTitled(bar, c.first);
+        auto* next = menuTitled(bar, c.next);
+        ASSERT_TRUE(first && next);
+
+        pointAndClick(*main, *firstTitle);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return first->property("opened").toBool(); }, 3000));
+        c.close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !first->property("visible").toBool(); }, 3000));
+        QTest::mouseMove(main, away);
+        for (int i = 0; i < bar->property("count").toInt(); ++i) {
+            SCOPED_TRACE(itemAt(bar, i)->property("text").toString().toStdString());
+            EXPECT_FALSE(itemAt(bar, i)->property("highlighted").toBool());
+        }
+
+        pointAndClick(*main, *nextTitle);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return next->property("opened").toBool(); }, 3000));
+        EXPECT_GT(entriesShown(*main, next, *bar), 0);
+        QTest::keyClick(main, Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !next->property("visible").toBool(); }, 3000));
+        QTest::mouseMove(main, away);
+    }
+}
+
 // A link the live calls could not open is told in the main window, over its content.
 TEST_F(MenuBarOnScreen, TheMainWindowTellsWhenNothingOpenedALink) {
     const auto model = makeModel();
