@@ -139,7 +139,7 @@ TestCase {
         for (const name of ["back", "mainControlPill", "removeButton", "revealButton", "moreAbout", "revealOtherCopy"])
             verify(pageNames.includes(name), name + " in " + pageNames)
         tabTo(view, findChild(view, "removeButton"))
-        shot(view, findChild(view, "detailHeader"), "MainView-focusDetailButton")
+        shot(view, view, "MainView-focusDetailButton")
     }
 
     function test_theRingIsDrawnOverTheHoverBorder() {
