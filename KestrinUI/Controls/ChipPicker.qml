@@ -73,6 +73,7 @@ Item {
                 readonly property bool selected: index === root.selectedIndex
 
                 hoverEnabled: false
+                focusPolicy: Qt.TabFocus
                 leftPadding: 10
                 rightPadding: 10
                 implicitWidth: implicitContentWidth + leftPadding + rightPadding
@@ -83,6 +84,10 @@ Item {
                 Accessible.name: text
                 Accessible.selected: selected
                 onClicked: root.selection = modelData
+
+                FocusRing {
+                    corner: chip.height / 2
+                }
 
                 contentItem: Item {
                     implicitWidth: widest.implicitWidth

@@ -19,6 +19,7 @@ T.AbstractButton {
     implicitWidth: diameter
     implicitHeight: diameter
     hoverEnabled: true
+    focusPolicy: Qt.TabFocus
     opacity: enabled ? (down ? 0.7 : 1) : 0.4
     containmentMask: CapsuleMask { item: root }
     Accessible.role: Accessible.Button
@@ -27,6 +28,10 @@ T.AbstractButton {
     Basic.ToolTip.visible: hovered && label.length > 0
     Basic.ToolTip.text: label
     Basic.ToolTip.delay: 600
+
+    FocusRing {
+        corner: root.width / 2
+    }
 
     background: Rectangle {
         radius: width / 2

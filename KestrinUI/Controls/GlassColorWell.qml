@@ -20,12 +20,17 @@ T.AbstractButton {
     implicitWidth: 18 + 2 * padding
     implicitHeight: 18 + 2 * padding
     hoverEnabled: false
+    focusPolicy: Qt.TabFocus
     containmentMask: CapsuleMask { item: root }
     Accessible.role: Accessible.Button
     Accessible.name: root.title
 
     onClicked: root.link.open(root.selection, root.supportsOpacity, root)
     Component.onDestruction: root.link.stop()
+
+    FocusRing {
+        corner: root.height / 2
+    }
 
     background: Rectangle {
         radius: height / 2

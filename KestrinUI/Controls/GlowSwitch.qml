@@ -16,6 +16,7 @@ T.Switch {
     readonly property real trackGap: spacing + 8 + spacing
 
     hoverEnabled: false
+    focusPolicy: Qt.TabFocus
     font: Fonts.regular13
     spacing: Space.m
     padding: 0
@@ -84,6 +85,10 @@ T.Switch {
             x: root.checked ? track.width - width - 2.5 : 2.5
             color: Surface.knob
             MotionBehavior on x { timing: root.anim; offscreen: root.Environment.offscreen }
+        }
+        FocusRing {
+            control: root
+            corner: track.height / 2
         }
     }
 }

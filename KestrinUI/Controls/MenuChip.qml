@@ -23,6 +23,7 @@ T.AbstractButton {
         selection)
 
     hoverEnabled: false
+    focusPolicy: Qt.TabFocus
     leftPadding: 10
     rightPadding: 10
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
@@ -33,6 +34,10 @@ T.AbstractButton {
     Accessible.name: title
     Accessible.description: text
     onClicked: menu.open()
+
+    FocusRing {
+        corner: root.height / 2
+    }
 
     background: Rectangle {
         radius: height / 2

@@ -17,6 +17,7 @@ T.Button {
     readonly property bool fadesProminence: !!root.prominenceAnim && !root.Environment.offscreen
 
     hoverEnabled: false
+    focusPolicy: Qt.TabFocus
     font: large ? Fonts.semibold13 : Fonts.semibold12
     leftPadding: large ? 20 : 14
     rightPadding: leftPadding
@@ -32,6 +33,10 @@ T.Button {
 
     MotionBehavior on opacity { timing: root.anim; offscreen: root.Environment.offscreen }
     MotionBehavior on scale { timing: root.anim; offscreen: root.Environment.offscreen }
+
+    FocusRing {
+        corner: root.height / 2
+    }
 
     contentItem: Text {
         text: root.text

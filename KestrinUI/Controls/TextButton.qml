@@ -11,6 +11,7 @@ T.AbstractButton {
     property color color: root.Environment.accentInk
 
     hoverEnabled: false
+    focusPolicy: Qt.TabFocus
     padding: 0
     font: Fonts.regular13
     implicitWidth: label.implicitWidth
@@ -18,6 +19,10 @@ T.AbstractButton {
     opacity: !enabled ? 0.4 : (down ? 0.6 : 1)
     Accessible.role: root.link ? Accessible.Link : Accessible.Button
     Accessible.name: text
+
+    FocusRing {
+        corner: 2
+    }
 
     contentItem: Text {
         id: label

@@ -14,6 +14,7 @@ T.AbstractButton {
     signal toggle()
 
     hoverEnabled: false
+    focusPolicy: Qt.TabFocus
     padding: 0
     implicitWidth: 17
     implicitHeight: 17
@@ -27,5 +28,9 @@ T.AbstractButton {
     contentItem: TickBoxMark {
         tickState: root.tickState
         enabledLook: root.enabled
+        FocusRing {
+            control: root
+            corner: 5
+        }
     }
 }

@@ -10,6 +10,7 @@ T.CheckBox {
     property bool labelsHidden: false
 
     hoverEnabled: false
+    focusPolicy: Qt.TabFocus
     tristate: false
     padding: 0
     spacing: Space.s
@@ -27,6 +28,10 @@ T.CheckBox {
         y: (root.height - height) / 2
         tickState: root.checked ? TickBoxMark.On : TickBoxMark.Off
         enabledLook: true
+        FocusRing {
+            control: root
+            corner: 5
+        }
     }
 
     contentItem: Text {

@@ -12,6 +12,7 @@ T.Button {
     readonly property var anim: Motion.brief
 
     hoverEnabled: false
+    focusPolicy: Qt.TabFocus
     font: Fonts.semibold12
     leftPadding: 14
     rightPadding: 14
@@ -27,6 +28,10 @@ T.Button {
 
     MotionBehavior on opacity { timing: root.anim; offscreen: root.Environment.offscreen }
     MotionBehavior on scale { timing: root.anim; offscreen: root.Environment.offscreen }
+
+    FocusRing {
+        corner: root.height / 2
+    }
 
     contentItem: Text {
         text: root.text

@@ -101,7 +101,7 @@ Item {
                 implicitWidth: implicitContentWidth
                 implicitHeight: implicitContentHeight
                 padding: 0
-                focusPolicy: Qt.StrongFocus
+                focusPolicy: Qt.TabFocus
                 text: visible ? root.note.text : ""
                 Accessible.role: Accessible.Link
                 Accessible.name: text
@@ -114,6 +114,9 @@ Item {
                     color: root.Environment.accentInk
                     maximumLineCount: 1
                     elide: Text.ElideRight
+                }
+                FocusRing {
+                    corner: 2
                 }
             }
         }

@@ -28,6 +28,7 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         visible: root.runs
         hoverEnabled: false
+        focusPolicy: Qt.TabFocus
         padding: 0
         text: Copy.text("flow.putBack")
         implicitWidth: label.implicitWidth
@@ -46,6 +47,9 @@ Row {
             color: root.Environment.accentInk
         }
         HoverHandler { cursorShape: Qt.PointingHandCursor }
+        FocusRing {
+            corner: 2
+        }
     }
     Text {
         anchors.verticalCenter: parent.verticalCenter

@@ -43,6 +43,11 @@ Item {
         layer.enabled: root.overflowing
         layer.effect: OpacityMask { maskSource: mask }
     }
+    FocusInView {
+        flickable: flick
+        // Clear of the fade at the foot.
+        margin: math.fade + Space.xs
+    }
     Item {
         id: mask
         anchors.fill: parent

@@ -14,6 +14,7 @@ T.AbstractButton {
     implicitWidth: 24
     implicitHeight: 24
     hoverEnabled: true
+    focusPolicy: Qt.TabFocus
     opacity: enabled ? (down ? 0.7 : 1) : 0.4
     Accessible.role: Accessible.Button
     Accessible.name: label
@@ -21,6 +22,10 @@ T.AbstractButton {
     Basic.ToolTip.visible: hovered && label.length > 0
     Basic.ToolTip.text: label
     Basic.ToolTip.delay: 600
+
+    FocusRing {
+        corner: root.width / 2
+    }
 
     background: Rectangle {
         radius: width / 2

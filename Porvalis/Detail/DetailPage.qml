@@ -156,6 +156,9 @@ FocusScope {
             }
         }
     }
+    FocusInView {
+        flickable: scroll
+    }
 
     Loader {
         objectName: "viewerLoader"

@@ -6,7 +6,8 @@ import Porvalis
 
 // One app of the box as a glass card: icon, name and state line, the description or the
 // trouble, and at its foot the More menu and the card's main control. A click anywhere else opens
-// the app's detail page. It lifts under the pointer (never while drawn off screen), draws a ring
+// the app's detail page. Nothing on it takes the keyboard focus: the grid's keys act on the
+// selected card. It lifts under the pointer (never while drawn off screen), draws a ring
 // in the app's accent while it is the grid's keyboard selection, above any border, and puts that
 // accent into the environment of everything inside it. Draws nothing when the model has no card
 // for `cardId`. Names and lines come from the catalog and the disk: plain text.
@@ -148,6 +149,7 @@ Item {
                     // Bold.
                     strokeWidth: 2.8
                     label: HubCopy.text("button.more")
+                    focusPolicy: Qt.NoFocus
                     onClicked: {
                         menu.active = true
                         menu.item.open()
@@ -162,6 +164,7 @@ Item {
                 cardId: tile.cardId
                 look: source.control
                 act: id => source.primaryAction(id)
+                tabStop: false
             }
         }
     }

@@ -8,7 +8,7 @@ import Porvalis
 // empty-filter notice when it shows none. The grid is a list of rows of `columns` tiles, each row
 // as tall as its tallest tile, so only the rows in view exist. The keys (arrows, letters, Return,
 // Space) move and use the model's `focusedCard` while the area has the focus; moving it never
-// scrolls.
+// scrolls. Tab reaches the grid as one stop; nothing on a card takes the focus.
 //
 // Standalone use (a window or a benchmark): give `model` (a PorvalisModel) and a size; give it
 // `focus: true` for the keys. Nothing else is needed.
@@ -36,6 +36,14 @@ FocusScope {
     }
 
     Keys.onPressed: event => { event.accepted = keys.press(event.key, event.text) }
+
+    // The grid's stop in the Tab chain, ahead of the banners' buttons, while cards show: reached,
+    // it makes the selection show (`GridKeys.enter`); the keys it holds go on to the grid's.
+    Item {
+        objectName: "gridTabStop"
+        activeFocusOnTab: shown.ids.length > 0
+        onActiveFocusChanged: if (activeFocus) keys.enter()
+    }
 
     Column {
         id: bannerColumn

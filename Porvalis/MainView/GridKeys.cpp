@@ -27,6 +27,16 @@ bool isLetters(const QString& text) {
     return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); });
 }
 
+// Where the selection stands among the cards shown, if it is one of them.
+std::optional<std::int64_t> indexOf(const std::vector<CardInput>& shown,
+                                    const std::optional<std::string>& focused) {
+    if (!focused) return std::nullopt;
+    const auto at = std::find_if(shown.begin(), shown.end(),
+                                 [&](const CardInput& card) { return card.row.id == *focused; });
+    if (at == shown.end()) return std::nullopt;
+    return at - shown.begin();
+}
+
 }  // namespace
 
 GridKeys::GridKeys(QObject* parent) : ModelBridge(parent), scheduler_(kestrin::ui::QtScheduler::shared()) {
@@ -42,14 +52,8 @@ bool GridKeys::press(int key, const QString& text) {
     if (!model()) return false;
     if (const auto arrow = arrowOf(key)) {
         const auto shown = GridLogic::cards(model()->cards(), model()->filter());
-        const auto& focused = model()->focusedCard();
-        std::optional<std::int64_t> current;
-        if (focused) {
-            const auto at = std::find_if(shown.begin(), shown.end(),
-                                         [&](const CardInput& card) { return card.row.id == *focused; });
-            if (at != shown.end()) current = at - shown.begin();
-        }
-        const auto next = GridLogic::move(current, *arrow, columns_, static_cast<std::int64_t>(shown.size()));
+        const auto next = GridLogic::move(indexOf(shown, model()->focusedCard()), *arrow, columns_,
+                                          static_cast<std::int64_t>(shown.size()));
         if (next) model()->setFocusedCard(shown[static_cast<std::size_t>(*next)].row.id);
         return true;
     }
@@ -67,6 +71,13 @@ bool GridKeys::press(int key, const QString& text) {
     }
     if (isLetters(text)) return typeAhead(text);
     return false;
+}
+
+void GridKeys::enter() {
+    if (!model()) return;
+    const auto shown = GridLogic::cards(model()->cards(), model()->filter());
+    if (!shown.empty() && !indexOf(shown, model()->focusedCard()))
+        model()->setFocusedCard(shown.front().row.id);
 }
 
 bool GridKeys::typeAhead(const QString& text) {

@@ -35,6 +35,9 @@ public:
 
     // A key press or repeat, by its Qt key and text; true when handled, false when it goes on.
     Q_INVOKABLE bool press(int key, const QString& text);
+    // The keyboard comes to the grid from Tab: the first card shown is selected unless the
+    // selection is among those shown, so the grid's focus shows where its keys act.
+    Q_INVOKABLE void enter();
 
 signals:
     void columnsChanged();

@@ -6,6 +6,7 @@ import Porvalis
 
 // A card's one button: Install, Open, Update, Try Again, a progress ring that stops the job, or
 // nothing at all. A press never acts on what it showed: `act(cardId)` lets the model decide.
+// `tabStop` false keeps it out of the Tab chain.
 Item {
     id: root
 
@@ -13,6 +14,7 @@ Item {
     property mainControlLook look
     // Called with `cardId` on every press: the model's primary action.
     property var act: null
+    property bool tabStop: true
 
     readonly property Item button: pill.active ? pill.item : (ring.active ? ring.item : null)
 
@@ -32,6 +34,7 @@ Item {
             text: root.look.title
             prominent: root.look.prominent
             large: root.look.large
+            focusPolicy: root.tabStop ? Qt.TabFocus : Qt.NoFocus
             Accessible.name: root.look.name !== "" ? root.look.name : text
             onClicked: root.press()
         }
@@ -40,12 +43,14 @@ Item {
         id: ring
         active: root.look.kind === "ring"
         sourceComponent: T.Button {
+            id: ringButton
             objectName: "mainControlRing"
             enabled: root.look.enabled
             implicitWidth: root.look.ringSize
             implicitHeight: root.look.ringSize
             padding: 0
             hoverEnabled: true
+            focusPolicy: root.tabStop ? Qt.TabFocus : Qt.NoFocus
             Accessible.role: Accessible.Button
             Accessible.name: root.look.name
             Accessible.description: root.look.description
@@ -59,6 +64,9 @@ Item {
             }
             background: null
             onClicked: root.press()
+            FocusRing {
+                corner: ringButton.width / 2
+            }
         }
     }
 }

@@ -111,6 +111,30 @@ TEST_F(GridKeysTest, ReturnAndSpaceActOnTheSelectionOrGoOn) {
     EXPECT_EQ(std::count(recorded.begin(), recorded.end(), "openApp " + app.string()), 1);
 }
 
+TEST_F(GridKeysTest, ComingFromTabSelectsTheFirstCardShownUnlessTheSelectionIsShown) {
+    install(idAt(4));
+    model->rescan();
+    settle();
+    const struct {
+        const char* name;
+        GridLogic::Filter filter;
+        std::optional<std::size_t> from;
+        std::optional<std::size_t> to;
+    } cases[] = {
+        {"nothing selected", GridLogic::Filter::all, std::nullopt, 0},
+        {"a shown card stays", GridLogic::Filter::all, 5, 5},
+        {"a card the filter hides", GridLogic::Filter::installed, 2, 4},
+        {"no card shown", GridLogic::Filter::updates, std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        model->setFilter(c.filter);
+        select(c.from);
+        keys.enter();
+        EXPECT_EQ(selected(), c.to ? std::optional(idAt(*c.to)) : std::nullopt);
+    }
+}
+
 TEST_F(GridKeysTest, AFilterChangeClearsTheSelectionAndAnEmptyFilterTakesNoArrow) {
     select(2);
     model->setFilter(GridLogic::Filter::installed);

@@ -5,8 +5,9 @@ import Porvalis
 import "../../../tests/support/qml/LightAndDark.js" as Shots
 
 // The main view on a display server, where effects draw: the selection ring above the hover
-// border, and the screenshots, light and dark, of thirteen cards in mixed states, an empty filter,
-// the header and the bar on a detail page, and the first run without the maker's site.
+// border, the keyboard focus shown at every Tab stop, and the screenshots, light and dark, of
+// thirteen cards in mixed states, an empty filter, the header and the bar on a detail page, the
+// focus on a filter chip and on pill buttons, and the first run without the maker's site.
 TestCase {
     id: test
     name: "MainViewOnScreen"
@@ -46,12 +47,99 @@ TestCase {
         waitForRendering(view)
     }
 
-    function shot(view, name) {
-        if (screenshotDir !== "") Shots.save(test, view, view, screenshotDir + name)
+    function shot(view, grabbed, name) {
+        if (screenshotDir !== "") Shots.save(test, view, grabbed, screenshotDir + name)
     }
 
     function distance(a, b) {
         return Math.abs(a.r - b.r) + Math.abs(a.g - b.g) + Math.abs(a.b - b.b)
+    }
+
+    // Gives the window the keyboard as a window manager does; on a bare display nothing does.
+    function giveKeyboard(view) {
+        const window = view.Window.window
+        window.requestActivate()
+        tryVerify(() => window.active, 5000, "the window is active")
+    }
+
+    // What holds the focus is a control that can act and shows the focus: the kit's ring, drawn
+    // where the view shows it (its pixels changed since `before`), or the grid's selected card.
+    function showsFocus(view, item, before, image) {
+        const name = item.objectName
+        verify(item.visible && item.enabled, name + " can act")
+        if (name === "gridTabStop") {
+            const tile = findChild(view, "tile-" + view.model.focusedCard)
+            verify(tile !== null && findChild(tile, "tileRing").visible, "the selected card shows its ring")
+            return
+        }
+        verify(typeof item.clicked === "function", name + " is a button")
+        const ring = findChild(item, "focusRing")
+        verify(ring !== null && ring.visible, name + " has the focus ring")
+        // The middle of the ring's upper edge, outside the control's own shape.
+        const at = ring.mapToItem(view, ring.width / 2, ring.border.width / 2)
+        const x = Math.round(at.x)
+        const y = Math.round(at.y)
+        verify(x >= 0 && y >= 0 && x < view.width && y < view.height, name + "'s ring is in view at " + x + "," + y)
+        verify(distance(image.pixel(x, y), before.pixel(x, y)) > 0.15, name + "'s ring is drawn at " + x + "," + y)
+    }
+
+    // Presses Tab until the focus comes back to its first stop, checking every stop; answers them.
+    function tabThrough(view) {
+        const stops = []
+        let before = grabImage(view)
+        for (let step = 0; step < 40; ++step) {
+            keyClick(Qt.Key_Tab)
+            waitForRendering(view)
+            const item = view.Window.activeFocusItem
+            verify(item !== null, "Tab " + step + " leaves the focus somewhere")
+            if (stops.length > 0 && item === stops[0]) return stops
+            const image = grabImage(view)
+            showsFocus(view, item, before, image)
+            stops.push(item)
+            before = image
+        }
+        fail("Tab never comes back to its first stop")
+    }
+
+    function tabTo(view, item) {
+        for (let step = 0; step < 40 && view.Window.activeFocusItem !== item; ++step) keyClick(Qt.Key_Tab)
+        compare(view.Window.activeFocusItem, item)
+        waitForRendering(view)
+    }
+
+    // From the start, Tab goes round the filter chips, the grid as one stop (its first card
+    // selected), the banner's buttons and the bar's button, never to a card's own buttons; Space
+    // on a chip chooses it. On a detail page it goes round the page's buttons and links.
+    function test_everyTabStopShowsTheFocus() {
+        const view = make()
+        view.Environment.offscreen = true
+        world.addOtherCopy("Old")
+        world.installFirst(2)
+        settled(view)
+        giveKeyboard(view)
+
+        const names = tabThrough(view).map(item => item.objectName)
+        compare(view.model.focusedCard, first)
+        for (const name of ["gridTabStop", "chip0", "chip1", "chip2", "reveal", "trash", "barButton"])
+            verify(names.includes(name), name + " in " + names)
+        for (const name of ["more", "mainControlPill", "mainControlRing"])
+            verify(!names.includes(name), name + " in " + names)
+
+        const chip = findChild(findChild(view, "filterPicker"), "chip1")
+        tabTo(view, chip)
+        shot(view, findChild(view, "header"), "MainView-focusChip")
+        keyClick(Qt.Key_Space)
+        compare(view.model.filter, "installed")
+        tabTo(view, findChild(view, "barButton"))
+        shot(view, findChild(view, "bottomBar"), "MainView-focusBarButton")
+
+        view.model.detail = first
+        settled(view)
+        const pageNames = tabThrough(view).map(item => item.objectName)
+        for (const name of ["back", "mainControlPill", "removeButton", "revealButton", "moreAbout", "revealOtherCopy"])
+            verify(pageNames.includes(name), name + " in " + pageNames)
+        tabTo(view, findChild(view, "removeButton"))
+        shot(view, view, "MainView-focusDetailButton")
     }
 
     function test_theRingIsDrawnOverTheHoverBorder() {
@@ -93,11 +181,11 @@ TestCase {
         keyClick(Qt.Key_Right)
         keyClick(Qt.Key_Right)
         waitForRendering(view)
-        shot(view, "MainView-cards")
+        shot(view, view, "MainView-cards")
         const rows = findChild(view, "cardRows")
         rows.contentY = rows.contentHeight - rows.height + rows.bottomMargin
         waitForRendering(view)
-        shot(view, "MainView-cards-end")
+        shot(view, view, "MainView-cards-end")
         rows.contentY = -rows.topMargin
 
         view.model.filter = "updates"
@@ -106,12 +194,12 @@ TestCase {
         world.drop("com.quellmark.kestrin.flimet")
         settled(view)
         verify(findChild(view, "emptyFilter").visible)
-        shot(view, "MainView-emptyFilter")
+        shot(view, view, "MainView-emptyFilter")
 
         view.model.detail = first
         settled(view)
         verify(findChild(view, "back").visible)
-        shot(view, "MainView-detailHeader")
+        shot(view, view, "MainView-detailHeader")
     }
 
     // The first run without the maker's site: the shipped cards and the failed check in the bar.
@@ -121,6 +209,6 @@ TestCase {
         world.offline()
         settled(view)
         compare(findChild(view, "bottomBar").button.title, "Check Again")
-        shot(view, "MainView-offline")
+        shot(view, view, "MainView-offline")
     }
 }
