@@ -188,6 +188,8 @@ public:
     const Setup& setup() const { return setup_; }
     const kestrin::ui::AppContext& context() const { return *context_; }
     const SystemCalls& system() const { return system_; }
+    // The main thread and the clocks the model runs on, for work that keeps time alongside it.
+    const std::shared_ptr<kestrin::ui::Scheduler>& scheduler() const { return runtime_.scheduler; }
     const PorvalisCatalog& catalog() const { return catalog_; }
     Installer& installer() { return *installer_; }
     AppUpdating& updates() { return *updates_; }
