@@ -193,7 +193,7 @@ TestCase {
         waitForRendering(view)
         compare(findChild(view, "headerLine").text, "")
         compare(findChild(view, "emptyFilter"), null)
-        world.installFirst(0)
+        world.scan()
         tryCompare(findChild(view, "headerLine"), "text", "No apps installed yet.")
         tryVerify(() => findChild(view, "emptyFilter") !== null)
     }
@@ -222,6 +222,7 @@ TestCase {
 
     function test_theBarsLineFollowsTheFilter() {
         const view = make()
+        world.scan()
         const line = findChild(view, "barLine")
         const onAll = line.text
         verify(onAll.indexOf("Installing them all") >= 0, onAll)
