@@ -14,14 +14,16 @@ public:
                                  SPUUserDriver& userDriver, SPUUpdater::Env env,
                                  const Bundle& host = Bundle::main());
 
-    // A check started by the user; does nothing before the updater has started.
-    void checkForUpdates() { updater_.checkForUpdates(); }
+    // A check started by the user. When the updater would not start, the driver shows why, as
+    // it shows a check's failure; the user asked and must hear something.
+    void checkForUpdates();
     SPUUpdater& updater() { return updater_; }
 
     // Why the updater would not start, when it was asked to and did not.
     const std::optional<SUError>& startError() const { return startError_; }
 
 private:
+    SPUUserDriver& driver_;
     SPUUpdater updater_;
     std::optional<SUError> startError_;
 };

@@ -79,13 +79,16 @@ struct Started {
 
 // The grandchild: only async-signal-safe calls between fork and exec, because other threads of
 // this process may hold locks that will never be released in the copy.
-[[noreturn]] void becomeApp(const char* executable, char* const* argv, int errorPipe) {
+[[noreturn]] void becomeApp(const char* executable, char* const* argv, int errorPipe,
+                            Workspace::Output output) {
     const int report = ::fcntl(errorPipe, F_DUPFD_CLOEXEC, 10);
     const int null = ::open("/dev/null", O_RDWR);
     if (report < 0 || null < 0) ::_exit(127);
     ::dup2(null, STDIN_FILENO);
-    ::dup2(null, STDOUT_FILENO);
-    ::dup2(null, STDERR_FILENO);
+    if (output == Workspace::Output::discarded) {
+        ::dup2(null, STDOUT_FILENO);
+        ::dup2(null, STDERR_FILENO);
+    }
     ::dup3(report, 3, O_CLOEXEC);
     ::syscall(SYS_close_range, 4U, ~0U, 0U);
     struct sigaction byDefault {};
@@ -125,7 +128,7 @@ std::vector<fs::path> Workspace::urlsForApplications(std::string_view identifier
     return found;
 }
 
-Workspace::Opened Workspace::open(const fs::path& app) {
+Workspace::Opened Workspace::open(const fs::path& app, Output output) {
     const auto bundle = Bundle::open(app);
     if (!bundle) fail(ENOENT, "open " + app.string());
     const auto identifier = bundle->identifier();
@@ -155,7 +158,7 @@ Workspace::Opened Workspace::open(const fs::path& app) {
             started.error = errno;
         } else {
             started.pid = ::fork();
-            if (started.pid == 0) becomeApp(executable.c_str(), argv.data(), execution.write());
+            if (started.pid == 0) becomeApp(executable.c_str(), argv.data(), execution.write(), output);
             if (started.pid < 0) started.error = errno;
         }
         [[maybe_unused]] const ssize_t n = ::write(report.write(), &started, sizeof started);

@@ -25,11 +25,16 @@ struct Workspace {
         bool alreadyRunning;  // an instance from this bundle ran already; nothing was started
     };
 
+    // Where the started app's standard output and error go: /dev/null, as for any app the user
+    // opens, or where this process's go, for a program that starts its own next copy.
+    enum class Output { discarded, inherited };
+
     // Starts Contents/MacOS/<CFBundleExecutable> of `app` on its own, in a session of its own,
-    // with no descriptor of this process and standard streams on /dev/null, unless an instance of
-    // the app runs from that bundle already. Throws std::system_error when the bundle has no
-    // identifier or executable, or the executable cannot be started.
-    static Opened open(const std::filesystem::path& app);
+    // with no descriptor of this process but the output streams `output` keeps and the others on
+    // /dev/null, unless an instance of the app runs from that bundle already. Throws
+    // std::system_error when the bundle has no identifier or executable, or the executable cannot
+    // be started.
+    static Opened open(const std::filesystem::path& app, Output output = Output::discarded);
 };
 
 }  // namespace platform

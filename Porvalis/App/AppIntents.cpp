@@ -1,6 +1,7 @@
 #include "Porvalis/App/AppIntents.h"
 
 #include <QPointer>
+#include <utility>
 
 #include "PorvalisCore/Text/HubCopy.h"
 
@@ -77,8 +78,21 @@ void AppIntents::checkForAppUpdates(std::function<void(Result<std::string>)> don
         done(notReady());
         return;
     }
-    model->loadCatalog(true, true,
-                       [model = QPointer<PorvalisModel>(model), done] { answerWhenChecksEnd(model, done); });
+    if (check_->answer) {
+        done(*check_->answer);
+        return;
+    }
+    check_->waiting.push_back(std::move(done));
+    if (check_->waiting.size() > 1) return;
+    model->loadCatalog(
+        true, true, [model = QPointer<PorvalisModel>(model), check = check_, scheduler = model->scheduler()] {
+            answerWhenChecksEnd(model, [check, scheduler](Result<std::string> result) {
+                check->answer = result;
+                scheduler->after(answerKept, [check] { check->answer.reset(); });
+                // A caller answered may call again: it meets the kept answer.
+                for (const auto& each : std::exchange(check->waiting, {})) each(result);
+            });
+        });
 }
 
 AppIntents::Result<AppIntents::Apps> AppIntents::apps(const std::vector<std::string>& ids) const {

@@ -1,5 +1,8 @@
 #pragma once
+#include <chrono>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -33,7 +36,9 @@ public:
     Result<std::string> openApp(const std::string& id) const;
     // A forced catalog load and update check; `done` gets the summary sentence on the main thread
     // once no check runs any more: a check that ran before (the launch's) holds the apps it is
-    // asking, and this check's answer for them is the one that check finds.
+    // asking, and this check's answer for them is the one that check finds. Scripts call it in
+    // loops, and each check asks every app's feed: calls made while one runs share it, and for
+    // `answerKept` after it ended its answer is given again without checking.
     void checkForAppUpdates(std::function<void(Result<std::string>)> done) const;
     // The cards among `ids`, in the cards' order; unknown ids are left out.
     Result<Apps> apps(const std::vector<std::string>& ids) const;
@@ -43,9 +48,17 @@ public:
     static std::string errorName(Failure::Kind kind);
 
     static constexpr std::size_t quotedLength = 100;
+    static constexpr std::chrono::minutes answerKept{1};
 
 private:
+    // The check of these actions under way, or its answer while it is kept; copies share it.
+    struct Check {
+        std::vector<std::function<void(Result<std::string>)>> waiting;  // callers while it runs
+        std::optional<Result<std::string>> answer;
+    };
+
     std::function<PorvalisModel*()> model_;
+    std::shared_ptr<Check> check_ = std::make_shared<Check>();
 };
 
 }  // namespace porvalis

@@ -68,10 +68,10 @@ FocusScope {
         }
     }
 
-    // Made only while the filter shows no card.
+    // Made only while the filter shows no card, once the installed copies are known.
     Loader {
         anchors { top: bannerColumn.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
-        active: shown.ids.length === 0
+        active: root.model !== null && root.model.scanned && shown.ids.length === 0
         sourceComponent: EmptyFilter {
             objectName: "emptyFilter"
             model: root.model

@@ -7,7 +7,7 @@
 namespace porvalis {
 
 HeaderSource::HeaderSource(QObject* parent) : ModelBridge(parent) {
-    follow({&PorvalisModel::cardsChanged}, [this] { emit cardsChanged(); });
+    follow({&PorvalisModel::cardsChanged, &PorvalisModel::scannedChanged}, [this] { emit cardsChanged(); });
 }
 
 QString HeaderSource::productName() const {
@@ -15,7 +15,9 @@ QString HeaderSource::productName() const {
 }
 
 QString HeaderSource::line() const {
-    return model() ? QString::fromStdString(GridLogic::header(model()->cards())) : QString();
+    // How many are installed is not known before the first scan.
+    return model() && model()->scanned() ? QString::fromStdString(GridLogic::header(model()->cards()))
+                                         : QString();
 }
 
 QStringList HeaderSource::filters() const {

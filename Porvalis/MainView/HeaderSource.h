@@ -9,8 +9,8 @@
 namespace porvalis {
 
 // The header's texts as QML binds them: the product's name as the configuration gives it (never
-// looked up as a text), `GridLogic::header` of the cards, and the filter picker's choices by raw
-// name with `GridLogic::filterTitle` of each. Main thread.
+// looked up as a text), `GridLogic::header` of the cards once they are scanned (empty before), and the filter
+// picker's choices by raw name with `GridLogic::filterTitle` of each. Main thread.
 class HeaderSource : public ModelBridge {
     Q_OBJECT
     QML_ELEMENT

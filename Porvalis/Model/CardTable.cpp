@@ -20,7 +20,7 @@ void CardTable::refresh(const std::vector<CardInput>& cards) {
         index_.clear();
         for (const auto& card : cards) {
             index_.emplace(card.row.id, static_cast<int>(rows_.size()));
-            rows_.push_back({card, CardLogic::view(card, supportEmail_)});
+            rows_.push_back({card, viewOf(card)});
         }
         endResetModel();
         return;
@@ -29,10 +29,24 @@ void CardTable::refresh(const std::vector<CardInput>& cards) {
         auto& row = rows_[at];
         if (row.card == cards[at]) continue;
         row.card = cards[at];
-        row.view = CardLogic::view(row.card, supportEmail_);
+        row.view = viewOf(row.card);
         const auto changed = index(static_cast<int>(at));
         emit dataChanged(changed, changed);
     }
+}
+
+void CardTable::setScanned() {
+    if (scanned_) return;
+    scanned_ = true;
+    for (auto& row : rows_) row.view = viewOf(row.card);
+    if (!rows_.empty()) emit dataChanged(index(0), index(static_cast<int>(rows_.size()) - 1));
+}
+
+CardView CardTable::viewOf(const CardInput& card) const {
+    if (scanned_) return CardLogic::view(card, supportEmail_);
+    CardView view;
+    view.accessibilityValue = card.row.line;
+    return view;
 }
 
 int CardTable::rowCount(const QModelIndex& parent) const {

@@ -12,7 +12,9 @@ namespace porvalis {
 // The model's cards as a list for the views, in the model's order: each row's card and card view
 // are computed once per refresh and the roles read from them. A refresh with the same ids in the
 // same order announces only the rows whose card changed; any other change of the ids resets the
-// list. Main thread.
+// list. Until the installed copies are known (setScanned), a row's view tells no state: no state
+// line, control, warning or menu, so that no frame claims an installed app is not installed.
+// Main thread.
 class CardTable final : public QAbstractListModel {
     Q_OBJECT
 
@@ -33,6 +35,8 @@ public:
     explicit CardTable(std::string supportEmail, QObject* parent = nullptr);
 
     void refresh(const std::vector<CardInput>& cards);
+    // The installed copies are known from now on: every row's view tells its state, announced.
+    void setScanned();
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -50,7 +54,10 @@ private:
         CardView view;
     };
 
+    CardView viewOf(const CardInput& card) const;
+
     std::string supportEmail_;
+    bool scanned_ = false;
     std::vector<Row> rows_;
     std::unordered_map<std::string, int> index_;
 };

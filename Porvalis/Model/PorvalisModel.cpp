@@ -4,7 +4,6 @@
 #include <QThread>
 #include <QThreadPool>
 #include <algorithm>
-#include <exception>
 #include <system_error>
 
 #include "KestrinKit/Storage/TestHost.h"
@@ -80,16 +79,15 @@ PorvalisModel::PorvalisModel(std::shared_ptr<kestrin::ui::AppContext> context, S
 }
 
 PorvalisCatalog PorvalisModel::startCatalog() const {
-    // A set-up's own file when it decodes to a catalog this hub reads, else the shipped one, else
-    // the empty one; the first load replaces it. Failures are not logged.
+    // A set-up's own file when it decodes to a catalog this hub reads, else the last good copy,
+    // else the shipped one, else the empty one; the first load replaces it. The last good copy
+    // is what the hub showed before it restarted: the shipped one would show its cards as not
+    // published until the first load. Failures are not logged.
     if (setup_.catalogFile) {
         if (auto loaded = CatalogLoader::loadFile(*setup_.catalogFile)) return std::move(loaded->catalog);
     }
-    try {
-        return loader_->bundled();
-    } catch (const std::exception&) {
-        return PorvalisCatalog{};
-    }
+    if (auto fallback = loader_->fallback()) return std::move(fallback->catalog);
+    return PorvalisCatalog{};
 }
 
 PorvalisModel::~PorvalisModel() {

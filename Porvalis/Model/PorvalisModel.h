@@ -59,6 +59,7 @@ namespace porvalis {
 // QPointer and does nothing once it is gone.
 class PorvalisModel : public QObject {
     Q_OBJECT
+    Q_PROPERTY(bool scanned READ scanned NOTIFY scannedChanged)
     Q_PROPERTY(bool newerPorvalis READ newerPorvalis NOTIFY newerPorvalisChanged)
     Q_PROPERTY(bool checkingUpdates READ checkingUpdates NOTIFY checkingUpdatesChanged)
     Q_PROPERTY(bool updatesFailed READ updatesFailed NOTIFY updatesFailedChanged)
@@ -179,8 +180,9 @@ public:
     using Bundled = std::function<PorvalisCatalog()>;
 
     // Reads the settings, builds the loader and the Installer, chooses the first catalog
-    // (`setup.catalogFile` when it decodes, else `bundled`, the shipped catalog, else the empty
-    // one) and builds its cards. With the live system calls it follows apps starting and quitting.
+    // (`setup.catalogFile` when it decodes, else the loader's catalog without fetching: the last
+    // good copy, else `bundled`, the shipped catalog, else the empty one) and builds its cards.
+    // With the live system calls it follows apps starting and quitting.
     PorvalisModel(std::shared_ptr<kestrin::ui::AppContext> context, Setup setup,
                   std::shared_ptr<AppUpdating> updates, SystemCalls system, Runtime runtime,
                   Bundled bundled = &PorvalisCatalog::bundled, QObject* parent = nullptr);
@@ -189,6 +191,8 @@ public:
     const Setup& setup() const { return setup_; }
     const kestrin::ui::AppContext& context() const { return *context_; }
     const SystemCalls& system() const { return system_; }
+    // The main thread and the clocks the model runs on, for work that keeps time alongside it.
+    const std::shared_ptr<kestrin::ui::Scheduler>& scheduler() const { return runtime_.scheduler; }
     const PorvalisCatalog& catalog() const { return catalog_; }
     Installer& installer() { return *installer_; }
     AppUpdating& updates() { return *updates_; }
@@ -207,6 +211,11 @@ public:
         return cardTable_;
     }
     const std::map<std::string, std::vector<InstalledCopy>>& copies() const { return copies_; }
+    // The first rescan has been applied. Until then the installed copies are unknown, so nothing
+    // that follows from them is told: the card table's views have no state line or control, the
+    // status line is empty, the bar has no button and the views show no header line and no
+    // empty-filter notice.
+    bool scanned() const { return scanned_; }
     const std::vector<std::pair<std::string, InstalledCopy>>& otherCopies() const { return otherCopies_; }
     const std::set<std::string>& otherCopyRefused() const { return otherCopyRefused_; }
     GridLogic::Filter filter() const { return filter_; }
@@ -433,6 +442,7 @@ public:
 
 signals:
     void cardsChanged();
+    void scannedChanged();
     void copiesChanged();
     void otherCopiesChanged();
     void otherCopyRefusedChanged();
@@ -577,6 +587,7 @@ private:
     // A rebuild of the cards was asked for (rebuildCardsSoon) and has not run yet.
     bool cardsStale_ = false;
     std::map<std::string, std::vector<InstalledCopy>> copies_;
+    bool scanned_ = false;
     std::vector<std::pair<std::string, InstalledCopy>> otherCopies_;
     std::set<std::string> otherCopyRefused_;
     GridLogic::Filter filter_ = GridLogic::Filter::all;

@@ -121,6 +121,8 @@ void PorvalisModel::rescanEnded(Scan found, std::vector<std::function<void()>> d
 
     publish(otherCopies_, std::move(found.otherCopies), &PorvalisModel::otherCopiesChanged);
     rebuildCards();
+    cardTable_.setScanned();
+    publish(scanned_, true, &PorvalisModel::scannedChanged);
     writeAutoUpdatePreferences();
     if (rescanPending_) startRescan();
     for (const auto& each : done) each();
@@ -223,9 +225,11 @@ void PorvalisModel::derive() {
     const bool quiet = detail_.has_value() || std::ranges::none_of(cards_, [&](const CardInput& card) {
                            return GridLogic::shows(card, filter_);
                        });
-    auto bar =
-        GridLogic::bar(cards_, batch_, recent_, installsToHome, quiet, updatesFailed_ && !checkingUpdates_);
-    auto line = isBusy() ? bar.line : GridLogic::menuBarLine(cards_, checkingUpdates_, updatesFailed_);
+    auto bar = GridLogic::bar(cards_, batch_, recent_, installsToHome, quiet || !scanned_,
+                              updatesFailed_ && !checkingUpdates_);
+    auto line = isBusy()   ? bar.line
+                : scanned_ ? GridLogic::menuBarLine(cards_, checkingUpdates_, updatesFailed_)
+                           : std::string();
     // Both are stored before either is announced, so a listener that changes the model meets
     // them consistent and its own derivation stands.
     const bool barMoved = bar != bar_;

@@ -19,7 +19,8 @@ std::function<void(const std::filesystem::path& app)> make(std::filesystem::path
         }
         if (release) release();
         try {
-            const auto opened = platform::Workspace::open(app);
+            // The new copy writes where this one did: a hub started from a terminal keeps it.
+            const auto opened = platform::Workspace::open(app, platform::Workspace::Output::inherited);
             log.info("relaunched {} as process {}", app.string(), opened.application.processIdentifier());
         } catch (const std::system_error& failure) {
             log.error("relaunching {} failed: {}", app.string(), failure.what());

@@ -10,9 +10,9 @@ namespace porvalis {
 namespace Relaunch {
 
 // Starts the executable of `own`, the running app's bundle, on its own (as the workspace opens an
-// app), then calls `quit`. Any other bundle is left alone; when nothing could be started, the
-// running copy stays, so the user is never left without one.
-// `release` runs just before the start: it gives up what the new copy must claim (the bus name).
+// app) but with this process's standard output and error, then calls `quit`. Any other bundle is left alone;
+// when nothing could be started, the running copy stays, so the user is never left without one. `release`
+// runs just before the start: it gives up what the new copy must claim (the bus name).
 std::function<void(const std::filesystem::path& app)> make(std::filesystem::path own,
                                                            std::function<void()> quit, platform::Logger log,
                                                            std::function<void()> release = {});

@@ -61,14 +61,17 @@ public:
     // document that needs a newer hub. A catalog without rows is returned too.
     static std::optional<Loaded> loadFile(const std::filesystem::path& file);
 
+    // What a load falls back to without the site: the shipped catalog while the site's needs a
+    // newer hub, else the last good copy when it has apps, else the shipped one; none when the
+    // shipped one fails too. Reads the disk: blocks briefly.
+    std::optional<Loaded> fallback() const;
+
     // The https document through the site session: 10-second idle limit, redirects only to the
     // maker's hosts, status 200 only. Throws platform::HttpError, also when `stop` ended it.
     static std::string fetchCatalog(const platform::Url& url, std::stop_token stop = {});
     static inline const Fetch defaultFetch = &CatalogLoader::fetchCatalog;
 
 private:
-    std::optional<Loaded> fallback() const;
-
     std::optional<Clock::time_point> lastFetch_;
     bool newer_ = false;
     bool fetchFailed_ = false;

@@ -209,5 +209,33 @@ TEST_F(AppIntentsTest, CheckNamesTheCardsWithAnUpdateInCardOrder) {
     EXPECT_EQ(std::get<std::string>(*checked), "3 updates are ready, for Porvalis, alpha, and delta.");
 }
 
+TEST_F(AppIntentsTest, ChecksWithinAMinuteOfTheLastOneShareItsAnswer) {
+    using namespace std::chrono_literals;
+    const auto feeds = scriptedUpdates();
+    install(alpha);
+    model = makeModel();
+    Checked first, concurrent, soon, later;
+    startCheck(first);
+    startCheck(concurrent);
+    ASSERT_EQ(feeds->waitingProbes.size(), 1u) << "a call while a check runs checks again";
+    feeds->answerProbe(ProbeResult::found(UpdateStatus::available("2.0")));
+    settle();
+    const AppIntents::Result<std::string> ready{"An update is ready for alpha."};
+    EXPECT_EQ(first, ready);
+    EXPECT_EQ(concurrent, ready);
+
+    scheduler->advance(59s);
+    intents.checkForAppUpdates([&](auto result) { soon = result; });
+    EXPECT_EQ(soon, ready) << "answered without checking";
+    EXPECT_THAT(feeds->probed, ElementsAre(alpha));
+
+    scheduler->advance(1s);
+    startCheck(later);
+    EXPECT_THAT(feeds->probed, ElementsAre(alpha, alpha));
+    feeds->answerProbe(ProbeResult::none());
+    settle();
+    EXPECT_EQ(later, (AppIntents::Result<std::string>{"Everything is up to date."}));
+}
+
 }  // namespace
 }  // namespace porvalis

@@ -7,6 +7,7 @@
 #include "Porvalis/Model/tests/ModelFixture.h"
 #include "Porvalis/Model/tests/SampleIds.h"
 #include "PorvalisCore/Text/HubCopy.h"
+#include "tests/support/Files.h"
 
 namespace porvalis {
 namespace {
@@ -59,6 +60,48 @@ TEST_F(Cards, TheHubsOwnCardComesFirstOnlyWhileANewerPorvalisIsKnown) {
     EXPECT_THAT(cardIds(*model), ElementsAre(tally, lumen));
 }
 
+// A restarted hub shows the catalog it last showed, and tells nothing the installed copies decide
+// before it has scanned them: neither "Coming soon" from the shipped catalog nor "not installed".
+TEST_F(Cards, NoStateIsToldBeforeTheFirstScan) {
+    shipped = [] { return test::catalogOf({tally, lumen}); };
+    fs::create_directories(setup.lastGood.parent_path());
+    support::write(setup.lastGood, test::catalogText({tally, lumen}, 1,
+                                                     {{"download",
+                                                       {{"url", "https://quellmark.example/a.zip"},
+                                                        {"kind", "zip"},
+                                                        {"bytes", 1000},
+                                                        {"sha256", std::string(64, '0')}}}}));
+    install(tally);
+    const auto model = makeModel();
+    EXPECT_FALSE(model->scanned());
+    for (const auto& id : {tally, lumen}) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(model->card(id));
+        EXPECT_TRUE(model->card(id)->row.download) << "the last good catalog";
+        CardView unknown;
+        unknown.accessibilityValue = model->card(id)->row.line;
+        EXPECT_EQ(model->cardView(id), unknown);
+    }
+    EXPECT_EQ(model->statusLine(), "");
+    EXPECT_FALSE(model->bar().button);
+
+    const auto& table = model->cardTable();
+    QSignalSpy changed(&table, &CardTable::dataChanged);
+    QSignalSpy scanned(model.get(), &PorvalisModel::scannedChanged);
+    model->rescan();
+    settle();
+    EXPECT_TRUE(model->scanned());
+    EXPECT_EQ(scanned.count(), 1);
+    EXPECT_EQ(model->cardView(tally)->control, CardView::Control::open());
+    // Lumen's card is the same as before the scan: its row is announced all the same.
+    EXPECT_EQ(model->cardView(lumen)->control, CardView::Control::install());
+    EXPECT_EQ(table.data(table.index(table.rowOf(lumen)), CardTable::StateLine).toString().toStdString(),
+              model->cardView(lumen)->stateLine);
+    EXPECT_FALSE(changed.isEmpty());
+    EXPECT_EQ(changed.back().at(1).toModelIndex().row(), table.rowOf(lumen));
+    EXPECT_EQ(model->statusLine(), kestrin::Copy::Porvalis::menubarUpToDate());
+}
+
 // The views follow the card table: a step of one app's download touches that app's row alone,
 // and a rebuild that changes nothing touches none.
 TEST_F(Cards, OneAppsProgressChangesItsRowAlone) {
@@ -105,6 +148,7 @@ TEST_F(Cards, ChangesInOneTurnRebuildTheCardsOnce) {
     constexpr const char* beacon = "com.quellmark.kestrin.beacon";
     shipped = [] { return installable({tally, lumen, beacon}); };
     const auto model = makeModel();
+    model->rescan();
     settle();
     const auto& table = model->cardTable();
     QSignalSpy rebuilt(model.get(), &PorvalisModel::cardsChanged);
@@ -214,6 +258,8 @@ TEST_F(Cards, TheBottomBarKnowsTheHomeInstallFolderAndAQuietGrid) {
 TEST_F(Cards, TheBarFollowsThePageAndTheFilterAsTheyChange) {
     shipped = [] { return installable({tally}); };
     const auto model = makeModel();
+    model->rescan();
+    settle();
     QSignalSpy changed(model.get(), &PorvalisModel::barChanged);
     const auto installAll = GridLogic::BarButton::installAll(1);
     EXPECT_EQ(model->bar().button, installAll);
@@ -276,7 +322,10 @@ TEST_F(Cards, TheStatusLineIsTheBarsLineWhileBusyElseTheMenuBarLine) {
         }
     }
     shipped = [] { return installable({lumen}); };
-    EXPECT_EQ(makeModel()->statusLine(), "No apps installed yet.");
+    const auto fresh = makeModel();
+    fresh->rescan();
+    settle();
+    EXPECT_EQ(fresh->statusLine(), "No apps installed yet.");
 }
 
 TEST_F(Cards, WhileBusyTheStatusLineFollowsTheFilter) {

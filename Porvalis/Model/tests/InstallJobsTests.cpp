@@ -167,6 +167,8 @@ TEST_F(InstallJobs, AnnouncesInstallsAndFailuresAndMarksFreshInstalls) {
 
 TEST_F(InstallJobs, AStoppableRingCancelsTheJob) {
     const auto model = makeModel();
+    model->rescan();
+    settle();
     model->primaryAction(alpha);
     ASSERT_TRUE(runUntil([&] { return model->jobs().at(alpha) == JobState::downloading(0); }));
     ASSERT_EQ(model->cardView(alpha)->control, CardView::Control::ring(0.0, true));
@@ -178,6 +180,8 @@ TEST_F(InstallJobs, AStoppableRingCancelsTheJob) {
 
 TEST_F(InstallJobs, ANonStoppableRingDoesNothing) {
     const auto model = makeModel();
+    model->rescan();
+    settle();
     ModelAccess::setJob(*model, alpha, JobState::installing());
     model->rebuildCards();
     ASSERT_EQ(model->cardView(alpha)->control.value.index(),

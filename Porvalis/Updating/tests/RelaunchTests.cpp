@@ -1,8 +1,13 @@
 #include "Porvalis/Updating/Relaunch.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "Porvalis/Updating/tests/UpdateSite.h"
+#include "tests/support/Eventually.h"
 
 namespace porvalis {
 namespace {
@@ -39,6 +44,36 @@ TEST(Relaunch, StartsOnlyItsOwnBundleAndQuitsOnlyOnceStarted) {
         EXPECT_EQ(test::instancesFrom(ownId, own) + test::instancesFrom(ownId, other), c.running);
     }
     test::killInstances(ownId, own);
+}
+
+TEST(Relaunch, TheNewCopyWritesWhereThisOneDoes) {
+    support::TempDir dir;
+    const auto own = dir.path() / "Own.app";
+    support::writeSampleApp(own, ownId, "1.0", "1", "#!/bin/sh\necho to-output\necho to-errors >&2\n");
+    const auto streams = dir.path() / "streams";
+    int quits = 0;
+    {
+        // This process's output and error go to a file while the new copy starts.
+        const int file = ::open(streams.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        ASSERT_GE(file, 0);
+        std::fflush(nullptr);
+        const int output = ::dup(STDOUT_FILENO), errors = ::dup(STDERR_FILENO);
+        ::dup2(file, STDOUT_FILENO);
+        ::dup2(file, STDERR_FILENO);
+        ::close(file);
+        Relaunch::make(
+            own, [&] { ++quits; }, platform::Logger("com.quellmark.kestrin.porvalis.tests", "update"))(own);
+        std::fflush(nullptr);
+        ::dup2(output, STDOUT_FILENO);
+        ::dup2(errors, STDERR_FILENO);
+        ::close(output);
+        ::close(errors);
+    }
+    EXPECT_EQ(quits, 1);
+    EXPECT_TRUE(support::eventually([&] {
+        const auto text = support::read(streams);
+        return text.find("to-output\n") != std::string::npos && text.find("to-errors\n") != std::string::npos;
+    })) << support::read(streams);
 }
 
 }  // namespace

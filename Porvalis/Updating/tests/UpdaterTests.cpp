@@ -119,6 +119,23 @@ TEST_F(UpdaterTest, WithoutAFeedAndKeyThereIsNoSelfUpdate) {
     }
 }
 
+TEST_F(UpdaterTest, AFeedAddressWithoutHttpsIsShownWhenTheUserChecks) {
+    const auto app = site.install("Porvalis", porvalisId, "11");
+    auto feed = UpdateSite::feedURL(porvalisId);
+    feed.replace(0, feed.find(':'), "http");
+    test::setInfo(app, {{"SUFeedURL", feed}});
+    const auto updater = make(app);
+    ASSERT_NE(updater->controller(), nullptr);
+    EXPECT_FALSE(updater->canCheck());
+    updater->checkForUpdateInformation();
+    updater->checkForUpdates();
+    ASSERT_TRUE(until([&] { return answers.saw(StandardUserDriver::errorName); }));
+    EXPECT_THAT(answers.names, testing::ElementsAre(StandardUserDriver::errorName))
+        << "a check for information shows nothing";
+    EXPECT_THAT(answers.texts, testing::ElementsAre(testing::HasSubstr("does not use HTTPS")));
+    EXPECT_EQ(site.site.hits(UpdateSite::feedPath(porvalisId)), 0);
+}
+
 TEST_F(UpdaterTest, ChoosesTheNewestAboveTheRunningBuild) {
     const platform::SUAppcast appcast{{appcastItem("11", "1.1"), appcastItem("12", "1.2", false)}};
     const struct {

@@ -22,6 +22,11 @@ void QmlWorld::settle() {
     scratch().settle();
 }
 
+void QmlWorld::scan() {
+    scratch().model->rescan();
+    scratch().settle();
+}
+
 QStringList QmlWorld::recorded() const {
     QStringList lines;
     for (const auto& line : scratch().system.recorded()) lines.append(QString::fromStdString(line));

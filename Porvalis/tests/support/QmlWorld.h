@@ -19,6 +19,8 @@ public:
     // A fresh model; the previous one and its folders are gone.
     Q_INVOKABLE QObject* makeModel();
     Q_INVOKABLE void settle();
+    // Rescans and settles, as a started hub has scanned its installed copies.
+    Q_INVOKABLE void scan();
     Q_INVOKABLE QStringList recorded() const;
     Q_INVOKABLE void clearRecorded();
     // The id of the model's confirmation; empty when none.

@@ -99,6 +99,7 @@ TestCase {
 
     function test_theMainControlShowsFromTheFirstFrameAndOnEveryVisit(data) {
         const model = world.makeModel()
+        world.scan()
         if (data.installed !== "") world.install(tally, data.installed)
         if (data.update !== "") world.setUpdate(tally, data.update)
         // Each visit makes the page anew, as the main view's loader does, with the model and the

@@ -186,6 +186,18 @@ TestCase {
         compare(view.model.focusedCard, "")
     }
 
+    // Until the first scan the installed copies are unknown: no count and no notice claim any.
+    function test_beforeTheFirstScanNeitherTheCountNorTheEmptyNoticeShows() {
+        const view = make()
+        view.model.filter = "installed"
+        waitForRendering(view)
+        compare(findChild(view, "headerLine").text, "")
+        compare(findChild(view, "emptyFilter"), null)
+        world.scan()
+        tryCompare(findChild(view, "headerLine"), "text", "No apps installed yet.")
+        tryVerify(() => findChild(view, "emptyFilter") !== null)
+    }
+
     function test_theDetailPagesControlAndTheBarFollowEachVisit() {
         const view = make()
         world.installFirst(1)
@@ -210,6 +222,7 @@ TestCase {
 
     function test_theBarsLineFollowsTheFilter() {
         const view = make()
+        world.scan()
         const line = findChild(view, "barLine")
         const onAll = line.text
         verify(onAll.indexOf("Installing them all") >= 0, onAll)

@@ -75,6 +75,7 @@ TestCase {
 
     function test_states(data) {
         const model = world.makeModel()
+        world.scan()
         for (const name of data.install) world.install(name, false)
         for (const name in data.updates) world.setUpdate(name, data.updates[name])
         if (data.busy) world.setInstalling("Lumen")
