@@ -8,7 +8,6 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QDir>
 #include <QSysInfo>
 #include <chrono>
@@ -116,15 +115,16 @@ QUrl mailtoURL(const Mail& mail) {
     return QUrl::fromEncoded(link, QUrl::StrictMode);
 }
 
-void compose(const AppContext& context, const QString& text) {
+void compose(const AppContext& context, const QString& text, std::function<void(bool opened)> done) {
     const auto address = context.config().supportEmail();
     const auto& name = context.product().name;
     const Mail mail{
         address ? std::optional(QString::fromStdString(*address)) : std::nullopt,
         QString::fromStdString(kestrin::Copy::Diagnostics::subject(name, context.version(), context.build())),
         text};
-    if (DesktopPrograms::start("xdg-email", xdgEmailArguments(mail))) return;
-    QDesktopServices::openUrl(mailtoURL(mail));
+    if (DesktopPrograms::installed("xdg-email"))
+        return DesktopPrograms::run("xdg-email", xdgEmailArguments(mail), std::move(done));
+    DesktopPrograms::run("xdg-open", {mailtoURL(mail).toString(QUrl::FullyEncoded)}, std::move(done));
 }
 
 }  // namespace kestrin::ui::Diagnostics

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,7 +59,8 @@ QStringList xdgEmailArguments(const Mail& mail);
 // The mailto form, every reserved character of the subject and body percent-encoded, so no log
 // line adds a field or a recipient.
 QUrl mailtoURL(const Mail& mail);
-// Hands the report to the desktop's mail program: xdg-email when installed, else the mailto link.
-void compose(const AppContext& context, const QString& text);
+// Hands the report to the desktop's mail program: xdg-email when installed, else the mailto link
+// through xdg-open; `done` learns from the program's exit status whether a mail program took it.
+void compose(const AppContext& context, const QString& text, std::function<void(bool opened)> done);
 
 }  // namespace kestrin::ui::Diagnostics
