@@ -22,16 +22,16 @@ namespace kestrin::ui::Diagnostics {
 // What the report says about this computer, and the names it leaves out.
 struct Machine {
     std::string system;  // the distribution's PRETTY_NAME and the kernel release
-    std::string model;
+    std::string model;   // computerModel()
     std::string hostName;
     std::string userName;
     std::string homeFolder;
 
-    static Machine current();
+    // This computer; `root` stands in for "/" in tests.
+    static Machine current(const std::filesystem::path& root = "/");
 };
 
-// The fields in order: "Version" ("1.4 (27)"), "macOS" (the label the family's support reads; the
-// value is this system), "Mac" (the model), then `extra`.
+// The fields in order: "Version" ("1.4 (27)"), "System", "Computer" (the model), then `extra`.
 QString report(const AppContext& context, const DiagnosticReport::Facts& extra);
 QString report(std::string_view productName, std::string_view version, std::string_view build,
                const Machine& machine, const DiagnosticReport::Facts& extra,
@@ -41,9 +41,11 @@ QString report(std::string_view productName, std::string_view version, std::stri
 std::vector<std::string> logLines(std::string_view subsystem,
                                   const platform::LogStore& store = platform::LogStore::shared());
 
-// The computer's model: the firmware's DMI product name, else the device tree's model, else
-// empty; `root` stands in for "/" in tests.
-std::string macModel(const std::filesystem::path& root = "/");
+// The computer's model: the firmware's DMI product name, else the device tree's model, else the
+// chassis the administrator set in /etc/machine-info ("laptop"), else the processor's model name;
+// empty when none is known. Plain files that never block, read by hostnamed too, which a
+// container often lacks; `root` stands in for "/" in tests.
+std::string computerModel(const std::filesystem::path& root = "/");
 // A model read as bytes: up to the first NUL, without the line break that ends DMI values.
 std::string modelName(std::string_view bytes);
 

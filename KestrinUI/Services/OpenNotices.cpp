@@ -43,7 +43,7 @@ MacCalls::Done OpenNotices::reportFailure(const QString& target, const QString& 
     };
 }
 
-MacCalls::Done OpenNotices::reportFailure(const std::filesystem::path& path) {
+MacCalls::Done OpenNotices::reportPathFailure(const std::filesystem::path& path) {
     return reportFailure(QString::fromStdString(path.string()));
 }
 

@@ -43,7 +43,7 @@ public:
     // window that has the focus now, as the answer may come when the focus has moved on.
     static MacCalls::Done reportFailure(const QString& target, const QString& copyable = {});
     // The same for a file or folder to show, named by its path.
-    static MacCalls::Done reportFailure(const std::filesystem::path& path);
+    static MacCalls::Done reportPathFailure(const std::filesystem::path& path);
 
 signals:
     void changed();

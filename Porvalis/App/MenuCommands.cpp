@@ -96,7 +96,8 @@ std::vector<MenuCommands::Group> MenuCommands::groups() const {
            state.allows(Action::showInFinder, current),
            onCurrent([](PorvalisModel& m, const std::string& id) {
                if (const auto copy = m.installedCopy(id))
-                   m.system().mac.revealPath(copy->url, kestrin::ui::OpenNotices::reportFailure(copy->url));
+                   m.system().mac.revealPath(copy->url,
+                                             kestrin::ui::OpenNotices::reportPathFailure(copy->url));
            })},
           // Ctrl+Backspace: the platform's Command-Delete.
           {"remove", qtText(copy::buttonRemove()), QKeySequence(Qt::CTRL | Qt::Key_Backspace),

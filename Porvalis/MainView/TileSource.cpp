@@ -113,7 +113,7 @@ void TileSource::reveal() const {
     const auto card = model() ? model()->card(cardId_.toStdString()) : std::nullopt;
     if (!card || !card->isManaged()) return;
     model()->system().mac.revealPath(card->installed->url,
-                                     kestrin::ui::OpenNotices::reportFailure(card->installed->url));
+                                     kestrin::ui::OpenNotices::reportPathFailure(card->installed->url));
 }
 
 void TileSource::remove() const {

@@ -55,7 +55,7 @@ QString SettingsCalls::menuBarDetail(bool on) const {
 void SettingsCalls::revealRoot() const {
     if (model()) {
         const auto& root = model()->setup().root;
-        model()->system().mac.revealPath(root, kestrin::ui::OpenNotices::reportFailure(root));
+        model()->system().mac.revealPath(root, kestrin::ui::OpenNotices::reportPathFailure(root));
     }
 }
 
