@@ -8,10 +8,10 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QDir>
 #include <QSysInfo>
 #include <chrono>
+#include <sstream>
 #include <system_error>
 
 #include "KestrinKit/Text/Copy.h"
@@ -46,12 +46,40 @@ std::string loginName() {
     return qEnvironmentVariable("USER").toStdString();
 }
 
+// The value of `key` in a file of shell-style assignments (`KEY=value`, maybe quoted), as
+// /etc/machine-info is; empty when absent.
+std::string assignment(const std::string& text, std::string_view key) {
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with(key) || line.size() <= key.size() || line[key.size()] != '=') continue;
+        auto value = std::string_view(line).substr(key.size() + 1);
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+            value.back() == value.front())
+            value = value.substr(1, value.size() - 2);
+        return std::string(value);
+    }
+    return {};
+}
+
+// The "model name" of the first processor in /proc/cpuinfo; empty when there is none.
+std::string processorName(const std::string& text) {
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with("model name")) continue;
+        const auto colon = line.find(':');
+        if (colon == std::string::npos) continue;
+        const auto start = line.find_first_not_of(" \t", colon + 1);
+        return start == std::string::npos ? std::string() : line.substr(start);
+    }
+    return {};
+}
+
 }  // namespace
 
-Machine Machine::current() {
+Machine Machine::current(const std::filesystem::path& root) {
     Machine machine;
     machine.system = (QSysInfo::prettyProductName() + ", Linux " + QSysInfo::kernelVersion()).toStdString();
-    machine.model = macModel();
+    machine.model = computerModel(root);
     machine.hostName = prettyHostName();
     if (machine.hostName.empty()) machine.hostName = QSysInfo::machineHostName().toStdString();
     machine.userName = loginName();
@@ -69,8 +97,8 @@ QString report(std::string_view productName, std::string_view version, std::stri
                const std::vector<std::string>& logLines) {
     DiagnosticReport::Facts facts{
         {"Version", std::string(version) + " (" + std::string(build) + ")"},
-        {"macOS", machine.system},
-        {"Mac", machine.model},
+        {"System", machine.system},
+        {"Computer", machine.model},
     };
     facts.insert(facts.end(), extra.begin(), extra.end());
     return QString::fromStdString(DiagnosticReport::text(productName, facts, logLines, machine.hostName,
@@ -88,11 +116,13 @@ std::vector<std::string> logLines(std::string_view subsystem, const platform::Lo
     return lines;
 }
 
-std::string macModel(const std::filesystem::path& root) {
+std::string computerModel(const std::filesystem::path& root) {
     for (const auto* source : {"sys/class/dmi/id/product_name", "sys/firmware/devicetree/base/model"}) {
         if (auto model = modelName(bytesOf(root / source)); !model.empty()) return model;
     }
-    return {};
+    if (auto chassis = modelName(assignment(bytesOf(root / "etc/machine-info"), "CHASSIS")); !chassis.empty())
+        return chassis;
+    return modelName(processorName(bytesOf(root / "proc/cpuinfo")));
 }
 
 std::string modelName(std::string_view bytes) {
@@ -116,15 +146,16 @@ QUrl mailtoURL(const Mail& mail) {
     return QUrl::fromEncoded(link, QUrl::StrictMode);
 }
 
-void compose(const AppContext& context, const QString& text) {
+void compose(const AppContext& context, const QString& text, std::function<void(bool opened)> done) {
     const auto address = context.config().supportEmail();
     const auto& name = context.product().name;
     const Mail mail{
         address ? std::optional(QString::fromStdString(*address)) : std::nullopt,
         QString::fromStdString(kestrin::Copy::Diagnostics::subject(name, context.version(), context.build())),
         text};
-    if (DesktopPrograms::start("xdg-email", xdgEmailArguments(mail))) return;
-    QDesktopServices::openUrl(mailtoURL(mail));
+    if (DesktopPrograms::installed("xdg-email"))
+        return DesktopPrograms::run("xdg-email", xdgEmailArguments(mail), std::move(done));
+    DesktopPrograms::run("xdg-open", {mailtoURL(mail).toString(QUrl::FullyEncoded)}, std::move(done));
 }
 
 }  // namespace kestrin::ui::Diagnostics

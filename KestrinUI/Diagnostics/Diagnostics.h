@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,16 +22,16 @@ namespace kestrin::ui::Diagnostics {
 // What the report says about this computer, and the names it leaves out.
 struct Machine {
     std::string system;  // the distribution's PRETTY_NAME and the kernel release
-    std::string model;
+    std::string model;   // computerModel()
     std::string hostName;
     std::string userName;
     std::string homeFolder;
 
-    static Machine current();
+    // This computer; `root` stands in for "/" in tests.
+    static Machine current(const std::filesystem::path& root = "/");
 };
 
-// The fields in order: "Version" ("1.4 (27)"), "macOS" (the label the family's support reads; the
-// value is this system), "Mac" (the model), then `extra`.
+// The fields in order: "Version" ("1.4 (27)"), "System", "Computer" (the model), then `extra`.
 QString report(const AppContext& context, const DiagnosticReport::Facts& extra);
 QString report(std::string_view productName, std::string_view version, std::string_view build,
                const Machine& machine, const DiagnosticReport::Facts& extra,
@@ -40,9 +41,11 @@ QString report(std::string_view productName, std::string_view version, std::stri
 std::vector<std::string> logLines(std::string_view subsystem,
                                   const platform::LogStore& store = platform::LogStore::shared());
 
-// The computer's model: the firmware's DMI product name, else the device tree's model, else
-// empty; `root` stands in for "/" in tests.
-std::string macModel(const std::filesystem::path& root = "/");
+// The computer's model: the firmware's DMI product name, else the device tree's model, else the
+// chassis the administrator set in /etc/machine-info ("laptop"), else the processor's model name;
+// empty when none is known. Plain files that never block, read by hostnamed too, which a
+// container often lacks; `root` stands in for "/" in tests.
+std::string computerModel(const std::filesystem::path& root = "/");
 // A model read as bytes: up to the first NUL, without the line break that ends DMI values.
 std::string modelName(std::string_view bytes);
 
@@ -58,7 +61,8 @@ QStringList xdgEmailArguments(const Mail& mail);
 // The mailto form, every reserved character of the subject and body percent-encoded, so no log
 // line adds a field or a recipient.
 QUrl mailtoURL(const Mail& mail);
-// Hands the report to the desktop's mail program: xdg-email when installed, else the mailto link.
-void compose(const AppContext& context, const QString& text);
+// Hands the report to the desktop's mail program: xdg-email when installed, else the mailto link
+// through xdg-open; `done` learns from the program's exit status whether a mail program took it.
+void compose(const AppContext& context, const QString& text, std::function<void(bool opened)> done);
 
 }  // namespace kestrin::ui::Diagnostics

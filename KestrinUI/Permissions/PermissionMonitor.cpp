@@ -5,6 +5,7 @@
 
 #include "KestrinKit/Permissions/GrantMemory.h"
 #include "KestrinKit/Storage/TestHost.h"
+#include "KestrinUI/Services/OpenNotices.h"
 #include "PermissionSettings.h"
 
 namespace kestrin::ui {
@@ -42,7 +43,8 @@ void PermissionMonitor::refresh() {
 }
 
 void PermissionMonitor::request(const MacCalls& calls) {
-    calls.open(PermissionSettings::settingsURL(permission_.id));
+    const auto url = PermissionSettings::settingsURL(permission_.id);
+    calls.open(url, OpenNotices::reportFailure(url.toDisplayString()));
 }
 
 bool PermissionMonitor::takeLost() {

@@ -1,16 +1,12 @@
 // The live system calls: the desktop through Qt Gui, Qt Widgets' file dialogs (so the panels need a
 // QApplication) and D-Bus.
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QGuiApplication>
-#include <QPointer>
 #include <QThread>
-#include <QWindow>
 
 #include "KestrinKit/Config/OwnerConfig.h"
 #include "KestrinUI/Services/LiveMacCalls.h"
-#include "KestrinUI/Services/OpenNotices.h"
 #include "KestrinUI/System/DesktopPrograms.h"
 #include "KestrinUI/System/MacCalls.h"
 #include "KestrinUI/System/TestHostGuard.h"
@@ -51,7 +47,10 @@ UrlOpener liveOpener() {
     const auto address = kestrin::OwnerConfig().supportEmail();
     return {address ? std::optional(QString::fromStdString(*address)) : std::nullopt,
             qEnvironmentVariable("XDG_CURRENT_DESKTOP"),
-            [](const QUrl& url) { return QDesktopServices::openUrl(url); },
+            // xdg-open's exit status is the outcome: Qt's openUrl answers only that it started.
+            [](const QUrl& url, std::function<void(bool)> done) {
+                DesktopPrograms::run("xdg-open", {url.toString(QUrl::FullyEncoded)}, std::move(done));
+            },
             [](const QString& program, const QStringList& arguments) {
                 return DesktopPrograms::start(program, arguments);
             }};
@@ -83,22 +82,14 @@ MacCalls make(bool testHost) {
         guardTestHost(testHost, "Quit");
         QCoreApplication::quit();
     };
-    calls.open = [testHost](const QUrl& url) {
+    calls.open = [testHost](const QUrl& url, MacCalls::Done done) {
         guardTestHost(testHost, "open " + url.toString());
         static const UrlOpener opener = liveOpener();
-        if (!opener.open(url))
-            OpenNotices::instance().report(url.toDisplayString(), QGuiApplication::focusWindow());
+        opener.open(url, std::move(done));
     };
-    calls.reveal = [testHost](const QList<QUrl>& files) {
+    calls.reveal = [testHost](const QList<QUrl>& files, MacCalls::Done done) {
         guardTestHost(testHost, "Show in Finder");
-        // The window asked in, kept now: the answer comes later, when the focus may have moved.
-        DesktopPrograms::reveal(
-            files, [files, window = QPointer<QWindow>(QGuiApplication::focusWindow())](bool opened) {
-                if (opened) return;
-                const auto& first = files.front();
-                OpenNotices::instance().report(
-                    first.isLocalFile() ? first.toLocalFile() : first.toDisplayString(), window);
-            });
+        DesktopPrograms::reveal(files, std::move(done));
     };
     calls.openPanel = [testHost](const OpenAsk& ask) {
         guardTestHost(testHost, "the open panel");

@@ -1,5 +1,6 @@
 #include "KestrinUI/Services/MacCallsHandle.h"
 #include "KestrinUI/Services/LiveMacCalls.h"
+#include "KestrinUI/Services/OpenNotices.h"
 
 #include <QClipboard>
 #include <QQmlEngine>
@@ -37,6 +38,17 @@ QString MacCallsHandle::setLogin(bool on) const {
     } catch (const std::system_error& error) {
         return QString::fromLocal8Bit(error.what());
     }
+}
+
+void MacCallsHandle::open(const QUrl& url) const {
+    calls_.open(url, OpenNotices::reportFailure(url.toDisplayString()));
+}
+
+void MacCallsHandle::reveal(const QList<QUrl>& files) const {
+    if (files.isEmpty()) return calls_.reveal(files, {});
+    const auto& first = files.front();
+    calls_.reveal(files, OpenNotices::reportFailure(first.isLocalFile() ? first.toLocalFile()
+                                                                        : first.toDisplayString()));
 }
 
 void MacCallsHandle::copyText(const QString& text) const {

@@ -34,8 +34,9 @@ public:
     Q_INVOKABLE QString setLogin(bool on) const;
     Q_INVOKABLE void openLoginItems() const { calls_.openLoginItems(); }
     Q_INVOKABLE void quit() const { calls_.quit(); }
-    Q_INVOKABLE void open(const QUrl& url) const { calls_.open(url); }
-    Q_INVOKABLE void reveal(const QList<QUrl>& files) const { calls_.reveal(files); }
+    // Both show in the window asked in when nothing opened what was asked (`OpenNotices`).
+    Q_INVOKABLE void open(const QUrl& url) const;
+    Q_INVOKABLE void reveal(const QList<QUrl>& files) const;
     // Puts `text` on the pasteboard as plain text, replacing what it held.
     Q_INVOKABLE void copyText(const QString& text) const;
 

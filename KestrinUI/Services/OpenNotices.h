@@ -5,14 +5,16 @@
 #include <QString>
 #include <QWindow>
 
+#include "KestrinUI/System/MacCalls.h"
+
 class QQmlEngine;
 class QJSEngine;
 
 namespace kestrin::ui {
 
-// What the user asked to open (a link, a folder) and no program opened: the live system calls
-// report it here with the window it was asked in, and that window's `OpenNotice` shows it until it
-// is closed or the next report comes. Main thread.
+// What the user asked to open (a link, a folder, a mail) and no program opened: the callers of the
+// system calls report it here with the window it was asked in, and that window's `OpenNotice` shows
+// it until it is closed or the next report comes. Main thread.
 class OpenNotices : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -21,6 +23,8 @@ class OpenNotices : public QObject {
     Q_PROPERTY(QString text READ text NOTIFY changed)
     // The window it was asked in; null: every window shows it.
     Q_PROPERTY(QWindow* window READ window NOTIFY changed)
+    // What the notice offers to copy instead (a mail's text); empty: nothing.
+    Q_PROPERTY(QString copyable READ copyable NOTIFY changed)
 
 public:
     static OpenNotices& instance();
@@ -29,10 +33,17 @@ public:
 
     const QString& text() const { return text_; }
     QWindow* window() const { return window_; }
+    const QString& copyable() const { return copyable_; }
 
     // Nothing opened `target`, given as the user knows it (the link, the folder's path).
-    Q_INVOKABLE void report(const QString& target, QWindow* window);
+    Q_INVOKABLE void report(const QString& target, QWindow* window, const QString& copyable = {});
     Q_INVOKABLE void dismiss();
+
+    // A completion for a `MacCalls` open or reveal that reports `target` (and `copyable`) for the
+    // window that has the focus now, as the answer may come when the focus has moved on.
+    static MacCalls::Done reportFailure(const QString& target, const QString& copyable = {});
+    // The same for a file or folder to show, named by its path.
+    static MacCalls::Done reportPathFailure(const std::filesystem::path& path);
 
 signals:
     void changed();
@@ -42,6 +53,7 @@ private:
 
     QString text_;
     QPointer<QWindow> window_;
+    QString copyable_;
 };
 
 }  // namespace kestrin::ui

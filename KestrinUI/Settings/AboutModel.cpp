@@ -10,6 +10,7 @@
 #include "KestrinKit/Text/Copy.h"
 #include "KestrinUI/Core/QtText.h"
 #include "KestrinUI/Diagnostics/Diagnostics.h"
+#include "KestrinUI/Services/OpenNotices.h"
 #include "KestrinUI/System/Links.h"
 
 namespace kestrin::ui {
@@ -232,7 +233,12 @@ void AboutModel::dismissReport() {
 }
 
 void AboutModel::compose(const QString& text) const {
-    if (context_) Diagnostics::compose(*context_, text);
+    if (!context_) return;
+    // The sheet is gone by the time the mail program has answered: the window says so and offers
+    // the report to copy.
+    const auto address = context_->config().supportEmail();
+    const auto target = QStringLiteral("mailto:") + QString::fromStdString(address.value_or(""));
+    Diagnostics::compose(*context_, text, OpenNotices::reportFailure(target, text));
 }
 
 }  // namespace kestrin::ui

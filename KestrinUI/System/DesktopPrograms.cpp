@@ -18,6 +18,26 @@ bool start(const QString& program, const QStringList& arguments) {
     return !path.isEmpty() && QProcess::startDetached(path, arguments);
 }
 
+void run(const QString& program, const QStringList& arguments, std::function<void(bool succeeded)> done) {
+    auto* process = new QProcess;
+    // The opener's messages ("no method available") go where the application's own output goes.
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    const auto finish = [process, done = std::move(done)](bool succeeded) {
+        process->disconnect();
+        process->deleteLater();
+        if (done) done(succeeded);
+    };
+    QObject::connect(process, &QProcess::finished, process, [finish](int code, QProcess::ExitStatus status) {
+        finish(status == QProcess::NormalExit && code == 0);
+    });
+    QObject::connect(process, &QProcess::errorOccurred, process, [finish](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart) finish(false);
+    });
+    const auto path = QStandardPaths::findExecutable(program);
+    if (path.isEmpty()) return finish(false);
+    process->start(path, arguments);
+}
+
 void reveal(const QList<QUrl>& files, std::function<void(bool opened)> done) {
     const auto finish = [done = std::move(done)](bool opened) {
         if (done) done(opened);
@@ -37,7 +57,7 @@ void reveal(const QList<QUrl>& files, std::function<void(bool opened)> done) {
         if (!watcher->isError()) return finish(true);
         if (!files.front().isLocalFile()) return finish(false);
         const auto folder = QFileInfo(files.front().toLocalFile()).absolutePath();
-        finish(start("xdg-open", {QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded)}));
+        run("xdg-open", {QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded)}, finish);
     });
 }
 

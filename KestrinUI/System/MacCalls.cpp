@@ -9,8 +9,8 @@ QClipboard* MacCalls::pasteboard() const {
     return board;
 }
 
-void MacCalls::revealPath(const std::filesystem::path& path) const {
-    if (reveal) reveal({QUrl::fromLocalFile(QString::fromStdString(path.string()))});
+void MacCalls::revealPath(const std::filesystem::path& path, Done done) const {
+    if (reveal) reveal({QUrl::fromLocalFile(QString::fromStdString(path.string()))}, std::move(done));
 }
 
 std::optional<QString> MacCalls::modelRefusal(bool isLive, bool testHost) {

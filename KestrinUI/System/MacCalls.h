@@ -38,6 +38,10 @@ struct SaveAsk {
 // Under the test host, every live closure and a live `pasteboard()` stop the process with a
 // fatal error naming the call ("Quit under the test host: a test reached the live system calls").
 struct MacCalls {
+    // Learns, once the opener has answered, whether a program took what was asked; the caller
+    // shows the failure in its window.
+    using Done = std::function<void(bool opened)>;
+
     bool isLive = false;
     std::function<LoginItem::Status()> loginStatus;
     std::function<void(bool on)> setLogin;  // throws std::system_error
@@ -45,9 +49,9 @@ struct MacCalls {
     std::function<void()> quit;
     // The live record opens only https, a mailto to the configured support address and the
     // settings panes of Links; anything else is logged by its scheme and not opened, since
-    // catalog URLs reach it.
-    std::function<void(const QUrl&)> open;
-    std::function<void(const QList<QUrl>&)> reveal;
+    // catalog URLs reach it; a refused link is not opened.
+    std::function<void(const QUrl&, Done)> open;
+    std::function<void(const QList<QUrl>&, Done)> reveal;
     std::function<QList<QUrl>(const OpenAsk&)> openPanel;          // cancelled: empty
     std::function<std::optional<QUrl>(const SaveAsk&)> savePanel;  // cancelled: none
     QClipboard* board = nullptr;
@@ -57,7 +61,7 @@ struct MacCalls {
     // `board`; a live record under the test host stops ("the general pasteboard").
     QClipboard* pasteboard() const;
     // Shows the file or folder at `path` in the file manager through `reveal`; nothing without one.
-    void revealPath(const std::filesystem::path& path) const;
+    void revealPath(const std::filesystem::path& path, Done done) const;
 
     // The refusal text when a model is handed live calls under the test host; none otherwise.
     static std::optional<QString> modelRefusal(bool isLive, bool testHost);

@@ -43,28 +43,30 @@ UrlOpener::Kind UrlOpener::kind(const QUrl& url, const std::optional<QString>& s
     return Kind::refused;
 }
 
-bool UrlOpener::open(const QUrl& url) const {
+void UrlOpener::open(const QUrl& url, std::function<void(bool opened)> done) const {
+    if (!done) done = [](bool) {};
     switch (kind(url, supportAddress)) {
         case Kind::web:
         case Kind::supportMail:
-            if (browse(url)) return true;
-            log().notice("no program opened a link with the scheme \"{}\"", url.scheme().toStdString());
-            return false;
+            return browse(url, [scheme = url.scheme().toStdString(), done = std::move(done)](bool opened) {
+                if (!opened) log().notice("no program opened a link with the scheme \"{}\"", scheme);
+                done(opened);
+            });
         case Kind::settingsPane:
             if (auto command = Links::settingsCommand(url, currentDesktop)) {
                 const auto program = command->takeFirst();
-                if (run(program, *command)) return true;
+                if (run(program, *command)) return done(true);
                 log().notice("{} did not start to show {}", program.toStdString(),
                              url.toString().toStdString());
             } else {
                 log().notice("no settings program for this desktop shows {}", url.toString().toStdString());
             }
-            return false;
+            return done(false);
         case Kind::refused:
             log().notice("not opening a link with the scheme \"{}\"", url.scheme().toStdString());
-            return false;
+            return done(false);
     }
-    return false;
+    done(false);
 }
 
 }  // namespace kestrin::ui

@@ -19,14 +19,16 @@ struct UrlOpener {
 
     std::optional<QString> supportAddress;
     QString currentDesktop;  // XDG_CURRENT_DESKTOP
-    // The desktop's handler for web and mail links; false when none took the link.
-    std::function<bool(const QUrl&)> browse;
+    // Hands web and mail links to the desktop's handler; tells its callback, perhaps later, whether
+    // one took the link.
+    std::function<void(const QUrl&, std::function<void(bool opened)>)> browse;
     // False when the program is missing or does not start.
     std::function<bool(const QString& program, const QStringList& arguments)> run;
 
     static Kind kind(const QUrl& url, const std::optional<QString>& supportAddress);
-    // Whether a program took the URL: false for a refused link too, which nothing opens.
-    bool open(const QUrl& url) const;
+    // Tells `done` whether a program took the URL: false for a refused link too, which nothing
+    // opens; at once unless the link goes to `browse`.
+    void open(const QUrl& url, std::function<void(bool opened)> done) const;
 };
 
 }  // namespace kestrin::ui

@@ -10,6 +10,7 @@
 
 #include "KestrinKit/Text/Copy.h"
 #include "KestrinUI/Settings/CopiedFlag.h"
+#include "Platform/Log/Logger.h"
 #include "tests/support/ManualScheduler.h"
 
 namespace {
@@ -136,6 +137,16 @@ TEST(AboutModel, EachReportIsFreshAndDismissalClearsIt) {
     model.makeReport();
     EXPECT_TRUE(model.report().startsWith("Velvik report"));
     EXPECT_TRUE(model.report().contains("Press: 2"));
+}
+
+// The report carries this run's own log: a line logged before it was made is in it.
+TEST(AboutModel, TheReportHoldsTheLinesLoggedBeforeIt) {
+    AboutModel model;
+    model.setProperty("info", QVariantMap{{"CFBundleDisplayName", "Velvik"},
+                                          {"CFBundleIdentifier", "com.quellmark.kestrin.velvik"}});
+    platform::Logger("com.quellmark.kestrin.velvik", "Catalog").info("12 apps read");
+    model.makeReport();
+    EXPECT_TRUE(model.report().contains(" Catalog: 12 apps read\n")) << model.report().toStdString();
 }
 
 TEST(CopiedFlag, TheMarkGoesOneAndAHalfSecondsAfterTheFirstPress) {

@@ -9,13 +9,18 @@
 #include <QTest>
 #include <QThread>
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <optional>
+#include <string>
 
 #include "KestrinUI/Services/LiveMacCalls.h"
 #include "KestrinUI/Services/OpenNotices.h"
 #include "KestrinUI/System/MacCalls.h"
 #include "KestrinUI/tests/QtPrinters.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -117,8 +122,63 @@ TEST(DesktopProgramsBus, TheRevealDoesNotWaitForTheFileManager) {
     EXPECT_EQ(opened, true);
 }
 
-// Without a file manager on the bus, an item that is no local file has no folder to fall back on:
-// nothing opens it, and the live calls tell the window; so does a link nothing opens.
+// A PATH holding only an xdg-open that exits with `status` and records its argument, as a desktop
+// without a handler (xdg-open exits 3: "no method available") or with one (0).
+class FakeOpener {
+public:
+    explicit FakeOpener(int status) {
+        const auto script = dir_.path() / "xdg-open";
+        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << (dir_.path() / "asked").string()
+                              << "'\nexit " << status << "\n";
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    }
+    QStringList asked() const {
+        std::ifstream in(dir_.path() / "asked");
+        QStringList lines;
+        for (std::string line; std::getline(in, line);) lines << QString::fromStdString(line);
+        return lines;
+    }
+
+private:
+    support::TempDir dir_;
+    support::ScopedEnv path_{{"PATH", dir_.path().string()}};
+};
+
+// The live calls answer what the opener did, not merely that it started: without a file manager
+// on the bus a folder goes to xdg-open, and so does every web link.
+TEST(DesktopProgramsBus, TheLiveCallsAnswerTheOpenersExitStatus) {
+    const auto calls = kestrin::ui::LiveMacCalls::make(false);
+    const auto folder = QUrl::fromLocalFile("/tmp/in the way/Lumen.app");
+    const struct {
+        const char* name;
+        int status;
+        bool reveal;
+        bool opened;
+    } cases[] = {
+        {"link, no handler", 3, false, false},
+        {"link, a handler took it", 0, false, true},
+        {"folder, no handler", 3, true, false},
+        {"folder, a handler took it", 0, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FakeOpener opener(c.status);
+        std::optional<bool> opened;
+        const auto done = [&](bool taken) { opened = taken; };
+        if (c.reveal) {
+            calls.reveal({folder}, done);
+        } else {
+            calls.open(QUrl("https://quellmark.example/help"), done);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return opened.has_value(); }, 10000));
+        EXPECT_EQ(opened, c.opened);
+        EXPECT_EQ(opener.asked(),
+                  QStringList(c.reveal ? "file:///tmp/in%20the%20way" : "https://quellmark.example/help"));
+    }
+}
+
+// An item that is no local file has no folder to fall back on, and a refused link goes to no
+// program: nothing opens them, and the caller's completion tells the window's notice.
 TEST(DesktopProgramsBus, WhatNothingOpenedReachesTheWindowsNotice) {
     auto& notices = kestrin::ui::OpenNotices::instance();
     notices.dismiss();
@@ -129,12 +189,13 @@ TEST(DesktopProgramsBus, WhatNothingOpenedReachesTheWindowsNotice) {
     EXPECT_EQ(opened, false);
 
     const auto calls = kestrin::ui::LiveMacCalls::make(false);
-    calls.reveal({QUrl("https://quellmark.example/folder")});
+    calls.reveal({QUrl("https://quellmark.example/folder")},
+                 kestrin::ui::OpenNotices::reportFailure("https://quellmark.example/folder"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !notices.text().isEmpty(); }, 10000));
     EXPECT_EQ(notices.text(), "No program on your computer opened “https://quellmark.example/folder”.");
 
     notices.dismiss();
-    calls.open(QUrl("porvalis-x://run"));
+    calls.open(QUrl("porvalis-x://run"), kestrin::ui::OpenNotices::reportFailure("porvalis-x://run"));
     EXPECT_EQ(notices.text(), "No program on your computer opened “porvalis-x://run”.");
     notices.dismiss();
     EXPECT_TRUE(notices.text().isEmpty());

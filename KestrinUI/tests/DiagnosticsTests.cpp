@@ -30,8 +30,8 @@ TEST(Diagnostics, ReportsTheFieldsInOrderThenTheScrubbedLog) {
     EXPECT_EQ(text.toStdString(),
               "Porvalis report\n"
               "Version: 1.4 (27)\n"
-              "macOS: Debian GNU/Linux 12 (bookworm), Linux 6.1.0-18-amd64\n"
-              "Mac: ThinkPad X1 Carbon\n"
+              "System: Debian GNU/Linux 12 (bookworm), Linux 6.1.0-18-amd64\n"
+              "Computer: ThinkPad X1 Carbon\n"
               "Catalog: 12 apps\n"
               "Root: /Applications\n"
               "\n"
@@ -41,8 +41,8 @@ TEST(Diagnostics, ReportsTheFieldsInOrderThenTheScrubbedLog) {
 
     const auto bare = Diagnostics::report("Porvalis", "1.4", "", machine(), {}, {});
     EXPECT_EQ(bare.toStdString(),
-              "Porvalis report\nVersion: 1.4 ()\nmacOS: Debian GNU/Linux 12 (bookworm), "
-              "Linux 6.1.0-18-amd64\nMac: ThinkPad X1 Carbon\n\n" +
+              "Porvalis report\nVersion: 1.4 ()\nSystem: Debian GNU/Linux 12 (bookworm), "
+              "Linux 6.1.0-18-amd64\nComputer: ThinkPad X1 Carbon\n\n" +
                   footer);
 }
 
@@ -86,15 +86,41 @@ TEST(Diagnostics, TheModelIsTheTextBeforeTheFirstNul) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Diagnostics::modelName(c.bytes), c.model);
     }
+}
 
-    support::TempDir root;
-    EXPECT_EQ(Diagnostics::macModel(root.path()), "");
-    std::filesystem::create_directories(root.path() / "sys/firmware/devicetree/base");
-    std::ofstream(root.path() / "sys/firmware/devicetree/base/model") << std::string("Pine64 Board\0", 13);
-    EXPECT_EQ(Diagnostics::macModel(root.path()), "Pine64 Board");
-    std::filesystem::create_directories(root.path() / "sys/class/dmi/id");
-    std::ofstream(root.path() / "sys/class/dmi/id/product_name") << "OptiPlex 7090\n";
-    EXPECT_EQ(Diagnostics::macModel(root.path()), "OptiPlex 7090");
+// The computer line names the first source that knows the computer, most precise first.
+TEST(Diagnostics, TheComputerLineComesFromTheFirstSourceThatKnowsIt) {
+    const std::pair<const char*, std::string> dmi{"sys/class/dmi/id/product_name", "OptiPlex 7090\n"};
+    const std::pair<const char*, std::string> tree{"sys/firmware/devicetree/base/model",
+                                                   std::string("Pine64 Board\0", 13)};
+    const std::pair<const char*, std::string> chassis{"etc/machine-info",
+                                                      "PRETTY_HOSTNAME=\"Kim's box\"\nCHASSIS=\"laptop\"\n"};
+    const std::pair<const char*, std::string> processor{
+        "proc/cpuinfo", "processor\t: 0\nvendor_id\t: AuthenticAMD\nmodel name\t: AMD EPYC 7763\n\n"};
+    const struct {
+        const char* name;
+        std::vector<std::pair<const char*, std::string>> files;
+        std::string computer;
+    } cases[] = {
+        {"every source", {dmi, tree, chassis, processor}, "OptiPlex 7090"},
+        {"no firmware name", {tree, chassis, processor}, "Pine64 Board"},
+        {"only the chassis and the processor", {chassis, processor}, "laptop"},
+        {"only the processor, as in a container", {processor}, "AMD EPYC 7763"},
+        {"a machine-info without a chassis", {{"etc/machine-info", "CHASSISX=vm\n"}}, ""},
+        {"nothing", {}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        support::TempDir root;
+        for (const auto& [path, bytes] : c.files) {
+            std::filesystem::create_directories((root.path() / path).parent_path());
+            std::ofstream(root.path() / path) << bytes;
+        }
+        const auto text =
+            Diagnostics::report("Porvalis", "1.4", "27", Diagnostics::Machine::current(root.path()), {}, {});
+        EXPECT_TRUE(text.contains(QString::fromStdString("\nComputer: " + c.computer + "\n")))
+            << text.toStdString();
+    }
 }
 
 TEST(Diagnostics, TheMailtoLinkCarriesTheTextAsTwoFieldsOnly) {

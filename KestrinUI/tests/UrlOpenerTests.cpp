@@ -19,15 +19,15 @@ struct Outcome {
 Outcome openOne(const QUrl& url, const QString& desktop = "GNOME", bool programs = true) {
     Outcome outcome;
     const UrlOpener opener{QStringLiteral("help@quellmark.example"), desktop,
-                           [&](const QUrl& u) {
+                           [&](const QUrl& u, std::function<void(bool)> done) {
                                outcome.browsed << u;
-                               return programs;
+                               done(programs);
                            },
                            [&](const QString& program, const QStringList& arguments) {
                                outcome.ran << (QStringList{program} + arguments);
                                return programs;
                            }};
-    outcome.opened = opener.open(url);
+    opener.open(url, [&](bool opened) { outcome.opened = opened; });
     return outcome;
 }
 

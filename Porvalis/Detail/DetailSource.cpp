@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "KestrinUI/Core/QtText.h"
+#include "KestrinUI/Services/OpenNotices.h"
 #include "Porvalis/Detail/DetailRules.h"
 #include "Porvalis/Model/PorvalisModel.h"
 #include "Porvalis/Shots/ShotImages.h"
@@ -161,7 +162,8 @@ void DetailSource::requestRemove() const {
 }
 
 void DetailSource::reveal(const QString& path) const {
-    if (model() && !path.isEmpty()) model()->system().mac.revealPath(path.toStdString());
+    if (model() && !path.isEmpty())
+        model()->system().mac.revealPath(path.toStdString(), kestrin::ui::OpenNotices::reportFailure(path));
 }
 
 bool DetailSource::step(int delta) const {

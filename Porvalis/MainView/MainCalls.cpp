@@ -32,11 +32,12 @@ void MainCalls::rebuild() {
         const auto address = model->setup().supportEmail;
         const std::optional<QString> support =
             address.empty() ? std::nullopt : std::optional<QString>(QString::fromStdString(address));
-        calls.open = [open = calls.open, support](const QUrl& url) {
+        calls.open = [open = calls.open, support](const QUrl& url, kestrin::ui::MacCalls::Done done) {
             if (mayOpen(url, support)) {
-                open(url);
+                open(url, std::move(done));
             } else {
                 log().notice("not opening a link with the scheme \"{}\"", url.scheme().toStdString());
+                if (done) done(false);
             }
         };
         handle_ = new kestrin::ui::MacCallsHandle(std::move(calls), this);

@@ -28,6 +28,24 @@ void waitForNetwork(std::shared_ptr<kestrin::ui::Scheduler> scheduler,
 
 }  // namespace
 
+namespace {
+
+const char* catalogSourceName(CatalogLoader::Source source) {
+    switch (source) {
+        case CatalogLoader::Source::fresh:
+            return "fetched";
+        case CatalogLoader::Source::lastGood:
+            return "last good";
+        case CatalogLoader::Source::bundled:
+            return "shipped";
+        case CatalogLoader::Source::file:
+            return "local file's";
+    }
+    return "unknown";
+}
+
+}  // namespace
+
 void PorvalisModel::loadCatalog(bool force, bool check, std::function<void()> done) {
     if (setup_.catalogFile) {
         // A file of the set-up's own: read here, and a read or decode failure keeps the catalog.
@@ -66,6 +84,10 @@ void PorvalisModel::startLoad() {
 
 void PorvalisModel::loadEnded(CatalogLoader::Loaded loaded, LoadRequest request) {
     catalog_ = std::move(loaded.catalog);
+    // The support report's log holds this run's entries: without this line an ordinary run left
+    // it empty, as the hub logged only failures and installs.
+    log_.info("catalog: {} apps from the {} copy{}", catalog_.apps.size(), catalogSourceName(loaded.source),
+              loaded.fetchFailed ? "; the last fetch brought none" : "");
     // The shipped catalog, and the empty one reported with its source, bring no screenshots.
     if (setup_.catalogURL && loaded.source != CatalogLoader::Source::bundled) loadShots(catalog_);
     catalogNewer_ = loaded.newerPorvalis;

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "Platform/Log/LogStore.h"
 #include "Porvalis/Model/tests/ModelFixture.h"
 #include "Porvalis/Model/tests/SampleIds.h"
 #include "PorvalisCore/Catalog/Net.h"
@@ -71,6 +72,16 @@ TEST_F(CatalogLoading, AForcedLoadWithinAMinuteFetchesNothingButReplacesTheCatal
     model->loadCatalog(true, false);
     settle();
     EXPECT_EQ(fetches, 2);
+}
+
+// The support report carries this run's log, so an ordinary run leaves a line there too.
+TEST_F(CatalogLoading, ALoadedCatalogIsLoggedForTheReport) {
+    const auto model = makeFetchingModel([](int) { return catalogText({tally}); });
+    model->loadCatalog(false, false);
+    settle();
+    const auto entries = platform::LogStore::shared().entries(test::hubBundleId);
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(entries.back().message, "catalog: 1 apps from the fetched copy");
 }
 
 TEST_F(CatalogLoading, ACatalogTooNewGivesTheShippedOneWithBothFlagsAndNoScreenshotRefresh) {

@@ -13,11 +13,15 @@ std::string yesNo(bool value) {
 
 RecordingSystemCalls::RecordingSystemCalls() {
     calls_.mac.isLive = false;
-    calls_.mac.open = [this](const QUrl& url) { record("mac.open " + url.toString().toStdString()); };
-    calls_.mac.reveal = [this](const QList<QUrl>& urls) {
+    calls_.mac.open = [this](const QUrl& url, kestrin::ui::MacCalls::Done done) {
+        record("mac.open " + url.toString().toStdString());
+        if (done) done(opens);
+    };
+    calls_.mac.reveal = [this](const QList<QUrl>& urls, kestrin::ui::MacCalls::Done done) {
         std::string line = "mac.reveal";
         for (const auto& url : urls) line += " " + url.toString().toStdString();
         record(std::move(line));
+        if (done) done(opens);
     };
     calls_.mac.quit = [this] { record("mac.quit"); };
     // The settings window's login row asks at once: off until the test turns it on.

@@ -10,8 +10,8 @@
 namespace porvalis::test {
 
 // System calls that only record what they were asked, as one line each ("showInDock true"), in
-// order, from any thread. isRunning and quitApp answer what the test scripts; openApp completes
-// at once. Its `mac` is not live. Must outlive every copy of calls().
+// order, from any thread. isRunning, quitApp, mac.open and mac.reveal answer what the test
+// scripts; openApp completes at once. Its `mac` is not live. Must outlive every copy of calls().
 class RecordingSystemCalls {
 public:
     using Answer = std::function<bool(const std::string& identifier, const std::filesystem::path& app)>;
@@ -27,6 +27,8 @@ public:
     // Scripted answers; by default nothing runs and every quit succeeds.
     Answer isRunning = [](const std::string&, const std::filesystem::path&) { return false; };
     Answer quitApp = [](const std::string&, const std::filesystem::path&) { return true; };
+    // Whether a program takes what mac.open and mac.reveal are asked; they answer at once.
+    bool opens = true;
 
 private:
     void record(std::string line);

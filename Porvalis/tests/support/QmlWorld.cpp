@@ -37,6 +37,10 @@ void QmlWorld::clearRecorded() {
     scratch().system.clear();
 }
 
+void QmlWorld::setOpens(bool opens) {
+    scratch().system.opens = opens;
+}
+
 QString QmlWorld::confirmId() const {
     const auto& confirm = scratch().model->confirm();
     return confirm ? QString::fromStdString(confirm->id()) : QString();

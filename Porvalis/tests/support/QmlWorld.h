@@ -23,6 +23,8 @@ public:
     Q_INVOKABLE void scan();
     Q_INVOKABLE QStringList recorded() const;
     Q_INVOKABLE void clearRecorded();
+    // Whether a program takes the links and folders the model's calls are asked to open.
+    Q_INVOKABLE void setOpens(bool opens);
     // The id of the model's confirmation; empty when none.
     Q_INVOKABLE QString confirmId() const;
 

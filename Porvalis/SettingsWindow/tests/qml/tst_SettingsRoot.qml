@@ -93,6 +93,16 @@ TestCase {
         compare(world.recorded(), ["mac.reveal file://" + world.homeApplications()])
     }
 
+    function test_aFolderNothingShowedIsToldInTheWindow() {
+        const root = make(true)
+        world.setOpens(false)
+        mouseClick(find(root, "showInFinder"))
+        const notice = find(root, "openNotice")
+        tryVerify(() => notice.visible)
+        compare(find(notice, "title").text, "No program on your computer opened “" + world.homeApplications() + "”.")
+        OpenNotices.dismiss()
+    }
+
     function test_switchesWriteTheModel_data() {
         return [
             {tag: "check on open", name: "checkOnOpen", field: "checkOnOpen"},
