@@ -85,6 +85,9 @@ TEST_F(Sources, ABridgeFollowsTheModelItHasAndNoOther) {
 
 TEST_F(Sources, ACardPressDoesWhatTheModelFindsThen) {
     const auto model = makeModel();
+    // A started hub has scanned its copies before it tells a card's state.
+    model->rescan();
+    settle();
     TileSource card;
     card.setModel(model.get());
     card.setCardId(QString::fromStdString(tally));
@@ -142,6 +145,8 @@ TEST_F(Sources, ATileFollowsItsOwnCardOnly) {
 
 TEST_F(Sources, TheBarShowsTheModelsPairAndCheckAgainQueuesTheForcedCheck) {
     const auto model = makeModel();
+    model->rescan();
+    settle();
     BarSource bar;
     bar.setModel(model.get());
     EXPECT_FALSE(bar.line().isEmpty());

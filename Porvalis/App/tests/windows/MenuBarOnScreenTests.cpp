@@ -113,6 +113,9 @@ TEST_F(MenuBarOnScreen, TheFirstFrameShowsTheCards) {
     for (int i = 0; i < 20; ++i) ids.push_back("com.quellmark.kestrin.card" + std::to_string(i));
     shipped = [ids] { return test::catalogOf(ids); };
     const auto model = makeModel();
+    // A started hub has scanned its copies before its header tells how many are installed.
+    model->rescan();
+    settle();
     QQmlEngine engine;
     QmlWindows windows(engine, "Porvalis", "pearl", [&] { return model.get(); });
     windows.list().openMain();

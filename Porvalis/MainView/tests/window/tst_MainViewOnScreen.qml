@@ -207,6 +207,7 @@ TestCase {
         const view = make()
         view.Environment.offscreen = true
         world.offline()
+        world.scan()
         settled(view)
         compare(findChild(view, "bottomBar").button.title, "Check Again")
         shot(view, view, "MainView-offline")
