@@ -42,7 +42,7 @@ if [ -z "${XAUTHORITY:-}" ] && [ -f "$HOME/.Xauthority" ]; then export XAUTHORIT
 export HOME=$demo/home
 export XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share XDG_CACHE_HOME=$HOME/.cache
 export MESA_SHADER_CACHE_DIR=$XDG_CACHE_HOME/mesa_shader_cache TMPDIR=$demo/tmp
-mkdir -p "$HOME" "$TMPDIR"
+mkdir -p "$HOME" "$TMPDIR" "$MESA_SHADER_CACHE_DIR"
 "$hub" "$@" || true
 # Porvalis' own update ends this copy after starting the updated one in its place: wait for that
 # one too.
