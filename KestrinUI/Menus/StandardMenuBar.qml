@@ -80,9 +80,9 @@ MenuBar {
         menu.height = tall
     }
 
-    // Qt's bar takes a menu that closes under the pointer, unless the bar closed it itself, for still
-    // open (Escape, an entry chosen with the keys): its title stayed lit, pointing at another title
-    // opened that title's menu and the click that followed closed it again. Such a close is handed
+    // Qt's bar counts a menu that closes under the pointer as still open unless the bar closed it
+    // itself (Escape, an entry chosen with the keys): its title stayed lit, pointing at another
+    // title opened that title's menu and the click that followed closed it again. Such a close is handed
     // back to the bar as a click on the lit title, which ends the open state as a click on the title
     // of an open menu does. `acting` is true while the bar handles a click on a title or a key, to
     // the end of that event: a menu the bar closes then is its own.
