@@ -69,9 +69,40 @@ void saveLooks(QQuickWindow& window, const QString& name, const QRect& crop) {
     kestrin::ui::DesktopLook::instance()->setDarkOverride({});
 }
 
-void click(QQuickWindow& window, QQuickItem& item) {
+void click(QQuickWindow& window, const QQuickItem& item) {
     const auto centre = item.mapToScene(QPointF(item.width() / 2, item.height() / 2)).toPoint();
+    QTest::mouseMove(&window, centre);
     QTest::mouseClick(&window, Qt::LeftButton, {}, centre);
+}
+
+// The hub's main window with the application's menu commands. The commands are made before the
+// windows and go after them, so the bar never reads commands that are gone.
+struct HubWindow {
+    explicit HubWindow(PorvalisModel& model)
+        : commands({[&model]() -> PorvalisModel& { return model; }, [] {}, [] { return false; }}),
+          handle(commands, kestrin::ui::MacCalls{}),
+          windows(engine, "Porvalis", "pearl", [&model] { return &model; }) {
+        windows.setCommands(&handle);
+        windows.list().openMain();
+    }
+    const MenuCommands commands;
+    MenuCommandsHandle handle;
+    QQmlEngine engine;
+    QmlWindows windows;
+};
+
+// The number of `menu`'s entries drawn in the window, each within it below the bar.
+int entriesShown(const QQuickWindow& window, QObject* menu, const QQuickItem& bar) {
+    int shown = 0;
+    for (int j = 0; j < menu->property("count").toInt(); ++j) {
+        auto* entry = itemAt(menu, j);
+        if (!entry || !entry->isVisible() || entry->height() <= 1) continue;
+        const auto place = entry->mapToScene(QPointF(0, 0));
+        EXPECT_GE(place.y(), bar.height() - 1);
+        EXPECT_LE(place.y() + entry->height(), window.height());
+        ++shown;
+    }
+    return shown;
 }
 
 // How opaque `item` is drawn, its ancestors' opacity included.
@@ -188,13 +219,8 @@ TEST_F(MenuBarOnScreen, TheWindowIsItsBackdropBeforeItsFirstFrame) {
 TEST_F(MenuBarOnScreen, TheFileMenuDropsWithItsEntries) {
     shipped = [] { return test::catalogOf({"com.quellmark.kestrin.beta", "com.quellmark.kestrin.tally"}); };
     const auto model = makeModel();
-    QQmlEngine engine;
-    QmlWindows windows(engine, "Porvalis", "pearl", [&] { return model.get(); });
-    const MenuCommands commands({[&]() -> PorvalisModel& { return *model; }, [] {}, [] { return false; }});
-    MenuCommandsHandle handle(commands, kestrin::ui::MacCalls{});
-    windows.setCommands(&handle);
-    windows.list().openMain();
-    auto* main = windows.main();
+    HubWindow hub(*model);
+    auto* main = hub.windows.main();
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
     auto* loader = main->findChild<QQuickItem*>("menuBar");
@@ -212,40 +238,10 @@ TEST_F(MenuBarOnScreen, TheFileMenuDropsWithItsEntries) {
     auto* menu = menuTitled(bar, "File");
     ASSERT_NE(menu, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 3000));
-    int shown = 0;
-    for (int j = 0; j < menu->property("count").toInt(); ++j) {
-        auto* entry = itemAt(menu, j);
-        if (!entry || !entry->isVisible() || entry->height() <= 1) continue;
-        const auto place = entry->mapToScene(QPointF(0, 0));
-        EXPECT_GE(place.y(), bar->height() - 1);
-        EXPECT_LE(place.y() + entry->height(), main->height());
-        ++shown;
-    }
-    EXPECT_GT(shown, 0);
+    EXPECT_GT(entriesShown(*main, menu, *bar), 0);
     saveLooks(*main, "menu-file", QRect(0, 0, 520, 300));
     QMetaObject::invokeMethod(menu, "close");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, 3000));
-}
-
-// The number of `menu`'s entries drawn in the window, each within it below the bar.
-int entriesShown(const QQuickWindow& window, QObject* menu, const QQuickItem& bar) {
-    int shown = 0;
-    for (int j = 0; j < menu->property("count").toInt(); ++j) {
-        auto* entry = itemAt(menu, j);
-        if (!entry || !entry->isVisible() || entry->height() <= 1) continue;
-        const auto place = entry->mapToScene(QPointF(0, 0));
-        EXPECT_GE(place.y(), bar.height() - 1);
-        EXPECT_LE(place.y() + entry->height(), window.height());
-        ++shown;
-    }
-    return shown;
-}
-
-// The pointer goes to `item` and clicks it, as a user's does.
-void pointAndClick(QQuickWindow& window, const QQuickItem& item) {
-    const auto centre = item.mapToScene(QPointF(item.width() / 2, item.height() / 2)).toPoint();
-    QTest::mouseMove(&window, centre);
-    QTest::mouseClick(&window, Qt::LeftButton, {}, centre);
 }
 
 // A menu closed by Escape (the pointer still on its title) or by a click beside it leaves no title
@@ -253,13 +249,8 @@ void pointAndClick(QQuickWindow& window, const QQuickItem& item) {
 // its entries: no click is lost to a menu the bar still thought open.
 TEST_F(MenuBarOnScreen, AMenuClosedWithoutTheBarLeavesTheNextClickToOpen) {
     const auto model = makeModel();
-    QQmlEngine engine;
-    QmlWindows windows(engine, "Porvalis", "pearl", [&] { return model.get(); });
-    const MenuCommands commands({[&]() -> PorvalisModel& { return *model; }, [] {}, [] { return false; }});
-    MenuCommandsHandle handle(commands, kestrin::ui::MacCalls{});
-    windows.setCommands(&handle);
-    windows.list().openMain();
-    auto* main = windows.main();
+    HubWindow hub(*model);
+    auto* main = hub.windows.main();
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
     // Keys go to the active window's open menu.
@@ -295,7 +286,7 @@ TEST_F(MenuBarOnScreen, AMenuClosedWithoutTheBarLeavesTheNextClickToOpen) {
         auto* next = menuTitled(bar, c.next);
         ASSERT_TRUE(first && next);
 
-        pointAndClick(*main, *firstTitle);
+        click(*main, *firstTitle);
         ASSERT_TRUE(QTest::qWaitFor([&] { return first->property("opened").toBool(); }, 3000));
         c.close();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !first->property("visible").toBool(); }, 3000));
@@ -305,7 +296,7 @@ TEST_F(MenuBarOnScreen, AMenuClosedWithoutTheBarLeavesTheNextClickToOpen) {
             EXPECT_FALSE(itemAt(bar, i)->property("highlighted").toBool());
         }
 
-        pointAndClick(*main, *nextTitle);
+        click(*main, *nextTitle);
         EXPECT_TRUE(QTest::qWaitFor([&] { return next->property("opened").toBool(); }, 3000));
         EXPECT_GT(entriesShown(*main, next, *bar), 0);
         QTest::keyClick(main, Qt::Key_Escape);
