@@ -67,6 +67,9 @@ void AppDelegate::reopen() {
 
 void AppDelegate::launch() {
     auto& model = this->model();
+    // The scan reads only the disk: the cards, the bar and the status line tell the copies' state
+    // without waiting for a catalog fetch (up to the site session's timeout) or an activation.
+    model.rescan();
     connect(&model, &PorvalisModel::showInMenuBarAssigned, this, [this](bool on) {
         if (on) return;
         scheduler_->post([self = QPointer<AppDelegate>(this)] {

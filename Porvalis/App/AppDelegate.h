@@ -97,8 +97,9 @@ public:
     // Porvalis was started again: withdraws a waiting quit and shows the main window when none is.
     void reopen();
 
-    // Launch steps after the event loop is ready: the model, the self-updater, the tray setting's
-    // watcher, the status item, the launch decision 0.5 s later and the staging sweep.
+    // Launch steps after the event loop is ready: the model, the first scan of the installed
+    // copies, the self-updater, the tray setting's watcher, the status item, the launch decision
+    // 0.5 s later and the staging sweep.
     void launch();
     // After a login launch with the tray item shown, closes the windows; else shows the main one.
     void launchDecision();

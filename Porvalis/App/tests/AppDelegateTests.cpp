@@ -2,6 +2,11 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <stdexcept>
+
 #include "Porvalis/App/tests/FakeWindows.h"
 #include "Porvalis/Model/tests/ModelFixture.h"
 
@@ -316,6 +321,34 @@ TEST_F(AppDelegateTest, BecomingActiveFindsCopiesInstalledMeanwhile) {
     delegate->becameActive();
     settle();
     EXPECT_TRUE(model.card(beta)->installed);
+}
+
+// The launch scans the installed copies at once: a catalog fetch that has not answered (it may
+// take the site session's 10 s) holds up no card's state, nor the status line.
+TEST_F(AppDelegateTest, TheCardsTellTheirStateWhileTheCatalogFetchHasNotAnswered) {
+    const std::string beta = "com.quellmark.kestrin.beta";
+    shipped = [beta] { return test::catalogOf({beta}); };
+    install(beta);
+    setup.catalogURL = platform::Url::parse("https://quellmark.example/porvalis/catalog.json");
+    ownThreads = true;
+    auto delegate = makeDelegate(false);
+    auto& model = delegate->model();
+    std::atomic<int> fetches = 0;
+    ModelAccess::loader(model).fetch = [&fetches](const platform::Url&, std::stop_token stop) -> std::string {
+        ++fetches;
+        std::mutex lock;
+        std::unique_lock held(lock);
+        std::condition_variable_any().wait(held, stop, [] { return false; });
+        throw std::runtime_error("the model went");
+    };
+
+    delegate->launch();
+    delegate->mainWindowShown();
+    ASSERT_TRUE(runUntil([&] { return fetches == 1; }));
+    ASSERT_TRUE(runUntil([&] { return model.scanned(); }));
+    ASSERT_TRUE(model.cardView(beta));
+    EXPECT_TRUE(std::holds_alternative<CardView::Control::Open>(model.cardView(beta)->control.value));
+    EXPECT_FALSE(model.statusLine().empty());
 }
 
 TEST_F(AppDelegateTest, NotificationResponses) {

@@ -160,6 +160,9 @@ protected:
     std::shared_ptr<AppUpdating> updates = std::make_shared<NoUpdates>();
     // The screenshot gate's verdict: known, and no downloads, unless a test says otherwise.
     std::optional<bool> shotsVerdict = false;
+    // The model's background work on threads of its own instead of the queue, for work that blocks
+    // until the model goes.
+    bool ownThreads = false;
     PorvalisModel::Setup setup = PorvalisModel::Setup::make(
         context->config(), context->folders().app, InstallRoot::system(), InstallRoot::user(),
         [](const fs::path& folder) { return folder != InstallRoot::system(); });
@@ -167,7 +170,7 @@ protected:
 
     PorvalisModel::Runtime runtime() {
         return {scheduler,
-                background.executor(),
+                ownThreads ? platform::Executor() : background.executor(),
                 [this](const std::optional<QString>& text) { badges.push_back(text); },
                 [this](const QString& text) { announcements.push_back(text); },
                 news,
