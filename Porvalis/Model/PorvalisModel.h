@@ -346,7 +346,8 @@ public:
     // Opening and removal.
 
     // Opens the app's installed copy and rescans once it has opened; a menu-bar app leaves the
-    // menuBar banner until the next change, any other clears the banner.
+    // menuBar banner until the next change, or until a rescan begun after the opening finds the
+    // app not running; any other clears the banner.
     void open(const std::string& id);
     // Asks for the removal confirmation of an app whose removal allows() now and still does
     // once it is known, off the main thread, whether the app runs.
@@ -564,6 +565,11 @@ private:
     void appsStartedOrQuit(const std::set<std::string>& identifiers);
     Remover remover() const;
     void clearRecent();
+    // The rescan begun after a menu-bar app was opened has been applied: the app's hint now
+    // follows whether it runs.
+    void menuBarAppOpened(const std::string& id);
+    // Ends the menuBar banner of an app that followed its running and no longer runs.
+    void endStaleMenuBarHint();
     void removeEnded(const std::string& id, const Remover::Result& result);
     void otherCopyMoveEnded(const std::string& id, const std::filesystem::path& url,
                             const Remover::Result& result);
@@ -596,6 +602,10 @@ private:
     std::optional<int> shot_;
     std::set<std::string> justInstalled_;
     std::optional<GridLogic::Recent> recent_;
+    // The menu-bar app whose banner a rescan begun after its opening found running: a later
+    // rescan that finds it not running ends the banner. A rescan begun before the opening says
+    // nothing of it.
+    std::optional<std::string> hintFollows_;
     std::vector<std::string> batch_;
     bool newerPorvalis_ = false;
     bool catalogNewer_ = false;

@@ -5,6 +5,14 @@
 #include "Porvalis/Model/PorvalisModel.h"
 
 namespace porvalis {
+namespace {
+
+bool isMenuBarHintOf(const std::optional<GridLogic::Recent>& recent, const std::string& id) {
+    const auto* hint = recent ? std::get_if<GridLogic::Recent::MenuBar>(&recent->value) : nullptr;
+    return hint && hint->id == id;
+}
+
+}  // namespace
 
 void PorvalisModel::open(const std::string& id) {
     const auto copy = installedCopy(id);
@@ -16,28 +24,48 @@ void PorvalisModel::open(const std::string& id) {
         system_.activate(id, copy->url);
         return;
     }
-    // The rescan lets the card learn that the app runs.
-    system_.openApp(copy->url, [self = QPointer<PorvalisModel>(this)] {
-        if (self) self->rescan();
-    });
+    hintFollows_.reset();
     if (row->menuBar) {
-        // Kept until the next change of the banner: the app's only trace is its menu-bar icon.
+        // Kept until the next change of the banner, or until the app is found no longer running:
+        // the app's only trace is its menu-bar icon.
         if (recentTask_) recentTask_->cancel();
         recentTask_.reset();
-        publish(recent_, std::optional(GridLogic::Recent::menuBar(row->name)), &PorvalisModel::recentChanged);
+        publish(recent_, std::optional(GridLogic::Recent::menuBar(id, row->name)),
+                &PorvalisModel::recentChanged);
     } else {
         clearRecent();
     }
+    // The rescan lets the card learn that the app runs, and a menu-bar app's banner whether it does.
+    system_.openApp(copy->url, [self = QPointer<PorvalisModel>(this), id] {
+        if (!self) return;
+        self->rescan([self, id] {
+            if (self) self->menuBarAppOpened(id);
+        });
+    });
+}
+
+void PorvalisModel::menuBarAppOpened(const std::string& id) {
+    if (!isMenuBarHintOf(recent_, id)) return;
+    hintFollows_ = id;
+    endStaleMenuBarHint();
+}
+
+void PorvalisModel::endStaleMenuBarHint() {
+    if (!hintFollows_ || !isMenuBarHintOf(recent_, *hintFollows_)) return;
+    const auto copies = copies_.find(*hintFollows_);
+    const bool runs = copies != copies_.end() && std::ranges::any_of(copies->second, &InstalledCopy::running);
+    if (!runs) clearRecent();
 }
 
 void PorvalisModel::requestRemove(const std::string& id) {
-    if (!allows(MenuAction::remove, id)) return;
-    // Allowed only with a managed copy.
-    const auto url = installedCopy(id)->url;
-    whichRun({{id, url}}, [this, id, url](const std::set<std::string>& running) {
+    // The card allows removal only with a managed copy, but it is a store apart from the copies,
+    // so both are asked.
+    const auto copy = installedCopy(id);
+    if (!allows(MenuAction::remove, id) || !copy) return;
+    whichRun({{id, copy->url}}, [this, id, url = copy->url](const std::set<std::string>& running) {
         // An update, a job or a removal may have started meanwhile, or the copy changed.
-        const auto copy = installedCopy(id);
-        if (!allows(MenuAction::remove, id) || !copy || copy->url != url) return;
+        const auto current = installedCopy(id);
+        if (!allows(MenuAction::remove, id) || !current || current->url != url) return;
         setConfirm(Confirmation::remove(id, running.contains(id)));
     });
 }
@@ -52,12 +80,12 @@ Remover PorvalisModel::remover() const {
 
 void PorvalisModel::remove(const std::string& id, std::function<void()> done) {
     // A confirmation left open while an update or a job started must not pull the app from under it.
-    if (!allows(MenuAction::remove, id)) {
+    // As in requestRemove, the card and the copies are both asked.
+    const auto copy = installedCopy(id);
+    if (!allows(MenuAction::remove, id) || !copy) {
         if (done) done();
         return;
     }
-    // Allowed only with a managed copy.
-    const auto copy = installedCopy(id);
     clearRecent();
     failures_.erase(id);
     removing_.insert(id);

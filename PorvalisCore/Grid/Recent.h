@@ -23,6 +23,7 @@ struct Recent {
     };
     // A menu-bar app runs; its icon is in the menu bar.
     struct MenuBar {
+        std::string id;
         std::string name;
         friend bool operator==(const MenuBar&, const MenuBar&) = default;
     };
@@ -45,7 +46,9 @@ struct Recent {
     static Recent menuBarInstalled(std::string id, std::string name) {
         return {MenuBarInstalled{std::move(id), std::move(name)}};
     }
-    static Recent menuBar(std::string name) { return {MenuBar{std::move(name)}}; }
+    static Recent menuBar(std::string id, std::string name) {
+        return {MenuBar{std::move(id), std::move(name)}};
+    }
     static Recent removed(std::string name) { return {Removed{std::move(name)}}; }
     static Recent otherCopyTrashed(std::string name) { return {OtherCopyTrashed{std::move(name)}}; }
 

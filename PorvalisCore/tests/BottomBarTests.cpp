@@ -148,7 +148,7 @@ TEST_F(BottomBar, LineAndButtonWhenNothingInstalls) {
          {Hub::otherCopyTrashed("Ayla"), std::nullopt}},
         {"menu-bar app runs",
          current,
-         {.recent = Recent::menuBar("Ayla")},
+         {.recent = Recent::menuBar("com.quellmark.Ayla", "Ayla")},
          {Hub::barMenuBar("Ayla"), std::nullopt}},
         {"menu-bar app installed",
          menuBarApp,

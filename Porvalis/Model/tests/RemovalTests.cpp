@@ -151,6 +151,27 @@ TEST_F(Removal, AskingToRemoveNeedsAManagedCopyAndNotesWhetherItRuns) {
     EXPECT_THAT(system.recorded(), IsEmpty());
 }
 
+// The card that allows the removal and the copies that a rescan replaces are two stores: a card
+// still showing a copy that is gone asks nothing and moves nothing.
+TEST_F(Removal, ACardLeftBehindByTheCopiesRemovesNothing) {
+    const auto app = install(tally);
+    const auto model = makeModel();
+    model->rescan();
+    settle();
+    ModelAccess::setCopies(*model, {});
+    ASSERT_TRUE(model->allows(PorvalisModel::MenuAction::remove, tally));
+    system.clear();
+
+    model->requestRemove(tally);
+    bool done = false;
+    model->remove(tally, [&] { done = true; });
+    settle();
+    EXPECT_TRUE(done);
+    EXPECT_EQ(model->confirm(), std::nullopt);
+    EXPECT_THAT(system.recorded(), IsEmpty());
+    EXPECT_TRUE(fs::exists(app));
+}
+
 // A menu or a confirmation left open while an update or an install starts can still ask to remove
 // the app: the removal is refused, and nothing is asked of the app or moved.
 TEST_F(Removal, NothingIsRemovedWhileTheAppUpdatesOrInstalls) {
@@ -197,15 +218,16 @@ TEST_F(Removal, AMenuBarAppsBannerStaysAndAnyOtherOpeningClearsIt) {
     const auto tallyApp = install(tally);
     const auto beaconApp = install(beacon);
     install("com.quellmark.kestrin.unlisted");
+    system.isRunning = [](const std::string& id, const fs::path&) { return id == beacon; };
     const auto model = makeModel();
     model->rescan();
     settle();
     system.clear();
 
     model->open(beacon);
-    EXPECT_EQ(model->recent(), GridLogic::Recent::menuBar("beacon"));
+    EXPECT_EQ(model->recent(), GridLogic::Recent::menuBar(beacon, "beacon"));
     scheduler->advance(60s);
-    EXPECT_EQ(model->recent(), GridLogic::Recent::menuBar("beacon"));
+    EXPECT_EQ(model->recent(), GridLogic::Recent::menuBar(beacon, "beacon"));
     model->open(tally);
     EXPECT_EQ(model->recent(), std::nullopt);
     // Each opening completes and rescans; an app not in the catalog is not opened.
@@ -221,6 +243,38 @@ TEST_F(Removal, AMenuBarAppsBannerStaysAndAnyOtherOpeningClearsIt) {
     system.clear();
     model->open(tally);
     EXPECT_THAT(system.recorded(), ElementsAre("activate " + std::string(tally) + " " + tallyApp.string()));
+}
+
+// The banner says that the menu-bar app runs: a rescan begun after the opening that finds it not
+// running ends it, on any page; a rescan begun before the opening says nothing of it.
+TEST_F(Removal, AMenuBarAppsBannerEndsOnceARescanFindsTheAppNotRunning) {
+    install(tally);
+    install(beacon);
+    bool runs = false;
+    system.isRunning = [&](const std::string& id, const fs::path&) { return id == beacon && runs; };
+    const auto model = makeModel();
+    model->rescan();
+    settle();
+    const auto hint = GridLogic::Recent::menuBar(beacon, "beacon");
+
+    model->rescan();
+    model->open(beacon);
+    background.drain();
+    scheduler->runPosted();
+    EXPECT_EQ(model->recent(), hint) << "the rescan begun before the opening";
+    runs = true;
+    settle();
+    EXPECT_EQ(model->recent(), hint) << "found running";
+
+    model->setDetail(tally);
+    runs = false;
+    model->rescan();
+    settle();
+    EXPECT_EQ(model->recent(), std::nullopt) << "quit";
+
+    model->open(beacon);
+    settle();
+    EXPECT_EQ(model->recent(), std::nullopt) << "never ran";
 }
 
 class OtherCopy : public Removal {
