@@ -87,8 +87,12 @@ void AppIntents::checkForAppUpdates(std::function<void(Result<std::string>)> don
     model->loadCatalog(
         true, true, [model = QPointer<PorvalisModel>(model), check = check_, scheduler = model->scheduler()] {
             answerWhenChecksEnd(model, [check, scheduler](Result<std::string> result) {
-                check->answer = result;
-                scheduler->after(answerKept, [check] { check->answer.reset(); });
+                // Only a check that reached the feeds is worth giving again: a script retrying
+                // once the network is back meets a new check, not the old failure.
+                if (std::holds_alternative<std::string>(result)) {
+                    check->answer = result;
+                    scheduler->after(answerKept, [check] { check->answer.reset(); });
+                }
                 // A caller answered may call again: it meets the kept answer.
                 for (const auto& each : std::exchange(check->waiting, {})) each(result);
             });

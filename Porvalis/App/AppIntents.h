@@ -38,7 +38,8 @@ public:
     // once no check runs any more: a check that ran before (the launch's) holds the apps it is
     // asking, and this check's answer for them is the one that check finds. Scripts call it in
     // loops, and each check asks every app's feed: calls made while one runs share it, and for
-    // `answerKept` after it ended its answer is given again without checking.
+    // `answerKept` after one that reached the feeds ended its answer is given again without
+    // checking; a failure is never given again.
     void checkForAppUpdates(std::function<void(Result<std::string>)> done) const;
     // The cards among `ids`, in the cards' order; unknown ids are left out.
     Result<Apps> apps(const std::vector<std::string>& ids) const;

@@ -237,5 +237,25 @@ TEST_F(AppIntentsTest, ChecksWithinAMinuteOfTheLastOneShareItsAnswer) {
     EXPECT_EQ(later, (AppIntents::Result<std::string>{"Everything is up to date."}));
 }
 
+// A script retries once the network is back: a check that could not reach the feeds leaves no
+// answer behind to be given again.
+TEST_F(AppIntentsTest, AFailedCheckIsNotGivenAgain) {
+    const auto feeds = scriptedUpdates();
+    install(alpha);
+    model = makeModel();
+    Checked failed, retried;
+    startCheck(failed);
+    feeds->answerProbe(ProbeResult::offline());
+    settle();
+    ASSERT_TRUE(failed);
+    ASSERT_TRUE(std::holds_alternative<Failure>(*failed));
+
+    startCheck(retried);
+    EXPECT_THAT(feeds->probed, ElementsAre(alpha, alpha));
+    feeds->answerProbe(ProbeResult::found(UpdateStatus::available("2.0")));
+    settle();
+    EXPECT_EQ(retried, (AppIntents::Result<std::string>{"An update is ready for alpha."}));
+}
+
 }  // namespace
 }  // namespace porvalis
