@@ -3,10 +3,6 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include <QDBusArgument>
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusVariant>
 #include <QDateTime>
 #include <QDir>
 #include <QSysInfo>
@@ -28,17 +24,6 @@ std::string bytesOf(const std::filesystem::path& file) {
     } catch (const std::system_error&) {
         return {};
     }
-}
-
-// systemd's pretty host name, the one people give their computer; empty when none is set or
-// hostnamed does not answer.
-std::string prettyHostName() {
-    auto get = QDBusMessage::createMethodCall("org.freedesktop.hostname1", "/org/freedesktop/hostname1",
-                                              "org.freedesktop.DBus.Properties", "Get");
-    get << QStringLiteral("org.freedesktop.hostname1") << QStringLiteral("PrettyHostname");
-    const auto reply = QDBusConnection::systemBus().call(get, QDBus::Block, 2000);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return {};
-    return qdbus_cast<QDBusVariant>(reply.arguments().front()).variant().toString().toStdString();
 }
 
 std::string loginName() {
@@ -74,13 +59,33 @@ std::string processorName(const std::string& text) {
     return {};
 }
 
+// The first line of /etc/hostname that is neither empty nor a comment, without its blanks.
+std::string staticHostName(const std::string& text) {
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        const auto start = line.find_first_not_of(" \t\r");
+        if (start == std::string::npos || line[start] == '#') continue;
+        return line.substr(start, line.find_last_not_of(" \t\r") + 1 - start);
+    }
+    return {};
+}
+
+// The name people give their computer, read from the files hostnamed reads, in its order: the
+// pretty host name, else the static one; empty when neither is set. Files, not a call to
+// hostnamed, so that making the report never waits on the system bus.
+std::string prettyHostName(const std::filesystem::path& root) {
+    if (auto pretty = assignment(bytesOf(root / "etc/machine-info"), "PRETTY_HOSTNAME"); !pretty.empty())
+        return pretty;
+    return staticHostName(bytesOf(root / "etc/hostname"));
+}
+
 }  // namespace
 
 Machine Machine::current(const std::filesystem::path& root) {
     Machine machine;
     machine.system = (QSysInfo::prettyProductName() + ", Linux " + QSysInfo::kernelVersion()).toStdString();
     machine.model = computerModel(root);
-    machine.hostName = prettyHostName();
+    machine.hostName = prettyHostName(root);
     if (machine.hostName.empty()) machine.hostName = QSysInfo::machineHostName().toStdString();
     machine.userName = loginName();
     machine.homeFolder = QDir::homePath().toStdString();

@@ -21,9 +21,9 @@ namespace kestrin::ui::Diagnostics {
 
 // What the report says about this computer, and the names it leaves out.
 struct Machine {
-    std::string system;  // the distribution's PRETTY_NAME and the kernel release
-    std::string model;   // computerModel()
-    std::string hostName;
+    std::string system;    // the distribution's PRETTY_NAME and the kernel release
+    std::string model;     // computerModel()
+    std::string hostName;  // the pretty host name, else the static one, else the kernel's
     std::string userName;
     std::string homeFolder;
 

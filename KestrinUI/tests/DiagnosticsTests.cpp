@@ -123,6 +123,29 @@ TEST(Diagnostics, TheComputerLineComesFromTheFirstSourceThatKnowsIt) {
     }
 }
 
+// The name taken out of the report is read from the files hostnamed reads, in its order, so that
+// making the report never waits on the system bus.
+TEST(Diagnostics, TheHostNameIsThePrettyOneElseTheStaticOne) {
+    const struct {
+        const char* name;
+        std::string machineInfo;
+        std::string hostname;
+        std::string expect;
+    } cases[] = {
+        {"pretty host name", "CHASSIS=laptop\nPRETTY_HOSTNAME=\"Kim's box\"\n", "kims-box\n", "Kim's box"},
+        {"no pretty host name", "CHASSIS=laptop\n", "# made by the installer\n\n  kims-box \n", "kims-box"},
+        {"no machine-info", "", "kims-box", "kims-box"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        support::TempDir root;
+        std::filesystem::create_directories(root.path() / "etc");
+        if (!c.machineInfo.empty()) std::ofstream(root.path() / "etc/machine-info") << c.machineInfo;
+        std::ofstream(root.path() / "etc/hostname") << c.hostname;
+        EXPECT_EQ(Diagnostics::Machine::current(root.path()).hostName, c.expect);
+    }
+}
+
 TEST(Diagnostics, TheMailtoLinkCarriesTheTextAsTwoFieldsOnly) {
     const QString address = "help@quellmark.example";
     const QString texts[] = {
