@@ -86,8 +86,9 @@ void PorvalisModel::loadEnded(CatalogLoader::Loaded loaded, LoadRequest request)
     catalog_ = std::move(loaded.catalog);
     // The support report's log holds this run's entries: without this line an ordinary run left
     // it empty, as the hub logged only failures and installs.
-    log_.info("catalog: {} apps from the {} copy{}", catalog_.apps.size(), catalogSourceName(loaded.source),
-              loaded.fetchFailed ? "; the last fetch brought none" : "");
+    const auto apps = catalog_.apps.size();
+    log_.info("catalog: {} {} from the {} copy{}", apps, apps == 1 ? "app" : "apps",
+              catalogSourceName(loaded.source), loaded.fetchFailed ? "; the last fetch brought none" : "");
     // The shipped catalog, and the empty one reported with its source, bring no screenshots.
     if (setup_.catalogURL && loaded.source != CatalogLoader::Source::bundled) loadShots(catalog_);
     catalogNewer_ = loaded.newerPorvalis;

@@ -1,9 +1,17 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <set>
-#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "KestrinKit/Text/CopyKeys.h"
 #include "PorvalisCore/Text/HubCopyKeys.h"

@@ -76,12 +76,22 @@ TEST_F(CatalogLoading, AForcedLoadWithinAMinuteFetchesNothingButReplacesTheCatal
 
 // The support report carries this run's log, so an ordinary run leaves a line there too.
 TEST_F(CatalogLoading, ALoadedCatalogIsLoggedForTheReport) {
-    const auto model = makeFetchingModel([](int) { return catalogText({tally}); });
-    model->loadCatalog(false, false);
-    settle();
-    const auto entries = platform::LogStore::shared().entries(test::hubBundleId);
-    ASSERT_FALSE(entries.empty());
-    EXPECT_EQ(entries.back().message, "catalog: 1 apps from the fetched copy");
+    const struct {
+        std::vector<std::string> ids;
+        const char* expect;
+    } cases[] = {
+        {{tally}, "catalog: 1 app from the fetched copy"},
+        {{tally, "com.quellmark.kestrin.other"}, "catalog: 2 apps from the fetched copy"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expect);
+        const auto model = makeFetchingModel([&](int) { return catalogText(c.ids); });
+        model->loadCatalog(false, false);
+        settle();
+        const auto entries = platform::LogStore::shared().entries(test::hubBundleId);
+        ASSERT_FALSE(entries.empty());
+        EXPECT_EQ(entries.back().message, c.expect);
+    }
 }
 
 TEST_F(CatalogLoading, ACatalogTooNewGivesTheShippedOneWithBothFlagsAndNoScreenshotRefresh) {
