@@ -24,12 +24,26 @@ bool isLanguageName(std::string_view name) {
     });
 }
 
+std::mutex programLanguageLock;
+std::optional<std::string> programLanguage;
+
+// The program's language when it has set one, else the current locale's name.
+std::string languageName() {
+    std::lock_guard lock(programLanguageLock);
+    return programLanguage.value_or(localeName());
+}
+
 }  // namespace
 
 StringTable::StringTable(const ModuleBundle& bundle) : bundle_(bundle) {}
 
+void StringTable::setLanguage(std::optional<std::string> language) {
+    std::lock_guard lock(programLanguageLock);
+    programLanguage = std::move(language);
+}
+
 std::vector<std::string> StringTable::languages() {
-    auto name = localeName();
+    auto name = languageName();
     name = name.substr(0, name.find_first_of(".@"));
     std::vector<std::string> result;
     if (name != "C" && name != "POSIX" && isLanguageName(name)) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,9 +13,9 @@
 namespace kestrin {
 
 // A module's translations: "<language>.lproj/Localizable.json" in its resource bundle, a flat JSON
-// object from key to format. The language follows the current locale (LC_ALL, LC_MESSAGES, LANG)
-// at every lookup; a key the table lacks, or a translation that does not fit the arguments, gives
-// the English default compiled into the caller.
+// object from key to format. The language is the program's once it has set one, else it follows the
+// current locale (LC_ALL, LC_MESSAGES, LANG) at every lookup; a key the table lacks, or a
+// translation that does not fit the arguments, gives the English default compiled into the caller.
 class StringTable {
 public:
     explicit StringTable(const ModuleBundle& bundle);
@@ -25,9 +26,13 @@ public:
     std::string format(std::string_view key, std::string_view english,
                        std::span<const FormatArgument> arguments) const;
 
-    // The languages a lookup tries, most specific first, ending with "en": "de_DE.UTF-8" gives
-    // "de_DE", "de", "en".
+    // The languages a lookup tries, most specific first, ending with "en": the program's language
+    // when set, else the current locale's ("de_DE.UTF-8" gives "de_DE", "de", "en").
     static std::vector<std::string> languages();
+    // Sets the language the program's own texts resolved to ("de", "en"), for every module's table:
+    // a module with more translations than the program then speaks the program's language, not
+    // the user's. None follows the current locale again.
+    static void setLanguage(std::optional<std::string> language);
 
 private:
     using Table = std::map<std::string, std::string, std::less<>>;

@@ -55,6 +55,16 @@ TEST(StringTableLanguages, FollowTheLocaleVariablesInOrder) {
     }
 }
 
+TEST(StringTableLanguages, TheProgramsLanguageStandsOverTheLocale) {
+    support::ScopedEnv env{{"LC_ALL", "de_DE.UTF-8"}};
+    StringTable::setLanguage("en");
+    EXPECT_EQ(StringTable::languages(), std::vector<std::string>{"en"});
+    StringTable::setLanguage("fr");
+    EXPECT_EQ(StringTable::languages(), (std::vector<std::string>{"fr", "en"}));
+    StringTable::setLanguage(std::nullopt);
+    EXPECT_EQ(StringTable::languages(), (std::vector<std::string>{"de_DE", "de", "en"}));
+}
+
 TEST_F(TableFixture, UsesTheLanguageOfTheLocaleAndFallsBackToEnglish) {
     writeTable("de", R"({"greeting": "Hallo", "steps": "Schritt %lld von %lld"})");
     writeTable("de_AT", R"({"greeting": "Servus"})");

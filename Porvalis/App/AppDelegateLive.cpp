@@ -6,7 +6,6 @@
 
 #include "KestrinKit/Colors/AccentPair.h"
 #include "KestrinKit/Config/OwnerConfig.h"
-#include "KestrinKit/Text/Formatting.h"
 #include "KestrinUI/Core/AppContext.h"
 #include "KestrinUI/DoingPieces/Announce.h"
 #include "KestrinUI/Services/LiveMacCalls.h"
@@ -59,7 +58,7 @@ AppDelegate::Parts AppDelegate::live(WindowList windows, std::shared_ptr<kestrin
     auto context = kestrin::ui::AppContext::make(identifier.value_or(build::bundleIdentifier),
                                                  kestrin::AccentPair::pearl(), kestrin::OwnerConfig(),
                                                  launchArguments(), false);
-    kestrin::Formatting::setLocale(
+    FormattingLocale::apply(
         FormattingLocale::make(icu::Locale::getDefault(), preferredLanguages(),
                                FormattingLocale::localizations(bundle.path() / "Contents" / "Resources")));
 

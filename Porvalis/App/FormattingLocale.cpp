@@ -1,7 +1,12 @@
 #include "Porvalis/App/FormattingLocale.h"
 
+#include <QLocale>
+#include <QString>
 #include <algorithm>
 #include <system_error>
+
+#include "KestrinKit/Text/Formatting.h"
+#include "KestrinKit/Text/StringTable.h"
 
 namespace porvalis::FormattingLocale {
 namespace {
@@ -41,6 +46,14 @@ std::vector<std::string> localizations(const std::filesystem::path& resources) {
             languages.push_back(languageOf(entry.path().stem().string()));
     }
     return languages;
+}
+
+void apply(const icu::Locale& locale) {
+    kestrin::Formatting::setLocale(locale);
+    kestrin::StringTable::setLanguage(locale.getLanguage());
+    const std::string region = locale.getCountry();
+    QLocale::setDefault(QLocale(QString::fromLatin1(locale.getLanguage()) +
+                                (region.empty() ? QString() : "_" + QString::fromStdString(region))));
 }
 
 }  // namespace porvalis::FormattingLocale

@@ -17,4 +17,10 @@ icu::Locale make(const icu::Locale& user, const std::vector<std::string>& prefer
 // The languages of the bundle's "<language>.lproj" folders in `resources`.
 std::vector<std::string> localizations(const std::filesystem::path& resources);
 
+// Makes `locale` (from make) the program's one language and formats, as for an app that does not
+// allow mixed localizations: the family kit's formatting locale, the language of every module's
+// string tables and Qt's default locale. A module with more translations than the program, as the
+// kit with its German table, then speaks the program's language.
+void apply(const icu::Locale& locale);
+
 }  // namespace porvalis::FormattingLocale

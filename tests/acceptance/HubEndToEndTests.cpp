@@ -3,6 +3,11 @@
 #include <csignal>
 
 #include "BuildSettings.h"
+#include "KestrinKit/Text/Copy.h"
+#include "KestrinKit/Text/Formatting.h"
+#include "KestrinKit/Text/StringTable.h"
+#include "KestrinKit/Updates/ReleaseDay.h"
+#include "Platform/Bundle/Bundle.h"
 #include "Platform/Bundle/PropertyList.h"
 #include "Platform/Files/Trash.h"
 #include "Platform/Workspace/RunningApplication.h"
@@ -121,7 +126,7 @@ protected:
              {"CFBundleDisplayName", ""}});
         hub.setAnchors(signing.anchors());
         prepare();
-        process.emplace(hub.executable(), work.path() / "hub.log", readable());
+        process.emplace(hub.executable(), work.path() / "hub.log", environment());
         const auto found = waitForWindow(process->pid(), "Porvalis");
         ASSERT_TRUE(found) << process->output();
         window = *found;
@@ -159,6 +164,8 @@ protected:
 
     // Changes the hub's copy before it starts.
     virtual void prepare() {}
+    // What the hub's process gets beyond this one's environment.
+    virtual QProcessEnvironment environment() const { return readable(); }
 
     qint64 pid() const { return process->pid(); }
     fs::path installed(const std::string& name) const { return root / (name + ".app"); }
@@ -351,6 +358,47 @@ TEST_F(HubOffline, TheFirstRunShowsTheShippedCardsAndSaysTheCheckFailed) {
     };
     EXPECT_TRUE(waitFor([&] { return lines() == 2; })) << tree.describe(pid());
     shoot("offline-status-menu", "root");
+}
+
+// The same hub for a user whose desktop speaks German.
+class HubInGerman : public HubEndToEnd {
+protected:
+    QProcessEnvironment environment() const override {
+        auto german = readable();
+        german.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
+        return german;
+    }
+};
+
+// The hub has English texts only, so every text is English, the family kit's menus and About tab
+// included, and About's release day is English as written in Germany.
+TEST_F(HubInGerman, EveryTextIsEnglishWithTheRegionsDates) {
+    const auto menu = [&](const QString& title) {
+        return tree.waitFor(pid(), [&](const Node& node) {
+            return node.name == title && node.role.contains(QLatin1String("menu")) && onScreen(node);
+        });
+    };
+    ASSERT_TRUE(menu("File")) << tree.describe(pid());
+    EXPECT_TRUE(gone("Ablage"));
+    const auto application = menu("Porvalis");
+    ASSERT_TRUE(application) << tree.describe(pid());
+    ASSERT_TRUE(AccessibilityTree::click(*application));
+    const auto settings = named(QStringLiteral("Settings…"));
+    ASSERT_TRUE(settings) << tree.describe(pid());
+    ASSERT_TRUE(AccessibilityTree::click(*settings));
+    const auto about = named("About");
+    ASSERT_TRUE(about) << tree.describe(pid());
+    ASSERT_TRUE(AccessibilityTree::click(*about));
+
+    const auto day = kestrin::ReleaseDay::parse(
+        platform::Bundle::open(hub.path())->infoString("KSReleaseDate").value_or(""));
+    ASSERT_TRUE(day);
+    kestrin::StringTable::setLanguage("en");
+    kestrin::Formatting::setLocale(icu::Locale("en_DE"));
+    const auto released = QString::fromStdString(kestrin::Copy::released(day->daysSince1970()));
+    EXPECT_TRUE(released.startsWith(QStringLiteral("Released ")));
+    EXPECT_TRUE(named(released)) << released.toStdString() << "\n" << tree.describe(pid());
+    shoot("german-about", "root");
 }
 
 }  // namespace
