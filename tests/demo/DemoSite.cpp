@@ -1,9 +1,11 @@
 #include "tests/demo/DemoSite.h"
 
 #include <charconv>
+#include <chrono>
 #include <stdexcept>
 
 #include "BuildSettings.h"
+#include "KestrinKit/Updates/ReleaseDay.h"
 #include "Platform/Bundle/Bundle.h"
 #include "tests/support/Files.h"
 
@@ -96,8 +98,11 @@ DemoSite::DemoSite(const fs::path& builtApp, const fs::path& folder)
     const auto newer = folder / "published" / "hub" / hub_.path().filename();
     fs::create_directories(newer.parent_path());
     fs::copy(hub_.path(), newer, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
-    support::HubBundle::setInfo(newer,
-                                {{"CFBundleVersion", build}, {"CFBundleShortVersionString", newerHub_}});
+    // Its own release day, as a build made today carries.
+    support::HubBundle::setInfo(
+        newer, {{"CFBundleVersion", build},
+                {"CFBundleShortVersionString", newerHub_},
+                {"KSReleaseDate", kestrin::ReleaseDay(std::chrono::system_clock::now()).description()}});
     shelf_.offer(hubId, {shelf_.publish(newer, hubId, build, newerHub_).offer});
 
     shelf_.serveCatalog(

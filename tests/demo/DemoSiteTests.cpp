@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 
 #include <QProcess>
+#include <chrono>
 
+#include "KestrinKit/Updates/ReleaseDay.h"
 #include "Platform/Bundle/Bundle.h"
 #include "Platform/Crypto/Sha256.h"
 #include "Platform/Http/HttpSession.h"
@@ -17,6 +19,7 @@ using ::testing::HasSubstr;
 // The demo program started as `run.sh --demo` starts it; the hub's copy it writes reaches the
 // catalog, the apps' downloads and the hub's own feed through the site session the hub reads.
 TEST(DemoSite, ServesTheCatalogTheDownloadsAndTheHubsFeed) {
+    const kestrin::ReleaseDay started(std::chrono::system_clock::now());
     const support::TempDir folder;
     QProcess program;
     program.setProcessChannelMode(QProcess::MergedChannels);
@@ -53,6 +56,15 @@ TEST(DemoSite, ServesTheCatalogTheDownloadsAndTheHubsFeed) {
     EXPECT_EQ(catalog->hub->build, built + 1);
     EXPECT_THAT(get(hub->infoString("SUFeedURL")),
                 HasSubstr("<sparkle:version>" + std::to_string(built + 1) + "</sparkle:version>"));
+
+    // Each build carries its release day for About: the built hub the day it was built, the newer
+    // one the day it was made.
+    EXPECT_TRUE(kestrin::ReleaseDay::parse(hub->infoString("KSReleaseDate").value_or("")));
+    const auto newer = platform::Bundle::open(folder.path() / "published" / "hub" / "Porvalis.app");
+    ASSERT_TRUE(newer);
+    const auto newerDay = kestrin::ReleaseDay::parse(newer->infoString("KSReleaseDate").value_or(""));
+    ASSERT_TRUE(newerDay);
+    EXPECT_THAT(*newerDay, ::testing::AnyOf(started, kestrin::ReleaseDay(std::chrono::system_clock::now())));
 
     program.terminate();
     ASSERT_TRUE(program.waitForFinished(10000));
