@@ -99,7 +99,8 @@ public:
         static Setup live(const kestrin::ui::AppContext& context);
         // The same from its parts: the root is `system` when `writable` says so, decided once
         // here, else `user`; both are scanned, `system` first. An absolute "KSInstallRoot" in the
-        // configuration is the root instead, and the only folder scanned and looked up.
+        // configuration is the root instead and the only folder scanned, and the look-up keeps
+        // only what lies in the folder that holds it.
         static Setup make(const kestrin::OwnerConfig& config, const std::filesystem::path& appFolder,
                           const std::filesystem::path& system, const std::filesystem::path& user,
                           const std::function<bool(const std::filesystem::path&)>& writable);
@@ -107,6 +108,8 @@ public:
         // The installed-copies scan of this set-up: `root` alone with `onlyRoot`, else the scan
         // folders; `lookup` keeps only bundles inside `lookupWithin` (links resolved) when set.
         InstalledScan scan(OpenOnly::Lookup lookup, decltype(InstalledScan::running) running) const;
+        // The folders that scan searches at their top level.
+        std::vector<std::filesystem::path> scanRoots() const;
     };
 
     // The installed build of each app as the last rescan found it, shared with the Installer,
