@@ -543,6 +543,12 @@ private:
     // Blocks: the background executor's.
     static Scan scan(const Setup& setup, const std::vector<std::string>& ids,
                      const decltype(SystemCalls::isRunning)& isRunning);
+    // The desktop's launcher follows each rescan, as the system's registry follows the
+    // Applications folders: an app's managed copy has an entry while it lies directly in a scanned
+    // folder, and entries of apps that are gone are removed. Runs beside the scan, off the main
+    // thread; what fails is logged.
+    static void keepLauncherEntries(const Setup& setup, const std::vector<std::string>& ids,
+                                    const Scan& found, const platform::Logger& log);
     void startRescan();
     void rescanEnded(Scan found, std::vector<std::function<void()>> done);
     // installedCopy over the given copies and open-only apps.
