@@ -25,17 +25,6 @@ PropertyList readInfo(const std::filesystem::path& bundle) {
     return {PropertyList::Dictionary{}};
 }
 
-bool isPlainFileName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-           name.find('\0') == std::string::npos;
-}
-
-bool isPicture(const std::filesystem::path& file) {
-    std::error_code error;
-    return (file.extension() == ".png" || file.extension() == ".svg") &&
-           std::filesystem::is_regular_file(file, error);
-}
-
 }  // namespace
 
 std::optional<std::filesystem::path> runningExecutable() {
@@ -80,35 +69,6 @@ std::optional<std::string> Bundle::infoString(const std::string& key) const {
     const auto* entry = info_.find(key);
     if (!entry || !entry->string()) return std::nullopt;
     return *entry->string();
-}
-
-std::string Bundle::displayName() const {
-    for (const char* key : {"CFBundleDisplayName", "CFBundleName"}) {
-        if (auto name = infoString(key); name && !name->empty()) return *name;
-    }
-    return path_.stem().string();
-}
-
-std::optional<std::filesystem::path> Bundle::executable() const {
-    const auto name = infoString("CFBundleExecutable");
-    if (!name || !isPlainFileName(*name)) return std::nullopt;
-    return path_ / "Contents" / "MacOS" / *name;
-}
-
-std::optional<std::filesystem::path> Bundle::iconFile() const {
-    const auto name = infoString("CFBundleIconFile");
-    if (!name || !isPlainFileName(*name)) return std::nullopt;
-    const std::filesystem::path file = path_ / "Contents" / "Resources" / *name;
-    if (file.has_extension()) {
-        if (isPicture(file)) return file;
-        return std::nullopt;
-    }
-    for (const char* extension : {".png", ".svg"}) {
-        auto candidate = file;
-        candidate += extension;
-        if (isPicture(candidate)) return candidate;
-    }
-    return std::nullopt;
 }
 
 std::optional<std::filesystem::path> enclosingAppBundle(const std::filesystem::path& executable) {

@@ -27,16 +27,6 @@ public:
     // An Info.plist value that is text; none when absent or of another type.
     std::optional<std::string> infoString(const std::string& key) const;
     std::optional<std::string> identifier() const { return infoString("CFBundleIdentifier"); }
-    // The name people see: CFBundleDisplayName, else CFBundleName, else the folder's name without
-    // its extension.
-    std::string displayName() const;
-    // Contents/MacOS/<CFBundleExecutable>; none when the name is missing or not a plain file name,
-    // so the Info.plist cannot point outside the bundle. Whether the file exists is not checked.
-    std::optional<std::filesystem::path> executable() const;
-    // The picture that CFBundleIconFile names: a plain PNG or SVG file name in Contents/Resources,
-    // ".png" or ".svg" tried when it has no extension; none when no such file is there. Names with
-    // a separator or dots alone are refused, so the Info.plist cannot point outside the bundle.
-    std::optional<std::filesystem::path> iconFile() const;
 
 private:
     Bundle(std::filesystem::path path, PropertyList info);

@@ -7,7 +7,7 @@
 #include <system_error>
 #include <vector>
 
-#include "Platform/Bundle/Bundle.h"
+#include "Platform/Bundle/AppBundle.h"
 #include "Platform/Desktop/Autostart.h"
 #include "Platform/Desktop/DesktopEntry.h"
 #include "Platform/Files/AtomicWrite.h"
@@ -85,7 +85,7 @@ bool keep(const fs::path& app, const fs::path& in) {
     const auto bundle = Bundle::open(app);
     if (!bundle) return false;
     const auto id = bundle->identifier();
-    const auto executable = bundle->executable();
+    const auto executable = AppBundle::executable(*bundle);
     if (!id || !executable) return false;
     const auto file = entryFile(*id, in);
     const auto found = look(file);
@@ -94,9 +94,9 @@ bool keep(const fs::path& app, const fs::path& in) {
     std::ostringstream entry;
     entry << "[Desktop Entry]\n"
           << "Type=Application\n"
-          << "Name=" << DesktopEntry::stringValue(oneLine(bundle->displayName())) << "\n"
+          << "Name=" << DesktopEntry::stringValue(oneLine(AppBundle::displayName(*bundle))) << "\n"
           << "Exec=" << Autostart::execValue(*executable) << "\n";
-    if (const auto icon = bundle->iconFile())
+    if (const auto icon = AppBundle::iconFile(*bundle))
         entry << "Icon=" << DesktopEntry::stringValue(icon->string()) << "\n";
     entry << bundleKey << "=" << DesktopEntry::stringValue(app.string()) << "\n";
     if (found.text == entry.str()) return true;

@@ -11,7 +11,7 @@
 #include <system_error>
 
 #include "KestrinKit/Colors/AccentPair.h"
-#include "Platform/Bundle/Bundle.h"
+#include "Platform/Bundle/AppBundle.h"
 
 namespace porvalis {
 namespace {
@@ -71,7 +71,7 @@ QString AppIcons::firstGrapheme(const QString& text) {
 
 std::optional<std::filesystem::path> AppIcons::bundleIconFile(const std::filesystem::path& app) {
     const auto bundle = platform::Bundle::open(app);
-    return bundle ? bundle->iconFile() : std::nullopt;
+    return bundle ? platform::AppBundle::iconFile(*bundle) : std::nullopt;
 }
 
 AppIconChoice AppIcons::choose(const std::string& accent, const std::string& name,
