@@ -1,10 +1,10 @@
 #include "Platform/Desktop/Autostart.h"
 
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <system_error>
 
+#include "Platform/Desktop/DesktopEntry.h"
 #include "Platform/Files/AtomicWrite.h"
 #include "Platform/Files/XdgFolders.h"
 
@@ -17,57 +17,6 @@ void checkId(std::string_view id) {
         throw std::system_error(std::make_error_code(std::errc::invalid_argument),
                                 "not an autostart entry name: " + std::string(id));
     }
-}
-
-// A desktop-entry string value: backslash, line breaks and tabs escaped, so the value stays on
-// its line and reads back as written.
-std::string stringValue(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
-
-std::string trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t\r");
-    return std::string(text.substr(first, last - first + 1));
-}
-
-// The keys of the [Desktop Entry] group with their values.
-std::map<std::string, std::string> entryValues(std::istream& in) {
-    std::map<std::string, std::string> values;
-    bool inEntry = false;
-    for (std::string line; std::getline(in, line);) {
-        const auto text = trimmed(line);
-        if (text.empty() || text.front() == '#') continue;
-        if (text.front() == '[') {
-            inEntry = text == "[Desktop Entry]";
-            continue;
-        }
-        const auto equals = text.find('=');
-        if (inEntry && equals != std::string::npos) {
-            values.emplace(trimmed(text.substr(0, equals)), trimmed(text.substr(equals + 1)));
-        }
-    }
-    return values;
 }
 
 }  // namespace
@@ -87,7 +36,7 @@ bool isOn(std::string_view id) {
     if (!std::filesystem::is_regular_file(file, error)) return false;
     std::ifstream in(file);
     if (!in) return false;
-    const auto values = entryValues(in);
+    const auto values = DesktopEntry::values(in);
     const auto valueOf = [&](const char* key) {
         const auto it = values.find(key);
         return it == values.end() ? std::string() : it->second;
@@ -103,7 +52,7 @@ void enable(std::string_view id, std::string_view name, const std::filesystem::p
     std::ostringstream entry;
     entry << "[Desktop Entry]\n"
           << "Type=Application\n"
-          << "Name=" << stringValue(name) << "\n"
+          << "Name=" << DesktopEntry::stringValue(name) << "\n"
           << "Exec=" << execValue(executable) << " " << launchedAtLogin << "\n"
           << "X-GNOME-Autostart-enabled=true\n";
     writeAtomically(file, entry.str());
@@ -129,7 +78,7 @@ std::string execValue(const std::filesystem::path& executable) {
     // before "%%" becomes "%", and drop the entry when nothing is there. Such a path is handed to sh
     // as an argument instead, where "%%" has become "%" by the time sh runs it.
     if (path.find('%') != std::string::npos) quoted = R"(/bin/sh -c "exec \"\$0\" \"\$@\"" )" + quoted;
-    return stringValue(quoted);
+    return DesktopEntry::stringValue(quoted);
 }
 
 }  // namespace platform::Autostart

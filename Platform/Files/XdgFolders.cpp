@@ -4,7 +4,10 @@
 #include <unistd.h>
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -41,6 +44,45 @@ std::filesystem::path xdgFolder(const char* variable, const std::filesystem::pat
     return homeFolder() / underHome;
 }
 
+// The value of `XDG_<name>_DIR` in user-dirs.dirs; none when the file or the line is missing or
+// the value has another form than the two the rules allow.
+std::optional<std::filesystem::path> userDirsValue(std::string_view name) {
+    std::ifstream in(xdgConfigHome() / "user-dirs.dirs");
+    const std::string key = "XDG_" + std::string(name) + "_DIR=";
+    std::optional<std::filesystem::path> found;
+    for (std::string line; std::getline(in, line);) {
+        const auto start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line.compare(start, key.size(), key) != 0) continue;
+        std::string_view value = std::string_view(line).substr(start + key.size());
+        if (value.size() < 2 || value.front() != '"') continue;
+        value.remove_prefix(1);
+        std::string text;
+        bool closed = false;
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            if (value[i] == '"') {
+                closed = true;
+                break;
+            }
+            if (value[i] == '\\' && i + 1 < value.size()) ++i;
+            text += value[i];
+        }
+        if (!closed) continue;
+        constexpr std::string_view home = "$HOME";
+        if (text.starts_with(home) && (text.size() == home.size() || text[home.size()] == '/')) {
+            found = homeFolder() / std::filesystem::path(text.substr(home.size())).relative_path();
+        } else if (text.starts_with('/')) {
+            found = std::filesystem::path(text);
+        }
+    }
+    return found;
+}
+
+std::filesystem::path userDir(std::string_view name, const char* underHome) {
+    auto path = userDirsValue(name).value_or(homeFolder() / underHome).lexically_normal();
+    if (!path.has_filename() && path.has_relative_path()) path = path.parent_path();
+    return path;
+}
+
 }  // namespace
 
 std::filesystem::path homeFolder() {
@@ -63,6 +105,14 @@ std::filesystem::path xdgCacheHome() {
 std::filesystem::path temporaryFolder() {
     if (auto path = absoluteVariable("TMPDIR")) return *path;
     return "/tmp";
+}
+
+std::filesystem::path xdgDownloadDir() {
+    return userDir("DOWNLOAD", "Downloads");
+}
+
+std::filesystem::path xdgDesktopDir() {
+    return userDir("DESKTOP", "Desktop");
 }
 
 }  // namespace platform

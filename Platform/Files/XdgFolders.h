@@ -14,4 +14,11 @@ std::filesystem::path xdgDataHome();      // $XDG_DATA_HOME, else ~/.local/share
 std::filesystem::path xdgCacheHome();     // $XDG_CACHE_HOME, else ~/.cache
 std::filesystem::path temporaryFolder();  // $TMPDIR, else /tmp
 
+// The user's folders of the XDG user-dirs rules, as `xdg-user-dir DOWNLOAD` and `DESKTOP` tell
+// them: the value in $XDG_CONFIG_HOME/user-dirs.dirs ("$HOME/…" or an absolute path, in double
+// quotes, backslash escaping the next character), else ~/Downloads and ~/Desktop. A folder the
+// user switched off by pointing it at the home folder is the home folder.
+std::filesystem::path xdgDownloadDir();
+std::filesystem::path xdgDesktopDir();
+
 }  // namespace platform

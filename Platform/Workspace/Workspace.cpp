@@ -105,14 +105,19 @@ struct Started {
 
 }  // namespace
 
-std::vector<fs::path> Workspace::applicationRoots() {
-    return {"/Applications", homeFolder() / "Applications"};
+Workspace::Places Workspace::applicationPlaces() {
+    Places places{{"/Applications", homeFolder() / "Applications"}, {}};
+    for (auto folder : {xdgDownloadDir(), xdgDesktopDir()}) {
+        if (std::find(places.roots.begin(), places.roots.end(), folder) == places.roots.end() &&
+            std::find(places.folders.begin(), places.folders.end(), folder) == places.folders.end())
+            places.folders.push_back(std::move(folder));
+    }
+    return places;
 }
 
-std::vector<fs::path> Workspace::urlsForApplications(std::string_view identifier,
-                                                     const std::vector<fs::path>& roots) {
+std::vector<fs::path> Workspace::urlsForApplications(std::string_view identifier, const Places& places) {
     std::vector<fs::path> found;
-    for (const auto& root : roots) {
+    for (const auto& root : places.roots) {
         for (const auto& entry : sortedEntries(root)) {
             if (entry.extension() == ".app") {
                 if (isApp(entry, identifier)) found.push_back(entry);
@@ -123,6 +128,11 @@ std::vector<fs::path> Workspace::urlsForApplications(std::string_view identifier
             for (const auto& inner : sortedEntries(entry)) {
                 if (isApp(inner, identifier)) found.push_back(inner);
             }
+        }
+    }
+    for (const auto& folder : places.folders) {
+        for (const auto& entry : sortedEntries(folder)) {
+            if (isApp(entry, identifier)) found.push_back(entry);
         }
     }
     return found;

@@ -8,17 +8,25 @@
 namespace platform {
 
 // The workspace calls the engine relies on: which app bundles the system knows under a bundle
-// identifier, and opening an app. The system's application database is the install roots:
-// their apps and the apps one folder below them.
+// identifier, and opening an app. The system's application database is where apps are kept and
+// where they arrive: the Applications folders with the folders directly in them, and the user's
+// Downloads and Desktop folders.
 struct Workspace {
-    // "/Applications", then the home folder's "Applications".
-    static std::vector<std::filesystem::path> applicationRoots();
+    // Where the look-up searches, in this order.
+    struct Places {
+        std::vector<std::filesystem::path> roots;    // their apps and the apps one folder below
+        std::vector<std::filesystem::path> folders;  // their apps only
+    };
+    // Roots "/Applications", then the home folder's "Applications"; folders the user's Downloads,
+    // then Desktop (their XDG user-dirs places), each once. Throws std::system_error when there
+    // is no home folder.
+    static Places applicationPlaces();
 
-    // The *.app folders directly in each root or in a folder directly in it whose Info.plist
-    // names `identifier`: roots in order, each in name order, a folder's apps at its place in
-    // that order. Paths as listed, links not resolved. Unreadable folders give nothing.
-    static std::vector<std::filesystem::path> urlsForApplications(
-        std::string_view identifier, const std::vector<std::filesystem::path>& roots = applicationRoots());
+    // The *.app folders in `places` whose Info.plist names `identifier`: places in order, each in
+    // name order, a root's inner folder's apps at its place in that order. Paths as listed, links
+    // not resolved. Unreadable folders give nothing.
+    static std::vector<std::filesystem::path> urlsForApplications(std::string_view identifier,
+                                                                  const Places& places = applicationPlaces());
 
     struct Opened {
         RunningApplication application;

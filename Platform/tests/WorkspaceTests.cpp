@@ -1,8 +1,12 @@
 #include "Platform/Workspace/Workspace.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
 
 #include "tests/support/SampleApp.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -24,11 +28,40 @@ TEST(Workspace, LooksUpAppsInRootsAndOneFolderBelowInNameOrder) {
     support::writeSampleApp(user / "Mine.app", id);
     fs::create_directories(dir.path() / "system" / "Broken.app");
 
-    const auto found = Workspace::urlsForApplications(id, {system, dir.path() / "missing", user});
+    const auto found = Workspace::urlsForApplications(id, {{system, dir.path() / "missing", user}, {}});
     const std::vector<fs::path> expected{system / "Alpha.app", system / "Tools" / "Inner.app",
                                          system / "Zed.app", user / "Mine.app"};
     EXPECT_EQ(found, expected);
-    EXPECT_TRUE(Workspace::urlsForApplications("com.example.unknown", {system, user}).empty());
+    EXPECT_TRUE(Workspace::urlsForApplications("com.example.unknown", {{system, user}, {}}).empty());
+}
+
+// A copy that was downloaded and never moved is known too: the top level of the user's Downloads
+// and Desktop, where user-dirs.dirs puts them, after the Applications folders.
+TEST(Workspace, LooksAlsoAtTheTopOfTheUsersDownloadsAndDesktop) {
+    support::TempDir dir;
+    const auto home = dir.path() / "home", config = dir.path() / "config";
+    support::ScopedEnv env{{"HOME", home.string()}, {"XDG_CONFIG_HOME", config.string()}};
+    fs::create_directories(config);
+    std::ofstream(config / "user-dirs.dirs") << "XDG_DOWNLOAD_DIR=\"$HOME/Fetched\"\n";
+    const std::string id = "com.example.workspace.loose." + std::to_string(::getpid());
+    support::writeSampleApp(home / "Fetched" / "Foo.app", id);
+    support::writeSampleApp(home / "Fetched" / "Foo 2" / "Foo.app", id);
+    support::writeSampleApp(home / "Fetched" / "Other.app", "com.example.other");
+    support::writeSampleApp(home / "Desktop" / "Foo.app", id);
+    support::writeSampleApp(home / "Downloads" / "Foo.app", id);
+    support::writeSampleApp(home / "Applications" / "Foo.app", id);
+
+    const auto places = Workspace::applicationPlaces();
+    EXPECT_EQ(places.roots, (std::vector<fs::path>{"/Applications", home / "Applications"}));
+    EXPECT_EQ(places.folders, (std::vector<fs::path>{home / "Fetched", home / "Desktop"}));
+    EXPECT_EQ(Workspace::urlsForApplications(id),
+              (std::vector<fs::path>{home / "Applications" / "Foo.app", home / "Fetched" / "Foo.app",
+                                     home / "Desktop" / "Foo.app"}));
+
+    // A folder that is also another place is searched once.
+    std::ofstream(config / "user-dirs.dirs") << "XDG_DOWNLOAD_DIR=\"$HOME/Applications\"\n"
+                                             << "XDG_DESKTOP_DIR=\"$HOME\"\n";
+    EXPECT_EQ(Workspace::applicationPlaces().folders, std::vector<fs::path>{home});
 }
 
 TEST(Workspace, OpensOnceFindsTheInstanceAndTerminatesIt) {

@@ -4,12 +4,14 @@
 #include <pwd.h>
 #include <unistd.h>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
 
 #include "tests/support/ScopedEnv.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -66,6 +68,46 @@ TEST_F(XdgFolders, FollowsTheVariablesAndIgnoresRelativeOrEmptyValues) {
         SCOPED_TRACE(c.name);
         use(c.env);
         EXPECT_EQ(c.lookup(), c.expect);
+    }
+}
+
+// As `xdg-user-dir` reads user-dirs.dirs: the last line of a name counts, "$HOME/…" or an absolute
+// path in double quotes; anything else, or no file, leaves ~/Downloads and ~/Desktop.
+TEST_F(XdgFolders, UserDirsFollowTheirFileElseTheFoldersInTheHome) {
+    support::TempDir config;
+    const struct {
+        const char* name;
+        const char* file;  // none: no user-dirs.dirs
+        std::filesystem::path download, desktop;
+    } cases[] = {
+        {"no file", nullptr, "/h/Downloads", "/h/Desktop"},
+        {"as written by xdg-user-dirs-update",
+         "# This file is written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Bureau\"\n"
+         "XDG_DOWNLOAD_DIR=\"$HOME/T\u00e9l\u00e9chargements\"\n",
+         "/h/T\u00e9l\u00e9chargements", "/h/Bureau"},
+        {"absolute", "XDG_DOWNLOAD_DIR=\"/data/dl/\"\n", "/data/dl", "/h/Desktop"},
+        {"switched off", "XDG_DOWNLOAD_DIR=\"$HOME/\"\nXDG_DESKTOP_DIR=\"$HOME\"\n", "/h", "/h"},
+        {"escaped",
+         R"(XDG_DOWNLOAD_DIR="$HOME/My \"Stuff\" \$HOME")"
+         "\n",
+         "/h/My \"Stuff\" $HOME", "/h/Desktop"},
+        {"last line wins", "XDG_DOWNLOAD_DIR=\"$HOME/a\"\nXDG_DOWNLOAD_DIR=\"$HOME/b\"\n", "/h/b",
+         "/h/Desktop"},
+        {"commented out", "#XDG_DOWNLOAD_DIR=\"/x\"\n", "/h/Downloads", "/h/Desktop"},
+        {"relative", "XDG_DOWNLOAD_DIR=\"dl\"\n", "/h/Downloads", "/h/Desktop"},
+        {"not quoted", "XDG_DOWNLOAD_DIR=/x\n", "/h/Downloads", "/h/Desktop"},
+        {"not closed", "XDG_DOWNLOAD_DIR=\"/x\n", "/h/Downloads", "/h/Desktop"},
+        {"another variable", "XDG_HOMEDOWNLOAD_DIR=\"/x\"\nXDG_DOWNLOAD_DIRS=\"/y\"\n", "/h/Downloads",
+         "/h/Desktop"},
+        {"$HOME as a prefix of a word", "XDG_DOWNLOAD_DIR=\"$HOMEX/y\"\n", "/h/Downloads", "/h/Desktop"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        use({{"HOME", "/h"}, {"XDG_CONFIG_HOME", config.path().string()}});
+        std::filesystem::remove(config.path() / "user-dirs.dirs");
+        if (c.file) std::ofstream(config.path() / "user-dirs.dirs") << c.file;
+        EXPECT_EQ(platform::xdgDownloadDir(), c.download);
+        EXPECT_EQ(platform::xdgDesktopDir(), c.desktop);
     }
 }
 

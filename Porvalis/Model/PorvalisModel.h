@@ -99,7 +99,8 @@ public:
         static Setup live(const kestrin::ui::AppContext& context);
         // The same from its parts: the root is `system` when `writable` says so, decided once
         // here, else `user`; both are scanned, `system` first. An absolute "KSInstallRoot" in the
-        // configuration is the root instead, and the only folder scanned and looked up.
+        // configuration is the root instead and the only folder scanned, and the look-up keeps
+        // only what lies in the folder that holds it.
         static Setup make(const kestrin::OwnerConfig& config, const std::filesystem::path& appFolder,
                           const std::filesystem::path& system, const std::filesystem::path& user,
                           const std::function<bool(const std::filesystem::path&)>& writable);
@@ -107,6 +108,8 @@ public:
         // The installed-copies scan of this set-up: `root` alone with `onlyRoot`, else the scan
         // folders; `lookup` keeps only bundles inside `lookupWithin` (links resolved) when set.
         InstalledScan scan(OpenOnly::Lookup lookup, decltype(InstalledScan::running) running) const;
+        // The folders that scan searches at their top level.
+        std::vector<std::filesystem::path> scanRoots() const;
     };
 
     // The installed build of each app as the last rescan found it, shared with the Installer,
@@ -541,6 +544,12 @@ private:
     // Blocks: the background executor's.
     static Scan scan(const Setup& setup, const std::vector<std::string>& ids,
                      const decltype(SystemCalls::isRunning)& isRunning);
+    // The desktop's launcher follows each rescan, as the system's registry follows the
+    // Applications folders: an app's managed copy has an entry while it lies directly in a scanned
+    // folder, and entries of apps that are gone are removed. Runs beside the scan, off the main
+    // thread; what fails is logged.
+    static void keepLauncherEntries(const Setup& setup, const std::vector<std::string>& ids,
+                                    const Scan& found, const platform::Logger& log);
     void startRescan();
     void rescanEnded(Scan found, std::vector<std::function<void()>> done);
     // installedCopy over the given copies and open-only apps.

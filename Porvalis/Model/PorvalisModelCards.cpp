@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "BuildSettings.h"
+#include "Platform/Desktop/LauncherEntries.h"
+#include "Platform/Files/ResolvedPath.h"
 #include "Platform/Process/SystemVersion.h"
 #include "Platform/Workspace/Workspace.h"
 #include "Porvalis/Model/PorvalisModel.h"
@@ -68,8 +70,9 @@ void PorvalisModel::startRescan() {
     for (const auto& row : catalog_.apps) ids.push_back(row.id);
     runtime_.background([setup = setup_, ids = std::move(ids), isRunning = system_.isRunning,
                          scheduler = runtime_.scheduler, self = QPointer<PorvalisModel>(this),
-                         done = std::move(done)]() mutable {
+                         done = std::move(done), log = log_]() mutable {
         auto found = scan(setup, ids, isRunning);
+        keepLauncherEntries(setup, ids, found, log);
         scheduler->post([self, found = std::move(found), done = std::move(done)]() mutable {
             if (self) self->rescanEnded(std::move(found), std::move(done));
         });
@@ -91,6 +94,29 @@ PorvalisModel::Scan PorvalisModel::scan(const Setup& setup, const std::vector<st
             found.otherCopies.emplace_back(id, std::move(copy));
     }
     return found;
+}
+
+void PorvalisModel::keepLauncherEntries(const Setup& setup, const std::vector<std::string>& ids,
+                                        const Scan& found, const platform::Logger& log) {
+    std::set<fs::path> folders;
+    for (const auto& folder : setup.scanRoots()) folders.insert(platform::resolvedPath(folder));
+    for (const auto& id : ids) {
+        try {
+            const auto copy = managedCopy(found.copies, {}, setup.root, id);
+            if (copy && folders.contains(standardised(copy->url).parent_path())) {
+                platform::LauncherEntries::keep(copy->url);
+            } else {
+                platform::LauncherEntries::remove(id);
+            }
+        } catch (const std::system_error& error) {
+            log.error("{} launcher entry not kept: {}", id, error.what());
+        }
+    }
+    try {
+        platform::LauncherEntries::sweep();
+    } catch (const std::system_error& error) {
+        log.error("launcher entries not swept: {}", error.what());
+    }
 }
 
 void PorvalisModel::rescanEnded(Scan found, std::vector<std::function<void()>> done) {

@@ -39,13 +39,16 @@ PorvalisModel::Setup PorvalisModel::Setup::make(
     if (const auto text = config.string("KSCatalogURL")) setup.catalogURL = platform::Url::parse(*text);
     setup.root = InstallRoot::choose(std::nullopt, system, user, writable);
     setup.scanFolders = {system, user};
-    // Only the demo's copy of the hub names a folder of its own: it then installs, finds and opens
-    // apps there alone, whoever runs it, and leaves the machine's install roots untouched.
+    // Only the demo's copy of the hub names a folder of its own: it then installs into and scans
+    // that folder alone, whoever runs it, and leaves the machine's install roots untouched. Its
+    // look-up counts only what lies in the folder that holds the root, its scratch home, so a
+    // second copy in that home's Downloads or Desktop is found and nothing of the machine's.
     if (const auto text = config.string("KSInstallRoot"); text && fs::path(*text).is_absolute()) {
-        setup.root = *text;
-        setup.onlyRoot = true;
-        setup.scanFolders = {setup.root};
-        setup.lookupWithin = std::vector<fs::path>{setup.root};
+        auto root = fs::path(*text).lexically_normal();
+        if (!root.has_filename()) root = root.parent_path();
+        setup.root = root;
+        setup.scanFolders = {root};
+        setup.lookupWithin = std::vector<fs::path>{root.parent_path()};
     }
     setup.lastGood = appFolder / "catalog.json";
     setup.supportEmail = config.supportEmail().value_or(build::supportEmail);
@@ -63,7 +66,11 @@ InstalledScan PorvalisModel::Setup::scan(OpenOnly::Lookup lookup,
             return urls;
         };
     }
-    return {onlyRoot ? std::vector<fs::path>{root} : scanFolders, std::move(lookup), std::move(running)};
+    return {scanRoots(), std::move(lookup), std::move(running)};
+}
+
+std::vector<fs::path> PorvalisModel::Setup::scanRoots() const {
+    return onlyRoot ? std::vector<fs::path>{root} : scanFolders;
 }
 
 }  // namespace porvalis

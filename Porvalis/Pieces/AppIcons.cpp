@@ -11,7 +11,7 @@
 #include <system_error>
 
 #include "KestrinKit/Colors/AccentPair.h"
-#include "Platform/Bundle/Bundle.h"
+#include "Platform/Bundle/AppBundle.h"
 
 namespace porvalis {
 namespace {
@@ -46,17 +46,6 @@ public:
     }
 };
 
-bool isPlainFileName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-           name.find('\0') == std::string::npos;
-}
-
-bool isPicture(const std::filesystem::path& file) {
-    std::error_code error;
-    return (file.extension() == ".png" || file.extension() == ".svg") &&
-           std::filesystem::is_regular_file(file, error);
-}
-
 }  // namespace
 
 QColor AppIconChoice::topColor() const {
@@ -82,21 +71,7 @@ QString AppIcons::firstGrapheme(const QString& text) {
 
 std::optional<std::filesystem::path> AppIcons::bundleIconFile(const std::filesystem::path& app) {
     const auto bundle = platform::Bundle::open(app);
-    if (!bundle) return std::nullopt;
-    const auto name = bundle->infoString("CFBundleIconFile");
-    if (!name || !isPlainFileName(*name)) return std::nullopt;
-    const auto resources = app / "Contents" / "Resources";
-    const std::filesystem::path file = resources / *name;
-    if (file.has_extension()) {
-        if (isPicture(file)) return file;
-        return std::nullopt;
-    }
-    for (const char* extension : {".png", ".svg"}) {
-        auto candidate = file;
-        candidate += extension;
-        if (isPicture(candidate)) return candidate;
-    }
-    return std::nullopt;
+    return bundle ? platform::AppBundle::iconFile(*bundle) : std::nullopt;
 }
 
 AppIconChoice AppIcons::choose(const std::string& accent, const std::string& name,

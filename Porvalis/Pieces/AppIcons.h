@@ -58,9 +58,7 @@ public:
     Q_INVOKABLE porvalis::AppIconChoice choose(const QString& accent, const QString& name,
                                                const QString& installed) const;
 
-    // The icon file that the bundle's Info.plist names (CFBundleIconFile): a plain PNG or SVG file
-    // name in Contents/Resources, ".png" or ".svg" tried when it has no extension. Names with a
-    // separator or dots alone are refused, so the plist cannot point outside the bundle.
+    // The icon file that the bundle's Info.plist names (platform::AppBundle::iconFile).
     static std::optional<std::filesystem::path> bundleIconFile(const std::filesystem::path& app);
     // Accent names are looked up as resource names: lower-case letters, digits and hyphens only.
     static bool isAccentName(std::string_view accent);

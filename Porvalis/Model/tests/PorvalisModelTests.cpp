@@ -330,9 +330,11 @@ TEST(SetUp, TheLiveValuesFromTheConfigurationAndTheRoots) {
     const fs::path scratch = "/tmp/demo/home/Applications";
     const auto own = make({{"KSInstallRoot", scratch.string()}}, true);
     EXPECT_EQ(own.root, scratch);
-    EXPECT_TRUE(own.onlyRoot);
+    EXPECT_FALSE(own.onlyRoot) << "the look-up still finds the scratch home's other copies";
     EXPECT_THAT(own.scanFolders, ElementsAre(scratch));
-    EXPECT_EQ(own.lookupWithin, std::vector<fs::path>{scratch});
+    EXPECT_EQ(own.lookupWithin, std::vector<fs::path>{"/tmp/demo/home"});
+    EXPECT_EQ(make({{"KSInstallRoot", scratch.string() + "/"}}, true).lookupWithin,
+              std::vector<fs::path>{"/tmp/demo/home"});
     EXPECT_EQ(make({{"KSInstallRoot", "home/Applications"}}, true).root, system);
 
     for (const auto* url : {"", "PLACEHOLDER", "https://PLACEHOLDER/catalog.json", "not a url"}) {

@@ -1,5 +1,10 @@
 #include <gmock/gmock.h>
 
+#include <fstream>
+
+#include "Platform/Desktop/DesktopEntry.h"
+#include "Platform/Desktop/LauncherEntries.h"
+#include "Platform/Files/ResolvedPath.h"
 #include "Porvalis/Model/tests/ModelFixture.h"
 #include "Porvalis/Model/tests/SampleIds.h"
 
@@ -117,6 +122,84 @@ TEST_F(Rescan, NarrowsTheSystemLookUpToItsFoldersAndScansOnlyTheRootWhenAsked) {
     model->rescan();
     settle();
     EXPECT_EQ(model->copies().at(tally).size(), 1u);
+}
+
+// The system's look-up knows a copy that was downloaded and never moved: the top level of the
+// user's Downloads and Desktop folders, where the other-copy line and banner then offer it.
+TEST_F(Rescan, FindsTheCopiesLeftInTheUsersDownloadsAndDesktop) {
+    shipped = [] { return test::catalogOf({tally}); };
+    install(tally, "7");
+    const auto downloaded = install(tally, "5", folders.home() / "Downloads");
+    const auto onDesktop = install(tally, "6", folders.home() / "Desktop");
+    install(tally, "5", folders.home() / "Downloads" / "Unpacked");
+    const auto model = makeModel();
+    model->rescan();
+    settle();
+    std::vector<fs::path> others;
+    for (const auto& [id, copy] : model->otherCopies()) others.push_back(copy.url);
+    EXPECT_THAT(others, ElementsAre(platform::resolvedPath(downloaded), platform::resolvedPath(onDesktop)));
+}
+
+// A set-up with its own install root (the demo's) scans that root alone, and its look-up keeps
+// what lies in the folder that holds the root: that home's Downloads counts, a Desktop folder
+// elsewhere does not.
+TEST_F(Rescan, AnOwnInstallRootFindsOtherCopiesInItsHomeOnly) {
+    shipped = [] { return test::catalogOf({tally}); };
+    kestrin::OwnerConfig config(platform::PropertyList::Dictionary{});
+    config.info = {{"KSInstallRoot", root().string()}};
+    setup = PorvalisModel::Setup::make(config, context->folders().app, InstallRoot::system(),
+                                       InstallRoot::user(), [](const fs::path&) { return true; });
+    std::ofstream(folders.config() / "user-dirs.dirs")
+        << "XDG_DESKTOP_DIR=\"" << (folders.work() / "Desktop").string() << "\"\n";
+    install(tally, "7");
+    const auto downloaded = install(tally, "5", folders.home() / "Downloads");
+    install(tally, "6", folders.work() / "Desktop");
+    const auto model = makeModel();
+    model->rescan();
+    settle();
+    ASSERT_EQ(model->otherCopies().size(), 1u);
+    EXPECT_EQ(model->otherCopies()[0].second.url, platform::resolvedPath(downloaded));
+}
+
+// The desktop's launcher lists the apps installed in the Applications folders, as the system's
+// registry does: each rescan keeps an entry for an app's managed copy there, and removes the
+// entries of apps that went, also of those that went while the hub was not running.
+TEST_F(Rescan, KeepsALauncherEntryForEachInstalledApp) {
+    const std::string gone = "com.quellmark.kestrin.gone";
+    shipped = [] { return test::catalogOf({tally, lumen}); };
+    const auto entries = folders.data() / "applications";
+    const auto entry = [&](const std::string& id) -> std::optional<std::map<std::string, std::string>> {
+        std::ifstream in(entries / (id + ".desktop"));
+        if (!in) return std::nullopt;
+        return platform::DesktopEntry::values(in);
+    };
+    const auto old = install(gone, "1", folders.work());
+    ASSERT_TRUE(platform::LauncherEntries::keep(old));
+    fs::remove_all(old);
+    const auto installed = platform::resolvedPath(install(tally, "7"));
+    install(lumen, "1", folders.home() / "Downloads");
+
+    const auto model = makeModel();
+    model->rescan();
+    settle();
+    ASSERT_TRUE(entry(tally));
+    EXPECT_EQ(entry(tally)->at("X-Porvalis-Bundle"), installed.string());
+    EXPECT_EQ(entry(tally)->at("Exec"), "\"" + (installed / "Contents" / "MacOS" / "Sample").string() + "\"");
+    EXPECT_FALSE(entry(lumen)) << "a copy outside the Applications folders is not installed";
+    EXPECT_FALSE(entry(gone));
+
+    // Updated where it is: the entry stays.
+    fs::remove_all(installed);
+    install(tally, "8");
+    model->rescan();
+    settle();
+    ASSERT_TRUE(entry(tally));
+    EXPECT_EQ(entry(tally)->at("X-Porvalis-Bundle"), installed.string());
+
+    fs::remove_all(installed);
+    model->rescan();
+    settle();
+    EXPECT_FALSE(entry(tally));
 }
 
 TEST_F(Rescan, WritesTheAutoUpdatePreferenceOfEachInstalledFamilyAppOncePerValue) {

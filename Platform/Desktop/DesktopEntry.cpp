@@ -1,0 +1,83 @@
+#include "Platform/Desktop/DesktopEntry.h"
+
+namespace platform::DesktopEntry {
+namespace {
+
+std::string trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(" \t\r");
+    return std::string(text.substr(first, last - first + 1));
+}
+
+std::string unescaped(std::string_view value) {
+    std::string out;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] != '\\' || i + 1 == value.size()) {
+            out += value[i];
+            continue;
+        }
+        switch (value[++i]) {
+            case 's':
+                out += ' ';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            default:
+                out += value[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string stringValue(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+std::map<std::string, std::string> values(std::istream& in) {
+    std::map<std::string, std::string> found;
+    bool inEntry = false;
+    for (std::string line; std::getline(in, line);) {
+        const auto text = trimmed(line);
+        if (text.empty() || text.front() == '#') continue;
+        if (text.front() == '[') {
+            inEntry = text == "[Desktop Entry]";
+            continue;
+        }
+        const auto equals = text.find('=');
+        if (inEntry && equals != std::string::npos) {
+            found.emplace(trimmed(text.substr(0, equals)), unescaped(trimmed(text.substr(equals + 1))));
+        }
+    }
+    return found;
+}
+
+}  // namespace platform::DesktopEntry

@@ -1,0 +1,18 @@
+#pragma once
+#include <istream>
+#include <map>
+#include <string>
+#include <string_view>
+
+// The text rules of freedesktop desktop entries that the autostart and launcher entries share.
+namespace platform::DesktopEntry {
+
+// `text` as a string value: backslash, line breaks and tabs escaped, so the value stays on its line
+// and reads back as written.
+std::string stringValue(std::string_view text);
+
+// The keys of the [Desktop Entry] group with their values, escapes undone; the first of a key
+// that appears twice counts.
+std::map<std::string, std::string> values(std::istream& in);
+
+}  // namespace platform::DesktopEntry
