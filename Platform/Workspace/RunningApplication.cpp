@@ -168,7 +168,10 @@ bool RunningApplication::terminate() const {
 bool RunningApplication::activate() const {
     if (isTerminated()) return false;
     const auto processes = withDescendants(pid_);
-    return ApplicationBus::activate(identifier_, processes) || WindowActivation::activate(processes);
+    // Its window comes forward too when the app answered on the bus: the server or a window manager
+    // keeps back an app's own request for the focus that no recent user action stands behind.
+    const bool asked = ApplicationBus::activate(identifier_, processes);
+    return WindowActivation::activate(processes) || asked;
 }
 
 bool RunningApplication::isTerminated() const {
