@@ -194,7 +194,9 @@ TEST_F(LiveCalls, OpenAppTellsTheWindowWhenNothingOpened) {
         live.openApp(c.app, [&] { completed = true; });
         ASSERT_TRUE(spinUntil([&] { return completed; }));
         EXPECT_EQ(told, (std::vector<std::pair<std::string, bool>>{{c.app.string(), c.opened}}));
-        if (c.opened) ASSERT_TRUE(spinUntil([&] { return fs::exists(c.app.string() + ".ready"); }));
+        if (c.opened) {
+            ASSERT_TRUE(spinUntil([&] { return fs::exists(c.app.string() + ".ready"); }));
+        }
     }
 
     auto instance = SystemCalls::runningFrom(sampleId, good);
