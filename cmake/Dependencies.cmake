@@ -16,6 +16,7 @@ pkg_check_modules(libsystemd REQUIRED IMPORTED_TARGET libsystemd)
 pkg_check_modules(xcb REQUIRED IMPORTED_TARGET xcb xcb-keysyms)
 pkg_check_modules(xkbcommon REQUIRED IMPORTED_TARGET xkbcommon xkbcommon-x11)
 pkg_check_modules(xcbtest REQUIRED IMPORTED_TARGET xcb-xtest)
+pkg_check_modules(xcbres REQUIRED IMPORTED_TARGET xcb-res)
 pkg_check_modules(httplib REQUIRED IMPORTED_TARGET cpp-httplib)
 
 option(PORVALIS_BUILD_UI "Build the Qt modules (KestrinUI, Porvalis)" ON)

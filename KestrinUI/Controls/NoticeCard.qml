@@ -4,15 +4,19 @@ import QtQuick.Templates as T
 import KestrinUI
 
 // How a piece of work ended, on a heads-up card `width` wide: the outcome's badge, the title
-// (up to two lines), an optional preview and detail, an optional link to the result's folder
-// ({name, open}) and at most two actions ({title, prominent, run}) at the trailing edge. Shown in
-// a window, and not off screen, it reads its title out. Texts are the caller's, shown as given.
+// (up to two lines, or all of it with `wholeTitle`), an optional preview and detail, an optional
+// link to the result's folder ({name, open}) and at most two actions ({title, prominent, run}) at
+// the trailing edge. Shown in a window, and not off screen, it reads its title out. Texts are the
+// caller's, shown as given.
 Item {
     id: root
 
     property int outcome: NoticeOutcome.Done
     property string symbol
     property string title
+    // The title in full, on as many lines as it takes, and selectable: it names something the user
+    // may copy (a path, an address). Otherwise at most two lines.
+    property bool wholeTitle: false
     property string preview
     property string detail
     property var folder: null
@@ -181,15 +185,37 @@ Item {
                 width: topRow.width - badge.width - topRow.spacing
                 spacing: 3
 
-                Text {
-                    objectName: "title"
+                Loader {
                     width: parent.width
-                    text: root.title
-                    textFormat: Text.PlainText
-                    font: Fonts.semibold13
-                    color: Ink.primary
-                    wrapMode: Text.Wrap
-                    maximumLineCount: 2
+                    sourceComponent: root.wholeTitle ? wholeTitleText : shortTitleText
+                }
+                Component {
+                    id: shortTitleText
+                    Text {
+                        objectName: "title"
+                        text: root.title
+                        textFormat: Text.PlainText
+                        font: Fonts.semibold13
+                        color: Ink.primary
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 2
+                    }
+                }
+                Component {
+                    id: wholeTitleText
+                    TextEdit {
+                        objectName: "title"
+                        text: root.title
+                        textFormat: TextEdit.PlainText
+                        readOnly: true
+                        selectByMouse: true
+                        activeFocusOnPress: false
+                        font: Fonts.semibold13
+                        color: Ink.primary
+                        selectionColor: root.Environment.accentTop
+                        selectedTextColor: Ink.onAccent
+                        wrapMode: TextEdit.Wrap
+                    }
                 }
                 Text {
                     objectName: "preview"

@@ -15,6 +15,8 @@ Loader {
     sourceComponent: NoticeCard {
         outcome: NoticeOutcome.Failed
         title: OpenNotices.text
+        // A long path or address shows to its end, to be read or copied.
+        wholeTitle: true
         actions: {
             const close = { title: Copy.text("menu.close"), prominent: false, run: () => OpenNotices.dismiss() }
             if (OpenNotices.copyable === "") return [close]

@@ -5,7 +5,6 @@
 
 #include "KestrinKit/Permissions/GrantMemory.h"
 #include "KestrinKit/Storage/TestHost.h"
-#include "KestrinUI/Services/OpenNotices.h"
 #include "PermissionSettings.h"
 
 namespace kestrin::ui {
@@ -43,8 +42,7 @@ void PermissionMonitor::refresh() {
 }
 
 void PermissionMonitor::request(const MacCalls& calls) {
-    const auto url = PermissionSettings::settingsURL(permission_.id);
-    calls.open(url, OpenNotices::reportFailure(url.toDisplayString()));
+    calls.open(PermissionSettings::settingsURL(permission_.id));
 }
 
 bool PermissionMonitor::takeLost() {

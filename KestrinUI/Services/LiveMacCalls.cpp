@@ -7,6 +7,7 @@
 
 #include "KestrinKit/Config/OwnerConfig.h"
 #include "KestrinUI/Services/LiveMacCalls.h"
+#include "KestrinUI/Services/OpenNotices.h"
 #include "KestrinUI/System/DesktopPrograms.h"
 #include "KestrinUI/System/MacCalls.h"
 #include "KestrinUI/System/TestHostGuard.h"
@@ -65,10 +66,12 @@ const MacCalls& shared() {
     return calls;
 }
 
-MacCalls make(bool testHost) {
+MacCalls make(bool testHost, std::function<MacCalls::Done(const QString& target)> tell) {
     MacCalls calls;
     calls.isLive = true;
     calls.testHost = testHost;
+    calls.tellWindow =
+        tell ? std::move(tell) : [](const QString& target) { return OpenNotices::tellWindow(target); };
     calls.loginStatus = [testHost] {
         guardTestHost(testHost, "open at login, read");
         return LoginItem::status();
@@ -82,14 +85,16 @@ MacCalls make(bool testHost) {
         guardTestHost(testHost, "Quit");
         QCoreApplication::quit();
     };
-    calls.open = [testHost](const QUrl& url, MacCalls::Done done) {
+    calls.open = [testHost, tell = calls.tellWindow](const QUrl& url) {
         guardTestHost(testHost, "open " + url.toString());
         static const UrlOpener opener = liveOpener();
-        opener.open(url, std::move(done));
+        opener.open(url, tell(MacCalls::shownAs(url)));
     };
-    calls.reveal = [testHost](const QList<QUrl>& files, MacCalls::Done done) {
+    calls.reveal = [testHost, tell = calls.tellWindow](const QList<QUrl>& files) {
         guardTestHost(testHost, "Show in Finder");
-        DesktopPrograms::reveal(files, std::move(done));
+        // Nothing to show counts as taken: there is nothing to tell.
+        DesktopPrograms::reveal(files,
+                                files.isEmpty() ? MacCalls::Done{} : tell(MacCalls::shownAs(files.front())));
     };
     calls.openPanel = [testHost](const OpenAsk& ask) {
         guardTestHost(testHost, "the open panel");

@@ -1,6 +1,5 @@
 #include "KestrinUI/Services/MacCallsHandle.h"
 #include "KestrinUI/Services/LiveMacCalls.h"
-#include "KestrinUI/Services/OpenNotices.h"
 
 #include <QClipboard>
 #include <QQmlEngine>
@@ -41,14 +40,11 @@ QString MacCallsHandle::setLogin(bool on) const {
 }
 
 void MacCallsHandle::open(const QUrl& url) const {
-    calls_.open(url, OpenNotices::reportFailure(url.toDisplayString()));
+    calls_.open(url);
 }
 
 void MacCallsHandle::reveal(const QList<QUrl>& files) const {
-    if (files.isEmpty()) return calls_.reveal(files, {});
-    const auto& first = files.front();
-    calls_.reveal(files, OpenNotices::reportFailure(first.isLocalFile() ? first.toLocalFile()
-                                                                        : first.toDisplayString()));
+    calls_.reveal(files);
 }
 
 void MacCallsHandle::copyText(const QString& text) const {

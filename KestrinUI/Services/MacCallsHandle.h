@@ -34,7 +34,7 @@ public:
     Q_INVOKABLE QString setLogin(bool on) const;
     Q_INVOKABLE void openLoginItems() const { calls_.openLoginItems(); }
     Q_INVOKABLE void quit() const { calls_.quit(); }
-    // Both show in the window asked in when nothing opened what was asked (`OpenNotices`).
+    // The record's calls, which tell the window asked in when nothing opened what was asked.
     Q_INVOKABLE void open(const QUrl& url) const;
     Q_INVOKABLE void reveal(const QList<QUrl>& files) const;
     // Puts `text` on the pasteboard as plain text, replacing what it held.

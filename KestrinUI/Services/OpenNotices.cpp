@@ -9,6 +9,21 @@
 #include "KestrinKit/Text/CopyKeys.h"
 
 namespace kestrin::ui {
+namespace {
+
+// The answer may come after the window asked in has closed (a sheet closes as it hands the report
+// on): its notice goes to the window it was shown for, else the main window. None: every window.
+QWindow* shownIn(QWindow* asked) {
+    for (auto* window = asked; window; window = window->transientParent()) {
+        if (window->isVisible()) return window;
+    }
+    for (auto* window : QGuiApplication::topLevelWindows()) {
+        if (window->isVisible() && window->objectName() == QLatin1String("main")) return window;
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 OpenNotices& OpenNotices::instance() {
     static OpenNotices notices;
@@ -37,14 +52,10 @@ void OpenNotices::dismiss() {
     emit changed();
 }
 
-MacCalls::Done OpenNotices::reportFailure(const QString& target, const QString& copyable) {
-    return [target, copyable, window = QPointer<QWindow>(QGuiApplication::focusWindow())](bool opened) {
-        if (!opened) instance().report(target, window, copyable);
+MacCalls::Done OpenNotices::tellWindow(const QString& target, const QString& copyable) {
+    return [target, copyable, asked = QPointer<QWindow>(QGuiApplication::focusWindow())](bool opened) {
+        if (!opened) instance().report(target, shownIn(asked), copyable);
     };
-}
-
-MacCalls::Done OpenNotices::reportPathFailure(const std::filesystem::path& path) {
-    return reportFailure(QString::fromStdString(path.string()));
 }
 
 }  // namespace kestrin::ui

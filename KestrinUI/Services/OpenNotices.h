@@ -39,11 +39,11 @@ public:
     Q_INVOKABLE void report(const QString& target, QWindow* window, const QString& copyable = {});
     Q_INVOKABLE void dismiss();
 
-    // A completion for a `MacCalls` open or reveal that reports `target` (and `copyable`) for the
-    // window that has the focus now, as the answer may come when the focus has moved on.
-    static MacCalls::Done reportFailure(const QString& target, const QString& copyable = {});
-    // The same for a file or folder to show, named by its path.
-    static MacCalls::Done reportPathFailure(const std::filesystem::path& path);
+    // The answer for something asked to open now (`MacCalls::tellWindow`): when no program took
+    // `target`, reports it (and `copyable`) for the window that has the focus now, or, when that
+    // window has closed by the time of the answer, for the nearest open window it belongs to,
+    // else the main window ("main").
+    static MacCalls::Done tellWindow(const QString& target, const QString& copyable = {});
 
 signals:
     void changed();

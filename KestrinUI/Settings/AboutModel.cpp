@@ -238,7 +238,7 @@ void AboutModel::compose(const QString& text) const {
     // the report to copy.
     const auto address = context_->config().supportEmail();
     const auto target = QStringLiteral("mailto:") + QString::fromStdString(address.value_or(""));
-    Diagnostics::compose(*context_, text, OpenNotices::reportFailure(target, text));
+    Diagnostics::compose(*context_, text, OpenNotices::tellWindow(target, text));
 }
 
 }  // namespace kestrin::ui

@@ -114,8 +114,8 @@ const QUrl& privacyPage() {
     return url;
 }
 
-void open(const std::optional<QUrl>& url, const MacCalls& calls, MacCalls::Done done) {
-    if (url) calls.open(*url, std::move(done));
+void open(const std::optional<QUrl>& url, const MacCalls& calls) {
+    if (url) calls.open(*url);
 }
 
 bool isSettingsPane(const QUrl& url) {

@@ -32,8 +32,8 @@ const QUrl& fullDiskAccess();
 // The privacy page itself, for a permission without a pane of its own.
 const QUrl& privacyPage();
 
-// Opens `url` through `calls`, telling `done`, when there is one; nothing otherwise.
-void open(const std::optional<QUrl>& url, const MacCalls& calls, MacCalls::Done done);
+// Opens `url` through `calls`, when there is one; nothing otherwise.
+void open(const std::optional<QUrl>& url, const MacCalls& calls);
 
 // Whether `url` is one of the settings panes above or a notifications link.
 bool isSettingsPane(const QUrl& url);

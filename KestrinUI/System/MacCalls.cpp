@@ -9,8 +9,17 @@ QClipboard* MacCalls::pasteboard() const {
     return board;
 }
 
-void MacCalls::revealPath(const std::filesystem::path& path, Done done) const {
-    if (reveal) reveal({QUrl::fromLocalFile(QString::fromStdString(path.string()))}, std::move(done));
+void MacCalls::revealPath(const std::filesystem::path& path) const {
+    if (reveal) reveal({QUrl::fromLocalFile(QString::fromStdString(path.string()))});
+}
+
+MacCalls::Done MacCalls::answerFor(const QString& target) const {
+    if (auto answer = tellWindow ? tellWindow(target) : Done{}) return answer;
+    return [](bool) {};
+}
+
+QString MacCalls::shownAs(const QUrl& url) {
+    return url.isLocalFile() ? url.toLocalFile() : url.toDisplayString();
 }
 
 std::optional<QString> MacCalls::modelRefusal(bool isLive, bool testHost) {

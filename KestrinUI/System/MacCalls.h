@@ -38,8 +38,7 @@ struct SaveAsk {
 // Under the test host, every live closure and a live `pasteboard()` stop the process with a
 // fatal error naming the call ("Quit under the test host: a test reached the live system calls").
 struct MacCalls {
-    // Learns, once the opener has answered, whether a program took what was asked; the caller
-    // shows the failure in its window.
+    // Learns, once the opener has answered, whether a program took what was asked.
     using Done = std::function<void(bool opened)>;
 
     bool isLive = false;
@@ -49,19 +48,28 @@ struct MacCalls {
     std::function<void()> quit;
     // The live record opens only https, a mailto to the configured support address and the
     // settings panes of Links; anything else is logged by its scheme and not opened, since
-    // catalog URLs reach it; a refused link is not opened.
-    std::function<void(const QUrl&, Done)> open;
-    std::function<void(const QList<QUrl>&, Done)> reveal;
+    // catalog URLs reach it. The live `open` and `reveal` tell the window asked in, through
+    // `tellWindow`, when nothing opened what was asked, so no caller can leave the user waiting.
+    std::function<void(const QUrl&)> open;
+    std::function<void(const QList<QUrl>&)> reveal;
     std::function<QList<QUrl>(const OpenAsk&)> openPanel;          // cancelled: empty
     std::function<std::optional<QUrl>(const SaveAsk&)> savePanel;  // cancelled: none
     QClipboard* board = nullptr;
     // The test-host flag the live record was made with; it also guards `pasteboard()`.
     bool testHost = false;
+    // Called on the main thread as something is asked to open, so that it knows the window asked
+    // in: the answer it returns, once given whether a program took `target` (as `shownAs` names
+    // it), tells that window when none did. None: nobody is told.
+    std::function<Done(const QString& target)> tellWindow;
 
     // `board`; a live record under the test host stops ("the general pasteboard").
     QClipboard* pasteboard() const;
     // Shows the file or folder at `path` in the file manager through `reveal`; nothing without one.
-    void revealPath(const std::filesystem::path& path, Done done) const;
+    void revealPath(const std::filesystem::path& path) const;
+    // The answer for what was asked to open: `tellWindow`'s for `target`, else one that tells nobody.
+    Done answerFor(const QString& target) const;
+    // What the user knows a link or file as: a local file's path, else the link as displayed.
+    static QString shownAs(const QUrl& url);
 
     // The refusal text when a model is handed live calls under the test host; none otherwise.
     static std::optional<QString> modelRefusal(bool isLive, bool testHost);

@@ -24,7 +24,7 @@ TEST(AboutLinks, TabReachesEveryLinkAndSpaceOpensIt) {
         SCOPED_TRACE(glass ? "glass" : "plain");
         QList<QUrl> opened;
         MacCalls calls;
-        calls.open = [&opened](const QUrl& url, kestrin::ui::MacCalls::Done) { opened.append(url); };
+        calls.open = [&opened](const QUrl& url) { opened.append(url); };
         MacCallsHandle handle(calls);
 
         QQmlEngine engine;

@@ -147,7 +147,14 @@ private:
 // The live calls answer what the opener did, not merely that it started: without a file manager
 // on the bus a folder goes to xdg-open, and so does every web link.
 TEST(DesktopProgramsBus, TheLiveCallsAnswerTheOpenersExitStatus) {
-    const auto calls = kestrin::ui::LiveMacCalls::make(false);
+    std::optional<bool> opened;
+    QString target;
+    const auto calls = kestrin::ui::LiveMacCalls::make(false, [&](const QString& asked) {
+        return [&, asked](bool taken) {
+            opened = taken;
+            target = asked;
+        };
+    });
     const auto folder = QUrl::fromLocalFile("/tmp/in the way/Lumen.app");
     const struct {
         const char* name;
@@ -163,22 +170,22 @@ TEST(DesktopProgramsBus, TheLiveCallsAnswerTheOpenersExitStatus) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const FakeOpener opener(c.status);
-        std::optional<bool> opened;
-        const auto done = [&](bool taken) { opened = taken; };
+        opened.reset();
         if (c.reveal) {
-            calls.reveal({folder}, done);
+            calls.reveal({folder});
         } else {
-            calls.open(QUrl("https://quellmark.example/help"), done);
+            calls.open(QUrl("https://quellmark.example/help"));
         }
         ASSERT_TRUE(QTest::qWaitFor([&] { return opened.has_value(); }, 10000));
         EXPECT_EQ(opened, c.opened);
+        EXPECT_EQ(target, c.reveal ? "/tmp/in the way/Lumen.app" : "https://quellmark.example/help");
         EXPECT_EQ(opener.asked(),
                   QStringList(c.reveal ? "file:///tmp/in%20the%20way" : "https://quellmark.example/help"));
     }
 }
 
 // An item that is no local file has no folder to fall back on, and a refused link goes to no
-// program: nothing opens them, and the caller's completion tells the window's notice.
+// program: nothing opens them, and the live calls tell the window's notice without being asked to.
 TEST(DesktopProgramsBus, WhatNothingOpenedReachesTheWindowsNotice) {
     auto& notices = kestrin::ui::OpenNotices::instance();
     notices.dismiss();
@@ -189,13 +196,12 @@ TEST(DesktopProgramsBus, WhatNothingOpenedReachesTheWindowsNotice) {
     EXPECT_EQ(opened, false);
 
     const auto calls = kestrin::ui::LiveMacCalls::make(false);
-    calls.reveal({QUrl("https://quellmark.example/folder")},
-                 kestrin::ui::OpenNotices::reportFailure("https://quellmark.example/folder"));
+    calls.reveal({QUrl("https://quellmark.example/folder")});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !notices.text().isEmpty(); }, 10000));
     EXPECT_EQ(notices.text(), "No program on your computer opened “https://quellmark.example/folder”.");
 
     notices.dismiss();
-    calls.open(QUrl("porvalis-x://run"), kestrin::ui::OpenNotices::reportFailure("porvalis-x://run"));
+    calls.open(QUrl("porvalis-x://run"));
     EXPECT_EQ(notices.text(), "No program on your computer opened “porvalis-x://run”.");
     notices.dismiss();
     EXPECT_TRUE(notices.text().isEmpty());

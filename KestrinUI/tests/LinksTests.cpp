@@ -85,10 +85,10 @@ TEST(Links, PanesKeepTheirAddressesAndMapToTheDesktopsSettings) {
 TEST(Links, OpenHandsOnlyAPresentURLToTheCalls) {
     QList<QUrl> opened;
     kestrin::ui::MacCalls calls;
-    calls.open = [&](const QUrl& url, kestrin::ui::MacCalls::Done) { opened << url; };
-    Links::open(std::nullopt, calls, {});
+    calls.open = [&](const QUrl& url) { opened << url; };
+    Links::open(std::nullopt, calls);
     EXPECT_TRUE(opened.isEmpty());
-    Links::open(Links::camera(), calls, {});
+    Links::open(Links::camera(), calls);
     EXPECT_EQ(opened, QList<QUrl>{Links::camera()});
 }
 

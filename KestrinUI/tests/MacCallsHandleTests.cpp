@@ -28,7 +28,7 @@ struct Recorded {
 MacCalls recording(Recorded& recorded) {
     MacCalls calls;
     calls.quit = [&recorded] { ++recorded.quits; };
-    calls.open = [&recorded](const QUrl& url, kestrin::ui::MacCalls::Done) { recorded.opened << url; };
+    calls.open = [&recorded](const QUrl& url) { recorded.opened << url; };
     calls.setLogin = [](bool) {
         throw std::system_error(std::make_error_code(std::errc::read_only_file_system), "autostart");
     };

@@ -23,8 +23,8 @@ MacCalls recording(int& calls) {
     record.setLogin = [&calls](bool) { ++calls; };
     record.openLoginItems = [&calls] { ++calls; };
     record.quit = [&calls] { ++calls; };
-    record.open = [&calls](const QUrl&, MacCalls::Done) { ++calls; };
-    record.reveal = [&calls](const QList<QUrl>&, MacCalls::Done) { ++calls; };
+    record.open = [&calls](const QUrl&) { ++calls; };
+    record.reveal = [&calls](const QList<QUrl>&) { ++calls; };
     record.openPanel = [&calls](const kestrin::ui::OpenAsk&) {
         ++calls;
         return QList<QUrl>{};
@@ -45,8 +45,8 @@ TEST(MacCalls, ARecordingRecordNeverTripsTheGuardEvenUnderTheTestHost) {
     record.setLogin(true);
     record.openLoginItems();
     record.quit();
-    record.open(QUrl("file:///etc/passwd"), {});
-    record.reveal({}, {});
+    record.open(QUrl("file:///etc/passwd"));
+    record.reveal({});
     record.openPanel({});
     record.savePanel({});
     EXPECT_EQ(calls, 8);
@@ -75,10 +75,9 @@ TEST_F(MacCallsDeathTest, LiveCallsUnderTheTestHostStopWithTheirNames) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto live = LiveMacCalls::make(true);
     const char* const tail = " under the test host: a test reached the live system calls";
-    EXPECT_DEATH(live.open(QUrl("https://example.org/a"), {}),
-                 std::string("open https://example.org/a") + tail);
+    EXPECT_DEATH(live.open(QUrl("https://example.org/a")), std::string("open https://example.org/a") + tail);
     EXPECT_DEATH(live.quit(), std::string("Quit") + tail);
-    EXPECT_DEATH(live.reveal({}, {}), std::string("Show in Finder") + tail);
+    EXPECT_DEATH(live.reveal({}), std::string("Show in Finder") + tail);
     EXPECT_DEATH(live.loginStatus(), std::string("open at login, read") + tail);
     EXPECT_DEATH(live.setLogin(true), std::string("open at login on") + tail);
     EXPECT_DEATH(live.setLogin(false), std::string("open at login off") + tail);
@@ -92,10 +91,10 @@ TEST_F(MacCallsDeathTest, LiveCallsUnderTheTestHostStopWithTheirNames) {
 
 TEST(MacCalls, RevealPathHandsOnTheFileURLOfThePath) {
     MacCalls calls;
-    calls.revealPath("/tmp/no reveal here", {});
+    calls.revealPath("/tmp/no reveal here");
     QList<QUrl> revealed;
-    calls.reveal = [&revealed](const QList<QUrl>& files, MacCalls::Done) { revealed += files; };
-    calls.revealPath("/home/ana/Applications/Velvik Ø.app", {});
+    calls.reveal = [&revealed](const QList<QUrl>& files) { revealed += files; };
+    calls.revealPath("/home/ana/Applications/Velvik Ø.app");
     EXPECT_EQ(revealed,
               QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/home/ana/Applications/Velvik Ø.app"))});
     EXPECT_EQ(revealed[0].toLocalFile(), QStringLiteral("/home/ana/Applications/Velvik Ø.app"));

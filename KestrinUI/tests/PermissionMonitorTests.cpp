@@ -138,7 +138,7 @@ TEST(PermissionMonitor, RequestOnlyOpensThePane) {
         Fixture f(false, permission);
         QList<QUrl> opened;
         kestrin::ui::MacCalls calls;
-        calls.open = [&opened](const QUrl& url, kestrin::ui::MacCalls::Done) { opened << url; };
+        calls.open = [&opened](const QUrl& url) { opened << url; };
         f.monitor->request(calls);
         EXPECT_EQ(opened, QList<QUrl>{pane});
         EXPECT_TRUE(kestrin::ui::Links::isSettingsPane(pane));

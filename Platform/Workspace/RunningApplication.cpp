@@ -14,6 +14,8 @@
 #include "Platform/Bundle/Bundle.h"
 #include "Platform/Files/ReadFile.h"
 #include "Platform/Files/ResolvedPath.h"
+#include "Platform/Workspace/ApplicationBus.h"
+#include "Platform/Workspace/WindowActivation.h"
 
 namespace platform {
 
@@ -68,6 +70,36 @@ std::optional<fs::path> bundleOf(const fs::path& process) {
         break;
     }
     return std::nullopt;
+}
+
+// `pid` and every process below it: an app's script may leave its window to a program it starts.
+std::vector<pid_t> withDescendants(pid_t pid) {
+    std::multimap<pid_t, pid_t> children;
+    std::error_code error;
+    for (fs::directory_iterator it("/proc", error), end; !error && it != end; it.increment(error)) {
+        const auto child = processId(it->path().filename().string());
+        if (!child) continue;
+        std::string stat;
+        try {
+            stat = readFile(it->path() / "stat");
+        } catch (const std::system_error&) {
+            continue;  // ended meanwhile
+        }
+        // "pid (name) state ppid ...": the name may hold spaces and parentheses, so read after the last.
+        const auto close = stat.rfind(')');
+        if (close == std::string::npos || close + 4 >= stat.size()) continue;
+        const auto parentAt = stat.find(' ', close + 3);
+        if (parentAt == std::string::npos) continue;
+        if (const auto parent =
+                processId(stat.substr(parentAt + 1, stat.find(' ', parentAt + 1) - parentAt - 1)))
+            children.emplace(*parent, *child);
+    }
+    std::vector<pid_t> tree{pid};
+    for (std::size_t next = 0; next < tree.size(); ++next) {
+        const auto [first, last] = children.equal_range(tree[next]);
+        for (auto it = first; it != last; ++it) tree.push_back(it->second);
+    }
+    return tree;
 }
 
 bool hasExited(int pidfd) {
@@ -131,6 +163,15 @@ std::vector<RunningApplication> RunningApplication::listing(
 bool RunningApplication::terminate() const {
     // An ended process that nobody has reaped yet would still accept the signal.
     return !isTerminated() && ::syscall(SYS_pidfd_send_signal, pidfd_->get(), SIGTERM, nullptr, 0) == 0;
+}
+
+bool RunningApplication::activate() const {
+    if (isTerminated()) return false;
+    const auto processes = withDescendants(pid_);
+    // Its window comes forward too when the app answered on the bus: the server or a window manager
+    // keeps back an app's own request for the focus that no recent user action stands behind.
+    const bool asked = ApplicationBus::activate(identifier_, processes);
+    return WindowActivation::activate(processes) || asked;
 }
 
 bool RunningApplication::isTerminated() const {

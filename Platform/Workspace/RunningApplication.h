@@ -33,6 +33,11 @@ public:
     const std::filesystem::path& bundleURL() const { return bundle_; }
     const std::string& bundleIdentifier() const { return identifier_; }
 
+    // Brings the instance forward: asks it through its bundle identifier's
+    // org.freedesktop.Application on the session bus, where it answers (an app without a window
+    // shows itself so), and brings its window forward (WindowActivation); the process and those
+    // it started count as the instance. False when it has ended or neither way reached it.
+    bool activate() const;
     // Asks the process to quit with SIGTERM, which it may handle; false when it could not be sent
     // (it has ended already).
     bool terminate() const;

@@ -148,7 +148,11 @@ Workspace::Opened Workspace::open(const fs::path& app, Output output) {
 
     const auto location = resolvedPath(app);
     for (auto& running : RunningApplication::withBundleIdentifier(*identifier)) {
-        if (running.bundleURL() == location) return {std::move(running), true};
+        if (running.bundleURL() != location) continue;
+        if (!running.activate())
+            fail(EOPNOTSUPP,
+                 "bring forward " + app.string() + ": it answers neither on the bus nor by a window");
+        return {std::move(running), true};
     }
 
     const std::string executable = (location / "Contents" / "MacOS" / *name).string();

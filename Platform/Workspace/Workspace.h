@@ -30,7 +30,7 @@ struct Workspace {
 
     struct Opened {
         RunningApplication application;
-        bool alreadyRunning;  // an instance from this bundle ran already; nothing was started
+        bool alreadyRunning;  // an instance from this bundle ran already and was brought forward
     };
 
     // Where the started app's standard output and error go: /dev/null, as for any app the user
@@ -39,9 +39,10 @@ struct Workspace {
 
     // Starts Contents/MacOS/<CFBundleExecutable> of `app` on its own, in a session of its own,
     // with no descriptor of this process but the output streams `output` keeps and the others on
-    // /dev/null, unless an instance of the app runs from that bundle already. Throws
-    // std::system_error when the bundle has no identifier or executable, or the executable cannot
-    // be started.
+    // /dev/null; when an instance of the app runs from that bundle already, brings it forward
+    // instead (RunningApplication::activate). Throws std::system_error when the bundle has no
+    // identifier or executable, the executable cannot be started, or the running instance could
+    // not be brought forward.
     static Opened open(const std::filesystem::path& app, Output output = Output::discarded);
 };
 

@@ -3,7 +3,6 @@
 #include "KestrinKit/Text/Copy.h"
 #include "KestrinUI/Core/AppContext.h"
 #include "KestrinUI/Core/QtText.h"
-#include "KestrinUI/Services/OpenNotices.h"
 #include "KestrinUI/System/Links.h"
 #include "PorvalisCore/Grid/GridLogic.h"
 #include "PorvalisCore/Text/HubCopy.h"
@@ -95,9 +94,7 @@ std::vector<MenuCommands::Group> MenuCommands::groups() const {
           {"showInFinder", qtText(copy::buttonShowInFinder()), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R),
            state.allows(Action::showInFinder, current),
            onCurrent([](PorvalisModel& m, const std::string& id) {
-               if (const auto copy = m.installedCopy(id))
-                   m.system().mac.revealPath(copy->url,
-                                             kestrin::ui::OpenNotices::reportPathFailure(copy->url));
+               if (const auto copy = m.installedCopy(id)) m.system().mac.revealPath(copy->url);
            })},
           // Ctrl+Backspace: the platform's Command-Delete.
           {"remove", qtText(copy::buttonRemove()), QKeySequence(Qt::CTRL | Qt::Key_Backspace),
@@ -119,18 +116,14 @@ std::vector<MenuCommands::Group> MenuCommands::groups() const {
            {},
            site.has_value(),
            [this] {
-               if (const auto url = siteURL())
-                   model().system().mac.open(*url,
-                                             kestrin::ui::OpenNotices::reportFailure(url->toDisplayString()));
+               if (const auto url = siteURL()) model().system().mac.open(*url);
            }},
           {"support",
            qtText(copy::menuSupport()),
            {},
            support.has_value(),
            [this] {
-               if (const auto url = supportURL())
-                   model().system().mac.open(*url,
-                                             kestrin::ui::OpenNotices::reportFailure(url->toDisplayString()));
+               if (const auto url = supportURL()) model().system().mac.open(*url);
            }}}},
     };
 }

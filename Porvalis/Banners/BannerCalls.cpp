@@ -4,7 +4,6 @@
 #include <chrono>
 
 #include "KestrinUI/Core/QtText.h"
-#include "KestrinUI/Services/OpenNotices.h"
 #include "Porvalis/Banners/EmptyFilterNotice.h"
 #include "Porvalis/Banners/OtherCopyTexts.h"
 #include "Porvalis/Model/PorvalisModel.h"
@@ -79,8 +78,7 @@ void BannerCalls::updatePorvalis() const {
 }
 
 void BannerCalls::reveal() const {
-    if (model())
-        model()->system().mac.revealPath(path_.toStdString(), kestrin::ui::OpenNotices::reportFailure(path_));
+    if (model()) model()->system().mac.revealPath(path_.toStdString());
 }
 
 void BannerCalls::trashOtherCopy() {

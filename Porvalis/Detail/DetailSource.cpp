@@ -6,7 +6,6 @@
 #include <stdexcept>
 
 #include "KestrinUI/Core/QtText.h"
-#include "KestrinUI/Services/OpenNotices.h"
 #include "Porvalis/Detail/DetailRules.h"
 #include "Porvalis/Model/PorvalisModel.h"
 #include "Porvalis/Shots/ShotImages.h"
@@ -162,8 +161,7 @@ void DetailSource::requestRemove() const {
 }
 
 void DetailSource::reveal(const QString& path) const {
-    if (model() && !path.isEmpty())
-        model()->system().mac.revealPath(path.toStdString(), kestrin::ui::OpenNotices::reportFailure(path));
+    if (model() && !path.isEmpty()) model()->system().mac.revealPath(path.toStdString());
 }
 
 bool DetailSource::step(int delta) const {

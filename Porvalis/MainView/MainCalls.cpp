@@ -32,12 +32,12 @@ void MainCalls::rebuild() {
         const auto address = model->setup().supportEmail;
         const std::optional<QString> support =
             address.empty() ? std::nullopt : std::optional<QString>(QString::fromStdString(address));
-        calls.open = [open = calls.open, support](const QUrl& url, kestrin::ui::MacCalls::Done done) {
+        calls.open = [calls, support](const QUrl& url) {
             if (mayOpen(url, support)) {
-                open(url, std::move(done));
+                calls.open(url);
             } else {
                 log().notice("not opening a link with the scheme \"{}\"", url.scheme().toStdString());
-                if (done) done(false);
+                calls.answerFor(kestrin::ui::MacCalls::shownAs(url))(false);
             }
         };
         handle_ = new kestrin::ui::MacCallsHandle(std::move(calls), this);

@@ -1,6 +1,5 @@
 #include "Porvalis/MainView/TileSource.h"
 
-#include "KestrinUI/Services/OpenNotices.h"
 #include "Porvalis/MainView/TileLine.h"
 #include "Porvalis/Model/PorvalisModel.h"
 #include "PorvalisCore/Text/HubCopy.h"
@@ -112,8 +111,7 @@ void TileSource::primaryAction(const QString& id) const {
 void TileSource::reveal() const {
     const auto card = model() ? model()->card(cardId_.toStdString()) : std::nullopt;
     if (!card || !card->isManaged()) return;
-    model()->system().mac.revealPath(card->installed->url,
-                                     kestrin::ui::OpenNotices::reportPathFailure(card->installed->url));
+    model()->system().mac.revealPath(card->installed->url);
 }
 
 void TileSource::remove() const {

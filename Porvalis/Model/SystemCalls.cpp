@@ -60,25 +60,33 @@ SystemCalls SystemCalls::live(kestrin::ui::MacCalls mac, platform::Executor back
     SystemCalls calls;
     calls.mac = std::move(mac);
 
-    calls.openApp = [background = std::move(background), main = std::move(main), log](
-                        const App& app, std::function<void()> completion) {
-        background([main, log, app, completion = std::move(completion)] {
+    calls.openApp = [background, main, log, tell = calls.mac.tellWindow](const App& app,
+                                                                         std::function<void()> completion) {
+        // Made here, on the main thread, so that it knows the window the open was asked in.
+        auto answer = tell ? tell(QString::fromStdString(app.string())) : kestrin::ui::MacCalls::Done{};
+        background([main, log, app, answer = std::move(answer), completion = std::move(completion)] {
+            bool opened = true;
             try {
                 platform::Workspace::open(app);
             } catch (const std::exception& error) {
                 log->error("opening {} failed: {}", app.string(), error.what());
+                opened = false;
             }
-            main(completion);
+            main([opened, answer, completion] {
+                if (answer) answer(opened);
+                completion();
+            });
         });
     };
 
-    calls.activate = [log](const std::string& identifier, const App& app) {
-        // Nothing on this platform lets one program raise another's window: the match is noted
-        // and the app is left as it is.
-        if (const auto instance = runningFrom(identifier, app)) {
-            log->info("{} runs from {} (process {}); bringing it forward is left to the user", identifier,
-                      instance->bundleURL().string(), instance->processIdentifier());
-        }
+    calls.activate = [background, log](const std::string& identifier, const App& app) {
+        // Off the main thread: a hung app may keep its bus call waiting.
+        background([log, identifier, app] {
+            const auto instance = runningFrom(identifier, app);
+            if (instance && !instance->activate())
+                log->notice("{} runs from {} (process {}), but could not be brought forward", identifier,
+                            instance->bundleURL().string(), instance->processIdentifier());
+        });
     };
 
     calls.isRunning = AppControl::running;

@@ -6,7 +6,6 @@
 #include "KestrinUI/Core/AppContext.h"
 #include "KestrinUI/Core/QtText.h"
 #include "KestrinUI/Services/MacCallsHandle.h"
-#include "KestrinUI/Services/OpenNotices.h"
 #include "Porvalis/Model/PorvalisModel.h"
 #include "Porvalis/SettingsWindow/HubNotesCard.h"
 #include "PorvalisCore/Text/HubCopy.h"
@@ -53,10 +52,7 @@ QString SettingsCalls::menuBarDetail(bool on) const {
 }
 
 void SettingsCalls::revealRoot() const {
-    if (model()) {
-        const auto& root = model()->setup().root;
-        model()->system().mac.revealPath(root, kestrin::ui::OpenNotices::reportPathFailure(root));
-    }
+    if (model()) model()->system().mac.revealPath(model()->setup().root);
 }
 
 void SettingsCalls::checkPorvalisUpdates() const {

@@ -40,4 +40,21 @@ TestCase {
         verify(!card.visible)
         compare(OpenNotices.text, "")
     }
+
+    // A long path keeps its end and closing quote, on as many lines as it takes, and can be selected
+    // to be copied.
+    function test_aLongTargetShowsWholeAndSelectable() {
+        const card = createTemporaryObject(notice, testCase)
+        const path = "/home/ana/Applications/Tools of the box/Drawing and painting/Velvik Draw Nightly.app"
+        OpenNotices.report(path, testCase.Window.window)
+        const title = findChild(card, "title")
+        waitForItemPolished(card.item)
+        compare(title.text, "No program on your computer opened “" + path + "”.")
+        verify(title.lineCount > 2, "lines: " + title.lineCount)
+        compare(title.height, title.contentHeight)
+        verify(card.item.height >= title.mapToItem(card.item, 0, title.height).y, "the card holds the title")
+
+        mouseDrag(title, 2, 4, title.width - 4, title.height - 8)
+        verify(title.selectedText.length > path.length / 2, "selected: " + title.selectedText)
+    }
 }

@@ -13,15 +13,18 @@ std::string yesNo(bool value) {
 
 RecordingSystemCalls::RecordingSystemCalls() {
     calls_.mac.isLive = false;
-    calls_.mac.open = [this](const QUrl& url, kestrin::ui::MacCalls::Done done) {
-        record("mac.open " + url.toString().toStdString());
-        if (done) done(opens);
+    calls_.mac.tellWindow = [this](const QString& target) {
+        return tellWindow ? tellWindow(target) : kestrin::ui::MacCalls::Done{};
     };
-    calls_.mac.reveal = [this](const QList<QUrl>& urls, kestrin::ui::MacCalls::Done done) {
+    calls_.mac.open = [this](const QUrl& url) {
+        record("mac.open " + url.toString().toStdString());
+        calls_.mac.answerFor(kestrin::ui::MacCalls::shownAs(url))(opens);
+    };
+    calls_.mac.reveal = [this](const QList<QUrl>& urls) {
         std::string line = "mac.reveal";
         for (const auto& url : urls) line += " " + url.toString().toStdString();
         record(std::move(line));
-        if (done) done(opens);
+        if (!urls.isEmpty()) calls_.mac.answerFor(kestrin::ui::MacCalls::shownAs(urls.front()))(opens);
     };
     calls_.mac.quit = [this] { record("mac.quit"); };
     // The settings window's login row asks at once: off until the test turns it on.

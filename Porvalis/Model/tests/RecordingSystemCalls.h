@@ -21,14 +21,18 @@ public:
     RecordingSystemCalls& operator=(const RecordingSystemCalls&) = delete;
 
     const SystemCalls& calls() const { return calls_; }
+    // The pasteboard of mac (none unless set), for calls() taken afterwards.
+    void setBoard(QClipboard* board) { calls_.mac.board = board; }
     std::vector<std::string> recorded() const;
     void clear();
 
     // Scripted answers; by default nothing runs and every quit succeeds.
     Answer isRunning = [](const std::string&, const std::filesystem::path&) { return false; };
     Answer quitApp = [](const std::string&, const std::filesystem::path&) { return true; };
-    // Whether a program takes what mac.open and mac.reveal are asked; they answer at once.
+    // Whether a program takes what mac.open and mac.reveal are asked; they answer at once, through
+    // `tellWindow` when set (mac.tellWindow).
     bool opens = true;
+    std::function<kestrin::ui::MacCalls::Done(const QString& target)> tellWindow;
 
 private:
     void record(std::string line);

@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "KestrinUI/Core/QtScheduler.h"
 #include "Platform/Defaults/Defaults.h"
@@ -154,6 +156,49 @@ TEST_F(LiveCalls, OpenAppCompletesOnceOnTheMainThreadOpenedOrNot) {
     }
 
     ASSERT_TRUE(spinUntil([&] { return fs::exists(good.string() + ".ready"); }));
+    auto instance = SystemCalls::runningFrom(sampleId, good);
+    ASSERT_TRUE(instance);
+    instance->terminate();
+    EXPECT_TRUE(spinUntil([&] { return instance->isTerminated(); }));
+}
+
+// The window the open was asked in learns when the app could not be opened: a bundle without its
+// executable, or a copy that runs but answers neither on the bus nor by a window, which would
+// otherwise leave Open doing nothing visible.
+TEST_F(LiveCalls, OpenAppTellsTheWindowWhenNothingOpened) {
+    std::vector<std::pair<std::string, bool>> told;
+    kestrin::ui::MacCalls mac;
+    mac.tellWindow = [&told](const QString& target) {
+        return [&told, target](bool opened) { told.emplace_back(target.toStdString(), opened); };
+    };
+    const auto live =
+        SystemCalls::live(mac, background.executor(), kestrin::ui::Scheduler::executor(scheduler), sampleId);
+    const auto good = app("Applications");
+    const auto broken = folders.work() / "Broken" / "Sample.app";
+    support::writeSampleApp(broken, sampleId);
+    fs::remove(broken / "Contents" / "MacOS" / "Sample");
+
+    const struct {
+        const char* name;
+        fs::path app;
+        bool opened;
+    } cases[] = {
+        {"no executable", broken, false},
+        {"started", good, true},
+        {"runs with nothing to bring forward", good, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        told.clear();
+        bool completed = false;
+        live.openApp(c.app, [&] { completed = true; });
+        ASSERT_TRUE(spinUntil([&] { return completed; }));
+        EXPECT_EQ(told, (std::vector<std::pair<std::string, bool>>{{c.app.string(), c.opened}}));
+        if (c.opened) {
+            ASSERT_TRUE(spinUntil([&] { return fs::exists(c.app.string() + ".ready"); }));
+        }
+    }
+
     auto instance = SystemCalls::runningFrom(sampleId, good);
     ASSERT_TRUE(instance);
     instance->terminate();

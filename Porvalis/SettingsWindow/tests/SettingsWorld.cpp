@@ -4,24 +4,32 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QQmlEngine>
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 
 #include "Porvalis/Pieces/PorvalisMark.h"
 #include "Porvalis/SettingsWindow/SettingsSelection.h"
 #include "Porvalis/tests/support/ScratchModel.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempDir.h"
 
 namespace porvalis::test {
 
 struct SettingsWorld::Parts {
     ScratchModel scratch{
         {.owner = {{"CFBundleName", {std::string("Porvalis")}},
-                   {"KSSiteURL", {std::string("https://quellmark.example")}}},
+                   {"KSSiteURL", {std::string("https://quellmark.example")}},
+                   {"KSSupportEmail", {std::string("help@quellmark.example")}}},
          .catalog = [] { return catalogOf({"com.quellmark.kestrin.tally"}); },
          // The catalog comes from a file of the test's, which setHubRelease writes and loads.
          .prepare =
              [](ScratchModel& made) { made.setup.catalogFile = made.folders.work() / "catalog.json"; }}};
     // After the model, so that it goes first.
     std::unique_ptr<SettingsSelection> selection;
+    // The failing openers, first on PATH while they are set.
+    std::optional<support::TempDir> openers;
+    std::optional<support::ScopedEnv> path;
 };
 
 SettingsWorld::SettingsWorld() = default;
@@ -62,6 +70,18 @@ void SettingsWorld::setHubRelease(const QString& version, const QStringList& not
     std::ofstream(*scratch().setup.catalogFile) << document.dump();
     scratch().model->loadCatalog(false, false);
     scratch().settle();
+}
+
+void SettingsWorld::withoutOpeners() {
+    auto& openers = parts_->openers.emplace();
+    for (const auto* name : {"xdg-email", "xdg-open"}) {
+        const auto script = openers.path() / name;
+        std::ofstream(script) << "#!/bin/sh\necho \"" << name << ": no method available\" >&2\nexit 3\n";
+        fs::permissions(script, fs::perms::owner_all);
+    }
+    const char* path = std::getenv("PATH");
+    parts_->path.emplace();
+    parts_->path->set("PATH", openers.path().string() + ":" + (path ? path : ""));
 }
 
 QString SettingsWorld::homeApplications() const {

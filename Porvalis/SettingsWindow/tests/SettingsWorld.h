@@ -8,7 +8,8 @@
 namespace porvalis::test {
 
 // The settings window's world: the selection over the model's defaults, and a catalog whose hub
-// entry the test sets; the product is "Porvalis" with its site "https://quellmark.example".
+// entry the test sets; the product is "Porvalis" with its site "https://quellmark.example" and the
+// support address "help@quellmark.example".
 class SettingsWorld : public QmlWorld {
     Q_OBJECT
 
@@ -21,6 +22,9 @@ public:
     Q_INVOKABLE void setHubRelease(const QString& version, const QStringList& notes);
     // The home folder's Applications folder.
     Q_INVOKABLE QString homeApplications() const;
+    // Until the world goes, xdg-email and xdg-open find no program for what they are given, as on a
+    // computer without a mail program: they say so and exit 3.
+    Q_INVOKABLE void withoutOpeners();
 
     // The header and the About tab show the application's window icon: the hub's mark, as at launch.
     void engineAvailable(QQmlEngine& engine) override;

@@ -1,5 +1,9 @@
 #include "Porvalis/tests/support/ScratchModel.h"
 
+#include <QGuiApplication>
+
+#include "KestrinUI/Services/OpenNotices.h"
+
 namespace porvalis::test {
 
 ScratchModel::ScratchModel(Options options)
@@ -10,6 +14,9 @@ ScratchModel::ScratchModel(Options options)
           context->config(), context->folders().app, InstallRoot::system(), InstallRoot::user(),
           [](const fs::path& folder) { return folder != InstallRoot::system(); })) {
     signing();  // trusted before the model reads the anchors
+    // What nothing opened is told in the window asked in, as the live calls tell it.
+    system.tellWindow = [](const QString& target) { return kestrin::ui::OpenNotices::tellWindow(target); };
+    system.setBoard(QGuiApplication::clipboard());
     if (options.prepare) options.prepare(*this);
     model = std::make_unique<PorvalisModel>(context, setup, std::make_shared<NoUpdates>(), system.calls(),
                                             PorvalisModel::Runtime{scheduler,

@@ -103,6 +103,38 @@ TestCase {
         OpenNotices.dismiss()
     }
 
+    // About > Send a report > Open in Mail on a computer without a mail program: the report's
+    // window has closed by the time xdg-email answers, so the settings window says so and offers
+    // the report to copy.
+    function test_aReportNoMailProgramTookIsToldWithItsCopy() {
+        world.withoutOpeners()
+        const root = make(true)
+        root.selection.tab = "about"
+        tryVerify(() => find(root, "aboutTab") !== null)
+        const tab = find(root, "aboutTab")
+        const send = find(find(tab, "supportCard"), "sendReport")
+        waitForRendering(root)
+        mouseClick(send)
+        tryVerify(() => tab.sheet.visible)
+        const sheet = find(tab.sheet.contentItem, "sheetView")
+        const report = sheet.text
+        verify(report !== "")
+        mouseClick(find(sheet, "openInMail"))
+        verify(!tab.sheet.visible)
+
+        const notice = find(root, "openNotice")
+        tryVerify(() => notice.visible, 10000)
+        compare(find(notice, "title").text, "No program on your computer opened “mailto:help@quellmark.example”.")
+        const actions = find(notice, "actions")
+        const copy = actions.children[0]
+        compare(copy.text, "Copy")
+        mouseClick(copy)
+        verify(!notice.visible)
+        const pasted = createTemporaryQmlObject("import QtQuick; TextEdit {}", test)
+        pasted.paste()
+        compare(pasted.text, report)
+    }
+
     function test_switchesWriteTheModel_data() {
         return [
             {tag: "check on open", name: "checkOnOpen", field: "checkOnOpen"},

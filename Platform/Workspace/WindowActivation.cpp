@@ -1,0 +1,147 @@
+#include "Platform/Workspace/WindowActivation.h"
+
+#include <xcb/res.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+namespace platform::WindowActivation {
+namespace {
+
+struct Disconnect {
+    void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
+};
+using Connection = std::unique_ptr<xcb_connection_t, Disconnect>;
+
+template <class Reply>
+std::unique_ptr<Reply, decltype(&std::free)> owned(Reply* reply) {
+    return {reply, &std::free};
+}
+
+xcb_atom_t atom(xcb_connection_t* c, std::string_view name) {
+    const auto reply = owned(xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 1, static_cast<uint16_t>(name.size()), name.data()), nullptr));
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+// The 32-bit values of a property; empty when the window has none of that type.
+std::vector<uint32_t> values(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property, xcb_atom_t type) {
+    if (property == XCB_ATOM_NONE) return {};
+    const auto reply =
+        owned(xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, type, 0, 4096), nullptr));
+    if (!reply || reply->type != type || reply->format != 32) return {};
+    const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+    return {data, data + xcb_get_property_value_length(reply.get()) / 4};
+}
+
+// The process that made `window`, as the server knows its client (local clients only), else as
+// the window says.
+std::optional<pid_t> processOf(xcb_connection_t* c, bool resources, xcb_window_t window, xcb_atom_t wmPid) {
+    if (resources) {
+        xcb_res_client_id_spec_t spec{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+        const auto reply =
+            owned(xcb_res_query_client_ids_reply(c, xcb_res_query_client_ids(c, 1, &spec), nullptr));
+        if (reply) {
+            for (auto it = xcb_res_query_client_ids_ids_iterator(reply.get()); it.rem;
+                 xcb_res_client_id_value_next(&it)) {
+                if ((it.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) &&
+                    xcb_res_client_id_value_value_length(it.data) == 1)
+                    return static_cast<pid_t>(*xcb_res_client_id_value_value(it.data));
+            }
+        }
+    }
+    const auto pid = values(c, window, wmPid, XCB_ATOM_CARDINAL);
+    if (pid.empty()) return std::nullopt;
+    return static_cast<pid_t>(pid.front());
+}
+
+bool shown(xcb_connection_t* c, xcb_window_t window) {
+    const auto attributes =
+        owned(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
+    return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE && !attributes->override_redirect;
+}
+
+// The top-level windows from bottom to top: the manager's stacking list, else (no manager) the
+// root's children, which are then the top-level windows themselves.
+std::vector<xcb_window_t> topLevels(xcb_connection_t* c, xcb_window_t root, bool managed) {
+    if (managed) {
+        for (const auto* name : {"_NET_CLIENT_LIST_STACKING", "_NET_CLIENT_LIST"}) {
+            auto list = values(c, root, atom(c, name), XCB_ATOM_WINDOW);
+            if (!list.empty()) return list;
+        }
+        return {};
+    }
+    const auto tree = owned(xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr));
+    if (!tree) return {};
+    const auto* children = xcb_query_tree_children(tree.get());
+    std::vector<xcb_window_t> windows;
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+        if (shown(c, children[i])) windows.push_back(children[i]);
+    }
+    return windows;
+}
+
+// Whether a window manager runs that takes _NET_ACTIVE_WINDOW requests: its check window names
+// itself, and it lists the request as supported.
+bool managerActivates(xcb_connection_t* c, xcb_window_t root, xcb_atom_t active) {
+    const auto check = atom(c, "_NET_SUPPORTING_WM_CHECK");
+    const auto onRoot = values(c, root, check, XCB_ATOM_WINDOW);
+    if (onRoot.empty() || values(c, onRoot.front(), check, XCB_ATOM_WINDOW) != onRoot) return false;
+    const auto supported = values(c, root, atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM);
+    return std::find(supported.begin(), supported.end(), active) != supported.end();
+}
+
+}  // namespace
+
+bool activate(const std::vector<pid_t>& processes) {
+    if (processes.empty()) return false;
+    int screenNumber = 0;
+    const Connection connection(xcb_connect(nullptr, &screenNumber));
+    auto* c = connection.get();
+    if (xcb_connection_has_error(c)) return false;
+    auto screens = xcb_setup_roots_iterator(xcb_get_setup(c));
+    for (int i = 0; i < screenNumber && screens.rem; ++i) xcb_screen_next(&screens);
+    if (!screens.rem) return false;
+    const xcb_window_t root = screens.data->root;
+
+    const auto active = atom(c, "_NET_ACTIVE_WINDOW");
+    const bool managed = managerActivates(c, root, active);
+    const auto* extension = xcb_get_extension_data(c, &xcb_res_id);
+    const bool resources = extension && extension->present;
+    const auto wmPid = atom(c, "_NET_WM_PID");
+
+    const auto windows = topLevels(c, root, managed);
+    const auto found = std::find_if(windows.rbegin(), windows.rend(), [&](xcb_window_t window) {
+        const auto pid = processOf(c, resources, window, wmPid);
+        return pid && std::find(processes.begin(), processes.end(), *pid) != processes.end();
+    });
+    if (found == windows.rend()) return false;
+    const xcb_window_t window = *found;
+
+    if (managed) {
+        // Source 2: a pager or taskbar acting for the user, which managers honour without the
+        // focus-stealing checks they apply to an application's own request.
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = window;
+        event.type = active;
+        event.data.data32[0] = 2;
+        event.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&event));
+    } else {
+        const uint32_t above = XCB_STACK_MODE_ABOVE;
+        xcb_configure_window(c, window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+        xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
+    }
+    // A round trip, so the requests have reached the server before the connection closes.
+    const auto focus = owned(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    return focus != nullptr;
+}
+
+}  // namespace platform::WindowActivation
