@@ -83,12 +83,11 @@ StandardUserDriver::~StandardUserDriver() {
 void StandardUserDriver::present(QDialog& dialog) {
     current_ = &dialog;
     dialog.setPalette(lookPalette());
-    QObject::connect(
-        kestrin::ui::DesktopLook::instance(), &kestrin::ui::DesktopLook::darkChanged, &dialog,
-        [&dialog] { dialog.setPalette(lookPalette()); }, Qt::UniqueConnection);
-    // Transient for the main window, so the window manager keeps the dialog over it, and window-modal,
+    // Transient for the main window, so the window manager keeps the dialog over it, and modal,
     // so the main window takes no input while the dialog shows.
     if (!dialog.isVisible()) {
+        QObject::connect(kestrin::ui::DesktopLook::instance(), &kestrin::ui::DesktopLook::darkChanged,
+                         &dialog, [&dialog] { dialog.setPalette(lookPalette()); });
         if (auto* over = owner ? owner() : nullptr) {
             dialog.winId();
             dialog.windowHandle()->setTransientParent(over);
