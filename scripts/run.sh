@@ -43,6 +43,13 @@ export HOME=$demo/home
 export XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share XDG_CACHE_HOME=$HOME/.cache
 export MESA_SHADER_CACHE_DIR=$XDG_CACHE_HOME/mesa_shader_cache TMPDIR=$demo/tmp
 mkdir -p "$HOME" "$TMPDIR" "$MESA_SHADER_CACHE_DIR"
+# PORVALIS_DEMO_LAST_CHECK: when Porvalis last checked for its own update, so a scheduled check is due.
+if [ -n "${PORVALIS_DEMO_LAST_CHECK:-}" ]; then
+  id=$(sed -n '/<key>CFBundleIdentifier</{n;s/.*<string>\(.*\)<\/string>.*/\1/p;}' "$demo/Porvalis.app/Contents/Info.plist")
+  mkdir -p "$XDG_CONFIG_HOME/porvalis-defaults"
+  printf '{"SUHasLaunchedBefore": true, "SULastCheckTime": "%s"}\n' "$PORVALIS_DEMO_LAST_CHECK" \
+    >"$XDG_CONFIG_HOME/porvalis-defaults/$id.json"
+fi
 "$hub" "$@" || true
 # Porvalis' own update ends this copy after starting the updated one in its place: wait for that
 # one too.

@@ -27,6 +27,7 @@ inline constexpr std::array copyKeys{
     CopyKey{"settings.updates", "Updates"},
     CopyKey{"settings.updatesDetail", "Checks once a day and asks before installing."},
     CopyKey{"settings.updatesNotSetUp", "Updates aren't set up in this build yet."},
+    CopyKey{"settings.updatesCantStart", "Updates can't start: %@"},
     CopyKey{"settings.checkForUpdates", "Check for Updates"},
     CopyKey{"settings.version", "Version %@"},
     CopyKey{"settings.siteLink", "%@ on the web"},

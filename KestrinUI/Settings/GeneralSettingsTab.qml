@@ -10,6 +10,8 @@ Item {
     id: root
 
     property UpdatesState updates: UpdatesState {}
+    // Why the application's updater would not start; empty when it started or is not set up.
+    property string updatesProblem: ""
     property bool offersLoginItem: false
     // The application's own settings, shown first.
     property Component extra
@@ -29,8 +31,11 @@ Item {
     function check() {
         if (typeof root.updates.check === "function") root.updates.check()
     }
-    readonly property string updatesDetail: root.updates.configured ? Copy.text("settings.updatesDetail")
-                                                                    : Copy.text("settings.updatesNotSetUp")
+    // An updater that would not start says why, where the row would promise its checks.
+    readonly property string updatesDetail: root.updatesProblem !== ""
+                                            ? Copy.text("settings.updatesCantStart", [root.updatesProblem])
+                                            : root.updates.configured ? Copy.text("settings.updatesDetail")
+                                                                      : Copy.text("settings.updatesNotSetUp")
 
     Loader {
         id: look

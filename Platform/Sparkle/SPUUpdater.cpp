@@ -14,9 +14,11 @@
 #include "Platform/Crypto/Ed25519.h"
 #include "Platform/Files/FileDescriptor.h"
 #include "Platform/Files/RemoveTree.h"
+#include "Platform/Log/Logger.h"
 #include "Platform/Sparkle/SUBundleLock.h"
 #include "Platform/Sparkle/SUInstaller.h"
 #include "Platform/Sparkle/SUStandardVersionComparator.h"
+#include "Platform/Sparkle/SUUpdateSchedule.h"
 
 namespace platform {
 namespace {
@@ -132,10 +134,27 @@ struct SPUUpdater::Cycle {
     std::optional<SUError> feedError;
     std::stop_source abort;     // the updater is going away: nothing may be called any more
     std::stop_source transfer;  // ends transfers: an abort, or a driver's cancellation
+    // A scheduled check of a host that updates automatically: no driver call at all.
+    bool silent = false;
     std::atomic<bool> finished{false};
     // Opened once `worker_` holds the cycle's thread: the cycle's end may start the next cycle on
     // that very thread, which then moves `worker_`, so the thread must not run before it is held.
     std::latch held{1};
+};
+
+struct SPUUpdater::Scheduled {
+    SUUpdateSchedule plan;
+    std::function<void()> cancelTimer;
+};
+
+// An update downloaded and checked by a silent cycle, staged beside the app until it quits. It
+// keeps the bundle's lock, so no other update starts meanwhile.
+struct SPUUpdater::Pending {
+    std::unique_ptr<Staging> staging;
+    std::filesystem::path app;
+    std::string version;
+    std::string displayVersion;
+    std::optional<SUBundleLock> lock;
 };
 
 SPUUpdater::SPUUpdater(Bundle hostBundle, Bundle applicationBundle, SPUUserDriver& userDriver,
@@ -150,6 +169,8 @@ SPUUpdater::SPUUpdater(Bundle hostBundle, Bundle applicationBundle, SPUUserDrive
       }()) {}
 
 SPUUpdater::~SPUUpdater() {
+    if (scheduled_ && scheduled_->cancelTimer) scheduled_->cancelTimer();
+    scheduled_.reset();
     if (cycle_) {
         cycle_->abort.request_stop();
         cycle_->transfer.request_stop();
@@ -189,7 +210,71 @@ std::optional<SUError> SPUUpdater::startUpdater() {
     }
     started_ = true;
     setCanCheck(true, nullptr);
+    if (env_.schedule) startSchedule();
     return std::nullopt;
+}
+
+void SPUUpdater::startSchedule() {
+    scheduled_ = std::make_shared<Scheduled>(Scheduled{SUUpdateSchedule(host_, env_.schedule->defaults), {}});
+    std::weak_ptr<Scheduled> weak = scheduled_;
+    if (env_.schedule->atQuit)
+        env_.schedule->atQuit([this, weak] {
+            if (weak.lock()) installPending();
+        });
+    const bool launchedBefore = scheduled_->plan.markLaunch();
+    // A first launch is left in peace: the interval counts from it.
+    if (!launchedBefore && !scheduled_->plan.lastCheck()) scheduled_->plan.setLastCheck(env_.schedule->now());
+    if (scheduled_->plan.automaticChecks()) {
+        scheduleNext(launchDelay);
+    } else if (launchedBefore) {
+        scheduled_->cancelTimer = env_.schedule->after(launchDelay, [this, weak] {
+            if (weak.lock()) askPermission();
+        });
+    }
+}
+
+void SPUUpdater::askPermission() {
+    std::weak_ptr<Scheduled> weak = scheduled_;
+    driver_.showUpdatePermissionRequest(
+        [this, weak, main = env_.mainThread](SUUpdatePermissionResponse answer) {
+            main([this, weak, answer] {
+                if (!weak.lock()) return;
+                scheduled_->plan.setAutomaticChecks(answer.automaticUpdateChecks);
+                scheduleNext(std::chrono::milliseconds(0));
+            });
+        });
+}
+
+void SPUUpdater::scheduleNext(std::chrono::milliseconds floor) {
+    if (!scheduled_) return;
+    if (scheduled_->cancelTimer) std::exchange(scheduled_->cancelTimer, nullptr)();
+    if (!scheduled_->plan.automaticChecks().value_or(false)) return;
+    std::weak_ptr<Scheduled> weak = scheduled_;
+    scheduled_->cancelTimer =
+        env_.schedule->after(scheduled_->plan.untilDue(env_.schedule->now(), floor), [this, weak] {
+            if (weak.lock()) scheduledCheck();
+        });
+}
+
+// A running cycle schedules the next check as it ends; a staged update waits for the app's end,
+// and checking again before then would only find it again.
+void SPUUpdater::scheduledCheck() {
+    if (cycle_ && !cycle_->finished) return;
+    if (pending_) return;
+    startCycle(SPUUpdateCheck::updatesInBackground);
+}
+
+void SPUUpdater::installPending() {
+    if (!pending_) return;
+    const auto pending = std::exchange(pending_, nullptr);
+    const Logger log(host_.identifier().value_or(""), "update");
+    try {
+        SUInstaller::swap(pending->app, application_.path(), pending->staging->path(), pending->version);
+        log.notice("{} {} was installed as it quit", displayName(host_), pending->displayVersion);
+    } catch (const std::system_error& error) {
+        log.error("{} {} could not be installed as it quit: {}", displayName(host_), pending->displayVersion,
+                  error.what());
+    }
 }
 
 void SPUUpdater::checkForUpdates() {
@@ -236,6 +321,13 @@ void SPUUpdater::startCycle(SPUUpdateCheck kind) {
     }
     auto cycle = std::make_shared<Cycle>();
     cycle->kind = kind;
+    if (scheduled_ && kind != SPUUpdateCheck::updateInformation) {
+        // The user's check starts afresh: an update staged for the app's end gives way to it.
+        if (kind == SPUUpdateCheck::updates) pending_.reset();
+        scheduled_->plan.setLastCheck(env_.schedule->now());
+        cycle->silent =
+            kind == SPUUpdateCheck::updatesInBackground && scheduled_->plan.automaticallyUpdates();
+    }
     try {
         cycle->feed = feedURL();
     } catch (const SUError& error) {
@@ -248,6 +340,10 @@ void SPUUpdater::startCycle(SPUUpdateCheck kind) {
         run(cycle);
     });
     cycle->held.count_down();
+}
+
+void SPUUpdater::show(const std::shared_ptr<Cycle>& cycle, std::function<void()> work) const {
+    if (!cycle->silent) post(cycle, std::move(work));
 }
 
 void SPUUpdater::post(const std::shared_ptr<Cycle>& cycle, std::function<void()> work) const {
@@ -301,6 +397,7 @@ void SPUUpdater::run(const std::shared_ptr<Cycle>& cycle) {
 void SPUUpdater::finish(const std::shared_ptr<Cycle>& cycle, const std::optional<SUError>& error) {
     cycle->finished = true;
     setCanCheck(true, cycle);
+    post(cycle, [this] { scheduleNext(std::chrono::milliseconds(0)); });
     post(cycle, [this, error, kind = cycle->kind] {
         if (delegate_) delegate_->didFinishUpdateCycleForUpdateCheck(*this, kind, error);
     });
@@ -310,15 +407,18 @@ void SPUUpdater::fail(const std::shared_ptr<Cycle>& cycle, const SUError& error)
     post(cycle, [this, error] {
         if (delegate_) delegate_->didAbortWithError(*this, error);
     });
-    if (cycle->kind != SPUUpdateCheck::updateInformation)
+    if (cycle->kind == SPUUpdateCheck::updates)
         waitForDriver(cycle, true, [this, error](std::function<void(bool)> reply) {
             driver_.showUpdaterError(error, [reply] { reply(true); });
         });
+    if (cycle->kind == SPUUpdateCheck::updatesInBackground)
+        Logger(host_.identifier().value_or(""), "update")
+            .error("The scheduled update check failed: {}", error.message());
     finish(cycle, error);
 }
 
 void SPUUpdater::endDismissed(const std::shared_ptr<Cycle>& cycle) {
-    post(cycle, [this] { driver_.dismissUpdateInstallation(); });
+    show(cycle, [this] { driver_.dismissUpdateInstallation(); });
     finish(cycle, std::nullopt);
 }
 
@@ -361,10 +461,13 @@ void SPUUpdater::perform(const std::shared_ptr<Cycle>& cycle) {
         post(cycle, [this, none] {
             if (delegate_) delegate_->updaterDidNotFindUpdate(*this, none);
         });
-        if (kind != SPUUpdateCheck::updateInformation)
+        if (kind == SPUUpdateCheck::updates)
             waitForDriver(cycle, true, [this, none](std::function<void(bool)> reply) {
                 driver_.showUpdateNotFound(none, [reply] { reply(true); });
             });
+        if (kind == SPUUpdateCheck::updatesInBackground)
+            Logger(host->identifier().value_or(""), "update")
+                .info("The scheduled update check: {}", none.message());
         finish(cycle, none);
         return;
     }
@@ -387,10 +490,12 @@ void SPUUpdater::perform(const std::shared_ptr<Cycle>& cycle) {
         throw refusal.value_or(SUError::sparkle(SUError::installationCanceled, "The update was cancelled."));
 
     const SPUUserUpdateState state{SPUUserUpdateState::Stage::notDownloaded, kind == SPUUpdateCheck::updates};
-    const auto choice =
-        waitForDriver(cycle, SPUUserUpdateChoice::dismiss, [this, item, state](SPUUserDriver::Reply reply) {
-            driver_.showUpdateFound(item, state, std::move(reply));
-        });
+    const auto choice = cycle->silent
+                            ? SPUUserUpdateChoice::install
+                            : waitForDriver(cycle, SPUUserUpdateChoice::dismiss,
+                                            [this, item, state](SPUUserDriver::Reply reply) {
+                                                driver_.showUpdateFound(item, state, std::move(reply));
+                                            });
     if (choice != SPUUserUpdateChoice::install) throw Dismissed{};
     install(cycle, *host, item);
 }
@@ -400,19 +505,19 @@ std::filesystem::path SPUUpdater::download(const std::shared_ptr<Cycle>& cycle, 
     const auto archive = staging / ("update" + std::string(extension));
     const auto file = FileDescriptor::open(archive, O_WRONLY | O_CREAT | O_EXCL, 0600);
 
-    post(cycle,
+    show(cycle,
          [this, cycle] { driver_.showDownloadInitiated([cycle] { cycle->transfer.request_stop(); }); });
     bool announced = false;
     const auto announce = [&](std::optional<std::uint64_t> expected) {
         if (announced) return;
         announced = true;
         const auto length = expected.value_or(item.contentLength);
-        post(cycle, [this, length] { driver_.showDownloadDidReceiveExpectedContentLength(length); });
+        show(cycle, [this, length] { driver_.showDownloadDidReceiveExpectedContentLength(length); });
     };
     const auto sink = [&](std::optional<std::uint64_t> expected, std::string_view piece) {
         announce(expected);
         file.writeAll(piece);
-        post(cycle, [this, length = piece.size()] { driver_.showDownloadDidReceiveDataOfLength(length); });
+        show(cycle, [this, length = piece.size()] { driver_.showDownloadDidReceiveDataOfLength(length); });
     };
 
     // Compared before adding, so a declared length near 2^64 cannot wrap the sum to a small limit.
@@ -450,14 +555,15 @@ void SPUUpdater::install(const std::shared_ptr<Cycle>& cycle, const Bundle& host
         throw SUError::sparkle(SUError::installation,
                                "An update of " + displayName(host) + " is already under way.");
     SUInstaller::cleanLeftovers(target);
-    const Staging staging(SUInstaller::makeStaging(target));
+    auto staged = std::make_unique<Staging>(SUInstaller::makeStaging(target));
+    const auto& staging = *staged;
 
     const auto archive = download(cycle, item, staging.path(), extension);
     if (!Ed25519::verifyFile(archive, *signature, *publicKey(host)))
         throw SUError::sparkle(SUError::signature,
                                "The update is improperly signed and could not be validated.");
 
-    post(cycle, [this] {
+    show(cycle, [this] {
         driver_.showDownloadDidStartExtractingUpdate();
         driver_.showExtractionReceivedProgress(0.0);
     });
@@ -474,10 +580,23 @@ void SPUUpdater::install(const std::shared_ptr<Cycle>& cycle, const Bundle& host
                                std::string("The update could not be extracted: ") + error.what());
     }
     checkStop(*cycle);
-    post(cycle, [this] { driver_.showExtractionReceivedProgress(1.0); });
+    show(cycle, [this] { driver_.showExtractionReceivedProgress(1.0); });
     if (!isInside(app, staging.path()) || SUUpdateValidator::singleApp(app.parent_path()) != app)
         throw SUError::sparkle(SUError::unarchiving, "The update does not hold exactly one app.");
     SUUpdateValidator::validate(app, host, item.versionString);
+
+    if (cycle->silent) {
+        auto pending = std::make_shared<Pending>(
+            Pending{std::move(staged), app, item.versionString, item.displayVersionString, std::move(lock)});
+        post(cycle, [this, pending] {
+            pending_ = pending;
+            Logger(host_.identifier().value_or(""), "update")
+                .notice("{} {} is ready and will be installed when it quits", displayName(host_),
+                        pending->displayVersion);
+        });
+        finish(cycle, std::nullopt);
+        return;
+    }
 
     const auto ready = waitForDriver(cycle, SPUUserUpdateChoice::dismiss, [this](SPUUserDriver::Reply reply) {
         driver_.showReadyToInstallAndRelaunch(std::move(reply));

@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -12,6 +13,7 @@
 #include <thread>
 
 #include "Platform/Bundle/Bundle.h"
+#include "Platform/Defaults/Defaults.h"
 #include "Platform/Executors/Executor.h"
 #include "Platform/Sparkle/SPUUpdateCheck.h"
 #include "Platform/Sparkle/SPUUpdaterDelegate.h"
@@ -28,6 +30,12 @@ namespace platform {
 // against the host's SUPublicEDKey, extracts it into a private staging folder beside the app,
 // checks the new bundle and swaps it in. Delegate and driver calls go, in order, through the
 // environment's main-thread executor. Call the updater's own methods on that main thread.
+//
+// Given a schedule, the updater also checks by itself (see SUUpdateSchedule for when): a
+// scheduled check shows nothing when it finds nothing or fails, only a log line, and shows the
+// update's windows when it finds one; when the host's defaults hold SUAutomaticallyUpdate, it
+// downloads and checks the update without a window and installs it as the application quits.
+// Every update check, the user's or scheduled, moves the schedule on; cycles never overlap.
 class SPUUpdater {
 public:
     // What the updater reaches the system through; the application builds it, tests build their own.
@@ -53,12 +61,29 @@ public:
         // The running application's bundle, which alone is relaunched; none: the main bundle.
         std::optional<std::filesystem::path> runningApp;
         Executor mainThread;
+
+        // The clock, the host's defaults and the application's end, for checks of its own.
+        struct Schedule {
+            // Runs `work` on the main thread once `delay` has passed; the answer calls it off.
+            std::function<std::function<void()>(std::chrono::milliseconds delay, std::function<void()> work)>
+                after;
+            std::function<std::chrono::system_clock::time_point()> now;
+            std::shared_ptr<Defaults> defaults;
+            // Keeps `work` to run on the main thread as the application quits.
+            std::function<void(std::function<void()> work)> atQuit;
+        };
+        // None: the updater never checks by itself and never asks whether it may (an update
+        // session's updater).
+        std::optional<Schedule> schedule;
     };
 
     // Limits on what a feed can make the updater fetch.
     static constexpr std::uint64_t appcastLimit = 1 << 20;
     static constexpr std::uint64_t downloadMargin = 64 << 10;  // above the enclosure's declared length
     static constexpr std::uint64_t downloadLimit = std::uint64_t{1} << 30;
+    // How long after the start the first scheduled check, or the question whether to check,
+    // waits: the application's first window comes first.
+    static constexpr std::chrono::seconds launchDelay{15};
 
     // `hostBundle` gives the Info.plist (feed, key, identifier, version); `applicationBundle` is the
     // bundle that is replaced. The driver and the delegate (which may be null) must outlive the updater.
@@ -70,7 +95,10 @@ public:
     SPUUpdater& operator=(const SPUUpdater&) = delete;
 
     // None when the updater started; else why not: no CFBundleIdentifier, no HTTPS feed, or no
-    // SUPublicEDKey of 32 bytes. Removes what an interrupted update of the app left behind.
+    // SUPublicEDKey of 32 bytes. Removes what an interrupted update of the app left behind. With a
+    // schedule, marks the launch and starts the scheduled checks (the first launch counts as a
+    // check), or on the host's second launch asks the driver whether to check automatically when
+    // neither the user nor the host has said.
     std::optional<SUError> startUpdater();
 
     void checkForUpdates();            // an update cycle (SPUUpdateCheck::updates)
@@ -85,12 +113,23 @@ public:
 
 private:
     struct Cycle;
+    struct Scheduled;
+    struct Pending;
     struct Stopped {};
     struct Dismissed {};
 
     // The delegate's feed, else the host's SUFeedURL. Throws SUError when there is no HTTPS one.
     Url feedURL();
     void startCycle(SPUUpdateCheck kind);
+    void startSchedule();
+    // Sets the timer for the next scheduled check, at least `floor` from now; none while
+    // automatic checks are off.
+    void scheduleNext(std::chrono::milliseconds floor);
+    void scheduledCheck();
+    void askPermission();
+    void installPending();
+    // Driver calls of a cycle that shows its work; nothing for a silent one.
+    void show(const std::shared_ptr<Cycle>& cycle, std::function<void()> work) const;
     void setCanCheck(bool value, const std::shared_ptr<Cycle>& from);
     void post(const std::shared_ptr<Cycle>& cycle, std::function<void()> work) const;
     template <class Work>
@@ -119,6 +158,9 @@ private:
     mutable std::mutex observerMutex_;
     std::function<void(bool)> observer_;
     std::shared_ptr<Cycle> cycle_;
+    // Main thread only: the schedule's state, and an update that waits for the application's end.
+    std::shared_ptr<Scheduled> scheduled_;
+    std::shared_ptr<Pending> pending_;
     std::jthread worker_;
     // The worker of a cycle whose end started the next one from that worker: it has only to return,
     // and is joined with the next start or the updater's end.

@@ -65,6 +65,13 @@ void swap(const std::filesystem::path& replacement, const std::filesystem::path&
     removeTree(staging);
 }
 
+bool canReplace(const std::filesystem::path& bundle) {
+    const auto writable = [](const std::filesystem::path& path) {
+        return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+    };
+    return writable(bundle.parent_path()) && writable(bundle);
+}
+
 void cleanLeftovers(const std::filesystem::path& bundle) {
     const auto prefix = stagingPrefix(bundle);
     std::error_code error;

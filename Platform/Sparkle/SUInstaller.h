@@ -24,6 +24,11 @@ void swap(const std::filesystem::path& replacement, const std::filesystem::path&
           const std::filesystem::path& staging, const std::string& expectedVersion,
           const std::function<void(Step)>& crashPoint = {});
 
+// Whether this process may put another bundle in the place of `bundle`: it writes the folder that
+// holds it (staging and the exchange happen there) and the bundle itself (a moved folder's ".."
+// changes). Without both an update fails, so callers say so before downloading one.
+bool canReplace(const std::filesystem::path& bundle);
+
 // Removes the staging folders of `bundle` that an earlier run left. Call it only while holding
 // the bundle's SUBundleLock, so a running update's folder is never touched.
 void cleanLeftovers(const std::filesystem::path& bundle);

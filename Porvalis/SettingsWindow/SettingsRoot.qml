@@ -66,6 +66,7 @@ Item {
                 canCheck: root.updater ? root.updater.canCheck : false
                 check: () => calls.checkPorvalisUpdates()
             }
+            updatesProblem: root.updater ? root.updater.startProblem : ""
             extra: hubRows
         }
     }

@@ -1,12 +1,19 @@
 #include "Porvalis/Updating/StandardUserDriver.h"
 #include "KestrinUI/Core/QtText.h"
 
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QPalette>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QWindow>
 #include <algorithm>
 #include <memory>
 #include <utility>
+
+#include "KestrinUI/Tokens/DesktopLook.h"
+#include "KestrinUI/Tokens/TokenSet.h"
+#include "Platform/Sparkle/SUInstaller.h"
 
 namespace porvalis {
 namespace {
@@ -23,10 +30,48 @@ std::function<void(bool)> once(std::function<void(bool)> work) {
     };
 }
 
+// The family's window and ink colours in the desktop's look, as the other windows draw them.
+QPalette lookPalette() {
+    using kestrin::ui::Token;
+    const auto color = [](Token token) { return kestrin::ui::TokenSet::color(token); };
+    const auto window = color(Token::surfaceWindowBottom);
+    // A see-through token over the window, as the dialog has no backdrop to show through.
+    const auto over = [&](Token token) {
+        const auto c = color(token);
+        const auto a = c.alphaF();
+        return QColor::fromRgbF(c.redF() * a + window.redF() * (1 - a),
+                                c.greenF() * a + window.greenF() * (1 - a),
+                                c.blueF() * a + window.blueF() * (1 - a));
+    };
+    QPalette palette;
+    for (const auto role : {QPalette::Window, QPalette::Base, QPalette::AlternateBase})
+        palette.setColor(role, window);
+    palette.setColor(QPalette::Button, over(Token::surfaceFillStrong));
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(role, over(Token::inkPrimary));
+    palette.setColor(QPalette::PlaceholderText, over(Token::inkTertiary));
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, over(Token::inkTertiary));
+    palette.setColor(QPalette::Light, over(Token::surfaceRimLight));
+    palette.setColor(QPalette::Mid, over(Token::surfaceFillEdge));
+    palette.setColor(QPalette::Dark, over(Token::surfaceFillEdge));
+    return palette;
+}
+
+QWindow* visibleMainWindow() {
+    for (auto* window : QGuiApplication::topLevelWindows()) {
+        if (window->objectName() == QLatin1String("main") && window->isVisible()) return window;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 StandardUserDriver::StandardUserDriver(const platform::Bundle& app)
-    : name_(qtText(app.infoString("CFBundleDisplayName")
+    : owner(visibleMainWindow),
+      canReplace(platform::SUInstaller::canReplace),
+      app_(app.path()),
+      name_(qtText(app.infoString("CFBundleDisplayName")
                        .value_or(app.infoString("CFBundleName").value_or(app.path().stem().string())))),
       version_(qtText(app.infoString("CFBundleShortVersionString")
                           .value_or(app.infoString("CFBundleVersion").value_or("?")))) {}
@@ -37,29 +82,42 @@ StandardUserDriver::~StandardUserDriver() {
 
 void StandardUserDriver::present(QDialog& dialog) {
     current_ = &dialog;
-    dialog.open();
+    dialog.setPalette(lookPalette());
+    // Transient for the main window, so the window manager keeps the dialog over it, and modal,
+    // so the main window takes no input while the dialog shows.
+    if (!dialog.isVisible()) {
+        QObject::connect(kestrin::ui::DesktopLook::instance(), &kestrin::ui::DesktopLook::darkChanged,
+                         &dialog, [&dialog] { dialog.setPalette(lookPalette()); });
+        if (auto* over = owner ? owner() : nullptr) {
+            dialog.winId();
+            dialog.windowHandle()->setTransientParent(over);
+        }
+        dialog.open();
+    }
     if (script) script(dialog);
 }
 
-void StandardUserDriver::ask(const char* name, const QString& message, const QString& accept,
-                             const QString& reject, std::function<void(bool)> answered) {
-    auto* box = new QMessageBox(QMessageBox::Information, name_, message);
+void StandardUserDriver::ask(const char* name, const QString& title, const QString& message,
+                             const QString& accept, const QString& reject,
+                             std::function<void(bool)> answered) {
+    auto* box = new QMessageBox(QMessageBox::Information, title, message);
     box->setObjectName(name);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setTextFormat(Qt::PlainText);
-    auto* yes = box->addButton(accept, QMessageBox::AcceptRole);
+    auto* yes = accept.isEmpty() ? nullptr : box->addButton(accept, QMessageBox::AcceptRole);
     box->addButton(reject, QMessageBox::RejectRole);
-    box->setDefaultButton(yes);
+    if (yes) box->setDefaultButton(yes);
     const auto answer = once(std::move(answered));
     QObject::connect(box, &QMessageBox::buttonClicked, box,
-                     [answer, yes](QAbstractButton* button) { answer(button == yes); });
+                     [answer, yes](QAbstractButton* button) { answer(yes && button == yes); });
     QObject::connect(box, &QDialog::finished, box, [answer] { answer(false); });
     QObject::connect(box, &QObject::destroyed, [answer] { answer(false); });
     present(*box);
 }
 
-void StandardUserDriver::tell(const char* name, const QString& message, std::function<void()> acknowledged) {
-    auto* box = new QMessageBox(QMessageBox::Information, name_, message, QMessageBox::Ok);
+void StandardUserDriver::tell(const char* name, const QString& title, const QString& message,
+                              std::function<void()> acknowledged) {
+    auto* box = new QMessageBox(QMessageBox::Information, title, message, QMessageBox::Ok);
     box->setObjectName(name);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setTextFormat(Qt::PlainText);
@@ -69,11 +127,10 @@ void StandardUserDriver::tell(const char* name, const QString& message, std::fun
     present(*box);
 }
 
-void StandardUserDriver::showProgress(const char* name, const QString& label, int maximum,
-                                      Cancellation cancellation) {
+void StandardUserDriver::showProgress(const char* name, const QString& title, const QString& label,
+                                      int maximum, Cancellation cancellation) {
     if (!progress_) {
         progress_ = new QProgressDialog;
-        progress_->setWindowTitle(name_);
         progress_->setAttribute(Qt::WA_DeleteOnClose);
         progress_->setAutoReset(false);
         progress_->setAutoClose(false);
@@ -81,6 +138,7 @@ void StandardUserDriver::showProgress(const char* name, const QString& label, in
     }
     QObject::disconnect(progress_, &QProgressDialog::canceled, nullptr, nullptr);
     progress_->setObjectName(name);
+    progress_->setWindowTitle(title);
     progress_->setLabelText(label);
     progress_->setRange(0, maximum);
     progress_->setValue(0);
@@ -103,7 +161,7 @@ void StandardUserDriver::closeProgress() {
 
 void StandardUserDriver::showUpdatePermissionRequest(
     std::function<void(platform::SUUpdatePermissionResponse)> reply) {
-    ask(permissionName,
+    ask(permissionName, QStringLiteral("Check for Updates Automatically?"),
         QStringLiteral("Check for updates automatically?\n\nShould %1 check for updates on its own?")
             .arg(name_),
         QStringLiteral("Check Automatically"), QStringLiteral("Don't Check"),
@@ -113,7 +171,8 @@ void StandardUserDriver::showUpdatePermissionRequest(
 }
 
 void StandardUserDriver::showUserInitiatedUpdateCheck(Cancellation cancellation) {
-    showProgress(checkingName, QStringLiteral("Checking for updates…"), 0, std::move(cancellation));
+    showProgress(checkingName, QStringLiteral("Checking for Updates"),
+                 QStringLiteral("Checking for updates…"), 0, std::move(cancellation));
 }
 
 void StandardUserDriver::showUpdateFound(const platform::SUAppcastItem& item,
@@ -124,7 +183,15 @@ void StandardUserDriver::showUpdateFound(const platform::SUAppcastItem& item,
                        "Would you like to install it now?")
                        .arg(name_, qtText(item.displayVersionString), version_);
     if (!item.itemDescription.empty()) message += QStringLiteral("\n\n") + qtText(item.itemDescription);
-    ask(foundName, message, QStringLiteral("Install"), QStringLiteral("Later"),
+    const bool replaceable = !canReplace || canReplace(app_);
+    if (!replaceable)
+        message += QStringLiteral(
+                       "\n\nThis copy of %1 is in a folder you cannot change (%2), so it cannot update "
+                       "itself. Update it the way it was installed.")
+                       .arg(name_, QString::fromStdString(app_.parent_path().string()));
+    ask(foundName, QStringLiteral("Update %1?").arg(name_), message,
+        replaceable ? QStringLiteral("Install") : QString(),
+        replaceable ? QStringLiteral("Later") : QStringLiteral("OK"),
         [reply = std::move(reply)](bool install) {
             reply(install ? platform::SPUUserUpdateChoice::install : platform::SPUUserUpdateChoice::dismiss);
         });
@@ -136,20 +203,21 @@ void StandardUserDriver::showUpdateReleaseNotesFailedToDownload(const platform::
 
 void StandardUserDriver::showUpdateNotFound(const platform::SUError& error, Acknowledgement acknowledgement) {
     closeProgress();
-    tell(upToDateName, QStringLiteral("You're up to date!\n\n") + qtText(error.message()),
-         std::move(acknowledgement));
+    tell(upToDateName, QStringLiteral("%1 Is Up to Date").arg(name_),
+         QStringLiteral("You're up to date!\n\n") + qtText(error.message()), std::move(acknowledgement));
 }
 
 void StandardUserDriver::showUpdaterError(const platform::SUError& error, Acknowledgement acknowledgement) {
     closeProgress();
-    tell(errorName, QStringLiteral("Update Error!\n\n") + qtText(error.message()),
-         std::move(acknowledgement));
+    tell(errorName, QStringLiteral("Update Error"),
+         QStringLiteral("Update Error!\n\n") + qtText(error.message()), std::move(acknowledgement));
 }
 
 void StandardUserDriver::showDownloadInitiated(Cancellation cancellation) {
     expected_ = 0;
     received_ = 0;
-    showProgress(progressName, QStringLiteral("Downloading update…"), 0, std::move(cancellation));
+    showProgress(progressName, QStringLiteral("Updating %1").arg(name_),
+                 QStringLiteral("Downloading update…"), 0, std::move(cancellation));
 }
 
 void StandardUserDriver::showDownloadDidReceiveExpectedContentLength(std::uint64_t expectedContentLength) {
@@ -164,14 +232,15 @@ void StandardUserDriver::showDownloadDidReceiveDataOfLength(std::uint64_t length
 }
 
 void StandardUserDriver::showDownloadDidStartExtractingUpdate() {
-    showProgress(progressName, QStringLiteral("Extracting update…"), 0, nullptr);
+    showProgress(progressName, QStringLiteral("Updating %1").arg(name_), QStringLiteral("Extracting update…"),
+                 0, nullptr);
 }
 
 void StandardUserDriver::showExtractionReceivedProgress(double) {}
 
 void StandardUserDriver::showReadyToInstallAndRelaunch(Reply reply) {
     closeProgress();
-    ask(readyName,
+    ask(readyName, QStringLiteral("Install and Relaunch %1?").arg(name_),
         QStringLiteral("Ready to Install\n\n%1 is ready to be installed and will relaunch.").arg(name_),
         QStringLiteral("Install and Relaunch"), QStringLiteral("Later"),
         [reply = std::move(reply)](bool install) {
@@ -180,7 +249,8 @@ void StandardUserDriver::showReadyToInstallAndRelaunch(Reply reply) {
 }
 
 void StandardUserDriver::showInstallingUpdate(bool, std::function<void()>) {
-    showProgress(progressName, QStringLiteral("Installing update…"), 0, nullptr);
+    showProgress(progressName, QStringLiteral("Updating %1").arg(name_), QStringLiteral("Installing update…"),
+                 0, nullptr);
 }
 
 void StandardUserDriver::showUpdateInstalledAndRelaunched(bool, Acknowledgement acknowledgement) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QPointer>
 #include <QString>
+#include <filesystem>
 #include <functional>
 
 #include "Platform/Bundle/Bundle.h"
@@ -9,13 +10,17 @@
 class QDialog;
 class QMessageBox;
 class QProgressDialog;
+class QWindow;
 
 namespace porvalis {
 
 // The self-updater's windows, as Qt Widgets dialogs on the main thread: checking (Cancel), an
 // update found (Install or Later), up to date, an error, the download's progress (Cancel) and
 // ready to install (Install and Relaunch, Later). Texts from the feed are shown as plain text.
-// The framework keeps no skipped versions, so no dialog offers to skip one.
+// The framework keeps no skipped versions, so no dialog offers to skip one. Each dialog is titled
+// by what it asks, draws in the desktop's light or dark look, and stays over the main window,
+// which it blocks while it shows. A copy in a folder the user cannot change is offered no Install:
+// the update found says how to update it instead, before anything is downloaded.
 class StandardUserDriver final : public platform::SPUUserDriver {
 public:
     // The dialogs' object names, which tell them apart.
@@ -33,6 +38,11 @@ public:
 
     // Called with each dialog once it is shown, so tests can answer it by pressing its buttons.
     std::function<void(QDialog& dialog)> script;
+    // The window the dialogs stay over and block; none while there is none. At first the visible
+    // top-level window named "main", as the application names its main window.
+    std::function<QWindow*()> owner;
+    // Whether this user may replace the app's bundle. At first the framework's own test.
+    std::function<bool(const std::filesystem::path& app)> canReplace;
 
     void showUpdatePermissionRequest(
         std::function<void(platform::SUUpdatePermissionResponse)> reply) override;
@@ -58,15 +68,18 @@ public:
 private:
     // A question with two answers; `answered` gets whether the accepting button was pressed (false
     // also when the dialog is closed otherwise).
-    void ask(const char* name, const QString& text, const QString& accept, const QString& reject,
-             std::function<void(bool accepted)> answered);
+    void ask(const char* name, const QString& title, const QString& text, const QString& accept,
+             const QString& reject, std::function<void(bool accepted)> answered);
     // A notice with OK; `acknowledged` runs once it is closed.
-    void tell(const char* name, const QString& text, std::function<void()> acknowledged);
+    void tell(const char* name, const QString& title, const QString& text,
+              std::function<void()> acknowledged);
     // The one progress dialog, with a Cancel button only when `cancellation` is given.
-    void showProgress(const char* name, const QString& label, int maximum, Cancellation cancellation);
+    void showProgress(const char* name, const QString& title, const QString& label, int maximum,
+                      Cancellation cancellation);
     void closeProgress();
     void present(QDialog& dialog);
 
+    std::filesystem::path app_;
     QString name_;
     QString version_;
     QPointer<QProgressDialog> progress_;

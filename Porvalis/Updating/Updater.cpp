@@ -2,20 +2,29 @@
 
 #include "BuildSettings.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QPointer>
 #include <utility>
 
 #include "KestrinKit/Config/OwnerConfig.h"
+#include "KestrinUI/Core/AppContext.h"
 #include "KestrinUI/Core/QtScheduler.h"
 #include "KestrinUI/Services/LiveMacCalls.h"
 #include "KestrinUI/System/MacCalls.h"
+#include "Platform/Files/XdgFolders.h"
 #include "Porvalis/Updating/Relaunch.h"
 #include "Porvalis/Updating/SiteSession.h"
 #include "Porvalis/Updating/StandardUserDriver.h"
 
 namespace porvalis {
 namespace {
+
+// The folder of the application context's defaults, where Porvalis keeps its settings.
+std::filesystem::path defaultsFolder() {
+    if (const auto context = kestrin::ui::AppContext::current()) return context->defaults().folder();
+    return platform::xdgConfigHome() / platform::Defaults::folderName;
+}
 
 kestrin::OwnerConfig configOf(const platform::Bundle& bundle) {
     const auto* dictionary = bundle.info().dictionary();
@@ -37,6 +46,10 @@ Updater::Parts Updater::Parts::live() {
         [] { kestrin::ui::LiveMacCalls::shared().quit(); },
         [id = QString::fromStdString(bundle.identifier().value_or(build::bundleIdentifier))] {
             QDBusConnection::sessionBus().unregisterService(id);
+        },
+        std::make_shared<platform::Defaults>(defaultsFolder()),
+        [](std::function<void()> work) {
+            QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, std::move(work));
         }};
 }
 
@@ -54,6 +67,14 @@ Updater::Updater(Parts parts, QObject* parent)
     }
     auto env = parts.makeEnv();
     env.relaunch = Relaunch::make(bundle_.path(), std::move(parts.quit), log_, std::move(parts.release));
+    if (parts.defaults)
+        env.schedule = platform::SPUUpdater::Env::Schedule{
+            [scheduler = scheduler_](std::chrono::milliseconds delay, std::function<void()> work) {
+                const auto handle = scheduler->after(delay, std::move(work));
+                return std::function<void()>([handle] { handle.cancel(); });
+            },
+            [scheduler = scheduler_] { return scheduler->now(); }, std::move(parts.defaults),
+            std::move(parts.atQuit)};
     controller_ = std::make_unique<platform::SPUStandardUpdaterController>(true, this, *driver,
                                                                            std::move(env), bundle_);
     if (const auto& error = controller_->startError())
@@ -74,6 +95,11 @@ Updater::~Updater() {
 Updater& Updater::shared() {
     static Updater* const updater = new Updater(Parts::live());
     return *updater;
+}
+
+QString Updater::startProblem() const {
+    const auto& error = controller_ ? controller_->startError() : std::nullopt;
+    return error ? QString::fromStdString(error->message()) : QString();
 }
 
 void Updater::checkForUpdates() {

@@ -24,6 +24,8 @@ class Updater final : public QObject, public platform::SPUUpdaterDelegate {
     Q_OBJECT
     Q_PROPERTY(bool canCheck READ canCheck NOTIFY canCheckChanged)
     Q_PROPERTY(QString newerVersion READ newerVersionText NOTIFY newerVersionChanged)
+    // Why the framework would not start, for the settings' updates row; empty when it started.
+    Q_PROPERTY(QString startProblem READ startProblem CONSTANT)
 
 public:
     // What the updater works on; the application's is live(), tests make their own.
@@ -38,6 +40,10 @@ public:
         std::function<void()> quit;
         // Runs just before the updated copy is started: gives up the bus name it will claim.
         std::function<void()> release;
+        // Porvalis' defaults, where the framework keeps its schedule; none: no scheduled checks.
+        std::shared_ptr<platform::Defaults> defaults;
+        // Keeps work to run as Porvalis quits, when an update staged by a scheduled check installs.
+        std::function<void(std::function<void()>)> atQuit;
 
         static Parts live();
     };
@@ -51,6 +57,7 @@ public:
     bool canCheck() const { return canCheck_; }
     const std::optional<std::string>& newerVersion() const { return newerVersion_; }
     QString newerVersionText() const { return QString::fromStdString(newerVersion_.value_or("")); }
+    QString startProblem() const;
     // None when the configuration lacks the feed or its key: no self-update at all.
     platform::SPUStandardUpdaterController* controller() { return controller_.get(); }
 

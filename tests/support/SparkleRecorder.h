@@ -32,6 +32,10 @@ public:
         calls_.push_back(std::move(call));
         changed_.notify_all();
     }
+    void clear() {
+        std::lock_guard lock(mutex_);
+        calls_.clear();
+    }
     Calls calls() const {
         std::lock_guard lock(mutex_);
         return calls_;
@@ -58,11 +62,14 @@ public:
     Recorder& r;
     SPUUserUpdateChoice foundChoice = SPUUserUpdateChoice::install;
     bool dropFoundReply = false;
-    Cancellation kept;  // the last cancellation block offered
+    std::optional<bool> permission;  // the answer to whether to check automatically; none: no answer
+    Cancellation kept;               // the last cancellation block offered
     std::function<void()> onData;
 
-    void showUpdatePermissionRequest(std::function<void(platform::SUUpdatePermissionResponse)>) override {
+    void showUpdatePermissionRequest(
+        std::function<void(platform::SUUpdatePermissionResponse)> reply) override {
         r.add("showUpdatePermissionRequest");
+        if (permission) reply({*permission, false});
     }
     void showUserInitiatedUpdateCheck(Cancellation cancellation) override {
         kept = std::move(cancellation);

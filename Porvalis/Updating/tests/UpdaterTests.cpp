@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <chrono>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -70,8 +71,9 @@ struct Answers {
 
 class UpdaterTest : public ::testing::Test {
 protected:
-    // An Updater on `app` with the local site, scripted dialogs and a quit that only counts.
-    std::unique_ptr<Updater> make(const fs::path& app) {
+    // An Updater on `app` with the local site, scripted dialogs and a quit that only counts; with
+    // `defaults`, checking on its own as well.
+    std::unique_ptr<Updater> make(const fs::path& app, std::shared_ptr<platform::Defaults> defaults = {}) {
         const auto bundle = platform::Bundle::open(app).value();
         driver = std::make_unique<StandardUserDriver>(bundle);
         driver->script = [this](QDialog& dialog) { answers(dialog); };
@@ -81,7 +83,9 @@ protected:
                            SparkleUpdates::liveEnv(site.session(), Unpacker{PORVALIS_HELPERS_DIR}, scheduler),
                            driver.get(),
                            [this] { ++quits; },
-                           {}});
+                           {},
+                           std::move(defaults),
+                           [this](std::function<void()> work) { atQuit.push_back(std::move(work)); }});
     }
 
     // Runs the scheduler and the Qt event loop (the dialogs) until `done`.
@@ -98,7 +102,31 @@ protected:
     std::unique_ptr<StandardUserDriver> driver;
     Answers answers;
     int quits = 0;
+    std::vector<std::function<void()>> atQuit;
 };
+
+// Porvalis' own Info.plist lets it check by itself: a short while after launch, on the scheduler.
+TEST_F(UpdaterTest, AScheduledCheckShowsTheUpdateItFindsAndTellsTheBanner) {
+    const auto app = site.install("Porvalis", porvalisId, "11");
+    test::setInfo(app, {{"SUFeedURL", UpdateSite::feedURL(porvalisId)}});
+    auto info = platform::Bundle::open(app)->info();
+    std::get<platform::PropertyList::Dictionary>(info.value)["SUEnableAutomaticChecks"] =
+        platform::PropertyList{true};
+    support::write(app / "Contents" / "Info.plist", info.toXml());
+    site.offer(porvalisId, {site.publish("Porvalis", porvalisId, "12", "1.2")});
+    answers.choice[StandardUserDriver::foundName] = "Later";
+    const auto defaults = std::make_shared<platform::Defaults>(site.dir.path() / "defaults");
+    defaults->set(porvalisId, "SUHasLaunchedBefore", true);
+    const auto updater = make(app, defaults);
+
+    scheduler->advance(platform::SPUUpdater::launchDelay - 1s);
+    scheduler->runPosted();
+    EXPECT_TRUE(updater->canCheck()) << "no check before the first window";
+    scheduler->advance(1s);
+    ASSERT_TRUE(until([&] { return updater->newerVersion() && updater->canCheck(); }));
+    EXPECT_EQ(updater->newerVersion(), "1.2");
+    EXPECT_THAT(answers.names, testing::ElementsAre(StandardUserDriver::foundName));
+}
 
 TEST_F(UpdaterTest, WithoutAFeedAndKeyThereIsNoSelfUpdate) {
     const auto app = site.install("Porvalis", porvalisId, "11");
@@ -266,6 +294,21 @@ TEST_F(SelfUpdate, InstallSwapsTheCopyAndStartsItsExecutable) {
     EXPECT_TRUE(until([&] { return test::instancesFrom(id, copy) == 0; }));
     scheduler->runPosted();
     EXPECT_EQ(quits, 1);
+}
+
+// Installed where only an administrator may write, the copy is told so before anything downloads.
+TEST_F(SelfUpdate, ACopyThatCannotBeReplacedSaysSoBeforeDownloading) {
+    site.offer(id, {higher("101")});
+    const auto updater = make(copy);
+    driver->canReplace = [](const fs::path&) { return false; };
+    answers.choice = {};
+    updater->checkForUpdates();
+    ASSERT_TRUE(until([&] { return answers.saw(StandardUserDriver::foundName) && updater->canCheck(); }));
+    EXPECT_THAT(answers.boxes, testing::ElementsAre(StandardUserDriver::foundName));
+    EXPECT_THAT(answers.buttons, testing::ElementsAre("OK"));
+    EXPECT_THAT(answers.texts.front(), testing::HasSubstr("Update it the way it was installed."));
+    EXPECT_EQ(site.site.hits("/downloads/" + id + "-101.zip"), 0);
+    EXPECT_EQ(support::samples::versionOf(copy), "100");
 }
 
 TEST_F(SelfUpdate, WrongKeyTamperedArchiveOrLowerBuildChangesNothing) {

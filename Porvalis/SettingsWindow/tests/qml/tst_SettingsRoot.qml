@@ -25,6 +25,7 @@ TestCase {
     QtObject {
         id: updater
         property bool canCheck: true
+        property string startProblem: ""
     }
 
     function find(item, name) {
@@ -192,6 +193,19 @@ TestCase {
         updater.canCheck = false
         compare(find(root, "checkForUpdates").enabled, false)
         updater.canCheck = true
+    }
+
+    // As the menu's command shows the error, the row says why its button is dimmed.
+    function test_updatesRowSaysWhyTheUpdaterDidNotStart() {
+        updater.canCheck = false
+        updater.startProblem = "The app has no usable public key (SUPublicEDKey) for its updates."
+        const root = make(true)
+        compare(find(root, "checkForUpdates").enabled, false)
+        compare(find(root, "generalTab").updatesDetail,
+                "Updates can't start: The app has no usable public key (SUPublicEDKey) for its updates.")
+        updater.startProblem = ""
+        updater.canCheck = true
+        compare(find(root, "generalTab").updatesDetail, Copy.text("settings.updatesDetail"))
     }
 
     function test_notesCardOfTheRunningVersion() {

@@ -1,0 +1,336 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "Platform/Defaults/Defaults.h"
+#include "Platform/Executors/SerialQueue.h"
+#include "Platform/Log/LogStore.h"
+#include "Platform/Sparkle/SPUUpdater.h"
+#include "tests/support/EdKeys.h"
+#include "tests/support/Files.h"
+#include "tests/support/SparkleRecorder.h"
+#include "tests/support/SparkleSamples.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using namespace support::samples;
+using namespace support::sparkle;
+using Time = std::chrono::system_clock::time_point;
+const std::string feedURL = "https://updates.example.com/tool/feed.xml";
+const std::string zipURL = "https://cdn.example.com/Tool-2.zip";
+const std::string domain = "com.example.tool";
+
+// An installed app whose updater checks by itself: its feed and downloads served from memory, a
+// clock that moves only when the test says, the main thread's work run on the test's thread, the
+// host's defaults in a temporary folder and the application's end in the test's hand.
+class ScheduledChecks : public ::testing::Test {
+public:
+    ScheduledChecks() : driver(recorder), delegate(recorder) {
+        driver.foundChoice = SPUUserUpdateChoice::dismiss;
+        install({{"SUEnableAutomaticChecks", platform::PropertyList{true}}});
+    }
+
+    // Writes the app's Info.plist with `extra` besides its identifier, build, feed and key.
+    void install(const platform::PropertyList::Dictionary& extra) {
+        makeApp(installed, {{"CFBundleIdentifier", domain}, {"CFBundleVersion", "1.0"}}, "old");
+        platform::PropertyList::Dictionary info{{"CFBundleIdentifier", {domain}},
+                                                {"CFBundleVersion", {std::string("1.0")}},
+                                                {"CFBundleExecutable", {std::string("App")}},
+                                                {"SUFeedURL", {feedURL}},
+                                                {"SUPublicEDKey", {keys.publicKeyBase64()}}};
+        for (const auto& [key, value] : extra) info[key] = value;
+        support::write(installed / "Contents" / "Info.plist", platform::PropertyList{info}.toXml());
+    }
+
+    // Version 2 of the app, its archive served and signed (or signed over other bytes).
+    void publish(bool signedRight = true) {
+        const auto sample = dir.path() / "samples" / "Tool.app";
+        makeApp(sample, {{"CFBundleIdentifier", domain}, {"CFBundleVersion", "2"}}, "new 2");
+        const auto archive = sample.string();
+        downloads[zipURL] = archive;
+        feeds[feedURL] = feedOf(
+            {{"2", "2.0", zipURL, keys.signBase64(signedRight ? archive : archive + "x"), archive.size()}});
+    }
+
+    SPUUpdater::Env env() {
+        SPUUpdater::Env env;
+        env.fetch = [this](const platform::Url& url, std::uint64_t, std::stop_token) {
+            const auto found = feeds.find(url.absoluteString());
+            if (found == feeds.end())
+                throw SUError::url(SUError::notConnectedToInternet,
+                                   "The Internet connection appears to be offline.");
+            return found->second;
+        };
+        env.download = [this](const platform::Url& url, std::uint64_t, const SPUUpdater::Env::Sink& sink,
+                              std::stop_token) { sink(std::nullopt, downloads.at(url.absoluteString())); };
+        env.extract = [](const fs::path& archive, platform::SUArchiveKind, const fs::path& work,
+                         std::stop_token) {
+            const fs::path source = support::read(archive);
+            fs::create_directories(work);
+            fs::copy(source, work / source.filename(), fs::copy_options::recursive);
+            return work / source.filename();
+        };
+        env.mainThread = main.executor();
+        env.schedule = SPUUpdater::Env::Schedule{
+            [this](std::chrono::milliseconds delay, std::function<void()> work) {
+                auto off = std::make_shared<bool>(false);
+                timers.push_back({now + delay, std::move(work), off});
+                return std::function<void()>([off] { *off = true; });
+            },
+            [this] { return now; }, defaults, [this](std::function<void()> work) { atQuit.push_back(work); }};
+        return env;
+    }
+
+    std::unique_ptr<SPUUpdater> launch() {
+        const auto bundle = platform::Bundle::open(installed).value();
+        auto updater = std::make_unique<SPUUpdater>(bundle, bundle, driver, &delegate, env());
+        EXPECT_EQ(updater->startUpdater(), std::nullopt);
+        return updater;
+    }
+
+    // Moves the clock on by `delay`, running each timer that falls due at its own time.
+    void advance(std::chrono::milliseconds delay) {
+        const auto end = now + delay;
+        while (true) {
+            main.drain();
+            const auto next = std::min_element(timers.begin(), timers.end(),
+                                               [](const auto& a, const auto& b) { return a.due < b.due; });
+            if (next == timers.end() || next->due > end) break;
+            const auto timer = *next;
+            timers.erase(next);
+            now = timer.due;
+            if (!*timer.off) timer.work();
+        }
+        now = end;
+    }
+
+    // Runs the main thread's work and the timers due now until `count` cycles have ended.
+    bool cyclesEnded(long count) {
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            advance(0ms);
+            const auto calls = recorder.calls();
+            if (std::count_if(calls.begin(), calls.end(),
+                              [](const auto& c) { return c.starts_with("didFinishUpdateCycle"); }) >= count)
+                return true;
+            std::this_thread::sleep_for(1ms);
+        }
+        return false;
+    }
+
+    // Past the first launch, which never checks.
+    void launchedBefore() { defaults->set(domain, "SUHasLaunchedBefore", true); }
+    std::optional<std::string> lastCheck() const { return defaults->string(domain, "SULastCheckTime"); }
+    std::string installedMarker() const { return support::read(installed / "Contents" / "MacOS" / "App"); }
+    // The driver's calls: a silent check makes none.
+    Calls shown() const {
+        Calls shown;
+        for (const auto& call : recorder.calls()) {
+            if (call.starts_with("show") || call.starts_with("dismiss") || call.starts_with("data") ||
+                call.starts_with("expected") || call.starts_with("extraction") || call.starts_with("start"))
+                shown.push_back(call);
+        }
+        return shown;
+    }
+    std::vector<std::string> leftovers() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(installed.parent_path())) {
+            const auto name = entry.path().filename().string();
+            if (name != "Tool.app" && !name.ends_with(".sparkle-lock")) names.push_back(name);
+        }
+        return names;
+    }
+
+    struct Timer {
+        Time due;
+        std::function<void()> work;
+        std::shared_ptr<bool> off;
+    };
+
+    support::TempDir dir;
+    const fs::path installed = dir.path() / "Applications" / "Tool.app";
+    support::EdKeys keys;
+    Recorder recorder;
+    Driver driver;
+    Delegate delegate;
+    std::map<std::string, std::string> feeds;
+    std::map<std::string, std::string> downloads;
+    platform::SerialQueue main;
+    Time now = std::chrono::sys_days{std::chrono::year{2026} / 1 / 1};
+    std::vector<Timer> timers;
+    std::shared_ptr<platform::Defaults> defaults =
+        std::make_shared<platform::Defaults>(dir.path() / "defaults");
+    std::vector<std::function<void()>> atQuit;
+};
+
+// Whether a check starts shows at once: the updater takes its check time and can check no more.
+TEST_F(ScheduledChecks, ACheckStartsWhenTheIntervalSinceTheKeptLastCheckHasPassed) {
+    const struct {
+        const char* name;
+        bool launchedBefore;
+        std::optional<std::string> lastCheck;
+        std::optional<std::int64_t> interval;
+        std::chrono::milliseconds due;
+    } cases[] = {
+        {"first launch: a day after it", false, {}, {}, 24h},
+        {"never checked: a short while after launch", true, {}, {}, SPUUpdater::launchDelay},
+        {"checked an hour ago: a day after that", true, "2025-12-31T23:00:00Z", {}, 23h},
+        {"checked two days ago: a short while after launch",
+         true,
+         "2025-12-30T00:00:00Z",
+         {},
+         SPUUpdater::launchDelay},
+        {"an interval of its own", true, "2025-12-31T23:00:00Z", 7'200, 1h},
+        {"an interval below an hour counts as an hour", true, "2025-12-31T23:30:00Z", 60, 30min},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        defaults->removeDomain(domain);
+        if (c.launchedBefore) launchedBefore();
+        if (c.lastCheck) defaults->set(domain, "SULastCheckTime", *c.lastCheck);
+        platform::PropertyList::Dictionary extra{{"SUEnableAutomaticChecks", {true}}};
+        if (c.interval) extra["SUScheduledCheckInterval"] = {*c.interval};
+        install(extra);
+        now = std::chrono::sys_days{std::chrono::year{2026} / 1 / 1};
+        const auto updater = launch();
+        advance(c.due - 1s);
+        EXPECT_TRUE(updater->canCheckForUpdates());
+        const auto kept = lastCheck();
+        advance(1s);
+        EXPECT_FALSE(updater->canCheckForUpdates());
+        EXPECT_NE(lastCheck(), kept);
+    }
+}
+
+TEST_F(ScheduledChecks, TheKeptTimeHoldsAcrossARestartAndTheUsersCheckMovesItOn) {
+    feeds[feedURL] = feedOf({});
+    launchedBefore();
+    {
+        const auto updater = launch();
+        advance(SPUUpdater::launchDelay);
+        ASSERT_TRUE(cyclesEnded(1));
+        EXPECT_EQ(lastCheck(), "2026-01-01T00:00:15Z");
+    }
+    now += 1h;
+    const auto updater = launch();
+    advance(SPUUpdater::launchDelay);
+    EXPECT_TRUE(updater->canCheckForUpdates()) << "a restart does not check before the day has passed";
+
+    advance(2h);
+    updater->checkForUpdates();
+    ASSERT_TRUE(cyclesEnded(2));
+    EXPECT_EQ(lastCheck(), "2026-01-01T03:00:30Z");
+    advance(23h);
+    EXPECT_TRUE(updater->canCheckForUpdates()) << "the day counts from the user's check";
+    advance(1h);
+    EXPECT_FALSE(updater->canCheckForUpdates());
+    ASSERT_TRUE(cyclesEnded(3));
+}
+
+TEST_F(ScheduledChecks, AScheduledCheckTellsOnlyTheLogUnlessItFindsAnUpdate) {
+    const struct {
+        const char* name;
+        bool offer;
+        Calls expect;
+        Calls shown;
+        const char* logged;
+    } cases[] = {
+        {"the feed fails", false, {"didAbortWithError 2001", "didFinishUpdateCycle 1 2001"}, {}, "failed"},
+        {"nothing newer",
+         false,
+         {"updaterDidNotFindUpdate 1001", "didFinishUpdateCycle 1 1001"},
+         {},
+         "No newer version"},
+        {"an update",
+         true,
+         {"didFindValidUpdate 2.0", "shouldProceedWithUpdate 2.0", "showUpdateFound 2.0",
+          "dismissUpdateInstallation", "didFinishUpdateCycle 1 none"},
+         {"showUpdateFound 2.0", "dismissUpdateInstallation"},
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        recorder.clear();
+        feeds.clear();
+        defaults->removeDomain(domain);
+        launchedBefore();
+        if (c.offer) publish();
+        if (c.name == std::string("nothing newer")) feeds[feedURL] = feedOf({});
+        const auto before = platform::LogStore::shared().entries(domain).size();
+        const auto updater = launch();
+        advance(SPUUpdater::launchDelay);
+        ASSERT_TRUE(cyclesEnded(1));
+        EXPECT_EQ(recorder.calls(), c.expect);
+        EXPECT_EQ(shown(), c.shown);
+        const auto entries = platform::LogStore::shared().entries(domain);
+        const auto lines =
+            std::count_if(entries.begin() + static_cast<std::ptrdiff_t>(before), entries.end(),
+                          [](const auto& e) { return e.message.find("scheduled") != std::string::npos; });
+        EXPECT_EQ(lines, c.logged ? 1 : 0);
+        if (c.logged) {
+            EXPECT_NE(entries.back().message.find(c.logged), std::string::npos) << entries.back().message;
+        }
+        EXPECT_EQ(installedMarker(), "old");
+    }
+}
+
+TEST_F(ScheduledChecks, WithoutTheHostsWordTheUserIsAskedOnceOnTheSecondLaunch) {
+    install({});
+    feeds[feedURL] = feedOf({});
+    driver.permission = true;
+    {
+        const auto first = launch();
+        advance(48h);
+        EXPECT_TRUE(recorder.calls().empty()) << "the first launch neither asks nor checks";
+    }
+    {
+        const auto second = launch();
+        advance(SPUUpdater::launchDelay);
+        ASSERT_TRUE(cyclesEnded(1)) << "an answer of yes checks at once";
+        EXPECT_EQ(recorder.calls().front(), "showUpdatePermissionRequest");
+        EXPECT_EQ(defaults->boolean(domain, "SUEnableAutomaticChecks"), true);
+    }
+    const auto third = launch();
+    advance(48h);
+    ASSERT_TRUE(cyclesEnded(2));
+    const auto calls = recorder.calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "showUpdatePermissionRequest"), 1);
+
+    defaults->set(domain, "SUEnableAutomaticChecks", false);
+    const auto refused = launch();
+    advance(48h);
+    EXPECT_TRUE(refused->canCheckForUpdates()) << "an answer of no never checks";
+}
+
+TEST_F(ScheduledChecks, AnAutomaticUpdateInstallsSilentlyAsTheAppQuits) {
+    for (const bool signedRight : {true, false}) {
+        SCOPED_TRACE(signedRight ? "signed" : "improperly signed");
+        recorder.clear();
+        atQuit.clear();
+        defaults->removeDomain(domain);
+        launchedBefore();
+        defaults->set(domain, "SUAutomaticallyUpdate", true);
+        install({{"SUEnableAutomaticChecks", {true}}});
+        publish(signedRight);
+        const auto updater = launch();
+        advance(SPUUpdater::launchDelay);
+        ASSERT_TRUE(cyclesEnded(1));
+        EXPECT_EQ(shown(), Calls{});
+        EXPECT_EQ(recorder.calls().back(),
+                  signedRight ? "didFinishUpdateCycle 1 none" : "didFinishUpdateCycle 1 3001");
+        EXPECT_EQ(installedMarker(), "old") << "nothing changes while the app runs";
+        ASSERT_EQ(atQuit.size(), 1u);
+        atQuit.front()();
+        EXPECT_EQ(installedMarker(), signedRight ? "new 2" : "old");
+        EXPECT_EQ(versionOf(installed), signedRight ? "2" : "1.0");
+        EXPECT_TRUE(leftovers().empty());
+    }
+}
+
+}  // namespace
