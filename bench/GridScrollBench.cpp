@@ -1,6 +1,6 @@
-// The card grid of 500 cards scrolled at a steady speed, against a bare window scrolling 500 plain
-// rectangles at the same speed in the same run: the intervals between swapped frames while each
-// scrolls, the bare window's median interval being the reference. An interval of twice the
+// The card grid of 500 cards, telling their state, scrolled at a steady speed, against a bare window
+// scrolling 500 plain rectangles at the same speed in the same run: the intervals between swapped frames
+// while each scrolls, the bare window's median interval being the reference. An interval of twice the
 // reference or more is a dropped frame. Needs a display server: see bench/README.md.
 #include <QtQml/qqmlextensionplugin.h>
 #include <QApplication>
@@ -176,6 +176,12 @@ int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::atoi(argv[1]) : defaultRounds;
     QApplication app(argc, argv);
     porvalis::bench::HubFixture fixture(cards);
+    // The cards scrolled tell their state, as they do once the installed copies are scanned.
+    for (int i = 0; i < 200 && !fixture.model().scanned(); ++i) wait(std::chrono::milliseconds(50));
+    if (!fixture.model().scanned()) {
+        std::fprintf(stderr, "the installed copies were not scanned\n");
+        return 1;
+    }
     QQmlEngine engine;
 
     std::vector<double> bare;

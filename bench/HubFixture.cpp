@@ -59,6 +59,7 @@ HubFixture::HubFixture(int rows) : parts_(std::make_unique<Parts>()) {
     parts_->model =
         std::make_unique<PorvalisModel>(std::move(context), std::move(setup), std::make_shared<NoUpdates>(),
                                         parts_->system.calls(), std::move(runtime));
+    parts_->model->rescan();
 }
 
 HubFixture::~HubFixture() = default;

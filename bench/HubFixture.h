@@ -11,7 +11,9 @@ namespace porvalis::bench {
 // configuration and data folders (the cache folder stays the process's): what the main window
 // shows on a fresh machine (nothing installed), without the network (the catalog is never
 // fetched) and with system calls that only record. The model runs on the application's scheduler
-// and its own threads, as in Porvalis itself. Main thread; needs a Qt application.
+// and its own threads, as in Porvalis itself, and starts scanning the installed copies when made,
+// as the application does at launch; the cards tell their state once that scan is applied
+// (`scanned`). Main thread; needs a Qt application.
 class HubFixture {
 public:
     explicit HubFixture(int rows);
@@ -23,7 +25,7 @@ public:
 
     // The catalog document: rows named and tinted after the family's accents in turn, numbered
     // from the second round on ("Orvey 2"), every third one a menu-bar app, every fifth one without
-    // a download (so its card says it is coming), the others ready to install.
+    // a download (so its card, once scanned, says it is coming), the others ready to install.
     static std::string catalogText(int rows);
 
 private:

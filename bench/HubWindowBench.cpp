@@ -1,10 +1,11 @@
-// Time to the first frame of the main window showing its 13 cards (a generated catalog, no
-// network) and its menu bar against a bare Qt Quick window showing one text. Each window is shown
-// by a process of its own, started afresh for every sample and the two kinds taking turns, so both
-// pay the same program start; the time runs from just before the start to the first swapped frame
-// that shows the cards (the bare window: its first swapped frame). With `--memory`, the same two
-// windows' resident memory after 20 s of standing idle. Needs a display server: see
-// bench/README.md.
+// Time to the first frames of the main window showing its 13 cards (a generated catalog, no
+// network) and its menu bar against a bare Qt Quick window showing one text: the first frame that
+// shows the cards, and the first whose cards tell their state, once the installed copies are
+// scanned as at the application's launch. Each window is shown by a process of its own, started
+// afresh for every sample and the two kinds taking turns, so both pay the same program start; the
+// time runs from just before the start to the swapped frame (the bare window: its first). With
+// `--memory`, the same two windows' resident memory after 20 s of standing idle. Needs a display
+// server: see bench/README.md.
 #include <QtQml/qqmlextensionplugin.h>
 #include <QApplication>
 #include <QGuiApplication>
@@ -20,8 +21,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
-#include <mutex>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,32 +66,57 @@ bool showsCard(const QQuickItem& item) {
     return false;
 }
 
-// Prints the milliseconds from `since` to the window's first swapped frame whose scene satisfied
-// `shows` (read while the scene is synchronised, when the main thread waits) and ends the program.
-// The frame is swapped on the render thread, which may be another than the main one.
-void reportFirstFrame(QQuickWindow& window, Clock::time_point since,
-                      std::function<bool(QQuickWindow&)> shows = {}) {
-    auto ready = std::make_shared<std::atomic<bool>>(!shows);
-    if (shows) {
-        QObject::connect(
-            &window, &QQuickWindow::afterSynchronizing, &window,
-            [&window, ready, shows] {
-                if (!*ready && shows(window)) *ready = true;
-            },
-            Qt::DirectConnection);
+// Whether `item` or an item below it is a card's state line with a text: the cards tell their
+// state once the installed copies have been scanned.
+bool showsCardState(const QQuickItem& item) {
+    if (!item.isVisible()) return false;
+    if (item.objectName() == QLatin1String("tileState") && !item.property("text").toString().isEmpty())
+        return true;
+    for (const auto* child : item.childItems()) {
+        if (showsCardState(*child)) return true;
     }
+    return false;
+}
+
+// A frame worth timing: the first swapped one whose scene satisfies `shows`.
+struct Milestone {
+    const char* name;
+    std::function<bool(QQuickWindow&)> shows;
+};
+
+// Prints each milestone's name and the milliseconds from `since` to its frame, in order, and ends
+// the program after the last. A scene is tested while it is synchronised, when the main thread
+// waits; the frame is swapped on the render thread, which may be another than the main one.
+void reportFrames(QQuickWindow& window, Clock::time_point since, std::vector<Milestone> milestones) {
+    struct Progress {
+        std::vector<Milestone> milestones;
+        // How many milestones the synchronised scene has reached, and how many were printed.
+        std::atomic<std::size_t> reached = 0;
+        std::size_t printed = 0;
+    };
+    auto progress = std::make_shared<Progress>();
+    progress->milestones = std::move(milestones);
+    QObject::connect(
+        &window, &QQuickWindow::afterSynchronizing, &window,
+        [&window, progress] {
+            auto reached = progress->reached.load();
+            while (reached < progress->milestones.size() && progress->milestones[reached].shows(window))
+                ++reached;
+            progress->reached = reached;
+        },
+        Qt::DirectConnection);
     QObject::connect(
         &window, &QQuickWindow::frameSwapped, &window,
-        [since, ready] {
-            if (!*ready) return;
-            static std::once_flag once;
-            std::call_once(once, [since] {
-                const std::chrono::duration<double, std::milli> elapsed = Clock::now() - since;
-                std::printf("%.3f\n", elapsed.count());
-                std::fflush(stdout);
+        [since, progress] {
+            const auto reached = progress->reached.load();
+            if (progress->printed == progress->milestones.size()) return;
+            const std::chrono::duration<double, std::milli> elapsed = Clock::now() - since;
+            for (; progress->printed < reached; ++progress->printed)
+                std::printf("%s %.3f\n", progress->milestones[progress->printed].name, elapsed.count());
+            std::fflush(stdout);
+            if (progress->printed == progress->milestones.size())
                 QMetaObject::invokeMethod(
                     QCoreApplication::instance(), [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
-            });
         },
         Qt::DirectConnection);
 }
@@ -104,7 +131,7 @@ void reportIdleMemory(QQuickWindow& window) {
         while (std::getline(status, line)) {
             if (line.starts_with("VmRSS:")) kib = std::stod(line.substr(6));
         }
-        std::printf("%.1f\n", kib / 1024);
+        std::printf("memory %.1f\n", kib / 1024);
         std::fflush(stdout);
         QCoreApplication::quit();
     });
@@ -127,13 +154,18 @@ int showMainWindow(int argc, char** argv, Clock::time_point since, bool idle) {
         std::exit(1);
     });
     windows.setCommands(&menus);
+    // A shown main window loads the catalog again and scans the installed copies, as the
+    // application's delegate does.
+    QObject::connect(&windows, &porvalis::QmlWindows::mainShown,
+                     [&] { fixture.model().loadCatalog(false, true); });
     // The window is shown at once; its first frame comes from the event loop, after this hook.
     windows.list().openMain();
     if (idle) {
         reportIdleMemory(*windows.main());
     } else {
-        reportFirstFrame(*windows.main(), since,
-                         [](QQuickWindow& window) { return showsCard(*window.contentItem()); });
+        reportFrames(*windows.main(), since,
+                     {{"cards", [](QQuickWindow& window) { return showsCard(*window.contentItem()); }},
+                      {"state", [](QQuickWindow& window) { return showsCardState(*window.contentItem()); }}});
     }
     return app.exec();
 }
@@ -151,14 +183,15 @@ int showBareWindow(int argc, char** argv, Clock::time_point since, bool idle) {
     if (idle) {
         reportIdleMemory(*window);
     } else {
-        reportFirstFrame(*window, since);
+        reportFrames(*window, since, {{"frame", [](QQuickWindow&) { return true; }}});
     }
     window->show();
     return app.exec();
 }
 
-// One sample: a fresh process showing `kind`, in what it prints (milliseconds or MiB).
-double sample(const std::filesystem::path& self, const std::string& kind) {
+// One sample: a fresh process showing `kind`, in what it prints: each figure by its name
+// (milliseconds or MiB).
+std::map<std::string, double> sample(const std::filesystem::path& self, const std::string& kind) {
     platform::Process child(self, {"--window", kind});
     child.timeLimit = std::chrono::seconds(60);
     const auto since = Clock::now();
@@ -167,7 +200,12 @@ double sample(const std::filesystem::path& self, const std::string& kind) {
     if (!result.succeeded())
         throw std::runtime_error("the " + kind + " window did not show: " + result.output +
                                  result.errorOutput);
-    return std::stod(result.output);
+    std::map<std::string, double> figures;
+    std::istringstream lines(result.output);
+    std::string name;
+    double value = 0;
+    while (lines >> name >> value) figures[name] = value;
+    return figures;
 }
 
 void printTimes(const char* label, const std::vector<double>& times) {
@@ -202,8 +240,8 @@ int main(int argc, char** argv) {
         std::vector<double> hub;
         std::vector<double> bare;
         for (int round = 0; round < rounds; ++round) {
-            bare.push_back(sample(self, "bare-idle"));
-            hub.push_back(sample(self, "main-idle"));
+            bare.push_back(sample(self, "bare-idle").at("memory"));
+            hub.push_back(sample(self, "main-idle").at("memory"));
         }
         std::printf("bare window, one text:             median %8.1f MiB\n",
                     porvalis::bench::quantile(bare, 0.5));
@@ -221,21 +259,33 @@ int main(int argc, char** argv) {
     sample(self, "main");
     sample(self, "bare");
 
-    std::vector<double> hub;
+    std::vector<double> cardsShown;
+    std::vector<double> stateShown;
     std::vector<double> bare;
+    const auto sampleMain = [&] {
+        const auto figures = sample(self, "main");
+        cardsShown.push_back(figures.at("cards"));
+        stateShown.push_back(figures.at("state"));
+    };
     for (int round = 0; round < rounds; ++round) {
         // Turns alternate which kind starts first, so neither always follows the other.
         if (round % 2 == 0) {
-            hub.push_back(sample(self, "main"));
-            bare.push_back(sample(self, "bare"));
+            sampleMain();
+            bare.push_back(sample(self, "bare").at("frame"));
         } else {
-            bare.push_back(sample(self, "bare"));
-            hub.push_back(sample(self, "main"));
+            bare.push_back(sample(self, "bare").at("frame"));
+            sampleMain();
         }
     }
+    using porvalis::bench::quantile;
     printTimes("bare window, one text:", bare);
-    printTimes("main window, 13 cards shown:", hub);
-    std::printf("main / bare first-frame ratio (medians): %.3f (target <= 1.5)\n",
-                porvalis::bench::quantile(hub, 0.5) / porvalis::bench::quantile(bare, 0.5));
+    printTimes("main window, 13 cards shown:", cardsShown);
+    printTimes("main window, the cards' state:", stateShown);
+    for (const auto& [label, times] :
+         {std::pair{"cards", &cardsShown}, std::pair{"the cards' state", &stateShown}})
+        std::printf(
+            "main / bare first frame with %s (medians): %.3f (target <= 1.5), %.1f ms above the bare "
+            "window\n",
+            label, quantile(*times, 0.5) / quantile(bare, 0.5), quantile(*times, 0.5) - quantile(bare, 0.5));
     return 0;
 }

@@ -34,10 +34,10 @@ constexpr std::size_t maxNotes = 4;
 constexpr std::int64_t maxNotesLength = 600;
 constexpr auto maxDownloadBytes = static_cast<double>(PorvalisCatalog::Download::maxBytes);
 
-// Catalog texts are shown as they come, so the bidirectional controls are dropped (U+202E makes
-// "atleB" read "Belta") and each text is cut at a length no real one nears, so that none lays out
-// a page of its own: names and versions at 100 characters, other texts at 500. Release notes are
-// capped by their own total instead.
+// Catalog texts are shown and logged as they come, so the bidirectional controls are dropped
+// (U+202E makes "atleB" read "Belta") and each text is cut at a length no real one nears, so that
+// none lays out a page or fills a log of its own: names, accents and versions at 100 characters,
+// other texts at 500. Release notes are capped by their own total instead.
 constexpr std::int64_t maxNameLength = 100;
 constexpr std::int64_t maxTextLength = 500;
 
@@ -92,9 +92,10 @@ bool booleanAt(const json& object, const char* key, bool fallback) {
     return value && value->is_boolean() ? value->get<bool>() : fallback;
 }
 
-std::string stringOr(const json& object, const char* key, std::string_view fallback = {}) {
+// Empty when the key is absent or holds no string.
+std::string stringOr(const json& object, const char* key) {
     const std::string* value = stringAt(object, key);
-    return value ? *value : std::string(fallback);
+    return value ? *value : std::string();
 }
 
 // The shown text of a string member; empty when the key is absent or holds no string.
@@ -203,6 +204,12 @@ std::optional<PorvalisCatalog::Shot> readShot(const json& value) {
                                  shotDigest("lightSha256"),
                                  dimension("w"),
                                  dimension("h")};
+}
+
+// The shown text of "minimumOS" when it is a string, else the default system version.
+std::string readMinimumOS(const json& object) {
+    const std::string* text = stringAt(object, "minimumOS");
+    return text ? shownText(*text, maxNameLength) : std::string("26.0");
 }
 
 std::vector<std::string> readPoints(const json& object) {
@@ -324,12 +331,12 @@ std::optional<PorvalisCatalog::Row> PorvalisCatalog::Row::decode(const json& obj
     return Row{*id,
                std::move(name),
                shownTextAt(object, "line", maxTextLength),
-               stringOr(object, "accent"),
+               shownTextAt(object, "accent", maxNameLength),
                std::move(*url),
                booleanAt(object, "menuBar", false),
                shownTextAt(object, "version", maxNameLength),
                *build,
-               stringOr(object, "minimumOS", "26.0"),
+               readMinimumOS(object),
                std::move(download),
                readPoints(object),
                std::move(screenshots),

@@ -165,6 +165,19 @@ TEST(PorvalisCatalogRow, RowsThatPass) {
              EXPECT_EQ(row.screenshots.at(0).caption, "caption");
              EXPECT_EQ(row.version, "4.1");
          }},
+        {"bidirectional controls in the accent and the minimum system",
+         with(with(validRow(), P("/accent"), "\u2067orvey\u2069"), P("/minimumOS"), "\u202E0.72\u202C"),
+         [](const auto& row) {
+             EXPECT_EQ(row.accent, "orvey");
+             EXPECT_EQ(row.minimumOS, "0.72");
+         }},
+        {"long accent and minimum system",
+         with(with(validRow(), P("/accent"), std::string(20000, 'a')), P("/minimumOS"),
+              "26." + std::string(100000, '1')),
+         [](const auto& row) {
+             EXPECT_EQ(row.accent, std::string(100, 'a'));
+             EXPECT_EQ(row.minimumOS, "26." + std::string(97, '1'));
+         }},
         {"long shown texts",
          with(with(with(with(with(validRow(), P("/name"), std::string(20000, 'n')), P("/line"),
                              std::string(20000, 'l')),
