@@ -1,12 +1,16 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QApplication>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QIcon>
 #include <QPixmap>
 #include <QQmlApplicationEngine>
 #include <QSessionManager>
 #include <QSystemTrayIcon>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "BuildSettings.h"
 #include "KestrinKit/Config/OwnerConfig.h"
@@ -44,10 +48,19 @@ int main(int argc, char* argv[]) {
     app.setWindowIcon(QIcon(QPixmap::fromImage(porvalis::PorvalisMark::image(256))));
     app.setDesktopFileName(QString::fromStdString(bundle.identifier().value_or(build::bundleIdentifier)));
 
-    // One instance: a second launch brings the first forward and ends.
+    // One instance: a second launch brings the first forward and ends, saying so to whoever started
+    // it from a terminal, who would otherwise see it end without a word.
     auto bus = QDBusConnection::sessionBus();
     const auto bundleId = QGuiApplication::desktopFileName();
     if (bus.isConnected() && !bus.registerService(bundleId)) {
+        const auto owner = bus.interface()->servicePid(bundleId).value();
+        std::error_code unknown;
+        const auto running =
+            std::filesystem::read_symlink("/proc/" + std::to_string(owner) + "/exe", unknown);
+        qWarning(
+            "%s already runs in this session (process %u%s%s) and was brought forward; this launch "
+            "ends.\nTo start this one, quit that one first: Ctrl+Q in its window, or kill %u.",
+            qPrintable(name), owner, running.empty() ? "" : ", ", running.c_str(), owner);
         bus.call(QDBusMessage::createMethodCall(bundleId, QStringLiteral("/"),
                                                 QStringLiteral("org.freedesktop.Application"),
                                                 QStringLiteral("Activate"))

@@ -18,7 +18,7 @@ packages=(
   libxcb-res0-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   xvfb xauth x11-utils x11-apps imagemagick xdotool dbus dbus-x11 dunst libnotify-bin trayer
-  at-spi2-core libglib2.0-bin desktop-file-utils dbus-bin
+  at-spi2-core libglib2.0-bin desktop-file-utils dbus-bin systemd
   7zip xorriso libarchive-tools curl clang libclang-rt-14-dev mold
 )
 

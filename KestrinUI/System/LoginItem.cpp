@@ -8,6 +8,7 @@
 #include "KestrinUI/System/TestHostGuard.h"
 #include "Platform/Bundle/Bundle.h"
 #include "Platform/Desktop/Autostart.h"
+#include "Platform/Log/Logger.h"
 
 namespace kestrin::ui::LoginItem {
 namespace {
@@ -56,8 +57,19 @@ App helper(const std::string& bundleId) {
 }  // namespace
 
 Status status() {
-    const auto id = mainApp().id;
-    return !id.empty() && platform::Autostart::isOn(id) ? Status::on : Status::off;
+    const auto app = mainApp();
+    return !app.id.empty() && platform::Autostart::starts(app.id, app.executable) ? Status::on : Status::off;
+}
+
+void refresh() {
+    const auto app = mainApp();
+    if (app.id.empty()) return;
+    try {
+        platform::Autostart::refresh(app.id, app.name, app.executable);
+    } catch (const std::system_error& error) {
+        // The entry starts something else or nothing, and the settings show the switch off.
+        platform::Logger(app.id, "LoginItem").error("open at login not brought up to date: {}", error.what());
+    }
 }
 
 void set(bool on, bool testHost) {

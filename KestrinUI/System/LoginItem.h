@@ -11,8 +11,11 @@ namespace kestrin::ui::LoginItem {
 
 enum class Status { on, off, needsApproval };
 
-// The main application's entry.
+// The main application's entry: on only while it starts this copy.
 Status status();
+// At launch: an entry that is on but no longer starts this copy (written in an earlier form, or for
+// a copy that has moved) is written again for this one; a failure is logged, and the switch reads off.
+void refresh();
 // Stops the process when `testHost` is set ("open at login on"/"open at login off").
 void set(bool on, bool testHost = kestrin::TestHost::isActive());
 // The desktop's own autostart settings when installed, else the autostart folder in the file

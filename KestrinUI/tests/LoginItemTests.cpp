@@ -20,7 +20,8 @@ protected:
     }
 
     support::TempDir dir_;
-    support::ScopedEnv env_{{"XDG_CONFIG_HOME", dir_.path().string()}};
+    support::ScopedEnv env_{{"XDG_CONFIG_HOME", dir_.path().string()},
+                            {"XDG_DATA_HOME", (dir_.path() / "data").string()}};
 };
 
 TEST_F(LoginItemTest, AHelperIsOnOnlyWhenItsEntryIsOn) {

@@ -39,7 +39,8 @@ QQuickItem* find(QQuickItem* item, const QString& name) {
 TEST(SettingsLoginWindow, TheSwitchWritesAndRemovesTheAutostartEntry) {
     if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "runs on a virtual X display";
     support::TempDir home;
-    support::ScopedEnv env({{"XDG_CONFIG_HOME", home.path().string()}});
+    support::ScopedEnv env(
+        {{"XDG_CONFIG_HOME", home.path().string()}, {"XDG_DATA_HOME", (home.path() / "data").string()}});
     const std::string id = "com.example.velvik";
     MacCalls calls;
     calls.loginStatus = [&] { return platform::Autostart::isOn(id) ? Status::on : Status::off; };

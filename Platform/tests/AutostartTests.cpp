@@ -5,11 +5,14 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
@@ -35,23 +38,99 @@ protected:
         return out.str();
     }
 
+    // A program at `program` that writes `marker` and its arguments into `ran` when started.
+    void writeProgram(const std::filesystem::path& program, const std::string& marker) const {
+        std::filesystem::create_directories(program.parent_path());
+        std::ofstream(program) << "#!/bin/sh\nprintf '%s\\n' '" << marker << "' \"$@\" > '" << ran().string()
+                               << ".part' && mv '" << ran().string() << ".part' '" << ran().string() << "'\n";
+        std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    }
+    std::filesystem::path ran() const { return dir_.path() / "ran.txt"; }
+
     support::TempDir dir_;
-    support::ScopedEnv env_{{"XDG_CONFIG_HOME", dir_.path().string()}};
+    support::ScopedEnv env_{{"XDG_CONFIG_HOME", dir_.path().string()},
+                            {"XDG_DATA_HOME", (dir_.path() / "data").string()},
+                            {"XDG_CONFIG_DIRS", (dir_.path() / "system").string()}};
 };
+
+// systemd's autostart generator run on the test's autostart folder: the command of the unit it
+// makes of the entry `id`, decoded as systemd reads ExecStart (prefix characters, quotes, C escapes,
+// then "%%" as "%"); empty when it makes no unit.
+std::vector<std::string> generatedCommand(const std::filesystem::path& scratch, const std::string& id) {
+    const auto units = scratch / "units";
+    std::filesystem::remove_all(units);
+    std::filesystem::create_directories(units);
+    const auto command = "/usr/lib/systemd/user-generators/systemd-xdg-autostart-generator '" +
+                         units.string() + "' '" + units.string() + "' '" + units.string() + "' 2>/dev/null";
+    if (std::system(command.c_str()) != 0) return {};
+    std::ifstream unit(units / ("app-" + id + "@autostart.service"));
+    std::string line;
+    while (std::getline(unit, line) && !line.starts_with("ExecStart=")) {
+    }
+    if (!line.starts_with("ExecStart=")) return {};
+
+    std::vector<std::string> words;
+    std::size_t at = line.find_first_not_of("@-:+!|", std::string_view("ExecStart=").size());
+    while (at != std::string::npos && at < line.size()) {
+        std::string word;
+        char quote = 0;
+        for (; at < line.size(); ++at) {
+            char c = line[at];
+            if (!quote && c == ' ') break;
+            if (c == quote) {
+                quote = 0;
+                continue;
+            }
+            if (!quote && (c == '"' || c == '\'')) {
+                quote = c;
+                continue;
+            }
+            if (c == '\\' && at + 1 < line.size()) {
+                c = line[++at];
+                const auto digits = [&](int count, int base) {
+                    const auto value =
+                        std::stoi(line.substr(at, static_cast<std::size_t>(count)), nullptr, base);
+                    at += static_cast<std::size_t>(count) - 1;
+                    return static_cast<char>(value);
+                };
+                if (c == 'n')
+                    c = '\n';
+                else if (c == 't')
+                    c = '\t';
+                else if (c == 'r')
+                    c = '\r';
+                else if (c == 's')
+                    c = ' ';
+                else if (c == 'x')
+                    ++at, c = digits(2, 16);
+                else if (c >= '0' && c <= '7')
+                    c = digits(3, 8);
+            }
+            word += c;
+        }
+        for (auto percent = word.find("%%"); percent != std::string::npos;
+             percent = word.find("%%", percent + 1))
+            word.erase(percent, 1);
+        words.push_back(word);
+        at = line.find_first_not_of(' ', at);
+    }
+    return words;
+}
 
 TEST_F(AutostartTest, EnableWritesAnEntryThatReadsBackAndDisableRemovesIt) {
     EXPECT_FALSE(Autostart::isOn("com.quellmark.kestrin.porvalis"));
     Autostart::enable("com.quellmark.kestrin.porvalis", "Porvalis",
                       "/opt/Porvalis.app/Contents/MacOS/Porvalis");
     const auto file = entry("com.quellmark.kestrin.porvalis");
-    EXPECT_EQ(read(file),
-              "[Desktop Entry]\nType=Application\nName=Porvalis\n"
-              "Exec=\"/opt/Porvalis.app/Contents/MacOS/Porvalis\" --launched-at-login\n"
-              "X-GNOME-Autostart-enabled=true\n");
+    const auto link = dir_.path() / "data" / "com.quellmark.kestrin.porvalis" / "login" / "Porvalis";
+    EXPECT_EQ(read(file), "[Desktop Entry]\nType=Application\nName=Porvalis\nExec=\"" + link.string() +
+                              "\" --launched-at-login\nX-GNOME-Autostart-enabled=true\n");
+    EXPECT_EQ(std::filesystem::read_symlink(link), "/opt/Porvalis.app/Contents/MacOS/Porvalis");
     EXPECT_TRUE(Autostart::isOn("com.quellmark.kestrin.porvalis"));
 
     Autostart::disable("com.quellmark.kestrin.porvalis");
     EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_FALSE(std::filesystem::is_symlink(link));
     EXPECT_FALSE(Autostart::isOn("com.quellmark.kestrin.porvalis"));
     EXPECT_NO_THROW(Autostart::disable("com.quellmark.kestrin.porvalis")) << "already off";
 }
@@ -79,28 +158,132 @@ TEST_F(AutostartTest, ExecKeepsThePathOneLiteralArgument) {
     }
 }
 
-// Started as a desktop starts it (gio reads the entry as GNOME's session does), the entry runs the
-// program itself with the login argument, whatever the program's path holds.
-TEST_F(AutostartTest, TheDesktopStartsTheProgramWithTheLoginArgument) {
-    const char* folders[] = {"a=b", "two words", "quote\"d", "back`tick`", "$HOME",           "back\\slash",
-                             "p%",  "100%sure",  "a%%b",     "pct%f",      "%$HOME \"`x`\"\\"};
-    const auto ran = dir_.path() / "ran.txt";
-    for (const char* folder : folders) {
-        SCOPED_TRACE(folder);
-        std::filesystem::remove(ran);
-        const auto program = dir_.path() / "apps" / folder / "Porvalis";
-        std::filesystem::create_directories(program.parent_path());
-        std::ofstream(program) << "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > '" << ran.string()
-                               << ".part' && mv '" << ran.string() << ".part' '" << ran.string() << "'\n";
-        std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+// Started as the desktops start it: GLib (gio, as GNOME's session does) and systemd's autostart
+// generator (GNOME's and KDE's sessions under systemd), which unescapes backslashes once more than
+// GLib. Neither may start anything but the program, with the login argument, whatever its folder
+// holds; the data folder holding the link has characters both take as they stand.
+TEST_F(AutostartTest, BothDesktopsStartTheProgramWithTheLoginArgument) {
+    const support::ScopedEnv data{{"XDG_DATA_HOME", (dir_.path() / "Data home é+,@").string()}};
+    const std::string folders[] = {"a=b",
+                                   "two words",
+                                   "quote\"d",
+                                   "single'quote",
+                                   "back`tick`",
+                                   "$HOME",
+                                   "$(touch made)",
+                                   "back\\slash",
+                                   "trailing\\",
+                                   "tab\there",
+                                   "new\nline",
+                                   "a\\x2f..\\x2fdecoy",
+                                   "p%",
+                                   "100%sure",
+                                   "a%%b",
+                                   "pct%f",
+                                   "%$HOME \"`x`\"\\",
+                                   "not\xff\xfeutf8"};
+    // Where "a\x2f..\x2fdecoy" leads when read as "a/../decoy".
+    std::filesystem::create_directories(dir_.path() / "apps" / "a");
+    writeProgram(dir_.path() / "apps" / "decoy" / "Porvalis", "decoy");
+    for (std::size_t i = 0; i < std::size(folders); ++i) {
+        SCOPED_TRACE(folders[i]);
+        const auto program = dir_.path() / "apps" / folders[i] / "Porvalis";
+        const auto marker = "program " + std::to_string(i);
+        writeProgram(program, marker);
         Autostart::enable("app", "App", program);
 
+        const auto command = generatedCommand(dir_.path(), "app");
+        ASSERT_EQ(command.size(), 2u) << "systemd's generator made no unit, or split the path";
+        std::error_code error;
+        EXPECT_TRUE(std::filesystem::equivalent(command[0], program, error)) << command[0];
+        EXPECT_EQ(command[1], Autostart::launchedAtLogin);
+
+        std::filesystem::remove(ran());
         ASSERT_EQ(std::system(("gio launch '" + entry("app").string() + "'").c_str()), 0);
         // gio returns once the program is started; its output comes when it has run.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!std::filesystem::exists(ran) && std::chrono::steady_clock::now() < deadline)
+        while (!std::filesystem::exists(ran()) && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        EXPECT_EQ(read(ran), program.string() + "\n--launched-at-login\n");
+        EXPECT_EQ(read(ran()), marker + "\n--launched-at-login\n");
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir_.path() / "made"));
+}
+
+// The settings read the switch on only while the entry starts this copy; at launch, an entry that is
+// on but starts something else is written again, and one that is off is left alone.
+TEST_F(AutostartTest, OnlyAnEntryThatStartsThisCopyCountsAndLaunchBringsOneUpToDate) {
+    const auto copy = dir_.path() / "apps" / "Porvalis.app" / "Contents" / "MacOS" / "Porvalis";
+    const auto moved = dir_.path() / "moved" / "Porvalis.app" / "Contents" / "MacOS" / "Porvalis";
+    const auto earlier = [](const std::filesystem::path& program) {
+        return "[Desktop Entry]\nType=Application\nName=Porvalis\nExec=" + Autostart::execValue(program) +
+               " --launched-at-login\nX-GNOME-Autostart-enabled=true\n";
+    };
+    const struct {
+        const char* name;
+        std::function<void()> setUp;
+        bool startsBefore;
+        bool startsAfter;
+    } cases[] = {
+        {"written today", [&] { Autostart::enable("app", "Porvalis", copy); }, true, true},
+        {"earlier form", [&] { write("app", earlier(copy)); }, false, true},
+        {"earlier form in a % folder", [&] { write("app", earlier(dir_.path() / "100%" / "Porvalis")); },
+         false, true},
+        {"link to a copy that has moved",
+         [&] {
+             Autostart::enable("app", "Porvalis", moved);
+             std::filesystem::remove_all(dir_.path() / "moved");
+         },
+         false, true},
+        {"link to another file",
+         [&] {
+             Autostart::enable("app", "Porvalis", copy);
+             std::filesystem::remove(Autostart::link("app", copy));
+             std::ofstream(Autostart::link("app", copy)) << "#!/bin/sh\n";
+         },
+         false, true},
+        {"switched off", [&] { write("app", earlier(copy) + "Hidden=true\n"); }, false, false},
+        {"absent", [] {}, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeProgram(copy, "copy");
+        std::filesystem::remove(entry("app"));
+        std::filesystem::remove_all(dir_.path() / "data");
+        c.setUp();
+        EXPECT_EQ(Autostart::starts("app", copy), c.startsBefore);
+        const auto before = std::filesystem::exists(entry("app")) ? read(entry("app")) : "";
+
+        Autostart::refresh("app", "Porvalis", copy);
+        EXPECT_EQ(Autostart::starts("app", copy), c.startsAfter);
+        if (!c.startsAfter) {
+            EXPECT_EQ(std::filesystem::exists(entry("app")) ? read(entry("app")) : "", before);
+        }
+    }
+}
+
+// A data folder whose path the desktops would read differently cannot hold the link: turning the
+// entry on fails before anything is written.
+TEST_F(AutostartTest, ADataFolderThatDesktopsReadDifferentlyIsRefused) {
+    const struct {
+        const char* folder;
+        bool refused;
+    } cases[] = {
+        {"plain", false},      {"two words é", false}, {"100%", true},
+        {"back\\slash", true}, {"quote\"d", true},     {"new\nline", true},
+        {"not\xffutf8", true}, {"c1 \xc2\x85", true},  {"overlong \xc0\xaf", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const support::ScopedEnv data{{"XDG_DATA_HOME", (dir_.path() / c.folder).string()}};
+        std::filesystem::remove(entry("app"));
+        if (c.refused) {
+            EXPECT_THROW(Autostart::enable("app", "App", "/opt/App"), std::system_error);
+            EXPECT_FALSE(std::filesystem::exists(entry("app")));
+            EXPECT_FALSE(std::filesystem::exists(dir_.path() / c.folder));
+        } else {
+            EXPECT_NO_THROW(Autostart::enable("app", "App", "/opt/App"));
+            EXPECT_TRUE(Autostart::isOn("app"));
+        }
     }
 }
 

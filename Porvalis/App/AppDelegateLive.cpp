@@ -9,6 +9,7 @@
 #include "KestrinUI/Core/AppContext.h"
 #include "KestrinUI/DoingPieces/Announce.h"
 #include "KestrinUI/Services/LiveMacCalls.h"
+#include "KestrinUI/System/LoginItem.h"
 #include "KestrinUI/System/MacCalls.h"
 #include "Platform/Bundle/Bundle.h"
 #include "Porvalis/App/AppDelegate.h"
@@ -54,6 +55,8 @@ AppDelegate::Parts AppDelegate::live(WindowList windows, std::shared_ptr<kestrin
     const auto& bundle = platform::Bundle::main();
     const auto identifier = bundle.identifier();
     RenameMigration::live().run(identifier.value_or(""));
+    // Open at login starts the copy that last launched, wherever it has moved since.
+    kestrin::ui::LoginItem::refresh();
 
     auto context = kestrin::ui::AppContext::make(identifier.value_or(build::bundleIdentifier),
                                                  kestrin::AccentPair::pearl(), kestrin::OwnerConfig(),

@@ -59,7 +59,8 @@ std::string nextVersion(const std::string& version) {
 }  // namespace
 
 DemoSite::DemoSite(const fs::path& builtApp, const fs::path& folder)
-    : signing_(folder / "signing", build::teamIdentifier),
+    : site_(folder),
+      signing_(folder / "signing", build::teamIdentifier),
       shelf_(site_, folder / "published"),
       hub_(builtApp, folder, site_) {
     const auto apps = folder / "apps";

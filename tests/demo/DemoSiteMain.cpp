@@ -1,38 +1,62 @@
 #include <signal.h>
 
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "tests/demo/DemoSite.h"
+#include "tests/demo/HubRun.h"
 
-// porvalis-demo-site BUILT_APP FOLDER: serves the demo site on 127.0.0.1 and writes the hub's copy
-// pointed at it into FOLDER (which must not hold one yet); prints "ready" once everything is
-// served and stops on SIGTERM, SIGINT or SIGHUP.
+// porvalis-demo-site [--run] BUILT_APP FOLDER [ARGUMENT...]: serves the demo site on 127.0.0.1 and
+// writes the hub's copy pointed at it into FOLDER (which must not hold one yet). Alone, prints
+// "ready" once everything is served and stops on SIGTERM, SIGINT or SIGHUP. With --run, starts that
+// copy with the ARGUMENTs and stops once no hub of it runs any more, or on one of those signals;
+// either way it ends every process the copy led to (opened apps, a hub relaunched by its update)
+// before it stops.
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: porvalis-demo-site BUILT_APP FOLDER\n";
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    const bool run = !arguments.empty() && arguments.front() == "--run";
+    if (run) arguments.erase(arguments.begin());
+    if (arguments.size() < 2 || (!run && arguments.size() != 2)) {
+        std::cerr << "usage: porvalis-demo-site [--run] BUILT_APP FOLDER [ARGUMENT...]\n";
         return 2;
     }
     // Blocked before the site's threads start, so that they inherit the mask and the signals
-    // reach the wait below.
+    // reach the waits below. A shell starts a background job with SIGINT ignored, and a child's
+    // end must be told, not reaped unseen: both go back to their defaults first.
     sigset_t stops;
     sigemptyset(&stops);
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&stops, signal);
-    pthread_sigmask(SIG_BLOCK, &stops, nullptr);
+    sigset_t blocked = stops;
+    sigaddset(&blocked, SIGCHLD);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGCHLD}) ::signal(signal, SIG_DFL);
+    pthread_sigmask(SIG_BLOCK, &blocked, nullptr);
 
     try {
-        const demo::DemoSite site(argv[1], argv[2]);
+        const demo::DemoSite site(arguments[0], arguments[1]);
         std::cout
             << "The demo site serves the catalog, every app of it as a signed sample app, and their feeds;\n"
             << site.updatedApp() << " offers version " << demo::DemoSite::updateVersion
-            << " once installed, and Porvalis " << site.newerHub() << " is on offer.\n"
-            << "hub: " << site.hub().string() << "\nready" << std::endl;
-        int received = 0;
-        sigwait(&stops, &received);
+            << " once installed, and Porvalis " << site.newerHub() << " is on offer.\n";
+        if (!run) {
+            std::cout << "hub: " << site.hub().string() << "\nready" << std::endl;
+            int received = 0;
+            sigwait(&stops, &received);
+            return 0;
+        }
+        std::cout << "Quit Porvalis (Ctrl+Q) or press Ctrl+C here to stop the demo." << std::endl;
+        demo::HubRun hub(site.hub(), {arguments.begin() + 2, arguments.end()});
+        hub.wait(stops);
+        // As long as a hub may take to quit with nothing running, before what is left is killed.
+        demo::HubRun::endAll(std::chrono::seconds(5));
     } catch (const std::exception& error) {
         std::cerr << "porvalis-demo-site: " << error.what() << "\n";
+        demo::HubRun::endAll(std::chrono::seconds(5));
         return 1;
     }
     return 0;

@@ -1,7 +1,16 @@
 #include <gmock/gmock.h>
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <fcntl.h>
 #include <QProcess>
 #include <chrono>
+
+#include <cerrno>
+#include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "KestrinKit/Updates/ReleaseDay.h"
 #include "Platform/Bundle/Bundle.h"
@@ -9,7 +18,11 @@
 #include "Platform/Http/HttpSession.h"
 #include "Porvalis/Updating/SiteSession.h"
 #include "PorvalisCore/Catalog/PorvalisCatalog.h"
+#include "tests/support/Eventually.h"
+#include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
+
+extern char** environ;
 
 namespace {
 
@@ -51,6 +64,11 @@ TEST(DemoSite, ServesTheCatalogTheDownloadsAndTheHubsFeed) {
     EXPECT_EQ(hub->infoString("KSInstallRoot"),
               (fs::absolute(folder.path()) / "home" / "Applications").string());
 
+    // The site's certificate authority is in the folder too, which goes with everything in it.
+    const auto sessionFile =
+        nlohmann::json::parse(support::read(hub->path() / "Contents" / "Resources" / "SiteSession.json"));
+    EXPECT_TRUE(sessionFile.at("caFile").get<std::string>().starts_with(folder.path().string() + "/"));
+
     const auto built = std::stoll(hub->infoString("CFBundleVersion").value_or("0"));
     ASSERT_TRUE(catalog->hub);
     EXPECT_EQ(catalog->hub->build, built + 1);
@@ -70,6 +88,97 @@ TEST(DemoSite, ServesTheCatalogTheDownloadsAndTheHubsFeed) {
     ASSERT_TRUE(program.waitForFinished(10000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
+}
+
+// A stand-in for the built hub: the real bundle with its program replaced by a script that, as an
+// update does, relaunches itself from a child that ends at once, in a session of its own, and ends.
+// The relaunched one writes its id and its child's into `pids`, runs until told to stop and, when it
+// is, makes a folder in its home; with `ignoreTerm` it does not stop on SIGTERM.
+void makeStandIn(const fs::path& bundle, const fs::path& pids, bool ignoreTerm) {
+    fs::create_directories(bundle.parent_path());
+    fs::copy(PORVALIS_APP_DIR, bundle, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    const auto program = bundle / "Contents" / "MacOS" / "Porvalis";
+    fs::remove(program);
+    support::write(
+        program,
+        "#!/bin/sh\n"
+        "if [ \"$1\" != relaunched ]; then setsid \"$0\" relaunched & exit 0; fi\n" +
+            std::string(ignoreTerm ? "trap '' TERM\n" : "trap 'mkdir -p \"$HOME/after\"; exit 0' TERM\n") +
+            "sleep infinity &\necho $$ $! > '" + pids.string() + ".part' && mv '" + pids.string() +
+            ".part' '" + pids.string() + "'\nwhile :; do wait; done\n");
+    fs::permissions(program, fs::perms::owner_all);
+}
+
+bool ended(pid_t pid) {
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// The demo as run.sh starts it, in a process group of its own as a terminal's job is: after the
+// hub has relaunched itself, Ctrl+C (SIGINT to the group) or SIGTERM to the script ends every hub
+// the demo started, the relaunched one included and however it takes SIGTERM, before the scratch
+// folder goes; nothing of the demo runs or stays on disk afterwards.
+TEST(DemoSite, InterruptedAfterARelaunchItLeavesNoProcessAndNoFile) {
+    const struct {
+        const char* name;
+        bool ignoreTerm;
+        bool toGroup;
+        int signal;
+    } cases[] = {
+        {"Ctrl+C", false, true, SIGINT},
+        {"SIGTERM to the script", false, false, SIGTERM},
+        {"Ctrl+C, a hub that ignores SIGTERM", true, true, SIGINT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const support::TempDir dir;
+        const auto built = dir.path() / "built" / "Porvalis.app";
+        const auto pids = dir.path() / "pids";
+        const auto scratch = dir.path() / "tmp";
+        fs::create_directories(scratch);
+        makeStandIn(built, pids, c.ignoreTerm);
+
+        std::vector<std::string> environment{"TMPDIR=" + scratch.string()};
+        for (char** variable = environ; *variable; ++variable)
+            if (!std::string_view(*variable).starts_with("TMPDIR=")) environment.emplace_back(*variable);
+        std::vector<char*> envp;
+        for (auto& variable : environment) envp.push_back(variable.data());
+        envp.push_back(nullptr);
+        const std::string script = PORVALIS_DEMO_SCRIPT, site = PORVALIS_DEMO_SITE, app = built.string();
+        const std::string log = (dir.path() / "demo.log").string();
+        char* argv[] = {const_cast<char*>(script.c_str()), const_cast<char*>(site.c_str()),
+                        const_cast<char*>(app.c_str()), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attributes, 0);
+        pid_t demo = -1;
+        ASSERT_EQ(posix_spawn(&demo, script.c_str(), &actions, &attributes, argv, envp.data()), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attributes);
+
+        // Making the site's signed apps and zipping the hub take a while under the sanitizers.
+        ASSERT_TRUE(support::eventually([&] { return fs::exists(pids); }, std::chrono::seconds(200)))
+            << support::read(log);
+        pid_t relaunched = 0, child = 0;
+        std::istringstream(support::read(pids)) >> relaunched >> child;
+        ASSERT_GT(relaunched, 0);
+        ASSERT_FALSE(ended(relaunched));
+
+        ASSERT_EQ(::kill(c.toGroup ? -demo : demo, c.signal), 0);
+        int status = 0;
+        ASSERT_TRUE(support::eventually([&] { return ::waitpid(demo, &status, WNOHANG) == demo; },
+                                        std::chrono::seconds(60)))
+            << support::read(log);
+        EXPECT_TRUE(ended(relaunched)) << support::read(log);
+        EXPECT_TRUE(ended(child));
+        EXPECT_EQ(support::listing(scratch), std::set<std::string>{}) << "left in the temporary folder";
+        for (const pid_t pid : {relaunched, child})
+            if (!ended(pid)) ::kill(pid, SIGKILL);
+    }
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 
 namespace support {
 
-// A fresh folder under the temporary folder, removed with everything in it when the value dies.
+// A fresh folder under the temporary folder, or under `parent` (made when missing), removed with
+// everything in it when the value dies.
 class TempDir {
 public:
     TempDir();
+    explicit TempDir(const std::filesystem::path& parent);
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;

@@ -90,7 +90,9 @@ platform::Url TestSite::url(std::string_view path, std::string_view host) {
     return *url;
 }
 
-TestSite::TestSite() : pki_(std::make_unique<Pki>()) {
+TestSite::TestSite() : TestSite(std::filesystem::temp_directory_path()) {}
+
+TestSite::TestSite(const std::filesystem::path& folder) : dir_(folder), pki_(std::make_unique<Pki>()) {
     pki_->caKey.reset(EVP_EC_gen("P-256"));
     pki_->key.reset(EVP_EC_gen("P-256"));
     check(pki_->caKey && pki_->key, "key");

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -24,6 +25,8 @@ namespace support {
 class TestSite {
 public:
     TestSite();
+    // Keeps its files (the CA's certificate) in a fresh folder under `folder`.
+    explicit TestSite(const std::filesystem::path& folder);
     ~TestSite();
     TestSite(const TestSite&) = delete;
     TestSite& operator=(const TestSite&) = delete;

@@ -77,11 +77,14 @@ run() {
 
   save_drawn "$window" "$shots/$shot"
 
-  # The scripting actions answer on the bus name, and a second launch hands over and ends.
-  local apps
+  # The scripting actions answer on the bus name, and a second launch hands over and ends, saying
+  # which process runs and how to quit it.
+  local apps second
   apps=$(gdbus call --session --dest "$bundle_id" --object-path / --method "$bundle_id.Intents.SuggestedApps")
   case "$apps" in *"'Orvey'"*) ;; *) echo "SuggestedApps answered: $apps"; exit 1 ;; esac
-  timeout 20 "$scratch/Porvalis.app/Contents/MacOS/Porvalis" || { echo "a second launch did not end cleanly"; exit 1; }
+  second=$(timeout 20 "$scratch/Porvalis.app/Contents/MacOS/Porvalis" 2>&1) || { echo "$second"; echo "a second launch did not end cleanly"; exit 1; }
+  case "$second" in *"already runs in this session (process $pid, "*"kill $pid"*) ;;
+    *) echo "$second"; echo "a second launch did not say which Porvalis runs"; exit 1 ;; esac
 
   xdotool windowfocus --sync "$window"
   xdotool key --clearmodifiers ctrl+q

@@ -1,0 +1,158 @@
+#include "tests/demo/HubRun.h"
+
+#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <system_error>
+
+#include "Platform/Bundle/Bundle.h"
+#include "Platform/Workspace/RunningApplication.h"
+
+extern char** environ;
+
+namespace demo {
+namespace {
+
+namespace fs = std::filesystem;
+
+[[noreturn]] void fail(int error, const std::string& what) {
+    throw std::system_error(error, std::generic_category(), what);
+}
+
+// Reaps every child that has ended, noting whether `watched` was among them; false once no child
+// is left, which means no process below this one is left either.
+bool reapEnded(pid_t watched, bool& watchedEnded) {
+    for (;;) {
+        const pid_t pid = ::waitpid(-1, nullptr, WNOHANG);
+        if (pid > 0) {
+            if (pid == watched) watchedEnded = true;
+            continue;
+        }
+        if (pid == 0) return true;
+        if (errno != EINTR) return false;
+    }
+}
+
+// Every process whose chain of parents leads to this one, from /proc.
+std::vector<pid_t> descendants() {
+    std::map<pid_t, pid_t> parents;
+    std::error_code error;
+    for (fs::directory_iterator it("/proc", error), end; !error && it != end; it.increment(error)) {
+        const auto name = it->path().filename().string();
+        if (name.empty() ||
+            !std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        std::ifstream stat(it->path() / "stat");
+        std::string text;
+        std::getline(stat, text);
+        // "pid (command) state ppid ...": the command may hold spaces and parentheses.
+        const auto close = text.rfind(')');
+        if (close == std::string::npos) continue;
+        char state = 0;
+        pid_t parent = 0;
+        std::istringstream(text.substr(close + 1)) >> state >> parent;
+        parents[std::stoi(name)] = parent;
+    }
+    const pid_t self = ::getpid();
+    std::vector<pid_t> found;
+    for (const auto& [pid, parent] : parents) {
+        for (pid_t above = parent; above > 1;) {
+            if (above == self) {
+                found.push_back(pid);
+                break;
+            }
+            const auto next = parents.find(above);
+            if (next == parents.end()) break;
+            above = next->second;
+        }
+    }
+    return found;
+}
+
+void waitForChild(std::chrono::milliseconds timeout) {
+    sigset_t child;
+    sigemptyset(&child);
+    sigaddset(&child, SIGCHLD);
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(timeout);
+    const timespec wait{seconds.count(), std::chrono::nanoseconds(timeout - seconds).count()};
+    ::sigtimedwait(&child, nullptr, &wait);
+}
+
+}  // namespace
+
+HubRun::HubRun(const fs::path& bundle, const std::vector<std::string>& arguments)
+    : bundle_(fs::weakly_canonical(bundle)) {
+    const auto opened = platform::Bundle::open(bundle_);
+    const auto name = opened ? opened->infoString("CFBundleExecutable") : std::nullopt;
+    if (!opened || !opened->identifier() || !name) fail(ENOENT, "no app bundle at " + bundle_.string());
+    identifier_ = *opened->identifier();
+    const auto executable = (bundle_ / "Contents" / "MacOS" / *name).string();
+
+    if (::prctl(PR_SET_CHILD_SUBREAPER, 1) != 0) fail(errno, "become the subreaper");
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none;
+    sigemptyset(&none);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGCHLD}) sigaddset(&defaults, signal);
+    posix_spawnattr_setflags(&attributes,
+                             POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    std::vector<char*> argv{const_cast<char*>(executable.c_str())};
+    for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    const int error =
+        ::posix_spawn(&started_, executable.c_str(), nullptr, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    if (error != 0) fail(error, "start " + executable);
+}
+
+int HubRun::wait(const sigset_t& stops) {
+    sigset_t awaited = stops;
+    sigaddset(&awaited, SIGCHLD);
+    for (;;) {
+        int received = 0;
+        if (::sigwait(&awaited, &received) != 0) continue;
+        if (received != SIGCHLD) return received;
+        reapEnded(started_, startedEnded_);
+        if (!hubRuns()) return 0;
+    }
+}
+
+bool HubRun::hubRuns() const {
+    if (!startedEnded_) return true;
+    const auto running = platform::RunningApplication::withBundleIdentifier(identifier_);
+    return std::any_of(running.begin(), running.end(), [this](const platform::RunningApplication& app) {
+        return app.bundleURL() == bundle_;
+    });
+}
+
+void HubRun::endAll(std::chrono::milliseconds grace) {
+    const auto deadline = std::chrono::steady_clock::now() + grace;
+    std::set<pid_t> asked;
+    bool ignored = false;
+    while (reapEnded(-1, ignored)) {
+        const bool late = std::chrono::steady_clock::now() >= deadline;
+        for (const pid_t pid : descendants()) {
+            if (late) {
+                ::kill(pid, SIGKILL);
+            } else if (asked.insert(pid).second) {
+                ::kill(pid, SIGTERM);
+            }
+        }
+        waitForChild(std::chrono::milliseconds(100));
+    }
+}
+
+}  // namespace demo
