@@ -75,9 +75,9 @@ TEST(Workspace, OpensOnceFindsTheInstanceAndTerminatesIt) {
     support::LaunchedApp launched(dir.path() / "Link" / "Sample.app");
     EXPECT_EQ(launched.instance().bundleURL(), app);
 
-    const auto again = Workspace::open(app);
-    EXPECT_TRUE(again.alreadyRunning);
-    EXPECT_EQ(again.application.processIdentifier(), launched.instance().processIdentifier());
+    // A second open finds it running and starts nothing; this sample has neither a bus name nor a
+    // window to bring forward, so the open fails.
+    EXPECT_THROW(Workspace::open(app), std::system_error);
 
     const auto running = RunningApplication::withBundleIdentifier(id);
     ASSERT_EQ(running.size(), 1u);
