@@ -383,7 +383,11 @@ TEST_F(HubInGerman, EveryTextIsEnglishWithTheRegionsDates) {
     const auto application = menu("Porvalis");
     ASSERT_TRUE(application) << tree.describe(pid());
     ASSERT_TRUE(AccessibilityTree::click(*application));
-    const auto settings = named(QStringLiteral("Settings…"));
+    // The application menu's entry, not the status menu's button of the same name.
+    const auto settings = tree.waitFor(pid(), [&](const Node& node) {
+        return node.name == QStringLiteral("Settings…") && node.role.contains(QLatin1String("menu item")) &&
+               onScreen(node);
+    });
     ASSERT_TRUE(settings) << tree.describe(pid());
     ASSERT_TRUE(AccessibilityTree::click(*settings));
     const auto about = named("About");
