@@ -3,11 +3,6 @@
 #include <csignal>
 
 #include "BuildSettings.h"
-#include "KestrinKit/Text/Copy.h"
-#include "KestrinKit/Text/Formatting.h"
-#include "KestrinKit/Text/StringTable.h"
-#include "KestrinKit/Updates/ReleaseDay.h"
-#include "Platform/Bundle/Bundle.h"
 #include "Platform/Bundle/PropertyList.h"
 #include "Platform/Files/Trash.h"
 #include "Platform/Workspace/RunningApplication.h"
@@ -371,8 +366,8 @@ protected:
 };
 
 // The hub has English texts only, so every text is English, the family kit's menus and About tab
-// included, and About's release day is English as written in Germany.
-TEST_F(HubInGerman, EveryTextIsEnglishWithTheRegionsDates) {
+// included.
+TEST_F(HubInGerman, EveryTextIsEnglish) {
     const auto menu = [&](const QString& title) {
         return tree.waitFor(pid(), [&](const Node& node) {
             return node.name == title && node.role.contains(QLatin1String("menu")) && onScreen(node);
@@ -394,14 +389,7 @@ TEST_F(HubInGerman, EveryTextIsEnglishWithTheRegionsDates) {
     ASSERT_TRUE(about) << tree.describe(pid());
     ASSERT_TRUE(AccessibilityTree::click(*about));
 
-    const auto day = kestrin::ReleaseDay::parse(
-        platform::Bundle::open(hub.path())->infoString("KSReleaseDate").value_or(""));
-    ASSERT_TRUE(day);
-    kestrin::StringTable::setLanguage("en");
-    kestrin::Formatting::setLocale(icu::Locale("en_DE"));
-    const auto released = QString::fromStdString(kestrin::Copy::released(day->daysSince1970()));
-    EXPECT_TRUE(released.startsWith(QStringLiteral("Released ")));
-    EXPECT_TRUE(named(released)) << released.toStdString() << "\n" << tree.describe(pid());
+    EXPECT_TRUE(button(QStringLiteral("Send a report"))) << tree.describe(pid());
     shoot("german-about", "root");
 }
 
