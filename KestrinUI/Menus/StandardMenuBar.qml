@@ -80,12 +80,15 @@ MenuBar {
         menu.height = tall
     }
 
-    // Qt's bar counts a menu that closes under the pointer as still open unless the bar closed it
-    // itself (Escape, an entry chosen with the keys): its title stayed lit, pointing at another
-    // title opened that title's menu and the click that followed closed it again. Such a close is handed
-    // back to the bar as a click on the lit title, which ends the open state as a click on the title
-    // of an open menu does. `acting` is true while the bar handles a click on a title or a key, to
-    // the end of that event: a menu the bar closes then is its own.
+    // A menu that closes without the bar (a click beside it, Escape while the pointer rests on its
+    // title) is handed back to the bar as a click on its lit title, so that no title stays lit and
+    // the next click on another title opens that title's menu. This drives Qt 6.4's own toggle
+    // state, which QQuickMenuBar keeps privately (its current item and whether it pops menus up as
+    // the pointer moves) and clears only for menus it closed itself: after a Qt upgrade check first
+    // whether this is still needed and still right
+    // (MenuBarOnScreen.AMenuClosedWithoutTheBarLeavesTheNextClickToOpen). `acting` is true while
+    // the bar handles a click on a title or a key, to the end of that event: a menu the bar closes
+    // then is its own.
     property bool acting: false
 
     function act() {
