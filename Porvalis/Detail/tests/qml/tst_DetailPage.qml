@@ -224,7 +224,7 @@ TestCase {
         verify(world.waitForJob(tally, "downloading"))
         tryVerify(() => !remove.enabled)
         verify(remove.visible)
-        compare(remove.opacity, 0.4)
+        tryCompare(remove, "opacity", 0.4)
         clickOnPage(page, remove)
         world.settle()
         compare(world.confirmId(), "")
