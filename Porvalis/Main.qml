@@ -40,10 +40,4 @@ Window {
         focus: true
         model: window.model
     }
-
-    // A link or folder of this window that no program opened, above the bottom bar.
-    OpenNotice {
-        anchors { horizontalCenter: parent.horizontalCenter; bottom: parent.bottom; bottomMargin: 72 }
-        width: Math.min(implicitWidth + 60, parent.width - 48)
-    }
 }

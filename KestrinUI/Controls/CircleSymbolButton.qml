@@ -29,6 +29,9 @@ T.AbstractButton {
     Basic.ToolTip.text: label
     Basic.ToolTip.delay: 600
 
+    ReturnPress {
+        button: root
+    }
     FocusRing {
         corner: root.width / 2
     }

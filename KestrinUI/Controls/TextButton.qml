@@ -20,6 +20,9 @@ T.AbstractButton {
     Accessible.role: root.link ? Accessible.Link : Accessible.Button
     Accessible.name: text
 
+    ReturnPress {
+        button: root
+    }
     FocusRing {
         corner: 2
     }

@@ -29,6 +29,9 @@ T.Button {
     MotionBehavior on opacity { timing: root.anim; offscreen: root.Environment.offscreen }
     MotionBehavior on scale { timing: root.anim; offscreen: root.Environment.offscreen }
 
+    ReturnPress {
+        button: root
+    }
     FocusRing {
         corner: root.height / 2
     }

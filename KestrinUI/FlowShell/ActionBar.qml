@@ -115,6 +115,9 @@ Item {
                     maximumLineCount: 1
                     elide: Text.ElideRight
                 }
+                ReturnPress {
+                    button: link
+                }
                 FocusRing {
                     corner: 2
                 }

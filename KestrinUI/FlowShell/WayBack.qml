@@ -47,6 +47,9 @@ Row {
             color: root.Environment.accentInk
         }
         HoverHandler { cursorShape: Qt.PointingHandCursor }
+        ReturnPress {
+            button: link
+        }
         FocusRing {
             corner: 2
         }

@@ -1,6 +1,7 @@
 #include "KestrinUI/Tokens/DesktopLook.h"
 
 #include <QDBusArgument>
+#include <QDBusError>
 #include <QDBusMetaType>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -60,37 +61,64 @@ bool paletteIsDark() {
 
 }  // namespace
 
-DesktopLook::DesktopLook(const QDBusConnection& bus, QObject* parent) : QObject(parent) {
+DesktopLook::DesktopLook(const QDBusConnection& bus, QObject* parent) : QObject(parent), bus_(bus) {
     qDBusRegisterMetaType<SettingsMap>();
     // The slot's argument type must be known by name before connecting, or the signal never arrives.
     qRegisterMetaType<QDBusVariant>();
     shown_ = values();
     if (qGuiApp) qGuiApp->installEventFilter(this);
     if (!bus.isConnected()) {
+        read_ = true;
         QMetaObject::invokeMethod(this, &DesktopLook::settingsRead, Qt::QueuedConnection);
         return;
     }
-    QDBusConnection(bus).connect(portalService, portalPath, settingsInterface,
-                                 QStringLiteral("SettingChanged"), this,
-                                 SLOT(onSettingChanged(QString, QString, QDBusVariant)));
+    bus_.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"), this,
+                 SLOT(onSettingChanged(QString, QString, QDBusVariant)));
+    firstRead_ = readAll(firstReadTimeoutMs);
+    auto* watcher = new QDBusPendingCallWatcher(*firstRead_, this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* finished) {
+        finished->deleteLater();
+        finishRead(*finished, true);
+    });
+}
+
+QDBusPendingCall DesktopLook::readAll(int timeoutMs) {
     auto call = QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface,
                                                QStringLiteral("ReadAll"));
     call << QStringList{appearanceNamespace, gnomeInterface, gnomeA11yInterface, kdeGlobals};
-    auto* watcher = new QDBusPendingCallWatcher(QDBusConnection(bus).asyncCall(call), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* finished) {
-        finished->deleteLater();
-        const QDBusPendingReply<SettingsMap> reply = *finished;
-        if (!reply.isError()) {
-            const auto settings = reply.value();
-            for (auto space = settings.begin(); space != settings.end(); ++space) {
-                for (auto entry = space->begin(); entry != space->end(); ++entry) {
-                    apply(space.key(), entry.key(), entry.value());
-                }
+    return bus_.asyncCall(call, timeoutMs);
+}
+
+void DesktopLook::waitForSettings() {
+    if (read_ || !firstRead_) return;
+    firstRead_->waitForFinished();
+    finishRead(*firstRead_, true);
+}
+
+void DesktopLook::finishRead(const QDBusPendingCall& call, bool first) {
+    if (first) {
+        // Ended by the wait or by its watcher, whichever comes first.
+        if (read_) return;
+        read_ = true;
+    }
+    const QDBusPendingReply<SettingsMap> reply = call;
+    if (!reply.isError()) {
+        const auto settings = reply.value();
+        for (auto space = settings.begin(); space != settings.end(); ++space) {
+            for (auto entry = space->begin(); entry != space->end(); ++entry) {
+                apply(space.key(), entry.key(), entry.value());
             }
-            refresh();
         }
-        emit settingsRead();
-    });
+        refresh();
+    } else if (first && reply.error().type() == QDBusError::NoReply) {
+        // A portal still starting up: its answer counts when it comes.
+        auto* watcher = new QDBusPendingCallWatcher(readAll(-1), this);
+        connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* finished) {
+            finished->deleteLater();
+            finishRead(*finished, false);
+        });
+    }
+    if (first) emit settingsRead();
 }
 
 DesktopLook* DesktopLook::instance() {

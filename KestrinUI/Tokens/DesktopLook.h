@@ -1,6 +1,7 @@
 #pragma once
 #include <QtQml/qqmlregistration.h>
 #include <QDBusConnection>
+#include <QDBusPendingCall>
 #include <QDBusVariant>
 #include <QObject>
 #include <QVariant>
@@ -37,12 +38,21 @@ class DesktopLook : public QObject {
                    setIncreasedContrastOverride NOTIFY increasedContrastChanged)
 
 public:
+    // A portal slower than this to answer the first read is not waited for: `settingsRead` comes
+    // and the look follows the answer when it comes.
+    static constexpr int firstReadTimeoutMs = 1000;
+
     // Reads the portal on `bus`, answering from the palette until it replies (or when there is none).
     explicit DesktopLook(const QDBusConnection& bus, QObject* parent = nullptr);
 
     // The process's instance, on the session bus; the QML singleton is the same object.
     static DesktopLook* instance();
     static DesktopLook* create(QQmlEngine*, QJSEngine*);
+
+    // Waits until the first read has ended, at most `firstReadTimeoutMs`, and applies its answer:
+    // a window made after it is drawn in the desktop's look from its first frame, where the display
+    // server paints the window's colour before anything is drawn.
+    void waitForSettings();
 
     bool dark() const;
     Appearance appearance() const { return dark() ? Appearance::dark : Appearance::light; }
@@ -81,11 +91,18 @@ private:
         bool increasedContrast = false;
     };
     Values values() const;
+    // Asks the portal for every setting read here, at most `timeoutMs` (-1: the bus's default).
+    QDBusPendingCall readAll(int timeoutMs);
+    // Applies a read's answer; the first read's also ends the first read (once).
+    void finishRead(const QDBusPendingCall& call, bool first);
     void apply(const QString& name, const QString& key, const QVariant& value);
     // Sends the signals of the values that differ from those last announced.
     void refresh();
 
     Values shown_;
+    QDBusConnection bus_;
+    std::optional<QDBusPendingCall> firstRead_;
+    bool read_ = false;
 
     std::optional<unsigned> colorScheme_;
     std::optional<bool> enableAnimations_;

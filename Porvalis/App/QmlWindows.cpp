@@ -6,6 +6,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 
+#include "KestrinUI/Tokens/DesktopLook.h"
 #include "KestrinUI/Windows/EscapeWindow.h"
 #include "KestrinUI/Windows/GlassWindow.h"
 #include "Porvalis/App/MenuShortcuts.h"
@@ -43,6 +44,8 @@ QmlWindows::QmlWindows(QQmlEngine& engine, QString productName, QString accent,
       productName_(std::move(productName)),
       accent_(std::move(accent)),
       model_(std::move(model)) {
+    // The desktop's look is asked for now, so its answer is likely in by the first window.
+    kestrin::ui::DesktopLook::instance();
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) {
         if (!window) return;
         emit windowBecameKey();
@@ -110,6 +113,9 @@ void QmlWindows::openMain() {
         }
         main_->deleteLater();
     }
+    // The display server paints the window's colour from the moment it maps it: made in the
+    // desktop's look, a dark desktop never sees a light window first.
+    kestrin::ui::DesktopLook::instance()->waitForSettings();
     auto* object = component_.createWithInitialProperties(
         {{"productName", productName_},
          {"accent", accent_},

@@ -58,6 +58,7 @@ Row {
                 objectName: "removeButton"
                 anchors.verticalCenter: parent.verticalCenter
                 visible: root.source.sections.manage ?? false
+                enabled: root.source.removable
                 large: true
                 text: HubCopy.text("button.remove")
                 onClicked: root.source.requestRemove()

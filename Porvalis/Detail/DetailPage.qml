@@ -89,7 +89,11 @@ FocusScope {
         contentHeight: column.height
         boundsBehavior: Flickable.StopAtBounds
         clip: true
-        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+        // Shown only while the page is taller than the view, as a bar that cannot move is noise.
+        ScrollBar.vertical: ScrollBar {
+            objectName: "detailScrollBar"
+            policy: scroll.contentHeight > scroll.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+        }
 
         Column {
             id: column

@@ -80,6 +80,7 @@ void DetailSource::reload() {
     detailLine_.clear();
     failureReveal_.clear();
     sections_.clear();
+    removable_ = false;
     whatsNew_.clear();
     points_.clear();
     images_.clear();
@@ -123,6 +124,7 @@ void DetailSource::reload() {
                      {"whatItDoes", sections.whatItDoes},
                      {"shots", sections.shots},
                      {"whatsNewBelow", sections.whatsNewBelow}};
+        removable_ = model()->allows(PorvalisModel::MenuAction::remove, id);
 
         const auto found = model()->copies().find(id);
         if (found != model()->copies().end()) {

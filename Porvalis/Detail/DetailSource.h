@@ -31,6 +31,8 @@ class DetailSource : public ModelBridge {
     Q_PROPERTY(QString failureReveal READ failureReveal NOTIFY changed)
     // `manage`, `whatsNewAbove`, `whatItDoes`, `shots`, `whatsNewBelow`.
     Q_PROPERTY(QVariantMap sections READ sections NOTIFY changed)
+    // Remove… may run now: the File menu's rule for the app, so both are dimmed together.
+    Q_PROPERTY(bool removable READ removable NOTIFY changed)
     // `card` and `history` entries ({version, heading, chip, chipReady, age, notes, showsUpdate,
     // spoken}), `foot` ("" for none), `hasHistory`, `olderOnWebsite`; empty without a block.
     Q_PROPERTY(QVariantMap whatsNew READ whatsNew NOTIFY changed)
@@ -54,6 +56,7 @@ public:
     QString detailLine() const { return detailLine_; }
     QString failureReveal() const { return failureReveal_; }
     QVariantMap sections() const { return sections_; }
+    bool removable() const { return removable_; }
     QVariantMap whatsNew() const { return whatsNew_; }
     QStringList points() const { return points_; }
     QVariantList images() const { return images_; }
@@ -89,6 +92,7 @@ private:
     QString detailLine_;
     QString failureReveal_;
     QVariantMap sections_;
+    bool removable_ = false;
     QVariantMap whatsNew_;
     QStringList points_;
     QVariantList images_;

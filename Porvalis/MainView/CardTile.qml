@@ -8,15 +8,19 @@ import Porvalis
 // trouble, and at its foot the More menu and the card's main control. A click anywhere else opens
 // the app's detail page. Nothing on it takes the keyboard focus: the grid's keys act on the
 // selected card. It lifts under the pointer (never while drawn off screen), draws a ring
-// in the app's accent while it is the grid's keyboard selection, above any border, and puts that
-// accent into the environment of everything inside it. Draws nothing when the model has no card
-// for `cardId`. Names and lines come from the catalog and the disk: plain text.
+// while it is the grid's keyboard selection, above any border: in the app's accent while the grid
+// holds the keyboard focus, else in a neutral ink, so that only one ring in the window, the one
+// where the keys act, shows the accent. It puts that accent into the environment of everything
+// inside it. Draws nothing when the model has no card for `cardId`. Names and lines come from the
+// catalog and the disk: plain text.
 Item {
     id: tile
 
     required property PorvalisModel model
     property string cardId
     property bool focused: false
+    // The grid holds the keyboard focus, so its keys act on the selection.
+    property bool keyboard: true
     readonly property bool hover: hoverHandler.hovered && !tile.Environment.offscreen
     readonly property var hoverAnim: ({ duration: 150, easing: Motion.easeOut })
 
@@ -216,7 +220,7 @@ Item {
         radius: Radius.m
         color: "transparent"
         border.width: 2
-        border.color: tile.Environment.accentTop
+        border.color: tile.keyboard ? tile.Environment.accentTop : Ink.tertiary
         visible: tile.focused
     }
 }

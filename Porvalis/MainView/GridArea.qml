@@ -37,14 +37,6 @@ FocusScope {
 
     Keys.onPressed: event => { event.accepted = keys.press(event.key, event.text) }
 
-    // The grid's stop in the Tab chain, ahead of the banners' buttons, while cards show: reached,
-    // it makes the selection show (`GridKeys.enter`); the keys it holds go on to the grid's.
-    Item {
-        objectName: "gridTabStop"
-        activeFocusOnTab: shown.ids.length > 0
-        onActiveFocusChanged: if (activeFocus) keys.enter()
-    }
-
     Column {
         id: bannerColumn
         objectName: "banners"
@@ -66,6 +58,14 @@ FocusScope {
                 path: modelData.path
             }
         }
+    }
+
+    // The grid's stop in the Tab chain, after the banners' buttons above it, while cards show:
+    // reached, it makes the selection show (`GridKeys.enter`); the keys it holds go on to the grid's.
+    Item {
+        objectName: "gridTabStop"
+        activeFocusOnTab: shown.ids.length > 0
+        onActiveFocusChanged: if (activeFocus) keys.enter()
     }
 
     // Made only while the filter shows no card, once the installed copies are known.
@@ -141,6 +141,7 @@ FocusScope {
                         model: root.model
                         cardId: cardRow.ids[index] ?? ""
                         focused: cardId !== "" && root.model !== null && root.model.focusedCard === cardId
+                        keyboard: root.activeFocus
                         Arrive.index: cardRow.index * root.columns + index
                     }
                 }

@@ -6,10 +6,11 @@ import Porvalis
 // detail page of the app in the model's `detail`, then the bottom bar, with the model's pending
 // confirmation above it all. Every change of `detail`, whoever writes it, switches the pages here:
 // the grid slides out to the leading edge as the page comes in from the trailing edge and back,
-// both fading, on the snappy spring; with reduced motion they only fade, 0.15 s. Esc closes the
-// screenshot viewer, else leaves the detail page, one step a press. Every link below opens
-// through the environment's system calls, which are the model's. The grid takes the focus the
-// view is given.
+// both fading, on the snappy spring; with reduced motion they only fade, 0.15 s. A link or folder
+// that no program opened is told in a notice above the bottom bar, over either page. Esc closes
+// what lies on top, one step a press: the notice, else the screenshot viewer, else the detail page.
+// Every link below opens through the environment's system calls, which are the model's. The grid
+// takes the focus the view is given.
 FocusScope {
     id: view
 
@@ -139,6 +140,12 @@ FocusScope {
         press: () => bar.press()
     }
 
+    OpenNotice {
+        id: notice
+        anchors { horizontalCenter: parent.horizontalCenter; bottom: parent.bottom; bottomMargin: 72 }
+        width: Math.min(implicitWidth + 60, parent.width - 48)
+    }
+
     Confirmations {
         model: view.model
     }
@@ -147,7 +154,10 @@ FocusScope {
     Shortcut {
         sequence: "Escape"
         context: Qt.WindowShortcut
-        enabled: rules.onDetail || (view.model !== null && view.model.shot >= 0)
-        onActivated: rules.stepBack()
+        enabled: notice.active || rules.onDetail || (view.model !== null && view.model.shot >= 0)
+        onActivated: {
+            if (notice.active) OpenNotices.dismiss()
+            else rules.stepBack()
+        }
     }
 }

@@ -64,6 +64,9 @@ Item {
             }
             background: null
             onClicked: root.press()
+            ReturnPress {
+                button: ringButton
+            }
             FocusRing {
                 corner: ringButton.width / 2
             }

@@ -211,6 +211,39 @@ TestCase {
         verify(world.installedPath(tally) !== "", "nothing moved to the Trash")
     }
 
+    // Remove… is dimmed, and does nothing, exactly while the File menu's Remove… is: here while
+    // an update downloads.
+    function test_removeIsDimmedWhileAnUpdateRuns() {
+        const model = world.makeModel()
+        world.install(tally, "1.4")
+        world.setUpdate(tally, "2.0")
+        const page = showPage(tally, model)
+        const remove = named(page, "removeButton")
+        verify(remove.visible && remove.enabled)
+        page.source.primaryAction()
+        verify(world.waitForJob(tally, "downloading"))
+        tryVerify(() => !remove.enabled)
+        verify(remove.visible)
+        tryCompare(remove, "opacity", 0.4)
+        clickOnPage(page, remove)
+        world.settle()
+        compare(world.confirmId(), "")
+        page.source.primaryAction()
+        verify(world.waitForJob(tally, "cancelled"))
+        tryVerify(() => remove.enabled)
+    }
+
+    // The scroll bar shows only while the page is taller than the view.
+    function test_theScrollBarShowsOnlyWhenThePageScrolls() {
+        for (const [appId, scrolls] of [[lumen, false], [tally, true]]) {
+            const page = showPage(appId)
+            const scroll = named(page, "detailScroll")
+            tryCompare(scroll, "contentHeight", named(page, "detailColumn").height)
+            compare(scroll.contentHeight > scroll.height, scrolls, appId)
+            compare(named(page, "detailScrollBar").visible, scrolls, appId)
+        }
+    }
+
     function test_anAppWithNothingButFactsShowsTheMainControlAlone() {
         const page = showPage(lumen)
         verify(!named(page, "removeButton").visible)

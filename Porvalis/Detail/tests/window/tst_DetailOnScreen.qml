@@ -141,5 +141,21 @@ TestCase {
         const viewer = named(made.page, "shotViewer")
         tryCompare(named(viewer, "shotImage"), "status", Image.Ready, 5000)
         save(made, "detail-viewer")
+
+        model = world.makeModel()
+        made = stage(model, "com.quellmark.kestrin.lumen")
+        verify(!named(made.page, "detailScrollBar").visible, "a page that fits shows no scroll bar")
+        save(made, "detail-fits")
+
+        model = world.makeModel()
+        world.install(tally, "1.4")
+        world.setUpdate(tally, "2.0")
+        made = stage(model, tally)
+        made.page.source.primaryAction()
+        verify(world.waitForJob(tally, "downloading"))
+        tryVerify(() => !named(made.page, "removeButton").enabled)
+        save(made, "detail-updating")
+        made.page.source.primaryAction()
+        verify(world.waitForJob(tally, "cancelled"))
     }
 }

@@ -39,6 +39,7 @@ TestCase {
     function cleanup() {
         DesktopLook.increasedContrastOverride = undefined
         DesktopLook.darkOverride = undefined
+        OpenNotices.dismiss()
     }
 
     // A change of look leaves the grid where the user had scrolled it.
@@ -110,6 +111,24 @@ TestCase {
         tryVerify(() => findChild(view, "gridPage").item.activeFocus)
         keyClick(Qt.Key_Right)
         compare(view.model.focusedCard, first)
+    }
+
+    // A notice of a folder nothing opened lies over the page: Esc closes it first, then the page.
+    function test_escClosesTheNoticeBeforeThePage() {
+        const view = make()
+        view.model.detail = first
+        tryVerify(() => findChild(view, "detailPage").item !== null)
+        findChild(view, "detailPage").item.forceActiveFocus()
+        const notice = findChild(view, "openNotice")
+        for (const page of [first, ""]) {
+            OpenNotices.report("/home/me/Applications/Orvey.app", view.Window.window)
+            verify(notice.visible)
+            keyClick(Qt.Key_Escape)
+            verify(!notice.visible, "on " + (page || "the grid"))
+            compare(view.model.detail, page)
+            if (page !== "") keyClick(Qt.Key_Escape)
+            compare(view.model.detail, "")
+        }
     }
 
     function test_theColumnsFollowTheWidthAndTheSelectionNeverScrolls() {

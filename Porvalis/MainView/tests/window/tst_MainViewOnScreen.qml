@@ -142,6 +142,98 @@ TestCase {
         shot(view, view, "MainView-focusDetailButton")
     }
 
+    // Where a Tab stop shows on screen: the grid's is its selected card.
+    function place(view, item) {
+        const target = item.objectName === "gridTabStop" ? findChild(view, "tile-" + view.model.focusedCard) : item
+        return target.mapToItem(view, 0, 0)
+    }
+
+    // Tab goes through the stops in the order they stand on screen, top to bottom and, in a row,
+    // leading to trailing: the chips, the banner's buttons, the grid below them, the bar's button.
+    function test_tabFollowsTheOrderOnScreen() {
+        const view = make()
+        view.Environment.offscreen = true
+        world.addOtherCopy("Old")
+        settled(view)
+        giveKeyboard(view)
+        let stops = tabThrough(view)
+        const start = stops.findIndex(item => item.objectName === "chip0")
+        verify(start >= 0)
+        stops = stops.slice(start).concat(stops.slice(0, start))
+        const names = stops.map(item => item.objectName)
+        for (let i = 1; i < stops.length; ++i) {
+            const before = place(view, stops[i - 1])
+            const after = place(view, stops[i])
+            const sameRow = Math.abs(after.y - before.y) < 12
+            verify(sameRow ? after.x > before.x : after.y > before.y,
+                   names[i] + " after " + names[i - 1] + " in " + names)
+        }
+    }
+
+    // The selected card's ring is in the accent only while the grid holds the keyboard focus; with
+    // the focus on a chip it is neutral, so the chip's ring alone shows where the keys act.
+    function test_theSelectionShowsUnfocusedWhileTheGridLacksTheFocus() {
+        const view = make()
+        view.Environment.offscreen = true
+        world.installFirst(1)
+        settled(view)
+        giveKeyboard(view)
+        keyClick(Qt.Key_Right)
+        const tile = findChild(view, "tile-" + first)
+        const edge = tile.mapToItem(view, 1, tile.height / 2)
+        const ringPixel = () => {
+            waitForRendering(view)
+            return grabImage(view).pixel(Math.round(edge.x), Math.round(edge.y))
+        }
+        verify(distance(ringPixel(), tile.Environment.accentTop) < 0.25, "the grid's ring is in the accent")
+        tabTo(view, findChild(findChild(view, "filterPicker"), "chip1"))
+        verify(findChild(tile, "tileRing").visible, "the selection still shows")
+        verify(distance(ringPixel(), tile.Environment.accentTop) > 0.5, "the ring is no longer in the accent")
+        shot(view, view, "MainView-focusChipWithSelection")
+        tabTo(view, findChild(view, "gridTabStop"))
+        verify(distance(ringPixel(), tile.Environment.accentTop) < 0.25, "back on the grid, in the accent again")
+    }
+
+    // Return and Enter press the button that shows the focus ring, as Space does: the banner's over
+    // the grid's selection, and on a detail page Remove… and Show in Folder over the page's main
+    // action, which answers only while no button holds the focus.
+    function test_returnPressesTheButtonThatShowsTheFocus() {
+        const view = make()
+        view.Environment.offscreen = true
+        world.addOtherCopy("Old")
+        settled(view)
+        giveKeyboard(view)
+        keyClick(Qt.Key_Right)
+        compare(view.model.focusedCard, first)
+        world.clearRecorded()
+        tabTo(view, findChild(findChild(view, "banners"), "reveal"))
+        keyClick(Qt.Key_Return)
+        world.settle()
+        compare(view.model.detail, "", "the selected card's page stays closed")
+        compare(world.recorded().filter(line => line.startsWith("mac.reveal ")).length, 1, world.recorded())
+
+        view.model.detail = first
+        settled(view)
+        const opened = () => world.recorded().filter(line => line.startsWith("openApp ")).length
+        world.clearRecorded()
+        tabTo(view, findChild(view, "revealButton"))
+        keyClick(Qt.Key_Return)
+        world.settle()
+        compare(opened(), 0, "Show in Folder does not open the app")
+        compare(world.recorded().filter(line => line.startsWith("mac.reveal ")).length, 1, world.recorded())
+
+        findChild(view, "detailPage").item.forceActiveFocus()
+        keyClick(Qt.Key_Return)
+        world.settle()
+        compare(opened(), 1, "with no button focused, Return opens the app")
+
+        tabTo(view, findChild(view, "removeButton"))
+        keyClick(Qt.Key_Enter, Qt.KeypadModifier)
+        world.settle()
+        compare(world.confirmId(), "remove-" + first)
+        compare(opened(), 1, "Remove… does not open the app")
+    }
+
     function test_theRingIsDrawnOverTheHoverBorder() {
         const view = make()
         world.installFirst(1)

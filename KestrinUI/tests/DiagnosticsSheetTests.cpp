@@ -1,0 +1,84 @@
+// The report sheet's keys in its window on a display: Return and Enter press the button that shows
+// the focus ring, and open the mail only from Open in Mail or while no button holds the focus.
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <memory>
+
+#include "KestrinUI/Environment/Environment.h"
+#include "KestrinUI/Services/MacCallsHandle.h"
+
+namespace {
+
+using kestrin::ui::Environment;
+using kestrin::ui::MacCalls;
+using kestrin::ui::MacCallsHandle;
+
+TEST(DiagnosticsSheetOnScreen, ReturnPressesTheButtonThatShowsTheFocus) {
+    const struct {
+        const char* name;
+        const char* focused;  // "" for none
+        Qt::Key key;
+        bool composes;
+        bool dismisses;
+        bool copies;
+    } cases[] = {
+        {"Return, no button", "", Qt::Key_Return, true, true, false},
+        {"Enter, no button", "", Qt::Key_Enter, true, true, false},
+        {"Return on Copy", "copy", Qt::Key_Return, false, false, true},
+        {"Return on Cancel", "cancel", Qt::Key_Return, false, true, false},
+        {"Enter on Cancel", "cancel", Qt::Key_Enter, false, true, false},
+        {"Return on Open in Mail", "openInMail", Qt::Key_Return, true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MacCalls calls;
+        calls.board = QGuiApplication::clipboard();
+        calls.board->clear();
+        MacCallsHandle handle(calls);
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        // As the About tab shows it: a dialog window of the sheet over the backdrop.
+        component.setData(
+            "import QtQuick\nimport KestrinUI\n"
+            "Window { id: window; flags: Qt.Dialog; width: 520; height: sheet.implicitHeight; visible: true\n"
+            "  property int composes: 0\n  property string composed\n  property int dismissed: 0\n"
+            "  Backdrop { anchors.fill: parent }\n"
+            "  DiagnosticsSheet { id: sheet; objectName: 'sheet'; anchors.fill: parent; text: 'Velvik "
+            "report'\n"
+            "    compose: text => { window.composed = text; ++window.composes }\n"
+            "    onDismissed: ++window.dismissed } }",
+            QUrl());
+        std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.create()));
+        ASSERT_TRUE(window) << component.errorString().toStdString();
+        auto* sheet = window->findChild<QQuickItem*>(QStringLiteral("sheet"));
+        Environment::of(sheet)->setMacCalls(&handle);
+        window->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+
+        if (*c.focused) {
+            for (int press = 0; press < 6 && window->activeFocusItem()->objectName() != c.focused; ++press)
+                QTest::keyClick(window.get(), Qt::Key_Tab);
+            auto* button = window->activeFocusItem();
+            ASSERT_EQ(button->objectName(), QLatin1String(c.focused));
+            auto* ring = button->findChild<QQuickItem*>(QStringLiteral("focusRing"));
+            ASSERT_TRUE(ring && ring->isVisible()) << "the button shows the focus";
+        }
+        QTest::keyClick(window.get(), c.key, c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+
+        EXPECT_EQ(window->property("composes").toInt(), c.composes ? 1 : 0);
+        EXPECT_EQ(window->property("composed").toString(),
+                  c.composes ? QStringLiteral("Velvik report") : QString());
+        EXPECT_EQ(window->property("dismissed").toInt(), c.dismisses ? 1 : 0);
+        EXPECT_EQ(sheet->property("copied").toBool(), c.copies);
+        EXPECT_EQ(calls.board->text(), c.copies ? QStringLiteral("Velvik report") : QString());
+    }
+}
+
+}  // namespace
