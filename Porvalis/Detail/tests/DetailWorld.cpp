@@ -126,6 +126,11 @@ void DetailWorld::setUpdate(const QString& id, const QString& version) {
     scratch().model->rebuildCards();
 }
 
+void DetailWorld::setUpdating(const QString& id) {
+    ModelAccess::setUpdate(*scratch().model, id.toStdString(), UpdateStatus::downloading(0.5));
+    scratch().model->rebuildCards();
+}
+
 void DetailWorld::setFailure(const QString& id, const QString& kind, const QString& path) {
     const auto failure = kind == "trash" ? Failure::remove(Remover::Failure::trashRefused())
                                          : Failure::install(InstallFailure::nameTaken(path.toStdString()));

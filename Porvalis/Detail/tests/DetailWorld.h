@@ -28,6 +28,8 @@ public:
     Q_INVOKABLE QString addOtherCopy(const QString& folder);
     Q_INVOKABLE QString installedPath(const QString& id) const;
     Q_INVOKABLE void setUpdate(const QString& id, const QString& version);
+    // The app's own update is downloading.
+    Q_INVOKABLE void setUpdating(const QString& id);
     // "trash": the Trash refused the app; "nameTaken": `path` was in the way.
     Q_INVOKABLE void setFailure(const QString& id, const QString& kind, const QString& path);
     // The job's state by name ("downloading", "cancelled", …), "" for none.

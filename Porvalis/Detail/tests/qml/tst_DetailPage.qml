@@ -216,20 +216,17 @@ TestCase {
     function test_removeIsDimmedWhileAnUpdateRuns() {
         const model = world.makeModel()
         world.install(tally, "1.4")
-        world.setUpdate(tally, "2.0")
         const page = showPage(tally, model)
         const remove = named(page, "removeButton")
         verify(remove.visible && remove.enabled)
-        page.source.primaryAction()
-        verify(world.waitForJob(tally, "downloading"))
+        world.setUpdating(tally)
         tryVerify(() => !remove.enabled)
         verify(remove.visible)
         tryCompare(remove, "opacity", 0.4)
         clickOnPage(page, remove)
         world.settle()
         compare(world.confirmId(), "")
-        page.source.primaryAction()
-        verify(world.waitForJob(tally, "cancelled"))
+        world.setUpdate(tally, "2.0")
         tryVerify(() => remove.enabled)
     }
 

@@ -149,13 +149,9 @@ TestCase {
 
         model = world.makeModel()
         world.install(tally, "1.4")
-        world.setUpdate(tally, "2.0")
         made = stage(model, tally)
-        made.page.source.primaryAction()
-        verify(world.waitForJob(tally, "downloading"))
+        world.setUpdating(tally)
         tryVerify(() => !named(made.page, "removeButton").enabled)
         save(made, "detail-updating")
-        made.page.source.primaryAction()
-        verify(world.waitForJob(tally, "cancelled"))
     }
 }

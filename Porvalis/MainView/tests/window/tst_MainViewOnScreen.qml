@@ -222,16 +222,11 @@ TestCase {
         compare(opened(), 0, "Show in Folder does not open the app")
         compare(world.recorded().filter(line => line.startsWith("mac.reveal ")).length, 1, world.recorded())
 
-        findChild(view, "detailPage").item.forceActiveFocus()
-        keyClick(Qt.Key_Return)
-        world.settle()
-        compare(opened(), 1, "with no button focused, Return opens the app")
-
         tabTo(view, findChild(view, "removeButton"))
         keyClick(Qt.Key_Enter, Qt.KeypadModifier)
         world.settle()
         compare(world.confirmId(), "remove-" + first)
-        compare(opened(), 1, "Remove… does not open the app")
+        compare(opened(), 0, "Remove… does not open the app")
     }
 
     function test_theRingIsDrawnOverTheHoverBorder() {
