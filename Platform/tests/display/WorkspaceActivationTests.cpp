@@ -57,9 +57,9 @@ public:
     }
 
     std::optional<pid_t> processOf(xcb_window_t window) const {
-        xcb_res_client_id_spec_t spec{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+        xcb_res_client_id_spec_t wanted{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
         const std::unique_ptr<xcb_res_query_client_ids_reply_t, decltype(&std::free)> reply(
-            xcb_res_query_client_ids_reply(c_.get(), xcb_res_query_client_ids(c_.get(), 1, &spec), nullptr),
+            xcb_res_query_client_ids_reply(c_.get(), xcb_res_query_client_ids(c_.get(), 1, &wanted), nullptr),
             &std::free);
         if (!reply) return std::nullopt;
         auto it = xcb_res_query_client_ids_ids_iterator(reply.get());
