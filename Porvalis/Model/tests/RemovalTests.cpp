@@ -151,30 +151,10 @@ TEST_F(Removal, AskingToRemoveNeedsAManagedCopyAndNotesWhetherItRuns) {
     EXPECT_THAT(system.recorded(), IsEmpty());
 }
 
-// The card that allows the removal and the copies that a rescan replaces are two stores: a card
-// still showing a copy that is gone asks nothing and moves nothing.
-TEST_F(Removal, ACardLeftBehindByTheCopiesRemovesNothing) {
-    const auto app = install(tally);
-    const auto model = makeModel();
-    model->rescan();
-    settle();
-    ModelAccess::setCopies(*model, {});
-    ASSERT_TRUE(model->allows(PorvalisModel::MenuAction::remove, tally));
-    system.clear();
-
-    model->requestRemove(tally);
-    bool done = false;
-    model->remove(tally, [&] { done = true; });
-    settle();
-    EXPECT_TRUE(done);
-    EXPECT_EQ(model->confirm(), std::nullopt);
-    EXPECT_THAT(system.recorded(), IsEmpty());
-    EXPECT_TRUE(fs::exists(app));
-}
-
-// A menu or a confirmation left open while an update or an install starts can still ask to remove
-// the app: the removal is refused, and nothing is asked of the app or moved.
-TEST_F(Removal, NothingIsRemovedWhileTheAppUpdatesOrInstalls) {
+// A menu or a confirmation left open while an update or an install starts, or a card still showing
+// a copy a rescan no longer finds, can still ask to remove the app: the removal is refused, and
+// nothing is asked of the app or moved.
+TEST_F(Removal, NothingIsRemovedWhileTheAppIsBusyOrItsCopyIsGone) {
     const auto scripted = std::make_shared<test::ScriptedUpdates>();
     updates = scripted;
     const struct {
@@ -190,6 +170,11 @@ TEST_F(Removal, NothingIsRemovedWhileTheAppUpdatesOrInstalls) {
          [](PorvalisModel& model) {
              ModelAccess::setJob(model, tally, JobState::installing());
              model.rebuildCards();
+         }},
+        {"the copies lost the app while its card still offers removal",
+         [](PorvalisModel& model) {
+             ModelAccess::setCopies(model, {});
+             ASSERT_TRUE(model.allows(PorvalisModel::MenuAction::remove, tally));
          }},
     };
     for (const auto& c : cases) {
