@@ -46,7 +46,8 @@ bool activate(const std::string& name, const std::vector<pid_t>& processes) {
         return false;
     if (std::find(processes.begin(), processes.end(), owner) == processes.end()) return false;
 
-    sd_bus_error error = SD_BUS_ERROR_NULL;
+    // Zeroed as SD_BUS_ERROR_NULL would be; that macro is a C compound literal.
+    sd_bus_error error{};
     sd_bus_message* answered = nullptr;
     const int result =
         sd_bus_call_method(bus.get(), unique, objectPath(name).c_str(), "org.freedesktop.Application",
