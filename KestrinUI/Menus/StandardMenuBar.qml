@@ -3,8 +3,9 @@ import QtQuick.Controls.Basic
 import KestrinUI
 
 // The family's main menu as a menu bar, drawn from StandardMenus' tree; each item's shortcut
-// works in the window that shows the bar and shows beside it. Quit goes through the environment's
-// system calls. The bar holds its window's Find command on the FindBus, so that a find field in
+// works in the window that shows the bar and shows beside it. About shows the standard about panel
+// (`AboutPanel`); Quit goes through the environment's system calls. The family's items are enabled
+// as the tree says each time their menu opens (the Edit items while the focused item takes them). The bar holds its window's Find command on the FindBus, so that a find field in
 // the same window leaves Ctrl+F to it. The bar is `barHeight` tall and draws in the family's look
 // whatever style the application runs with (the Basic style's controls under its own delegates).
 // While a menu is open the family's keys (the bar's Shortcuts) wait for it to close: Qt holds every
@@ -13,7 +14,7 @@ import KestrinUI
 // An application changes the tree in named places with `changes`, a list of groups
 // {place, items: [{id, title}]} (an empty id is a separator), merged by `MenuMerge`:
 //   "appSettings" replaces the application menu's Settings item,
-//   "afterAbout"  opens the application menu (the family menu has no About item to follow),
+//   "afterAbout"  follows the application menu's About item,
 //   "file"        is a File menu after the application menu,
 //   "view"        is a View menu after Edit,
 //   "help"        is the Help menu, in place of the family's.
@@ -33,6 +34,17 @@ MenuBar {
     // Set once the bar is complete: the tree changes with each property set while the bar is made,
     // and its menus are built once, when it is complete, rather than at each of those changes.
     property bool complete: false
+
+    // Counts the openings of menus: the family's items ask whether they are enabled at each.
+    property int shown: 0
+    // The about panel, made when first asked for and kept.
+    property Window aboutPanel: null
+
+    function showAbout() {
+        if (!bar.aboutPanel)
+            bar.aboutPanel = aboutComponent.createObject(bar, { transientParent: bar.Window.window })
+        bar.aboutPanel.present()
+    }
 
     signal settingsRequested()
     signal helpRequested()
@@ -80,12 +92,15 @@ MenuBar {
         menu.height = tall
     }
 
-    // Qt's bar counts a menu that closes under the pointer as still open unless the bar closed it
-    // itself (Escape, an entry chosen with the keys): its title stayed lit, pointing at another
-    // title opened that title's menu and the click that followed closed it again. Such a close is handed
-    // back to the bar as a click on the lit title, which ends the open state as a click on the title
-    // of an open menu does. `acting` is true while the bar handles a click on a title or a key, to
-    // the end of that event: a menu the bar closes then is its own.
+    // A menu that closes without the bar (a click beside it, Escape while the pointer rests on its
+    // title) is handed back to the bar as a click on its lit title, so that no title stays lit and
+    // the next click on another title opens that title's menu. This drives Qt 6.4's own toggle
+    // state, which QQuickMenuBar keeps privately (its current item and whether it pops menus up as
+    // the pointer moves) and clears only for menus it closed itself: after a Qt upgrade check first
+    // whether this is still needed and still right
+    // (MenuBarOnScreen.AMenuClosedWithoutTheBarLeavesTheNextClickToOpen). `acting` is true
+    // while the bar handles a click on a title or a key, to the end of that event: a menu the bar
+    // closes then is its own.
     property bool acting: false
 
     function act() {
@@ -162,6 +177,7 @@ MenuBar {
     StandardMenuModel {
         id: tree
         calls: bar.Environment.macCalls
+        onAboutRequested: bar.showAbout()
         onSettingsRequested: bar.settingsRequested()
         onHelpRequested: bar.helpRequested()
         onMenusChanged: if (bar.complete) bar.rebuild()
@@ -173,7 +189,10 @@ MenuBar {
             id: menu
             property var entries: []
             property bool filled: false
-            onAboutToShow: bar.fill(menu)
+            onAboutToShow: {
+                bar.shown += 1
+                bar.fill(menu)
+            }
             onClosed: bar.closed(menu)
             topPadding: 5
             bottomPadding: 5
@@ -206,8 +225,17 @@ MenuBar {
             // A replaced tree goes before its menus do.
             text: entry ? entry.title : ""
             keys: entry ? entry.shortcut : ""
+            // Asked as the menu opens, before the menu takes the focus from the item asked about.
+            enabled: {
+                bar.shown
+                return entry ? entry.isEnabled() : false
+            }
             onTriggered: if (entry) entry.trigger()
         }
+    }
+    Component {
+        id: aboutComponent
+        AboutPanel {}
     }
     Component {
         id: shortcutComponent
