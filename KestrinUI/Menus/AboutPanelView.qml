@@ -51,7 +51,7 @@ Item {
             text: root.facts.copyright
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            font: Fonts.regular11
+            font: Fonts.regular10
             color: Ink.tertiary
         }
     }

@@ -252,7 +252,7 @@ TestCase {
         const about = app.itemAt(0)
         compare(about.text, "About Porvalis")
         verify(about.enabled)
-        mouseClick(about)
+        about.triggered()
         tryVerify(() => bar.aboutPanel !== null && bar.aboutPanel.visible, 2000, "the panel shows")
         const panel = bar.aboutPanel
         const facts = panel.facts
