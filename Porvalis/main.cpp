@@ -17,6 +17,7 @@
 #include "KestrinKit/Config/Product.h"
 #include "KestrinUI/Core/AppContext.h"
 #include "KestrinUI/Core/QtScheduler.h"
+#include "KestrinUI/Windows/WindowActivation.h"
 #include "Platform/Bundle/Bundle.h"
 #include "Platform/Desktop/Bus/DockTile.h"
 #include "Platform/Desktop/Bus/UserNotificationCenter.h"
@@ -36,6 +37,8 @@ Q_IMPORT_QML_PLUGIN(PorvalisPlugin)
 Q_IMPORT_QML_PLUGIN(KestrinUIPlugin)
 
 int main(int argc, char* argv[]) {
+    // Read before the application object takes it away.
+    const auto startupId = qEnvironmentVariable("DESKTOP_STARTUP_ID");
     QApplication app(argc, argv);
     // Porvalis may live on in the tray or finish its jobs without a window; the delegate decides.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -48,8 +51,9 @@ int main(int argc, char* argv[]) {
     app.setWindowIcon(QIcon(QPixmap::fromImage(porvalis::PorvalisMark::image(256))));
     app.setDesktopFileName(QString::fromStdString(bundle.identifier().value_or(build::bundleIdentifier)));
 
-    // One instance: a second launch brings the first forward and ends, saying so to whoever started
-    // it from a terminal, who would otherwise see it end without a word.
+    // One instance: a second launch brings the first forward, with the desktop's token for it, and
+    // ends, saying so to whoever started it from a terminal, who would otherwise see it end without a
+    // word.
     auto bus = QDBusConnection::sessionBus();
     const auto bundleId = QGuiApplication::desktopFileName();
     if (bus.isConnected() && !bus.registerService(bundleId)) {
@@ -64,7 +68,7 @@ int main(int argc, char* argv[]) {
         bus.call(QDBusMessage::createMethodCall(bundleId, QStringLiteral("/"),
                                                 QStringLiteral("org.freedesktop.Application"),
                                                 QStringLiteral("Activate"))
-                 << QVariantMap());
+                 << kestrin::ui::WindowActivation::platformData(startupId));
         return 0;
     }
 
@@ -97,7 +101,7 @@ int main(int argc, char* argv[]) {
     };
     // No activation policy here: showing the taskbar entry brings the main window forward.
     hooks.showInDock = [list = windows.list()](bool shown) {
-        if (shown) list.activate();
+        if (shown) list.activate({});
     };
     // Without a tray host the program never counts as staying in a tray: closing the last window
     // quits (or waits for running jobs), and the tray setting reads as off.
@@ -147,9 +151,11 @@ int main(int argc, char* argv[]) {
 
     // The scripting actions reach the model once launching has finished.
     bool launched = false;
-    porvalis::IntentsBus intents(bundleId,
-                                 porvalis::AppIntents([&] { return launched ? &shell.model() : nullptr; }),
-                                 [&] { shell.reopen(); });
+    porvalis::IntentsBus intents(
+        bundleId, porvalis::AppIntents([&] { return launched ? &shell.model() : nullptr; }),
+        [&](const QVariantMap& platformData) {
+            shell.reopen(kestrin::ui::WindowActivation::token(platformData).toStdString());
+        });
     intents.registerOn(bus);
 
     shell.launch();

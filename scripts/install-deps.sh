@@ -17,7 +17,7 @@ packages=(
   libxcb-xtest0-dev libxkbcommon-x11-dev xkb-data
   libxcb-res0-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  xvfb xauth x11-utils x11-apps imagemagick xdotool dbus dbus-x11 dunst libnotify-bin trayer
+  xvfb xauth x11-utils x11-apps imagemagick xdotool dbus dbus-x11 dunst libnotify-bin trayer openbox
   at-spi2-core libglib2.0-bin desktop-file-utils dbus-bin systemd
   7zip xorriso libarchive-tools curl clang libclang-rt-14-dev mold
 )

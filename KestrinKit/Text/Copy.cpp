@@ -407,6 +407,9 @@ std::string shown(std::int64_t shown, std::int64_t rows) {
 }  // namespace Find
 
 namespace Menus {
+std::string about(std::string_view appName) {
+    return look(copyKey("menu.about"), {std::string(appName)});
+}
 std::string settings() {
     return look(copyKey("menu.settings"));
 }
@@ -448,6 +451,9 @@ std::string window() {
 }
 std::string minimize() {
     return look(copyKey("menu.minimize"));
+}
+std::string zoom() {
+    return look(copyKey("menu.zoom"));
 }
 std::string close() {
     return look(copyKey("menu.close"));

@@ -160,6 +160,7 @@ std::string shown(std::int64_t shown, std::int64_t rows);
 }  // namespace Find
 
 namespace Menus {
+std::string about(std::string_view appName);
 std::string settings();
 std::string quit(std::string_view appName);
 std::string file();
@@ -174,6 +175,7 @@ std::string selectAll();
 std::string find();
 std::string window();
 std::string minimize();
+std::string zoom();
 std::string close();
 std::string help();
 std::string helpFor(std::string_view appName);

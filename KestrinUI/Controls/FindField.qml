@@ -36,6 +36,25 @@ FocusScope {
         onActivated: root.focusInUse.focused = true
     }
 
+    // The window this field answers Find in, held on the bus so that the menus offer Find there.
+    property var heldWindow: null
+
+    function holdWindow() {
+        if (root.heldWindow === root.Window.window)
+            return
+        if (root.heldWindow)
+            FindBus.releaseField(root.heldWindow)
+        root.heldWindow = root.Window.window
+        if (root.heldWindow)
+            FindBus.holdField(root.heldWindow)
+    }
+    Component.onCompleted: holdWindow()
+    Window.onWindowChanged: holdWindow()
+    Component.onDestruction: {
+        if (root.heldWindow)
+            FindBus.releaseField(root.heldWindow)
+    }
+
     Connections {
         target: FindBus
         function onFindRequested(window) {

@@ -12,6 +12,9 @@ Item {
     // Hands the report to the desktop's mail program.
     property var compose: function(text) {}
     readonly property bool copied: flag.copied
+    // The narrowest the sheet lays out without its buttons overlapping: Copy, room between, and
+    // Cancel and Open in Mail, inside the margins.
+    readonly property real minimumWidth: 40 + copyButton.implicitWidth + Space.m + actions.implicitWidth
 
     signal dismissed
 
@@ -122,6 +125,7 @@ Item {
                 onClicked: root.copy()
             }
             Row {
+                id: actions
                 anchors.right: parent.right
                 spacing: Space.s
                 PillButton {

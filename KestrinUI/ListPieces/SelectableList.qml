@@ -29,6 +29,11 @@ FocusScope {
             focus = false
     }
 
+    // Claimed ahead of the window's shortcuts, so that the Edit menu offers Select All here.
+    Keys.onShortcutOverride: event => {
+        event.accepted = root.selection !== null && event.key === Qt.Key_A
+            && event.modifiers === Qt.ControlModifier
+    }
     Keys.onPressed: event => {
         event.accepted = root.selection !== null
             && root.selection.handleKey(event.key, event.modifiers, event.text, event.isAutoRepeat, root.layout,

@@ -15,10 +15,26 @@ FindBus* FindBus::create(QQmlEngine*, QJSEngine*) {
 }
 
 void FindBus::holdCommand(QWindow* window) {
+    hold(commands_, window);
+}
+
+void FindBus::releaseCommand(QWindow* window) {
+    release(commands_, window);
+}
+
+void FindBus::holdField(QWindow* window) {
+    hold(fields_, window);
+}
+
+void FindBus::releaseField(QWindow* window) {
+    release(fields_, window);
+}
+
+void FindBus::hold(Holds& holds, QWindow* window) {
     if (!window) return;
-    if (commands_[window]++ == 0) {
-        connect(window, &QObject::destroyed, this, [this, window] {
-            commands_.remove(window);
+    if (holds[window]++ == 0) {
+        connect(window, &QObject::destroyed, this, [this, &holds, window] {
+            holds.remove(window);
             ++revision_;
             emit commandsChanged();
         });
@@ -27,11 +43,13 @@ void FindBus::holdCommand(QWindow* window) {
     emit commandsChanged();
 }
 
-void FindBus::releaseCommand(QWindow* window) {
-    if (!window || !commands_.contains(window)) return;
-    if (--commands_[window] <= 0) {
-        commands_.remove(window);
-        disconnect(window, &QObject::destroyed, this, nullptr);
+void FindBus::release(Holds& holds, QWindow* window) {
+    if (!window || !holds.contains(window)) return;
+    if (--holds[window] <= 0) {
+        holds.remove(window);
+        // Only this hold's watch: the window may be held in the other table too.
+        if (!commands_.contains(window) && !fields_.contains(window))
+            disconnect(window, &QObject::destroyed, this, nullptr);
     }
     ++revision_;
     emit commandsChanged();

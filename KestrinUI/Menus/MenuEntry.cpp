@@ -2,12 +2,13 @@
 
 namespace kestrin::ui {
 
-std::unique_ptr<MenuEntry> MenuEntry::item(QString title, QKeySequence shortcut,
-                                           std::function<void()> action) {
+std::unique_ptr<MenuEntry> MenuEntry::item(QString title, QKeySequence shortcut, std::function<void()> action,
+                                           std::function<bool()> enabled) {
     std::unique_ptr<MenuEntry> entry(new MenuEntry);
     entry->title_ = std::move(title);
     entry->shortcut_ = std::move(shortcut);
     entry->action_ = std::move(action);
+    entry->enabled_ = std::move(enabled);
     return entry;
 }
 
@@ -33,6 +34,10 @@ MenuEntry* MenuEntry::add(std::unique_ptr<MenuEntry> entry) {
 
 void MenuEntry::trigger() const {
     if (action_) action_();
+}
+
+bool MenuEntry::isEnabled() const {
+    return !enabled_ || enabled_();
 }
 
 }  // namespace kestrin::ui

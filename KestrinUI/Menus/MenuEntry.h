@@ -9,9 +9,9 @@
 
 namespace kestrin::ui {
 
-// One entry of a menu tree: an item with a title, a shortcut and an action, a separator, or a
-// menu holding entries. A menu owns its entries (they are its QObject children), and an item owns
-// its action, so an item keeps firing after the code that made it has let go of it.
+// One entry of a menu tree: an item with a title, a shortcut, an action and when it is enabled, a
+// separator, or a menu holding entries. A menu owns its entries (they are its QObject children), and an item
+// owns its action, so an item keeps firing after the code that made it has let go of it.
 class MenuEntry : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -22,8 +22,9 @@ class MenuEntry : public QObject {
     Q_PROPERTY(QList<QObject*> entries READ entryObjects CONSTANT)
 
 public:
-    static std::unique_ptr<MenuEntry> item(QString title, QKeySequence shortcut,
-                                           std::function<void()> action);
+    // Without `enabled` the item is always enabled.
+    static std::unique_ptr<MenuEntry> item(QString title, QKeySequence shortcut, std::function<void()> action,
+                                           std::function<bool()> enabled = {});
     static std::unique_ptr<MenuEntry> separatorEntry();
     static std::unique_ptr<MenuEntry> menu(QString title);
 
@@ -39,6 +40,8 @@ public:
 
     // Runs the item's action; nothing for a separator or a menu. Main thread only.
     Q_INVOKABLE void trigger() const;
+    // Whether the item can act now, asked afresh at each call. Main thread only.
+    Q_INVOKABLE bool isEnabled() const;
 
 private:
     MenuEntry() = default;
@@ -47,6 +50,7 @@ private:
     QString title_;
     QKeySequence shortcut_;
     std::function<void()> action_;
+    std::function<bool()> enabled_;
     bool separator_ = false;
     bool menu_ = false;
     QList<MenuEntry*> entries_;

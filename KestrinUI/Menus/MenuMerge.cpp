@@ -42,19 +42,20 @@ std::vector<Menu> merge(const QList<MenuEntry*>& family, const QVariantList& cha
         if (index == 3 && places.contains("help")) continue;
         const auto& source = *family[index];
         Menu menu{source.title(), {}};
-        if (index == 0 && places.contains("afterAbout")) {
-            addChanges(menu, places.value("afterAbout"));
-            menu.items.push_back({});
-        }
+        // The application menu opens with About, a separator and Settings.
+        constexpr qsizetype about = 0;
+        constexpr qsizetype settings = 2;
         for (qsizetype position = 0; position < source.entries().size(); ++position) {
             auto* entry = source.entries()[position];
-            if (index == 0 && position == 0 && places.contains("appSettings")) {
+            if (index == 0 && position == settings && places.contains("appSettings")) {
                 addChanges(menu, places.value("appSettings"));
             } else if (entry->isSeparator()) {
                 menu.items.push_back({});
             } else {
                 menu.items.push_back({Item::Kind::family, entry, {}});
             }
+            if (index == 0 && position == about && places.contains("afterAbout"))
+                addChanges(menu, places.value("afterAbout"));
         }
         menus.push_back(std::move(menu));
         if (index == 0 && places.contains("file"))

@@ -11,8 +11,8 @@ class MenuEntry;
 
 // The family's main menu with an application's own items in named places. `changes` is a list of
 // groups {place, items: [{id, title, keys}]}:
-//   "appSettings" replaces the application menu's first item (Settings),
-//   "afterAbout"  opens the application menu, a separator after it,
+//   "appSettings" replaces the application menu's Settings item,
+//   "afterAbout"  follows the application menu's About item,
 //   "file"        is a File menu after the application menu,
 //   "view"        is a View menu after Edit,
 //   "help"        is a Help menu at the end, in place of the family's fourth menu (its Help).

@@ -3,8 +3,9 @@ import QtQuick.Controls.Basic
 import KestrinUI
 
 // The family's main menu as a menu bar, drawn from StandardMenus' tree; each item's shortcut
-// works in the window that shows the bar and shows beside it. Quit goes through the environment's
-// system calls. The bar holds its window's Find command on the FindBus, so that a find field in
+// works in the window that shows the bar and shows beside it. About shows the standard about panel
+// (`AboutPanel`); Quit goes through the environment's system calls. The family's items are enabled
+// as the tree says each time their menu opens (the Edit items while the focused item takes them). The bar holds its window's Find command on the FindBus, so that a find field in
 // the same window leaves Ctrl+F to it. The bar is `barHeight` tall and draws in the family's look
 // whatever style the application runs with (the Basic style's controls under its own delegates).
 // While a menu is open the family's keys (the bar's Shortcuts) wait for it to close: Qt holds every
@@ -13,7 +14,7 @@ import KestrinUI
 // An application changes the tree in named places with `changes`, a list of groups
 // {place, items: [{id, title}]} (an empty id is a separator), merged by `MenuMerge`:
 //   "appSettings" replaces the application menu's Settings item,
-//   "afterAbout"  opens the application menu (the family menu has no About item to follow),
+//   "afterAbout"  follows the application menu's About item,
 //   "file"        is a File menu after the application menu,
 //   "view"        is a View menu after Edit,
 //   "help"        is the Help menu, in place of the family's.
@@ -33,6 +34,17 @@ MenuBar {
     // Set once the bar is complete: the tree changes with each property set while the bar is made,
     // and its menus are built once, when it is complete, rather than at each of those changes.
     property bool complete: false
+
+    // Counts the openings of menus: the family's items ask whether they are enabled at each.
+    property int shown: 0
+    // The about panel, made when first asked for and kept.
+    property Window aboutPanel: null
+
+    function showAbout() {
+        if (!bar.aboutPanel)
+            bar.aboutPanel = aboutComponent.createObject(bar, { transientParent: bar.Window.window })
+        bar.aboutPanel.present()
+    }
 
     signal settingsRequested()
     signal helpRequested()
@@ -165,6 +177,7 @@ MenuBar {
     StandardMenuModel {
         id: tree
         calls: bar.Environment.macCalls
+        onAboutRequested: bar.showAbout()
         onSettingsRequested: bar.settingsRequested()
         onHelpRequested: bar.helpRequested()
         onMenusChanged: if (bar.complete) bar.rebuild()
@@ -176,7 +189,10 @@ MenuBar {
             id: menu
             property var entries: []
             property bool filled: false
-            onAboutToShow: bar.fill(menu)
+            onAboutToShow: {
+                bar.shown += 1
+                bar.fill(menu)
+            }
             onClosed: bar.closed(menu)
             topPadding: 5
             bottomPadding: 5
@@ -209,8 +225,17 @@ MenuBar {
             // A replaced tree goes before its menus do.
             text: entry ? entry.title : ""
             keys: entry ? entry.shortcut : ""
+            // Asked as the menu opens, before the menu takes the focus from the item asked about.
+            enabled: {
+                bar.shown
+                return entry ? entry.isEnabled() : false
+            }
             onTriggered: if (entry) entry.trigger()
         }
+    }
+    Component {
+        id: aboutComponent
+        AboutPanel {}
     }
     Component {
         id: shortcutComponent

@@ -49,7 +49,7 @@ void StandardMenuModel::rebuild() {
     // QML may hold the entries being replaced until it has rebuilt its menus.
     if (tree_) tree_->deleteLater();
     tree_ = StandardMenus::mainMenu(
-                name_, [this] { emit settingsRequested(); }, help, calls)
+                name_, [this] { emit settingsRequested(); }, help, calls, [this] { emit aboutRequested(); })
                 .release();
     tree_->setParent(this);
     emit menusChanged();

@@ -12,8 +12,8 @@
 namespace kestrin::ui {
 
 // StandardMenus' main menu for QML: the tree of `menus`, rebuilt when a property changes, and
-// `merged`, that tree with the application's `changes` in their places (`MenuMerge`). Settings
-// and Help reach the view as signals; Quit goes through `calls`, the live calls when none is set.
+// `merged`, that tree with the application's `changes` in their places (`MenuMerge`). About,
+// Settings and Help reach the view as signals; Quit goes through `calls`, the live calls when none is set.
 class StandardMenuModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -39,6 +39,7 @@ public:
     QVariantList merged() const;
 
 signals:
+    void aboutRequested();
     void settingsRequested();
     void helpRequested();
     void menusChanged();

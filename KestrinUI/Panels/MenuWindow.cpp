@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <QSurfaceFormat>
 
+#include "KestrinUI/X11/X11Props.h"
+
 namespace kestrin::ui {
 
 MenuWindow::MenuWindow(QWindow* parent) : QQuickWindow(parent) {
@@ -12,6 +14,18 @@ MenuWindow::MenuWindow(QWindow* parent) : QQuickWindow(parent) {
     surface.setAlphaBufferSize(8);
     setFormat(surface);
     setColor(Qt::transparent);
+}
+
+void MenuWindow::showEvent(QShowEvent* event) {
+    QQuickWindow::showEvent(event);
+    // Before Qt maps the window, which keeps states set here beside its own; the window manager
+    // drops them when the window is hidden, so at every showing.
+    if (!X11Props::available()) return;
+    const auto id = static_cast<X11Props::Window>(winId());
+    X11Props::setAtoms(id, "_NET_WM_WINDOW_TYPE", {X11Props::atom("_NET_WM_WINDOW_TYPE_POPUP_MENU")});
+    X11Props::setAtoms(
+        id, "_NET_WM_STATE",
+        {X11Props::atom("_NET_WM_STATE_SKIP_TASKBAR"), X11Props::atom("_NET_WM_STATE_SKIP_PAGER")});
 }
 
 void MenuWindow::keyPressEvent(QKeyEvent* event) {

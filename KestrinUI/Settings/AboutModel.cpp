@@ -108,6 +108,11 @@ QString AboutModel::versionLine() const {
     return qtText(Copy::Settings::version(version_ + " (" + build_ + ")"));
 }
 
+QString AboutModel::copyright() const {
+    if (const auto line = config_.string("NSHumanReadableCopyright")) return qtText(*line);
+    return qtText("© " + Copy::Settings::maker());
+}
+
 QString AboutModel::releaseLine() const {
     const auto day = releaseDay();
     return day ? qtText(Copy::released(day->daysSince1970())) : QString();

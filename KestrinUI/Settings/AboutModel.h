@@ -32,6 +32,8 @@ class AboutModel : public QObject {
     // The maker's company name, never looked up.
     Q_PROPERTY(QString maker READ maker CONSTANT)
     Q_PROPERTY(QString versionLine READ versionLine NOTIFY factsChanged)
+    // The Info.plist's "NSHumanReadableCopyright", else "© <maker>".
+    Q_PROPERTY(QString copyright READ copyright NOTIFY factsChanged)
     // Empty when there is no release day.
     Q_PROPERTY(QString releaseLine READ releaseLine NOTIFY factsChanged)
     Q_PROPERTY(QString aboutLine MEMBER aboutLine_ NOTIFY linesChanged)
@@ -102,6 +104,7 @@ public:
     QString productName() const;
     QString maker() const;
     QString versionLine() const;
+    QString copyright() const;
     QString releaseLine() const;
     QString privacyText() const;
     QUrl siteLink() const;

@@ -308,6 +308,8 @@ Item {
         title: Copy.text("diagnostics.title")
         width: 520
         height: sheetView.implicitHeight
+        minimumWidth: sheetView.minimumWidth
+        minimumHeight: sheetView.implicitHeight
         visible: about.hasReport
         onClosing: about.dismissReport()
         Environment.accent: root.Environment.accent

@@ -1,6 +1,7 @@
 #include "KestrinUI/Windows/EscapeWindow.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSurfaceFormat>
@@ -34,12 +35,37 @@ void EscapeWindow::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-void EscapeWindow::mousePressEvent(QMouseEvent* event) {
-    QQuickWindow::mousePressEvent(event);
-    // A press no item took lands on the background, which moves the window as a title bar would.
-    if (!event->isAccepted() && event->button() == Qt::LeftButton) {
-        event->accept();
-        startSystemMove();
+bool EscapeWindow::event(QEvent* event) {
+    const bool handled = QQuickWindow::event(event);
+    switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            // A press no item or handler grabbed lands on the background, which moves the window as a
+            // title bar would. Asked after delivery: the window's own mousePressEvent runs before the items.
+            auto* press = static_cast<QMouseEvent*>(event);
+            if (press->button() != Qt::LeftButton || press->pointCount() != 1) return handled;
+            const auto& point = press->point(0);
+            if (press->exclusiveGrabber(point) || !press->passiveGrabbers(point).isEmpty()) return handled;
+            // Wayland places windows itself; on X11 Qt 6.4's system move starts from a wrong point.
+            if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+                startSystemMove();
+            } else {
+                drag_ = Drag{press->globalPosition().toPoint(), position()};
+                setMouseGrabEnabled(true);
+            }
+            return true;
+        }
+        case QEvent::MouseMove:
+            if (!drag_) return handled;
+            setPosition(drag_->window + static_cast<QMouseEvent*>(event)->globalPosition().toPoint() -
+                        drag_->pointer);
+            return true;
+        case QEvent::MouseButtonRelease:
+            if (!drag_ || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return handled;
+            drag_.reset();
+            setMouseGrabEnabled(false);
+            return true;
+        default:
+            return handled;
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <QQuickWindow>
 #include <functional>
+#include <optional>
 
 namespace kestrin::ui {
 
@@ -27,13 +28,19 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     bool closesOnEscape_ = false;
     // QWindow::close() and the close button share closeEvent(): this tells the bypass apart.
     bool bypassing_ = false;
+    // A drag of the background under way: where the pointer and the window were at its press.
+    struct Drag {
+        QPoint pointer;
+        QPoint window;
+    };
+    std::optional<Drag> drag_;
     std::function<bool()> shouldClose_;
 };
 

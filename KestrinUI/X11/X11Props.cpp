@@ -3,6 +3,7 @@
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
@@ -115,6 +116,14 @@ void setCardinal(Window window, const char* name, std::uint32_t value) {
     xcb_flush(c);
 }
 
+void setAtoms(Window window, const char* name, const std::vector<Atom>& values) {
+    auto* c = connection();
+    if (!c) return;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, atom(name), XCB_ATOM_ATOM, 32,
+                        static_cast<std::uint32_t>(values.size()), values.data());
+    xcb_flush(c);
+}
+
 void tellWindowManager(Window window, const char* type, const std::array<std::uint32_t, 5>& data) {
     auto* c = connection();
     if (!c) return;
@@ -126,6 +135,23 @@ void tellWindowManager(Window window, const char* type, const std::array<std::ui
     std::memcpy(event.data.data32, data.data(), sizeof(event.data.data32));
     xcb_send_event(c, 0, root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&event));
+    xcb_flush(c);
+}
+
+void announceStartup(Window sender, const std::string& message) {
+    auto* c = connection();
+    if (!c) return;
+    // Twenty bytes per event, the first of one type and the rest of another, ending with a nul.
+    const std::string text = message + '\0';
+    for (std::size_t at = 0; at < text.size(); at += 20) {
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 8;
+        event.window = sender;
+        event.type = atom(at == 0 ? "_NET_STARTUP_INFO_BEGIN" : "_NET_STARTUP_INFO");
+        std::memcpy(event.data.data8, text.data() + at, std::min<std::size_t>(20, text.size() - at));
+        xcb_send_event(c, 0, root(), XCB_EVENT_MASK_PROPERTY_CHANGE, reinterpret_cast<const char*>(&event));
+    }
     xcb_flush(c);
 }
 

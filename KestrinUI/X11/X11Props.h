@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 // Reads and writes of X11 window properties and messages to the window manager, for the windows
@@ -23,8 +24,12 @@ std::vector<std::uint32_t> cardinals(Window window, const char* name);
 // The window owning the selection `name`; none when nobody owns it.
 std::optional<Window> selectionOwner(const char* name);
 void setCardinal(Window window, const char* name, std::uint32_t value);
+void setAtoms(Window window, const char* name, const std::vector<Atom>& values);
 // A client message about `window` to the root window, as the window manager expects them.
 void tellWindowManager(Window window, const char* type, const std::array<std::uint32_t, 5>& data);
+// A startup-notification message ("remove: ID=…") from `sender` to every client that watches the
+// root window for them: launchers showing launch feedback.
+void announceStartup(Window sender, const std::string& message);
 // What the server paints where `window` has drawn nothing yet (on mapping, on growing): `argb`
 // (0xAARRGGBB) in the window's own visual, or nothing at all where the visual cannot show a
 // translucent colour (it has no alpha).

@@ -12,11 +12,13 @@ namespace {
 using kestrin::ui::MenuEntry;
 namespace MenuMerge = kestrin::ui::MenuMerge;
 
-// A family tree in the family's shape: the application menu (Settings first), Edit, Window and,
-// with `help`, Help.
+// A family tree in the family's shape: the application menu (About, then Settings), Edit, Window
+// and, with `help`, Help.
 std::unique_ptr<MenuEntry> familyTree(bool help) {
     auto tree = MenuEntry::menu("main");
     auto* app = tree->add(MenuEntry::menu("Porvalis"));
+    app->add(MenuEntry::item("About Porvalis", {}, {}));
+    app->add(MenuEntry::separatorEntry());
     app->add(MenuEntry::item("Settings…", {}, {}));
     app->add(MenuEntry::separatorEntry());
     app->add(MenuEntry::item("Quit Porvalis", {}, {}));
@@ -67,25 +69,28 @@ TEST(MenuMerge, ChangesTakeTheirPlaces) {
         {"no changes",
          true,
          {},
-         {"Porvalis: Settings… - Quit Porvalis", "Edit: Copy", "Window: Minimize", "Help: Porvalis Help"}},
+         {"Porvalis: About Porvalis - Settings… - Quit Porvalis", "Edit: Copy", "Window: Minimize",
+          "Help: Porvalis Help"}},
         {"every place, the family's Help replaced",
          true,
          {group("appSettings", {"settings"}), group("afterAbout", {"check"}), group("file", {"a", "", "b"}),
           group("view", {"v"}), group("help", {"site"})},
-         {"Porvalis: [check] - [settings] - Quit Porvalis", "File: [a] - [b]", "Edit: Copy", "View: [v]",
-          "Window: Minimize", "Help: [site]"}},
+         {"Porvalis: About Porvalis [check] - [settings] - Quit Porvalis", "File: [a] - [b]", "Edit: Copy",
+          "View: [v]", "Window: Minimize", "Help: [site]"}},
         {"help without a family Help is added at the end",
          false,
          {group("help", {"site", "support"})},
-         {"Porvalis: Settings… - Quit Porvalis", "Edit: Copy", "Window: Minimize", "Help: [site] [support]"}},
+         {"Porvalis: About Porvalis - Settings… - Quit Porvalis", "Edit: Copy", "Window: Minimize",
+          "Help: [site] [support]"}},
         {"a place named twice takes its last items; an empty one still makes its menu",
          false,
          {group("file", {"first"}), group("file", {"last"}), group("view", {}), group("elsewhere", {"x"})},
-         {"Porvalis: Settings… - Quit Porvalis", "File: [last]", "Edit: Copy", "View: ", "Window: Minimize"}},
+         {"Porvalis: About Porvalis - Settings… - Quit Porvalis", "File: [last]", "Edit: Copy",
+          "View: ", "Window: Minimize"}},
         {"appSettings with several items and a separator",
          false,
          {group("appSettings", {"one", "", "two"})},
-         {"Porvalis: [one] - [two] - Quit Porvalis", "Edit: Copy", "Window: Minimize"}},
+         {"Porvalis: About Porvalis - [one] - [two] - Quit Porvalis", "Edit: Copy", "Window: Minimize"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -103,7 +108,7 @@ TEST(MenuMerge, QmlReadsKindsEntriesAndTheChangesAsGiven) {
     const auto app = menus[0].toMap();
     EXPECT_EQ(app.value("title"), "Porvalis");
     const auto items = app.value("items").toList();
-    ASSERT_EQ(items.size(), 3);
+    ASSERT_EQ(items.size(), 5);
     EXPECT_EQ(items[0].toMap().value("kind"), "family");
     EXPECT_EQ(items[0].toMap().value("entry").value<QObject*>(), tree->entries()[0]->entries()[0]);
     EXPECT_EQ(items[1].toMap(), (QVariantMap{{"kind", "separator"}}));

@@ -63,10 +63,10 @@ TEST(StandardMenus, ItemsCarryTheirTitlesAndCtrlShortcuts) {
         "Porvalis", [&settings] { ++settings; }, std::nullopt, recordingQuit(quits));
     const auto& app = *menu->entries()[0];
     const auto& edit = *menu->entries()[1];
-    EXPECT_EQ(titles(app), QStringList({"Settings…", "-", "Quit Porvalis"}));
+    EXPECT_EQ(titles(app), QStringList({"About Porvalis", "-", "Settings…", "-", "Quit Porvalis"}));
     EXPECT_EQ(titles(edit),
               QStringList({"Undo", "Redo", "-", "Cut", "Copy", "Paste", "Select All", "-", "Find"}));
-    EXPECT_EQ(titles(*menu->entries()[2]), QStringList({"Minimize", "Close"}));
+    EXPECT_EQ(titles(*menu->entries()[2]), QStringList({"Minimize", "Zoom", "Close"}));
 
     const struct {
         const MenuEntry& menu;

@@ -60,9 +60,14 @@ void AppDelegate::lastWindowClosed() {
     quitter_.request();
 }
 
-void AppDelegate::reopen() {
-    model().setQuitWhenIdle(false);
-    if (!windows_.mainVisible()) presentMainWindow();
+void AppDelegate::reopen(const std::string& token) {
+    auto& model = this->model();
+    model.setQuitWhenIdle(false);
+    model.setWindowOpen(true);
+    model.applyDockRule();
+    // The main window itself, also when the settings window is the one on screen.
+    windows_.openMain();
+    windows_.activate(token);
 }
 
 void AppDelegate::launch() {
@@ -114,7 +119,7 @@ void AppDelegate::presentMainWindow() {
     model.setWindowOpen(true);
     model.applyDockRule();
     showMainWindow();
-    windows_.activate();
+    windows_.activate({});
 }
 
 void AppDelegate::mainWindowShown() {

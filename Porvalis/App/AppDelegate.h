@@ -94,8 +94,10 @@ public:
     // The last main-capable window closed: stays with the tray item, waits for running work to
     // end, else quits.
     void lastWindowClosed();
-    // Porvalis was started again: withdraws a waiting quit and shows the main window when none is.
-    void reopen();
+    // Porvalis was started again or activated by the desktop: withdraws a waiting quit and brings the
+    // main window forward with the focus, made anew when it is closed, whatever else is on screen.
+    // `token` is the desktop's startup id or activation token for the request (WindowList::activate).
+    void reopen(const std::string& token = {});
 
     // Launch steps after the event loop is ready: the model, the first scan of the installed
     // copies, the self-updater, the tray setting's watcher, the status item, the launch decision

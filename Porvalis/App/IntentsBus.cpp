@@ -104,7 +104,8 @@ QVariant listOf(const AppIntents::Apps& apps) {
 
 }  // namespace
 
-IntentsBus::IntentsBus(QString bundleId, AppIntents intents, std::function<void()> activate)
+IntentsBus::IntentsBus(QString bundleId, AppIntents intents,
+                       std::function<void(const QVariantMap& platformData)> activate)
     : bundleId_(std::move(bundleId)),
       interface_(bundleId_ + QStringLiteral(".Intents")),
       intents_(std::move(intents)),
@@ -171,7 +172,7 @@ bool IntentsBus::handleMessage(const QDBusMessage& message, const QDBusConnectio
     };
 
     if (method->name == QLatin1String("Activate")) {
-        if (activate_) activate_();
+        if (activate_) activate_(qdbus_cast<QVariantMap>(args.front()));
         connection.send(message.createReply());
     } else if (method->name == QLatin1String("OpenApp")) {
         const auto result = intents_.openApp(args.front().toString().toStdString());

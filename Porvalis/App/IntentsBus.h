@@ -1,6 +1,7 @@
 #pragma once
 #include <QDBusVirtualObject>
 #include <QString>
+#include <QVariantMap>
 #include <functional>
 
 #include "Porvalis/App/AppIntents.h"
@@ -12,12 +13,14 @@ namespace porvalis {
 // (answered once the check has ended), Apps(as ids) -> a(ss) apps, SuggestedApps() -> a(ss) apps;
 // failures are the errors "<interface>.Error.NotReady", ".NotInBox", ".NotInstalled" and
 // ".Offline" with the localized text. Also org.freedesktop.Application.Activate, which a second
-// launch calls. An unknown method of either interface answers org.freedesktop.DBus.Error.UnknownMethod,
-// arguments of another signature org.freedesktop.DBus.Error.InvalidArgs; other interfaces
-// (introspection) are the bus library's. Main thread.
+// launch and the desktop call, handing on its platform data (the startup id or activation token). An unknown
+// method of either interface answers org.freedesktop.DBus.Error.UnknownMethod, arguments of another signature
+// org.freedesktop.DBus.Error.InvalidArgs; other interfaces (introspection) are the bus library's. Main
+// thread.
 class IntentsBus final : public QDBusVirtualObject {
 public:
-    IntentsBus(QString bundleId, AppIntents intents, std::function<void()> activate);
+    IntentsBus(QString bundleId, AppIntents intents,
+               std::function<void(const QVariantMap& platformData)> activate);
 
     // The object path that org.freedesktop.Application callers derive from the bus name:
     // "com.example.App-One" -> "/com/example/App_One".
@@ -33,7 +36,7 @@ private:
     QString bundleId_;
     QString interface_;
     AppIntents intents_;
-    std::function<void()> activate_;
+    std::function<void(const QVariantMap& platformData)> activate_;
 };
 
 }  // namespace porvalis

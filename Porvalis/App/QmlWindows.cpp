@@ -5,10 +5,12 @@
 #include <QOpenGLContext>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <optional>
 
 #include "KestrinUI/Tokens/DesktopLook.h"
 #include "KestrinUI/Windows/EscapeWindow.h"
 #include "KestrinUI/Windows/GlassWindow.h"
+#include "KestrinUI/Windows/WindowActivation.h"
 #include "Porvalis/App/MenuShortcuts.h"
 #include "Porvalis/Model/PorvalisModel.h"
 #include "Porvalis/SettingsWindow/SettingsWindow.h"
@@ -96,21 +98,25 @@ WindowList QmlWindows::list() {
                     if (isMainCapable(*window)) window->close();
             },
         .activate =
-            [this] {
-                if (!main_) return;
-                main_->raise();
-                main_->requestActivate();
+            [this](const std::string& token) {
+                if (main_) kestrin::ui::WindowActivation::bringForward(*main_, QString::fromStdString(token));
             },
     };
 }
 
 void QmlWindows::openMain() {
+    std::optional<QRect> place;
     if (main_) {
-        // A closed main window is rebuilt rather than shown again.
+        // A minimized window comes back as it was, maximized or not.
         if (main_->isVisible()) {
-            main_->showNormal();
+            auto states = main_->windowStates();
+            states.setFlag(Qt::WindowMinimized, false);
+            main_->setWindowStates(states);
+            main_->show();
             return;
         }
+        // A closed main window is rebuilt rather than shown again, where the user left it.
+        place = main_->geometry();
         main_->deleteLater();
     }
     // The display server paints the window's colour from the moment it maps it: made in the
@@ -129,6 +135,7 @@ void QmlWindows::openMain() {
     }
     if (commands_) MenuShortcuts::attach(*main_, engine_, *commands_);
     watch(*main_);
+    if (place) main_->setGeometry(*place);
     main_->show();
     emit mainShown();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 
 namespace porvalis {
 
@@ -10,12 +11,14 @@ struct WindowList {
     std::function<bool()> mainVisible;
     // A main-capable window is visible or minimized.
     std::function<bool()> hasMain;
-    // Shows the main window, its content built anew.
+    // Shows the main window: made anew with fresh content when it is closed, brought back from the
+    // task bar when it is minimized.
     std::function<void()> openMain;
     // Closes every main-capable window, shown or not.
     std::function<void()> closeMainCapable;
-    // Brings the program's windows forward.
-    std::function<void()> activate;
+    // Brings the main window forward with the focus; `token` is the desktop's startup id or
+    // activation token for the request, empty when it gave none (WindowActivation).
+    std::function<void(const std::string& token)> activate;
 };
 
 }  // namespace porvalis

@@ -80,6 +80,31 @@ TestCase {
         verify(!tab.sheet.visible)
     }
 
+    // The report window is never narrower than its buttons need: at its narrowest Cancel stands
+    // clear of Copy and Open in Mail inside the window.
+    function test_theSheetWindowKeepsItsButtonsApart() {
+        const tab = createTemporaryObject(about, this)
+        tab.Environment.offscreen = true
+        tab.model.info = info
+        const send = findNamed(tab, "sendReport")
+        waitForItemPolished(send.parent)
+        mouseClick(send)
+        verify(tab.sheet.visible)
+        const window = tab.sheet
+        verify(window.minimumWidth > 200)
+        compare(window.minimumHeight, window.height)
+        window.width = window.minimumWidth
+        const view = findNamed(window.contentItem, "sheetView")
+        tryCompare(view, "width", window.minimumWidth)
+        const copy = findNamed(view, "copy")
+        const cancel = findNamed(view, "cancel")
+        const mail = findNamed(view, "openInMail")
+        const copyRight = copy.mapToItem(view, copy.width, 0).x
+        verify(cancel.mapToItem(view, 0, 0).x >= copyRight + Space.s, "Cancel clear of Copy")
+        verify(mail.mapToItem(view, mail.width, 0).x <= view.width - 20 + 0.5, "Open in Mail inside")
+        window.close()
+    }
+
     function test_returnComposesEscapeCancels() {
         for (const [key, composes] of [[Qt.Key_Return, true], [Qt.Key_Enter, true], [Qt.Key_Escape, false]]) {
             const s = createTemporaryObject(sheet, this)

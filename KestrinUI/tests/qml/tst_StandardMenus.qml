@@ -89,7 +89,7 @@ TestCase {
                                 : ["Porvalis", "Edit", "Window"]
         compare(testCase.titles(bar), titles)
         const windowMenu = openMenu(bar, titles.indexOf("Window"))
-        compare(entryTexts(windowMenu), ["Minimize", "Close"])
+        compare(entryTexts(windowMenu), ["Minimize", "Zoom", "Close"])
         closeMenu(windowMenu)
         if (data.hub) {
             const help = openMenu(bar, titles.indexOf("Help"))
@@ -103,7 +103,7 @@ TestCase {
         const keysOf = item => findChild(item, "keys")
         const edit = filled(bar, 2)
         compare(keysOf(edit.itemAt(1)).text, "Ctrl+Shift+Z")
-        compare(keysOf(filled(bar, 0).itemAt(2)).text, "Ctrl+,")
+        compare(keysOf(filled(bar, 0).itemAt(3)).text, "Ctrl+,")
         const file = filled(bar, 1)
         compare(keysOf(file.itemAt(0)).text, "Ctrl+Shift+I")
         compare(keysOf(file.itemAt(2)).text, "Ctrl+Backspace")
@@ -170,7 +170,7 @@ TestCase {
         compare(edit.itemAt(1).text, "Redo")
         compare(findChild(edit.itemAt(1), "keys").text, "Ctrl+Shift+Z")
         verify(edit.itemAt(2) instanceof T.MenuSeparator)
-        compare(filled(bar, 0).itemAt(2).text, "Quit Porvalis")
+        compare(filled(bar, 0).itemAt(4).text, "Quit Porvalis")
 
         bar.hasHelp = true
         compare(titles(bar), ["Porvalis", "Edit", "Window", "Help"])
@@ -190,10 +190,11 @@ TestCase {
                                           { hasHelp: true, changes: changes, enabledOf: id => id !== "b" || enabled })
         compare(titles(bar), ["Porvalis", "File", "Edit", "View", "Window", "Help"])
         const app = filled(bar, 0)
-        compare(app.itemAt(0).text, "Check")
-        verify(app.itemAt(1) instanceof T.MenuSeparator)
-        compare(app.itemAt(2).text, "Own Settings")
-        compare(app.itemAt(4).text, "Quit Porvalis")
+        compare(app.itemAt(0).text, "About Porvalis")
+        compare(app.itemAt(1).text, "Check")
+        verify(app.itemAt(2) instanceof T.MenuSeparator)
+        compare(app.itemAt(3).text, "Own Settings")
+        compare(app.itemAt(5).text, "Quit Porvalis")
         compare(filled(bar, 1).count, 3)
         verify(bar.menuAt(1).itemAt(1) instanceof T.MenuSeparator)
         compare(filled(bar, 5).count, 1)
@@ -201,7 +202,7 @@ TestCase {
 
         const chosen = createTemporaryObject(spy, testCase, { target: bar, signalName: "changeTriggered" })
         const settings = createTemporaryObject(spy, testCase, { target: bar, signalName: "settingsRequested" })
-        app.itemAt(2).triggered()
+        app.itemAt(3).triggered()
         compare(chosen.signalArguments[0][0], "settings")
         compare(settings.count, 0)
 
@@ -216,7 +217,7 @@ TestCase {
         const bar = createTemporaryObject(menuBar, testCase, {hasHelp: true})
         const settings = createTemporaryObject(spy, testCase, {target: bar, signalName: "settingsRequested"})
         const help = createTemporaryObject(spy, testCase, {target: bar, signalName: "helpRequested"})
-        filled(bar, 0).itemAt(0).triggered()
+        filled(bar, 0).itemAt(2).triggered()
         filled(bar, 3).itemAt(0).triggered()
         compare(settings.count, 1)
         compare(help.count, 1)
@@ -241,6 +242,95 @@ TestCase {
         compare(finds.signalArguments[0][0], item.Window.window)
         keyClick(Qt.Key_Comma, Qt.ControlModifier)
         compare(settings.count, 1)
+    }
+
+    // About opens the standard about panel, and asked again brings the same panel back.
+    function test_aboutOpensTheStandardPanel() {
+        const bar = createTemporaryObject(menuBar, testCase)
+        const app = openMenu(bar, 0)
+        const about = app.itemAt(0)
+        compare(about.text, "About Porvalis")
+        verify(about.enabled)
+        about.triggered()
+        tryVerify(() => bar.aboutPanel !== null && bar.aboutPanel.visible, 2000, "the panel shows")
+        const panel = bar.aboutPanel
+        const facts = panel.facts
+        compare(panel.title, "About " + facts.productName)
+        compare(findChild(panel.contentItem, "name").text, facts.productName)
+        verify(facts.versionLine.startsWith("Version "))
+        compare(findChild(panel.contentItem, "version").text, facts.versionLine)
+        verify(findChild(panel.contentItem, "copyright").text.startsWith("©"))
+        compare(panel.minimumWidth, panel.maximumWidth)
+        panel.close()
+        verify(!panel.visible)
+        filled(bar, 0).itemAt(0).triggered()
+        verify(panel.visible)
+        compare(bar.aboutPanel, panel)
+        panel.close()
+        // The panel took the focus; the tests after this one type into the test's window.
+        testCase.Window.window.requestActivate()
+        tryVerify(() => testCase.Window.window.active, 2000, "the test's window has the focus again")
+    }
+
+    Component {
+        id: editScene
+        Item {
+            width: 300
+            height: 80
+            property alias field: field
+            property alias plain: plain
+            TextInput { id: field; width: 200; height: 20; text: "hello" }
+            Item { id: plain; y: 30; width: 10; height: 10; activeFocusOnTab: true }
+        }
+    }
+    Component { id: findField; FindField {} }
+
+    // The Edit items are enabled only while the focused item takes them and has something they act
+    // on; Find only where a find field answers it.
+    function test_editItemsFollowTheFocusedItem_data() {
+        return [
+            { tag: "an item that takes no text", focus: "plain", select: false, find: false,
+              enabled: { Undo: false, Cut: false, Copy: false, "Select All": false, Find: false } },
+            { tag: "a field without a selection", focus: "field", select: false, find: false,
+              enabled: { Undo: false, Cut: false, Copy: false, "Select All": true, Find: false } },
+            { tag: "a field with its text selected", focus: "field", select: true, find: false,
+              enabled: { Undo: false, Cut: true, Copy: true, "Select All": true, Find: false } },
+            { tag: "a find field in the window", focus: "plain", select: false, find: true,
+              enabled: { Undo: false, Cut: false, Copy: false, "Select All": false, Find: true } },
+        ]
+    }
+
+    function test_editItemsFollowTheFocusedItem(data) {
+        testCase.Window.window.requestActivate()
+        tryVerify(() => testCase.Window.window.active)
+        const scene = createTemporaryObject(editScene, testCase)
+        const bar = createTemporaryObject(menuBar, testCase, { y: 100 })
+        if (data.find)
+            createTemporaryObject(findField, testCase, { y: 200, width: 200, height: 24 })
+        scene[data.focus].forceActiveFocus()
+        if (data.select)
+            scene.field.selectAll()
+        const edit = openMenu(bar, 1)
+        for (let i = 0; i < edit.count; ++i) {
+            const item = edit.itemAt(i)
+            if (data.enabled[item.text] !== undefined)
+                compare(item.enabled, data.enabled[item.text], item.text)
+        }
+        closeMenu(edit)
+    }
+
+    // Zoom makes the focused window as large as the desktop gives it, and chosen again restores it.
+    function test_zoomMaximizesAndRestores() {
+        const window = testCase.Window.window
+        window.requestActivate()
+        tryVerify(() => window.active)
+        const bar = createTemporaryObject(menuBar, testCase)
+        const zoom = filled(bar, 2).itemAt(1)
+        compare(zoom.text, "Zoom")
+        zoom.triggered()
+        tryCompare(window, "visibility", Window.Maximized)
+        zoom.triggered()
+        tryCompare(window, "visibility", Window.Windowed)
     }
 
     Component { id: spy; SignalSpy {} }

@@ -298,14 +298,27 @@ TEST_F(AppDelegateTest, ShowingAWindowOrTheTrayItemBeforeTheJobsEndKeepsTheProgr
     }
 }
 
-TEST_F(AppDelegateTest, ReopenShowsTheMainWindowOnlyWhenNoneIs) {
-    auto delegate = makeDelegate(false);
-    windows.mainShown = true;
-    delegate->reopen();
-    EXPECT_THAT(windows.asked, IsEmpty());
-    windows.mainShown = false;
-    delegate->reopen();
-    EXPECT_THAT(windows.asked, ElementsAre("open", "activate"));
+// Whether the main window is on screen (perhaps covered), minimized or closed, reopening brings it
+// forward with the focus and passes on the desktop's token.
+TEST_F(AppDelegateTest, ReopenBringsTheMainWindowForwardWithTheToken) {
+    const struct {
+        const char* name;
+        bool shown, minimized, settings;
+    } cases[] = {{"on screen", true, false, false},
+                 {"minimized", true, true, false},
+                 {"closed", false, false, false},
+                 {"closed, the settings window on screen", false, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto delegate = makeDelegate(false);
+        windows.mainShown = c.shown;
+        windows.minimized = c.minimized;
+        windows.settingsShown = c.settings;
+        windows.asked.clear();
+        delegate->reopen("launcher-1_TIME42");
+        EXPECT_THAT(windows.asked, ElementsAre("open", "activate launcher-1_TIME42"));
+        EXPECT_TRUE(windows.mainShown && !windows.minimized);
+    }
 }
 
 TEST_F(AppDelegateTest, BecomingActiveFindsCopiesInstalledMeanwhile) {

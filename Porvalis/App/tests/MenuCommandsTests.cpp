@@ -2,6 +2,10 @@
 
 #include <gmock/gmock.h>
 
+#include "KestrinUI/Menus/MenuMerge.h"
+#include "KestrinUI/Menus/StandardMenus.h"
+#include "Porvalis/App/MenuCommandsHandle.h"
+
 #include "Porvalis/App/tests/SampleIds.h"
 #include "Porvalis/Model/tests/ModelFixture.h"
 
@@ -172,6 +176,20 @@ TEST_F(MenuCommandsTest, WebsiteOnlyOverHttpsAndSupportOnlyWithAnAddress) {
     start();
     EXPECT_FALSE(item(commands().groups(), "support").enabled);
     EXPECT_FALSE(item(commands().groups(), "website").enabled);
+}
+
+// A separator stands only between entries: none opens or ends a menu of the hub's bar.
+TEST_F(MenuCommandsTest, SeparatorsStandBetweenEntries) {
+    start();
+    const auto menus = commands();
+    const MenuCommandsHandle handle(menus, kestrin::ui::MacCalls{});
+    const auto family = kestrin::ui::StandardMenus::mainMenu("Porvalis", [] {}, std::nullopt, {});
+    for (const auto& menu : kestrin::ui::MenuMerge::merge(family->entries(), handle.groups())) {
+        SCOPED_TRACE(menu.title.toStdString());
+        ASSERT_FALSE(menu.items.empty());
+        EXPECT_NE(menu.items.front().kind, kestrin::ui::MenuMerge::Item::Kind::separator);
+        EXPECT_NE(menu.items.back().kind, kestrin::ui::MenuMerge::Item::Kind::separator);
+    }
 }
 
 }  // namespace

@@ -47,8 +47,12 @@ protected:
     const QString connectionName = QStringLiteral("intents-service");
     QDBusConnection service = QDBusConnection::connectToBus(QDBusConnection::SessionBus, connectionName);
     int activated = 0;
+    QVariantMap platformData;
     IntentsBus intents{bundleId, AppIntents([]() -> PorvalisModel* { return nullptr; }),
-                       [this] { ++activated; }};
+                       [this](const QVariantMap& data) {
+                           ++activated;
+                           platformData = data;
+                       }};
 };
 
 TEST_F(IntentsBusTest, AMethodRunsOnlyWithItsOwnSignature) {
@@ -93,12 +97,17 @@ TEST_F(IntentsBusTest, AMethodRunsOnlyWithItsOwnSignature) {
     EXPECT_EQ(activated, 0);
 }
 
+// The platform data reaches the program: it carries the desktop's startup id or activation token.
 TEST_F(IntentsBusTest, ActivationAnswersAtTheRootAndAtThePathOfTheBusName) {
     EXPECT_EQ(IntentsBus::applicationPath(QStringLiteral("com.example.App-One")), "/com/example/App_One");
+    const QVariantMap data{{"desktop-startup-id", QStringLiteral("launcher-1_TIME42")},
+                           {"activation-token", QStringLiteral("token-7")}};
     for (const auto& path : {QStringLiteral("/"), QStringLiteral("/com/quellmark/kestrin/porvalis/bus")}) {
         SCOPED_TRACE(path.toStdString());
-        const auto reply = call(path, applicationInterface, QStringLiteral("Activate"), {QVariantMap{}});
+        platformData.clear();
+        const auto reply = call(path, applicationInterface, QStringLiteral("Activate"), {data});
         EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+        EXPECT_EQ(platformData, data);
     }
     EXPECT_EQ(activated, 2);
 }

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -21,6 +23,7 @@
 #include "Porvalis/App/MenuCommandsHandle.h"
 #include "Porvalis/App/QmlWindows.h"
 #include "Porvalis/Model/tests/ModelFixture.h"
+#include "Porvalis/Pieces/PorvalisMark.h"
 #include "tests/support/ServerPixel.h"
 
 // The main window on a display server. Before its first frame it shows its backdrop's colour, and
@@ -303,6 +306,50 @@ TEST_F(MenuBarOnScreen, AMenuClosedWithoutTheBarLeavesTheNextClickToOpen) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return !next->property("visible").toBool(); }, 3000));
         QTest::mouseMove(main, away);
     }
+}
+
+// The application menu opens with About, which shows the standard about panel with the hub's icon,
+// name, version and build and the maker's copyright, saved light and dark.
+TEST_F(MenuBarOnScreen, AboutShowsTheStandardPanel) {
+    QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(PorvalisMark::image(256))));
+    context = kestrin::ui::AppContext::make(
+        test::hubBundleId, kestrin::AccentPair::orvey(),
+        kestrin::OwnerConfig(platform::PropertyList::Dictionary{
+            {"CFBundleName", platform::PropertyList(std::string("Porvalis"))},
+            {"NSHumanReadableCopyright", platform::PropertyList(std::string("© Quellmark"))}}),
+        {"Porvalis", "--state-dir", (folders.work() / "state").string()}, true);
+    const auto model = makeModel();
+    HubWindow hub(*model);
+    auto* main = hub.windows.main();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    auto* bar = main->findChild<QQuickItem*>("menuBar")->property("item").value<QQuickItem*>();
+    ASSERT_NE(bar, nullptr);
+    click(*main, *itemAt(bar, 0));
+    auto* menu = menuTitled(bar, "Porvalis");
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 3000));
+    auto* about = itemAt(menu, 0);
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->property("text").toString(), "About Porvalis");
+    click(*main, *about);
+    QQuickWindow* panel = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            panel = bar->property("aboutPanel").value<QQuickWindow*>();
+            return panel && panel->isExposed();
+        },
+        5000));
+    EXPECT_EQ(panel->title(), "About Porvalis");
+    // Items declared in a window's QML are the window's QObject children, not its content item's.
+    const auto* version = panel->findChild<QQuickItem*>("version");
+    ASSERT_NE(version, nullptr);
+    EXPECT_TRUE(version->property("text").toString().startsWith("Version "));
+    const auto* copyright = panel->findChild<QQuickItem*>("copyright");
+    ASSERT_NE(copyright, nullptr);
+    EXPECT_EQ(copyright->property("text").toString(), "© Quellmark");
+    saveLooks(*panel, "about-panel", {});
+    panel->close();
 }
 
 // A link the live calls could not open is told in the main window, over its content.
