@@ -37,10 +37,11 @@ QmlWindows::QmlWindows(QQmlEngine& engine, QString productName, QString accent,
     : QObject(parent),
       engine_(engine),
       fonts_([] { QFontDatabase::families(); }),
+      // Qt's render loop asks, when the first Qt Quick window is made, whether OpenGL may render
+      // off the main thread; answering means making a context and a surface, which also loads the
+      // graphics driver. Asked here, the answer is kept and the window's making finds it.
       graphics_([openGL = QQuickWindow::graphicsApi() == QSGRendererInterface::OpenGL] {
-          if (!openGL) return;
-          QOpenGLContext context;
-          context.create();
+          if (openGL) QOpenGLContext::supportsThreadedOpenGL();
       }),
       component_(&engine, QUrl(QStringLiteral("qrc:/qt-project.org/imports/Porvalis/Main.qml"))),
       productName_(std::move(productName)),
@@ -64,6 +65,7 @@ void QmlWindows::openSettings() {
     if (!made) {
         auto* model = model_();
         if (!model) return;
+        awaitGraphics();
         auto& updater = Updater::shared();
         settings_ = std::make_unique<SettingsWindow>(
             *model, engine_, SettingsWindow::Updates{&updater, updater.controller() != nullptr},
@@ -122,6 +124,7 @@ void QmlWindows::openMain() {
     // The display server paints the window's colour from the moment it maps it: made in the
     // desktop's look, a dark desktop never sees a light window first.
     kestrin::ui::DesktopLook::instance()->waitForSettings();
+    awaitGraphics();
     auto* object = component_.createWithInitialProperties(
         {{"productName", productName_},
          {"accent", accent_},
@@ -138,6 +141,12 @@ void QmlWindows::openMain() {
     if (place) main_->setGeometry(*place);
     main_->show();
     emit mainShown();
+}
+
+void QmlWindows::awaitGraphics() {
+    // The render loop's question is asked once; asked here while the graphics thread asks it, both
+    // would answer it at once.
+    if (graphics_.joinable()) graphics_.join();
 }
 
 void QmlWindows::watch(QWindow& window) {

@@ -62,12 +62,15 @@ signals:
 
 private:
     void openMain();
+    // Waits for the graphics thread, before the program's windows are made.
+    void awaitGraphics();
     void watch(QWindow& window);
 
     QQmlEngine& engine_;
     // While the main window's types load, which the main thread only waits for: one reads the
-    // system's fonts, which the window's first text would read, and one makes and drops an OpenGL
-    // context, which loads the graphics driver that the window's first showing would load.
+    // system's fonts, which the window's first text would read, and one answers the render loop's
+    // question whether OpenGL renders off the main thread (a context and a surface made and
+    // dropped, loading the graphics driver), which the first window's making would ask.
     std::jthread fonts_;
     std::jthread graphics_;
     QQmlComponent component_;
