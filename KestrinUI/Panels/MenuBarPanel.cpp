@@ -19,35 +19,50 @@ MenuBarPanel::MenuBarPanel(QSystemTrayIcon* item, QQmlComponent* content, const 
                            std::shared_ptr<Scheduler> scheduler, QObject* parent)
     : QObject(parent),
       item_(item),
-      panel_(std::make_unique<MenuWindow>()),
-      surface_(std::make_unique<WindowPanelSurface>(panel_.get())),
+      component_(content),
+      properties_(properties),
       motion_(std::move(scheduler)) {
+    if (item_) connect(item_, &QSystemTrayIcon::activated, this, &MenuBarPanel::activated);
+    connect(&spaces_, &DesktopSwitchWatch::switched, this, &MenuBarPanel::close, Qt::QueuedConnection);
+}
+
+void MenuBarPanel::make() {
+    if (panel_) return;
+    panel_ = std::make_unique<MenuWindow>();
+    surface_ = std::make_unique<WindowPanelSurface>(panel_.get());
     panel_->onEscape = [self = QPointer<MenuBarPanel>(this)] {
         if (self) self->close();
     };
-    if (item_) connect(item_, &QSystemTrayIcon::activated, this, &MenuBarPanel::activated);
     connect(panel_.get(), &QWindow::activeChanged, this, &MenuBarPanel::activeChanged);
-    connect(&spaces_, &DesktopSwitchWatch::switched, this, &MenuBarPanel::close, Qt::QueuedConnection);
 
-    auto* engine = content ? content->engine() : nullptr;
-    if (!engine) return;
-    QQmlComponent frame(engine);
-    frame.setData("import KestrinUI\nMenuBarPanelFrame {}", QUrl(QStringLiteral("menu-bar-panel-frame.qml")));
-    frame_ = qobject_cast<QQuickItem*>(frame.create());
-    content_ = qobject_cast<QQuickItem*>(content->createWithInitialProperties(properties));
-    if (!frame_ || !content_) return;
-    QQmlEngine::setObjectOwnership(frame_, QQmlEngine::CppOwnership);
-    QQmlEngine::setObjectOwnership(content_, QQmlEngine::CppOwnership);
-    frame_->setParentItem(panel_->contentItem());
-    frame_->setProperty("content", QVariant::fromValue(content_.data()));
-    surface_->setContent(frame_);
-    connect(frame_, &QQuickItem::implicitWidthChanged, this, &MenuBarPanel::resized);
-    connect(frame_, &QQuickItem::implicitHeightChanged, this, &MenuBarPanel::resized);
-    const auto fit = [this] {
-        if (frame_) frame_->setSize(panel_->size());
-    };
-    connect(panel_.get(), &QWindow::widthChanged, this, fit);
-    connect(panel_.get(), &QWindow::heightChanged, this, fit);
+    auto* engine = component_ ? component_->engine() : nullptr;
+    if (engine) {
+        QQmlComponent frame(engine);
+        frame.setData("import KestrinUI\nMenuBarPanelFrame {}",
+                      QUrl(QStringLiteral("menu-bar-panel-frame.qml")));
+        frame_ = qobject_cast<QQuickItem*>(frame.create());
+        content_ = qobject_cast<QQuickItem*>(component_->createWithInitialProperties(properties_));
+    }
+    if (frame_ && content_) {
+        QQmlEngine::setObjectOwnership(frame_, QQmlEngine::CppOwnership);
+        QQmlEngine::setObjectOwnership(content_, QQmlEngine::CppOwnership);
+        frame_->setParentItem(panel_->contentItem());
+        frame_->setProperty("content", QVariant::fromValue(content_.data()));
+        surface_->setContent(frame_);
+        connect(frame_, &QQuickItem::implicitWidthChanged, this, &MenuBarPanel::resized);
+        connect(frame_, &QQuickItem::implicitHeightChanged, this, &MenuBarPanel::resized);
+        const auto fit = [this] {
+            if (frame_) frame_->setSize(panel_->size());
+        };
+        connect(panel_.get(), &QWindow::widthChanged, this, fit);
+        connect(panel_.get(), &QWindow::heightChanged, this, fit);
+    }
+    if (onMade) onMade(frame_ && content_ ? content_.data() : nullptr);
+}
+
+QQuickItem* MenuBarPanel::content() {
+    make();
+    return content_;
 }
 
 MenuBarPanel::~MenuBarPanel() {
@@ -61,6 +76,7 @@ QSizeF MenuBarPanel::measure() const {
 
 void MenuBarPanel::show(int) {
     if (!item_) return;
+    make();
     const QRect icon = item_->geometry();
     const QPoint pointer = pointerKnown_ ? pointer_ : QCursor::pos();
     const QRectF anchor = icon.isValid() ? QRectF(icon) : QRectF(pointer, QSizeF(0, 0));

@@ -32,7 +32,8 @@ class MenuBarPanel : public QObject {
 
 public:
     // `content` is made once, in its engine, with `properties` as its initial (and required)
-    // properties, and lives as long as the panel.
+    // properties, when the panel first shows or its content is first asked for (a program's start
+    // makes no window and no content for a panel it may never show), and lives as long as the panel.
     MenuBarPanel(QSystemTrayIcon* item, QQmlComponent* content, const QVariantMap& properties = {},
                  std::shared_ptr<Scheduler> scheduler = QtScheduler::shared(), QObject* parent = nullptr);
     ~MenuBarPanel() override;
@@ -45,16 +46,23 @@ public:
     bool isShown() const { return isShown_; }
     // The window while shown, else null.
     QQuickWindow* shownPanel() const;
-    QQuickItem* content() const { return content_; }
+    // The content, made on first use; null when it could not be made.
+    QQuickItem* content();
     std::function<void()> onClose;
+    // Called once the content is made, with it (null when it could not be made), before it shows.
+    std::function<void(QQuickItem*)> onMade;
 
 private:
+    // Makes the window and the content, once.
+    void make();
     void activated(QSystemTrayIcon::ActivationReason reason);
     void activeChanged();
     void resized();
     QSizeF measure() const;
 
     QPointer<QSystemTrayIcon> item_;
+    QPointer<QQmlComponent> component_;
+    QVariantMap properties_;
     std::unique_ptr<MenuWindow> panel_;
     std::unique_ptr<WindowPanelSurface> surface_;
     PanelMotion motion_;

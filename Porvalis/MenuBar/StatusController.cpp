@@ -26,11 +26,13 @@ StatusController::StatusController(PorvalisModel& model, std::unique_ptr<TrayPor
     panel_ = std::make_unique<kestrin::ui::MenuBarPanel>(
         port_->item(), &menu_,
         QVariantMap{{"model", QVariant::fromValue(&model_)}, {"calls", QVariant::fromValue<QObject*>(this)}});
-    if (auto* menu = panel_->content()) {
-        kestrin::ui::Environment::of(menu)->setAccent(model_.context().accent());
-    } else {
-        qCritical("%s", qPrintable(menu_.errorString()));
-    }
+    panel_->onMade = [this](QQuickItem* menu) {
+        if (menu) {
+            kestrin::ui::Environment::of(menu)->setAccent(model_.context().accent());
+        } else {
+            qCritical("%s", qPrintable(menu_.errorString()));
+        }
+    };
 
     connect(&model_, &PorvalisModel::cardsChanged, this, &StatusController::redraw);
     connect(kestrin::ui::DesktopLook::instance(), &kestrin::ui::DesktopLook::darkChanged, this,
