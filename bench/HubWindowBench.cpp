@@ -1,11 +1,11 @@
 // Time to the first frames of the main window showing its 13 cards (a generated catalog, no
-// network) and its menu bar against a bare Qt Quick window showing one text: the first frame that
-// shows the cards, and the first whose cards tell their state, once the installed copies are
-// scanned as at the application's launch. Each window is shown by a process of its own, started
-// afresh for every sample and the two kinds taking turns, so both pay the same program start; the
-// time runs from just before the start to the swapped frame (the bare window: its first). With
-// `--memory`, the same two windows' resident memory after 20 s of standing idle. Needs a display
-// server: see bench/README.md.
+// network) and its menu bar, with the tray item made as at the application's launch, against a
+// bare Qt Quick window showing one text: the first frame that shows the cards, and the first whose
+// cards tell their state, once the installed copies are scanned as at the application's launch.
+// Each window is shown by a process of its own, started afresh for every sample and the two kinds
+// taking turns, so both pay the same program start; the time runs from just before the start to
+// the swapped frame (the bare window: its first). With `--memory`, the same two windows' resident
+// memory after 20 s of standing idle. Needs a display server: see bench/README.md.
 #include <QtQml/qqmlextensionplugin.h>
 #include <QApplication>
 #include <QGuiApplication>
@@ -32,6 +32,8 @@
 #include "Porvalis/App/MenuCommands.h"
 #include "Porvalis/App/MenuCommandsHandle.h"
 #include "Porvalis/App/QmlWindows.h"
+#include "Porvalis/MenuBar/StatusController.h"
+#include "Porvalis/MenuBar/TrayPort.h"
 #include "bench/HubFixture.h"
 #include "bench/Quantile.h"
 #include "tests/support/TempDir.h"
@@ -154,6 +156,10 @@ int showMainWindow(int argc, char** argv, Clock::time_point since, bool idle) {
         std::exit(1);
     });
     windows.setCommands(&menus);
+    // The tray item, made before the main window shows, as the application's launch makes it; its
+    // status menu waits for its first opening.
+    porvalis::StatusController status(
+        fixture.model(), porvalis::TrayPort::live(), engine, [] {}, [] {});
     // A shown main window loads the catalog again and scans the installed copies, as the
     // application's delegate does.
     QObject::connect(&windows, &porvalis::QmlWindows::mainShown,

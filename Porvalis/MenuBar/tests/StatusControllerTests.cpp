@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
 
+#include "KestrinUI/Environment/Environment.h"
 #include "KestrinUI/Panels/MenuBarPanel.h"
 #include "KestrinUI/Tokens/DesktopLook.h"
 #include "Porvalis/MenuBar/tests/FakeTrayPort.h"
@@ -76,6 +79,21 @@ TEST_F(StatusControllerTest, ToggleAndActivationAlternateAndTheMenuCloses) {
     QMetaObject::invokeMethod(controller.get(), "openWindow");
     QMetaObject::invokeMethod(controller.get(), "openSettings");
     EXPECT_EQ(calls_, (std::vector<std::string>{"openWindow", "openSettings"}));
+}
+
+// The program's start makes no panel window; the tray item's first activation makes the menu and
+// shows it, in the app's accent.
+TEST_F(StatusControllerTest, TheMenuIsMadeWhenItFirstOpens) {
+    const auto windows = QGuiApplication::topLevelWindows().size();
+    const auto controller = makeController();
+    EXPECT_EQ(QGuiApplication::topLevelWindows().size(), windows);
+    emit port_->anchor.activated(QSystemTrayIcon::Trigger);
+    auto& panel = controller->panel();
+    ASSERT_NE(panel.shownPanel(), nullptr);
+    auto* menu = panel.content();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->window(), panel.shownPanel());
+    EXPECT_EQ(kestrin::ui::Environment::of(menu)->accent(), model_->context().accent());
 }
 
 TEST_F(StatusControllerTest, TheMenuReadsTheModelWithTheAppsAccent) {
