@@ -23,6 +23,10 @@ bool isShown(const QWindow& window) {
     return window.isVisible() && !(window.windowStates() & Qt::WindowMinimized);
 }
 
+QUrl mainUrl() {
+    return QUrl(QStringLiteral("qrc:/qt-project.org/imports/Porvalis/Main.qml"));
+}
+
 bool anyMainCapable(const std::function<bool(const QWindow&)>& test) {
     const auto windows = QGuiApplication::topLevelWindows();
     return std::any_of(windows.begin(), windows.end(), [&](const QWindow* window) {
@@ -43,7 +47,7 @@ QmlWindows::QmlWindows(QQmlEngine& engine, QString productName, QString accent,
       graphics_([openGL = QQuickWindow::graphicsApi() == QSGRendererInterface::OpenGL] {
           if (openGL) QOpenGLContext::supportsThreadedOpenGL();
       }),
-      component_(&engine, QUrl(QStringLiteral("qrc:/qt-project.org/imports/Porvalis/Main.qml"))),
+      component_(&engine, mainUrl(), QQmlComponent::Asynchronous),
       productName_(std::move(productName)),
       accent_(std::move(accent)),
       model_(std::move(model)) {
@@ -125,6 +129,9 @@ void QmlWindows::openMain() {
     // desktop's look, a dark desktop never sees a light window first.
     kestrin::ui::DesktopLook::instance()->waitForSettings();
     awaitGraphics();
+    // Loaded in the background since the windows were made; what is left loads now, this thread
+    // waiting for it.
+    if (component_.isLoading()) component_.loadUrl(mainUrl(), QQmlComponent::PreferSynchronous);
     auto* object = component_.createWithInitialProperties(
         {{"productName", productName_},
          {"accent", accent_},

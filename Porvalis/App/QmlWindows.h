@@ -67,10 +67,11 @@ private:
     void watch(QWindow& window);
 
     QQmlEngine& engine_;
-    // While the main window's types load, which the main thread only waits for: one reads the
-    // system's fonts, which the window's first text would read, and one answers the render loop's
-    // question whether OpenGL renders off the main thread (a context and a surface made and
-    // dropped, loading the graphics driver), which the first window's making would ask.
+    // While the main window's types load (in the background from the windows' making on, so that
+    // the program's start goes on meanwhile), two threads of their own: one reads the system's
+    // fonts, which the window's first text would read, and one answers the render loop's question
+    // whether OpenGL renders off the main thread (a context and a surface made and dropped,
+    // loading the graphics driver), which the first window's making would ask.
     std::jthread fonts_;
     std::jthread graphics_;
     QQmlComponent component_;
