@@ -252,15 +252,25 @@ std::optional<PorvalisCatalog::Release> PorvalisCatalog::Release::decode(const j
 
     std::vector<std::string> notes;
     if (const json* list = member(element, "notes"); list && list->is_array()) {
-        std::int64_t total = 0;
+        // No character takes less than a byte, so the notes are counted in characters only once
+        // their bytes pass the cap; most notes never are.
+        std::size_t bytes = 0;
+        std::optional<std::int64_t> total;
         for (const auto& item : *list) {
             if (!item.is_string()) continue;
             const auto kept = withoutBidiControls(item.get_ref<const std::string&>());
             const auto note = platform::WhiteSpace::trimSpacesAndNewlines(kept);
             if (note.empty()) continue;
             if (notes.size() == maxNotes) break;
-            total += platform::Characters::count(note);
-            if (total > maxNotesLength) break;
+            bytes += note.size();
+            if (bytes > static_cast<std::size_t>(maxNotesLength)) {
+                if (!total) {
+                    total = 0;
+                    for (const auto& earlier : notes) *total += platform::Characters::count(earlier);
+                }
+                *total += platform::Characters::count(note);
+                if (*total > maxNotesLength) break;
+            }
             notes.emplace_back(note);
         }
     }

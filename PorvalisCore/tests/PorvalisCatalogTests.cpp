@@ -205,6 +205,18 @@ TEST(PorvalisCatalogRow, RowsThatPass) {
     }
 }
 
+std::string kanji(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "\u5199";
+    return text;
+}
+
+std::string accented(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "e\u0301";
+    return text;
+}
+
 json release(std::int64_t build, json notes = {"Faster start."}, std::string date = "2026-03-04") {
     return {{"version", "1." + std::to_string(build)}, {"build", build}, {"date", date}, {"notes", notes}};
 }
@@ -232,6 +244,12 @@ TEST(PorvalisCatalogRelease, RulesThatDropARelease) {
          std::vector<std::string>{std::string(599, 'x')}},
         {"a flag is one character", release(1, {std::string(300, 'x'), flags(300)}),
          std::vector<std::string>{std::string(300, 'x'), flags(300)}},
+        {"over the cap in bytes, not in characters", release(1, {kanji(200), kanji(200), kanji(200), "x"}),
+         std::vector<std::string>{kanji(200), kanji(200), kanji(200)}},
+        {"the note whose bytes pass the cap counts the ones before it",
+         release(1, {kanji(200), kanji(200), kanji(201)}), std::vector<std::string>{kanji(200), kanji(200)}},
+        {"a combining mark counts with its letter", release(1, {accented(300), std::string(300, 'x'), "y"}),
+         std::vector<std::string>{accented(300), std::string(300, 'x')}},
         {"bidirectional controls go before the trim and the count",
          release(1, {"\u202E a\u2069 ", "\u200F\u2066", std::string(599, 'x') + "\u200E\u061C"}),
          std::vector<std::string>{"a", std::string(599, 'x')}},
