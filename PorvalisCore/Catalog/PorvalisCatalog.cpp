@@ -1,14 +1,17 @@
 #include "PorvalisCore/Catalog/PorvalisCatalog.h"
 
 #include <unicode/uchar.h>
+#include <unicode/uset.h>
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <system_error>
 
 #include "BuildSettings.h"
@@ -41,15 +44,40 @@ constexpr auto maxDownloadBytes = static_cast<double>(PorvalisCatalog::Download:
 constexpr std::int64_t maxNameLength = 100;
 constexpr std::int64_t maxTextLength = 500;
 
-// One pass that copies nothing until a control turns up: most catalog texts hold none, and no
-// control is ASCII.
+// The first bytes of the bidirectional controls in UTF-8, read from ICU once. A code point is only
+// decoded where one of them stands: those bytes are never trail bytes, so the decoder would start a
+// code point at each of them too, and no other code point can be a control.
+const std::array<bool, 256>& bidiControlLeadBytes() {
+    static const std::array<bool, 256> leads = [] {
+        std::array<bool, 256> found{};
+        UErrorCode status = U_ZERO_ERROR;
+        const USet* controls = u_getBinaryPropertySet(UCHAR_BIDI_CONTROL, &status);
+        if (U_FAILURE(status)) throw std::runtime_error(u_errorName(status));
+        for (int32_t item = 0; item < uset_getRangeCount(controls); ++item) {
+            UChar32 start = 0;
+            UChar32 end = 0;
+            uset_getItem(controls, item, &start, &end, nullptr, 0, &status);
+            for (UChar32 c = start; c <= end; ++c) {
+                std::uint8_t encoded[U8_MAX_LENGTH] = {};
+                int32_t length = 0;
+                U8_APPEND_UNSAFE(encoded, length, c);
+                found[encoded[0]] = true;
+            }
+        }
+        return found;
+    }();
+    return leads;
+}
+
+// One pass that copies nothing until a control turns up: most catalog texts hold none.
 std::string withoutBidiControls(std::string_view text) {
+    const auto& leads = bidiControlLeadBytes();
     std::string kept;
     std::size_t pending = 0;  // where the bytes not yet copied into `kept` begin
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
     const auto length = static_cast<int32_t>(text.size());
     for (int32_t at = 0; at < length;) {
-        if (bytes[at] < 0x80) {
+        if (!leads[bytes[at]]) {
             ++at;
             continue;
         }

@@ -165,6 +165,9 @@ TEST(PorvalisCatalogRow, RowsThatPass) {
              EXPECT_EQ(row.screenshots.at(0).caption, "caption");
              EXPECT_EQ(row.version, "4.1");
          }},
+        {"bidirectional controls beside invalid bytes and their neighbours",
+         with(validRow(), P("/line"), "\xF0\u200Ex\u2010\u0627\xE2\u202Ey\xE2\x80"),
+         [](const auto& row) { EXPECT_EQ(row.line, "\xF0x\u2010\u0627\xE2y\xE2\x80"); }},
         {"bidirectional controls in the accent and the minimum system",
          with(with(validRow(), P("/accent"), "\u2067orvey\u2069"), P("/minimumOS"), "\u202E0.72\u202C"),
          [](const auto& row) {
