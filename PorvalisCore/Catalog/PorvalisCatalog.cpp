@@ -284,10 +284,15 @@ std::optional<PorvalisCatalog::Release> PorvalisCatalog::Release::decode(const j
         // their bytes pass the cap; most notes never are.
         std::size_t bytes = 0;
         std::optional<std::int64_t> total;
+        notes.reserve(std::min(list->size(), maxNotes));
         for (const auto& item : *list) {
             if (!item.is_string()) continue;
-            const auto kept = withoutBidiControls(item.get_ref<const std::string&>());
-            const auto note = platform::WhiteSpace::trimSpacesAndNewlines(kept);
+            auto note = withoutBidiControls(item.get_ref<const std::string&>());
+            // Trimmed in place: the note is kept as it is, without a copy.
+            const auto trimmed = platform::WhiteSpace::trimSpacesAndNewlines(note);
+            const auto start = static_cast<std::size_t>(trimmed.data() - note.data());
+            note.resize(start + trimmed.size());
+            note.erase(0, start);
             if (note.empty()) continue;
             if (notes.size() == maxNotes) break;
             bytes += note.size();
@@ -299,7 +304,7 @@ std::optional<PorvalisCatalog::Release> PorvalisCatalog::Release::decode(const j
                 *total += platform::Characters::count(note);
                 if (*total > maxNotesLength) break;
             }
-            notes.emplace_back(note);
+            notes.push_back(std::move(note));
         }
     }
     if (notes.empty()) return std::nullopt;
