@@ -5,7 +5,6 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <iterator>
@@ -44,12 +43,12 @@ constexpr auto maxDownloadBytes = static_cast<double>(PorvalisCatalog::Download:
 constexpr std::int64_t maxNameLength = 100;
 constexpr std::int64_t maxTextLength = 500;
 
-// The first bytes of the bidirectional controls in UTF-8, read from ICU once. A code point is only
+// The bytes that begin a bidirectional control in UTF-8, read from ICU once. A code point is only
 // decoded where one of them stands: those bytes are never trail bytes, so the decoder would start a
 // code point at each of them too, and no other code point can be a control.
-const std::array<bool, 256>& bidiControlLeadBytes() {
-    static const std::array<bool, 256> leads = [] {
-        std::array<bool, 256> found{};
+const std::string& bidiControlLeadBytes() {
+    static const std::string leads = [] {
+        std::string found;
         UErrorCode status = U_ZERO_ERROR;
         const USet* controls = u_getBinaryPropertySet(UCHAR_BIDI_CONTROL, &status);
         if (U_FAILURE(status)) throw std::runtime_error(u_errorName(status));
@@ -61,7 +60,8 @@ const std::array<bool, 256>& bidiControlLeadBytes() {
                 std::uint8_t encoded[U8_MAX_LENGTH] = {};
                 int32_t length = 0;
                 U8_APPEND_UNSAFE(encoded, length, c);
-                found[encoded[0]] = true;
+                const auto lead = static_cast<char>(encoded[0]);
+                if (found.find(lead) == std::string::npos) found += lead;
             }
         }
         return found;
@@ -69,18 +69,26 @@ const std::array<bool, 256>& bidiControlLeadBytes() {
     return leads;
 }
 
+// Where the first byte that may begin a control stands from `from` on; the text's size if none.
+// Each search stops where an earlier one found its byte, so a text is read about once per byte
+// searched for.
+std::size_t nextBidiLead(std::string_view text, std::size_t from) {
+    std::size_t next = text.size();
+    for (const char lead : bidiControlLeadBytes()) {
+        const std::size_t found = text.substr(0, next).find(lead, from);
+        if (found != std::string_view::npos) next = found;
+    }
+    return next;
+}
+
 // One pass that copies nothing until a control turns up: most catalog texts hold none.
 std::string withoutBidiControls(std::string_view text) {
-    const auto& leads = bidiControlLeadBytes();
     std::string kept;
     std::size_t pending = 0;  // where the bytes not yet copied into `kept` begin
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
     const auto length = static_cast<int32_t>(text.size());
-    for (int32_t at = 0; at < length;) {
-        if (!leads[bytes[at]]) {
-            ++at;
-            continue;
-        }
+    auto at = static_cast<int32_t>(nextBidiLead(text, 0));
+    while (at < length) {
         const int32_t start = at;
         UChar32 c;
         U8_NEXT(bytes, at, length, c);
@@ -88,6 +96,7 @@ std::string withoutBidiControls(std::string_view text) {
             kept.append(text.substr(pending, static_cast<std::size_t>(start) - pending));
             pending = static_cast<std::size_t>(at);
         }
+        at = static_cast<int32_t>(nextBidiLead(text, static_cast<std::size_t>(at)));
     }
     if (pending == 0) return std::string(text);
     kept.append(text.substr(pending));
