@@ -208,16 +208,10 @@ TEST(PorvalisCatalogRow, RowsThatPass) {
     }
 }
 
-std::string kanji(int count) {
-    std::string text;
-    for (int i = 0; i < count; ++i) text += "\u5199";
-    return text;
-}
-
-std::string accented(int count) {
-    std::string text;
-    for (int i = 0; i < count; ++i) text += "e\u0301";
-    return text;
+std::string repeated(const std::string& text, int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) out += text;
+    return out;
 }
 
 json release(std::int64_t build, json notes = {"Faster start."}, std::string date = "2026-03-04") {
@@ -226,6 +220,8 @@ json release(std::int64_t build, json notes = {"Faster start."}, std::string dat
 
 TEST(PorvalisCatalogRelease, RulesThatDropARelease) {
     const std::string n150(150, 'n');
+    const std::string kanji200 = repeated("\u5199", 200);      // 600 bytes
+    const std::string accented300 = repeated("e\u0301", 300);  // 900 bytes
     const struct {
         const char* name;
         json element;
@@ -247,12 +243,12 @@ TEST(PorvalisCatalogRelease, RulesThatDropARelease) {
          std::vector<std::string>{std::string(599, 'x')}},
         {"a flag is one character", release(1, {std::string(300, 'x'), flags(300)}),
          std::vector<std::string>{std::string(300, 'x'), flags(300)}},
-        {"over the cap in bytes, not in characters", release(1, {kanji(200), kanji(200), kanji(200), "x"}),
-         std::vector<std::string>{kanji(200), kanji(200), kanji(200)}},
+        {"over the cap in bytes, not in characters", release(1, {kanji200, kanji200, kanji200, "x"}),
+         std::vector<std::string>{kanji200, kanji200, kanji200}},
         {"the note whose bytes pass the cap counts the ones before it",
-         release(1, {kanji(200), kanji(200), kanji(201)}), std::vector<std::string>{kanji(200), kanji(200)}},
-        {"a combining mark counts with its letter", release(1, {accented(300), std::string(300, 'x'), "y"}),
-         std::vector<std::string>{accented(300), std::string(300, 'x')}},
+         release(1, {kanji200, kanji200, kanji200 + "\u5199"}), std::vector<std::string>{kanji200, kanji200}},
+        {"a combining mark counts with its letter", release(1, {accented300, std::string(300, 'x'), "y"}),
+         std::vector<std::string>{accented300, std::string(300, 'x')}},
         {"bidirectional controls go before the trim and the count",
          release(1, {"\u202E a\u2069 ", "\u200F\u2066", std::string(599, 'x') + "\u200E\u061C"}),
          std::vector<std::string>{"a", std::string(599, 'x')}},
