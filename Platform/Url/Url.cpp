@@ -64,7 +64,8 @@ std::string percentEncoded(std::string_view text) {
 // letters, digits, dots and hyphens that starts with a letter (so it is never read as an IPv4
 // address), then a path of letters, digits and "-._~/" in which no segment starts with a dot (so
 // no dot segment is removed), with no user information, port, query or fragment. Most URLs the
-// engine reads are such texts, and libcurl's parsing and printing of one costs many times this check.
+// engine reads are such texts, and libcurl's parsing and printing of one costs many times this
+// check.
 struct PlainParts {
     std::string_view host;
     std::string_view path;

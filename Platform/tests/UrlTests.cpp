@@ -131,9 +131,9 @@ std::optional<std::string> parts(std::string_view text) {
            std::to_string(u->hasWrittenPort()) + " | " + u->path() + " | " + u->query().value_or("-");
 }
 
-// An https URL libcurl would keep as written is taken without it; the parts must be the ones libcurl
-// gives. A scheme written in capitals always goes through libcurl, so each random text, plain or
-// nearly so, is compared with its capitalised twin.
+// An https URL libcurl would keep as written is taken without it; the parts must be the ones
+// libcurl gives. A scheme written in capitals always goes through libcurl, so each random text,
+// plain or nearly so, is compared with its capitalised twin.
 TEST(Url, PlainTextsPartAsLibcurlPartsThem) {
     using Pieces = std::vector<std::string>;
     const Pieces hostPlain = {"quellmark", "example", "cdn", ".", "-", "a1", "1", "0x7f"};
