@@ -9,7 +9,17 @@ Window {
 
     readonly property AboutModel facts: AboutModel {}
 
+    // First shown it stands centred over the window that asked, where a window manager would put
+    // a dialog, and on a display without one too; shown again it stays where the user left it.
+    property bool placed: false
+
     function present() {
+        const owner = panel.transientParent
+        if (!panel.placed && owner) {
+            panel.placed = true
+            panel.x = owner.x + Math.round((owner.width - panel.width) / 2)
+            panel.y = owner.y + Math.round((owner.height - panel.height) / 3)
+        }
         panel.show()
         panel.raise()
         panel.requestActivate()

@@ -60,6 +60,47 @@ std::string percentEncoded(std::string_view text) {
     return out;
 }
 
+// A text libcurl keeps exactly as written, parts and all: "https://", a host name of lower-case
+// letters, digits, dots and hyphens that starts with a letter (so it is never read as an IPv4
+// address), then a path of letters, digits and "-._~/" in which no segment starts with a dot (so
+// no dot segment is removed), with no user information, port, query or fragment. Most URLs the
+// engine reads are such texts, and libcurl's parsing and printing of one costs many times this
+// check.
+struct PlainParts {
+    std::string_view host;
+    std::string_view path;
+};
+
+bool isLowerLetter(char c) {
+    return c >= 'a' && c <= 'z';
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+std::optional<PlainParts> plainHttps(std::string_view text) {
+    constexpr std::string_view scheme = "https://";
+    // libcurl refuses texts over 8,000,000 bytes; this check takes none near that.
+    constexpr std::size_t longest = 65536;
+    if (!text.starts_with(scheme) || text.size() > longest) return std::nullopt;
+    const std::size_t slash = text.find('/', scheme.size());
+    if (slash == std::string_view::npos) return std::nullopt;
+    const std::string_view host = text.substr(scheme.size(), slash - scheme.size());
+    if (host.empty() || !isLowerLetter(host.front()) || !std::all_of(host.begin(), host.end(), [](char c) {
+            return isLowerLetter(c) || isDigit(c) || c == '.' || c == '-';
+        }))
+        return std::nullopt;
+    const std::string_view path = text.substr(slash);
+    for (std::size_t i = 1; i < path.size(); ++i) {  // after the slash that begins it
+        const char c = path[i];
+        const bool plain = isLowerLetter(c) || (c >= 'A' && c <= 'Z') || isDigit(c) || c == '-' || c == '_' ||
+                           c == '~' || c == '/' || (c == '.' && path[i - 1] != '/');
+        if (!plain) return std::nullopt;
+    }
+    return PlainParts{host, path};
+}
+
 // libcurl reads C strings: text with a NUL byte would be parsed only up to it.
 Handle parsed(std::string_view text) {
     if (text.find('\0') != std::string_view::npos) return nullptr;
@@ -72,6 +113,14 @@ Handle parsed(std::string_view text) {
 }  // namespace
 
 std::optional<Url> Url::parse(std::string_view text) {
+    if (const auto plain = plainHttps(text)) {
+        Url result;
+        result.text_ = text;
+        result.scheme_ = "https";
+        result.host_ = plain->host;
+        result.path_ = plain->path;
+        return result;
+    }
     Handle url = parsed(text);
     if (!url) return std::nullopt;
     // libcurl keeps the host's case; host names are case-insensitive, and equality needs one form.

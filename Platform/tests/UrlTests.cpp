@@ -1,7 +1,11 @@
 #include "Platform/Url/Url.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
+#include <string>
 #include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -116,6 +120,39 @@ TEST(Url, AppendsAnEncodedPathComponent) {
               "https://example.com/shots/a%20b%231.png");
     EXPECT_EQ(url("https://example.com/shots?v=2").appendingPathComponent("x.png").absoluteString(),
               "https://example.com/shots/x.png?v=2");
+}
+
+// Everything a Url tells, to compare two parses part by part.
+std::optional<std::string> parts(std::string_view text) {
+    const auto u = Url::parse(text);
+    if (!u) return std::nullopt;
+    return u->absoluteString() + " | " + u->scheme() + " | " + u->host() + " | " + u->user().value_or("-") +
+           " | " + std::to_string(u->hasUserInfo()) + " | " + std::to_string(u->port().value_or(-1)) + " | " +
+           std::to_string(u->hasWrittenPort()) + " | " + u->path() + " | " + u->query().value_or("-");
+}
+
+// An https URL libcurl would keep as written is taken without it; the parts must be the ones
+// libcurl gives. A scheme written in capitals always goes through libcurl, so each random text,
+// plain or nearly so, is compared with its capitalised twin.
+TEST(Url, PlainTextsPartAsLibcurlPartsThem) {
+    using Pieces = std::vector<std::string>;
+    const Pieces hostPlain = {"quellmark", "example", "cdn", ".", "-", "a1", "1", "0x7f"};
+    const Pieces hostOdd = {"Q", "\xC3\xA9", "%41", ":", "443", "@", "_", " "};
+    const Pieces pathPlain = {"/", "/", "a", "Z", "0", ".", "..", "-", "_", "~", "x.png"};
+    const Pieces pathOdd = {"%2e", "?", "#", ":", "@", "!", " ", "\\", "+", "\xE2\x80\x8E"};
+    std::mt19937 random(20261216);
+    // Mostly plain pieces, so that many texts are plain and the others are nearly so.
+    const auto piece = [&](const Pieces& plain, const Pieces& odd) {
+        return random() % 8 == 0 ? odd[random() % odd.size()] : plain[random() % plain.size()];
+    };
+    for (int round = 0; round < 20000; ++round) {
+        std::string rest;
+        for (int i = static_cast<int>(random() % 4); i >= 0; --i) rest += piece(hostPlain, hostOdd);
+        if (random() % 8 != 0) rest += ".quellmark.example";
+        for (int i = static_cast<int>(random() % 8); i >= 0; --i) rest += piece(pathPlain, pathOdd);
+        SCOPED_TRACE(rest);
+        EXPECT_EQ(parts("https://" + rest), parts("HTTPS://" + rest));
+    }
 }
 
 TEST(Url, EqualityAndHashFollowTheNormalisedText) {

@@ -1,6 +1,7 @@
 #include "PorvalisCore/Catalog/PorvalisCatalog.h"
 
 #include <unicode/uchar.h>
+#include <unicode/uset.h>
 #include <unicode/utf8.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <system_error>
 
 #include "BuildSettings.h"
@@ -41,18 +43,52 @@ constexpr auto maxDownloadBytes = static_cast<double>(PorvalisCatalog::Download:
 constexpr std::int64_t maxNameLength = 100;
 constexpr std::int64_t maxTextLength = 500;
 
-// One pass that copies nothing until a control turns up: most catalog texts hold none, and no
-// control is ASCII.
+// The bytes that begin a bidirectional control in UTF-8, read from ICU once. A code point is only
+// decoded where one of them stands: those bytes are never trail bytes, so the decoder would start a
+// code point at each of them too, and no other code point can be a control.
+const std::string& bidiControlLeadBytes() {
+    static const std::string leads = [] {
+        std::string found;
+        UErrorCode status = U_ZERO_ERROR;
+        const USet* controls = u_getBinaryPropertySet(UCHAR_BIDI_CONTROL, &status);
+        if (U_FAILURE(status)) throw std::runtime_error(u_errorName(status));
+        for (int32_t item = 0; item < uset_getRangeCount(controls); ++item) {
+            UChar32 start = 0;
+            UChar32 end = 0;
+            uset_getItem(controls, item, &start, &end, nullptr, 0, &status);
+            for (UChar32 c = start; c <= end; ++c) {
+                std::uint8_t encoded[U8_MAX_LENGTH] = {};
+                int32_t length = 0;
+                U8_APPEND_UNSAFE(encoded, length, c);
+                const auto lead = static_cast<char>(encoded[0]);
+                if (found.find(lead) == std::string::npos) found += lead;
+            }
+        }
+        return found;
+    }();
+    return leads;
+}
+
+// Where the first byte that may begin a control stands from `from` on; the text's size if none.
+// Each search stops where an earlier one found its byte, so a text is read about once per byte
+// searched for.
+std::size_t nextBidiLead(std::string_view text, std::size_t from) {
+    std::size_t next = text.size();
+    for (const char lead : bidiControlLeadBytes()) {
+        const std::size_t found = text.substr(0, next).find(lead, from);
+        if (found != std::string_view::npos) next = found;
+    }
+    return next;
+}
+
+// One pass that copies nothing until a control turns up: most catalog texts hold none.
 std::string withoutBidiControls(std::string_view text) {
     std::string kept;
     std::size_t pending = 0;  // where the bytes not yet copied into `kept` begin
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
     const auto length = static_cast<int32_t>(text.size());
-    for (int32_t at = 0; at < length;) {
-        if (bytes[at] < 0x80) {
-            ++at;
-            continue;
-        }
+    auto at = static_cast<int32_t>(nextBidiLead(text, 0));
+    while (at < length) {
         const int32_t start = at;
         UChar32 c;
         U8_NEXT(bytes, at, length, c);
@@ -60,6 +96,7 @@ std::string withoutBidiControls(std::string_view text) {
             kept.append(text.substr(pending, static_cast<std::size_t>(start) - pending));
             pending = static_cast<std::size_t>(at);
         }
+        at = static_cast<int32_t>(nextBidiLead(text, static_cast<std::size_t>(at)));
     }
     if (pending == 0) return std::string(text);
     kept.append(text.substr(pending));
@@ -252,16 +289,31 @@ std::optional<PorvalisCatalog::Release> PorvalisCatalog::Release::decode(const j
 
     std::vector<std::string> notes;
     if (const json* list = member(element, "notes"); list && list->is_array()) {
-        std::int64_t total = 0;
+        // No character takes less than a byte, so the notes are counted in characters only once
+        // their bytes pass the cap; most notes never are.
+        std::size_t bytes = 0;
+        std::optional<std::int64_t> total;
+        notes.reserve(std::min(list->size(), maxNotes));
         for (const auto& item : *list) {
             if (!item.is_string()) continue;
-            const auto kept = withoutBidiControls(item.get_ref<const std::string&>());
-            const auto note = platform::WhiteSpace::trimSpacesAndNewlines(kept);
+            auto note = withoutBidiControls(item.get_ref<const std::string&>());
+            // Trimmed in place: the note is kept as it is, without a copy.
+            const auto trimmed = platform::WhiteSpace::trimSpacesAndNewlines(note);
+            const auto start = static_cast<std::size_t>(trimmed.data() - note.data());
+            note.resize(start + trimmed.size());
+            note.erase(0, start);
             if (note.empty()) continue;
             if (notes.size() == maxNotes) break;
-            total += platform::Characters::count(note);
-            if (total > maxNotesLength) break;
-            notes.emplace_back(note);
+            bytes += note.size();
+            if (bytes > static_cast<std::size_t>(maxNotesLength)) {
+                if (!total) {
+                    total = 0;
+                    for (const auto& earlier : notes) *total += platform::Characters::count(earlier);
+                }
+                *total += platform::Characters::count(note);
+                if (*total > maxNotesLength) break;
+            }
+            notes.push_back(std::move(note));
         }
     }
     if (notes.empty()) return std::nullopt;

@@ -476,19 +476,21 @@ std::string detailAnotherCopy(std::string_view place) {
     return look(hubCopyKey("detail.anotherCopy"), {text(place)});
 }
 
-std::string place(const std::filesystem::path& app, const std::filesystem::path& home) {
+std::string place(const std::filesystem::path& app, const std::filesystem::path& home,
+                  const std::filesystem::path& downloads, const std::filesystem::path& desktop) {
     auto copy = app;
     if (!copy.has_filename() && copy.has_parent_path()) copy = copy.parent_path();
     const auto folder = folderText(copy.parent_path());
     const auto homeText = folderText(home);
-    if (folder == homeText + "/Downloads") return look(hubCopyKey("place.downloads"));
-    if (folder == homeText + "/Desktop") return look(hubCopyKey("place.desktop"));
+    // A user-dirs folder switched off points at the home folder, which is no Downloads or Desktop.
+    if (folder != homeText && folder == folderText(downloads)) return look(hubCopyKey("place.downloads"));
+    if (folder != homeText && folder == folderText(desktop)) return look(hubCopyKey("place.desktop"));
     if (folder == homeText + "/Applications") return look(hubCopyKey("place.homeApplications"));
     if (folder == "/Applications") return look(hubCopyKey("place.applications"));
     return look(hubCopyKey("place.folder"), {std::filesystem::path(folder).filename().string()});
 }
 std::string place(const std::filesystem::path& app) {
-    return place(app, platform::homeFolder());
+    return place(app, platform::homeFolder(), platform::xdgDownloadDir(), platform::xdgDesktopDir());
 }
 
 Line otherCopy(std::string_view name, std::string_view otherPlace, std::string_view otherVersion,

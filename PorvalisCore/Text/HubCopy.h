@@ -158,10 +158,12 @@ std::string detailAnotherCopy(std::string_view place);
 std::string detailShowThatCopy();
 std::string detailCloseShot();
 
-// The folder an app copy lies in, named for people: the Downloads, Desktop and Applications
-// folders of `home`, "/Applications", else "the folder <name>". Paths compare as exact texts.
-std::string place(const std::filesystem::path& app, const std::filesystem::path& home);
-// The same for the current user's home folder.
+// The folder an app copy lies in, named for people: the user's `downloads` and `desktop` folders,
+// the Applications folder of `home`, "/Applications", else "the folder <name>". Paths compare as
+// exact texts.
+std::string place(const std::filesystem::path& app, const std::filesystem::path& home,
+                  const std::filesystem::path& downloads, const std::filesystem::path& desktop);
+// The same for the current user's folders, as the XDG user-dirs rules give them.
 std::string place(const std::filesystem::path& app);
 
 // The banner of an app that is on this computer twice: its title and detail. Places are folder names;

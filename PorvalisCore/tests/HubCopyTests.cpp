@@ -293,6 +293,9 @@ TEST_F(HubCopyFixture, PlaceNamesTheFolderThatHoldsTheCopy) {
         const char* app;
         std::filesystem::path home;
         const char* expect;
+        // The user-dirs folders when they are not the home's Downloads and Desktop.
+        std::filesystem::path downloads = {};
+        std::filesystem::path desktop = {};
     } cases[] = {
         {"/Users/kim/Downloads/Notes Tool.app", kim, "your Downloads folder"},
         {"/Users/kim/Desktop/Notes Tool.app", kim, "your Desktop folder"},
@@ -304,10 +307,16 @@ TEST_F(HubCopyFixture, PlaceNamesTheFolderThatHoldsTheCopy) {
         {"/Users/kim/downloads/Notes Tool.app", kim, "the folder downloads"},
         {"/Users/kimberly/Downloads/Notes Tool.app", kim, "the folder Downloads"},
         {"/Volumes/Apps/Applications/Notes Tool.app", kim, "the folder Applications"},
+        {"/Users/kim/Fetched/Notes Tool.app", kim, "your Downloads folder", "/Users/kim/Fetched"},
+        {"/Users/kim/Downloads/Notes Tool.app", kim, "the folder Downloads", "/Users/kim/Fetched"},
+        {"/Users/kim/Schreibtisch/Notes Tool.app", kim, "your Desktop folder", {}, "/Users/kim/Schreibtisch"},
+        {"/Users/kim/Notes Tool.app", kim, "the folder kim", kim, kim},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.app);
-        EXPECT_EQ(Hub::place(c.app, c.home), c.expect);
+        EXPECT_EQ(Hub::place(c.app, c.home, c.downloads.empty() ? c.home / "Downloads" : c.downloads,
+                             c.desktop.empty() ? c.home / "Desktop" : c.desktop),
+                  c.expect);
     }
 
     support::ScopedEnv home{{"HOME", "/home/kim"}};

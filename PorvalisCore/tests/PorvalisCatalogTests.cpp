@@ -165,6 +165,9 @@ TEST(PorvalisCatalogRow, RowsThatPass) {
              EXPECT_EQ(row.screenshots.at(0).caption, "caption");
              EXPECT_EQ(row.version, "4.1");
          }},
+        {"bidirectional controls beside invalid bytes and their neighbours",
+         with(validRow(), P("/line"), "\xF0\u200Ex\u2010\u0627\xE2\u202Ey\xE2\x80"),
+         [](const auto& row) { EXPECT_EQ(row.line, "\xF0x\u2010\u0627\xE2y\xE2\x80"); }},
         {"bidirectional controls in the accent and the minimum system",
          with(with(validRow(), P("/accent"), "\u2067orvey\u2069"), P("/minimumOS"), "\u202E0.72\u202C"),
          [](const auto& row) {
@@ -205,12 +208,20 @@ TEST(PorvalisCatalogRow, RowsThatPass) {
     }
 }
 
+std::string repeated(const std::string& text, int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) out += text;
+    return out;
+}
+
 json release(std::int64_t build, json notes = {"Faster start."}, std::string date = "2026-03-04") {
     return {{"version", "1." + std::to_string(build)}, {"build", build}, {"date", date}, {"notes", notes}};
 }
 
 TEST(PorvalisCatalogRelease, RulesThatDropARelease) {
     const std::string n150(150, 'n');
+    const std::string kanji200 = repeated("\u5199", 200);      // 600 bytes
+    const std::string accented300 = repeated("e\u0301", 300);  // 900 bytes
     const struct {
         const char* name;
         json element;
@@ -232,6 +243,12 @@ TEST(PorvalisCatalogRelease, RulesThatDropARelease) {
          std::vector<std::string>{std::string(599, 'x')}},
         {"a flag is one character", release(1, {std::string(300, 'x'), flags(300)}),
          std::vector<std::string>{std::string(300, 'x'), flags(300)}},
+        {"over the cap in bytes, not in characters", release(1, {kanji200, kanji200, kanji200, "x"}),
+         std::vector<std::string>{kanji200, kanji200, kanji200}},
+        {"the note whose bytes pass the cap counts the ones before it",
+         release(1, {kanji200, kanji200, kanji200 + "\u5199"}), std::vector<std::string>{kanji200, kanji200}},
+        {"a combining mark counts with its letter", release(1, {accented300, std::string(300, 'x'), "y"}),
+         std::vector<std::string>{accented300, std::string(300, 'x')}},
         {"bidirectional controls go before the trim and the count",
          release(1, {"\u202E a\u2069 ", "\u200F\u2066", std::string(599, 'x') + "\u200E\u061C"}),
          std::vector<std::string>{"a", std::string(599, 'x')}},

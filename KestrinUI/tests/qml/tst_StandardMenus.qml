@@ -261,6 +261,8 @@ TestCase {
         compare(findChild(panel.contentItem, "version").text, facts.versionLine)
         verify(findChild(panel.contentItem, "copyright").text.startsWith("©"))
         compare(panel.minimumWidth, panel.maximumWidth)
+        const owner = testCase.Window.window
+        fuzzyCompare(panel.x + panel.width / 2, owner.x + owner.width / 2, 1)
         panel.close()
         verify(!panel.visible)
         filled(bar, 0).itemAt(0).triggered()
