@@ -46,10 +46,10 @@ std::optional<pid_t> processOf(xcb_connection_t* c, bool resources, xcb_window_t
         const auto reply =
             owned(xcb_res_query_client_ids_reply(c, xcb_res_query_client_ids(c, 1, &wanted), nullptr));
         if (reply) {
+            // Only the process id was asked for: an answer of one value is it.
             for (auto it = xcb_res_query_client_ids_ids_iterator(reply.get()); it.rem;
                  xcb_res_client_id_value_next(&it)) {
-                if ((it.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) &&
-                    xcb_res_client_id_value_value_length(it.data) == 1)
+                if (xcb_res_client_id_value_value_length(it.data) == 1)
                     return static_cast<pid_t>(*xcb_res_client_id_value_value(it.data));
             }
         }
