@@ -61,13 +61,8 @@ void AppDelegate::lastWindowClosed() {
 }
 
 void AppDelegate::reopen(const std::string& token) {
-    auto& model = this->model();
-    model.setQuitWhenIdle(false);
-    model.setWindowOpen(true);
-    model.applyDockRule();
-    // The main window itself, also when the settings window is the one on screen.
-    windows_.openMain();
-    windows_.activate(token);
+    model().setQuitWhenIdle(false);
+    presentMainWindow(token);
 }
 
 void AppDelegate::launch() {
@@ -114,12 +109,13 @@ void AppDelegate::syncDockIcon() {
     model.applyDockRule();
 }
 
-void AppDelegate::presentMainWindow() {
+void AppDelegate::presentMainWindow(const std::string& token) {
     auto& model = this->model();
     model.setWindowOpen(true);
     model.applyDockRule();
-    showMainWindow();
-    windows_.activate({});
+    // The main window itself, also when the settings window is the one on screen.
+    windows_.openMain();
+    windows_.activate(token);
 }
 
 void AppDelegate::mainWindowShown() {

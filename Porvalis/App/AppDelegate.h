@@ -111,8 +111,9 @@ public:
     bool hasMainWindow() const;
     // The taskbar rule: shown with a main window, else exactly when there is no tray item.
     void syncDockIcon();
-    // Brings the main window forward with the taskbar entry shown.
-    void presentMainWindow();
+    // Brings the main window forward with the focus and the taskbar entry shown, made anew when it
+    // is closed, whatever else is on screen; `token` as for reopen().
+    void presentMainWindow(const std::string& token = {});
 
     // The main window was shown with fresh content: loads the catalog and withdraws a waiting quit.
     // Only this and reopening withdraw it: showing the settings window leaves it waiting.

@@ -4,8 +4,10 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <stdexcept>
+#include <string>
 
 #include "Porvalis/App/tests/FakeWindows.h"
 #include "Porvalis/Model/tests/ModelFixture.h"
@@ -299,7 +301,8 @@ TEST_F(AppDelegateTest, ShowingAWindowOrTheTrayItemBeforeTheJobsEndKeepsTheProgr
 }
 
 // Whether the main window is on screen (perhaps covered), minimized or closed, reopening brings it
-// forward with the focus and passes on the desktop's token.
+// forward with the focus and passes on the desktop's token; the tray's and the notifications' way
+// to the main window does the same without a token.
 TEST_F(AppDelegateTest, ReopenBringsTheMainWindowForwardWithTheToken) {
     const struct {
         const char* name;
@@ -308,16 +311,25 @@ TEST_F(AppDelegateTest, ReopenBringsTheMainWindowForwardWithTheToken) {
                  {"minimized", true, true, false},
                  {"closed", false, false, false},
                  {"closed, the settings window on screen", false, false, true}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto delegate = makeDelegate(false);
-        windows.mainShown = c.shown;
-        windows.minimized = c.minimized;
-        windows.settingsShown = c.settings;
-        windows.asked.clear();
-        delegate->reopen("launcher-1_TIME42");
-        EXPECT_THAT(windows.asked, ElementsAre("open", "activate launcher-1_TIME42"));
-        EXPECT_TRUE(windows.mainShown && !windows.minimized);
+    const struct {
+        const char* name;
+        std::function<void(AppDelegate&)> bring;
+        const char* activation;
+    } ways[] = {{"reopened", [](AppDelegate& delegate) { delegate.reopen("launcher-1_TIME42"); },
+                 "activate launcher-1_TIME42"},
+                {"presented", [](AppDelegate& delegate) { delegate.presentMainWindow(); }, "activate"}};
+    for (const auto& way : ways) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(way.name) + ", " + c.name);
+            auto delegate = makeDelegate(false);
+            windows.mainShown = c.shown;
+            windows.minimized = c.minimized;
+            windows.settingsShown = c.settings;
+            windows.asked.clear();
+            way.bring(*delegate);
+            EXPECT_THAT(windows.asked, ElementsAre("open", way.activation));
+            EXPECT_TRUE(windows.mainShown && !windows.minimized);
+        }
     }
 }
 
