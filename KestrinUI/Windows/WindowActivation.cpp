@@ -126,7 +126,8 @@ QVariantMap platformData(const QString& startupId) {
 
 void bringForward(QWindow& window, const QString& token) {
     window.raise();
-    if (onX11()) {
+    // Without a window manager to take the request, Qt's own activation sets the focus itself.
+    if (onX11() && X11Props::managerSupports("_NET_ACTIVE_WINDOW")) {
         if (const auto time = launchTime(token)) {
             if (window.isExposed())
                 askForFocus(window, *time, token);

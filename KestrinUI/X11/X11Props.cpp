@@ -185,4 +185,12 @@ void sync() {
     if (c) std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 }
 
+bool managerSupports(const char* request) {
+    if (!available()) return false;
+    const auto check = window(root(), "_NET_SUPPORTING_WM_CHECK");
+    if (!check || window(*check, "_NET_SUPPORTING_WM_CHECK") != check) return false;
+    const auto supported = atoms(root(), "_NET_SUPPORTED");
+    return std::find(supported.begin(), supported.end(), atom(request)) != supported.end();
+}
+
 }  // namespace kestrin::ui::X11Props

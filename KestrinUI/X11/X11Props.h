@@ -34,6 +34,9 @@ void announceStartup(Window sender, const std::string& message);
 // (0xAARRGGBB) in the window's own visual, or nothing at all where the visual cannot show a
 // translucent colour (it has no alpha).
 void setBackground(Window window, std::uint32_t argb);
+// Whether a window manager runs that takes the root-window request `request` (for example
+// "_NET_ACTIVE_WINDOW"): its check window names itself, and it lists the request as supported.
+bool managerSupports(const char* request);
 // Waits until the X server has handled every request sent so far.
 void sync();
 

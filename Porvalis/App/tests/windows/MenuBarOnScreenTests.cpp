@@ -19,6 +19,7 @@
 #include "KestrinKit/Colors/Palette.h"
 #include "KestrinUI/Services/OpenNotices.h"
 #include "KestrinUI/Tokens/DesktopLook.h"
+#include "KestrinUI/Windows/WindowActivation.h"
 #include "Porvalis/App/MenuCommands.h"
 #include "Porvalis/App/MenuCommandsHandle.h"
 #include "Porvalis/App/QmlWindows.h"
@@ -372,6 +373,28 @@ TEST_F(MenuBarOnScreen, TheMainWindowTellsWhenNothingOpenedALink) {
     saveLooks(*main, "open-notice", {});
     kestrin::ui::OpenNotices::instance().dismiss();
     EXPECT_FALSE(notice->isVisible());
+}
+
+// On a display without a window manager nobody takes the desktop's activation request, so a
+// second start gives the main window the focus itself.
+TEST_F(MenuBarOnScreen, ASecondStartFocusesTheMainWindowWithoutAWindowManager) {
+    const auto model = makeModel();
+    QQmlEngine engine;
+    QmlWindows windows(engine, "Porvalis", "pearl", [&] { return model.get(); });
+    const auto list = windows.list();
+    list.openMain();
+    auto* main = windows.main();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    QWindow other;
+    other.setGeometry(100, 100, 200, 200);
+    other.show();
+    other.requestActivate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return other.isActive(); }, 5000));
+    const auto token = kestrin::ui::WindowActivation::token(kestrin::ui::WindowActivation::platformData({}));
+    ASSERT_TRUE(token.contains("_TIME")) << "a second start from a terminal makes a startup id";
+    list.activate(token.toStdString());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main->isActive(); }, 5000));
 }
 
 }  // namespace
