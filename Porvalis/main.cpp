@@ -57,18 +57,30 @@ int main(int argc, char* argv[]) {
     auto bus = QDBusConnection::sessionBus();
     const auto bundleId = QGuiApplication::desktopFileName();
     if (bus.isConnected() && !bus.registerService(bundleId)) {
-        const auto owner = bus.interface()->servicePid(bundleId).value();
-        std::error_code unknown;
-        const auto running =
-            std::filesystem::read_symlink("/proc/" + std::to_string(owner) + "/exe", unknown);
-        qWarning(
-            "%s already runs in this session (process %u%s%s) and was brought forward; this launch "
-            "ends.\nTo start this one, quit that one first: Ctrl+Q in its window, or kill %u.",
-            qPrintable(name), owner, running.empty() ? "" : ", ", running.c_str(), owner);
-        bus.call(QDBusMessage::createMethodCall(bundleId, QStringLiteral("/"),
-                                                QStringLiteral("org.freedesktop.Application"),
-                                                QStringLiteral("Activate"))
-                 << kestrin::ui::WindowActivation::platformData(startupId));
+        const auto reply =
+            bus.call(QDBusMessage::createMethodCall(bundleId, QStringLiteral("/"),
+                                                    QStringLiteral("org.freedesktop.Application"),
+                                                    QStringLiteral("Activate"))
+                     << kestrin::ui::WindowActivation::platformData(startupId));
+        const auto brought = reply.type() == QDBusMessage::ReplyMessage;
+        // The owner's process only when the bus names one: a kill hint for process 0 would signal the
+        // whole process group.
+        const auto owner = bus.interface()->servicePid(bundleId);
+        if (owner.isValid() && owner.value() > 0) {
+            std::error_code unknown;
+            const auto running =
+                std::filesystem::read_symlink("/proc/" + std::to_string(owner.value()) + "/exe", unknown);
+            qWarning(
+                "%s already runs in this session (process %u%s%s)%s; this launch ends.\nTo start "
+                "this one, quit that one first: Ctrl+Q in its window, or kill %u.",
+                qPrintable(name), owner.value(), running.empty() ? "" : ", ", running.c_str(),
+                brought ? " and was brought forward" : "", owner.value());
+        } else {
+            qWarning(
+                "%s already runs in this session%s; this launch ends.\nTo start this one, quit that "
+                "one first: Ctrl+Q in its window.",
+                qPrintable(name), brought ? " and was brought forward" : "");
+        }
         return 0;
     }
 
