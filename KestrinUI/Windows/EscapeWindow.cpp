@@ -54,19 +54,29 @@ bool EscapeWindow::event(QEvent* event) {
             }
             return true;
         }
-        case QEvent::MouseMove:
+        case QEvent::MouseMove: {
             if (!drag_) return handled;
-            setPosition(drag_->window + static_cast<QMouseEvent*>(event)->globalPosition().toPoint() -
-                        drag_->pointer);
+            auto* move = static_cast<QMouseEvent*>(event);
+            // A release lost to another grab ends the drag at the next move without the button.
+            if (!(move->buttons() & Qt::LeftButton)) {
+                endDrag();
+                return handled;
+            }
+            setPosition(drag_->window + move->globalPosition().toPoint() - drag_->pointer);
             return true;
+        }
         case QEvent::MouseButtonRelease:
             if (!drag_ || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return handled;
-            drag_.reset();
-            setMouseGrabEnabled(false);
+            endDrag();
             return true;
         default:
             return handled;
     }
+}
+
+void EscapeWindow::endDrag() {
+    drag_.reset();
+    setMouseGrabEnabled(false);
 }
 
 void EscapeWindow::closeEvent(QCloseEvent* event) {

@@ -32,6 +32,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void endDrag();
+
     bool closesOnEscape_ = false;
     // QWindow::close() and the close button share closeEvent(): this tells the bypass apart.
     bool bypassing_ = false;
