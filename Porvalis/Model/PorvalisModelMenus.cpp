@@ -19,8 +19,10 @@ bool PorvalisModel::allows(MenuAction action, const std::optional<std::string>& 
         case MenuAction::showInFinder:
             return input->isManaged();
         case MenuAction::remove:
-            return input->isManaged() && !(input->job && input->job->isBusy()) && !input->removing &&
-                   !input->isUpdating();
+            // The card is a store apart from the copies, which a rescan may have changed since: both
+            // are asked, so that every caller agrees.
+            return input->isManaged() && installedCopy(*id) && !(input->job && input->job->isBusy()) &&
+                   !input->removing && !input->isUpdating();
     }
     return false;
 }

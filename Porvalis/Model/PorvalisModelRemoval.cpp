@@ -58,8 +58,6 @@ void PorvalisModel::endStaleMenuBarHint() {
 }
 
 void PorvalisModel::requestRemove(const std::string& id) {
-    // The card allows removal only with a managed copy, but it is a store apart from the copies,
-    // so both are asked.
     const auto copy = installedCopy(id);
     if (!allows(MenuAction::remove, id) || !copy) return;
     whichRun({{id, copy->url}}, [this, id, url = copy->url](const std::set<std::string>& running) {
@@ -80,7 +78,6 @@ Remover PorvalisModel::remover() const {
 
 void PorvalisModel::remove(const std::string& id, std::function<void()> done) {
     // A confirmation left open while an update or a job started must not pull the app from under it.
-    // As in requestRemove, the card and the copies are both asked.
     const auto copy = installedCopy(id);
     if (!allows(MenuAction::remove, id) || !copy) {
         if (done) done();

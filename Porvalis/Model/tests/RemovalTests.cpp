@@ -171,10 +171,12 @@ TEST_F(Removal, NothingIsRemovedWhileTheAppIsBusyOrItsCopyIsGone) {
              ModelAccess::setJob(model, tally, JobState::installing());
              model.rebuildCards();
          }},
-        {"the copies lost the app while its card still offers removal",
+        {"the copies lost the app while its card still shows the copy",
          [](PorvalisModel& model) {
              ModelAccess::setCopies(model, {});
-             ASSERT_TRUE(model.allows(PorvalisModel::MenuAction::remove, tally));
+             ASSERT_TRUE(model.card(tally)->isManaged());
+             // The menu and the page's Remove… ask the same rule, so they offer nothing either.
+             EXPECT_FALSE(model.allows(PorvalisModel::MenuAction::remove, tally));
          }},
     };
     for (const auto& c : cases) {
