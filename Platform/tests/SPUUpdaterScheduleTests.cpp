@@ -234,21 +234,26 @@ TEST_F(ScheduledChecks, TheKeptTimeHoldsAcrossARestartAndTheUsersCheckMovesItOn)
 }
 
 TEST_F(ScheduledChecks, AScheduledCheckTellsOnlyTheLogUnlessItFindsAnUpdate) {
+    enum class Feed { offline, empty, update };
     const struct {
         const char* name;
-        bool offer;
+        Feed feed;
         Calls expect;
         Calls shown;
         const char* logged;
     } cases[] = {
-        {"the feed fails", false, {"didAbortWithError 2001", "didFinishUpdateCycle 1 2001"}, {}, "failed"},
+        {"the feed fails",
+         Feed::offline,
+         {"didAbortWithError 2001", "didFinishUpdateCycle 1 2001"},
+         {},
+         "failed"},
         {"nothing newer",
-         false,
+         Feed::empty,
          {"updaterDidNotFindUpdate 1001", "didFinishUpdateCycle 1 1001"},
          {},
          "No newer version"},
         {"an update",
-         true,
+         Feed::update,
          {"didFindValidUpdate 2.0", "shouldProceedWithUpdate 2.0", "showUpdateFound 2.0",
           "dismissUpdateInstallation", "didFinishUpdateCycle 1 none"},
          {"showUpdateFound 2.0", "dismissUpdateInstallation"},
@@ -260,8 +265,8 @@ TEST_F(ScheduledChecks, AScheduledCheckTellsOnlyTheLogUnlessItFindsAnUpdate) {
         feeds.clear();
         defaults->removeDomain(domain);
         launchedBefore();
-        if (c.offer) publish();
-        if (c.name == std::string("nothing newer")) feeds[feedURL] = feedOf({});
+        if (c.feed == Feed::empty) feeds[feedURL] = feedOf({});
+        if (c.feed == Feed::update) publish();
         const auto before = platform::LogStore::shared().entries(domain).size();
         const auto updater = launch();
         advance(SPUUpdater::launchDelay);
