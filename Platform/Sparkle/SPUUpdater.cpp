@@ -136,6 +136,9 @@ struct SPUUpdater::Cycle {
     std::stop_source transfer;  // ends transfers: an abort, or a driver's cancellation
     // A scheduled check of a host that updates automatically: no driver call at all.
     bool silent = false;
+    // Worker only: set once the user has seen the cycle, whose failure is then shown to the user,
+    // whatever its kind, rather than left to the log behind an open window.
+    bool shown = false;
     std::atomic<bool> finished{false};
     // Opened once `worker_` holds the cycle's thread: the cycle's end may start the next cycle on
     // that very thread, which then moves `worker_`, so the thread must not run before it is held.
@@ -407,11 +410,11 @@ void SPUUpdater::fail(const std::shared_ptr<Cycle>& cycle, const SUError& error)
     post(cycle, [this, error] {
         if (delegate_) delegate_->didAbortWithError(*this, error);
     });
-    if (cycle->kind == SPUUpdateCheck::updates)
+    if (cycle->shown)
         waitForDriver(cycle, true, [this, error](std::function<void(bool)> reply) {
             driver_.showUpdaterError(error, [reply] { reply(true); });
         });
-    if (cycle->kind == SPUUpdateCheck::updatesInBackground)
+    else if (cycle->kind == SPUUpdateCheck::updatesInBackground)
         Logger(host_.identifier().value_or(""), "update")
             .error("The scheduled update check failed: {}", error.message());
     finish(cycle, error);
@@ -424,10 +427,12 @@ void SPUUpdater::endDismissed(const std::shared_ptr<Cycle>& cycle) {
 
 void SPUUpdater::perform(const std::shared_ptr<Cycle>& cycle) {
     const auto kind = cycle->kind;
-    if (kind == SPUUpdateCheck::updates)
+    if (kind == SPUUpdateCheck::updates) {
+        cycle->shown = true;
         post(cycle, [this, cycle] {
             driver_.showUserInitiatedUpdateCheck([cycle] { cycle->transfer.request_stop(); });
         });
+    }
     if (cycle->feedError) throw *cycle->feedError;
 
     // The host is read again for every cycle: an earlier update may have replaced it.
@@ -490,12 +495,14 @@ void SPUUpdater::perform(const std::shared_ptr<Cycle>& cycle) {
         throw refusal.value_or(SUError::sparkle(SUError::installationCanceled, "The update was cancelled."));
 
     const SPUUserUpdateState state{SPUUserUpdateState::Stage::notDownloaded, kind == SPUUpdateCheck::updates};
-    const auto choice = cycle->silent
-                            ? SPUUserUpdateChoice::install
-                            : waitForDriver(cycle, SPUUserUpdateChoice::dismiss,
-                                            [this, item, state](SPUUserDriver::Reply reply) {
-                                                driver_.showUpdateFound(item, state, std::move(reply));
-                                            });
+    auto choice = SPUUserUpdateChoice::install;
+    if (!cycle->silent) {
+        cycle->shown = true;
+        choice = waitForDriver(cycle, SPUUserUpdateChoice::dismiss,
+                               [this, item, state](SPUUserDriver::Reply reply) {
+                                   driver_.showUpdateFound(item, state, std::move(reply));
+                               });
+    }
     if (choice != SPUUserUpdateChoice::install) throw Dismissed{};
     install(cycle, *host, item);
 }

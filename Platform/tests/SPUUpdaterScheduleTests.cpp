@@ -234,29 +234,44 @@ TEST_F(ScheduledChecks, TheKeptTimeHoldsAcrossARestartAndTheUsersCheckMovesItOn)
 }
 
 TEST_F(ScheduledChecks, AScheduledCheckTellsOnlyTheLogUnlessItFindsAnUpdate) {
-    enum class Feed { offline, empty, update };
+    enum class Feed { offline, empty, update, badlySigned };
+    // The archive's bytes are its sample's path, so their length is that of the path.
+    const auto length = std::to_string((dir.path() / "samples" / "Tool.app").string().size());
     const struct {
         const char* name;
         Feed feed;
+        SPUUserUpdateChoice choice;
         Calls expect;
         Calls shown;
         const char* logged;
     } cases[] = {
         {"the feed fails",
          Feed::offline,
+         SPUUserUpdateChoice::dismiss,
          {"didAbortWithError 2001", "didFinishUpdateCycle 1 2001"},
          {},
          "failed"},
         {"nothing newer",
          Feed::empty,
+         SPUUserUpdateChoice::dismiss,
          {"updaterDidNotFindUpdate 1001", "didFinishUpdateCycle 1 1001"},
          {},
          "No newer version"},
         {"an update",
          Feed::update,
+         SPUUserUpdateChoice::dismiss,
          {"didFindValidUpdate 2.0", "shouldProceedWithUpdate 2.0", "showUpdateFound 2.0",
           "dismissUpdateInstallation", "didFinishUpdateCycle 1 none"},
          {"showUpdateFound 2.0", "dismissUpdateInstallation"},
+         nullptr},
+        {"an update the user installs that fails its signature: shown as the user's check shows it",
+         Feed::badlySigned,
+         SPUUserUpdateChoice::install,
+         {"didFindValidUpdate 2.0", "shouldProceedWithUpdate 2.0", "showUpdateFound 2.0",
+          "showDownloadInitiated", "expectedContentLength " + length, "dataOfLength " + length,
+          "didAbortWithError 3001", "showUpdaterError 3001", "didFinishUpdateCycle 1 3001"},
+         {"showUpdateFound 2.0", "showDownloadInitiated", "expectedContentLength " + length,
+          "dataOfLength " + length, "showUpdaterError 3001"},
          nullptr},
     };
     for (const auto& c : cases) {
@@ -266,7 +281,8 @@ TEST_F(ScheduledChecks, AScheduledCheckTellsOnlyTheLogUnlessItFindsAnUpdate) {
         defaults->removeDomain(domain);
         launchedBefore();
         if (c.feed == Feed::empty) feeds[feedURL] = feedOf({});
-        if (c.feed == Feed::update) publish();
+        if (c.feed == Feed::update || c.feed == Feed::badlySigned) publish(c.feed == Feed::update);
+        driver.foundChoice = c.choice;
         const auto before = platform::LogStore::shared().entries(domain).size();
         const auto updater = launch();
         advance(SPUUpdater::launchDelay);
