@@ -226,7 +226,8 @@ void SPUUpdater::startSchedule() {
         });
     const bool launchedBefore = scheduled_->plan.markLaunch();
     // A first launch is left in peace: the interval counts from it.
-    if (!launchedBefore && !scheduled_->plan.lastCheck()) scheduled_->plan.setLastCheck(env_.schedule->now());
+    if (const auto now = env_.schedule->now(); !launchedBefore && !scheduled_->plan.lastCheck(now))
+        scheduled_->plan.setLastCheck(now);
     if (scheduled_->plan.automaticChecks()) {
         scheduleNext(launchDelay);
     } else if (launchedBefore) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -170,13 +171,16 @@ public:
 };
 
 // Whether a check starts shows at once: the updater takes its check time and can check no more.
+// Once it has ended, the next one is an interval away, whatever the kept time or the clock said.
 TEST_F(ScheduledChecks, ACheckStartsWhenTheIntervalSinceTheKeptLastCheckHasPassed) {
+    const Time newYear = std::chrono::sys_days{std::chrono::year{2026} / 1 / 1};
     const struct {
         const char* name;
         bool launchedBefore;
         std::optional<std::string> lastCheck;
         std::optional<std::int64_t> interval;
         std::chrono::milliseconds due;
+        std::optional<Time> clock{};  // none: new year 2026
     } cases[] = {
         {"first launch: a day after it", false, {}, {}, 24h},
         {"never checked: a short while after launch", true, {}, {}, SPUUpdater::launchDelay},
@@ -188,16 +192,31 @@ TEST_F(ScheduledChecks, ACheckStartsWhenTheIntervalSinceTheKeptLastCheckHasPasse
          SPUUpdater::launchDelay},
         {"an interval of its own", true, "2025-12-31T23:00:00Z", 7'200, 1h},
         {"an interval below an hour counts as an hour", true, "2025-12-31T23:30:00Z", 60, 30min},
+        {"an interval above a year counts as a year", true, "2025-12-31T23:00:00Z",
+         std::numeric_limits<std::int64_t>::max(), 24h * 365 - 1h},
+        {"checked in the year 3000: as just now", true, "3000-01-01T00:00:00Z", {}, 24h},
+        {"checked in the year 1000: as never checked",
+         true,
+         "1000-01-01T00:00:00Z",
+         {},
+         SPUUpdater::launchDelay},
+        {"a clock before 1970, whose check time reads back as none",
+         true,
+         {},
+         {},
+         SPUUpdater::launchDelay,
+         std::chrono::sys_days{std::chrono::year{1960} / 1 / 1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        recorder.clear();
         defaults->removeDomain(domain);
         if (c.launchedBefore) launchedBefore();
         if (c.lastCheck) defaults->set(domain, "SULastCheckTime", *c.lastCheck);
         platform::PropertyList::Dictionary extra{{"SUEnableAutomaticChecks", {true}}};
         if (c.interval) extra["SUScheduledCheckInterval"] = {*c.interval};
         install(extra);
-        now = std::chrono::sys_days{std::chrono::year{2026} / 1 / 1};
+        now = c.clock.value_or(newYear);
         const auto updater = launch();
         advance(c.due - 1s);
         EXPECT_TRUE(updater->canCheckForUpdates());
@@ -205,6 +224,9 @@ TEST_F(ScheduledChecks, ACheckStartsWhenTheIntervalSinceTheKeptLastCheckHasPasse
         advance(1s);
         EXPECT_FALSE(updater->canCheckForUpdates());
         EXPECT_NE(lastCheck(), kept);
+        ASSERT_TRUE(cyclesEnded(1));
+        advance(1s);
+        EXPECT_TRUE(updater->canCheckForUpdates()) << "one check, not one after another";
     }
 }
 
