@@ -14,7 +14,6 @@
 #include "Platform/Crypto/Ed25519.h"
 #include "Platform/Files/FileDescriptor.h"
 #include "Platform/Files/RemoveTree.h"
-#include "Platform/Log/Logger.h"
 #include "Platform/Sparkle/SUBundleLock.h"
 #include "Platform/Sparkle/SUInstaller.h"
 #include "Platform/Sparkle/SUStandardVersionComparator.h"
@@ -166,6 +165,7 @@ SPUUpdater::SPUUpdater(Bundle hostBundle, Bundle applicationBundle, SPUUserDrive
       application_(std::move(applicationBundle)),
       driver_(userDriver),
       delegate_(delegate),
+      log_(host_.identifier().value_or(""), "update"),
       env_([&] {
           if (!env.mainThread) env.mainThread = inlineExecutor();
           return std::move(env);
@@ -271,13 +271,12 @@ void SPUUpdater::scheduledCheck() {
 void SPUUpdater::installPending() {
     if (!pending_) return;
     const auto pending = std::exchange(pending_, nullptr);
-    const Logger log(host_.identifier().value_or(""), "update");
     try {
         SUInstaller::swap(pending->app, application_.path(), pending->staging->path(), pending->version);
-        log.notice("{} {} was installed as it quit", displayName(host_), pending->displayVersion);
+        log_.notice("{} {} was installed as it quit", displayName(host_), pending->displayVersion);
     } catch (const std::system_error& error) {
-        log.error("{} {} could not be installed as it quit: {}", displayName(host_), pending->displayVersion,
-                  error.what());
+        log_.error("{} {} could not be installed as it quit: {}", displayName(host_), pending->displayVersion,
+                   error.what());
     }
 }
 
@@ -416,8 +415,7 @@ void SPUUpdater::fail(const std::shared_ptr<Cycle>& cycle, const SUError& error)
             driver_.showUpdaterError(error, [reply] { reply(true); });
         });
     else if (cycle->kind == SPUUpdateCheck::updatesInBackground)
-        Logger(host_.identifier().value_or(""), "update")
-            .error("The scheduled update check failed: {}", error.message());
+        log_.error("The scheduled update check failed: {}", error.message());
     finish(cycle, error);
 }
 
@@ -472,8 +470,7 @@ void SPUUpdater::perform(const std::shared_ptr<Cycle>& cycle) {
                 driver_.showUpdateNotFound(none, [reply] { reply(true); });
             });
         if (kind == SPUUpdateCheck::updatesInBackground)
-            Logger(host->identifier().value_or(""), "update")
-                .info("The scheduled update check: {}", none.message());
+            log_.info("The scheduled update check: {}", none.message());
         finish(cycle, none);
         return;
     }
@@ -598,8 +595,7 @@ void SPUUpdater::install(const std::shared_ptr<Cycle>& cycle, const Bundle& host
             Pending{std::move(staged), app, item.versionString, item.displayVersionString, std::move(lock)});
         post(cycle, [this, pending] {
             pending_ = pending;
-            Logger(host_.identifier().value_or(""), "update")
-                .notice("{} {} is ready and will be installed when it quits", displayName(host_),
+            log_.notice("{} {} is ready and will be installed when it quits", displayName(host_),
                         pending->displayVersion);
         });
         finish(cycle, std::nullopt);

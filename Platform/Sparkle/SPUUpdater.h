@@ -15,6 +15,7 @@
 #include "Platform/Bundle/Bundle.h"
 #include "Platform/Defaults/Defaults.h"
 #include "Platform/Executors/Executor.h"
+#include "Platform/Log/Logger.h"
 #include "Platform/Sparkle/SPUUpdateCheck.h"
 #include "Platform/Sparkle/SPUUpdaterDelegate.h"
 #include "Platform/Sparkle/SPUUserDriver.h"
@@ -152,6 +153,7 @@ private:
     const Bundle application_;
     SPUUserDriver& driver_;
     SPUUpdaterDelegate* const delegate_;
+    const Logger log_;
     const Env env_;
 
     bool started_ = false;
