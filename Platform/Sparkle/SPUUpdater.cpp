@@ -10,6 +10,7 @@
 #include <latch>
 #include <system_error>
 
+#include "Platform/Bundle/AppBundle.h"
 #include "Platform/Crypto/Base64.h"
 #include "Platform/Crypto/Ed25519.h"
 #include "Platform/Files/FileDescriptor.h"
@@ -67,10 +68,6 @@ std::optional<std::vector<std::uint8_t>> publicKey(const Bundle& host) {
     auto key = base64Decode(*text);
     if (!key || key->size() != Ed25519::publicKeyLength) return std::nullopt;
     return key;
-}
-
-std::string displayName(const Bundle& bundle) {
-    return bundle.infoString("CFBundleName").value_or(bundle.path().stem().string());
 }
 
 // The framework's own choice: the newest item above the running build, the first of equals.
@@ -273,10 +270,10 @@ void SPUUpdater::installPending() {
     const auto pending = std::exchange(pending_, nullptr);
     try {
         SUInstaller::swap(pending->app, application_.path(), pending->staging->path(), pending->version);
-        log_.notice("{} {} was installed as it quit", displayName(host_), pending->displayVersion);
+        log_.notice("{} {} was installed as it quit", AppBundle::displayName(host_), pending->displayVersion);
     } catch (const std::system_error& error) {
-        log_.error("{} {} could not be installed as it quit: {}", displayName(host_), pending->displayVersion,
-                   error.what());
+        log_.error("{} {} could not be installed as it quit: {}", AppBundle::displayName(host_),
+                   pending->displayVersion, error.what());
     }
 }
 
@@ -460,8 +457,8 @@ void SPUUpdater::perform(const std::shared_ptr<Cycle>& cycle) {
     if (!chosen) chosen = defaultChoice(*appcast, running);
 
     if (!chosen) {
-        const auto none = SUError::sparkle(SUError::noUpdate,
-                                           "No newer version of " + displayName(*host) + " is available.");
+        const auto none = SUError::sparkle(
+            SUError::noUpdate, "No newer version of " + AppBundle::displayName(*host) + " is available.");
         post(cycle, [this, none] {
             if (delegate_) delegate_->updaterDidNotFindUpdate(*this, none);
         });
@@ -558,7 +555,7 @@ void SPUUpdater::install(const std::shared_ptr<Cycle>& cycle, const Bundle& host
     auto lock = SUBundleLock::tryAcquire(target);
     if (!lock)
         throw SUError::sparkle(SUError::installation,
-                               "An update of " + displayName(host) + " is already under way.");
+                               "An update of " + AppBundle::displayName(host) + " is already under way.");
     SUInstaller::cleanLeftovers(target);
     auto staged = std::make_unique<Staging>(SUInstaller::makeStaging(target));
     const auto& staging = *staged;
@@ -595,7 +592,7 @@ void SPUUpdater::install(const std::shared_ptr<Cycle>& cycle, const Bundle& host
             Pending{std::move(staged), app, item.versionString, item.displayVersionString, std::move(lock)});
         post(cycle, [this, pending] {
             pending_ = pending;
-            log_.notice("{} {} is ready and will be installed when it quits", displayName(host_),
+            log_.notice("{} {} is ready and will be installed when it quits", AppBundle::displayName(host_),
                         pending->displayVersion);
         });
         finish(cycle, std::nullopt);
