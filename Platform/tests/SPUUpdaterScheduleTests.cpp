@@ -173,6 +173,9 @@ public:
 // Whether a check starts shows at once: the updater takes its check time and can check no more.
 // Once it has ended, the next one is an interval away, whatever the kept time or the clock said.
 TEST_F(ScheduledChecks, ACheckStartsWhenTheIntervalSinceTheKeptLastCheckHasPassed) {
+    // A check that finds an update waits for the main thread, which runs only when the test says:
+    // one that failed at once could end, and allow checks again, before the test looks.
+    publish();
     const Time newYear = std::chrono::sys_days{std::chrono::year{2026} / 1 / 1};
     const struct {
         const char* name;
