@@ -10,11 +10,11 @@
 #include <latch>
 #include <system_error>
 
+#include "Platform/Bundle/AppBundle.h"
 #include "Platform/Crypto/Base64.h"
 #include "Platform/Crypto/Ed25519.h"
 #include "Platform/Files/FileDescriptor.h"
 #include "Platform/Files/RemoveTree.h"
-#include "Platform/Log/Logger.h"
 #include "Platform/Sparkle/SUBundleLock.h"
 #include "Platform/Sparkle/SUInstaller.h"
 #include "Platform/Sparkle/SUStandardVersionComparator.h"
@@ -68,10 +68,6 @@ std::optional<std::vector<std::uint8_t>> publicKey(const Bundle& host) {
     auto key = base64Decode(*text);
     if (!key || key->size() != Ed25519::publicKeyLength) return std::nullopt;
     return key;
-}
-
-std::string displayName(const Bundle& bundle) {
-    return bundle.infoString("CFBundleName").value_or(bundle.path().stem().string());
 }
 
 // The framework's own choice: the newest item above the running build, the first of equals.
@@ -136,6 +132,9 @@ struct SPUUpdater::Cycle {
     std::stop_source transfer;  // ends transfers: an abort, or a driver's cancellation
     // A scheduled check of a host that updates automatically: no driver call at all.
     bool silent = false;
+    // Worker only: set once the user has seen the cycle, whose failure is then shown to the user,
+    // whatever its kind, rather than left to the log behind an open window.
+    bool shown = false;
     std::atomic<bool> finished{false};
     // Opened once `worker_` holds the cycle's thread: the cycle's end may start the next cycle on
     // that very thread, which then moves `worker_`, so the thread must not run before it is held.
@@ -163,6 +162,7 @@ SPUUpdater::SPUUpdater(Bundle hostBundle, Bundle applicationBundle, SPUUserDrive
       application_(std::move(applicationBundle)),
       driver_(userDriver),
       delegate_(delegate),
+      log_(host_.identifier().value_or(""), "update"),
       env_([&] {
           if (!env.mainThread) env.mainThread = inlineExecutor();
           return std::move(env);
@@ -223,7 +223,8 @@ void SPUUpdater::startSchedule() {
         });
     const bool launchedBefore = scheduled_->plan.markLaunch();
     // A first launch is left in peace: the interval counts from it.
-    if (!launchedBefore && !scheduled_->plan.lastCheck()) scheduled_->plan.setLastCheck(env_.schedule->now());
+    if (const auto now = env_.schedule->now(); !launchedBefore && !scheduled_->plan.lastCheck(now))
+        scheduled_->plan.setLastCheck(now);
     if (scheduled_->plan.automaticChecks()) {
         scheduleNext(launchDelay);
     } else if (launchedBefore) {
@@ -267,13 +268,12 @@ void SPUUpdater::scheduledCheck() {
 void SPUUpdater::installPending() {
     if (!pending_) return;
     const auto pending = std::exchange(pending_, nullptr);
-    const Logger log(host_.identifier().value_or(""), "update");
     try {
         SUInstaller::swap(pending->app, application_.path(), pending->staging->path(), pending->version);
-        log.notice("{} {} was installed as it quit", displayName(host_), pending->displayVersion);
+        log_.notice("{} {} was installed as it quit", AppBundle::displayName(host_), pending->displayVersion);
     } catch (const std::system_error& error) {
-        log.error("{} {} could not be installed as it quit: {}", displayName(host_), pending->displayVersion,
-                  error.what());
+        log_.error("{} {} could not be installed as it quit: {}", AppBundle::displayName(host_),
+                   pending->displayVersion, error.what());
     }
 }
 
@@ -407,13 +407,12 @@ void SPUUpdater::fail(const std::shared_ptr<Cycle>& cycle, const SUError& error)
     post(cycle, [this, error] {
         if (delegate_) delegate_->didAbortWithError(*this, error);
     });
-    if (cycle->kind == SPUUpdateCheck::updates)
+    if (cycle->shown)
         waitForDriver(cycle, true, [this, error](std::function<void(bool)> reply) {
             driver_.showUpdaterError(error, [reply] { reply(true); });
         });
-    if (cycle->kind == SPUUpdateCheck::updatesInBackground)
-        Logger(host_.identifier().value_or(""), "update")
-            .error("The scheduled update check failed: {}", error.message());
+    else if (cycle->kind == SPUUpdateCheck::updatesInBackground)
+        log_.error("The scheduled update check failed: {}", error.message());
     finish(cycle, error);
 }
 
@@ -424,10 +423,12 @@ void SPUUpdater::endDismissed(const std::shared_ptr<Cycle>& cycle) {
 
 void SPUUpdater::perform(const std::shared_ptr<Cycle>& cycle) {
     const auto kind = cycle->kind;
-    if (kind == SPUUpdateCheck::updates)
+    if (kind == SPUUpdateCheck::updates) {
+        cycle->shown = true;
         post(cycle, [this, cycle] {
             driver_.showUserInitiatedUpdateCheck([cycle] { cycle->transfer.request_stop(); });
         });
+    }
     if (cycle->feedError) throw *cycle->feedError;
 
     // The host is read again for every cycle: an earlier update may have replaced it.
@@ -456,8 +457,8 @@ void SPUUpdater::perform(const std::shared_ptr<Cycle>& cycle) {
     if (!chosen) chosen = defaultChoice(*appcast, running);
 
     if (!chosen) {
-        const auto none = SUError::sparkle(SUError::noUpdate,
-                                           "No newer version of " + displayName(*host) + " is available.");
+        const auto none = SUError::sparkle(
+            SUError::noUpdate, "No newer version of " + AppBundle::displayName(*host) + " is available.");
         post(cycle, [this, none] {
             if (delegate_) delegate_->updaterDidNotFindUpdate(*this, none);
         });
@@ -466,8 +467,7 @@ void SPUUpdater::perform(const std::shared_ptr<Cycle>& cycle) {
                 driver_.showUpdateNotFound(none, [reply] { reply(true); });
             });
         if (kind == SPUUpdateCheck::updatesInBackground)
-            Logger(host->identifier().value_or(""), "update")
-                .info("The scheduled update check: {}", none.message());
+            log_.info("The scheduled update check: {}", none.message());
         finish(cycle, none);
         return;
     }
@@ -490,12 +490,14 @@ void SPUUpdater::perform(const std::shared_ptr<Cycle>& cycle) {
         throw refusal.value_or(SUError::sparkle(SUError::installationCanceled, "The update was cancelled."));
 
     const SPUUserUpdateState state{SPUUserUpdateState::Stage::notDownloaded, kind == SPUUpdateCheck::updates};
-    const auto choice = cycle->silent
-                            ? SPUUserUpdateChoice::install
-                            : waitForDriver(cycle, SPUUserUpdateChoice::dismiss,
-                                            [this, item, state](SPUUserDriver::Reply reply) {
-                                                driver_.showUpdateFound(item, state, std::move(reply));
-                                            });
+    auto choice = SPUUserUpdateChoice::install;
+    if (!cycle->silent) {
+        cycle->shown = true;
+        choice = waitForDriver(cycle, SPUUserUpdateChoice::dismiss,
+                               [this, item, state](SPUUserDriver::Reply reply) {
+                                   driver_.showUpdateFound(item, state, std::move(reply));
+                               });
+    }
     if (choice != SPUUserUpdateChoice::install) throw Dismissed{};
     install(cycle, *host, item);
 }
@@ -553,7 +555,7 @@ void SPUUpdater::install(const std::shared_ptr<Cycle>& cycle, const Bundle& host
     auto lock = SUBundleLock::tryAcquire(target);
     if (!lock)
         throw SUError::sparkle(SUError::installation,
-                               "An update of " + displayName(host) + " is already under way.");
+                               "An update of " + AppBundle::displayName(host) + " is already under way.");
     SUInstaller::cleanLeftovers(target);
     auto staged = std::make_unique<Staging>(SUInstaller::makeStaging(target));
     const auto& staging = *staged;
@@ -590,8 +592,7 @@ void SPUUpdater::install(const std::shared_ptr<Cycle>& cycle, const Bundle& host
             Pending{std::move(staged), app, item.versionString, item.displayVersionString, std::move(lock)});
         post(cycle, [this, pending] {
             pending_ = pending;
-            Logger(host_.identifier().value_or(""), "update")
-                .notice("{} {} is ready and will be installed when it quits", displayName(host_),
+            log_.notice("{} {} is ready and will be installed when it quits", AppBundle::displayName(host_),
                         pending->displayVersion);
         });
         finish(cycle, std::nullopt);

@@ -25,11 +25,15 @@ std::string isoText(SUUpdateSchedule::Time when) {
     return text;
 }
 
-std::optional<SUUpdateSchedule::Time> isoTime(const std::string& text) {
+// Seconds since 1970; none for text that is no such date. Seconds, so that a date of any distance
+// is compared with the clock before it becomes the clock's nanoseconds, which it could overflow.
+std::optional<std::time_t> isoSeconds(const std::string& text) {
     tm parts{};
     const char* end = strptime(text.c_str(), "%Y-%m-%dT%H:%M:%SZ", &parts);
     if (!end || *end != '\0') return std::nullopt;
-    return std::chrono::system_clock::from_time_t(timegm(&parts));
+    const auto seconds = timegm(&parts);
+    if (seconds < 0) return std::nullopt;
+    return seconds;
 }
 
 }  // namespace
@@ -47,7 +51,7 @@ SUUpdateSchedule::SUUpdateSchedule(const Bundle& host, std::shared_ptr<Defaults>
             } catch (const std::logic_error&) {
             }
         }
-        if (seconds) interval_ = std::max(minimumInterval, std::chrono::seconds(*seconds));
+        if (seconds) interval_ = std::clamp(std::chrono::seconds(*seconds), minimumInterval, maximumInterval);
     }
 }
 
@@ -64,15 +68,24 @@ std::chrono::seconds SUUpdateSchedule::interval() const {
     return interval_;
 }
 
-std::optional<SUUpdateSchedule::Time> SUUpdateSchedule::lastCheck() const {
+std::optional<SUUpdateSchedule::Time> SUUpdateSchedule::lastCheck(Time now) const {
     const auto text = defaults_->string(domain_, lastCheckKey);
-    return text ? isoTime(*text) : std::nullopt;
+    const auto seconds = text ? isoSeconds(*text) : std::nullopt;
+    auto last = checked_;
+    if (seconds) {
+        const auto kept = *seconds > std::chrono::system_clock::to_time_t(now)
+                              ? now
+                              : std::chrono::system_clock::from_time_t(*seconds);
+        last = std::max(last.value_or(kept), kept);
+    }
+    // A last check in the future (the clock was set back) counts as just now.
+    if (last) return std::min(*last, now);
+    return std::nullopt;
 }
 
 std::chrono::milliseconds SUUpdateSchedule::untilDue(Time now, std::chrono::milliseconds floor) const {
-    const auto last = lastCheck();
-    // A last check in the future (the clock was set back) counts as just now.
-    const auto due = last ? std::min(*last, now) + interval_ : now;
+    const auto last = lastCheck(now);
+    const auto due = last ? *last + interval_ : now;
     return std::max(floor, std::chrono::ceil<std::chrono::milliseconds>(due - now));
 }
 
@@ -93,6 +106,7 @@ void SUUpdateSchedule::setAutomaticChecks(bool on) {
 }
 
 void SUUpdateSchedule::setLastCheck(Time when) {
+    checked_ = when;
     store(*defaults_, domain_, lastCheckKey, isoText(when));
 }
 

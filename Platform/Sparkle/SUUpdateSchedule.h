@@ -11,16 +11,18 @@ namespace platform {
 
 // When an updater checks by itself: whether it may (the user's answer in the host's defaults,
 // else the host's SUEnableAutomaticChecks), how often (SUScheduledCheckInterval in seconds, 86,400
-// unless given, never below 3,600), and when it last checked (SULastCheckTime in the host's
-// defaults, so a restart does not check again early). The host's defaults domain is its
+// unless given, never below 3,600 nor above a year), and when it last checked (SULastCheckTime in
+// the host's defaults, so a restart does not check again early). The host's defaults domain is its
 // identifier. Reads and writes go to the defaults at once; a write that fails is logged and
-// the value counts as unset.
+// the value counts as unset, except that the last check of this run is also kept in memory, so a
+// check whose time cannot be kept is not due again at once, over and over.
 class SUUpdateSchedule {
 public:
     using Time = std::chrono::system_clock::time_point;
 
     static constexpr std::chrono::seconds defaultInterval{86'400};
     static constexpr std::chrono::seconds minimumInterval{3'600};
+    static constexpr std::chrono::seconds maximumInterval{365 * 86'400};
 
     SUUpdateSchedule(const Bundle& host, std::shared_ptr<Defaults> defaults);
 
@@ -31,9 +33,13 @@ public:
     bool automaticallyUpdates() const;
     std::chrono::seconds interval() const;
 
-    std::optional<Time> lastCheck() const;
+    // The later of this run's check and the one the defaults keep; none when neither holds a date
+    // from 1970 on. A time after `now` (the clock was set back, or the value is nonsense) counts as
+    // `now`.
+    std::optional<Time> lastCheck(Time now) const;
     void setLastCheck(Time when);
-    // How long after `now` the next check is due, at least `floor`.
+    // How long after `now` the next check is due, at least `floor`; a due time already passed is
+    // `floor`, and the check that follows moves the last check on.
     std::chrono::milliseconds untilDue(Time now, std::chrono::milliseconds floor) const;
 
     // Marks this launch in the defaults; true when an earlier launch had marked one.
@@ -43,6 +49,7 @@ private:
     std::string domain_;
     std::optional<bool> declared_;
     std::chrono::seconds interval_;
+    std::optional<Time> checked_;
     std::shared_ptr<Defaults> defaults_;
 };
 

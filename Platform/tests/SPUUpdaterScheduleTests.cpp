@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -170,13 +171,19 @@ public:
 };
 
 // Whether a check starts shows at once: the updater takes its check time and can check no more.
+// Once it has ended, the next one is an interval away, whatever the kept time or the clock said.
 TEST_F(ScheduledChecks, ACheckStartsWhenTheIntervalSinceTheKeptLastCheckHasPassed) {
+    // A check that finds an update waits for the main thread, which runs only when the test says:
+    // one that failed at once could end, and allow checks again, before the test looks.
+    publish();
+    const Time newYear = std::chrono::sys_days{std::chrono::year{2026} / 1 / 1};
     const struct {
         const char* name;
         bool launchedBefore;
         std::optional<std::string> lastCheck;
         std::optional<std::int64_t> interval;
         std::chrono::milliseconds due;
+        std::optional<Time> clock{};  // none: new year 2026
     } cases[] = {
         {"first launch: a day after it", false, {}, {}, 24h},
         {"never checked: a short while after launch", true, {}, {}, SPUUpdater::launchDelay},
@@ -188,16 +195,31 @@ TEST_F(ScheduledChecks, ACheckStartsWhenTheIntervalSinceTheKeptLastCheckHasPasse
          SPUUpdater::launchDelay},
         {"an interval of its own", true, "2025-12-31T23:00:00Z", 7'200, 1h},
         {"an interval below an hour counts as an hour", true, "2025-12-31T23:30:00Z", 60, 30min},
+        {"an interval above a year counts as a year", true, "2025-12-31T23:00:00Z",
+         std::numeric_limits<std::int64_t>::max(), 24h * 365 - 1h},
+        {"checked in the year 3000: as just now", true, "3000-01-01T00:00:00Z", {}, 24h},
+        {"checked in the year 1000: as never checked",
+         true,
+         "1000-01-01T00:00:00Z",
+         {},
+         SPUUpdater::launchDelay},
+        {"a clock before 1970, whose check time reads back as none",
+         true,
+         {},
+         {},
+         SPUUpdater::launchDelay,
+         std::chrono::sys_days{std::chrono::year{1960} / 1 / 1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        recorder.clear();
         defaults->removeDomain(domain);
         if (c.launchedBefore) launchedBefore();
         if (c.lastCheck) defaults->set(domain, "SULastCheckTime", *c.lastCheck);
         platform::PropertyList::Dictionary extra{{"SUEnableAutomaticChecks", {true}}};
         if (c.interval) extra["SUScheduledCheckInterval"] = {*c.interval};
         install(extra);
-        now = std::chrono::sys_days{std::chrono::year{2026} / 1 / 1};
+        now = c.clock.value_or(newYear);
         const auto updater = launch();
         advance(c.due - 1s);
         EXPECT_TRUE(updater->canCheckForUpdates());
@@ -205,6 +227,9 @@ TEST_F(ScheduledChecks, ACheckStartsWhenTheIntervalSinceTheKeptLastCheckHasPasse
         advance(1s);
         EXPECT_FALSE(updater->canCheckForUpdates());
         EXPECT_NE(lastCheck(), kept);
+        ASSERT_TRUE(cyclesEnded(1));
+        advance(1s);
+        EXPECT_TRUE(updater->canCheckForUpdates()) << "one check, not one after another";
     }
 }
 
@@ -234,24 +259,44 @@ TEST_F(ScheduledChecks, TheKeptTimeHoldsAcrossARestartAndTheUsersCheckMovesItOn)
 }
 
 TEST_F(ScheduledChecks, AScheduledCheckTellsOnlyTheLogUnlessItFindsAnUpdate) {
+    enum class Feed { offline, empty, update, badlySigned };
+    // The archive's bytes are its sample's path, so their length is that of the path.
+    const auto length = std::to_string((dir.path() / "samples" / "Tool.app").string().size());
     const struct {
         const char* name;
-        bool offer;
+        Feed feed;
+        SPUUserUpdateChoice choice;
         Calls expect;
         Calls shown;
         const char* logged;
     } cases[] = {
-        {"the feed fails", false, {"didAbortWithError 2001", "didFinishUpdateCycle 1 2001"}, {}, "failed"},
+        {"the feed fails",
+         Feed::offline,
+         SPUUserUpdateChoice::dismiss,
+         {"didAbortWithError 2001", "didFinishUpdateCycle 1 2001"},
+         {},
+         "failed"},
         {"nothing newer",
-         false,
+         Feed::empty,
+         SPUUserUpdateChoice::dismiss,
          {"updaterDidNotFindUpdate 1001", "didFinishUpdateCycle 1 1001"},
          {},
          "No newer version"},
         {"an update",
-         true,
+         Feed::update,
+         SPUUserUpdateChoice::dismiss,
          {"didFindValidUpdate 2.0", "shouldProceedWithUpdate 2.0", "showUpdateFound 2.0",
           "dismissUpdateInstallation", "didFinishUpdateCycle 1 none"},
          {"showUpdateFound 2.0", "dismissUpdateInstallation"},
+         nullptr},
+        {"an update the user installs that fails its signature: shown as the user's check shows it",
+         Feed::badlySigned,
+         SPUUserUpdateChoice::install,
+         {"didFindValidUpdate 2.0", "shouldProceedWithUpdate 2.0", "showUpdateFound 2.0",
+          "showDownloadInitiated", "expectedContentLength " + length, "dataOfLength " + length,
+          "didAbortWithError 3001", "showUpdaterError 3001", "didFinishUpdateCycle 1 3001"},
+         {"showUpdateFound 2.0", "showDownloadInitiated", "expectedContentLength " + length,
+          "dataOfLength " + length, "showUpdaterError 3001"},
          nullptr},
     };
     for (const auto& c : cases) {
@@ -260,8 +305,9 @@ TEST_F(ScheduledChecks, AScheduledCheckTellsOnlyTheLogUnlessItFindsAnUpdate) {
         feeds.clear();
         defaults->removeDomain(domain);
         launchedBefore();
-        if (c.offer) publish();
-        if (c.name == std::string("nothing newer")) feeds[feedURL] = feedOf({});
+        if (c.feed == Feed::empty) feeds[feedURL] = feedOf({});
+        if (c.feed == Feed::update || c.feed == Feed::badlySigned) publish(c.feed == Feed::update);
+        driver.foundChoice = c.choice;
         const auto before = platform::LogStore::shared().entries(domain).size();
         const auto updater = launch();
         advance(SPUUpdater::launchDelay);
