@@ -7,13 +7,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fstream>
-#include <map>
 #include <set>
-#include <sstream>
+#include <span>
 #include <system_error>
 
 #include "Platform/Bundle/Bundle.h"
+#include "Platform/Workspace/ProcessTree.h"
 #include "Platform/Workspace/RunningApplication.h"
 
 extern char** environ;
@@ -39,42 +38,6 @@ bool reapEnded(pid_t watched, bool& watchedEnded) {
         if (pid == 0) return true;
         if (errno != EINTR) return false;
     }
-}
-
-// Every process whose chain of parents leads to this one, from /proc.
-std::vector<pid_t> descendants() {
-    std::map<pid_t, pid_t> parents;
-    std::error_code error;
-    for (fs::directory_iterator it("/proc", error), end; !error && it != end; it.increment(error)) {
-        const auto name = it->path().filename().string();
-        if (name.empty() ||
-            !std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }))
-            continue;
-        std::ifstream stat(it->path() / "stat");
-        std::string text;
-        std::getline(stat, text);
-        // "pid (command) state ppid ...": the command may hold spaces and parentheses.
-        const auto close = text.rfind(')');
-        if (close == std::string::npos) continue;
-        char state = 0;
-        pid_t parent = 0;
-        std::istringstream(text.substr(close + 1)) >> state >> parent;
-        parents[std::stoi(name)] = parent;
-    }
-    const pid_t self = ::getpid();
-    std::vector<pid_t> found;
-    for (const auto& [pid, parent] : parents) {
-        for (pid_t above = parent; above > 1;) {
-            if (above == self) {
-                found.push_back(pid);
-                break;
-            }
-            const auto next = parents.find(above);
-            if (next == parents.end()) break;
-            above = next->second;
-        }
-    }
-    return found;
 }
 
 void waitForChild(std::chrono::milliseconds timeout) {
@@ -144,7 +107,8 @@ void HubRun::endAll(std::chrono::milliseconds grace) {
     bool ignored = false;
     while (reapEnded(-1, ignored)) {
         const bool late = std::chrono::steady_clock::now() >= deadline;
-        for (const pid_t pid : descendants()) {
+        const auto tree = platform::ProcessTree::withDescendants(::getpid());
+        for (const pid_t pid : std::span(tree).subspan(1)) {
             if (late) {
                 ::kill(pid, SIGKILL);
             } else if (asked.insert(pid).second) {
