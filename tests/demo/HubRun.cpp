@@ -11,6 +11,7 @@
 #include <span>
 #include <system_error>
 
+#include "Platform/Bundle/AppBundle.h"
 #include "Platform/Bundle/Bundle.h"
 #include "Platform/Workspace/ProcessTree.h"
 #include "Platform/Workspace/RunningApplication.h"
@@ -54,10 +55,10 @@ void waitForChild(std::chrono::milliseconds timeout) {
 HubRun::HubRun(const fs::path& bundle, const std::vector<std::string>& arguments)
     : bundle_(fs::weakly_canonical(bundle)) {
     const auto opened = platform::Bundle::open(bundle_);
-    const auto name = opened ? opened->infoString("CFBundleExecutable") : std::nullopt;
-    if (!opened || !opened->identifier() || !name) fail(ENOENT, "no app bundle at " + bundle_.string());
+    const auto program = opened ? platform::AppBundle::executable(*opened) : std::nullopt;
+    if (!opened || !opened->identifier() || !program) fail(ENOENT, "no app bundle at " + bundle_.string());
     identifier_ = *opened->identifier();
-    const auto executable = (bundle_ / "Contents" / "MacOS" / *name).string();
+    const auto executable = program->string();
 
     if (::prctl(PR_SET_CHILD_SUBREAPER, 1) != 0) fail(errno, "become the subreaper");
     posix_spawnattr_t attributes;
