@@ -14,14 +14,6 @@
 namespace platform::Autostart {
 namespace {
 
-void checkId(std::string_view id) {
-    if (id.empty() || id.front() == '.' || id.find('/') != std::string_view::npos ||
-        id.find('\0') != std::string_view::npos) {
-        throw std::system_error(std::make_error_code(std::errc::invalid_argument),
-                                "not an autostart entry name: " + std::string(id));
-    }
-}
-
 using Values = std::map<std::string, std::string>;
 
 // The entry's values when it is on; none when it is absent, unreadable, hidden or switched off.
@@ -78,7 +70,7 @@ bool isPlain(std::string_view text) {
 }
 
 std::filesystem::path linkFolder(std::string_view id) {
-    checkId(id);
+    DesktopEntry::checkId(id, "an autostart entry");
     return xdgDataHome() / std::string(id) / "login";
 }
 
@@ -109,7 +101,7 @@ std::filesystem::path folder() {
 }
 
 std::filesystem::path entryFile(std::string_view id) {
-    checkId(id);
+    DesktopEntry::checkId(id, "an autostart entry");
     return folder() / (std::string(id) + ".desktop");
 }
 
