@@ -5,7 +5,6 @@
 
 #include "KestrinKit/Storage/TestHost.h"
 #include "Platform/Bundle/Bundle.h"
-#include "Platform/Files/XdgFolders.h"
 
 namespace kestrin::ui {
 namespace {
@@ -23,7 +22,7 @@ std::filesystem::path defaultsFolder(const StoreFolders& folders) {
         std::filesystem::create_directories(suite, error);
         if (!error && std::filesystem::is_directory(suite, error)) return suite;
     }
-    return platform::xdgConfigHome() / platform::Defaults::folderName;
+    return platform::Defaults::standardFolder();
 }
 
 std::string textOr(const platform::PropertyList& info, const std::string& key, std::string fallback) {

@@ -1,11 +1,11 @@
 #include "KestrinUI/System/LoginItem.h"
 
 #include <QUrl>
-#include <optional>
 #include <system_error>
 
 #include "KestrinUI/System/DesktopPrograms.h"
 #include "KestrinUI/System/TestHostGuard.h"
+#include "Platform/Bundle/AppBundle.h"
 #include "Platform/Bundle/Bundle.h"
 #include "Platform/Desktop/Autostart.h"
 #include "Platform/Log/Logger.h"
@@ -21,12 +21,6 @@ struct App {
     fs::path executable;
 };
 
-std::optional<fs::path> bundleExecutable(const platform::Bundle& bundle) {
-    const auto name = bundle.infoString("CFBundleExecutable");
-    if (!name || name->empty() || name->find('/') != std::string::npos) return std::nullopt;
-    return bundle.path() / "Contents" / "MacOS" / *name;
-}
-
 std::string displayName(const platform::Bundle& bundle, const std::string& id) {
     return bundle.infoString("CFBundleName").value_or(id);
 }
@@ -36,7 +30,8 @@ std::string displayName(const platform::Bundle& bundle, const std::string& id) {
 App mainApp() {
     const auto& bundle = platform::Bundle::main();
     const auto id = bundle.identifier().value_or("");
-    auto executable = bundleExecutable(bundle).value_or(platform::runningExecutable().value_or(fs::path()));
+    auto executable =
+        platform::AppBundle::executable(bundle).value_or(platform::runningExecutable().value_or(fs::path()));
     return {id, displayName(bundle, id), std::move(executable)};
 }
 
@@ -46,7 +41,7 @@ App helper(const std::string& bundleId) {
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         const auto bundle = platform::Bundle::open(it->path());
         if (!bundle || bundle->identifier() != bundleId) continue;
-        if (const auto executable = bundleExecutable(*bundle)) {
+        if (const auto executable = platform::AppBundle::executable(*bundle)) {
             return {bundleId, displayName(*bundle, bundleId), *executable};
         }
     }

@@ -15,6 +15,7 @@
 #include "Platform/Files/AtomicWrite.h"
 #include "Platform/Files/MoveAside.h"
 #include "Platform/Files/ReadFile.h"
+#include "Platform/Files/XdgFolders.h"
 #include "Platform/Log/Logger.h"
 #include "Platform/Text/JsonInteger.h"
 
@@ -198,6 +199,10 @@ void store(const std::filesystem::path& file, const nlohmann::json& object) {
 }
 
 }  // namespace
+
+std::filesystem::path Defaults::standardFolder() {
+    return xdgConfigHome() / folderName;
+}
 
 Defaults::Defaults(std::filesystem::path folder) : folder_(std::move(folder)) {}
 

@@ -23,6 +23,8 @@ public:
     // The folder the application keeps its defaults in, under the user's configuration folder
     // ($XDG_CONFIG_HOME): shared by the family's applications so one can set another's values.
     static constexpr std::string_view folderName = "porvalis-defaults";
+    // That folder: $XDG_CONFIG_HOME/<folderName>.
+    static std::filesystem::path standardFolder();
 
     explicit Defaults(std::filesystem::path folder);
 

@@ -1,11 +1,12 @@
 #include "Platform/Desktop/Autostart.h"
 
+#include <unicode/utf8.h>
+
 #include <fstream>
 #include <map>
 #include <optional>
 #include <sstream>
 #include <system_error>
-#include <utility>
 
 #include "Platform/Desktop/DesktopEntry.h"
 #include "Platform/Files/AtomicWrite.h"
@@ -13,14 +14,6 @@
 
 namespace platform::Autostart {
 namespace {
-
-void checkId(std::string_view id) {
-    if (id.empty() || id.front() == '.' || id.find('/') != std::string_view::npos ||
-        id.find('\0') != std::string_view::npos) {
-        throw std::system_error(std::make_error_code(std::errc::invalid_argument),
-                                "not an autostart entry name: " + std::string(id));
-    }
-}
 
 using Values = std::map<std::string, std::string>;
 
@@ -40,45 +33,30 @@ std::optional<Values> onEntry(std::string_view id) {
     return values;
 }
 
-// The code point of the UTF-8 sequence at `at`, and its length; none for a malformed or overlong
-// sequence, a surrogate, or a value past U+10FFFF.
-std::optional<std::pair<char32_t, std::size_t>> codePoint(std::string_view text, std::size_t at) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-    if (length == 0 || lead >= 0xF8 || at + length > text.size()) return std::nullopt;
-    char32_t point = lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[at + i]);
-        if ((next & 0xC0) != 0x80) return std::nullopt;
-        point = (point << 6) | (next & 0x3F);
-    }
-    constexpr char32_t shortest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (point < shortest[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))
-        return std::nullopt;
-    return std::pair{point, length};
-}
-
 // Characters that GLib and systemd's autostart generator both take literally inside a quoted Exec
 // word: ASCII letters, digits, space and "/._-+,@", and UTF-8 from U+00A0 on (no C1 controls).
 bool isPlain(std::string_view text) {
-    for (std::size_t at = 0; at < text.size();) {
-        const char c = text[at];
-        if (static_cast<unsigned char>(c) < 0x80) {
-            const bool alphanumeric =
-                (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-            if (!alphanumeric && std::string_view(" /._-+,@").find(c) == std::string_view::npos) return false;
-            ++at;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    for (int32_t at = 0; at < length;) {
+        UChar32 c = 0;
+        U8_NEXT(bytes, at, length, c);
+        // Negative for a malformed or overlong sequence, a surrogate, or a value past U+10FFFF.
+        if (c < 0) return false;
+        if (c >= 0x80) {
+            if (c < 0xA0) return false;
             continue;
         }
-        const auto point = codePoint(text, at);
-        if (!point || point->first < 0xA0) return false;
-        at += point->second;
+        const char ascii = static_cast<char>(c);
+        const bool alphanumeric = (ascii >= 'a' && ascii <= 'z') || (ascii >= 'A' && ascii <= 'Z') ||
+                                  (ascii >= '0' && ascii <= '9');
+        if (!alphanumeric && std::string_view(" /._-+,@").find(ascii) == std::string_view::npos) return false;
     }
     return true;
 }
 
 std::filesystem::path linkFolder(std::string_view id) {
-    checkId(id);
+    DesktopEntry::checkId(id, "an autostart entry");
     return xdgDataHome() / std::string(id) / "login";
 }
 
@@ -109,7 +87,7 @@ std::filesystem::path folder() {
 }
 
 std::filesystem::path entryFile(std::string_view id) {
-    checkId(id);
+    DesktopEntry::checkId(id, "an autostart entry");
     return folder() / (std::string(id) + ".desktop");
 }
 

@@ -1,5 +1,7 @@
 #include "Platform/Desktop/DesktopEntry.h"
 
+#include <system_error>
+
 namespace platform::DesktopEntry {
 namespace {
 
@@ -38,6 +40,14 @@ std::string unescaped(std::string_view value) {
 }
 
 }  // namespace
+
+void checkId(std::string_view id, std::string_view what) {
+    if (id.empty() || id.front() == '.' || id.find('/') != std::string_view::npos ||
+        id.find('\0') != std::string_view::npos) {
+        throw std::system_error(std::make_error_code(std::errc::invalid_argument),
+                                "not " + std::string(what) + " name: " + std::string(id));
+    }
+}
 
 std::string stringValue(std::string_view text) {
     std::string out;

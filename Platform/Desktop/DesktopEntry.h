@@ -7,6 +7,11 @@
 // The text rules of freedesktop desktop entries that the autostart and launcher entries share.
 namespace platform::DesktopEntry {
 
+// Throws std::system_error (invalid_argument), "not <what> name: <id>" (`what` as "an autostart
+// entry"), unless `id` can name an entry file: not empty, no separator or NUL, and no leading dot,
+// which would hide the file or reach outside its folder.
+void checkId(std::string_view id, std::string_view what);
+
 // `text` as a string value: backslash, line breaks and tabs escaped, so the value stays on its line
 // and reads back as written.
 std::string stringValue(std::string_view text);

@@ -23,14 +23,6 @@ constexpr const char* bundleKey = "X-Porvalis-Bundle";
 // Far above any entry written here; a bigger file is not ours.
 constexpr std::size_t maxEntryBytes = 1 << 16;
 
-void checkId(std::string_view id) {
-    if (id.empty() || id.front() == '.' || id.find('/') != std::string_view::npos ||
-        id.find('\0') != std::string_view::npos) {
-        throw std::system_error(std::make_error_code(std::errc::invalid_argument),
-                                "not a launcher entry name: " + std::string(id));
-    }
-}
-
 // What stands at `file`: nothing, an entry written here (its text and its app), or anything else.
 struct Found {
     bool exists = false;
@@ -77,7 +69,7 @@ fs::path folder() {
 }
 
 fs::path entryFile(std::string_view id, const fs::path& in) {
-    checkId(id);
+    DesktopEntry::checkId(id, "a launcher entry");
     return in / (std::string(id) + ".desktop");
 }
 

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
 #include <map>
 #include <optional>
 #include <system_error>
@@ -15,6 +14,7 @@
 #include "Platform/Files/ReadFile.h"
 #include "Platform/Files/ResolvedPath.h"
 #include "Platform/Workspace/ApplicationBus.h"
+#include "Platform/Workspace/ProcessTree.h"
 #include "Platform/Workspace/WindowActivation.h"
 
 namespace platform {
@@ -22,14 +22,6 @@ namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::optional<pid_t> processId(const std::string& name) {
-    pid_t pid = 0;
-    const auto end = name.data() + name.size();
-    const auto [rest, error] = std::from_chars(name.data(), end, pid);
-    if (error != std::errc{} || rest != end || pid <= 0) return std::nullopt;
-    return pid;
-}
 
 std::vector<std::string> commandLine(const fs::path& process) {
     std::string bytes;
@@ -72,36 +64,6 @@ std::optional<fs::path> bundleOf(const fs::path& process) {
     return std::nullopt;
 }
 
-// `pid` and every process below it: an app's script may leave its window to a program it starts.
-std::vector<pid_t> withDescendants(pid_t pid) {
-    std::multimap<pid_t, pid_t> children;
-    std::error_code error;
-    for (fs::directory_iterator it("/proc", error), end; !error && it != end; it.increment(error)) {
-        const auto child = processId(it->path().filename().string());
-        if (!child) continue;
-        std::string stat;
-        try {
-            stat = readFile(it->path() / "stat");
-        } catch (const std::system_error&) {
-            continue;  // ended meanwhile
-        }
-        // "pid (name) state ppid ...": the name may hold spaces and parentheses, so read after the last.
-        const auto close = stat.rfind(')');
-        if (close == std::string::npos || close + 4 >= stat.size()) continue;
-        const auto parentAt = stat.find(' ', close + 3);
-        if (parentAt == std::string::npos) continue;
-        if (const auto parent =
-                processId(stat.substr(parentAt + 1, stat.find(' ', parentAt + 1) - parentAt - 1)))
-            children.emplace(*parent, *child);
-    }
-    std::vector<pid_t> tree{pid};
-    for (std::size_t next = 0; next < tree.size(); ++next) {
-        const auto [first, last] = children.equal_range(tree[next]);
-        for (auto it = first; it != last; ++it) tree.push_back(it->second);
-    }
-    return tree;
-}
-
 bool hasExited(int pidfd) {
     pollfd entry{pidfd, POLLIN, 0};
     for (;;) {
@@ -133,7 +95,8 @@ std::vector<RunningApplication> RunningApplication::listing(
     std::vector<std::pair<pid_t, fs::path>> candidates;
     std::error_code error;
     for (fs::directory_iterator it("/proc", error), end; !error && it != end; it.increment(error)) {
-        if (auto pid = processId(it->path().filename().string())) candidates.emplace_back(*pid, it->path());
+        if (auto pid = ProcessTree::processId(it->path().filename().string()))
+            candidates.emplace_back(*pid, it->path());
     }
     std::sort(candidates.begin(), candidates.end());
 
@@ -167,7 +130,7 @@ bool RunningApplication::terminate() const {
 
 bool RunningApplication::activate() const {
     if (isTerminated()) return false;
-    const auto processes = withDescendants(pid_);
+    const auto processes = ProcessTree::withDescendants(pid_);
     // Its window comes forward too when the app answered on the bus: the server or a window manager
     // keeps back an app's own request for the focus that no recent user action stands behind.
     const bool asked = ApplicationBus::activate(identifier_, processes);

@@ -11,6 +11,7 @@
 #include <optional>
 #include <system_error>
 
+#include "Platform/Bundle/AppBundle.h"
 #include "Platform/Bundle/Bundle.h"
 #include "Platform/Files/FileDescriptor.h"
 #include "Platform/Files/ResolvedPath.h"
@@ -139,14 +140,14 @@ std::vector<fs::path> Workspace::urlsForApplications(std::string_view identifier
 }
 
 Workspace::Opened Workspace::open(const fs::path& app, Output output) {
-    const auto bundle = Bundle::open(app);
+    const auto location = resolvedPath(app);
+    const auto bundle = Bundle::open(location);
     if (!bundle) fail(ENOENT, "open " + app.string());
     const auto identifier = bundle->identifier();
-    const auto name = bundle->infoString("CFBundleExecutable");
-    if (!identifier || !name || name->empty() || name->find('/') != std::string::npos)
+    const auto program = AppBundle::executable(*bundle);
+    if (!identifier || !program)
         fail(ENOEXEC, "open " + app.string() + ": no bundle identifier or executable");
 
-    const auto location = resolvedPath(app);
     for (auto& running : RunningApplication::withBundleIdentifier(*identifier)) {
         if (running.bundleURL() != location) continue;
         if (!running.activate())
@@ -155,7 +156,7 @@ Workspace::Opened Workspace::open(const fs::path& app, Output output) {
         return {std::move(running), true};
     }
 
-    const std::string executable = (location / "Contents" / "MacOS" / *name).string();
+    const std::string executable = program->string();
     std::vector<char*> argv{const_cast<char*>(executable.c_str()), nullptr};
     Pipe report, release, execution;
 

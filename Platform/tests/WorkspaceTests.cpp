@@ -140,4 +140,25 @@ TEST(Workspace, OpeningABundleWithoutAnExecutableFails) {
     EXPECT_THROW(Workspace::open(dir.path() / "Missing.app"), std::system_error);
 }
 
+// A name of dots alone would start a folder of the bundle; it is refused before anything starts.
+TEST(Workspace, OpeningABundleWhoseExecutableNameIsDotsFails) {
+    support::TempDir dir;
+    for (const std::string name : {".", ".."}) {
+        SCOPED_TRACE(name);
+        const auto app = dir.path() / "Dots.app";
+        support::writeSampleApp(app, "com.example.dots");
+        std::ofstream(app / "Contents" / "Info.plist")
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+               "<key>CFBundleIdentifier</key><string>com.example.dots</string>"
+               "<key>CFBundleExecutable</key><string>"
+            << name << "</string></dict></plist>\n";
+        try {
+            Workspace::open(app);
+            ADD_FAILURE() << "opened";
+        } catch (const std::system_error& error) {
+            EXPECT_EQ(error.code(), std::errc::executable_format_error) << error.what();
+        }
+    }
+}
+
 }  // namespace

@@ -7,6 +7,8 @@
 #include <QDBusMetaType>
 #include <vector>
 
+#include "Platform/Workspace/ApplicationBus.h"
+
 namespace porvalis {
 namespace {
 
@@ -115,9 +117,7 @@ IntentsBus::IntentsBus(QString bundleId, AppIntents intents,
 }
 
 QString IntentsBus::applicationPath(const QString& bundleId) {
-    auto path = QStringLiteral("/") + bundleId;
-    path.replace(QLatin1Char('.'), QLatin1Char('/')).replace(QLatin1Char('-'), QLatin1Char('_'));
-    return path;
+    return QString::fromStdString(platform::ApplicationBus::objectPath(bundleId.toStdString()));
 }
 
 bool IntentsBus::registerOn(QDBusConnection connection) {

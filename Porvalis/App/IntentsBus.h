@@ -22,8 +22,8 @@ public:
     IntentsBus(QString bundleId, AppIntents intents,
                std::function<void(const QVariantMap& platformData)> activate);
 
-    // The object path that org.freedesktop.Application callers derive from the bus name:
-    // "com.example.App-One" -> "/com/example/App_One".
+    // The object path that org.freedesktop.Application callers derive from the bus name, by the
+    // rule of platform::ApplicationBus::objectPath: "com.example.App-One" -> "/com/example/App_One".
     static QString applicationPath(const QString& bundleId);
 
     QString interfaceName() const { return interface_; }

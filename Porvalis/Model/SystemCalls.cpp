@@ -9,7 +9,6 @@
 
 #include "Platform/Defaults/Defaults.h"
 #include "Platform/Files/ResolvedPath.h"
-#include "Platform/Files/XdgFolders.h"
 #include "Platform/Log/Logger.h"
 #include "Platform/Workspace/RunningApplication.h"
 #include "Platform/Workspace/Workspace.h"
@@ -96,8 +95,8 @@ SystemCalls SystemCalls::live(kestrin::ui::MacCalls mac, platform::Executor back
         return AppControl::quit(identifier, app, AppControl::quitTimeout);
     };
 
-    calls.setAutoUpdate = [folder = platform::xdgConfigHome() / platform::Defaults::folderName, log](
-                              const std::string& domain, bool on) {
+    calls.setAutoUpdate = [folder = platform::Defaults::standardFolder(), log](const std::string& domain,
+                                                                               bool on) {
         if (!isFamilyDomain(domain)) return;
         try {
             platform::Defaults(folder).set(domain, "SUAutomaticallyUpdate", on);

@@ -12,7 +12,7 @@
 #include "KestrinUI/Core/QtScheduler.h"
 #include "KestrinUI/Services/LiveMacCalls.h"
 #include "KestrinUI/System/MacCalls.h"
-#include "Platform/Files/XdgFolders.h"
+#include "Platform/Defaults/Defaults.h"
 #include "Porvalis/Updating/Relaunch.h"
 #include "Porvalis/Updating/SiteSession.h"
 #include "Porvalis/Updating/StandardUserDriver.h"
@@ -23,7 +23,7 @@ namespace {
 // The folder of the application context's defaults, where Porvalis keeps its settings.
 std::filesystem::path defaultsFolder() {
     if (const auto context = kestrin::ui::AppContext::current()) return context->defaults().folder();
-    return platform::xdgConfigHome() / platform::Defaults::folderName;
+    return platform::Defaults::standardFolder();
 }
 
 kestrin::OwnerConfig configOf(const platform::Bundle& bundle) {

@@ -39,7 +39,7 @@ fs::path userFolder(Folder folder) {
 }
 
 platform::Defaults appDefaults() {
-    return platform::Defaults(platform::xdgConfigHome() / platform::Defaults::folderName);
+    return platform::Defaults(platform::Defaults::standardFolder());
 }
 
 }  // namespace

@@ -7,13 +7,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fstream>
-#include <map>
 #include <set>
-#include <sstream>
+#include <span>
 #include <system_error>
 
+#include "Platform/Bundle/AppBundle.h"
 #include "Platform/Bundle/Bundle.h"
+#include "Platform/Workspace/ProcessTree.h"
 #include "Platform/Workspace/RunningApplication.h"
 
 extern char** environ;
@@ -41,42 +41,6 @@ bool reapEnded(pid_t watched, bool& watchedEnded) {
     }
 }
 
-// Every process whose chain of parents leads to this one, from /proc.
-std::vector<pid_t> descendants() {
-    std::map<pid_t, pid_t> parents;
-    std::error_code error;
-    for (fs::directory_iterator it("/proc", error), end; !error && it != end; it.increment(error)) {
-        const auto name = it->path().filename().string();
-        if (name.empty() ||
-            !std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }))
-            continue;
-        std::ifstream stat(it->path() / "stat");
-        std::string text;
-        std::getline(stat, text);
-        // "pid (command) state ppid ...": the command may hold spaces and parentheses.
-        const auto close = text.rfind(')');
-        if (close == std::string::npos) continue;
-        char state = 0;
-        pid_t parent = 0;
-        std::istringstream(text.substr(close + 1)) >> state >> parent;
-        parents[std::stoi(name)] = parent;
-    }
-    const pid_t self = ::getpid();
-    std::vector<pid_t> found;
-    for (const auto& [pid, parent] : parents) {
-        for (pid_t above = parent; above > 1;) {
-            if (above == self) {
-                found.push_back(pid);
-                break;
-            }
-            const auto next = parents.find(above);
-            if (next == parents.end()) break;
-            above = next->second;
-        }
-    }
-    return found;
-}
-
 void waitForChild(std::chrono::milliseconds timeout) {
     sigset_t child;
     sigemptyset(&child);
@@ -91,10 +55,10 @@ void waitForChild(std::chrono::milliseconds timeout) {
 HubRun::HubRun(const fs::path& bundle, const std::vector<std::string>& arguments)
     : bundle_(fs::weakly_canonical(bundle)) {
     const auto opened = platform::Bundle::open(bundle_);
-    const auto name = opened ? opened->infoString("CFBundleExecutable") : std::nullopt;
-    if (!opened || !opened->identifier() || !name) fail(ENOENT, "no app bundle at " + bundle_.string());
+    const auto program = opened ? platform::AppBundle::executable(*opened) : std::nullopt;
+    if (!opened || !opened->identifier() || !program) fail(ENOENT, "no app bundle at " + bundle_.string());
     identifier_ = *opened->identifier();
-    const auto executable = (bundle_ / "Contents" / "MacOS" / *name).string();
+    const auto executable = program->string();
 
     if (::prctl(PR_SET_CHILD_SUBREAPER, 1) != 0) fail(errno, "become the subreaper");
     posix_spawnattr_t attributes;
@@ -144,7 +108,8 @@ void HubRun::endAll(std::chrono::milliseconds grace) {
     bool ignored = false;
     while (reapEnded(-1, ignored)) {
         const bool late = std::chrono::steady_clock::now() >= deadline;
-        for (const pid_t pid : descendants()) {
+        const auto tree = platform::ProcessTree::withDescendants(::getpid());
+        for (const pid_t pid : std::span(tree).subspan(1)) {
             if (late) {
                 ::kill(pid, SIGKILL);
             } else if (asked.insert(pid).second) {

@@ -11,7 +11,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "Platform/Workspace/ProcessTree.h"
 #include "Platform/Workspace/Workspace.h"
 #include "tests/support/SampleApp.h"
 #include "tests/support/TempDir.h"
@@ -38,14 +38,6 @@ bool within(std::chrono::seconds limit, Done done) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return true;
-}
-
-pid_t parentOf(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    const std::string stat((std::istreambuf_iterator<char>(in)), {});
-    const auto close = stat.rfind(')');
-    if (close == std::string::npos) return 0;
-    return static_cast<pid_t>(std::atoi(stat.c_str() + stat.find(' ', close + 3) + 1));
 }
 
 // The display as the user sees it: which process made the window with the keyboard focus, and the
@@ -84,7 +76,7 @@ public:
     std::optional<xcb_window_t> windowOf(pid_t app) const {
         for (const auto window : shown()) {
             const auto pid = processOf(window);
-            if (pid && (*pid == app || parentOf(*pid) == app)) return window;
+            if (pid && (*pid == app || platform::ProcessTree::parentOf(*pid) == app)) return window;
         }
         return std::nullopt;
     }
