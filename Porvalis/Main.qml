@@ -3,41 +3,25 @@ import QtQuick.Window
 import KestrinUI
 import Porvalis
 
+// The main window around its content (`MainContent`), which is made apart and put in it.
 Window {
     id: window
     objectName: "main"
     required property string productName
     required property string accent
-    required property PorvalisModel model
-    // The menu commands (MenuCommandsHandle), drawn as the menu bar when given.
-    property QtObject commands: null
+    // The content, at its first size: the window takes that size.
+    required property Item content
 
-    width: 940
-    height: 660
+    width: content.implicitWidth
+    height: content.implicitHeight
     minimumWidth: 720
     minimumHeight: 540
     title: productName
     // The backdrop's top, also where the scene has not drawn yet: before the first frame, while
     // the window grows.
     color: Surface.windowTop
+    // Popups and tool tips stand in the window's overlay, beside the content.
     Environment.accent: Accent.forPair(window.accent)
 
     WindowFill {}
-
-    Loader {
-        id: menuBar
-        objectName: "menuBar"
-        anchors { top: parent.top; left: parent.left; right: parent.right }
-        active: window.commands !== null
-        sourceComponent: AppMenuBar {
-            commands: window.commands
-            name: window.productName
-        }
-    }
-
-    MainView {
-        anchors { top: menuBar.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
-        focus: true
-        model: window.model
-    }
 }

@@ -23,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -142,28 +143,30 @@ void reportIdleMemory(QQuickWindow& window) {
 // The main window as Porvalis makes it, over a model of `cards` rows.
 int showMainWindow(int argc, char** argv, Clock::time_point since, bool idle) {
     QApplication app(argc, argv);
-    porvalis::bench::HubFixture fixture(cards);
+    // The windows are made right after the engine, and the model after them, as in Porvalis.
+    std::optional<porvalis::bench::HubFixture> fixture;
     QQmlEngine engine;
-    // The menu bar, which the window draws from the menu commands, as the application gives them;
-    // the commands outlive the window.
-    const porvalis::MenuCommands commands(
-        {[&]() -> porvalis::PorvalisModel& { return fixture.model(); }, [] {}, [] { return false; }});
-    porvalis::MenuCommandsHandle menus(commands, kestrin::ui::MacCalls{});
     porvalis::QmlWindows windows(engine, QStringLiteral("Porvalis"), QStringLiteral("pearl"),
-                                 [&] { return &fixture.model(); });
+                                 [&] { return &fixture->model(); });
     QObject::connect(&windows, &porvalis::QmlWindows::failed, [](const QString& errors) {
         std::fprintf(stderr, "%s\n", qPrintable(errors));
         std::exit(1);
     });
+    fixture.emplace(cards);
+    // The menu bar, which the window draws from the menu commands, as the application gives them;
+    // the commands outlive the window.
+    const porvalis::MenuCommands commands(
+        {[&]() -> porvalis::PorvalisModel& { return fixture->model(); }, [] {}, [] { return false; }});
+    porvalis::MenuCommandsHandle menus(commands, kestrin::ui::MacCalls{});
     windows.setCommands(&menus);
     // The tray item, made before the main window shows, as the application's launch makes it; its
     // status menu waits for its first opening.
     porvalis::StatusController status(
-        fixture.model(), porvalis::TrayPort::live(), engine, [] {}, [] {});
+        fixture->model(), porvalis::TrayPort::live(), engine, [] {}, [] {});
     // A shown main window loads the catalog again and scans the installed copies, as the
     // application's delegate does.
     QObject::connect(&windows, &porvalis::QmlWindows::mainShown,
-                     [&] { fixture.model().loadCatalog(false, true); });
+                     [&] { fixture->model().loadCatalog(false, true); });
     // The window is shown at once; its first frame comes from the event loop, after this hook.
     windows.list().openMain();
     if (idle) {

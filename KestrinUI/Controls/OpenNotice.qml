@@ -12,23 +12,6 @@ Loader {
 
     active: OpenNotices.text !== "" && (OpenNotices.window === null || OpenNotices.window === root.Window.window)
     visible: active
-    sourceComponent: NoticeCard {
-        outcome: NoticeOutcome.Failed
-        title: OpenNotices.text
-        // A long path or address shows to its end, to be read or copied.
-        wholeTitle: true
-        actions: {
-            const close = { title: Copy.text("menu.close"), prominent: false, run: () => OpenNotices.dismiss() }
-            if (OpenNotices.copyable === "") return [close]
-            const copy = {
-                title: Copy.text("diagnostics.copy"),
-                prominent: true,
-                run: () => {
-                    root.Environment.macCalls.copyText(OpenNotices.copyable)
-                    OpenNotices.dismiss()
-                }
-            }
-            return [copy, close]
-        }
-    }
+    // By its file, so that the card's types load only when one shows.
+    source: Qt.resolvedUrl("OpenNoticeCard.qml")
 }

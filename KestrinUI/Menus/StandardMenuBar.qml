@@ -37,12 +37,13 @@ MenuBar {
 
     // Counts the openings of menus: the family's items ask whether they are enabled at each.
     property int shown: 0
-    // The about panel, made when first asked for and kept.
+    // The about panel, made when first asked for and kept. By its file, so that its types load only
+    // then.
     property Window aboutPanel: null
 
     function showAbout() {
         if (!bar.aboutPanel)
-            bar.aboutPanel = aboutComponent.createObject(bar, { transientParent: bar.Window.window })
+            bar.aboutPanel = Qt.createComponent("AboutPanel.qml").createObject(bar, { transientParent: bar.Window.window })
         bar.aboutPanel.present()
     }
 
@@ -232,10 +233,6 @@ MenuBar {
             }
             onTriggered: if (entry) entry.trigger()
         }
-    }
-    Component {
-        id: aboutComponent
-        AboutPanel {}
     }
     Component {
         id: shortcutComponent

@@ -41,7 +41,10 @@ void MenuBarPanel::make() {
         frame.setData("import KestrinUI\nMenuBarPanelFrame {}",
                       QUrl(QStringLiteral("menu-bar-panel-frame.qml")));
         frame_ = qobject_cast<QQuickItem*>(frame.create());
-        content_ = qobject_cast<QQuickItem*>(component_->createWithInitialProperties(properties_));
+        // A content loading in the background is waited for.
+        if (component_->isLoading()) component_->loadUrl(component_->url(), QQmlComponent::PreferSynchronous);
+        if (component_->isReady())
+            content_ = qobject_cast<QQuickItem*>(component_->createWithInitialProperties(properties_));
     }
     if (frame_ && content_) {
         QQmlEngine::setObjectOwnership(frame_, QQmlEngine::CppOwnership);

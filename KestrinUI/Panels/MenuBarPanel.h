@@ -34,6 +34,8 @@ public:
     // `content` is made once, in its engine, with `properties` as its initial (and required)
     // properties, when the panel first shows or its content is first asked for (a program's start
     // makes no window and no content for a panel it may never show), and lives as long as the panel.
+    // A `content` still loading in the background (`QQmlComponent::Asynchronous`) is waited for then;
+    // one that is not ready then (empty, or failed) makes no content.
     MenuBarPanel(QSystemTrayIcon* item, QQmlComponent* content, const QVariantMap& properties = {},
                  std::shared_ptr<Scheduler> scheduler = QtScheduler::shared(), QObject* parent = nullptr);
     ~MenuBarPanel() override;

@@ -9,6 +9,9 @@
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTest>
+#include <fstream>
+
+#include "tests/support/TempDir.h"
 
 #include "KestrinUI/Environment/Environment.h"
 #include "KestrinUI/Panels/MenuBarPanel.h"
@@ -102,6 +105,29 @@ TEST_F(MenuBarPanelTest, LosingActivationClosesOneTurnLaterUnlessTheIconWasClick
     QCoreApplication::processEvents();
     EXPECT_FALSE(panel_->isShown()) << "not shown again by the late close";
     EXPECT_EQ(closes_, 2);
+}
+
+// A content still loading in the background when the panel is first shown is waited for; one that
+// is not loaded at all makes no content, and nothing breaks.
+TEST(MenuBarPanelContent, ABackgroundLoadIsWaitedForAndAnEmptyOneMakesNone) {
+    support::TempDir folder;
+    std::ofstream(folder.path() / "Panel.qml")
+        << "import QtQuick\nItem { implicitWidth: 300; implicitHeight: 200 }\n";
+    QQmlEngine engine;
+    QSystemTrayIcon icon;
+    QQmlComponent loading(&engine);
+    loading.loadUrl(QUrl::fromLocalFile(QString::fromStdString((folder.path() / "Panel.qml").string())),
+                    QQmlComponent::Asynchronous);
+    MenuBarPanel loaded(&icon, &loading);
+    ASSERT_NE(loaded.content(), nullptr);
+    EXPECT_EQ(loaded.content()->implicitWidth(), 300);
+
+    QQmlComponent empty(&engine);
+    MenuBarPanel none(&icon, &empty);
+    bool told = false;
+    none.onMade = [&](QQuickItem* content) { told = content == nullptr; };
+    EXPECT_EQ(none.content(), nullptr);
+    EXPECT_TRUE(told);
 }
 
 TEST(MenuBarPanelWithoutIcon, ShowDoesNothing) {

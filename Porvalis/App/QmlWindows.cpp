@@ -5,6 +5,11 @@
 #include <QOpenGLContext>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QThreadPool>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <optional>
 
 #include "KestrinUI/Tokens/DesktopLook.h"
@@ -23,8 +28,24 @@ bool isShown(const QWindow& window) {
     return window.isVisible() && !(window.windowStates() & Qt::WindowMinimized);
 }
 
-QUrl mainUrl() {
-    return QUrl(QStringLiteral("qrc:/qt-project.org/imports/Porvalis/Main.qml"));
+QUrl viewUrl(const QString& file) {
+    return QUrl(QStringLiteral("qrc:/qt-project.org/imports/Porvalis/") + file);
+}
+
+// Loads the plugins of Qt's modules that the windows import. The graphics driver's loading holds
+// the dynamic loader's lock for its whole length, and the windows' types, loading meanwhile, would
+// wait for it at their first import of a module with a plugin.
+void loadModulePlugins(QQmlEngine& engine) {
+    QQmlComponent imports(&engine);
+    imports.setData(QByteArrayLiteral("import QtQuick\n"
+                                      "import QtQuick.Window\n"
+                                      "import QtQuick.Templates\n"
+                                      "import QtQuick.Controls\n"
+                                      "import QtQuick.Controls.Basic\n"
+                                      "import QtQuick.Layouts\n"
+                                      "import QtQuick.Shapes\n"
+                                      "QtObject {}\n"),
+                    QUrl());
 }
 
 bool anyMainCapable(const std::function<bool(const QWindow&)>& test) {
@@ -34,6 +55,30 @@ bool anyMainCapable(const std::function<bool(const QWindow&)>& test) {
     });
 }
 
+// Makes the global thread pool's threads. Qt's painting splits large fills and image scaling over
+// that pool, which makes its threads on first use, and a thread made while the graphics driver
+// loads waits for the dynamic loader (some 20 ms at the first frame's making). Each task waits
+// until all have started, for a second at most, so that the pool makes as many threads as it may;
+// they stay for its expiry time.
+void startPoolThreads() {
+    struct Start {
+        std::mutex mutex;
+        std::condition_variable all;
+        int started = 0;
+    };
+    auto* pool = QThreadPool::globalInstance();
+    const int count = pool->maxThreadCount();
+    auto start = std::make_shared<Start>();
+    for (int i = 0; i < count; ++i) {
+        pool->start([start, count] {
+            std::unique_lock lock(start->mutex);
+            ++start->started;
+            start->all.notify_all();
+            start->all.wait_for(lock, std::chrono::seconds(1), [&] { return start->started >= count; });
+        });
+    }
+}
+
 }  // namespace
 
 QmlWindows::QmlWindows(QQmlEngine& engine, QString productName, QString accent,
@@ -41,16 +86,21 @@ QmlWindows::QmlWindows(QQmlEngine& engine, QString productName, QString accent,
     : QObject(parent),
       engine_(engine),
       fonts_([] { QFontDatabase::families(); }),
-      // Qt's render loop asks, when the first Qt Quick window is made, whether OpenGL may render
-      // off the main thread; answering means making a context and a surface, which also loads the
-      // graphics driver. Asked here, the answer is kept and the window's making finds it.
-      graphics_([openGL = QQuickWindow::graphicsApi() == QSGRendererInterface::OpenGL] {
-          if (openGL) QOpenGLContext::supportsThreadedOpenGL();
-      }),
-      component_(&engine, mainUrl(), QQmlComponent::Asynchronous),
+      window_(&engine),
+      content_(&engine),
       productName_(std::move(productName)),
       accent_(std::move(accent)),
       model_(std::move(model)) {
+    loadModulePlugins(engine);
+    startPoolThreads();
+    window_.loadUrl(viewUrl(QStringLiteral("Main.qml")), QQmlComponent::Asynchronous);
+    content_.loadUrl(viewUrl(QStringLiteral("MainContent.qml")), QQmlComponent::Asynchronous);
+    // Qt's render loop asks, when the first Qt Quick window is made, whether OpenGL may render
+    // off the main thread; answering means making a context and a surface, which also loads the
+    // graphics driver. Asked here, the answer is kept and the window's making finds it.
+    graphics_ = std::jthread([openGL = QQuickWindow::graphicsApi() == QSGRendererInterface::OpenGL] {
+        if (openGL) QOpenGLContext::supportsThreadedOpenGL();
+    });
     // The desktop's look is asked for now, so its answer is likely in by the first window.
     kestrin::ui::DesktopLook::instance();
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) {
@@ -128,21 +178,38 @@ void QmlWindows::openMain() {
     // The display server paints the window's colour from the moment it maps it: made in the
     // desktop's look, a dark desktop never sees a light window first.
     kestrin::ui::DesktopLook::instance()->waitForSettings();
-    awaitGraphics();
     // Loaded in the background since the windows were made; what is left loads now, this thread
     // waiting for it.
-    if (component_.isLoading()) component_.loadUrl(mainUrl(), QQmlComponent::PreferSynchronous);
-    auto* object = component_.createWithInitialProperties(
+    for (auto* component : {&window_, &content_}) {
+        if (component->isLoading()) component->loadUrl(component->url(), QQmlComponent::PreferSynchronous);
+    }
+    // The content is made while the graphics thread may still be loading the driver, which the
+    // window's making waits for.
+    auto* made = content_.createWithInitialProperties(
         {{"productName", productName_},
          {"accent", accent_},
          {"model", QVariant::fromValue(static_cast<QObject*>(model_()))},
          {"commands", QVariant::fromValue(static_cast<QObject*>(commands_.data()))}});
+    auto* content = qobject_cast<QQuickItem*>(made);
+    if (!content) {
+        delete made;
+        emit failed(content_.errorString());
+        return;
+    }
+    awaitGraphics();
+    auto* object = window_.createWithInitialProperties(
+        {{"productName", productName_},
+         {"accent", accent_},
+         {"content", QVariant::fromValue(static_cast<QObject*>(content))}});
     main_ = qobject_cast<QQuickWindow*>(object);
     if (!main_) {
         delete object;
-        emit failed(component_.errorString());
+        delete content;
+        emit failed(window_.errorString());
         return;
     }
+    content->setParent(main_->contentItem());
+    content->setParentItem(main_->contentItem());
     if (commands_) MenuShortcuts::attach(*main_, engine_, *commands_);
     watch(*main_);
     if (place) main_->setGeometry(*place);

@@ -21,9 +21,9 @@ namespace porvalis {
 class PorvalisModel;
 class SettingsWindow;
 
-// The program's live windows: the main window, made from Main.qml anew at each showing (so its
-// content is rebuilt), and whatever other top-level windows exist. Main-capable windows are named
-// "main" or "settings". Main thread.
+// The program's live windows: the main window, made from Main.qml around MainContent.qml anew at
+// each showing (so its content is rebuilt), and whatever other top-level windows exist.
+// Main-capable windows are named "main" or "settings". Main thread.
 class QmlWindows final : public QObject {
     Q_OBJECT
 
@@ -71,10 +71,12 @@ private:
     // the program's start goes on meanwhile), two threads of their own: one reads the system's
     // fonts, which the window's first text would read, and one answers the render loop's question
     // whether OpenGL renders off the main thread (a context and a surface made and dropped,
-    // loading the graphics driver), which the first window's making would ask.
+    // loading the graphics driver), which the first window's making would ask. The content is
+    // made while that thread works; the window waits for it.
     std::jthread fonts_;
     std::jthread graphics_;
-    QQmlComponent component_;
+    QQmlComponent window_;
+    QQmlComponent content_;
     QString productName_;
     QString accent_;
     std::function<PorvalisModel*()> model_;

@@ -25,18 +25,18 @@ Item {
     readonly property var hoverAnim: ({ duration: 150, easing: Motion.easeOut })
 
     TileSource {
-        id: source
+        id: card
         model: tile.model
         cardId: tile.cardId
     }
 
-    visible: source.exists
+    visible: card.exists
     // The row it stands in gives it at least the grid's minimum height.
-    implicitHeight: source.exists ? content.implicitHeight + 32 : 0
+    implicitHeight: card.exists ? content.implicitHeight + 32 : 0
     scale: tile.hover ? 1.006 : 1
-    Environment.accent: source.accent
+    Environment.accent: card.accent
     Accessible.role: Accessible.Grouping
-    Accessible.name: source.name
+    Accessible.name: card.name
 
     MotionBehavior on scale { timing: tile.hoverAnim; offscreen: tile.Environment.offscreen }
 
@@ -70,11 +70,11 @@ Item {
         focusPolicy: Qt.NoFocus
         hoverEnabled: false
         Accessible.role: Accessible.Button
-        Accessible.name: source.name
-        Accessible.description: source.accessibilityDescription
+        Accessible.name: card.name
+        Accessible.description: card.accessibilityDescription
         background: null
         contentItem: null
-        onClicked: source.openDetail()
+        onClicked: card.openDetail()
     }
 
     ColumnLayout {
@@ -88,9 +88,9 @@ Item {
             Layout.fillWidth: true
 
             AppIconView {
-                accent: source.accentName
-                name: source.name
-                installed: source.installedPath
+                accent: card.accentName
+                name: card.name
+                installed: card.installedPath
                 size: 52
             }
             Column {
@@ -101,7 +101,7 @@ Item {
                 Text {
                     objectName: "tileName"
                     width: parent.width
-                    text: source.name
+                    text: card.name
                     textFormat: Text.PlainText
                     font: Fonts.semibold15
                     color: Ink.primary
@@ -112,9 +112,9 @@ Item {
                 StateLine {
                     objectName: "tileState"
                     width: parent.width
-                    text: source.stateLine
-                    warning: source.warning
-                    justInstalled: source.justInstalled
+                    text: card.stateLine
+                    warning: card.warning
+                    justInstalled: card.justInstalled
                     font: Fonts.regular11p5
                 }
             }
@@ -123,12 +123,12 @@ Item {
             objectName: "tileLine"
             Layout.fillWidth: true
             Layout.topMargin: 8
-            text: source.line
+            text: card.line
             textFormat: Text.PlainText
             font: Fonts.regular13
-            color: source.lineWarning ? Ink.primary : Ink.secondary
+            color: card.lineWarning ? Ink.primary : Ink.secondary
             wrapMode: Text.Wrap
-            maximumLineCount: source.lineLimit > 0 ? source.lineLimit : 1000
+            maximumLineCount: card.lineLimit > 0 ? card.lineLimit : 1000
             elide: Text.ElideRight
             Accessible.ignored: true
         }
@@ -141,24 +141,13 @@ Item {
             Layout.fillWidth: true
             Layout.minimumHeight: 28
 
-            // Made only while there is a menu to open: a tile without an installed copy has none.
+            // Made only while there is a menu to open (a tile without an installed copy has none),
+            // from its file, so that its types load only then.
             Loader {
                 id: more
-                active: source.showsMenu
+                active: card.showsMenu
                 visible: active
-                sourceComponent: CircleSymbolButton {
-                    objectName: "more"
-                    symbol: "ellipsis"
-                    symbolSize: 12
-                    // Bold.
-                    strokeWidth: 2.8
-                    label: HubCopy.text("button.more")
-                    focusPolicy: Qt.NoFocus
-                    onClicked: {
-                        menu.active = true
-                        menu.item.open()
-                    }
-                }
+                Component.onCompleted: setSource(Qt.resolvedUrl("TileMore.qml"), { card: card })
             }
             Item {
                 Layout.fillWidth: true
@@ -166,41 +155,10 @@ Item {
             MainControl {
                 objectName: "tileControl"
                 cardId: tile.cardId
-                look: source.control
-                act: id => source.primaryAction(id)
+                look: card.control
+                act: id => card.primaryAction(id)
                 tabStop: false
             }
-        }
-    }
-
-    // What More offers: the managed copy's folder and its removal.
-    function moreEntries() {
-        return source.managed ? [
-            { objectName: "showInFinder", text: HubCopy.text("button.showInFinder"), run: () => source.reveal() },
-            { objectName: "remove", text: HubCopy.text("button.remove"), run: () => source.remove() }
-        ] : []
-    }
-
-    // Made at its first opening: most tiles never open theirs. Its entries come from the tile:
-    // inside the loader, `source` names the loader's own.
-    Loader {
-        id: menu
-        active: false
-        sourceComponent: PopupMenu {
-            objectName: "moreMenu"
-            parent: more
-            y: more.height + Space.xs
-            entries: tile.moreEntries()
-            row: entry => entryRow.createObject(null, {entry: entry})
-        }
-    }
-    Component {
-        id: entryRow
-        PopupMenuItem {
-            property var entry
-            objectName: entry.objectName
-            text: entry.text
-            onTriggered: entry.run()
         }
     }
 

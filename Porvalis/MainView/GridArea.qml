@@ -42,20 +42,21 @@ FocusScope {
         objectName: "banners"
         width: root.width
 
+        // The banners and the notice below are made from their files, so that their types load
+        // only when one shows.
         Loader {
             width: parent.width
             active: root.model !== null && root.model.newerPorvalis
             visible: active
-            sourceComponent: NewerBanner { model: root.model }
+            Component.onCompleted: setSource(Qt.resolvedUrl("../Banners/NewerBanner.qml"), { model: root.model })
         }
         Repeater {
             model: banners.otherCopies
-            OtherCopyBanner {
+            Loader {
                 required property var modelData
                 width: bannerColumn.width
-                model: root.model
-                appId: modelData.id
-                path: modelData.path
+                Component.onCompleted: setSource(Qt.resolvedUrl("../Banners/OtherCopyBanner.qml"),
+                                                 { model: root.model, appId: modelData.id, path: modelData.path })
             }
         }
     }
@@ -72,10 +73,8 @@ FocusScope {
     Loader {
         anchors { top: bannerColumn.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
         active: root.model !== null && root.model.scanned && shown.ids.length === 0
-        sourceComponent: EmptyFilter {
-            objectName: "emptyFilter"
-            model: root.model
-        }
+        Component.onCompleted: setSource(Qt.resolvedUrl("../Banners/EmptyFilter.qml"),
+                                         { objectName: "emptyFilter", model: root.model })
     }
 
     ListView {

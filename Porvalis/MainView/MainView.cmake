@@ -7,7 +7,8 @@ qt_target_qml_sources(PorvalisViews QML_FILES
   MainView/MainView.qml
   MainView/Header.qml
   MainView/GridArea.qml
-  MainView/CardTile.qml)
+  MainView/CardTile.qml
+  MainView/TileMore.qml)
 # The type registrations include registered headers by file name.
 target_include_directories(PorvalisViews PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 add_subdirectory(MainView/tests)

@@ -2,6 +2,7 @@
 
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QTimer>
 
 #include "KestrinUI/Core/AppContext.h"
 #include "KestrinUI/Environment/Environment.h"
@@ -22,7 +23,12 @@ StatusController::StatusController(PorvalisModel& model, std::unique_ptr<TrayPor
       menu_(&engine),
       openWindow_(std::move(openWindow)),
       openSettings_(std::move(openSettings)) {
-    menu_.setData("import Porvalis\nStatusMenu {}", QUrl(QStringLiteral("status-menu.qml")));
+    // Loaded once the event loop runs, after the launch: loaded now, the menu's types would stand
+    // in line before the main window's. An activation before then loads it first (connected
+    // before the panel's own).
+    QTimer::singleShot(0, this, &StatusController::loadMenu);
+    if (auto* item = port_->item())
+        connect(item, &QSystemTrayIcon::activated, this, &StatusController::loadMenu);
     panel_ = std::make_unique<kestrin::ui::MenuBarPanel>(
         port_->item(), &menu_,
         QVariantMap{{"model", QVariant::fromValue(&model_)}, {"calls", QVariant::fromValue<QObject*>(this)}});
@@ -45,8 +51,19 @@ StatusController::StatusController(PorvalisModel& model, std::unique_ptr<TrayPor
 
 StatusController::~StatusController() = default;
 
+void StatusController::loadMenu() {
+    if (menu_.isNull())
+        menu_.loadUrl(QUrl(QStringLiteral("qrc:/qt-project.org/imports/Porvalis/MenuBar/StatusMenu.qml")),
+                      QQmlComponent::Asynchronous);
+}
+
+kestrin::ui::MenuBarPanel& StatusController::panel() {
+    loadMenu();
+    return *panel_;
+}
+
 void StatusController::toggle() {
-    panel_->toggle();
+    panel().toggle();
 }
 
 void StatusController::openWindow() const {

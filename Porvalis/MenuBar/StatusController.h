@@ -22,7 +22,8 @@ class PorvalisModel;
 // Owns the hub's tray item: the hub's mark (StatusIcon) drawn for the panel, badged while an app
 // has an update ready, redrawn when the badge or the panel's ink changes (looked at on every cards
 // value and when the desktop's look flips); activating the item opens or closes the status menu
-// (StatusMenu.qml, made when it first opens) in the kit's MenuBarPanel. The item shows while the
+// (StatusMenu.qml, made when it first opens; its types load in the background once the launch is
+// over) in the kit's MenuBarPanel. The item shows while the
 // model's showInMenuBar holds and a tray host exists; equal values are not applied again. No tray
 // host reports the user removing the item, so nothing writes the setting back. The model outlives
 // the controller. Main thread.
@@ -38,7 +39,8 @@ public:
 
     // Opens the panel when it is closed, else closes it.
     void toggle();
-    kestrin::ui::MenuBarPanel& panel() { return *panel_; }
+    // The panel, its menu's types loading first if they have not begun to.
+    kestrin::ui::MenuBarPanel& panel();
     TrayPort& port() { return *port_; }
 
     // The status menu's calls.
@@ -47,6 +49,8 @@ public:
     Q_INVOKABLE void close();
 
 private:
+    // Starts loading the status menu's types in the background, once.
+    void loadMenu();
     void redraw();
     void applyVisibility();
 

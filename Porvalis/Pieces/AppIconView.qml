@@ -30,27 +30,30 @@ Item {
         fillMode: Image.Stretch
         cache: false
     }
-    Rectangle {
-        objectName: "placeholder"
-        visible: root.choice.source === ""
-        x: root.geometry.x
-        y: root.geometry.y
-        width: root.geometry.width
-        height: root.geometry.height
-        radius: root.geometry.radius
-        gradient: Gradient {
-            GradientStop { position: 0; color: root.choice.top }
-            GradientStop { position: 1; color: root.choice.bottom }
-        }
-        Text {
-            objectName: "placeholderLetter"
-            anchors.centerIn: parent
-            text: root.choice.letter
-            textFormat: Text.PlainText
-            font.family: Fonts.roundedBold24.family
-            font.bold: true
-            font.pixelSize: Math.max(1, root.geometry.letter)
-            color: Ink.placeholderLetter
+    // Made only while no image stands for the app.
+    Loader {
+        active: root.choice.source === ""
+        sourceComponent: Rectangle {
+            objectName: "placeholder"
+            x: root.geometry.x
+            y: root.geometry.y
+            width: root.geometry.width
+            height: root.geometry.height
+            radius: root.geometry.radius
+            gradient: Gradient {
+                GradientStop { position: 0; color: root.choice.top }
+                GradientStop { position: 1; color: root.choice.bottom }
+            }
+            Text {
+                objectName: "placeholderLetter"
+                anchors.centerIn: parent
+                text: root.choice.letter
+                textFormat: Text.PlainText
+                font.family: Fonts.roundedBold24.family
+                font.bold: true
+                font.pixelSize: Math.max(1, root.geometry.letter)
+                color: Ink.placeholderLetter
+            }
         }
     }
 }

@@ -1,6 +1,4 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Templates as T
 import KestrinUI
 import Porvalis
 
@@ -39,37 +37,10 @@ Item {
             onClicked: root.press()
         }
     }
+    // From its file, so that the ring's types load only when one shows.
     Loader {
         id: ring
         active: root.look.kind === "ring"
-        sourceComponent: T.Button {
-            id: ringButton
-            objectName: "mainControlRing"
-            enabled: root.look.enabled
-            implicitWidth: root.look.ringSize
-            implicitHeight: root.look.ringSize
-            padding: 0
-            hoverEnabled: true
-            focusPolicy: root.tabStop ? Qt.TabFocus : Qt.NoFocus
-            Accessible.role: Accessible.Button
-            Accessible.name: root.look.name
-            Accessible.description: root.look.description
-            ToolTip.visible: hovered && root.look.tooltip !== ""
-            ToolTip.text: root.look.tooltip
-            ToolTip.delay: 600
-            contentItem: ProgressRingView {
-                fraction: root.look.fraction
-                stoppable: root.look.stoppable
-                size: root.look.ringSize
-            }
-            background: null
-            onClicked: root.press()
-            ReturnPress {
-                button: ringButton
-            }
-            FocusRing {
-                corner: ringButton.width / 2
-            }
-        }
+        Component.onCompleted: setSource(Qt.resolvedUrl("MainControlRing.qml"), { control: root })
     }
 }
