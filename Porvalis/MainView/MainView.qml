@@ -98,7 +98,11 @@ FocusScope {
             active: !rules.showsDetail || pageSwitch.running
             visible: active
             focus: !rules.showsDetail
+            // Sized as it is made, so that its list makes the rows in view as it completes, before
+            // the window's first polish.
             sourceComponent: GridArea {
+                width: content.width
+                height: content.height
                 model: view.model
                 focus: true
             }
