@@ -86,8 +86,9 @@ TEST(DemoSite, ServesTheCatalogTheDownloadsAndTheHubsFeed) {
 
     program.terminate();
     ASSERT_TRUE(program.waitForFinished(10000));
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0);
+    output += program.readAll();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << output.toStdString();
+    EXPECT_EQ(program.exitCode(), 0) << output.toStdString();
 }
 
 // A stand-in for the built hub: the real bundle with its program replaced by a script that, as an

@@ -285,7 +285,8 @@ TEST_F(SelfUpdate, InstallSwapsTheCopyAndStartsItsExecutable) {
     const auto updater = make(copy);
     ASSERT_TRUE(updater->canCheck());
     updater->checkForUpdates();
-    ASSERT_TRUE(until([&] { return quits == 1; }));
+    ASSERT_TRUE(until([&] { return quits == 1; }))
+        << testing::PrintToString(answers.names) << testing::PrintToString(answers.texts);
     EXPECT_EQ(support::samples::versionOf(copy), "101");
     EXPECT_THAT(answers.boxes, testing::ElementsAre("updateFound", "readyToInstall"));
     EXPECT_EQ(answers.names.front(), "checking");
