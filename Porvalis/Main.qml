@@ -20,7 +20,7 @@ Window {
     // The backdrop's top, also where the scene has not drawn yet: before the first frame, while
     // the window grows.
     color: Surface.windowTop
-    // Popups and tool tips stand in the window's overlay, beside the content.
+    // Set on the window too: popups and tool tips stand in its overlay, beside the content.
     Environment.accent: Accent.forPair(window.accent)
 
     WindowFill {}

@@ -11,10 +11,9 @@
 #include <QTest>
 #include <fstream>
 
-#include "tests/support/TempDir.h"
-
 #include "KestrinUI/Environment/Environment.h"
 #include "KestrinUI/Panels/MenuBarPanel.h"
+#include "tests/support/TempDir.h"
 
 // The menu-bar panel on the offscreen platform: no tray tells where its icon is, so the panel
 // hangs under the pointer. Motion is reduced, so it shows and hides at once.

@@ -23,10 +23,9 @@ class PorvalisModel;
 // has an update ready, redrawn when the badge or the panel's ink changes (looked at on every cards
 // value and when the desktop's look flips); activating the item opens or closes the status menu
 // (StatusMenu.qml, made when it first opens; its types load in the background once the launch is
-// over) in the kit's MenuBarPanel. The item shows while the
-// model's showInMenuBar holds and a tray host exists; equal values are not applied again. No tray
-// host reports the user removing the item, so nothing writes the setting back. The model outlives
-// the controller. Main thread.
+// over) in the kit's MenuBarPanel. The item shows while the model's showInMenuBar holds and a tray
+// host exists; equal values are not applied again. No tray host reports the user removing the
+// item, so nothing writes the setting back. The model outlives the controller. Main thread.
 class StatusController final : public QObject {
     Q_OBJECT
 

@@ -9,7 +9,7 @@ import Porvalis
 T.Button {
     id: ringButton
 
-    required property Item control
+    required property MainControl control
 
     objectName: "mainControlRing"
     enabled: control.look.enabled
