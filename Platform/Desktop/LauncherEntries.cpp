@@ -1,5 +1,6 @@
 #include "Platform/Desktop/LauncherEntries.h"
 
+#include <cstdint>
 #include <optional>
 #include <sstream>
 #include <string>
