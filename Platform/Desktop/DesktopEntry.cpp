@@ -1,5 +1,8 @@
 #include "Platform/Desktop/DesktopEntry.h"
 
+#include <unicode/utf8.h>
+
+#include <cstdint>
 #include <system_error>
 
 namespace platform::DesktopEntry {
@@ -70,6 +73,18 @@ std::string stringValue(std::string_view text) {
         }
     }
     return out;
+}
+
+bool isUtf8(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto length = static_cast<std::int32_t>(text.size());
+    for (std::int32_t at = 0; at < length;) {
+        UChar32 c = 0;
+        U8_NEXT(bytes, at, length, c);
+        // Negative for a malformed or overlong sequence, a surrogate, or a value past U+10FFFF.
+        if (c < 0) return false;
+    }
+    return true;
 }
 
 std::map<std::string, std::string> values(std::istream& in) {

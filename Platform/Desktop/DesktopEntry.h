@@ -16,6 +16,10 @@ void checkId(std::string_view id, std::string_view what);
 // and reads back as written.
 std::string stringValue(std::string_view text);
 
+// Whether `text` can stand in an entry: entries are UTF-8, and GLib refuses a value that is not, so
+// a program whose path is not UTF-8 cannot be started from one.
+bool isUtf8(std::string_view text);
+
 // The keys of the [Desktop Entry] group with their values, escapes undone; the first of a key
 // that appears twice counts.
 std::map<std::string, std::string> values(std::istream& in);

@@ -1,6 +1,6 @@
 #include "Platform/Desktop/LauncherEntries.h"
 
-#include <fstream>
+#include <cstdint>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "Platform/Bundle/AppBundle.h"
+#include "Platform/Crypto/Sha256.h"
 #include "Platform/Desktop/Autostart.h"
 #include "Platform/Desktop/DesktopEntry.h"
 #include "Platform/Files/AtomicWrite.h"
 #include "Platform/Files/ReadFile.h"
 #include "Platform/Files/XdgFolders.h"
+#include "Platform/Text/Characters.h"
 
 namespace platform::LauncherEntries {
 namespace {
@@ -20,32 +22,52 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* bundleKey = "X-Porvalis-Bundle";
-// Far above any entry written here; a bigger file is not ours.
+constexpr std::string_view digestKey = "X-Porvalis-Digest=";
+// Far above any entry written here: what is larger is not written, and a larger file is not ours.
 constexpr std::size_t maxEntryBytes = 1 << 16;
+// As the catalog caps app names.
+constexpr std::int64_t maxNameLength = 100;
 
-// What stands at `file`: nothing, an entry written here (its text and its app), or anything else.
-struct Found {
-    bool exists = false;
+// The line that closes the entry `body` written as `file`.
+std::string digestLine(const fs::path& file, std::string_view body) {
+    Sha256 sha;
+    sha.update(file.filename().string());
+    sha.update("\n");
+    sha.update(body);
+    return std::string(digestKey) + sha.finish().hex() + "\n";
+}
+
+// What stands at an entry's place.
+struct Existing {
+    enum class Kind { none, written, other };
+    Kind kind = Kind::none;
+    // Of an entry as written here.
     std::string text;
-    std::optional<fs::path> app;
+    fs::path app;
 };
 
-Found look(const fs::path& file) {
+// Reads the entry at `file` and tells whether it is still exactly as written here.
+Existing readWrittenEntry(const fs::path& file) {
     std::error_code error;
     const auto status = fs::symlink_status(file, error);
-    if (error || status.type() == fs::file_type::not_found) return {};
-    if (status.type() != fs::file_type::regular) return {true, {}, std::nullopt};
-    Found found{true, {}, std::nullopt};
+    if (status.type() == fs::file_type::not_found) return {};
+    const Existing other{Existing::Kind::other, {}, {}};
+    if (error || status.type() != fs::file_type::regular) return other;
+    std::string text;
     try {
-        found.text = readFile(file, maxEntryBytes);
+        text = readFile(file, maxEntryBytes);
     } catch (const std::system_error&) {
-        return found;
+        return other;
     }
-    std::istringstream in(found.text);
+    if (text.empty() || text.back() != '\n') return other;
+    const auto lastBreak = text.rfind('\n', text.size() - 2);
+    const auto bodyEnd = lastBreak == std::string::npos ? 0 : lastBreak + 1;
+    const std::string_view body = std::string_view(text).substr(0, bodyEnd);
+    if (std::string_view(text).substr(bodyEnd) != digestLine(file, body)) return other;
+    std::istringstream in{std::string(body)};
     const auto values = DesktopEntry::values(in);
-    if (const auto it = values.find(bundleKey); it != values.end() && !it->second.empty())
-        found.app = fs::path(it->second);
-    return found;
+    const auto it = values.find(bundleKey);
+    return {Existing::Kind::written, std::move(text), it == values.end() ? fs::path() : fs::path(it->second)};
 }
 
 // A launcher shows a name on one line: control characters become spaces.
@@ -54,6 +76,54 @@ std::string oneLine(std::string name) {
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
     }
     return name;
+}
+
+// The bundle's icon when it is a regular file inside the bundle: a link out of it would have the
+// desktop read whatever file it points at.
+std::optional<fs::path> iconInside(const Bundle& bundle) {
+    const auto icon = AppBundle::iconFile(bundle);
+    if (!icon) return std::nullopt;
+    std::error_code error;
+    const auto root = fs::canonical(bundle.path(), error);
+    if (error) return std::nullopt;
+    const auto target = fs::canonical(*icon, error);
+    if (error || !fs::is_regular_file(target, error)) return std::nullopt;
+    const auto relative = target.lexically_relative(root);
+    if (relative.empty() || *relative.begin() == "..") return std::nullopt;
+    return icon;
+}
+
+// Whether an entry named `name` in the user's folder `in` would hide one of the system's: the
+// desktop reads the user's folder first and lists one entry per name.
+bool shadowsSystemEntry(const fs::path& name, const fs::path& in) {
+    for (const auto& folder : xdgDataDirs()) {
+        const auto applications = folder / "applications";
+        std::error_code error;
+        // $XDG_DATA_DIRS may name the user's own data folder; its entries are not the system's.
+        if (fs::equivalent(applications, in, error)) continue;
+        if (fs::exists(fs::symlink_status(applications / name, error))) return true;
+    }
+    return false;
+}
+
+// The entry of `app` as `file`; none when the app has no entry.
+std::optional<std::string> entryText(const fs::path& app, const Bundle& bundle, const fs::path& executable,
+                                     const fs::path& file) {
+    if (!DesktopEntry::isUtf8(app.string())) return std::nullopt;
+    if (shadowsSystemEntry(file.filename(), file.parent_path())) return std::nullopt;
+    std::ostringstream entry;
+    const auto name = oneLine(AppBundle::displayName(bundle));
+    entry << "[Desktop Entry]\n"
+          << "Type=Application\n"
+          << "Name=" << DesktopEntry::stringValue(Characters::prefix(name, maxNameLength)) << "\n"
+          << "Exec=" << Autostart::execValue(executable) << "\n";
+    if (const auto icon = iconInside(bundle))
+        entry << "Icon=" << DesktopEntry::stringValue(icon->string()) << "\n";
+    entry << bundleKey << "=" << DesktopEntry::stringValue(app.string()) << "\n";
+    auto text = entry.str();
+    text += digestLine(file, text);
+    if (text.size() > maxEntryBytes) return std::nullopt;
+    return text;
 }
 
 void removeFile(const fs::path& file) {
@@ -80,29 +150,25 @@ bool keep(const fs::path& app, const fs::path& in) {
     const auto executable = AppBundle::executable(*bundle);
     if (!id || !executable) return false;
     const auto file = entryFile(*id, in);
-    const auto found = look(file);
-    if (found.exists && !found.app) return false;
-
-    std::ostringstream entry;
-    entry << "[Desktop Entry]\n"
-          << "Type=Application\n"
-          << "Name=" << DesktopEntry::stringValue(oneLine(AppBundle::displayName(*bundle))) << "\n"
-          << "Exec=" << Autostart::execValue(*executable) << "\n";
-    if (const auto icon = AppBundle::iconFile(*bundle))
-        entry << "Icon=" << DesktopEntry::stringValue(icon->string()) << "\n";
-    entry << bundleKey << "=" << DesktopEntry::stringValue(app.string()) << "\n";
-    if (found.text == entry.str()) return true;
+    const auto existing = readWrittenEntry(file);
+    if (existing.kind == Existing::Kind::other) return false;
+    const auto text = entryText(app, *bundle, *executable, file);
+    if (!text) {
+        if (existing.kind == Existing::Kind::written) removeFile(file);
+        return false;
+    }
+    if (existing.text == *text) return true;
 
     std::error_code error;
     fs::create_directories(in, error);
     if (error) throw std::system_error(error, "cannot make " + in.string());
-    writeAtomically(file, entry.str());
+    writeAtomically(file, *text);
     return true;
 }
 
 void remove(std::string_view id, const fs::path& in) {
     const auto file = entryFile(id, in);
-    if (look(file).app) removeFile(file);
+    if (readWrittenEntry(file).kind == Existing::Kind::written) removeFile(file);
 }
 
 void sweep(const fs::path& in) {
@@ -114,9 +180,9 @@ void sweep(const fs::path& in) {
     if (error && error != std::errc::no_such_file_or_directory)
         throw std::system_error(error, "cannot list " + in.string());
     for (const auto& file : files) {
-        const auto found = look(file);
-        if (!found.app) continue;
-        const auto bundle = Bundle::open(*found.app);
+        const auto existing = readWrittenEntry(file);
+        if (existing.kind != Existing::Kind::written) continue;
+        const auto bundle = Bundle::open(existing.app);
         const auto id = bundle ? bundle->identifier() : std::nullopt;
         if (!id || *id + ".desktop" != file.filename().string()) removeFile(file);
     }

@@ -4,9 +4,19 @@
 
 // The desktop's launcher entries of installed apps: where the system's application registry makes
 // an app that lands in an Applications folder appear in the launcher and its search, the desktop
-// reads one entry per app, `<bundle id>.desktop`, from the user's applications folder. Each entry
-// written here carries the key `X-Porvalis-Bundle` with its app's bundle folder; an entry without
-// it belongs to another program and is never rewritten or removed.
+// reads one entry per app, `<bundle id>.desktop`, from the user's applications folder.
+//
+// The user owns that folder too: a menu editor hides or renames an app by rewriting its entry, and
+// the user copies entries under names of their own. So an entry is only ever rewritten or removed
+// while it is exactly as it was written here. Each entry written here ends with the line
+// `X-Porvalis-Digest=<SHA-256>` over its file name and the text before that line. The digest
+// lives in the entry rather than in a record beside it because the entry and its digest are then
+// written in one atomic rename, so no crash or failed write leaves them disagreeing, and no record
+// has to be kept in step with a folder others change. Any change the user makes shows: an editor
+// that keeps unknown keys changes the text the digest covers, one that drops them drops the digest,
+// and a copy under another name does not match the name the digest covers. An entry that does not
+// match (the user's edit, another program's entry, a link, a file too large to be one written
+// here) is left as it is. It also names its app's bundle folder under `X-Porvalis-Bundle`.
 // `id` must be usable as a file name (not empty, no "/", not starting with "."); another id throws
 // std::system_error (invalid argument) before anything is touched.
 namespace platform::LauncherEntries {
@@ -16,18 +26,21 @@ std::filesystem::path folder();
 std::filesystem::path entryFile(std::string_view id, const std::filesystem::path& in = folder());
 
 // Writes the entry of the app bundle `app`, unless the same entry is there: named after its
-// identifier, with its display name, starting its executable as one quoted argument (as the
-// login entry does), and its icon when it carries one. A bundle without an identifier or an
-// executable has no entry; neither has an app whose entry name another program's entry holds.
-// Returns whether the app has its entry now. Throws std::system_error; a failed write leaves the
-// previous entry as it was.
+// identifier, with its display name cut at 100 characters on one line, starting its executable
+// as one quoted argument (as the login entry does), and its icon when that is a regular file inside
+// the bundle (not a link out of it). An app has no entry when its bundle has no identifier or
+// executable, when its bundle path is not UTF-8 (GLib could not start it), when a system entry of
+// the same name is in $XDG_DATA_DIRS (the user's would hide it), or when the entry would be larger
+// than an entry read back here; an entry written earlier for such an app is removed.
+// Returns whether the entry written for the app is there now: false too when the entry in its place
+// is left alone. Throws std::system_error; a failed write leaves the previous entry as it was.
 bool keep(const std::filesystem::path& app, const std::filesystem::path& in = folder());
 
-// Removes the entry written for `id`, if there is one. Throws std::system_error.
+// Removes the entry of `id` if it is as it was written here. Throws std::system_error.
 void remove(std::string_view id, const std::filesystem::path& in = folder());
 
-// Removes every entry written here whose app is gone: no bundle of that identifier lies where the
-// entry says. Unreadable entries are left alone. Throws std::system_error.
+// Removes every entry that is as it was written here and whose app is gone: no bundle of that
+// identifier lies where the entry says. Nothing else is touched. Throws std::system_error.
 void sweep(const std::filesystem::path& in = folder());
 
 }  // namespace platform::LauncherEntries

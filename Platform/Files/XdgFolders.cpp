@@ -107,6 +107,20 @@ std::filesystem::path temporaryFolder() {
     return "/tmp";
 }
 
+std::vector<std::filesystem::path> xdgDataDirs() {
+    const char* value = std::getenv("XDG_DATA_DIRS");
+    if (value == nullptr || *value == '\0') return {"/usr/local/share", "/usr/share"};
+    std::vector<std::filesystem::path> folders;
+    std::string_view rest(value);
+    while (!rest.empty()) {
+        const auto colon = rest.find(':');
+        const std::filesystem::path folder(rest.substr(0, colon));
+        if (folder.is_absolute()) folders.push_back(folder);
+        rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+    }
+    return folders;
+}
+
 std::filesystem::path xdgDownloadDir() {
     return userDir("DOWNLOAD", "Downloads");
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <vector>
 
 namespace platform {
 
@@ -13,6 +14,10 @@ std::filesystem::path xdgConfigHome();    // $XDG_CONFIG_HOME, else ~/.config
 std::filesystem::path xdgDataHome();      // $XDG_DATA_HOME, else ~/.local/share
 std::filesystem::path xdgCacheHome();     // $XDG_CACHE_HOME, else ~/.cache
 std::filesystem::path temporaryFolder();  // $TMPDIR, else /tmp
+
+// The system's data folders, most important first: the absolute folders of $XDG_DATA_DIRS, else,
+// when it is unset or empty, /usr/local/share and /usr/share.
+std::vector<std::filesystem::path> xdgDataDirs();
 
 // The user's folders of the XDG user-dirs rules, as `xdg-user-dir DOWNLOAD` and `DESKTOP` tell
 // them: the value in $XDG_CONFIG_HOME/user-dirs.dirs ("$HOME/…" or an absolute path, in double

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "Platform/Bundle/PropertyList.h"
 #include "Platform/Desktop/DesktopEntry.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -24,15 +26,16 @@ using Values = std::map<std::string, std::string>;
 
 class LauncherEntriesTest : public ::testing::Test {
 protected:
-    // `name`.app in `folder` under the test's folder, whose Info.plist says `id` and `displayName`
-    // and whose executable writes the path it was started as to `ran`.
+    // `name`.app in `folder` under the test's folder, whose Info.plist says `id`, `displayName` and
+    // `iconFile` when given, and whose executable writes the path it was started as to `ran`.
     fs::path app(const fs::path& folder, const std::string& name, const std::string& id,
-                 const std::string& displayName = "Sample") const {
+                 const std::string& displayName = "Sample", const std::string& iconFile = {}) const {
         const auto bundle = dir_.path() / "apps" / folder / (name + ".app");
         fs::create_directories(bundle / "Contents" / "MacOS");
         platform::PropertyList::Dictionary info{{"CFBundleIdentifier", {id}},
                                                 {"CFBundleName", {displayName}},
                                                 {"CFBundleExecutable", {std::string("Sample")}}};
+        if (!iconFile.empty()) info.emplace("CFBundleIconFile", platform::PropertyList{iconFile});
         std::ofstream(bundle / "Contents" / "Info.plist") << platform::PropertyList{info}.toXml();
         const auto executable = bundle / "Contents" / "MacOS" / "Sample";
         std::ofstream(executable) << "#!/bin/sh\nprintf '%s' \"$0\" > '" << ran().string() << ".part' && mv '"
@@ -62,6 +65,13 @@ protected:
         fs::create_directories(folder());
         std::ofstream(entry(id)) << text;
     }
+    // `text` with its first `from` replaced by `to`.
+    static std::string replaced(std::string text, const std::string& from, const std::string& to) {
+        const auto at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from << " in " << text;
+        if (at != std::string::npos) text.replace(at, from.size(), to);
+        return text;
+    }
 
     support::TempDir dir_;
 };
@@ -70,11 +80,13 @@ protected:
 // from it as a launcher does. Whatever the name and path hold, the entry has its own keys only, a
 // one-line name, and starts exactly the app's executable.
 TEST_F(LauncherEntriesTest, TheDesktopValidatesTheEntryAndStartsExactlyTheApp) {
+    std::string accented;
+    for (int i = 0; i < 70000; ++i) accented += "\u00e9";
     const struct {
         const char* name;
         const char* folder;
-        const char* displayName;
-        const char* shownName;
+        std::string displayName;
+        std::string shownName;
     } cases[] = {
         {"plain", "plain", "Velvik", "Velvik"},
         {"hostile name", "name",
@@ -85,6 +97,9 @@ TEST_F(LauncherEntriesTest, TheDesktopValidatesTheEntryAndStartsExactlyTheApp) {
         {"quotes", "it's \"quoted\"", "A", "A"},
         {"shell", "$(touch x) `id` $HOME \\ ;", "A", "A"},
         {"line break", "two\nlines", "A", "A"},
+        // Cut as the catalog cuts names, so the entry is read back whole.
+        {"long name", "long", std::string(70000, 'x'), std::string(100, 'x')},
+        {"long name of two-byte characters", "accented", accented, accented.substr(0, 200)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -94,7 +109,8 @@ TEST_F(LauncherEntriesTest, TheDesktopValidatesTheEntryAndStartsExactlyTheApp) {
 
         const auto file = entry("com.example.launcher");
         const auto found = values(file);
-        EXPECT_EQ(found.size(), 4u) << read(file);
+        EXPECT_EQ(found.size(), 5u) << read(file);
+        EXPECT_EQ(found.count("X-Porvalis-Digest"), 1u) << read(file);
         EXPECT_EQ(found.count("Type") + found.count("Exec"), 2u) << read(file);
         EXPECT_EQ(found.at("Name"), c.shownName);
         EXPECT_EQ(found.at("X-Porvalis-Bundle"), bundle.string());
@@ -156,10 +172,153 @@ TEST_F(LauncherEntriesTest, FollowsTheAppAndLeavesOtherProgramsEntriesAlone) {
     EXPECT_FALSE(fs::exists(dir_.path() / "evil.desktop"));
 }
 
+// A menu editor hides or renames an app by rewriting its entry, keeping the keys it does not know
+// or dropping them; a text editor may change anything. Whatever the change, the entry is the
+// user's from then on: kept through updates of the app, and left when the app goes.
+TEST_F(LauncherEntriesTest, AnEntryTheUserChangedIsLeftAsTheUserMadeIt) {
+    using Change = std::function<std::string(const std::string&)>;
+    const struct {
+        const char* name;
+        Change change;
+    } cases[] = {
+        {"hidden, unknown keys kept",
+         [](const std::string& t) {
+             return replaced(t, "Type=Application\n", "Type=Application\nNoDisplay=true\n");
+         }},
+        {"renamed, unknown keys dropped",
+         [](const std::string& t) {
+             return replaced(t.substr(0, t.find("X-Porvalis")), "=Alpha\n", "=My Alpha\n");
+         }},
+        {"renamed, unknown keys kept",
+         [](const std::string& t) { return replaced(t, "=Alpha\n", "=My Alpha\n"); }},
+        {"its digest moved up",
+         [](const std::string& t) {
+             const auto digest = t.substr(t.find("X-Porvalis-Digest="));
+             return replaced(t.substr(0, t.size() - digest.size()), "Type=", digest + "Type=");
+         }},
+        {"a blank line added", [](const std::string& t) { return replaced(t, "]\n", "]\n\n"); }},
+        {"a line added at the end", [](const std::string& t) { return t + "Terminal=false\n"; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto id = "com.example.edited";
+        const auto bundle = app("edited", "Sample", id, "Alpha");
+        ASSERT_TRUE(LauncherEntries::keep(bundle, folder()));
+        const auto edited = c.change(read(entry(id)));
+        std::ofstream(entry(id), std::ios::trunc) << edited;
+
+        // Updated with a new name: the user's entry stays as it is.
+        app("edited", "Sample", id, "Alpha Two");
+        EXPECT_FALSE(LauncherEntries::keep(bundle, folder()));
+        EXPECT_EQ(read(entry(id)), edited);
+        LauncherEntries::remove(id, folder());
+        fs::remove_all(bundle);
+        LauncherEntries::sweep(folder());
+        EXPECT_EQ(read(entry(id)), edited);
+        fs::remove(entry(id));
+    }
+}
+
+// A copy of an entry, as the user makes one to change it, is the user's: under its own name, or
+// under the name of another app's entry.
+TEST_F(LauncherEntriesTest, CopiesOfAnEntryAreTheUsers) {
+    const auto alpha = app("alpha", "Sample", "com.example.alpha");
+    const auto beta = app("beta", "Sample", "com.example.beta");
+    ASSERT_TRUE(LauncherEntries::keep(alpha, folder()));
+    const auto text = read(entry("com.example.alpha"));
+    std::ofstream(folder() / "my-alpha.desktop") << text;
+    std::ofstream(entry("com.example.beta")) << text;
+
+    EXPECT_FALSE(LauncherEntries::keep(beta, folder()));
+    EXPECT_EQ(read(entry("com.example.beta")), text);
+    fs::remove_all(alpha);
+    fs::remove_all(beta);
+    LauncherEntries::remove("com.example.beta", folder());
+    LauncherEntries::sweep(folder());
+    EXPECT_FALSE(fs::exists(entry("com.example.alpha")));
+    EXPECT_EQ(read(folder() / "my-alpha.desktop"), text);
+    EXPECT_EQ(read(entry("com.example.beta")), text);
+}
+
+// Some apps get no entry, and one written earlier goes: where the desktop could not start the app
+// or read the entry back, and where the entry would hide the system's entry of the same name.
+TEST_F(LauncherEntriesTest, AnAppTheDesktopCouldNotShowRightHasNoEntry) {
+    const auto system = dir_.path() / "system";
+    support::ScopedEnv env{{"XDG_DATA_DIRS", system.string() + ":" + dir_.path().string()}};
+    // One character of 40,000 marks: cut at 100 characters, it still fills more than 64 KiB.
+    std::string oneCharacter = "e";
+    for (int i = 0; i < 40000; ++i) oneCharacter += "\u0301";
+    const struct {
+        const char* name;
+        const char* folder;
+        std::string displayName;
+        bool systemEntry;
+    } cases[] = {
+        {"bundle path not UTF-8", "caf\xe9", "Sample", false},
+        {"shadows a system entry", "shadow", "Sample", true},
+        {"entry larger than is read back", "huge", oneCharacter, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto id = "com.example.none";
+        ASSERT_TRUE(LauncherEntries::keep(app("earlier", "Sample", id), folder()))
+            << "the user's data folder among the system's hides nothing";
+        if (c.systemEntry) {
+            fs::create_directories(system / "applications");
+            std::ofstream(system / "applications" / (std::string(id) + ".desktop"))
+                << "[Desktop Entry]\nType=Application\nName=System\nExec=system\n";
+        }
+        EXPECT_FALSE(LauncherEntries::keep(app(c.folder, "Sample", id, c.displayName), folder()));
+        EXPECT_FALSE(fs::exists(entry(id)));
+        fs::remove_all(system);
+    }
+}
+
+// The desktop reads the icon the entry names: only a picture inside the bundle is named.
+TEST_F(LauncherEntriesTest, NamesOnlyAnIconInsideTheBundle) {
+    const auto outside = dir_.path() / "outside.png";
+    std::ofstream(outside) << "png";
+    const struct {
+        const char* name;
+        std::function<void(const fs::path& resources)> make;
+        bool named;
+    } cases[] = {
+        {"a file", [](const fs::path& r) { std::ofstream(r / "icon.png") << "png"; }, true},
+        {"a link inside",
+         [](const fs::path& r) {
+             std::ofstream(r / "real.png") << "png";
+             fs::create_symlink("real.png", r / "icon.png");
+         },
+         true},
+        {"a link out", [&](const fs::path& r) { fs::create_symlink(outside, r / "icon.png"); }, false},
+        {"a link out through the folder",
+         [&](const fs::path& r) {
+             fs::remove(r);
+             fs::create_directory_symlink(dir_.path(), r);
+             fs::rename(outside, dir_.path() / "icon.png");
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto bundle = app(c.name, "Sample", "com.example.icon", "Sample", "icon");
+        const auto resources = bundle / "Contents" / "Resources";
+        fs::create_directories(resources);
+        c.make(resources);
+        ASSERT_TRUE(LauncherEntries::keep(bundle, folder()));
+        const auto found = values(entry("com.example.icon"));
+        EXPECT_EQ(found.count("Icon"), c.named ? 1u : 0u);
+        if (c.named) {
+            EXPECT_EQ(found.at("Icon"), (resources / "icon.png").string());
+        }
+    }
+}
+
 TEST_F(LauncherEntriesTest, SweepRemovesOnlyItsOwnEntriesOfAppsThatAreGone) {
     EXPECT_NO_THROW(LauncherEntries::sweep(folder())) << "no folder yet";
     const auto kept = app("kept", "Sample", "com.example.kept");
-    const auto gone = app("gone", "Sample", "com.example.gone");
+    // A name longer than an entry read back is cut, so its entry is found as one written here.
+    const auto gone = app("gone", "Sample", "com.example.gone", std::string(70000, 'x'));
     const auto changed = app("changed", "Sample", "com.example.changed");
     for (const auto& bundle : {kept, gone, changed}) ASSERT_TRUE(LauncherEntries::keep(bundle, folder()));
     fs::remove_all(gone);
@@ -169,6 +328,7 @@ TEST_F(LauncherEntriesTest, SweepRemovesOnlyItsOwnEntriesOfAppsThatAreGone) {
     const std::string foreign = "[Desktop Entry]\nType=Application\nName=Gone\nExec=/nowhere/gone\n";
     writeForeign("com.example.foreign", foreign);
     std::ofstream(folder() / "notes.txt") << "[Desktop Entry]\nX-Porvalis-Bundle=/nowhere.app\n";
+    writeForeign("com.example.marked", "[Desktop Entry]\nX-Porvalis-Bundle=/nowhere.app\n");
 
     LauncherEntries::sweep(folder());
     EXPECT_TRUE(fs::exists(entry("com.example.kept")));
@@ -176,6 +336,7 @@ TEST_F(LauncherEntriesTest, SweepRemovesOnlyItsOwnEntriesOfAppsThatAreGone) {
     EXPECT_FALSE(fs::exists(entry("com.example.changed")));
     EXPECT_EQ(read(entry("com.example.foreign")), foreign);
     EXPECT_TRUE(fs::exists(folder() / "notes.txt"));
+    EXPECT_TRUE(fs::exists(entry("com.example.marked"))) << "marked, but not as written here";
 }
 
 }  // namespace

@@ -9,13 +9,15 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
-const char* const variables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "TMPDIR"};
+const char* const variables[] = {"HOME",           "XDG_CONFIG_HOME", "XDG_DATA_HOME",
+                                 "XDG_CACHE_HOME", "XDG_DATA_DIRS",   "TMPDIR"};
 
 // Sets the variables a case names, unsets the others, and restores them all afterwards.
 class XdgFolders : public ::testing::Test {
@@ -68,6 +70,29 @@ TEST_F(XdgFolders, FollowsTheVariablesAndIgnoresRelativeOrEmptyValues) {
         SCOPED_TRACE(c.name);
         use(c.env);
         EXPECT_EQ(c.lookup(), c.expect);
+    }
+}
+
+// A relative folder would depend on the working directory and is skipped; only a variable that is
+// unset or empty falls back to the default, as the base directory rules say.
+TEST_F(XdgFolders, DataDirsKeepTheirOrderAndSkipRelativeFolders) {
+    using Folders = std::vector<std::filesystem::path>;
+    const struct {
+        const char* name;
+        std::optional<std::string> value;
+        Folders expect;
+    } cases[] = {
+        {"unset", std::nullopt, {"/usr/local/share", "/usr/share"}},
+        {"empty", "", {"/usr/local/share", "/usr/share"}},
+        {"in order", "/b:/a/", {"/b", "/a/"}},
+        {"relative and empty parts", "rel::/a:./x:", {"/a"}},
+        {"only relative", "rel", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        use(c.value ? std::map<std::string, std::string>{{"XDG_DATA_DIRS", *c.value}}
+                    : std::map<std::string, std::string>{});
+        EXPECT_EQ(platform::xdgDataDirs(), c.expect);
     }
 }
 
