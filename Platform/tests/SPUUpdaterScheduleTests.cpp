@@ -143,7 +143,7 @@ public:
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(installed.parent_path())) {
             const auto name = entry.path().filename().string();
-            if (name != "Tool.app" && !name.ends_with(".sparkle-lock")) names.push_back(name);
+            if (name != "Tool.app") names.push_back(name);
         }
         return names;
     }
