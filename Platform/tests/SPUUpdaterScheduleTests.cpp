@@ -258,6 +258,25 @@ TEST_F(ScheduledChecks, TheKeptTimeHoldsAcrossARestartAndTheUsersCheckMovesItOn)
     ASSERT_TRUE(cyclesEnded(3));
 }
 
+// A kept check in the future (the clock was once ahead) becomes the time it was read, so a host
+// that never runs a whole day at a stretch is still due a day after that.
+TEST_F(ScheduledChecks, AKeptCheckInTheFutureBecomesTheTimeItWasRead) {
+    feeds[feedURL] = feedOf({});
+    launchedBefore();
+    defaults->set(domain, "SULastCheckTime", "3000-01-01T00:00:00Z");
+    {
+        const auto updater = launch();
+        EXPECT_EQ(lastCheck(), "2026-01-01T00:00:00Z");
+        advance(12h);
+        EXPECT_TRUE(updater->canCheckForUpdates());
+    }
+    now += 12h;
+    const auto updater = launch();
+    advance(SPUUpdater::launchDelay);
+    EXPECT_FALSE(updater->canCheckForUpdates()) << "a day after the first launch read it, the check is due";
+    ASSERT_TRUE(cyclesEnded(1));
+}
+
 TEST_F(ScheduledChecks, AScheduledCheckTellsOnlyTheLogUnlessItFindsAnUpdate) {
     enum class Feed { offline, empty, update, badlySigned };
     // The archive's bytes are its sample's path, so their length is that of the path.
