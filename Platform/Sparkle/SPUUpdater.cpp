@@ -250,10 +250,16 @@ void SPUUpdater::scheduleNext(std::chrono::milliseconds floor) {
     if (!scheduled_) return;
     if (scheduled_->cancelTimer) std::exchange(scheduled_->cancelTimer, nullptr)();
     if (!scheduled_->plan.automaticChecks().value_or(false)) return;
+    const auto wait = scheduled_->plan.untilDue(env_.schedule->now(), floor);
     std::weak_ptr<Scheduled> weak = scheduled_;
     scheduled_->cancelTimer =
-        env_.schedule->after(scheduled_->plan.untilDue(env_.schedule->now(), floor), [this, weak] {
-            if (weak.lock()) scheduledCheck();
+        env_.schedule->after(std::min<std::chrono::milliseconds>(wait, wallClockPoll), [this, weak] {
+            if (!weak.lock()) return;
+            if (scheduled_->plan.untilDue(env_.schedule->now(), std::chrono::milliseconds(0)) >
+                std::chrono::milliseconds(0))
+                scheduleNext(std::chrono::milliseconds(0));
+            else
+                scheduledCheck();
         });
 }
 

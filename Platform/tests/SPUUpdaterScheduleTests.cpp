@@ -111,6 +111,12 @@ public:
         now = end;
     }
 
+    // The computer sleeps for `span`: the wall clock moves on while the timers' clock stands still.
+    void sleep(std::chrono::milliseconds span) {
+        for (auto& timer : timers) timer.due += span;
+        now += span;
+    }
+
     // Runs the main thread's work and the timers due now until `count` cycles have ended.
     bool cyclesEnded(long count) {
         const auto deadline = std::chrono::steady_clock::now() + 60s;
@@ -275,6 +281,23 @@ TEST_F(ScheduledChecks, AKeptCheckInTheFutureBecomesTheTimeItWasRead) {
     advance(SPUUpdater::launchDelay);
     EXPECT_FALSE(updater->canCheckForUpdates()) << "a day after the first launch read it, the check is due";
     ASSERT_TRUE(cyclesEnded(1));
+}
+
+// A laptop asleep 16 hours a day still checks once a day, a short while after it wakes.
+TEST_F(ScheduledChecks, TheCheckComesDueByTheWallClockThroughSleep) {
+    feeds[feedURL] = feedOf({});
+    launchedBefore();
+    defaults->set(domain, "SULastCheckTime", "2026-01-01T00:00:00Z");
+    const auto updater = launch();
+    for (long day = 1; day <= 3; ++day) {
+        SCOPED_TRACE(day);
+        advance(8h);
+        sleep(16h);
+        EXPECT_TRUE(updater->canCheckForUpdates()) << "nothing runs while it sleeps";
+        advance(SPUUpdater::wallClockPoll);
+        EXPECT_FALSE(updater->canCheckForUpdates()) << "due a day after the last check";
+        ASSERT_TRUE(cyclesEnded(day));
+    }
 }
 
 TEST_F(ScheduledChecks, AScheduledCheckTellsOnlyTheLogUnlessItFindsAnUpdate) {
