@@ -225,9 +225,11 @@ void SPUUpdater::startSchedule() {
     // A first launch is left in peace: the interval counts from it.
     if (const auto now = env_.schedule->now(); !launchedBefore && !scheduled_->plan.lastCheck(now))
         scheduled_->plan.setLastCheck(now);
-    if (scheduled_->plan.automaticChecks()) {
+    // Checks on a yes, asks while no one has said, and does neither on a no.
+    const auto automatic = scheduled_->plan.automaticChecks();
+    if (automatic.value_or(false)) {
         scheduleNext(launchDelay);
-    } else if (launchedBefore) {
+    } else if (!automatic && launchedBefore) {
         scheduled_->cancelTimer = env_.schedule->after(launchDelay, [this, weak] {
             if (weak.lock()) askPermission();
         });
@@ -348,7 +350,7 @@ void SPUUpdater::startCycle(SPUUpdateCheck kind) {
     cycle->held.count_down();
 }
 
-void SPUUpdater::show(const std::shared_ptr<Cycle>& cycle, std::function<void()> work) const {
+void SPUUpdater::postUnlessSilent(const std::shared_ptr<Cycle>& cycle, std::function<void()> work) const {
     if (!cycle->silent) post(cycle, std::move(work));
 }
 
@@ -423,7 +425,7 @@ void SPUUpdater::fail(const std::shared_ptr<Cycle>& cycle, const SUError& error)
 }
 
 void SPUUpdater::endDismissed(const std::shared_ptr<Cycle>& cycle) {
-    show(cycle, [this] { driver_.dismissUpdateInstallation(); });
+    postUnlessSilent(cycle, [this] { driver_.dismissUpdateInstallation(); });
     finish(cycle, std::nullopt);
 }
 
@@ -513,19 +515,21 @@ std::filesystem::path SPUUpdater::download(const std::shared_ptr<Cycle>& cycle, 
     const auto archive = staging / ("update" + std::string(extension));
     const auto file = FileDescriptor::open(archive, O_WRONLY | O_CREAT | O_EXCL, 0600);
 
-    show(cycle,
-         [this, cycle] { driver_.showDownloadInitiated([cycle] { cycle->transfer.request_stop(); }); });
+    postUnlessSilent(
+        cycle, [this, cycle] { driver_.showDownloadInitiated([cycle] { cycle->transfer.request_stop(); }); });
     bool announced = false;
     const auto announce = [&](std::optional<std::uint64_t> expected) {
         if (announced) return;
         announced = true;
         const auto length = expected.value_or(item.contentLength);
-        show(cycle, [this, length] { driver_.showDownloadDidReceiveExpectedContentLength(length); });
+        postUnlessSilent(cycle,
+                         [this, length] { driver_.showDownloadDidReceiveExpectedContentLength(length); });
     };
     const auto sink = [&](std::optional<std::uint64_t> expected, std::string_view piece) {
         announce(expected);
         file.writeAll(piece);
-        show(cycle, [this, length = piece.size()] { driver_.showDownloadDidReceiveDataOfLength(length); });
+        postUnlessSilent(
+            cycle, [this, length = piece.size()] { driver_.showDownloadDidReceiveDataOfLength(length); });
     };
 
     // Compared before adding, so a declared length near 2^64 cannot wrap the sum to a small limit.
@@ -571,7 +575,7 @@ void SPUUpdater::install(const std::shared_ptr<Cycle>& cycle, const Bundle& host
         throw SUError::sparkle(SUError::signature,
                                "The update is improperly signed and could not be validated.");
 
-    show(cycle, [this] {
+    postUnlessSilent(cycle, [this] {
         driver_.showDownloadDidStartExtractingUpdate();
         driver_.showExtractionReceivedProgress(0.0);
     });
@@ -588,7 +592,7 @@ void SPUUpdater::install(const std::shared_ptr<Cycle>& cycle, const Bundle& host
                                std::string("The update could not be extracted: ") + error.what());
     }
     checkStop(*cycle);
-    show(cycle, [this] { driver_.showExtractionReceivedProgress(1.0); });
+    postUnlessSilent(cycle, [this] { driver_.showExtractionReceivedProgress(1.0); });
     if (!isInside(app, staging.path()) || SUUpdateValidator::singleApp(app.parent_path()) != app)
         throw SUError::sparkle(SUError::unarchiving, "The update does not hold exactly one app.");
     SUUpdateValidator::validate(app, host, item.versionString);

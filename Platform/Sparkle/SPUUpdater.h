@@ -137,8 +137,8 @@ private:
     void scheduledCheck();
     void askPermission();
     void installPending();
-    // Driver calls of a cycle that shows its work; nothing for a silent one.
-    void show(const std::shared_ptr<Cycle>& cycle, std::function<void()> work) const;
+    // Posts driver calls of a cycle that shows its work; drops them for a silent one.
+    void postUnlessSilent(const std::shared_ptr<Cycle>& cycle, std::function<void()> work) const;
     void setCanCheck(bool value, const std::shared_ptr<Cycle>& from);
     void post(const std::shared_ptr<Cycle>& cycle, std::function<void()> work) const;
     template <class Work>
