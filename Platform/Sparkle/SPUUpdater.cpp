@@ -147,9 +147,10 @@ struct SPUUpdater::Scheduled {
 };
 
 // An update downloaded and checked by a silent cycle, staged beside the app until it quits. It
-// keeps the bundle's lock, so no other update starts meanwhile.
+// keeps the bundle's lock, so no other update starts meanwhile, and the host it was checked against.
 struct SPUUpdater::Pending {
     std::unique_ptr<Staging> staging;
+    Bundle host;
     std::filesystem::path app;
     std::string version;
     std::string displayVersion;
@@ -276,12 +277,19 @@ void SPUUpdater::scheduledCheck() {
 void SPUUpdater::installPending() {
     if (!pending_) return;
     const auto pending = std::exchange(pending_, nullptr);
+    const auto failed = [&](const char* why) {
+        log_.error("{} {} could not be installed as it quit: {}", AppBundle::displayName(host_),
+                   pending->displayVersion, why);
+    };
     try {
+        // Checked again right before the swap: the staged files may have changed since the check.
+        SUUpdateValidator::validate(pending->app, pending->host, pending->version);
         SUInstaller::swap(pending->app, application_.path(), pending->staging->path(), pending->version);
         log_.notice("{} {} was installed as it quit", AppBundle::displayName(host_), pending->displayVersion);
+    } catch (const SUError& error) {
+        failed(error.what());
     } catch (const std::system_error& error) {
-        log_.error("{} {} could not be installed as it quit: {}", AppBundle::displayName(host_),
-                   pending->displayVersion, error.what());
+        failed(error.what());
     }
 }
 
@@ -598,8 +606,8 @@ void SPUUpdater::install(const std::shared_ptr<Cycle>& cycle, const Bundle& host
     SUUpdateValidator::validate(app, host, item.versionString);
 
     if (cycle->silent) {
-        auto pending = std::make_shared<Pending>(
-            Pending{std::move(staged), app, item.versionString, item.displayVersionString, std::move(lock)});
+        auto pending = std::make_shared<Pending>(Pending{std::move(staged), host, app, item.versionString,
+                                                         item.displayVersionString, std::move(lock)});
         post(cycle, [this, pending] {
             pending_ = pending;
             log_.notice("{} {} is ready and will be installed when it quits", AppBundle::displayName(host_),

@@ -34,10 +34,10 @@ namespace platform {
 //
 // Given a schedule, the updater also checks by itself (see SUUpdateSchedule for when): a
 // scheduled check shows nothing when it finds nothing or fails, only a log line, and shows the
-// update's windows when it finds one, after which a failure is shown as in the user's check; when the host's
-// defaults hold SUAutomaticallyUpdate, it downloads and checks the update without a window and installs it as
-// the application quits. Every update check, the user's or scheduled, moves the schedule on; cycles never
-// overlap.
+// update's windows when it finds one, after which a failure is shown as in the user's check; when
+// the host's defaults hold SUAutomaticallyUpdate, it downloads and checks the update without a
+// window and installs it as the application quits, after checking the staged bundle once more.
+// Every update check, the user's or scheduled, moves the schedule on; cycles never overlap.
 class SPUUpdater {
 public:
     // What the updater reaches the system through; the application builds it, tests build their own.

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "Platform/CodeSigning/Seal.h"
 #include "Platform/Defaults/Defaults.h"
 #include "Platform/Executors/SerialQueue.h"
 #include "Platform/Log/LogStore.h"
@@ -15,6 +16,7 @@
 #include "tests/support/SparkleRecorder.h"
 #include "tests/support/SparkleSamples.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestSigning.h"
 
 namespace {
 
@@ -144,6 +146,14 @@ public:
                 shown.push_back(call);
         }
         return shown;
+    }
+    // The update a silent check staged beside the installed app.
+    fs::path stagedApp() const {
+        for (const auto& entry : fs::directory_iterator(installed.parent_path())) {
+            if (entry.path().filename().string().starts_with(".Tool.app.sparkle-") && entry.is_directory())
+                return entry.path() / "work" / "Tool.app";
+        }
+        return {};
     }
     std::vector<std::string> leftovers() const {
         std::vector<std::string> names;
@@ -417,6 +427,34 @@ TEST_F(ScheduledChecks, AnAutomaticUpdateInstallsSilentlyAsTheAppQuits) {
         atQuit.front()();
         EXPECT_EQ(installedMarker(), signedRight ? "new 2" : "old");
         EXPECT_EQ(versionOf(installed), signedRight ? "2" : "1.0");
+        EXPECT_TRUE(leftovers().empty());
+    }
+}
+
+// The staged update is checked again right before it is put in place: one whose files changed
+// after the check leaves the installed app as it was.
+TEST_F(ScheduledChecks, AStagedUpdateChangedAfterItsCheckIsNotInstalled) {
+    const support::TestSigning signing(dir.path() / "pki", "TEAMSEAL1");
+    signing.install();
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "changed after the check" : "as checked");
+        recorder.clear();
+        atQuit.clear();
+        defaults->removeDomain(domain);
+        launchedBefore();
+        defaults->set(domain, "SUAutomaticallyUpdate", true);
+        install({{"SUEnableAutomaticChecks", {true}}});
+        platform::sealBundle(installed, domain, {}, signing.developerID());
+        publish();
+        platform::sealBundle(dir.path() / "samples" / "Tool.app", domain, {}, signing.developerID());
+        const auto updater = launch();
+        advance(SPUUpdater::launchDelay);
+        ASSERT_TRUE(cyclesEnded(1));
+        ASSERT_EQ(recorder.calls().back(), "didFinishUpdateCycle 1 none");
+        if (changed) support::write(stagedApp() / "Contents" / "MacOS" / "App", "patched");
+        ASSERT_EQ(atQuit.size(), 1u);
+        atQuit.front()();
+        EXPECT_EQ(installedMarker(), changed ? "old" : "new 2");
         EXPECT_TRUE(leftovers().empty());
     }
 }
