@@ -406,6 +406,19 @@ TEST_F(ScheduledChecks, WithoutTheHostsWordTheUserIsAskedOnceOnTheSecondLaunch) 
     EXPECT_TRUE(refused->canCheckForUpdates()) << "an answer of no never checks";
 }
 
+// A driver that drops the permission reply (the question was closed) has given no answer.
+TEST_F(ScheduledChecks, AQuestionClosedWithoutAnAnswerComesAgainAtTheNextLaunch) {
+    install({});
+    launchedBefore();
+    for (int run = 0; run < 2; ++run) {
+        const auto updater = launch();
+        advance(48h);
+        EXPECT_TRUE(updater->canCheckForUpdates());
+    }
+    EXPECT_EQ(recorder.calls(), (Calls{"showUpdatePermissionRequest", "showUpdatePermissionRequest"}));
+    EXPECT_EQ(defaults->boolean(domain, "SUEnableAutomaticChecks"), std::nullopt);
+}
+
 TEST_F(ScheduledChecks, AnAutomaticUpdateInstallsSilentlyAsTheAppQuits) {
     for (const bool signedRight : {true, false}) {
         SCOPED_TRACE(signedRight ? "signed" : "improperly signed");
