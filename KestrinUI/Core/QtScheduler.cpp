@@ -5,11 +5,17 @@
 #include <QTimer>
 #include <algorithm>
 #include <exception>
+#include <limits>
 #include <utility>
 
 #include "Platform/Bundle/Bundle.h"
 
 namespace kestrin::ui {
+namespace {
+
+constexpr std::chrono::milliseconds longestTimer{std::numeric_limits<int>::max()};
+
+}  // namespace
 
 QtScheduler::QtScheduler()
     : receiver_(std::make_unique<QObject>()),
@@ -50,8 +56,20 @@ void QtScheduler::schedule(Clock::duration delay, std::function<void()> work) {
     // Rounded up, so a delay never ends early; precise, as coarse timers may fire 5 % early.
     const auto milliseconds =
         std::max(std::chrono::ceil<std::chrono::milliseconds>(delay), std::chrono::milliseconds::zero());
-    auto start = [receiver = receiver_.get(), milliseconds, work = guarded(std::move(work))] {
-        QTimer::singleShot(milliseconds, Qt::PreciseTimer, receiver, work);
+    // Qt 6.4 narrows a timer's delay to int milliseconds (24.8 days), so that a longer one would
+    // never fire or fire early: it runs as a chain of timers. The chain's timers belong to the
+    // receiver, so none outlives this scheduler.
+    const auto leg = std::min(milliseconds, longestTimer);
+    std::function<void()> fire;
+    if (milliseconds > leg) {
+        fire = [this, rest = milliseconds - leg, work = std::move(work)]() mutable {
+            schedule(rest, std::move(work));
+        };
+    } else {
+        fire = guarded(std::move(work));
+    }
+    auto start = [receiver = receiver_.get(), leg, fire = std::move(fire)] {
+        QTimer::singleShot(leg, Qt::PreciseTimer, receiver, fire);
     };
     // A timer belongs to the thread that starts it: start it on the main thread.
     if (QThread::currentThread() == receiver_->thread()) {

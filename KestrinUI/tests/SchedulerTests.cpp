@@ -5,6 +5,7 @@
 #include <QThread>
 #include <QTimer>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -133,6 +134,16 @@ TEST(QtScheduler, DelayedWorkRunsOnTheMainThreadNoEarlierThanAskedUnlessCalledOf
     EXPECT_THAT(ran, UnorderedElementsAre("from a thread", "later"));
     EXPECT_TRUE(fromThreadOnMain);
     EXPECT_GE(laterAt - start, 50ms);
+}
+
+// Qt narrows a timer's delay to int milliseconds: 2^32 + 1 ms would read as 1 ms and come first.
+TEST(QtScheduler, ADelayLongerThanAQtTimerHoldsDoesNotEndEarly) {
+    QtScheduler scheduler;
+    std::vector<std::string> ran;
+    scheduler.after(std::chrono::milliseconds((std::int64_t{1} << 32) + 1), [&] { ran.push_back("long"); });
+    scheduler.after(20ms, [&] { ran.push_back("short"); });
+    ASSERT_TRUE(spinUntil([&] { return !ran.empty(); }));
+    EXPECT_THAT(ran, ElementsAre("short"));
 }
 
 TEST(QtScheduler, WorkThatThrowsIsLoggedAndTheLoopGoesOn) {

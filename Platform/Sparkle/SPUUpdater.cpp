@@ -147,9 +147,10 @@ struct SPUUpdater::Scheduled {
 };
 
 // An update downloaded and checked by a silent cycle, staged beside the app until it quits. It
-// keeps the bundle's lock, so no other update starts meanwhile.
+// keeps the bundle's lock, so no other update starts meanwhile, and the host it was checked against.
 struct SPUUpdater::Pending {
     std::unique_ptr<Staging> staging;
+    Bundle host;
     std::filesystem::path app;
     std::string version;
     std::string displayVersion;
@@ -225,9 +226,11 @@ void SPUUpdater::startSchedule() {
     // A first launch is left in peace: the interval counts from it.
     if (const auto now = env_.schedule->now(); !launchedBefore && !scheduled_->plan.lastCheck(now))
         scheduled_->plan.setLastCheck(now);
-    if (scheduled_->plan.automaticChecks()) {
+    // Checks on a yes, asks while no one has said, and does neither on a no.
+    const auto automatic = scheduled_->plan.automaticChecks();
+    if (automatic.value_or(false)) {
         scheduleNext(launchDelay);
-    } else if (launchedBefore) {
+    } else if (!automatic && launchedBefore) {
         scheduled_->cancelTimer = env_.schedule->after(launchDelay, [this, weak] {
             if (weak.lock()) askPermission();
         });
@@ -250,10 +253,16 @@ void SPUUpdater::scheduleNext(std::chrono::milliseconds floor) {
     if (!scheduled_) return;
     if (scheduled_->cancelTimer) std::exchange(scheduled_->cancelTimer, nullptr)();
     if (!scheduled_->plan.automaticChecks().value_or(false)) return;
+    const auto wait = scheduled_->plan.untilDue(env_.schedule->now(), floor);
     std::weak_ptr<Scheduled> weak = scheduled_;
     scheduled_->cancelTimer =
-        env_.schedule->after(scheduled_->plan.untilDue(env_.schedule->now(), floor), [this, weak] {
-            if (weak.lock()) scheduledCheck();
+        env_.schedule->after(std::min<std::chrono::milliseconds>(wait, wallClockPoll), [this, weak] {
+            if (!weak.lock()) return;
+            if (scheduled_->plan.untilDue(env_.schedule->now(), std::chrono::milliseconds(0)) >
+                std::chrono::milliseconds(0))
+                scheduleNext(std::chrono::milliseconds(0));
+            else
+                scheduledCheck();
         });
 }
 
@@ -268,12 +277,19 @@ void SPUUpdater::scheduledCheck() {
 void SPUUpdater::installPending() {
     if (!pending_) return;
     const auto pending = std::exchange(pending_, nullptr);
+    const auto failed = [&](const char* why) {
+        log_.error("{} {} could not be installed as it quit: {}", AppBundle::displayName(host_),
+                   pending->displayVersion, why);
+    };
     try {
+        // Checked again right before the swap: the staged files may have changed since the check.
+        SUUpdateValidator::validate(pending->app, pending->host, pending->version);
         SUInstaller::swap(pending->app, application_.path(), pending->staging->path(), pending->version);
         log_.notice("{} {} was installed as it quit", AppBundle::displayName(host_), pending->displayVersion);
+    } catch (const SUError& error) {
+        failed(error.what());
     } catch (const std::system_error& error) {
-        log_.error("{} {} could not be installed as it quit: {}", AppBundle::displayName(host_),
-                   pending->displayVersion, error.what());
+        failed(error.what());
     }
 }
 
@@ -342,7 +358,7 @@ void SPUUpdater::startCycle(SPUUpdateCheck kind) {
     cycle->held.count_down();
 }
 
-void SPUUpdater::show(const std::shared_ptr<Cycle>& cycle, std::function<void()> work) const {
+void SPUUpdater::postUnlessSilent(const std::shared_ptr<Cycle>& cycle, std::function<void()> work) const {
     if (!cycle->silent) post(cycle, std::move(work));
 }
 
@@ -417,7 +433,7 @@ void SPUUpdater::fail(const std::shared_ptr<Cycle>& cycle, const SUError& error)
 }
 
 void SPUUpdater::endDismissed(const std::shared_ptr<Cycle>& cycle) {
-    show(cycle, [this] { driver_.dismissUpdateInstallation(); });
+    postUnlessSilent(cycle, [this] { driver_.dismissUpdateInstallation(); });
     finish(cycle, std::nullopt);
 }
 
@@ -507,19 +523,21 @@ std::filesystem::path SPUUpdater::download(const std::shared_ptr<Cycle>& cycle, 
     const auto archive = staging / ("update" + std::string(extension));
     const auto file = FileDescriptor::open(archive, O_WRONLY | O_CREAT | O_EXCL, 0600);
 
-    show(cycle,
-         [this, cycle] { driver_.showDownloadInitiated([cycle] { cycle->transfer.request_stop(); }); });
+    postUnlessSilent(
+        cycle, [this, cycle] { driver_.showDownloadInitiated([cycle] { cycle->transfer.request_stop(); }); });
     bool announced = false;
     const auto announce = [&](std::optional<std::uint64_t> expected) {
         if (announced) return;
         announced = true;
         const auto length = expected.value_or(item.contentLength);
-        show(cycle, [this, length] { driver_.showDownloadDidReceiveExpectedContentLength(length); });
+        postUnlessSilent(cycle,
+                         [this, length] { driver_.showDownloadDidReceiveExpectedContentLength(length); });
     };
     const auto sink = [&](std::optional<std::uint64_t> expected, std::string_view piece) {
         announce(expected);
         file.writeAll(piece);
-        show(cycle, [this, length = piece.size()] { driver_.showDownloadDidReceiveDataOfLength(length); });
+        postUnlessSilent(
+            cycle, [this, length = piece.size()] { driver_.showDownloadDidReceiveDataOfLength(length); });
     };
 
     // Compared before adding, so a declared length near 2^64 cannot wrap the sum to a small limit.
@@ -565,7 +583,7 @@ void SPUUpdater::install(const std::shared_ptr<Cycle>& cycle, const Bundle& host
         throw SUError::sparkle(SUError::signature,
                                "The update is improperly signed and could not be validated.");
 
-    show(cycle, [this] {
+    postUnlessSilent(cycle, [this] {
         driver_.showDownloadDidStartExtractingUpdate();
         driver_.showExtractionReceivedProgress(0.0);
     });
@@ -582,14 +600,14 @@ void SPUUpdater::install(const std::shared_ptr<Cycle>& cycle, const Bundle& host
                                std::string("The update could not be extracted: ") + error.what());
     }
     checkStop(*cycle);
-    show(cycle, [this] { driver_.showExtractionReceivedProgress(1.0); });
+    postUnlessSilent(cycle, [this] { driver_.showExtractionReceivedProgress(1.0); });
     if (!isInside(app, staging.path()) || SUUpdateValidator::singleApp(app.parent_path()) != app)
         throw SUError::sparkle(SUError::unarchiving, "The update does not hold exactly one app.");
     SUUpdateValidator::validate(app, host, item.versionString);
 
     if (cycle->silent) {
-        auto pending = std::make_shared<Pending>(
-            Pending{std::move(staged), app, item.versionString, item.displayVersionString, std::move(lock)});
+        auto pending = std::make_shared<Pending>(Pending{std::move(staged), host, app, item.versionString,
+                                                         item.displayVersionString, std::move(lock)});
         post(cycle, [this, pending] {
             pending_ = pending;
             log_.notice("{} {} is ready and will be installed when it quits", AppBundle::displayName(host_),

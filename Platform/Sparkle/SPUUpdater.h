@@ -34,10 +34,10 @@ namespace platform {
 //
 // Given a schedule, the updater also checks by itself (see SUUpdateSchedule for when): a
 // scheduled check shows nothing when it finds nothing or fails, only a log line, and shows the
-// update's windows when it finds one, after which a failure is shown as in the user's check; when the host's
-// defaults hold SUAutomaticallyUpdate, it downloads and checks the update without a window and installs it as
-// the application quits. Every update check, the user's or scheduled, moves the schedule on; cycles never
-// overlap.
+// update's windows when it finds one, after which a failure is shown as in the user's check; when
+// the host's defaults hold SUAutomaticallyUpdate, it downloads and checks the update without a
+// window and installs it as the application quits, after checking the staged bundle once more.
+// Every update check, the user's or scheduled, moves the schedule on; cycles never overlap.
 class SPUUpdater {
 public:
     // What the updater reaches the system through; the application builds it, tests build their own.
@@ -66,7 +66,8 @@ public:
 
         // The clock, the host's defaults and the application's end, for checks of its own.
         struct Schedule {
-            // Runs `work` on the main thread once `delay` has passed; the answer calls it off.
+            // Runs `work` on the main thread once `delay` has passed on a monotonic clock; the
+            // answer calls it off. The updater asks for no delay above wallClockPoll.
             std::function<std::function<void()>(std::chrono::milliseconds delay, std::function<void()> work)>
                 after;
             std::function<std::chrono::system_clock::time_point()> now;
@@ -86,6 +87,12 @@ public:
     // How long after the start the first scheduled check, or the question whether to check,
     // waits: the application's first window comes first.
     static constexpr std::chrono::seconds launchDelay{15};
+    // The longest wait between two looks at the wall clock while a scheduled check is not yet due.
+    // Due-ness follows the wall clock, but timers run on the monotonic one, which stands still
+    // while the computer sleeps (a laptop asleep 16 hours a day would check every third day), and
+    // Qt narrows a timer's delay to int milliseconds (24.8 days): a check that fell due during
+    // sleep starts at most this long after waking.
+    static constexpr std::chrono::minutes wallClockPoll{15};
 
     // `hostBundle` gives the Info.plist (feed, key, identifier, version); `applicationBundle` is the
     // bundle that is replaced. The driver and the delegate (which may be null) must outlive the updater.
@@ -124,14 +131,14 @@ private:
     Url feedURL();
     void startCycle(SPUUpdateCheck kind);
     void startSchedule();
-    // Sets the timer for the next scheduled check, at least `floor` from now; none while
-    // automatic checks are off.
+    // Sets the timer for the next look at whether a scheduled check is due, at least `floor` from
+    // now and at most wallClockPoll; none while automatic checks are off.
     void scheduleNext(std::chrono::milliseconds floor);
     void scheduledCheck();
     void askPermission();
     void installPending();
-    // Driver calls of a cycle that shows its work; nothing for a silent one.
-    void show(const std::shared_ptr<Cycle>& cycle, std::function<void()> work) const;
+    // Posts driver calls of a cycle that shows its work; drops them for a silent one.
+    void postUnlessSilent(const std::shared_ptr<Cycle>& cycle, std::function<void()> work) const;
     void setCanCheck(bool value, const std::shared_ptr<Cycle>& from);
     void post(const std::shared_ptr<Cycle>& cycle, std::function<void()> work) const;
     template <class Work>

@@ -14,8 +14,9 @@ namespace platform {
 // What an updater shows and asks while a cycle runs: windows in the application, nothing in
 // the update sessions. Every method is called through the updater's main-thread executor. Reply
 // and acknowledgement functions may be called later, from any thread, at most once; one dropped
-// without a call counts as dismiss (or as acknowledged). Cancellation and retry functions may
-// be kept or dropped: the updater never waits for them.
+// without a call counts as dismiss (or as acknowledged), and a permission reply dropped so is no
+// answer: nothing is kept, and the question comes again at the next launch. Cancellation and
+// retry functions may be kept or dropped: the updater never waits for them.
 class SPUUserDriver {
 public:
     using Reply = std::function<void(SPUUserUpdateChoice)>;

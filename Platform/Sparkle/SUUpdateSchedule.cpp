@@ -68,22 +68,22 @@ std::chrono::seconds SUUpdateSchedule::interval() const {
     return interval_;
 }
 
-std::optional<SUUpdateSchedule::Time> SUUpdateSchedule::lastCheck(Time now) const {
+std::optional<SUUpdateSchedule::Time> SUUpdateSchedule::lastCheck(Time now) {
     const auto text = defaults_->string(domain_, lastCheckKey);
     const auto seconds = text ? isoSeconds(*text) : std::nullopt;
+    if ((seconds && *seconds > std::chrono::system_clock::to_time_t(now)) || (checked_ && *checked_ > now)) {
+        setLastCheck(now);
+        return now;
+    }
     auto last = checked_;
     if (seconds) {
-        const auto kept = *seconds > std::chrono::system_clock::to_time_t(now)
-                              ? now
-                              : std::chrono::system_clock::from_time_t(*seconds);
+        const auto kept = std::chrono::system_clock::from_time_t(*seconds);
         last = std::max(last.value_or(kept), kept);
     }
-    // A last check in the future (the clock was set back) counts as just now.
-    if (last) return std::min(*last, now);
-    return std::nullopt;
+    return last;
 }
 
-std::chrono::milliseconds SUUpdateSchedule::untilDue(Time now, std::chrono::milliseconds floor) const {
+std::chrono::milliseconds SUUpdateSchedule::untilDue(Time now, std::chrono::milliseconds floor) {
     const auto last = lastCheck(now);
     const auto due = last ? *last + interval_ : now;
     return std::max(floor, std::chrono::ceil<std::chrono::milliseconds>(due - now));

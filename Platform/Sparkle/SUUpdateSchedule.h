@@ -34,13 +34,14 @@ public:
     std::chrono::seconds interval() const;
 
     // The later of this run's check and the one the defaults keep; none when neither holds a date
-    // from 1970 on. A time after `now` (the clock was set back, or the value is nonsense) counts as
-    // `now`.
-    std::optional<Time> lastCheck(Time now) const;
+    // from 1970 on. A time after `now` (the clock was once ahead, or the value is nonsense) is
+    // replaced by `now`, in the defaults too: kept, it would count as now at every launch, and a
+    // host that never runs a whole interval at a stretch would never be due.
+    std::optional<Time> lastCheck(Time now);
     void setLastCheck(Time when);
     // How long after `now` the next check is due, at least `floor`; a due time already passed is
     // `floor`, and the check that follows moves the last check on.
-    std::chrono::milliseconds untilDue(Time now, std::chrono::milliseconds floor) const;
+    std::chrono::milliseconds untilDue(Time now, std::chrono::milliseconds floor);
 
     // Marks this launch in the defaults; true when an earlier launch had marked one.
     bool markLaunch();

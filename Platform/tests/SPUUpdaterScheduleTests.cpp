@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "Platform/CodeSigning/Seal.h"
 #include "Platform/Defaults/Defaults.h"
 #include "Platform/Executors/SerialQueue.h"
 #include "Platform/Log/LogStore.h"
@@ -15,6 +16,7 @@
 #include "tests/support/SparkleRecorder.h"
 #include "tests/support/SparkleSamples.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestSigning.h"
 
 namespace {
 
@@ -111,6 +113,12 @@ public:
         now = end;
     }
 
+    // The computer sleeps for `span`: the wall clock moves on while the timers' clock stands still.
+    void sleep(std::chrono::milliseconds span) {
+        for (auto& timer : timers) timer.due += span;
+        now += span;
+    }
+
     // Runs the main thread's work and the timers due now until `count` cycles have ended.
     bool cyclesEnded(long count) {
         const auto deadline = std::chrono::steady_clock::now() + 60s;
@@ -139,11 +147,19 @@ public:
         }
         return shown;
     }
+    // The update a silent check staged beside the installed app.
+    fs::path stagedApp() const {
+        for (const auto& entry : fs::directory_iterator(installed.parent_path())) {
+            if (entry.path().filename().string().starts_with(".Tool.app.sparkle-") && entry.is_directory())
+                return entry.path() / "work" / "Tool.app";
+        }
+        return {};
+    }
     std::vector<std::string> leftovers() const {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(installed.parent_path())) {
             const auto name = entry.path().filename().string();
-            if (name != "Tool.app" && !name.ends_with(".sparkle-lock")) names.push_back(name);
+            if (name != "Tool.app") names.push_back(name);
         }
         return names;
     }
@@ -258,6 +274,42 @@ TEST_F(ScheduledChecks, TheKeptTimeHoldsAcrossARestartAndTheUsersCheckMovesItOn)
     ASSERT_TRUE(cyclesEnded(3));
 }
 
+// A kept check in the future (the clock was once ahead) becomes the time it was read, so a host
+// that never runs a whole day at a stretch is still due a day after that.
+TEST_F(ScheduledChecks, AKeptCheckInTheFutureBecomesTheTimeItWasRead) {
+    feeds[feedURL] = feedOf({});
+    launchedBefore();
+    defaults->set(domain, "SULastCheckTime", "3000-01-01T00:00:00Z");
+    {
+        const auto updater = launch();
+        EXPECT_EQ(lastCheck(), "2026-01-01T00:00:00Z");
+        advance(12h);
+        EXPECT_TRUE(updater->canCheckForUpdates());
+    }
+    now += 12h;
+    const auto updater = launch();
+    advance(SPUUpdater::launchDelay);
+    EXPECT_FALSE(updater->canCheckForUpdates()) << "a day after the first launch read it, the check is due";
+    ASSERT_TRUE(cyclesEnded(1));
+}
+
+// A laptop asleep 16 hours a day still checks once a day, a short while after it wakes.
+TEST_F(ScheduledChecks, TheCheckComesDueByTheWallClockThroughSleep) {
+    feeds[feedURL] = feedOf({});
+    launchedBefore();
+    defaults->set(domain, "SULastCheckTime", "2026-01-01T00:00:00Z");
+    const auto updater = launch();
+    for (long day = 1; day <= 3; ++day) {
+        SCOPED_TRACE(day);
+        advance(8h);
+        sleep(16h);
+        EXPECT_TRUE(updater->canCheckForUpdates()) << "nothing runs while it sleeps";
+        advance(SPUUpdater::wallClockPoll);
+        EXPECT_FALSE(updater->canCheckForUpdates()) << "due a day after the last check";
+        ASSERT_TRUE(cyclesEnded(day));
+    }
+}
+
 TEST_F(ScheduledChecks, AScheduledCheckTellsOnlyTheLogUnlessItFindsAnUpdate) {
     enum class Feed { offline, empty, update, badlySigned };
     // The archive's bytes are its sample's path, so their length is that of the path.
@@ -354,6 +406,19 @@ TEST_F(ScheduledChecks, WithoutTheHostsWordTheUserIsAskedOnceOnTheSecondLaunch) 
     EXPECT_TRUE(refused->canCheckForUpdates()) << "an answer of no never checks";
 }
 
+// A driver that drops the permission reply (the question was closed) has given no answer.
+TEST_F(ScheduledChecks, AQuestionClosedWithoutAnAnswerComesAgainAtTheNextLaunch) {
+    install({});
+    launchedBefore();
+    for (int run = 0; run < 2; ++run) {
+        const auto updater = launch();
+        advance(48h);
+        EXPECT_TRUE(updater->canCheckForUpdates());
+    }
+    EXPECT_EQ(recorder.calls(), (Calls{"showUpdatePermissionRequest", "showUpdatePermissionRequest"}));
+    EXPECT_EQ(defaults->boolean(domain, "SUEnableAutomaticChecks"), std::nullopt);
+}
+
 TEST_F(ScheduledChecks, AnAutomaticUpdateInstallsSilentlyAsTheAppQuits) {
     for (const bool signedRight : {true, false}) {
         SCOPED_TRACE(signedRight ? "signed" : "improperly signed");
@@ -375,6 +440,34 @@ TEST_F(ScheduledChecks, AnAutomaticUpdateInstallsSilentlyAsTheAppQuits) {
         atQuit.front()();
         EXPECT_EQ(installedMarker(), signedRight ? "new 2" : "old");
         EXPECT_EQ(versionOf(installed), signedRight ? "2" : "1.0");
+        EXPECT_TRUE(leftovers().empty());
+    }
+}
+
+// The staged update is checked again right before it is put in place: one whose files changed
+// after the check leaves the installed app as it was.
+TEST_F(ScheduledChecks, AStagedUpdateChangedAfterItsCheckIsNotInstalled) {
+    const support::TestSigning signing(dir.path() / "pki", "TEAMSEAL1");
+    signing.install();
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "changed after the check" : "as checked");
+        recorder.clear();
+        atQuit.clear();
+        defaults->removeDomain(domain);
+        launchedBefore();
+        defaults->set(domain, "SUAutomaticallyUpdate", true);
+        install({{"SUEnableAutomaticChecks", {true}}});
+        platform::sealBundle(installed, domain, {}, signing.developerID());
+        publish();
+        platform::sealBundle(dir.path() / "samples" / "Tool.app", domain, {}, signing.developerID());
+        const auto updater = launch();
+        advance(SPUUpdater::launchDelay);
+        ASSERT_TRUE(cyclesEnded(1));
+        ASSERT_EQ(recorder.calls().back(), "didFinishUpdateCycle 1 none");
+        if (changed) support::write(stagedApp() / "Contents" / "MacOS" / "App", "patched");
+        ASSERT_EQ(atQuit.size(), 1u);
+        atQuit.front()();
+        EXPECT_EQ(installedMarker(), changed ? "old" : "new 2");
         EXPECT_TRUE(leftovers().empty());
     }
 }

@@ -97,12 +97,12 @@ public:
         return updater;
     }
 
-    // The names beside the installed app other than the app and its lock file.
+    // The names beside the installed app other than the app; the lock file goes with the update.
     std::vector<std::string> leftovers() const {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(apps)) {
             const auto name = entry.path().filename().string();
-            if (name != "Tool.app" && !name.ends_with(".sparkle-lock")) names.push_back(name);
+            if (name != "Tool.app") names.push_back(name);
         }
         return names;
     }

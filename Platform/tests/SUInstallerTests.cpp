@@ -118,4 +118,54 @@ TEST(SUBundleLock, OneUpdaterPerBundleAtATime) {
     EXPECT_TRUE(platform::SUBundleLock::tryAcquire(tool));
 }
 
+// The lock file goes with the lock, one an earlier run left included, so nothing stays beside the app.
+TEST(SUBundleLock, TheLockFileGoesWithTheLock) {
+    support::TempDir dir;
+    const auto tool = dir.path() / "Tool.app";
+    const auto file = dir.path() / ".Tool.app.sparkle-lock";
+    fs::create_directories(tool);
+    for (const bool leftBefore : {false, true}) {
+        SCOPED_TRACE(leftBefore ? "left by an earlier run" : "made by the lock");
+        if (leftBefore) support::write(file, "");
+        auto lock = platform::SUBundleLock::tryAcquire(tool);
+        ASSERT_TRUE(lock);
+        EXPECT_TRUE(fs::exists(file));
+        lock.reset();
+        EXPECT_FALSE(fs::exists(file));
+    }
+}
+
+// An updater that opened the file just before its holder ended locks a file without a name; it
+// must not count that as the lock, or it and the next updater, on a new file, would both hold it.
+TEST(SUBundleLock, ALockOnAFileAlreadyRemovedDoesNotCount) {
+    support::TempDir dir;
+    const auto tool = dir.path() / "Tool.app";
+    fs::create_directories(tool);
+    auto holder = platform::SUBundleLock::tryAcquire(tool);
+    ASSERT_TRUE(holder);
+    int opened = 0;
+    const auto second = platform::SUBundleLock::tryAcquire(tool, [&] {
+        if (++opened == 1) holder.reset();
+    });
+    ASSERT_TRUE(second);
+    EXPECT_EQ(opened, 2) << "it tried again with the file now there";
+    EXPECT_FALSE(platform::SUBundleLock::tryAcquire(tool));
+}
+
+// A holder whose file was taken away and made anew by another updater leaves that one's file alone.
+TEST(SUBundleLock, AHolderRemovesOnlyItsOwnFile) {
+    support::TempDir dir;
+    const auto tool = dir.path() / "Tool.app";
+    const auto file = dir.path() / ".Tool.app.sparkle-lock";
+    fs::create_directories(tool);
+    auto first = platform::SUBundleLock::tryAcquire(tool);
+    ASSERT_TRUE(first);
+    fs::remove(file);
+    const auto second = platform::SUBundleLock::tryAcquire(tool);
+    ASSERT_TRUE(second);
+    first.reset();
+    EXPECT_TRUE(fs::exists(file));
+    EXPECT_FALSE(platform::SUBundleLock::tryAcquire(tool)) << "the second still holds the lock";
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 #include "KestrinUI/Core/QtText.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPalette>
 #include <QProgressDialog>
@@ -21,14 +22,31 @@ namespace {
 using kestrin::ui::qtText;
 
 // Calls `work` once: a dialog can end by a button and by being closed.
-std::function<void(bool)> once(std::function<void(bool)> work) {
-    auto shared = std::make_shared<std::function<void(bool)>>(std::move(work));
-    return [shared](bool value) {
+template <class T>
+std::function<void(T)> once(std::function<void(T)> work) {
+    auto shared = std::make_shared<std::function<void(T)>>(std::move(work));
+    return [shared](T value) {
         if (!*shared) return;
         auto call = std::exchange(*shared, nullptr);
         call(value);
     };
 }
+
+// A question that Esc closes, as the window's close does, where a message box would press its
+// rejecting button: a close is no answer.
+class QuestionBox final : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->matches(QKeySequence::Cancel)) {
+            close();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+};
 
 // The family's window and ink colours in the desktop's look, as the other windows draw them.
 QPalette lookPalette() {
@@ -99,8 +117,8 @@ void StandardUserDriver::present(QDialog& dialog) {
 
 void StandardUserDriver::ask(const char* name, const QString& title, const QString& message,
                              const QString& accept, const QString& reject,
-                             std::function<void(bool)> answered) {
-    auto* box = new QMessageBox(QMessageBox::Information, title, message);
+                             std::function<void(Answer)> answered) {
+    auto* box = new QuestionBox(QMessageBox::Information, title, message);
     box->setObjectName(name);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setTextFormat(Qt::PlainText);
@@ -108,10 +126,11 @@ void StandardUserDriver::ask(const char* name, const QString& title, const QStri
     box->addButton(reject, QMessageBox::RejectRole);
     if (yes) box->setDefaultButton(yes);
     const auto answer = once(std::move(answered));
-    QObject::connect(box, &QMessageBox::buttonClicked, box,
-                     [answer, yes](QAbstractButton* button) { answer(yes && button == yes); });
-    QObject::connect(box, &QDialog::finished, box, [answer] { answer(false); });
-    QObject::connect(box, &QObject::destroyed, [answer] { answer(false); });
+    QObject::connect(box, &QMessageBox::buttonClicked, box, [answer, yes](QAbstractButton* button) {
+        answer(yes && button == yes ? Answer::accepted : Answer::rejected);
+    });
+    QObject::connect(box, &QDialog::finished, box, [answer] { answer(Answer::closed); });
+    QObject::connect(box, &QObject::destroyed, [answer] { answer(Answer::closed); });
     present(*box);
 }
 
@@ -121,7 +140,7 @@ void StandardUserDriver::tell(const char* name, const QString& title, const QStr
     box->setObjectName(name);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setTextFormat(Qt::PlainText);
-    const auto done = once([acknowledged = std::move(acknowledged)](bool) { acknowledged(); });
+    const auto done = once<bool>([acknowledged = std::move(acknowledged)](bool) { acknowledged(); });
     QObject::connect(box, &QDialog::finished, box, [done] { done(true); });
     QObject::connect(box, &QObject::destroyed, [done] { done(true); });
     present(*box);
@@ -165,8 +184,8 @@ void StandardUserDriver::showUpdatePermissionRequest(
         QStringLiteral("Check for updates automatically?\n\nShould %1 check for updates on its own?")
             .arg(name_),
         QStringLiteral("Check Automatically"), QStringLiteral("Don't Check"),
-        [reply = std::move(reply)](bool yes) {
-            reply({yes, false});
+        [reply = std::move(reply)](Answer answer) {
+            if (answer != Answer::closed) reply({answer == Answer::accepted, false});
         });
 }
 
@@ -192,8 +211,9 @@ void StandardUserDriver::showUpdateFound(const platform::SUAppcastItem& item,
     ask(foundName, QStringLiteral("Update %1?").arg(name_), message,
         replaceable ? QStringLiteral("Install") : QString(),
         replaceable ? QStringLiteral("Later") : QStringLiteral("OK"),
-        [reply = std::move(reply)](bool install) {
-            reply(install ? platform::SPUUserUpdateChoice::install : platform::SPUUserUpdateChoice::dismiss);
+        [reply = std::move(reply)](Answer answer) {
+            reply(answer == Answer::accepted ? platform::SPUUserUpdateChoice::install
+                                             : platform::SPUUserUpdateChoice::dismiss);
         });
 }
 
@@ -243,8 +263,9 @@ void StandardUserDriver::showReadyToInstallAndRelaunch(Reply reply) {
     ask(readyName, QStringLiteral("Install and Relaunch %1?").arg(name_),
         QStringLiteral("Ready to Install\n\n%1 is ready to be installed and will relaunch.").arg(name_),
         QStringLiteral("Install and Relaunch"), QStringLiteral("Later"),
-        [reply = std::move(reply)](bool install) {
-            reply(install ? platform::SPUUserUpdateChoice::install : platform::SPUUserUpdateChoice::dismiss);
+        [reply = std::move(reply)](Answer answer) {
+            reply(answer == Answer::accepted ? platform::SPUUserUpdateChoice::install
+                                             : platform::SPUUserUpdateChoice::dismiss);
         });
 }
 

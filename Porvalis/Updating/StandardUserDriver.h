@@ -17,7 +17,9 @@ namespace porvalis {
 // The self-updater's windows, as Qt Widgets dialogs on the main thread: checking (Cancel), an
 // update found (Install or Later), up to date, an error, the download's progress (Cancel) and
 // ready to install (Install and Relaunch, Later). Texts from the feed are shown as plain text.
-// The framework keeps no skipped versions, so no dialog offers to skip one. Each dialog is titled
+// The framework keeps no skipped versions, so no dialog offers to skip one. Esc closes a question
+// as the window's close does; closing the question whether to check automatically is no answer,
+// so it comes again at the next launch. Each dialog is titled
 // by what it asks, draws in the desktop's light or dark look, and stays over the main window,
 // which it blocks while it shows. A copy in a folder the user cannot change is offered no Install:
 // the update found says how to update it instead, before anything is downloaded.
@@ -66,10 +68,13 @@ public:
     void dismissUpdateInstallation() override;
 
 private:
-    // A question with two answers; `answered` gets whether the accepting button was pressed (false
-    // also when the dialog is closed otherwise).
+    // How a question ended: by its accepting or its rejecting button, or closed without an answer
+    // (Esc, the window's close, the dialog going away).
+    enum class Answer { accepted, rejected, closed };
+
+    // A question with two answers, told to `answered` once.
     void ask(const char* name, const QString& title, const QString& text, const QString& accept,
-             const QString& reject, std::function<void(bool accepted)> answered);
+             const QString& reject, std::function<void(Answer)> answered);
     // A notice with OK; `acknowledged` runs once it is closed.
     void tell(const char* name, const QString& title, const QString& text,
               std::function<void()> acknowledged);

@@ -5,8 +5,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTest>
 #include <chrono>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -249,6 +251,36 @@ TEST_F(UpdaterTest, DialogsShowFeedTextPlainlyAndAnswerAsPressed) {
     dialogs.showUserInitiatedUpdateCheck([&] { ++cancelled; });
     dialogs.showDownloadInitiated([&] { ++cancelled; });
     EXPECT_EQ(cancelled, 2);
+}
+
+// Only the buttons answer the question whether to check automatically: a close (Esc, the window's
+// close) is no answer, and the framework asks again at the next launch.
+TEST_F(UpdaterTest, ClosingThePermissionQuestionIsNoAnswer) {
+    const auto app = site.install("Porvalis", porvalisId, "11");
+    StandardUserDriver dialogs(platform::Bundle::open(app).value());
+    const struct {
+        const char* name;
+        std::function<void(QDialog&)> act;
+        std::optional<bool> answer;
+    } cases[] = {
+        {"Check Automatically", [](QDialog& d) { press(d, "Check Automatically"); }, true},
+        {"Don't Check", [](QDialog& d) { press(d, "Don't Check"); }, false},
+        {"Esc", [](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }, std::nullopt},
+        {"the window's close", [](QDialog& d) { d.close(); }, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<QDialog> shown;
+        dialogs.script = [&](QDialog& dialog) {
+            shown = &dialog;
+            c.act(dialog);
+        };
+        std::vector<bool> replies;
+        dialogs.showUpdatePermissionRequest(
+            [&](platform::SUUpdatePermissionResponse r) { replies.push_back(r.automaticUpdateChecks); });
+        ASSERT_TRUE(until([&] { return !shown; })) << "the question is gone";
+        EXPECT_EQ(replies, c.answer ? std::vector<bool>{*c.answer} : std::vector<bool>{});
+    }
 }
 
 // A copy of the built Porvalis.app in a scratch folder, offered a higher build of itself.
