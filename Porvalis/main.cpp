@@ -121,9 +121,9 @@ int main(int argc, char* argv[]) {
     windows.setTrayAvailable(trayAvailable);
     auto parts = porvalis::AppDelegate::live(windows.list(), scheduler, trayAvailable, std::move(hooks));
     parts.makeStatusItem = [&](porvalis::PorvalisModel& model, std::function<void()> openWindow) {
-        return std::make_unique<porvalis::StatusController>(model, porvalis::TrayPort::live(), engine,
-                                                            std::move(openWindow),
-                                                            [&] { windows.openSettings(); });
+        return std::make_unique<porvalis::StatusController>(
+            model, porvalis::TrayPort::live(), engine, std::move(openWindow), [&] { windows.openSettings(); },
+            [&] { windows.awaitGraphics(); });
     };
     porvalis::AppDelegate shell(std::move(parts));
     delegate = &shell;

@@ -107,8 +107,7 @@ void AreaSelector::handBackFocus() const {
     if (!previousWindow_ || *previousWindow_ == 0) return;
     const auto pid = X11Props::cardinal(*previousWindow_, "_NET_WM_PID");
     if (pid && static_cast<qint64>(*pid) == QCoreApplication::applicationPid()) return;
-    constexpr std::uint32_t fromApplication = 1;
-    X11Props::tellWindowManager(*previousWindow_, "_NET_ACTIVE_WINDOW", {fromApplication, 0, 0, 0, 0});
+    X11Props::activate(*previousWindow_, 0);
 }
 
 }  // namespace kestrin::ui

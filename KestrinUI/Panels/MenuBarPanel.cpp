@@ -28,6 +28,7 @@ MenuBarPanel::MenuBarPanel(QSystemTrayIcon* item, QQmlComponent* content, const 
 
 void MenuBarPanel::make() {
     if (panel_) return;
+    if (beforeWindow) beforeWindow();
     panel_ = std::make_unique<MenuWindow>();
     surface_ = std::make_unique<WindowPanelSurface>(panel_.get());
     panel_->onEscape = [self = QPointer<MenuBarPanel>(this)] {

@@ -53,6 +53,10 @@ public:
     std::function<void()> onClose;
     // Called once the content is made, with it (null when it could not be made), before it shows.
     std::function<void(QQuickItem*)> onMade;
+    // Called once, just before the panel's window is made: a program that loads the graphics driver
+    // on a thread of its own waits for it here, as the first Qt Quick window's making asks the
+    // render loop's question that thread is asking.
+    std::function<void()> beforeWindow;
 
 private:
     // Makes the window and the content, once.

@@ -21,10 +21,6 @@ struct App {
     fs::path executable;
 };
 
-std::string displayName(const platform::Bundle& bundle, const std::string& id) {
-    return bundle.infoString("CFBundleName").value_or(id);
-}
-
 // The main application as its login item starts it: the bundle's executable, or outside a bundle
 // the running executable.
 App mainApp() {
@@ -32,7 +28,7 @@ App mainApp() {
     const auto id = bundle.identifier().value_or("");
     auto executable =
         platform::AppBundle::executable(bundle).value_or(platform::runningExecutable().value_or(fs::path()));
-    return {id, displayName(bundle, id), std::move(executable)};
+    return {id, platform::AppBundle::displayName(bundle), std::move(executable)};
 }
 
 App helper(const std::string& bundleId) {
@@ -42,7 +38,7 @@ App helper(const std::string& bundleId) {
         const auto bundle = platform::Bundle::open(it->path());
         if (!bundle || bundle->identifier() != bundleId) continue;
         if (const auto executable = platform::AppBundle::executable(*bundle)) {
-            return {bundleId, displayName(*bundle, bundleId), *executable};
+            return {bundleId, platform::AppBundle::displayName(*bundle), *executable};
         }
     }
     throw std::system_error(std::make_error_code(std::errc::no_such_file_or_directory),

@@ -52,9 +52,7 @@ std::optional<std::uint32_t> serverTimeNow() {
 // not manage yet, as a main window made anew is until its first exposure.
 void askForFocus(QWindow& window, std::uint32_t time, const QString& startupId) {
     const auto id = static_cast<X11Props::Window>(window.winId());
-    const auto active = X11Props::window(X11Props::root(), "_NET_ACTIVE_WINDOW").value_or(0);
-    // Source 1: an application passing on the time of the user's action.
-    X11Props::tellWindowManager(id, "_NET_ACTIVE_WINDOW", {1, time, active, 0, 0});
+    X11Props::activate(id, time);
     QString quoted = startupId;
     quoted.replace(QLatin1String("\\"), QLatin1String("\\\\"))
         .replace(QLatin1String("\""), QLatin1String("\\\""));

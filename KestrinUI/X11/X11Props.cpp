@@ -9,6 +9,8 @@
 #include <cstring>
 #include <memory>
 
+#include "Platform/Workspace/WindowManager.h"
+
 namespace kestrin::ui::X11Props {
 namespace {
 
@@ -186,11 +188,16 @@ void sync() {
 }
 
 bool managerSupports(const char* request) {
-    if (!available()) return false;
-    const auto check = window(root(), "_NET_SUPPORTING_WM_CHECK");
-    if (!check || window(*check, "_NET_SUPPORTING_WM_CHECK") != check) return false;
-    const auto supported = atoms(root(), "_NET_SUPPORTED");
-    return std::find(supported.begin(), supported.end(), atom(request)) != supported.end();
+    auto* c = connection();
+    return c && platform::WindowManager::supports(c, root(), request);
+}
+
+void activate(Window window, std::uint32_t time) {
+    auto* c = connection();
+    if (!c) return;
+    const auto active = X11Props::window(root(), "_NET_ACTIVE_WINDOW").value_or(XCB_WINDOW_NONE);
+    platform::WindowManager::activate(c, root(), window, platform::WindowManager::Source::application, time,
+                                      active);
 }
 
 }  // namespace kestrin::ui::X11Props

@@ -35,8 +35,11 @@ void announceStartup(Window sender, const std::string& message);
 // translucent colour (it has no alpha).
 void setBackground(Window window, std::uint32_t argb);
 // Whether a window manager runs that takes the root-window request `request` (for example
-// "_NET_ACTIVE_WINDOW"): its check window names itself, and it lists the request as supported.
+// "_NET_ACTIVE_WINDOW"), by platform::WindowManager::supports.
 bool managerSupports(const char* request);
+// Asks the window manager to make `window` the active window, as an application passing on `time`,
+// the time of the user's action (0: none), by platform::WindowManager::activate.
+void activate(Window window, std::uint32_t time);
 // Waits until the X server has handled every request sent so far.
 void sync();
 

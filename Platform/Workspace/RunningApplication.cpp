@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <system_error>
@@ -62,6 +63,14 @@ std::optional<fs::path> bundleOf(const fs::path& process) {
         break;
     }
     return std::nullopt;
+}
+
+// A Wayland compositor brings a window forward only for a request carrying an xdg-activation
+// token, and the bus call has none to hand on: there an app that was only asked may stay behind.
+bool tokenRequired() {
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    const char* session = std::getenv("XDG_SESSION_TYPE");
+    return (display && *display) || (session && std::string_view(session) == "wayland");
 }
 
 bool hasExited(int pidfd) {
@@ -134,7 +143,7 @@ bool RunningApplication::activate() const {
     // Its window comes forward too when the app answered on the bus: the server or a window manager
     // keeps back an app's own request for the focus that no recent user action stands behind.
     const bool asked = ApplicationBus::activate(identifier_, processes);
-    return WindowActivation::activate(processes) || asked;
+    return WindowActivation::activate(processes) || (asked && !tokenRequired());
 }
 
 bool RunningApplication::isTerminated() const {

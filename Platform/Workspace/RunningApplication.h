@@ -36,7 +36,9 @@ public:
     // Brings the instance forward: asks it through its bundle identifier's
     // org.freedesktop.Application on the session bus, where it answers (an app without a window
     // shows itself so), and brings its window forward (WindowActivation); the process and those
-    // it started count as the instance. False when it has ended or neither way reached it.
+    // it started count as the instance. False when it has ended or neither way reached it; on a
+    // Wayland desktop (WAYLAND_DISPLAY, or XDG_SESSION_TYPE "wayland") an answer on the bus alone
+    // is false too, as the compositor lets no window forward without an activation token.
     bool activate() const;
     // Asks the process to quit with SIGTERM, which it may handle; false when it could not be sent
     // (it has ended already).

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string_view>
 
+#include "Platform/Workspace/WindowManager.h"
+
 namespace platform::WindowActivation {
 namespace {
 
@@ -85,16 +87,6 @@ std::vector<xcb_window_t> topLevels(xcb_connection_t* c, xcb_window_t root, bool
     return windows;
 }
 
-// Whether a window manager runs that takes _NET_ACTIVE_WINDOW requests: its check window names
-// itself, and it lists the request as supported.
-bool managerActivates(xcb_connection_t* c, xcb_window_t root, xcb_atom_t active) {
-    const auto check = atom(c, "_NET_SUPPORTING_WM_CHECK");
-    const auto onRoot = values(c, root, check, XCB_ATOM_WINDOW);
-    if (onRoot.empty() || values(c, onRoot.front(), check, XCB_ATOM_WINDOW) != onRoot) return false;
-    const auto supported = values(c, root, atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM);
-    return std::find(supported.begin(), supported.end(), active) != supported.end();
-}
-
 }  // namespace
 
 bool activate(const std::vector<pid_t>& processes) {
@@ -108,8 +100,7 @@ bool activate(const std::vector<pid_t>& processes) {
     if (!screens.rem) return false;
     const xcb_window_t root = screens.data->root;
 
-    const auto active = atom(c, "_NET_ACTIVE_WINDOW");
-    const bool managed = managerActivates(c, root, active);
+    const bool managed = WindowManager::supports(c, root, "_NET_ACTIVE_WINDOW");
     const auto* extension = xcb_get_extension_data(c, &xcb_res_id);
     const bool resources = extension && extension->present;
     const auto wmPid = atom(c, "_NET_WM_PID");
@@ -123,17 +114,9 @@ bool activate(const std::vector<pid_t>& processes) {
     const xcb_window_t window = *found;
 
     if (managed) {
-        // Source 2: a pager or taskbar acting for the user, which managers honour without the
-        // focus-stealing checks they apply to an application's own request.
-        xcb_client_message_event_t event{};
-        event.response_type = XCB_CLIENT_MESSAGE;
-        event.format = 32;
-        event.window = window;
-        event.type = active;
-        event.data.data32[0] = 2;
-        event.data.data32[1] = XCB_CURRENT_TIME;
-        xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&event));
+        // As a taskbar acting for the user: managers honour it without the focus-stealing checks
+        // they apply to an application's own request.
+        WindowManager::activate(c, root, window, WindowManager::Source::pager, XCB_CURRENT_TIME);
     } else {
         const uint32_t above = XCB_STACK_MODE_ABOVE;
         xcb_configure_window(c, window, XCB_CONFIG_WINDOW_STACK_MODE, &above);

@@ -151,8 +151,8 @@ Workspace::Opened Workspace::open(const fs::path& app, Output output) {
     for (auto& running : RunningApplication::withBundleIdentifier(*identifier)) {
         if (running.bundleURL() != location) continue;
         if (!running.activate())
-            fail(EOPNOTSUPP,
-                 "bring forward " + app.string() + ": it answers neither on the bus nor by a window");
+            fail(EOPNOTSUPP, "bring forward " + app.string() +
+                                 ": it runs, but neither its bus name nor a window of it brought it forward");
         return {std::move(running), true};
     }
 

@@ -47,6 +47,8 @@ public:
     void setTrayAvailable(bool available) { trayAvailable_ = available; }
 
     static bool isMainCapable(const QWindow& window);
+    // Waits for the graphics thread, before any Qt Quick window of the program is made.
+    void awaitGraphics();
 
 signals:
     // The main window was shown with fresh content.
@@ -62,8 +64,6 @@ signals:
 
 private:
     void openMain();
-    // Waits for the graphics thread, before the program's windows are made.
-    void awaitGraphics();
     void watch(QWindow& window);
 
     QQmlEngine& engine_;

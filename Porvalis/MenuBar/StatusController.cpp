@@ -16,7 +16,7 @@ namespace porvalis {
 
 StatusController::StatusController(PorvalisModel& model, std::unique_ptr<TrayPort> port, QQmlEngine& engine,
                                    std::function<void()> openWindow, std::function<void()> openSettings,
-                                   QObject* parent)
+                                   std::function<void()> awaitGraphics, QObject* parent)
     : QObject(parent),
       model_(model),
       port_(std::move(port)),
@@ -32,6 +32,7 @@ StatusController::StatusController(PorvalisModel& model, std::unique_ptr<TrayPor
     panel_ = std::make_unique<kestrin::ui::MenuBarPanel>(
         port_->item(), &menu_,
         QVariantMap{{"model", QVariant::fromValue(&model_)}, {"calls", QVariant::fromValue<QObject*>(this)}});
+    panel_->beforeWindow = std::move(awaitGraphics);
     panel_->onMade = [this](QQuickItem* menu) {
         if (menu) {
             kestrin::ui::Environment::of(menu)->setAccent(model_.context().accent());

@@ -30,10 +30,11 @@ class StatusController final : public QObject {
     Q_OBJECT
 
 public:
-    // `openWindow` brings up the main window, `openSettings` shows the settings window.
+    // `openWindow` brings up the main window, `openSettings` shows the settings window;
+    // `awaitGraphics` waits for the program's graphics warm-up, before the menu's window is made.
     StatusController(PorvalisModel& model, std::unique_ptr<TrayPort> port, QQmlEngine& engine,
                      std::function<void()> openWindow, std::function<void()> openSettings,
-                     QObject* parent = nullptr);
+                     std::function<void()> awaitGraphics, QObject* parent = nullptr);
     ~StatusController() override;
 
     // Opens the panel when it is closed, else closes it.

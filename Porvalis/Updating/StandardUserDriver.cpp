@@ -14,6 +14,7 @@
 
 #include "KestrinUI/Tokens/DesktopLook.h"
 #include "KestrinUI/Tokens/TokenSet.h"
+#include "Platform/Bundle/AppBundle.h"
 #include "Platform/Sparkle/SUInstaller.h"
 
 namespace porvalis {
@@ -89,8 +90,7 @@ StandardUserDriver::StandardUserDriver(const platform::Bundle& app)
     : owner(visibleMainWindow),
       canReplace(platform::SUInstaller::canReplace),
       app_(app.path()),
-      name_(qtText(app.infoString("CFBundleDisplayName")
-                       .value_or(app.infoString("CFBundleName").value_or(app.path().stem().string())))),
+      name_(qtText(platform::AppBundle::displayName(app))),
       version_(qtText(app.infoString("CFBundleShortVersionString")
                           .value_or(app.infoString("CFBundleVersion").value_or("?")))) {}
 

@@ -21,6 +21,7 @@
 #include "Platform/Workspace/ProcessTree.h"
 #include "Platform/Workspace/Workspace.h"
 #include "tests/support/SampleApp.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
 extern char** environ;
@@ -160,6 +161,44 @@ TEST(WorkspaceActivation, OpenOnARunningAppBringsItForward) {
         EXPECT_TRUE(within(std::chrono::seconds(20), [&] { return display.isForward(pid); }));
         EXPECT_EQ(fs::exists(app.string() + ".activated"), c.onBus);
     }
+}
+
+// Where no window of the app can be reached (here DISPLAY is taken away), its answer on the bus is
+// all that is left: on X11 the app raises its own window then, but a Wayland compositor keeps it
+// back without an activation token, which the bus call has none of, so there the open fails and
+// the window it was asked in can say so.
+TEST(WorkspaceActivation, AnAnswerOnTheBusAloneCountsOnlyWhereNoTokenIsNeeded) {
+    const support::TempDir folder;
+    const auto app = folder.path() / "Lumen.app";
+    const auto activated = fs::path(app.string() + ".activated");
+    support::writeSampleApp(app, "com.quellmark.kestrin.lumen", "1.0", "1", "");
+    fs::copy_file(SAMPLE_WINDOW, app / "Contents" / "MacOS" / "Sample", fs::copy_options::overwrite_existing);
+    const support::LaunchedApp launched(app);
+    const struct {
+        const char* name;
+        std::optional<std::string> waylandDisplay;
+        std::optional<std::string> sessionType;
+        bool broughtForward;
+    } cases[] = {
+        {"an X11 session", std::nullopt, "x11", true},
+        {"a desktop that names no session type", std::nullopt, std::nullopt, true},
+        {"a Wayland display", "wayland-0", std::nullopt, false},
+        {"a Wayland session", std::nullopt, "wayland", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(activated);
+        const support::ScopedEnv env{{"DISPLAY", std::nullopt},
+                                     {"WAYLAND_DISPLAY", c.waylandDisplay},
+                                     {"XDG_SESSION_TYPE", c.sessionType}};
+        if (c.broughtForward) {
+            EXPECT_TRUE(platform::Workspace::open(app).alreadyRunning);
+        } else {
+            EXPECT_THROW(platform::Workspace::open(app), std::system_error);
+        }
+        EXPECT_TRUE(fs::exists(activated));
+    }
+    EXPECT_EQ(platform::RunningApplication::withBundleIdentifier("com.quellmark.kestrin.lumen").size(), 1U);
 }
 
 // An app that runs with neither a bus name nor a window cannot be brought forward: the open fails,

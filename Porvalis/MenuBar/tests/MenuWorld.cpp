@@ -63,7 +63,7 @@ void MenuWorld::makeStatusController() {
     auto port = std::make_unique<FakeTrayPort>(true);
     parts_->port = port.get();
     parts_->status = std::make_unique<StatusController>(
-        *scratch().model, std::move(port), *engine_, [] {}, [] {});
+        *scratch().model, std::move(port), *engine_, [] {}, [] {}, [] {});
 }
 
 bool MenuWorld::itemShown() const {

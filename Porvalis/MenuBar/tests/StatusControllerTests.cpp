@@ -23,7 +23,8 @@ protected:
         port_ = port.get();
         return std::make_unique<StatusController>(
             *model_, std::move(port), engine_, [this] { calls_.push_back("openWindow"); },
-            [this] { calls_.push_back("openSettings"); });
+            [this] { calls_.push_back("openSettings"); },
+            [this] { graphicsAwaited_.push_back(QGuiApplication::topLevelWindows().size()); });
     }
 
     // The badge's centre in the 2x picture.
@@ -36,6 +37,8 @@ protected:
     std::unique_ptr<PorvalisModel> model_ = makeModel();
     test::FakeTrayPort* port_ = nullptr;
     std::vector<std::string> calls_;
+    // How many top-level windows there were at each wait for the graphics warm-up.
+    std::vector<qsizetype> graphicsAwaited_;
 };
 
 TEST_F(StatusControllerTest, TheSettingDrivesVisibilityAndEqualValuesAreNotAppliedAgain) {
@@ -94,6 +97,20 @@ TEST_F(StatusControllerTest, TheMenuIsMadeWhenItFirstOpens) {
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->window(), panel.shownPanel());
     EXPECT_EQ(kestrin::ui::Environment::of(menu)->accent(), model_->context().accent());
+}
+
+// The menu's window is made after the program's graphics warm-up, as the main and settings windows
+// are: made while the warm-up thread loads the driver, it would ask the render loop's question at
+// the same time.
+TEST_F(StatusControllerTest, TheMenusWindowWaitsForTheGraphicsWarmUp) {
+    const auto windows = QGuiApplication::topLevelWindows().size();
+    const auto controller = makeController();
+    EXPECT_TRUE(graphicsAwaited_.empty());
+    emit port_->anchor.activated(QSystemTrayIcon::Trigger);
+    ASSERT_NE(controller->panel().shownPanel(), nullptr);
+    controller->toggle();
+    controller->toggle();
+    EXPECT_EQ(graphicsAwaited_, std::vector<qsizetype>{windows});
 }
 
 TEST_F(StatusControllerTest, TheMenuReadsTheModelWithTheAppsAccent) {

@@ -45,7 +45,7 @@ protected:
                                    badge ? UpdateStatus::available("2.0") : UpdateStatus::installing());
             model_->rebuildCards();
             const auto controller = std::make_unique<StatusController>(
-                *model_, TrayPort::live(), engine_, [] {}, [] {});
+                *model_, TrayPort::live(), engine_, [] {}, [] {}, [] {});
             const auto icon = controller->port().item()->icon().pixmap(QSize(18, 18), 2.0).toImage();
             painter.drawImage(QRect(badge ? 64 : 8, 6, 36, 36), icon);
         }
