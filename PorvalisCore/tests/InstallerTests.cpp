@@ -39,7 +39,7 @@ using Row = PorvalisCatalog::Row;
 using Kind = PorvalisCatalog::Download::Kind;
 using Env = Installer::Env;
 
-const std::string appId = "com.quellmark.sample";
+const std::string appId = "com.quellmark.kestrin.sample";
 
 // Waits `duration`; false when `stop` came first.
 bool pauseFor(std::chrono::microseconds duration, std::stop_token stop) {
@@ -489,7 +489,8 @@ TEST_F(InstallerTest, EnqueueSkipsIdentifiersWithARunningJob) {
 }
 
 TEST_F(InstallerTest, CancellationEndsAJobInEachWaitingPhase) {
-    const std::string ids[] = {"com.quellmark.a", "com.quellmark.b", "com.quellmark.c"};
+    const std::string ids[] = {"com.quellmark.kestrin.a", "com.quellmark.kestrin.b",
+                               "com.quellmark.kestrin.c"};
     std::vector<Row> rows;
     for (const auto& id : ids) rows.push_back(row(archive(id.substr(14), id, "12"), id));
     Valve downloads;
@@ -523,7 +524,7 @@ TEST_F(InstallerTest, CancellationEndsAJobInEachWaitingPhase) {
 }
 
 TEST_F(InstallerTest, CancellingAtTheStepsSlotEndsTheJobButAJobPastItRunsToItsEnd) {
-    const std::string first = "com.quellmark.a", second = "com.quellmark.b";
+    const std::string first = "com.quellmark.kestrin.a", second = "com.quellmark.kestrin.b";
     const auto rowA = row(archive("a", first, "12"), first);
     const auto rowB = row(archive("b", second, "12"), second);
     Valve verifying;
@@ -546,7 +547,8 @@ TEST_F(InstallerTest, CancellingAtTheStepsSlotEndsTheJobButAJobPastItRunsToItsEn
 }
 
 TEST_F(InstallerTest, ReleasingTheInstallerCancelsItsJobsAndCleansUp) {
-    const std::string ids[] = {"com.quellmark.a", "com.quellmark.b", "com.quellmark.c"};
+    const std::string ids[] = {"com.quellmark.kestrin.a", "com.quellmark.kestrin.b",
+                               "com.quellmark.kestrin.c"};
     std::vector<Row> rows;
     for (const auto& id : ids) rows.push_back(row(archive(id.substr(14), id, "12"), id));
     Valve never;
@@ -601,7 +603,7 @@ TEST_F(InstallerTest, FiftyJobsWithRandomCancellationsEachEndExactlyOnce) {
     std::vector<Row> rows;
     std::vector<std::string> ids;
     for (int i = 0; i < count; ++i) {
-        ids.push_back("com.quellmark.app" + std::to_string(i));
+        ids.push_back("com.quellmark.kestrin.app" + std::to_string(i));
         rows.push_back(row(archive("App" + std::to_string(i), ids.back(), "12"), ids.back()));
     }
     std::atomic<int> downloading{0}, mostDownloading{0}, verifying{0}, mostVerifying{0};
