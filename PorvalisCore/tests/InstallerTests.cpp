@@ -492,7 +492,7 @@ TEST_F(InstallerTest, CancellationEndsAJobInEachWaitingPhase) {
     const std::string ids[] = {"com.quellmark.kestrin.a", "com.quellmark.kestrin.b",
                                "com.quellmark.kestrin.c"};
     std::vector<Row> rows;
-    for (const auto& id : ids) rows.push_back(row(archive(id.substr(14), id, "12"), id));
+    for (const auto& id : ids) rows.push_back(row(archive(id.substr(id.rfind('.') + 1), id, "12"), id));
     Valve downloads;
     auto e = env();
     const auto copy = e.download;
@@ -550,7 +550,7 @@ TEST_F(InstallerTest, ReleasingTheInstallerCancelsItsJobsAndCleansUp) {
     const std::string ids[] = {"com.quellmark.kestrin.a", "com.quellmark.kestrin.b",
                                "com.quellmark.kestrin.c"};
     std::vector<Row> rows;
-    for (const auto& id : ids) rows.push_back(row(archive(id.substr(14), id, "12"), id));
+    for (const auto& id : ids) rows.push_back(row(archive(id.substr(id.rfind('.') + 1), id, "12"), id));
     Valve never;
     auto e = env();
     e.download = [&](const platform::Url&, const fs::path& destination, const Installer::Report&,
