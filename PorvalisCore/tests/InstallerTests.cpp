@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
@@ -23,6 +24,7 @@
 #include "PorvalisCore/Unpack/CancellationError.h"
 #include "PorvalisCore/tests/JobStatePrinting.h"
 #include "tests/support/Eventually.h"
+#include "tests/support/FailingWrites.h"
 #include "tests/support/Files.h"
 #include "tests/support/SampleApp.h"
 #include "tests/support/SampleArchives.h"
@@ -353,6 +355,14 @@ TEST_F(InstallerTest, EachFaultEndsInItsStateAndLeavesTheRootAsItWas) {
     const auto failWith = [](auto error) {
         return [error](auto&&...) -> platform::Sha256::Digest { throw error; };
     };
+    // The unpacking helper's writes fail as the system fails them.
+    const auto failingWrites = [this](int error) {
+        return [this, error](Env& e) {
+            e.unpacker = Unpacker{support::failingTools(dir_.path() / ("tools-" + std::to_string(error)),
+                                                        PORVALIS_HELPERS_DIR, error)};
+        };
+    };
+    const auto noSpace = JobState::failed(InstallFailure::notEnoughSpaceFor(good.bytes)).description();
     struct Case {
         const char* name;
         Row row;
@@ -376,6 +386,9 @@ TEST_F(InstallerTest, EachFaultEndsInItsStateAndLeavesTheRootAsItWas) {
         {"wrong digest", wrongDigest, {}, "failed(checksum)"},
         {"wrong size", wrongSize, {}, "failed(checksum)"},
         {"two apps in the archive", row(twoApps), {}, "failed(verification(\"unexpected contents: *"},
+        {"disk full while unpacking", row(good), failingWrites(ENOSPC), noSpace},
+        {"quota reached while unpacking", row(good), failingWrites(EDQUOT), noSpace},
+        {"device error while unpacking", row(good), failingWrites(EIO), "failed(notWritable)"},
         {"unsigned app", row(good), [&](Env& e) { e.verify = failWith(CodeCheck::Failure::unsignedCode()); },
          "failed(verification(\"signature: unsigned\"))"},
         {"another identifier inside", row(otherId), {}, "failed(verification(\"wrong id\"))"},
