@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -37,7 +38,10 @@ public:
 
     void didFinishUpdateCycleForUpdateCheck(platform::SPUUpdater&, platform::SPUUpdateCheck,
                                             const std::optional<platform::SUError>& error) override {
-        std::ofstream(bundle_.string() + ".checked") << (error ? error->message() : "none");
+        // Whole or not at all, for the test that waits for it.
+        const auto part = bundle_.string() + ".checked.part";
+        std::ofstream(part) << (error ? error->message() : "none");
+        fs::rename(part, bundle_.string() + ".checked");
     }
 
 private:
