@@ -126,7 +126,7 @@ std::string makeCatalog(int rows) {
                                 {"date", "2026-0" + std::to_string(r + 1) + "-15"},
                                 {"notes", texts.notes}});
         }
-        apps.push_back({{"id", "com.quellmark." + key},
+        apps.push_back({{"id", "com.quellmark.kestrin." + key},
                         {"name", translated ? texts.name : "App " + std::to_string(i)},
                         {"line", texts.line},
                         {"accent", "orvey"},

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 constexpr int fileCount = 5000;
 constexpr std::size_t totalBytes = 200u << 20;
-const std::string identifier = "com.quellmark.bench";
+const std::string identifier = "com.quellmark.kestrin.bench";
 
 struct Sample {
     support::TempDir dir;

@@ -77,7 +77,7 @@ std::string HubFixture::catalogText(int rows) {
         auto name = accent;
         name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
         if (round > 0) name += " " + std::to_string(round + 1);
-        nlohmann::json app = {{"id", "com.quellmark.bench." + accent + std::to_string(round + 1)},
+        nlohmann::json app = {{"id", "com.quellmark.kestrin.bench." + accent + std::to_string(round + 1)},
                               {"name", name},
                               {"line", "The " + name + " app, for the grid to show one line under its name."},
                               {"accent", accent},

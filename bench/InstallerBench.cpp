@@ -38,7 +38,7 @@ namespace {
 constexpr int fileCount = 4000;
 constexpr std::size_t fileBytes = (100u << 20) / fileCount;
 constexpr int rounds = 5;
-const std::string appId = "com.quellmark.bench";
+const std::string appId = "com.quellmark.kestrin.bench";
 
 double seconds(Clock::duration duration) {
     return std::chrono::duration<double>(duration).count();

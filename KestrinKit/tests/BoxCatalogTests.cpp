@@ -5,6 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "BuildSettings.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestSite.h"
 
@@ -14,14 +15,14 @@ namespace fs = std::filesystem;
 namespace BoxCatalog = kestrin::BoxCatalog;
 using BoxCatalog::App;
 
-constexpr const char* self = "com.quellmark.self";
+constexpr const char* self = "com.quellmark.kestrin.self";
 
 App app(const char* id, const char* name, const char* line, const char* url) {
     return {id, name, line, *platform::Url::parse(url)};
 }
 
 const char* const shippedList =
-    R"({"apps":[{"id":"com.quellmark.shipped","name":"Shipped","line":"","url":"https://quellmark.example/s/"}]})";
+    R"({"apps":[{"id":"com.quellmark.kestrin.shipped","name":"Shipped","line":"","url":"https://quellmark.example/s/"}]})";
 
 // A site that answers with `body` (none: no 200 answer) and a shipped list in a folder of its own.
 struct FakeSite {
@@ -46,7 +47,7 @@ struct FakeSite {
 TEST(BoxCatalog, ParseKeepsOnlyRowsWorthShowing) {
     const auto apps = BoxCatalog::parse(R"({"apps":[
         {"id":"a","name":"Alpha","line":"","url":"https://quellmark.example/a/","extra":1},
-        {"id":"com.quellmark.self","name":"Self","line":"me","url":"https://quellmark.example/self/"},
+        {"id":"com.quellmark.kestrin.self","name":"Self","line":"me","url":"https://quellmark.example/self/"},
         {"id":"b","name":"","line":"x","url":"https://quellmark.example/b/"},
         {"id":"c","name":"Plain","line":"x","url":"http://quellmark.example/c/"},
         {"id":"d","name":"Broken","line":"x","url":"not a url"},
@@ -74,7 +75,7 @@ TEST(BoxCatalog, ParseFailsOnAnythingButTheFileFormat) {
 
 TEST(BoxCatalog, LoadFallsBackToTheShippedListOnlyWhenThePublishedOneIsUnusable) {
     const auto shipped =
-        std::vector<App>{app("com.quellmark.shipped", "Shipped", "", "https://quellmark.example/s/")};
+        std::vector<App>{app("com.quellmark.kestrin.shipped", "Shipped", "", "https://quellmark.example/s/")};
     const auto published = std::vector<App>{app("p", "Published", "", "https://quellmark.example/p/")};
     const char* const publishedList =
         R"({"apps":[{"id":"p","name":"Published","line":"","url":"https://quellmark.example/p/"}]})";
@@ -141,7 +142,7 @@ TEST(BoxCatalog, LoadsThePublishedListFromTheSiteAndFallsBackOnAnyOtherAnswer) {
     };
     const auto published = std::vector<App>{app("p", "Published", "", "https://quellmark.example/p/")};
     const auto shipped =
-        std::vector<App>{app("com.quellmark.shipped", "Shipped", "", "https://quellmark.example/s/")};
+        std::vector<App>{app("com.quellmark.kestrin.shipped", "Shipped", "", "https://quellmark.example/s/")};
 
     const struct {
         const char* path;
@@ -172,11 +173,13 @@ TEST(BoxCatalog, ShippedReportsItsFailures) {
 
 TEST(BoxCatalog, TheKitShipsAListOfHttpsPages) {
     const BoxCatalog::Env kit{{}, BoxCatalog::Env::shippedInKit};
-    const auto apps = BoxCatalog::shipped("com.quellmark.orvey", kit);
+    const auto apps = BoxCatalog::shipped("com.quellmark.kestrin.orvey", kit);
     EXPECT_FALSE(apps.empty());
     for (const auto& app : apps) {
         SCOPED_TRACE(app.id);
-        EXPECT_NE(app.id, "com.quellmark.orvey");
+        EXPECT_NE(app.id, "com.quellmark.kestrin.orvey");
+        // Every app of the box, the hub included, is a member of the family.
+        EXPECT_TRUE(app.id.starts_with(std::string(build::familyIdentifier) + "."));
         EXPECT_EQ(app.url.scheme(), "https");
     }
 }

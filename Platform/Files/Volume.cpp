@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
+#include <cerrno>
+
 #include <algorithm>
 #include <array>
 #include <limits>
@@ -61,6 +63,11 @@ std::optional<std::int64_t> freeBytes(const std::filesystem::path& path) {
     const auto most = static_cast<unsigned long long>(std::numeric_limits<std::int64_t>::max());
     if (size != 0 && blocks > most / size) return std::numeric_limits<std::int64_t>::max();
     return static_cast<std::int64_t>(blocks * size);
+}
+
+bool isOutOfSpace(const std::error_code& error) {
+    return error == std::errc::no_space_on_device ||
+           error == std::error_condition(EDQUOT, std::generic_category());
 }
 
 bool isRemovableMount(const std::filesystem::path& resolved) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <system_error>
 
 namespace platform::Volume {
 
@@ -33,6 +34,10 @@ std::optional<bool> isReadOnly(const std::filesystem::path& path);
 
 // Bytes an unprivileged user may still write; none when it cannot be told.
 std::optional<std::int64_t> freeBytes(const std::filesystem::path& path);
+
+// Whether a write failed for want of room: the volume is full (ENOSPC) or the user's quota on it
+// is reached (EDQUOT). Freeing space mends both, so both are reported as too little space.
+bool isOutOfSpace(const std::error_code& error);
 
 // Whether a resolved path lies where other volumes (external disks, mounted disk images) appear,
 // on macOS and on Linux desktops: /Volumes, /media, /run/media, /mnt.

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -15,6 +16,8 @@
 #include "Platform/Bundle/PropertyList.h"
 #include "Platform/Files/RemoveTree.h"
 #include "Platform/Process/Process.h"
+#include "Platform/Tools/common/ExitStatus.h"
+#include "tests/support/FailingWrites.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestSigning.h"
 #include "tests/support/UdifImage.h"
@@ -161,6 +164,43 @@ TEST(Ditto, FailedExpansionLeavesOnlyWhatWasThere) {
     EXPECT_EQ(
         helper("ditto", {"-limit", "100000", (dir.path() / "Foo.app").string(), copy.string()}).exitCode, 1);
     EXPECT_FALSE(fs::exists(fs::symlink_status(copy)));
+}
+
+// A write the system refuses ends with the status of its cause, whichever form writes, and leaves
+// nothing: a full disk or a reached quota is no room, any other refusal a failed write, and neither
+// a bad archive.
+TEST(Ditto, AWriteTheSystemRefusesEndsWithTheStatusOfItsCause) {
+    namespace ExitStatus = platform::tools::ExitStatus;
+    const struct {
+        const char* name;
+        int error;
+        int status;
+    } cases[] = {
+        {"disk full", ENOSPC, ExitStatus::noSpace},
+        {"quota reached", EDQUOT, ExitStatus::noSpace},
+        {"device error", EIO, ExitStatus::writeFailed},
+        {"file too large", EFBIG, ExitStatus::writeFailed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        support::TempDir dir;
+        const auto tools = support::failingTools(dir.path() / "tools", PORVALIS_HELPERS_DIR, c.error);
+        support::makeApp(dir.path() / "Foo.app", "com.x.foo");
+        support::writeZip(dir.path() / "x.zip", {{"Foo.app/", Type::folder, "", 0755},
+                                                 {"Foo.app/Contents/Info.plist", Type::file, "<plist/>"}});
+        const auto destination = dir.path() / "d";
+        fs::create_directories(destination);
+        const auto expanded = platform::Process(tools / "ditto", {"-x", "-k", (dir.path() / "x.zip").string(),
+                                                                  destination.string()})
+                                  .run();
+        EXPECT_EQ(expanded.exitCode, c.status) << expanded.errorOutput;
+        EXPECT_TRUE(fs::is_empty(destination));
+        const auto copy = dir.path() / "out" / "Foo.app";
+        const auto copied =
+            platform::Process(tools / "ditto", {(dir.path() / "Foo.app").string(), copy.string()}).run();
+        EXPECT_EQ(copied.exitCode, c.status) << copied.errorOutput;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(copy)));
+    }
 }
 
 // 7-Zip and Python flag UTF-8 names; they expand, and the name checks still hold for them.

@@ -12,6 +12,7 @@
 
 #include "KestrinKit/Config/MakerSite.h"
 #include "Platform/Files/FileDescriptor.h"
+#include "Platform/Files/Volume.h"
 #include "Platform/Http/HttpError.h"
 #include "PorvalisCore/Catalog/Net.h"
 #include "PorvalisCore/Unpack/CancellationError.h"
@@ -134,9 +135,7 @@ void Progress::written(std::int64_t total, std::int64_t expected) {
 
 InstallFailure failure(const std::exception& error, std::int64_t expectedBytes) {
     if (const auto* file = dynamic_cast<const std::system_error*>(&error)) {
-        const auto code = file->code();
-        if (code == std::errc::no_space_on_device ||
-            code == std::error_condition(EDQUOT, std::generic_category()))
+        if (platform::Volume::isOutOfSpace(file->code()))
             return InstallFailure::notEnoughSpaceFor(expectedBytes);
         return InstallFailure::other(file->what());
     }

@@ -85,6 +85,13 @@ std::variant<fs::path, InstallFailure> checkArchive(const Installer::Env& env, c
     fs::path app;
     try {
         app = env.unpacker.unpack(archive, download.kind, staging, std::move(stop));
+    } catch (const Unpacker::Failure& error) {
+        // A write the system refused says nothing of the archive: the copy was never checked.
+        if (std::holds_alternative<Unpacker::Failure::OutOfSpace>(error.value()))
+            return InstallFailure::notEnoughSpaceFor(download.bytes);
+        if (std::holds_alternative<Unpacker::Failure::WriteFailed>(error.value()))
+            return InstallFailure::notWritable();
+        return InstallFailure::verification(std::string("unexpected contents: ") + error.what());
     } catch (const std::exception& error) {
         return InstallFailure::verification(std::string("unexpected contents: ") + error.what());
     }

@@ -7,11 +7,13 @@
 #include <optional>
 #include <system_error>
 
+#include "KestrinKit/Variants/Overloaded.h"
 #include "Platform/Bundle/PropertyList.h"
 #include "Platform/Files/XdgFolders.h"
 #include "Platform/Process/Process.h"
 #include "Platform/Text/Characters.h"
 #include "Platform/Text/Uuid.h"
+#include "Platform/Tools/common/ExitStatus.h"
 #include "PorvalisCore/Unpack/CancellationError.h"
 
 namespace porvalis {
@@ -49,11 +51,13 @@ void removeMountFolder(const fs::path& folder) {
 }  // namespace
 
 Unpacker::Failure::Failure(Value value) : value_(std::move(value)) {
-    if (const auto* tool = std::get_if<Tool>(&value_)) {
-        text_ = "tool(\"" + tool->message + "\")";
-    } else {
-        text_ = "unexpectedContents";
-    }
+    text_ = std::visit(kestrin::Overloaded{
+                           [](const Tool& c) { return "tool(\"" + c.message + "\")"; },
+                           [](const UnexpectedContents&) { return std::string("unexpectedContents"); },
+                           [](const OutOfSpace& c) { return "outOfSpace(\"" + c.message + "\")"; },
+                           [](const WriteFailed& c) { return "writeFailed(\"" + c.message + "\")"; },
+                       },
+                       value_);
 }
 
 std::uint64_t Unpacker::expansionLimit(std::uint64_t archiveBytes) {
@@ -68,8 +72,13 @@ std::string Unpacker::run(const fs::path& tool, const std::vector<std::string>& 
     if (result.succeeded()) return result.output;
     if (result.interruption == platform::Process::Interruption::cancelled) throw CancellationError{};
     const int status = result.exitCode.value_or(result.signal.value_or(-1));
-    throw Failure::tool(tool.filename().string() + " " + std::to_string(status) + ": " +
-                        leadingCharacters(result.errorOutput, messageCharacters));
+    auto message = tool.filename().string() + " " + std::to_string(status) + ": " +
+                   leadingCharacters(result.errorOutput, messageCharacters);
+    if (result.exitCode == platform::tools::ExitStatus::noSpace)
+        throw Failure::outOfSpace(std::move(message));
+    if (result.exitCode == platform::tools::ExitStatus::writeFailed)
+        throw Failure::writeFailed(std::move(message));
+    throw Failure::tool(std::move(message));
 }
 
 fs::path Unpacker::singleApp(const fs::path& folder) {

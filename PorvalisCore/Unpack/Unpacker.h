@@ -25,10 +25,23 @@ struct Unpacker {
         struct UnexpectedContents {
             friend bool operator==(const UnexpectedContents&, const UnexpectedContents&) = default;
         };
-        using Value = std::variant<Tool, UnexpectedContents>;
+        // A tool could not write what it unpacked: the volume is full or the quota reached
+        // (outOfSpace), or the system refused the write otherwise (writeFailed). The archive may
+        // be sound.
+        struct OutOfSpace {
+            std::string message;
+            friend bool operator==(const OutOfSpace&, const OutOfSpace&) = default;
+        };
+        struct WriteFailed {
+            std::string message;
+            friend bool operator==(const WriteFailed&, const WriteFailed&) = default;
+        };
+        using Value = std::variant<Tool, UnexpectedContents, OutOfSpace, WriteFailed>;
 
         static Failure tool(std::string message) { return Failure(Tool{std::move(message)}); }
         static Failure unexpectedContents() { return Failure(UnexpectedContents{}); }
+        static Failure outOfSpace(std::string message) { return Failure(OutOfSpace{std::move(message)}); }
+        static Failure writeFailed(std::string message) { return Failure(WriteFailed{std::move(message)}); }
 
         const Value& value() const { return value_; }
         const char* what() const noexcept override { return text_.c_str(); }
@@ -58,8 +71,9 @@ struct Unpacker {
     static constexpr std::uint64_t expansionCap = std::uint64_t{16} << 30;
     static std::uint64_t expansionLimit(std::uint64_t archiveBytes);
 
-    // The tool's standard output; Failure::tool when it exits non-zero, CancellationError when
-    // `stop` ended it (or was requested before it started).
+    // The tool's standard output; Failure::outOfSpace or Failure::writeFailed when it exits with
+    // the helper tools' status for such a write (ExitStatus), Failure::tool for any other non-zero
+    // exit, CancellationError when `stop` ended it (or was requested before it started).
     static std::string run(const std::filesystem::path& tool, const std::vector<std::string>& arguments,
                            std::stop_token stop = {});
     static std::filesystem::path singleApp(const std::filesystem::path& folder);

@@ -39,7 +39,7 @@ CardInput update(const std::string& name, UpdateStatus status) {
 }
 
 std::vector<std::string> batchOf(std::size_t count) {
-    return std::vector<std::string>(count, "com.quellmark.x");
+    return std::vector<std::string>(count, "com.quellmark.kestrin.x");
 }
 
 struct Facts {
@@ -148,15 +148,15 @@ TEST_F(BottomBar, LineAndButtonWhenNothingInstalls) {
          {Hub::otherCopyTrashed("Ayla"), std::nullopt}},
         {"menu-bar app runs",
          current,
-         {.recent = Recent::menuBar("com.quellmark.Ayla", "Ayla")},
+         {.recent = Recent::menuBar("com.quellmark.kestrin.Ayla", "Ayla")},
          {Hub::barMenuBar("Ayla"), std::nullopt}},
         {"menu-bar app installed",
          menuBarApp,
-         {.recent = Recent::menuBarInstalled("com.quellmark.Ayla", "Ayla")},
-         {Hub::barMenuBarInstalled("Ayla"), BarButton::open("com.quellmark.Ayla", "Ayla")}},
+         {.recent = Recent::menuBarInstalled("com.quellmark.kestrin.Ayla", "Ayla")},
+         {Hub::barMenuBarInstalled("Ayla"), BarButton::open("com.quellmark.kestrin.Ayla", "Ayla")}},
         {"menu-bar app gone again",
          menuBarApp,
-         {.recent = Recent::menuBarInstalled("com.quellmark.Brio", "Brio")},
+         {.recent = Recent::menuBarInstalled("com.quellmark.kestrin.Brio", "Brio")},
          {Hub::barMenuBarInstalled("Brio"), BarButton::installAll(1)}},
         {"check failed", current, {.checkFailed = true}, {Hub::barCheckFailed(), BarButton::checkAgain()}},
         {"updates beat a failed check",

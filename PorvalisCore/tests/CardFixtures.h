@@ -26,7 +26,7 @@ protected:
 };
 
 inline PorvalisCatalog::Row row(const std::string& name = "Orvey", std::int64_t bytes = 7'000'000) {
-    auto result = support::catalogRow("com.quellmark." + name, name, name + "/", "2.0", 20);
+    auto result = support::catalogRow("com.quellmark.kestrin." + name, name, name + "/", "2.0", 20);
     result.line = "Keeps notes tidy.";
     result.download =
         PorvalisCatalog::Download{*platform::Url::parse("https://quellmark.example/" + name + ".zip"),

@@ -258,9 +258,9 @@ TEST(OpenOnlyLookup, SetMembersAreFoundInTheRootsFirstThenBySystem) {
 TEST(OpenOnly, AllowsUpdatesUnlessTheAppOrItsBundleIsInTheSet) {
     const std::set<std::string> set{"com.other.tally"};
     EXPECT_FALSE(OpenOnly::allowsUpdates("com.other.tally", std::nullopt, set));
-    EXPECT_FALSE(OpenOnly::allowsUpdates("com.quellmark.orvey", "com.other.tally", set));
-    EXPECT_TRUE(OpenOnly::allowsUpdates("com.quellmark.orvey", std::nullopt, set));
-    EXPECT_TRUE(OpenOnly::allowsUpdates("com.quellmark.orvey", "com.quellmark.orvey", set));
+    EXPECT_FALSE(OpenOnly::allowsUpdates("com.quellmark.kestrin.orvey", "com.other.tally", set));
+    EXPECT_TRUE(OpenOnly::allowsUpdates("com.quellmark.kestrin.orvey", std::nullopt, set));
+    EXPECT_TRUE(OpenOnly::allowsUpdates("com.quellmark.kestrin.orvey", "com.quellmark.kestrin.orvey", set));
 }
 
 TEST(OpenOnly, PrimaryCopyPrefersARunningCopyInsideTheRoots) {

@@ -16,7 +16,7 @@ using namespace std::chrono_literals;
 namespace {
 
 std::string catalogText(const std::string& name, int schema = 1) {
-    nlohmann::json row = {{"id", "com.quellmark." + name},
+    nlohmann::json row = {{"id", "com.quellmark.kestrin." + name},
                           {"name", name},
                           {"build", 1},
                           {"url", "https://quellmark.example/" + name}};
@@ -63,7 +63,7 @@ TEST_F(CatalogLoaderTest, FreshCatalogIsStoredAsTheLastGoodCopy) {
     served = catalogText("fresh");
     const auto loaded = loader.load(start, false);
     EXPECT_EQ(loaded.source, Source::fresh);
-    EXPECT_EQ(firstId(loaded), "com.quellmark.fresh");
+    EXPECT_EQ(firstId(loaded), "com.quellmark.kestrin.fresh");
     EXPECT_FALSE(loaded.newerPorvalis);
     EXPECT_EQ(readText(loader.lastGood), *served);
     EXPECT_EQ(loader.lastFetch(), start);
@@ -110,16 +110,18 @@ TEST_F(CatalogLoaderTest, FallbackOrder) {
         std::string id;
     } cases[] = {
         {"offline, last good copy", std::nullopt, catalogText("kept"), true, Source::lastGood,
-         "com.quellmark.kept"},
-        {"offline, no copy", std::nullopt, std::nullopt, true, Source::bundled, "com.quellmark.shipped"},
-        {"not JSON", "<html>", catalogText("kept"), true, Source::lastGood, "com.quellmark.kept"},
+         "com.quellmark.kestrin.kept"},
+        {"offline, no copy", std::nullopt, std::nullopt, true, Source::bundled,
+         "com.quellmark.kestrin.shipped"},
+        {"not JSON", "<html>", catalogText("kept"), true, Source::lastGood, "com.quellmark.kestrin.kept"},
         {"number beyond a double", R"({"zz": 1e400, "apps": []})", catalogText("kept"), true,
-         Source::lastGood, "com.quellmark.kept"},
+         Source::lastGood, "com.quellmark.kestrin.kept"},
         {"empty published catalog", emptyCatalog, catalogText("kept"), true, Source::lastGood,
-         "com.quellmark.kept"},
+         "com.quellmark.kestrin.kept"},
         {"last good copy too new", std::nullopt, catalogText("kept", 2), true, Source::bundled,
-         "com.quellmark.shipped"},
-        {"last good copy empty", std::nullopt, emptyCatalog, true, Source::bundled, "com.quellmark.shipped"},
+         "com.quellmark.kestrin.shipped"},
+        {"last good copy empty", std::nullopt, emptyCatalog, true, Source::bundled,
+         "com.quellmark.kestrin.shipped"},
         {"nothing at all", std::nullopt, std::nullopt, false, Source::bundled, ""},
     };
     for (const auto& c : cases) {

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 using porvalis::CodeCheck;
 using Failure = CodeCheck::Failure;
 
-const std::string appId = "com.quellmark.sample";
+const std::string appId = "com.quellmark.kestrin.sample";
 
 class CodeCheckTest : public ::testing::Test {
 protected:

@@ -31,7 +31,7 @@ using Row = PorvalisCatalog::Row;
 using Kind = PorvalisCatalog::Download::Kind;
 using support::TestSite;
 
-const std::string sampleId = "com.quellmark.sample";
+const std::string sampleId = "com.quellmark.kestrin.sample";
 
 // Sealed sample apps served by the local site, installed through the application's own Env:
 // the real download, digest, helpers, signature check and exclusive rename.

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
@@ -23,6 +24,7 @@
 #include "PorvalisCore/Unpack/CancellationError.h"
 #include "PorvalisCore/tests/JobStatePrinting.h"
 #include "tests/support/Eventually.h"
+#include "tests/support/FailingWrites.h"
 #include "tests/support/Files.h"
 #include "tests/support/SampleApp.h"
 #include "tests/support/SampleArchives.h"
@@ -39,7 +41,7 @@ using Row = PorvalisCatalog::Row;
 using Kind = PorvalisCatalog::Download::Kind;
 using Env = Installer::Env;
 
-const std::string appId = "com.quellmark.sample";
+const std::string appId = "com.quellmark.kestrin.sample";
 
 // Waits `duration`; false when `stop` came first.
 bool pauseFor(std::chrono::microseconds duration, std::stop_token stop) {
@@ -353,6 +355,14 @@ TEST_F(InstallerTest, EachFaultEndsInItsStateAndLeavesTheRootAsItWas) {
     const auto failWith = [](auto error) {
         return [error](auto&&...) -> platform::Sha256::Digest { throw error; };
     };
+    // The unpacking helper's writes fail as the system fails them.
+    const auto failingWrites = [this](int error) {
+        return [this, error](Env& e) {
+            e.unpacker = Unpacker{support::failingTools(dir_.path() / ("tools-" + std::to_string(error)),
+                                                        PORVALIS_HELPERS_DIR, error)};
+        };
+    };
+    const auto noSpace = JobState::failed(InstallFailure::notEnoughSpaceFor(good.bytes)).description();
     struct Case {
         const char* name;
         Row row;
@@ -376,6 +386,9 @@ TEST_F(InstallerTest, EachFaultEndsInItsStateAndLeavesTheRootAsItWas) {
         {"wrong digest", wrongDigest, {}, "failed(checksum)"},
         {"wrong size", wrongSize, {}, "failed(checksum)"},
         {"two apps in the archive", row(twoApps), {}, "failed(verification(\"unexpected contents: *"},
+        {"disk full while unpacking", row(good), failingWrites(ENOSPC), noSpace},
+        {"quota reached while unpacking", row(good), failingWrites(EDQUOT), noSpace},
+        {"device error while unpacking", row(good), failingWrites(EIO), "failed(notWritable)"},
         {"unsigned app", row(good), [&](Env& e) { e.verify = failWith(CodeCheck::Failure::unsignedCode()); },
          "failed(verification(\"signature: unsigned\"))"},
         {"another identifier inside", row(otherId), {}, "failed(verification(\"wrong id\"))"},
@@ -489,9 +502,10 @@ TEST_F(InstallerTest, EnqueueSkipsIdentifiersWithARunningJob) {
 }
 
 TEST_F(InstallerTest, CancellationEndsAJobInEachWaitingPhase) {
-    const std::string ids[] = {"com.quellmark.a", "com.quellmark.b", "com.quellmark.c"};
+    const std::string ids[] = {"com.quellmark.kestrin.a", "com.quellmark.kestrin.b",
+                               "com.quellmark.kestrin.c"};
     std::vector<Row> rows;
-    for (const auto& id : ids) rows.push_back(row(archive(id.substr(14), id, "12"), id));
+    for (const auto& id : ids) rows.push_back(row(archive(id.substr(id.rfind('.') + 1), id, "12"), id));
     Valve downloads;
     auto e = env();
     const auto copy = e.download;
@@ -523,7 +537,7 @@ TEST_F(InstallerTest, CancellationEndsAJobInEachWaitingPhase) {
 }
 
 TEST_F(InstallerTest, CancellingAtTheStepsSlotEndsTheJobButAJobPastItRunsToItsEnd) {
-    const std::string first = "com.quellmark.a", second = "com.quellmark.b";
+    const std::string first = "com.quellmark.kestrin.a", second = "com.quellmark.kestrin.b";
     const auto rowA = row(archive("a", first, "12"), first);
     const auto rowB = row(archive("b", second, "12"), second);
     Valve verifying;
@@ -546,9 +560,10 @@ TEST_F(InstallerTest, CancellingAtTheStepsSlotEndsTheJobButAJobPastItRunsToItsEn
 }
 
 TEST_F(InstallerTest, ReleasingTheInstallerCancelsItsJobsAndCleansUp) {
-    const std::string ids[] = {"com.quellmark.a", "com.quellmark.b", "com.quellmark.c"};
+    const std::string ids[] = {"com.quellmark.kestrin.a", "com.quellmark.kestrin.b",
+                               "com.quellmark.kestrin.c"};
     std::vector<Row> rows;
-    for (const auto& id : ids) rows.push_back(row(archive(id.substr(14), id, "12"), id));
+    for (const auto& id : ids) rows.push_back(row(archive(id.substr(id.rfind('.') + 1), id, "12"), id));
     Valve never;
     auto e = env();
     e.download = [&](const platform::Url&, const fs::path& destination, const Installer::Report&,
@@ -601,7 +616,7 @@ TEST_F(InstallerTest, FiftyJobsWithRandomCancellationsEachEndExactlyOnce) {
     std::vector<Row> rows;
     std::vector<std::string> ids;
     for (int i = 0; i < count; ++i) {
-        ids.push_back("com.quellmark.app" + std::to_string(i));
+        ids.push_back("com.quellmark.kestrin.app" + std::to_string(i));
         rows.push_back(row(archive("App" + std::to_string(i), ids.back(), "12"), ids.back()));
     }
     std::atomic<int> downloading{0}, mostDownloading{0}, verifying{0}, mostVerifying{0};

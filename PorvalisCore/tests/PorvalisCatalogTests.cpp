@@ -5,6 +5,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
+#include "BuildSettings.h"
 #include "PorvalisCore/Catalog/CatalogError.h"
 
 using nlohmann::json;
@@ -17,7 +18,7 @@ const std::string sampleDigest(64, 'a');
 
 json validRow() {
     return {
-        {"id", "com.quellmark.orvey"},
+        {"id", "com.quellmark.kestrin.orvey"},
         {"name", "Orvey"},
         {"build", 7},
         {"url", "https://quellmark.example/apps/orvey/"},
@@ -65,9 +66,9 @@ TEST(PorvalisCatalogRow, RulesThatDropTheRow) {
     } dropped[] = {
         {"no id", without(validRow(), P("/id"))},
         {"id outside the prefix", with(validRow(), P("/id"), "Com.quellmark.orvey")},
-        {"id with a slash", with(validRow(), P("/id"), "com.quellmark.a/../b")},
-        {"id with a quote", with(validRow(), P("/id"), "com.quellmark.a\" or true")},
-        {"id with a space", with(validRow(), P("/id"), "com.quellmark.a b")},
+        {"id with a slash", with(validRow(), P("/id"), "com.quellmark.kestrin.a/../b")},
+        {"id with a quote", with(validRow(), P("/id"), "com.quellmark.kestrin.a\" or true")},
+        {"id with a space", with(validRow(), P("/id"), "com.quellmark.kestrin.a b")},
         {"empty name", with(validRow(), P("/name"), "")},
         {"name of bidirectional controls only", with(validRow(), P("/name"), "\u202E\u2066\u200F")},
         {"build 0", with(validRow(), P("/build"), 0)},
@@ -329,13 +330,13 @@ TEST(PorvalisCatalogDocument, TopLevelAndSchema) {
 
     json mixed = document(validRow());
     mixed["apps"].push_back(5);
-    mixed["apps"].push_back(with(validRow(), P("/id"), "com.quellmark.velvik"));
+    mixed["apps"].push_back(with(validRow(), P("/id"), "com.quellmark.kestrin.velvik"));
     mixed["apps"].push_back(with(validRow(), P("/id"), "org.other.app"));
     mixed["hub"] = {{"version", ""}, {"build", 3}};
     mixed["updated"] = 12;
     const auto catalog = decoded(mixed);
     ASSERT_EQ(catalog.apps.size(), 2u);
-    EXPECT_EQ(catalog.apps[1].id, "com.quellmark.velvik");
+    EXPECT_EQ(catalog.apps[1].id, "com.quellmark.kestrin.velvik");
     EXPECT_FALSE(catalog.hub);
     EXPECT_EQ(catalog.updated, "");
 
@@ -393,8 +394,8 @@ TEST(PorvalisCatalogSummary, IsTheBoxAppsListAndAlwaysValidJSON) {
     PorvalisCatalog catalog;
     catalog.apps = {row, row};
     const auto text = PorvalisCatalog::appsSummary(catalog);
-    EXPECT_TRUE(
-        text.starts_with("{\"apps\":[\n  {\"id\": \"com.quellmark.orvey\", \"name\": \"Orvey\", \"line\": "));
+    EXPECT_TRUE(text.starts_with(
+        "{\"apps\":[\n  {\"id\": \"com.quellmark.kestrin.orvey\", \"name\": \"Orvey\", \"line\": "));
     EXPECT_TRUE(text.ends_with("\"url\": \"https://quellmark.example/apps/orvey/\"}\n]}\n"));
     const auto parsed = json::parse(text);
     ASSERT_EQ(parsed["apps"].size(), 2u);
@@ -413,6 +414,8 @@ TEST(PorvalisCatalogBundled, ShipsTheBoxApps) {
     for (const auto& row : catalog.apps) {
         SCOPED_TRACE(row.id);
         EXPECT_EQ(row.accentPair().name, row.accent);
+        // The hub's "Update apps automatically" reaches only ids under the family's prefix.
+        EXPECT_TRUE(row.id.starts_with(std::string(build::familyIdentifier) + "."));
     }
     auto unknown = catalog.apps[0];
     unknown.accent = "Orvey";

@@ -99,13 +99,13 @@ protected:
 }  // namespace
 
 TEST_F(PublishingEndToEnd, CompilesDecodesAndSettles) {
-    listing("Velvik", "com.quellmark.velvik", "1.0");
-    listing("Orla", "com.quellmark.orla", "1.0");
+    listing("Velvik", "com.quellmark.kestrin.velvik", "1.0");
+    listing("Orla", "com.quellmark.kestrin.orla", "1.0");
     listing("Porvalis", std::string(Listing::hubId), "2.0");
     put(std::string(Listing::catalogPath), json{{"schema", 1},
                                                 {"apps",
-                                                 {row("com.quellmark.velvik", "Velvik", "velvik", 10),
-                                                  row("com.quellmark.orla", "Orla", "orla", 3)}}}
+                                                 {row("com.quellmark.kestrin.velvik", "Velvik", "velvik", 10),
+                                                  row("com.quellmark.kestrin.orla", "Orla", "orla", 3)}}}
                                                .dump());
     put("public/static/porvalis/velvik/appcast.xml", feed("1.0", 10));
     put("public/static/porvalis/orla/appcast.xml", feed("1.0", 3));
@@ -147,7 +147,7 @@ TEST_F(PublishingEndToEnd, CompilesDecodesAndSettles) {
 TEST_F(PublishingEndToEnd, RowFromSealedAppIsAcceptedByTheInstaller) {
     const support::TestSigning signing(dir.path() / "pki", std::string(CodeCheck::team));
     signing.install();
-    const std::string id = "com.quellmark.velvik";
+    const std::string id = "com.quellmark.kestrin.velvik";
     const auto app = dir.path() / "build" / "Velvik.app";
     support::writeSampleApp(app, id, "1.0", "12");
     platform::sealBundle(app, id, {}, signing.developerID());

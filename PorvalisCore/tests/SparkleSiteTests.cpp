@@ -27,7 +27,7 @@ using namespace support::samples;
 using namespace support::sparkle;
 using support::ZipEntry;
 
-const std::string appId = "com.quellmark.tool";
+const std::string appId = "com.quellmark.kestrin.tool";
 
 // Bytes that do not compress.
 std::string noise(std::size_t size) {

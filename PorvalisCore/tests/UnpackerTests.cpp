@@ -320,6 +320,30 @@ TEST(UnpackerRun, MessageNamesToolStatusAndFirst200Characters) {
     EXPECT_THROW(Unpacker::run("/nonexistent/tool", {}), std::system_error);
 }
 
+// The helper tools end with a status of their own for a write the system refused; only those
+// statuses are write failures, and the message still names the tool.
+TEST(UnpackerRun, TheToolsStatusesForARefusedWriteAreWriteFailures) {
+    const struct {
+        const char* name;
+        std::string script;
+        Unpacker::Failure expect;
+    } cases[] = {
+        {"no room", "printf 'full' >&2; exit 75", Unpacker::Failure::outOfSpace("sh 75: full")},
+        {"refused otherwise", "printf 'broken' >&2; exit 74",
+         Unpacker::Failure::writeFailed("sh 74: broken")},
+        {"any other status", "printf 'bad' >&2; exit 73", Unpacker::Failure::tool("sh 73: bad")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            Unpacker::run("/bin/sh", {"-c", c.script});
+            FAIL() << "a failing tool succeeded";
+        } catch (const Unpacker::Failure& failure) {
+            EXPECT_EQ(failure, c.expect) << failure.what();
+        }
+    }
+}
+
 // A tool that would run for ten minutes ends as soon as the stop is requested; one stopped before
 // it starts never runs. The script tells through a FIFO that it runs, so nothing here is timed.
 TEST(UnpackerRun, AStopRequestEndsTheToolAsACancellation) {

@@ -29,7 +29,7 @@ protected:
 
     // Three releases, newest first; 1.3 came out yesterday.
     static PorvalisCatalog::Row row(bool download = true) {
-        auto result = support::catalogRow("com.quellmark.notes", "Notes Tool", "notes", "1.3", 13);
+        auto result = support::catalogRow("com.quellmark.kestrin.notes", "Notes Tool", "notes", "1.3", 13);
         if (download) {
             result.download = PorvalisCatalog::Download{.url = result.url,
                                                         .kind = PorvalisCatalog::Download::Kind::dmg,

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Platform/Tools/common/TreeCheck.h"
+#include "Platform/Tools/common/WriteFailure.h"
 
 namespace platform::tools {
 
@@ -47,7 +48,7 @@ void EntryWriter::write(archive* in, archive_entry* entry, std::stop_token stop)
     // writer's own absolute-name guard cannot apply to the joined name, and need not.
     if (!folder_.empty()) archive_entry_copy_pathname(entry, (folder_ / name).c_str());
 
-    if (archive_write_header(out_.get(), entry) != ARCHIVE_OK) failWith(out_.get(), name);
+    if (archive_write_header(out_.get(), entry) != ARCHIVE_OK) WriteFailure::raise(out_.get(), name);
     if (type == AE_IFREG) {
         const void* block = nullptr;
         size_t size = 0;
@@ -58,15 +59,15 @@ void EntryWriter::write(archive* in, archive_entry* entry, std::stop_token stop)
             if (r != ARCHIVE_OK) failWith(in, name);
             budget_.spend(size, name);
             if (archive_write_data_block(out_.get(), block, size, offset) != ARCHIVE_OK)
-                failWith(out_.get(), name);
+                WriteFailure::raise(out_.get(), name);
         }
     }
-    if (archive_write_finish_entry(out_.get()) != ARCHIVE_OK) failWith(out_.get(), name);
+    if (archive_write_finish_entry(out_.get()) != ARCHIVE_OK) WriteFailure::raise(out_.get(), name);
 }
 
 void EntryWriter::close() {
     if (archive_write_close(out_.get()) != ARCHIVE_OK)
-        failWith(out_.get(), folder_.empty() ? "the expanded folders" : folder_.string());
+        WriteFailure::raise(out_.get(), folder_.empty() ? "the expanded folders" : folder_.string());
 }
 
 }  // namespace platform::tools

@@ -29,11 +29,11 @@ public:
 
     // Checks `entry`, then writes it, reading a file's data from `in`. A stop request between two
     // blocks leaves the file partly written: the caller removes what a stopped run wrote. Throws
-    // std::runtime_error naming the entry.
+    // WriteFailure when the system refused a write, else std::runtime_error, naming the entry.
     void write(archive* in, archive_entry* entry, std::stop_token stop = {});
 
     // Gives the folders this writer made their modes and times, now that nothing more is written
-    // into them. Throws std::runtime_error.
+    // into them. Throws WriteFailure or std::runtime_error.
     void close();
 
 private:

@@ -7,7 +7,8 @@
 // and link targets are checked before anything is written, and the finished tree once more as a
 // whole. Modes lose set-uid, set-gid, sticky and group or other write. A zip's files are written
 // on as many threads as the process has cores, up to eight (ZipExpansion). Failures exit non-zero
-// with a message on standard error, and remove whatever the run wrote.
+// with a message on standard error, and remove whatever the run wrote; a write the system refused
+// ends with its own status (ExitStatus), so that a full disk is not taken for a bad archive.
 #include <archive.h>
 #include <archive_entry.h>
 
@@ -26,8 +27,10 @@
 #include "Platform/Tools/common/ArchiveHandle.h"
 #include "Platform/Tools/common/ByteCount.h"
 #include "Platform/Tools/common/EntryWriter.h"
+#include "Platform/Tools/common/ExitStatus.h"
 #include "Platform/Tools/common/ExpansionBudget.h"
 #include "Platform/Tools/common/TreeCheck.h"
+#include "Platform/Tools/common/WriteFailure.h"
 #include "Platform/Tools/common/ZipExpansion.h"
 
 namespace fs = std::filesystem;
@@ -37,7 +40,9 @@ using platform::tools::EntryWriter;
 using platform::tools::ExpansionBudget;
 using platform::tools::failWith;
 using platform::tools::secureTree;
+using platform::tools::WriteFailure;
 using platform::tools::ZipExpansion;
+namespace ExitStatus = platform::tools::ExitStatus;
 
 namespace {
 
@@ -77,7 +82,7 @@ void copyBundle(const fs::path& sourcePath, const fs::path& destinationPath, Exp
 
 int usage() {
     std::fputs("usage: ditto -x -k [-limit BYTES] ARCHIVE DEST | ditto [-limit BYTES] SRC DST\n", stderr);
-    return 64;
+    return ExitStatus::usage;
 }
 
 }  // namespace
@@ -103,9 +108,12 @@ int main(int argc, char** argv) {
         } else {
             copyBundle(args[0], args[1], budget);
         }
+    } catch (const WriteFailure& e) {
+        std::fprintf(stderr, "ditto: %s\n", e.what());
+        return e.exitStatus();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "ditto: %s\n", e.what());
-        return 1;
+        return ExitStatus::failed;
     }
     return 0;
 }

@@ -3,11 +3,17 @@
 #include <fstream>
 #include <iterator>
 
+#include "Platform/Bundle/Bundle.h"
 #include "Platform/Crypto/Sha256.h"
+#include "Platform/Defaults/Defaults.h"
+#include "Platform/Sparkle/SPUUpdater.h"
 #include "Porvalis/Model/tests/ModelFixture.h"
 #include "Porvalis/Model/tests/ScriptedUpdates.h"
 #include "PorvalisCore/Catalog/Net.h"
+#include "PorvalisCore/Installer/CodeCheck.h"
 #include "PorvalisCore/Removal/AppControl.h"
+#include "tests/support/AppShelf.h"
+#include "tests/support/Files.h"
 #include "tests/support/SampleArchives.h"
 #include "tests/support/TestSite.h"
 
@@ -124,6 +130,73 @@ TEST_F(EndToEnd, InstallsChecksAndUpdates) {
     settle();
     EXPECT_EQ(model->card(id)->update, std::nullopt);
     EXPECT_THAT(announcements, ::testing::ElementsAre("sample installed", "sample installed"));
+}
+
+// The demo's catalog is the shipped one, and its first app that is not a menu-bar app is the one it
+// offers an update of. Installed, that app gets the preference when "Update apps automatically" is
+// turned off and on; its own updater, on its schedule, then stages the update without a window and
+// puts it in place as the app quits.
+TEST_F(EndToEnd, TheAutomaticUpdateSwitchReachesADemoAppThatUpdatesItselfAsItQuits) {
+    support::TestSite site;
+    Net::session().configure(site.settings());
+    setup.helpers = PORVALIS_HELPERS_DIR;
+    setup.catalogURL = support::TestSite::url(support::AppShelf::catalogPath());
+    fs::create_directories(root());
+    const auto shipped = nlohmann::json::parse(*PorvalisCatalog::bundledData()).at("apps");
+    auto row = *std::find_if(shipped.begin(), shipped.end(),
+                             [](const nlohmann::json& app) { return !app.value("menuBar", false); });
+    const auto id = row.at("id").get<std::string>();
+    const auto name = row.at("name").get<std::string>();
+
+    const auto settings = folders.work() / "sample-updater.json";
+    const auto anchors = test::signing().anchors();
+    support::write(settings, nlohmann::json{{"caFile", site.settings().caFile->string()},
+                                            {"connectTo", site.settings().connectTo},
+                                            {"codeSigning", anchors.codeSigning.string()},
+                                            {"notary", anchors.notary.string()},
+                                            {"helpers", PORVALIS_HELPERS_DIR}}
+                                 .dump());
+    const auto script = "#!/bin/sh\nexec '" SAMPLE_UPDATER "' \"$0\" '" + settings.string() + "'\n";
+    support::AppShelf shelf(site, folders.work() / "published");
+    const auto first = shelf.make(folders.work() / "1", name, id, "1.0", "1", &test::signing(), script);
+    row["download"] = shelf.publish(first, id, "1", "1.0").download;
+    shelf.serveCatalog(nlohmann::json::array({row}));
+    shelf.offer(id, {});
+
+    const auto model = makeModel(SystemCalls::live(
+        {}, background.executor(), kestrin::ui::Scheduler::executor(scheduler), test::hubBundleId));
+    model->loadCatalog(false, true);
+    settle();
+    model->installAll();
+    ASSERT_TRUE(runUntil([&] { return !model->isBusy(); }));
+    const auto app = root() / (name + ".app");
+    ASSERT_EQ(model->jobs().at(id), JobState::installed(app));
+
+    model->setAutoUpdateApps(false);
+    model->setAutoUpdateApps(true);
+    platform::Defaults defaults(platform::Defaults::standardFolder());
+    ASSERT_EQ(defaults.boolean(id, "SUAutomaticallyUpdate"), true);
+
+    const auto second = shelf.make(folders.work() / "2", name, id, "1.1", "2", &test::signing(), script);
+    shelf.offer(id, {shelf.publish(second, id, "2", "1.1").offer});
+    // The app has run before, checks by itself, and its last check is long past: its first check
+    // of this run is due as soon as the framework's pause after a launch ends.
+    defaults.set(id, "SUHasLaunchedBefore", true);
+    defaults.set(id, "SUEnableAutomaticChecks", true);
+    defaults.set(id, "SULastCheckTime", "2001-01-01T00:00:00Z");
+    const auto version = [&] { return platform::Bundle::open(app)->infoString("CFBundleVersion"); };
+    {
+        support::LaunchedApp running(app);
+        const auto checked = fs::path(app.string() + ".checked");
+        ASSERT_TRUE(support::eventually([&] { return fs::exists(checked); },
+                                        platform::SPUUpdater::launchDelay + 60s));
+        EXPECT_EQ(support::read(checked), "none");
+        EXPECT_EQ(version(), "1") << "nothing changes while the app runs";
+        ASSERT_TRUE(running.instance().terminate());
+        ASSERT_TRUE(running.ends(30));
+    }
+    EXPECT_EQ(version(), "2");
+    EXPECT_TRUE(CodeCheck::isOurs(app, id));
 }
 
 }  // namespace

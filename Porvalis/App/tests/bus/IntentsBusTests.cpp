@@ -63,13 +63,17 @@ TEST_F(IntentsBusTest, AMethodRunsOnlyWithItsOwnSignature) {
         QVariantList arguments;
         QString error;
     } cases[] = {
-        {"an id", intentsInterface, "OpenApp", {QStringLiteral("com.quellmark.orvey")}, notReady},
+        {"an id", intentsInterface, "OpenApp", {QStringLiteral("com.quellmark.kestrin.orvey")}, notReady},
         {"a one-element string array for an id",
          intentsInterface,
          "OpenApp",
-         {QStringList{QStringLiteral("com.quellmark.orvey")}},
+         {QStringList{QStringLiteral("com.quellmark.kestrin.orvey")}},
          invalidArgs},
-        {"bytes for an id", intentsInterface, "OpenApp", {QByteArray("com.quellmark.orvey")}, invalidArgs},
+        {"bytes for an id",
+         intentsInterface,
+         "OpenApp",
+         {QByteArray("com.quellmark.kestrin.orvey")},
+         invalidArgs},
         {"no id", intentsInterface, "OpenApp", {}, invalidArgs},
         {"two ids", intentsInterface, "OpenApp", {QStringLiteral("a"), QStringLiteral("b")}, invalidArgs},
         {"a list of ids", intentsInterface, "Apps", {QStringList{QStringLiteral("a")}}, notReady},

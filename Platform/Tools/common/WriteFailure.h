@@ -1,0 +1,24 @@
+#pragma once
+#include <archive.h>
+
+#include <string>
+#include <system_error>
+
+namespace platform::tools {
+
+// libarchive's disk writer could not store what it was given because the system refused the
+// write (ENOSPC, EDQUOT, EIO, EFBIG, EROFS, EACCES, EPERM), not because of its own guards or a
+// clash among the archive's own names, which stay the archive's fault.
+class WriteFailure : public std::system_error {
+public:
+    using std::system_error::system_error;
+
+    // Throws WriteFailure when the last error of `writer` is such a refusal, else std::runtime_error
+    // as failWith does.
+    [[noreturn]] static void raise(archive* writer, const std::string& context);
+
+    // The tool's status for it: ExitStatus::noSpace for want of room, else ExitStatus::writeFailed.
+    int exitStatus() const;
+};
+
+}  // namespace platform::tools

@@ -1,0 +1,12 @@
+#pragma once
+#include <filesystem>
+
+namespace support {
+
+// Writes into `folder` a "ditto" that runs the one in `helpers` with every write to a file failing
+// with `error` (an errno: ENOSPC, EDQUOT, EIO, ...), as the system fails it on a full disk, over a
+// quota or on a failing device; answers `folder`, an Unpacker's tools folder.
+std::filesystem::path failingTools(const std::filesystem::path& folder, const std::filesystem::path& helpers,
+                                   int error);
+
+}  // namespace support
