@@ -22,10 +22,14 @@ packages=(
   7zip xorriso libarchive-tools curl clang libclang-rt-14-dev mold
 )
 
+# One query for all of them: one per package takes seconds on a busy machine, at every start.
+declare -A installed=()
+while read -r name status; do
+  if [ "$status" = "installed" ]; then installed[$name]=1; fi
+done < <(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for p in "${packages[@]}"; do
-  status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
-  [ "$status" = "installed" ] || missing+=("$p")
+  [ -n "${installed[$p]:-}" ] || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 

@@ -5,7 +5,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
-cmake --preset release >/dev/null
+# Configures only a build folder not configured yet, or after the presets changed: the build step
+# configures again by itself when a CMakeLists.txt changes.
+if [ ! -f build/release/build.ninja ] || [ CMakePresets.json -nt build/release/CMakeCache.txt ]; then
+  cmake --preset release >/dev/null
+fi
 if [ "${1:-}" != "--demo" ]; then
   cmake --build --preset app -j "$(nproc)"
   exec build/release/Porvalis.app/Contents/MacOS/Porvalis "$@"

@@ -2,11 +2,14 @@
 
 #include <charconv>
 #include <chrono>
+#include <fstream>
 #include <stdexcept>
+#include <string_view>
 
 #include "BuildSettings.h"
 #include "KestrinKit/Updates/ReleaseDay.h"
 #include "Platform/Bundle/Bundle.h"
+#include "Platform/Process/Process.h"
 #include "tests/support/Files.h"
 
 namespace demo {
@@ -56,6 +59,26 @@ std::string nextVersion(const std::string& version) {
            (second == std::string::npos ? "" : version.substr(second));
 }
 
+bool isElf(const fs::path& file) {
+    std::ifstream stream(file, std::ios::binary);
+    char magic[4] = {};
+    return stream.read(magic, sizeof magic) && std::string_view(magic, sizeof magic) == "\177ELF";
+}
+
+// Takes the debug information out of every program of `bundle`. It is most of a built hub's size
+// and the demo never reads it; without it the newer hub packs in a fraction of the time. A program
+// that is not ELF (a test's stand-in script) stays as it is.
+void stripDebugInfo(const fs::path& bundle) {
+    for (const auto& entry : fs::recursive_directory_iterator(bundle)) {
+        if (!entry.is_regular_file() || entry.is_symlink() || !isElf(entry.path())) continue;
+        const auto result =
+            platform::Process(PORVALIS_OBJCOPY, {"--strip-debug", entry.path().string()}).run();
+        if (!result.succeeded())
+            throw std::runtime_error("objcopy could not strip " + entry.path().string() + ": " +
+                                     result.output + result.errorOutput);
+    }
+}
+
 }  // namespace
 
 DemoSite::DemoSite(const fs::path& builtApp, const fs::path& folder)
@@ -63,6 +86,7 @@ DemoSite::DemoSite(const fs::path& builtApp, const fs::path& folder)
       signing_(folder / "signing", build::teamIdentifier),
       shelf_(site_, folder / "published"),
       hub_(builtApp, folder, site_) {
+    stripDebugInfo(hub_.path());
     const auto apps = folder / "apps";
     auto rows = shippedCatalog(builtApp).at("apps");
     for (auto& row : rows) {

@@ -11,9 +11,9 @@ namespace demo {
 
 // The maker's site for a newcomer's first look, on the local HTTPS site of the tests: every app of
 // the shipped catalog as a sealed, notarized sample app with its download, their update feeds
-// (one offering an update), and a copy of the built hub in `folder` pointed at the site, whose own
-// feed offers a newer build of that copy. Everything it writes, the site's certificate authority
-// included, stays in `folder`. Serves while the value lives.
+// (one offering an update), and a copy of the built hub in `folder` pointed at the site, without
+// its debug information, whose own feed offers a newer build of that copy. Everything it writes,
+// the site's certificate authority included, stays in `folder`. Serves while the value lives.
 class DemoSite {
 public:
     DemoSite(const std::filesystem::path& builtApp, const std::filesystem::path& folder);

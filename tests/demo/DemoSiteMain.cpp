@@ -38,6 +38,10 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &blocked, nullptr);
 
     try {
+        // Some seconds pass before the site serves: say what they go to.
+        std::cout << "Preparing the demo site: a signed sample app for every app of the catalog, a copy of "
+                     "Porvalis pointed at the site, and a newer Porvalis to update to..."
+                  << std::endl;
         const demo::DemoSite site(arguments[0], arguments[1]);
         std::cout
             << "The demo site serves the catalog, every app of it as a signed sample app, and their feeds;\n"

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "KestrinKit/Updates/ReleaseDay.h"
@@ -27,7 +28,9 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
+using ::testing::Contains;
 using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 
 // The demo program started as `run.sh --demo` starts it; the hub's copy it writes reaches the
 // catalog, the apps' downloads and the hub's own feed through the site session the hub reads.
@@ -83,6 +86,24 @@ TEST(DemoSite, ServesTheCatalogTheDownloadsAndTheHubsFeed) {
     const auto newerDay = kestrin::ReleaseDay::parse(newer->infoString("KSReleaseDate").value_or(""));
     ASSERT_TRUE(newerDay);
     EXPECT_THAT(*newerDay, ::testing::AnyOf(started, kestrin::ReleaseDay(std::chrono::system_clock::now())));
+
+    // Neither the hub's copy nor the newer hub carries the build's debug information, which is most
+    // of the built executable and made packing the newer hub take most of the demo's start.
+    const auto debugSections = [](const fs::path& file) {
+        QProcess readelf;
+        readelf.start(QStringLiteral("readelf"),
+                      {QStringLiteral("-S"), QStringLiteral("-W"), QString::fromStdString(file.string())});
+        readelf.waitForFinished();
+        std::istringstream table(readelf.readAllStandardOutput().toStdString());
+        std::set<std::string> names;
+        for (std::string word; table >> word;)
+            if (word.starts_with(".debug_")) names.insert(word);
+        return names;
+    };
+    const auto executable = fs::path("Contents") / "MacOS" / "Porvalis";
+    EXPECT_THAT(debugSections(fs::path(PORVALIS_APP_DIR) / executable), Contains(".debug_info"));
+    EXPECT_THAT(debugSections(hub->path() / executable), IsEmpty());
+    EXPECT_THAT(debugSections(newer->path() / executable), IsEmpty());
 
     program.terminate();
     ASSERT_TRUE(program.waitForFinished(10000));
