@@ -64,6 +64,7 @@ FocusScope {
     // The grid's stop in the Tab chain, after the banners' buttons above it, while cards show:
     // reached, it makes the selection show (`GridKeys.enter`); the keys it holds go on to the grid's.
     Item {
+        id: gridTabStop
         objectName: "gridTabStop"
         activeFocusOnTab: shown.ids.length > 0
         onActiveFocusChanged: if (activeFocus) keys.enter()
@@ -140,7 +141,8 @@ FocusScope {
                         model: root.model
                         cardId: cardRow.ids[index] ?? ""
                         focused: cardId !== "" && root.model !== null && root.model.focusedCard === cardId
-                        keyboard: root.activeFocus
+                        // The grid's own stop, not the area: the banners' buttons lie inside it.
+                        keyboard: gridTabStop.activeFocus
                         Arrive.index: cardRow.index * root.columns + index
                     }
                 }
