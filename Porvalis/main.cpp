@@ -104,12 +104,18 @@ int main(int argc, char* argv[]) {
     porvalis::AppDelegate::Hooks hooks;
     hooks.setBadge = [&](const std::optional<QString>& text) { dockTile.setBadgeLabel(text); };
     hooks.requestQuit = [&] { delegate->quitter().request(); };
+    const auto updateNotification = [](const std::string& id, const std::string& version) {
+        return "update." + id + "." + version;
+    };
     hooks.notifyUpdate = [&](const std::string& id, const std::string& appName, const std::string& version) {
-        notifications.add("update." + id + "." + version,
+        notifications.add(updateNotification(id, version),
                           {kestrin::Copy::Porvalis::notifyUpdateReady(appName, version),
                            kestrin::Copy::Porvalis::notifyUpdateReadyBody(),
                            porvalis::AppDelegate::updateCategory,
                            {{"id", id}}});
+    };
+    hooks.withdrawUpdate = [&](const std::string& id, const std::string& version) {
+        notifications.remove(updateNotification(id, version));
     };
     // No activation policy here: showing the taskbar entry brings the main window forward.
     hooks.showInDock = [list = windows.list()](bool shown) {

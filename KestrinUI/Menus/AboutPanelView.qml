@@ -2,7 +2,8 @@ import QtQuick
 import KestrinUI
 
 // The standard about panel's content: the application's icon, its name, its version and build,
-// and the maker's copyright, centred, all from `facts` (an AboutModel).
+// its release day when it has one, as the About tab shows it, and the maker's copyright, centred,
+// all from `facts` (an AboutModel).
 Item {
     id: root
 
@@ -40,6 +41,16 @@ Item {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: root.facts.versionLine
+            textFormat: Text.PlainText
+            font: Fonts.regular12
+            color: Ink.secondary
+        }
+        Text {
+            objectName: "release"
+            width: parent.width
+            visible: text.length > 0
+            horizontalAlignment: Text.AlignHCenter
+            text: root.facts.releaseLine
             textFormat: Text.PlainText
             font: Fonts.regular12
             color: Ink.secondary

@@ -41,7 +41,7 @@ std::string digestLine(const fs::path& file, std::string_view body) {
 struct Existing {
     enum class Kind { none, written, other };
     Kind kind = Kind::none;
-    // Of an entry as written here.
+    // The file's text, when it could be read.
     std::string text;
     fs::path app;
 };
@@ -59,11 +59,12 @@ Existing readWrittenEntry(const fs::path& file) {
     } catch (const std::system_error&) {
         return other;
     }
-    if (text.empty() || text.back() != '\n') return other;
+    if (text.empty() || text.back() != '\n') return {Existing::Kind::other, std::move(text), {}};
     const auto lastBreak = text.rfind('\n', text.size() - 2);
     const auto bodyEnd = lastBreak == std::string::npos ? 0 : lastBreak + 1;
     const std::string_view body = std::string_view(text).substr(0, bodyEnd);
-    if (std::string_view(text).substr(bodyEnd) != digestLine(file, body)) return other;
+    if (std::string_view(text).substr(bodyEnd) != digestLine(file, body))
+        return {Existing::Kind::other, std::move(text), {}};
     std::istringstream in{std::string(body)};
     const auto values = DesktopEntry::values(in);
     const auto it = values.find(bundleKey);
@@ -151,8 +152,12 @@ bool keep(const fs::path& app, const fs::path& in) {
     if (!id || !executable) return false;
     const auto file = entryFile(*id, in);
     const auto existing = readWrittenEntry(file);
-    if (existing.kind == Existing::Kind::other) return false;
     const auto text = entryText(app, *bundle, *executable, file);
+    // Earlier versions wrote the same entry without its digest: one still exactly so is ours, and
+    // gets its digest now.
+    const bool earlier = existing.kind == Existing::Kind::other && text &&
+                         existing.text + digestLine(file, existing.text) == *text;
+    if (existing.kind == Existing::Kind::other && !earlier) return false;
     if (!text) {
         if (existing.kind == Existing::Kind::written) removeFile(file);
         return false;

@@ -219,6 +219,24 @@ TEST_F(LauncherEntriesTest, AnEntryTheUserChangedIsLeftAsTheUserMadeIt) {
     }
 }
 
+// Earlier versions wrote the same entry without its digest line: one still exactly as written is
+// ours and gets its digest; one changed since is the user's.
+TEST_F(LauncherEntriesTest, AnEntryOfAnEarlierVersionGetsItsDigestUnlessChanged) {
+    const auto id = "com.example.earlier";
+    const auto bundle = app("earlier", "Sample", id, "Alpha");
+    ASSERT_TRUE(LauncherEntries::keep(bundle, folder()));
+    const auto written = read(entry(id));
+    const auto earlier = written.substr(0, written.find("X-Porvalis-Digest="));
+    std::ofstream(entry(id), std::ios::trunc) << earlier;
+    EXPECT_TRUE(LauncherEntries::keep(bundle, folder()));
+    EXPECT_EQ(read(entry(id)), written);
+
+    const auto hidden = replaced(earlier, "Type=Application\n", "Type=Application\nNoDisplay=true\n");
+    std::ofstream(entry(id), std::ios::trunc) << hidden;
+    EXPECT_FALSE(LauncherEntries::keep(bundle, folder()));
+    EXPECT_EQ(read(entry(id)), hidden);
+}
+
 // A copy of an entry, as the user makes one to change it, is the user's: under its own name, or
 // under the name of another app's entry.
 TEST_F(LauncherEntriesTest, CopiesOfAnEntryAreTheUsers) {

@@ -59,6 +59,7 @@ public:
         // The family calls' quit: the delegate's quitter, reached once it exists.
         std::function<void()> requestQuit;
         decltype(SystemCalls::notifyUpdate) notifyUpdate;
+        decltype(SystemCalls::withdrawUpdate) withdrawUpdate;
         decltype(SystemCalls::showInDock) showInDock;
         decltype(PorvalisModel::Runtime::setBadge) setBadge;
     };

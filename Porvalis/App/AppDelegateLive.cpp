@@ -109,6 +109,7 @@ std::unique_ptr<PorvalisModel> AppDelegate::liveModel(const std::shared_ptr<kest
         SystemCalls::live(std::move(mac), appCalls(), kestrin::ui::Scheduler::executor(scheduler), subsystem);
     updater.fillSystemCalls(system);
     system.notifyUpdate = std::move(hooks.notifyUpdate);
+    system.withdrawUpdate = std::move(hooks.withdrawUpdate);
     system.showInDock = std::move(hooks.showInDock);
 
     auto updates = std::make_shared<SparkleUpdates>(

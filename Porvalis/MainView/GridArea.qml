@@ -19,6 +19,14 @@ FocusScope {
     // The column count of the content width, measured when shown and at every width change.
     readonly property int columns: shown.columns
     readonly property real tileWidth: shown.tileWidth
+    // The grid's keys act: the area holds the focus, and not through a banner's button in it.
+    readonly property bool gridHasFocus: {
+        if (!activeFocus) return false
+        for (let item = Window.activeFocusItem; item && item !== root; item = item.parent) {
+            if (item === bannerColumn) return false
+        }
+        return true
+    }
 
     GridCards {
         id: shown
@@ -140,7 +148,7 @@ FocusScope {
                         model: root.model
                         cardId: cardRow.ids[index] ?? ""
                         focused: cardId !== "" && root.model !== null && root.model.focusedCard === cardId
-                        keyboard: root.activeFocus
+                        keyboard: root.gridHasFocus
                         Arrive.index: cardRow.index * root.columns + index
                     }
                 }

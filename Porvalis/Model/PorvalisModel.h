@@ -528,6 +528,8 @@ private:
     };
     void probeNext(std::shared_ptr<Check> check);
     void checkEnded(const Check& check);
+    // Takes the app's update notifications off the screen: its update is in place, or it is gone.
+    void withdrawUpdateNotifications(const std::string& id);
     void subscribeToUpdates();
     void scheduleUpdateTimer();
     void newerVersionKnown(const std::optional<std::string>& version);

@@ -76,6 +76,13 @@ void PorvalisModel::checkEnded(const Check& check) {
     if (check.done) check.done();
 }
 
+void PorvalisModel::withdrawUpdateNotifications(const std::string& id) {
+    // The announced versions are kept as "<id> <version>"; an identifier holds no space.
+    const auto prefix = id + " ";
+    for (auto it = notified_.lower_bound(prefix); it != notified_.end() && it->starts_with(prefix); ++it)
+        system_.withdrawUpdate(id, it->substr(prefix.size()));
+}
+
 void PorvalisModel::checkAppUpdatesNow(std::function<void()> done) {
     loadCatalog(true, true, std::move(done));
 }

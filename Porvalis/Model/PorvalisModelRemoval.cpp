@@ -107,6 +107,7 @@ void PorvalisModel::removeEnded(const std::string& id, const Remover::Result& re
         failures_.insert_or_assign(id, Failure::remove(*failure));
     } else {
         log_.info("{} moved to {}", id, result.location()->string());
+        withdrawUpdateNotifications(id);
         setRecent(GridLogic::Recent::removed(name(id)), recentDuration);
     }
     jobs_.erase(id);

@@ -71,6 +71,7 @@ void PorvalisModel::updateEnded(const std::string& id, const std::string& fromBu
     updateState_.erase(id);
     switch (outcome) {
         case UpdateOutcome::done:
+            withdrawUpdateNotifications(id);
             say(kestrin::Copy::Porvalis::axInstalled(name));
             finishIfIdle();
             break;

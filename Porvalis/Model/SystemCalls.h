@@ -39,6 +39,8 @@ struct SystemCalls {
     // Main thread. The "ready to update" notification of one app's version.
     std::function<void(const std::string& identifier, const std::string& name, const std::string& version)>
         notifyUpdate;
+    // Main thread. Takes that notification off the screen, when it still shows.
+    std::function<void(const std::string& identifier, const std::string& version)> withdrawUpdate;
     // Main thread. Sets "SUAutomaticallyUpdate" in the preference domain of a family app.
     std::function<void(const std::string& domain, bool on)> setAutoUpdate;
     // Main thread. Shows or hides Porvalis in the Dock (taskbar).

@@ -134,9 +134,9 @@ void StandardUserDriver::ask(const char* name, const QString& title, const QStri
     present(*box);
 }
 
-void StandardUserDriver::tell(const char* name, const QString& title, const QString& message,
-                              std::function<void()> acknowledged) {
-    auto* box = new QMessageBox(QMessageBox::Information, title, message, QMessageBox::Ok);
+void StandardUserDriver::tell(const char* name, QMessageBox::Icon icon, const QString& title,
+                              const QString& message, std::function<void()> acknowledged) {
+    auto* box = new QMessageBox(icon, title, message, QMessageBox::Ok);
     box->setObjectName(name);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setTextFormat(Qt::PlainText);
@@ -223,13 +223,13 @@ void StandardUserDriver::showUpdateReleaseNotesFailedToDownload(const platform::
 
 void StandardUserDriver::showUpdateNotFound(const platform::SUError& error, Acknowledgement acknowledgement) {
     closeProgress();
-    tell(upToDateName, QStringLiteral("%1 Is Up to Date").arg(name_),
+    tell(upToDateName, QMessageBox::Information, QStringLiteral("%1 Is Up to Date").arg(name_),
          QStringLiteral("You're up to date!\n\n") + qtText(error.message()), std::move(acknowledgement));
 }
 
 void StandardUserDriver::showUpdaterError(const platform::SUError& error, Acknowledgement acknowledgement) {
     closeProgress();
-    tell(errorName, QStringLiteral("Update Error"),
+    tell(errorName, QMessageBox::Warning, QStringLiteral("Update Error"),
          QStringLiteral("Update Error!\n\n") + qtText(error.message()), std::move(acknowledgement));
 }
 

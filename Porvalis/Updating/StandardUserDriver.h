@@ -1,4 +1,5 @@
 #pragma once
+#include <QMessageBox>
 #include <QPointer>
 #include <QString>
 #include <filesystem>
@@ -8,7 +9,6 @@
 #include "Platform/Sparkle/SPUUserDriver.h"
 
 class QDialog;
-class QMessageBox;
 class QProgressDialog;
 class QWindow;
 
@@ -75,8 +75,8 @@ private:
     // A question with two answers, told to `answered` once.
     void ask(const char* name, const QString& title, const QString& text, const QString& accept,
              const QString& reject, std::function<void(Answer)> answered);
-    // A notice with OK; `acknowledged` runs once it is closed.
-    void tell(const char* name, const QString& title, const QString& text,
+    // A notice with OK; `acknowledged` runs once it is closed. A failure shows the warning icon.
+    void tell(const char* name, QMessageBox::Icon icon, const QString& title, const QString& text,
               std::function<void()> acknowledged);
     // The one progress dialog, with a Cancel button only when `cancellation` is given.
     void showProgress(const char* name, const QString& title, const QString& label, int maximum,

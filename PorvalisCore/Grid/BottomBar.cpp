@@ -79,10 +79,19 @@ std::string recentLine(const Recent& recent) {
         recent.value);
 }
 
+// A batch whose every job was cancelled installed nothing and failed nothing: there is nothing to
+// sum up, so the bar reads as if no batch had run.
+std::optional<Recent> summarised(const std::optional<Recent>& recent) {
+    const auto* finished = recent ? std::get_if<Recent::Finished>(&recent->value) : nullptr;
+    if (finished && finished->installed == 0 && finished->failed == 0) return std::nullopt;
+    return recent;
+}
+
 }  // namespace
 
 Bar bar(std::span<const CardInput> cards, std::span<const std::string> batch,
-        const std::optional<Recent>& recent, bool installsToHome, bool hideButton, bool checkFailed) {
+        const std::optional<Recent>& lastAction, bool installsToHome, bool hideButton, bool checkFailed) {
+    const auto recent = summarised(lastAction);
     std::vector<const CardInput*> busy;
     std::vector<const CardInput*> updating;
     for (const auto& card : cards) {

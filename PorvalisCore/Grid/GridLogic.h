@@ -79,8 +79,9 @@ struct Bar {
     friend bool operator==(const Bar&, const Bar&) = default;
 };
 // The bottom bar. Only the count of `batch`, the installs under way, is read. `hideButton` drops
-// every button but stopAll; `checkFailed` says the last update check failed and none runs.
+// every button but stopAll; `checkFailed` says the last update check failed and none runs. A
+// batch that every job left cancelled is not summed up.
 Bar bar(std::span<const CardInput> cards, std::span<const std::string> batch,
-        const std::optional<Recent>& recent, bool installsToHome, bool hideButton, bool checkFailed);
+        const std::optional<Recent>& lastAction, bool installsToHome, bool hideButton, bool checkFailed);
 
 }  // namespace porvalis::GridLogic

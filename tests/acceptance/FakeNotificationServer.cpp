@@ -36,6 +36,8 @@ uint FakeNotificationServer::Notify(const QString& appName, uint replacesId, con
 }
 
 void FakeNotificationServer::CloseNotification(uint id) {
+    closed_.push_back(id);
+    emit closedChanged();
     close(id);
 }
 

@@ -34,6 +34,8 @@ public:
 
     bool registered() const { return registered_; }
     const std::vector<Notified>& notified() const { return notified_; }
+    // The ids CloseNotification was called with, in order.
+    const std::vector<uint>& closed() const { return closed_; }
 
     // Sends the signals as the server, or from `from` when given.
     void invoke(uint id, const QString& action, const QString& from = {});
@@ -51,6 +53,7 @@ public slots:
 
 signals:
     void notifiedChanged();
+    void closedChanged();
 
 private:
     void send(const QDBusMessage& signal, const QString& from, int times = 1);
@@ -61,6 +64,7 @@ private:
     bool registered_ = false;
     uint next_ = 1;
     std::vector<Notified> notified_;
+    std::vector<uint> closed_;
 };
 
 }  // namespace porvalis::test

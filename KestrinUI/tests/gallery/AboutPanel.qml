@@ -1,7 +1,7 @@
 import QtQuick
 import KestrinUI
 
-// The standard about panel's content: icon, name, version and build, copyright.
+// The standard about panel's content: icon, name, version and build, release day, copyright.
 AboutPanelView {
     facts: AboutModel {
         info: ({CFBundleDisplayName: "Porvalis", CFBundleIdentifier: "com.example.porvalis",

@@ -259,6 +259,9 @@ TestCase {
         compare(findChild(panel.contentItem, "name").text, facts.productName)
         verify(facts.versionLine.startsWith("Version "))
         compare(findChild(panel.contentItem, "version").text, facts.versionLine)
+        verify(facts.releaseLine !== "", "the running build has a release day")
+        compare(findChild(panel.contentItem, "release").text, facts.releaseLine)
+        verify(findChild(panel.contentItem, "release").visible)
         verify(findChild(panel.contentItem, "copyright").text.startsWith("©"))
         compare(panel.minimumWidth, panel.maximumWidth)
         const owner = testCase.Window.window

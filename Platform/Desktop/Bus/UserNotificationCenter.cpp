@@ -42,6 +42,8 @@ QString UserNotificationCenter::escapedBody(const std::string& body) {
 }
 
 void UserNotificationCenter::add(const std::string& identifier, const Content& content) {
+    withdrawn_.erase(identifier);
+    ++posting_[identifier];
     // Permission is asked at every post: the server may have changed since the last one.
     auto ask = QDBusMessage::createMethodCall(QLatin1String(service), QLatin1String(path), interfaceName,
                                               QStringLiteral("GetCapabilities"));
@@ -52,7 +54,8 @@ void UserNotificationCenter::add(const std::string& identifier, const Content& c
             [this, identifier, content](QDBusPendingCallWatcher* call) {
                 call->deleteLater();
                 const QDBusPendingReply<QStringList> reply = *call;
-                if (reply.isError() || !allows(reply.value())) {
+                if (reply.isError() || !allows(reply.value()) || withdrawn_.contains(identifier)) {
+                    postEnded(identifier);
                     emit addFinished(QString::fromStdString(identifier), false);
                     return;
                 }
@@ -80,6 +83,7 @@ void UserNotificationCenter::notify(const std::string& identifier, const Content
             [this, identifier, userInfo = content.userInfo](QDBusPendingCallWatcher* pending) {
                 pending->deleteLater();
                 const QDBusPendingReply<uint> reply = *pending;
+                const bool withdrawn = postEnded(identifier);
                 if (reply.isError()) {
                     emit addFinished(QString::fromStdString(identifier), false);
                     return;
@@ -89,8 +93,29 @@ void UserNotificationCenter::notify(const std::string& identifier, const Content
                     posted_.erase(old->second);
                 ids_[identifier] = id;
                 posted_[id] = {identifier, userInfo};
+                if (withdrawn) remove(identifier);
                 emit addFinished(QString::fromStdString(identifier), true);
             });
+}
+
+bool UserNotificationCenter::postEnded(const std::string& identifier) {
+    const auto under = posting_.find(identifier);
+    if (under != posting_.end() && --under->second > 0) return withdrawn_.contains(identifier);
+    if (under != posting_.end()) posting_.erase(under);
+    return withdrawn_.erase(identifier) > 0;
+}
+
+void UserNotificationCenter::remove(const std::string& identifier) {
+    // A post under way would show it after this: its end takes it off again.
+    if (posting_.contains(identifier)) withdrawn_.insert(identifier);
+    const auto shown = ids_.find(identifier);
+    if (shown == ids_.end()) return;
+    auto call = QDBusMessage::createMethodCall(QLatin1String(service), QLatin1String(path), interfaceName,
+                                               QStringLiteral("CloseNotification"));
+    call << shown->second;
+    bus_.asyncCall(call);
+    posted_.erase(shown->second);
+    ids_.erase(shown);
 }
 
 void UserNotificationCenter::actionInvoked(uint id, const QString& action) {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,9 @@ public:
     // Posts the notification when the server allows it; a repeated identifier replaces the
     // notification posted under it. Reports nothing.
     void add(const std::string& identifier, const Content& content);
+    // Takes the notification posted under `identifier` off the screen, also one still being
+    // posted; nothing for an identifier that shows nothing.
+    void remove(const std::string& identifier);
 
     // Called on the main thread for each answer to a notification posted here.
     std::function<void(const Response&)> onResponse;
@@ -74,6 +78,8 @@ private:
     };
 
     void notify(const std::string& identifier, const Content& content);
+    // Ends one post under way; answers whether the identifier was removed meanwhile.
+    bool postEnded(const std::string& identifier);
 
     QDBusConnection bus_;
     QString appName_;
@@ -81,6 +87,8 @@ private:
     std::vector<Category> categories_;
     std::map<std::string, uint> ids_;  // identifier -> server id
     std::map<uint, Posted> posted_;
+    std::map<std::string, int> posting_;  // identifier -> posts under way
+    std::set<std::string> withdrawn_;     // removed while a post was under way
 };
 
 }  // namespace platform

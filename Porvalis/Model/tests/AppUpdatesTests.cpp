@@ -82,6 +82,29 @@ TEST_F(AppUpdates, ProgressShowsOnTheCardAndSuccessIsAnnounced) {
     EXPECT_EQ(badges.back(), QString("2"));
 }
 
+// An update in place takes every version of the app's notification off the screen; a failed one
+// leaves them, and another app's stay.
+TEST_F(AppUpdates, AnUpdateInPlaceWithdrawsTheAppsNotifications) {
+    store(PorvalisModel::notifiedUpdatesKey,
+          {std::string(alpha) + " 1.5", std::string(alpha) + " 2.0", std::string(beta) + " 2.0"});
+    const auto model = readyModel();
+    const auto withdrawn = [&] {
+        std::vector<std::string> lines;
+        for (const auto& line : system.recorded())
+            if (line.starts_with("withdrawUpdate ")) lines.push_back(line);
+        return lines;
+    };
+    model->runUpdate(beta);
+    scripted->finishUpdate(UpdateOutcome::failed);
+    settle();
+    EXPECT_THAT(withdrawn(), IsEmpty());
+    model->runUpdate(alpha);
+    scripted->finishUpdate(UpdateOutcome::done);
+    settle();
+    EXPECT_THAT(withdrawn(), ElementsAre("withdrawUpdate " + std::string(alpha) + " 1.5",
+                                         "withdrawUpdate " + std::string(alpha) + " 2.0"));
+}
+
 TEST_F(AppUpdates, AFailureKeepsTheBuildItFailedFrom) {
     const auto model = readyModel();
     model->runUpdate(alpha);

@@ -57,6 +57,9 @@ RecordingSystemCalls::RecordingSystemCalls() {
                                  const std::string& version) {
         record("notifyUpdate " + identifier + " " + name + " " + version);
     };
+    calls_.withdrawUpdate = [this](const std::string& identifier, const std::string& version) {
+        record("withdrawUpdate " + identifier + " " + version);
+    };
     calls_.setAutoUpdate = [this](const std::string& domain, bool on) {
         record("setAutoUpdate " + domain + " " + yesNo(on));
     };

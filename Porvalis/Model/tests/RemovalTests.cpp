@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "Platform/Log/LogStore.h"
@@ -68,6 +69,7 @@ TEST_F(Removal, RemovesOnlyTheMakersAppsThatQuitAndMove) {
         SCOPED_TRACE(c.name);
         fs::remove_all(root());
         const auto app = install(tally, "1", std::nullopt, c.sealed);
+        store(PorvalisModel::notifiedUpdatesKey, {std::string(tally) + " 2.0"});
         system.isRunning = [&](const std::string&, const fs::path&) { return c.running; };
         system.quitApp = [&](const std::string&, const fs::path&) { return c.quits; };
         const auto model = makeModel();
@@ -92,6 +94,9 @@ TEST_F(Removal, RemovesOnlyTheMakersAppsThatQuitAndMove) {
         EXPECT_FALSE(card->removing);
         EXPECT_EQ(card->job, std::nullopt);
         EXPECT_EQ(fs::exists(app), c.failure.has_value());
+        // A removed app's update notification leaves the screen with it.
+        EXPECT_EQ(std::ranges::count(system.recorded(), "withdrawUpdate " + std::string(tally) + " 2.0"),
+                  c.failure ? 0 : 1);
         if (c.failure) {
             EXPECT_EQ(card->failure, Failure::remove(*c.failure));
             EXPECT_EQ(model->recent(), std::nullopt);

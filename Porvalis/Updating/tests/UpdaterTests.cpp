@@ -55,6 +55,7 @@ struct Answers {
         if (auto* box = dynamic_cast<QMessageBox*>(&dialog)) {
             boxes.push_back(names.back());
             texts.push_back(box->text().toStdString());
+            icons.push_back(box->icon());
             for (auto* button : box->buttons()) buttons.push_back(button->text().toStdString());
             const auto it = choice.find(names.back());
             press(dialog, it == choice.end() ? box->buttons().front()->text() : it->second);
@@ -68,6 +69,7 @@ struct Answers {
     std::vector<std::string> names;
     std::vector<std::string> boxes;  // the message boxes' names
     std::vector<std::string> texts;
+    std::vector<QMessageBox::Icon> icons;
     std::vector<std::string> buttons;
 };
 
@@ -354,6 +356,7 @@ TEST_F(SelfUpdate, WrongKeyTamperedArchiveOrLowerBuildChangesNothing) {
         const char* name;
         std::function<support::samples::Offer()> offer;
         const char* dialog;
+        QMessageBox::Icon icon;  // a failure warns
     } cases[] = {
         {"wrong key",
          [&] {
@@ -362,7 +365,7 @@ TEST_F(SelfUpdate, WrongKeyTamperedArchiveOrLowerBuildChangesNothing) {
                  support::read(site.dir.path() / "published" / "101" / "Porvalis.zip"));
              return offer;
          },
-         StandardUserDriver::errorName},
+         StandardUserDriver::errorName, QMessageBox::Warning},
         {"tampered archive",
          [&] {
              const auto offer = higher("102");
@@ -370,8 +373,9 @@ TEST_F(SelfUpdate, WrongKeyTamperedArchiveOrLowerBuildChangesNothing) {
                              support::read(site.dir.path() / "published" / "102" / "Porvalis.zip") + "x");
              return offer;
          },
-         StandardUserDriver::errorName},
-        {"lower build", [&] { return higher("99"); }, StandardUserDriver::upToDateName},
+         StandardUserDriver::errorName, QMessageBox::Warning},
+        {"lower build", [&] { return higher("99"); }, StandardUserDriver::upToDateName,
+         QMessageBox::Information},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -382,6 +386,7 @@ TEST_F(SelfUpdate, WrongKeyTamperedArchiveOrLowerBuildChangesNothing) {
         const auto updater = make(copy);
         updater->checkForUpdates();
         ASSERT_TRUE(until([&] { return answers.saw(c.dialog); }));
+        EXPECT_EQ(answers.icons.back(), c.icon);
         ASSERT_TRUE(until([&] { return updater->canCheck(); }));
         EXPECT_EQ(support::samples::versionOf(copy), "100");
         EXPECT_EQ(quits, 0);

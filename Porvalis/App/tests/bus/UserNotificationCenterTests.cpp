@@ -110,6 +110,33 @@ TEST_F(NotificationCenterBus, NotifyCarriesTheCategorysActionsAndReplacesARepeat
     EXPECT_EQ(server.notified()[2].replacesId, 0u);
 }
 
+// A removed notification leaves the screen: one shown, and one whose post was still under way;
+// an identifier that shows nothing (never posted, or removed already) closes nothing.
+TEST_F(NotificationCenterBus, RemoveClosesOnlyWhatItsIdentifierShows) {
+    FakeNotificationServer server;
+    ASSERT_TRUE(server.registered());
+    ASSERT_TRUE(add("update.a.2.0", "a"));
+    ASSERT_TRUE(add("update.a.b.1.0", "a.b"));
+    QSignalSpy closed(&server, &FakeNotificationServer::closedChanged);
+    center.remove("update.a.2.0");
+    center.remove("update.a.2.0");
+    center.remove("update.c.1.0");
+    ASSERT_TRUE(closed.wait(wait));
+    EXPECT_THAT(server.closed(), testing::ElementsAre(server.notified()[0].id));
+
+    QSignalSpy finished(&center, &UserNotificationCenter::addFinished);
+    center.add("update.d.3.0", {"Delta 3.0 is ready", "", "porvalis.update", {{"id", "d"}}});
+    center.remove("update.d.3.0");
+    // The bus's answers come in later turns of the loop, so the removal meets the post under way.
+    ASSERT_TRUE(finished.wait(wait));
+    EXPECT_FALSE(finished.front().at(1).toBool());
+    EXPECT_EQ(server.notified().size(), 2u) << "withdrawn before it was sent";
+    closed.clear();
+    center.remove("update.a.b.1.0");
+    ASSERT_TRUE(closed.wait(wait));
+    EXPECT_EQ(server.closed().back(), server.notified()[1].id);
+}
+
 TEST_F(NotificationCenterBus, NothingIsPostedWithoutAServerThatListsActions) {
     EXPECT_FALSE(add("update.a.2.0", "a")) << "no server";
     FakeNotificationServer server({QStringLiteral("body")});

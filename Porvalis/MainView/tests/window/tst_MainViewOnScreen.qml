@@ -171,11 +171,13 @@ TestCase {
     }
 
     // The selected card's ring is in the accent only while the grid holds the keyboard focus; with
-    // the focus on a chip it is neutral, so the chip's ring alone shows where the keys act.
+    // the focus on a chip or on a banner's button above the grid it is neutral, so the focused
+    // control's ring alone shows where the keys act.
     function test_theSelectionShowsUnfocusedWhileTheGridLacksTheFocus() {
         const view = make()
         view.Environment.offscreen = true
         world.installFirst(1)
+        world.addOtherCopy("Old")
         settled(view)
         giveKeyboard(view)
         keyClick(Qt.Key_Right)
@@ -190,6 +192,8 @@ TestCase {
         verify(findChild(tile, "tileRing").visible, "the selection still shows")
         verify(distance(ringPixel(), tile.Environment.accentTop) > 0.5, "the ring is no longer in the accent")
         shot(view, view, "MainView-focusChipWithSelection")
+        tabTo(view, findChild(findChild(view, "banners"), "reveal"))
+        verify(distance(ringPixel(), tile.Environment.accentTop) > 0.5, "a banner's button holds the focus")
         tabTo(view, findChild(view, "gridTabStop"))
         verify(distance(ringPixel(), tile.Environment.accentTop) < 0.25, "back on the grid, in the accent again")
     }
