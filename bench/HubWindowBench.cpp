@@ -162,7 +162,7 @@ int showMainWindow(int argc, char** argv, Clock::time_point since, bool idle) {
     // The tray item, made before the main window shows, as the application's launch makes it; its
     // status menu waits for its first opening.
     porvalis::StatusController status(
-        fixture->model(), porvalis::TrayPort::live(), engine, [] {}, [] {});
+        fixture->model(), porvalis::TrayPort::live(), engine, [] {}, [] {}, [&] { windows.awaitGraphics(); });
     // A shown main window loads the catalog again and scans the installed copies, as the
     // application's delegate does.
     QObject::connect(&windows, &porvalis::QmlWindows::mainShown,
