@@ -3,6 +3,7 @@
 #include <unicode/utf.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -184,6 +185,12 @@ std::optional<std::filesystem::path> startedProgram(std::string_view id) {
     const auto exec = values->find("Exec");
     if (exec == values->end()) return std::nullopt;
     auto command = words(exec->second);
+    // Earlier versions set a variable through env, which takes each leading word holding "=" as one.
+    if (!command.empty() && command.front() == "env") {
+        command.erase(command.begin(), std::find_if(command.begin() + 1, command.end(), [](const auto& word) {
+                          return word.find('=') == std::string::npos;
+                      }));
+    }
     // `execValue`'s form for a path holding '%': sh starts the word after its script.
     if (command.size() > 3 && command[0] == "/bin/sh" && command[1] == "-c" &&
         command[2] == R"(exec "$0" "$@")")
