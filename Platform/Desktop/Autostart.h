@@ -34,7 +34,8 @@ bool starts(std::string_view id, const std::filesystem::path& executable);
 
 // What the entry would start at login, whatever its form: the program its command names (through
 // `execValue`'s sh form and an earlier form's env too; a bare name as found on PATH), with its
-// links resolved, when the entry is on and that program is an executable file. None when the entry is off or starts nothing.
+// links resolved, when the entry is on and that program is an executable file. None when the entry
+// is off or starts nothing.
 std::optional<std::filesystem::path> startedProgram(std::string_view id);
 
 // True when the link's path reads the same in every desktop, so that `enable` can write the entry:
