@@ -108,6 +108,15 @@ std::string openLoginItems() {
 std::string loginFailed() {
     return look(copyKey("settings.loginFailed"));
 }
+std::string loginOpensOther(std::string_view program) {
+    return look(copyKey("settings.loginOpensOther"), {std::string(program)});
+}
+std::string loginCopyUnsafe(std::string_view path) {
+    return look(copyKey("settings.loginCopyUnsafe"), {std::string(path)});
+}
+std::string loginLinkRefused(std::string_view link) {
+    return look(copyKey("settings.loginLinkRefused"), {std::string(link)});
+}
 std::string updates() {
     return look(copyKey("settings.updates"));
 }

@@ -43,6 +43,10 @@ std::string openAtLogin();
 std::string needsApproval();
 std::string openLoginItems();
 std::string loginFailed();
+// What the login entry starts instead of this copy, and why this copy does not take its place.
+std::string loginOpensOther(std::string_view program);
+std::string loginCopyUnsafe(std::string_view path);
+std::string loginLinkRefused(std::string_view link);
 std::string updates();
 std::string updatesDetail();
 std::string updatesNotSetUp();

@@ -24,6 +24,12 @@ inline constexpr std::array copyKeys{
     CopyKey{"settings.openLoginItems", "Open Login Items & Extensions"},
     CopyKey{"settings.loginFailed",
             "Couldn't change this. Try again from System Settings > Login Items & Extensions."},
+    CopyKey{"settings.loginOpensOther", "At login, “%@” opens, not this copy."},
+    CopyKey{"settings.loginCopyUnsafe",
+            "This copy doesn't take its place, because other users can change “%@”."},
+    CopyKey{"settings.loginLinkRefused",
+            "Open at login can't start this copy through “%@”: desktops read characters in that path "
+            "differently."},
     CopyKey{"settings.updates", "Updates"},
     CopyKey{"settings.updatesDetail", "Checks once a day and asks before installing."},
     CopyKey{"settings.updatesNotSetUp", "Updates aren't set up in this build yet."},

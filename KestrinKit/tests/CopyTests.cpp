@@ -48,6 +48,13 @@ TEST_F(CopyFixture, AccessorsGiveTheirEnglishTexts) {
         {Copy::Settings::openLoginItems(), "Open Login Items & Extensions"},
         {Copy::Settings::loginFailed(),
          "Couldn't change this. Try again from System Settings > Login Items & Extensions."},
+        {Copy::Settings::loginOpensOther("/opt/Velvik.app/Contents/MacOS/Velvik"),
+         "At login, “/opt/Velvik.app/Contents/MacOS/Velvik” opens, not this copy."},
+        {Copy::Settings::loginCopyUnsafe("/tmp"),
+         "This copy doesn't take its place, because other users can change “/tmp”."},
+        {Copy::Settings::loginLinkRefused("/home/o'neil/.local/share/x/login/Velvik"),
+         "Open at login can't start this copy through “/home/o'neil/.local/share/x/login/Velvik”: desktops "
+         "read characters in that path differently."},
         {Copy::Settings::updates(), "Updates"},
         {Copy::Settings::updatesDetail(), "Checks once a day and asks before installing."},
         {Copy::Settings::updatesNotSetUp(), "Updates aren't set up in this build yet."},

@@ -72,9 +72,9 @@ MacCalls make(bool testHost, std::function<MacCalls::Done(const QString& target)
     calls.testHost = testHost;
     calls.tellWindow =
         tell ? std::move(tell) : [](const QString& target) { return OpenNotices::tellWindow(target); };
-    calls.loginStatus = [testHost] {
+    calls.loginState = [testHost] {
         guardTestHost(testHost, "open at login, read");
-        return LoginItem::status();
+        return LoginItem::state();
     };
     calls.setLogin = [testHost](bool on) { LoginItem::set(on, testHost); };
     calls.openLoginItems = [testHost] {

@@ -19,7 +19,7 @@ MacCallsHandle* MacCallsHandle::live() {
 }
 
 MacCallsHandle::LoginStatus MacCallsHandle::loginStatus() const {
-    switch (calls_.loginStatus()) {
+    switch (calls_.loginState().status) {
         case LoginItem::Status::on:
             return LoginStatus::On;
         case LoginItem::Status::off:

@@ -3,7 +3,8 @@ import QtQuick.Controls
 import KestrinUI
 
 // The General page of a family application's settings: the application's own settings (`extra`),
-// the open-at-login switch with its approval and failure lines, and the updates row. Inside the
+// the open-at-login switch with its approval and failure lines and its note (why the entry does
+// not start this copy), and the updates row. Inside the
 // settings shell it draws the glass look of cards and rows, anywhere else a plain form in the
 // default controls style. Everything it changes goes through the environment's system calls.
 Item {
@@ -61,7 +62,7 @@ Item {
                 SettingsSwitch {
                     objectName: "openAtLogin"
                     title: Copy.text("settings.openAtLogin")
-                    detail: model.loginError
+                    detail: [model.loginError, model.loginNote].filter(t => t.length > 0).join("\n")
                     checked: model.loginOn
                     onToggled: on => model.setLoginOn(on)
                 }
@@ -144,6 +145,15 @@ Item {
                         objectName: "loginError"
                         visible: model.loginError.length > 0
                         text: model.loginError
+                    }
+                    Label {
+                        objectName: "loginNote"
+                        visible: model.loginNote.length > 0
+                        width: parent.width
+                        text: model.loginNote
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        color: Ink.secondary
                     }
                 }
             }

@@ -13,7 +13,15 @@ void GeneralTabModel::setCalls(MacCallsHandle* calls) {
 }
 
 bool GeneralTabModel::loginOn() const {
-    return login_ == LoginItem::Status::on || login_ == LoginItem::Status::needsApproval;
+    return login_ && (login_->status == LoginItem::Status::on || needsApproval());
+}
+
+bool GeneralTabModel::needsApproval() const {
+    return login_ && login_->status == LoginItem::Status::needsApproval;
+}
+
+QString GeneralTabModel::loginNote() const {
+    return login_ ? QString::fromStdString(login_->note) : QString();
 }
 
 const MacCalls& GeneralTabModel::system() const {
@@ -22,7 +30,7 @@ const MacCalls& GeneralTabModel::system() const {
 
 void GeneralTabModel::appear() {
     if (!offersLoginItem_) return;
-    login_ = system().loginStatus();
+    login_ = system().loginState();
     emit loginChanged();
 }
 
@@ -33,7 +41,7 @@ void GeneralTabModel::setLoginOn(bool on) {
     } catch (const std::system_error&) {
         loginError_ = QString::fromStdString(kestrin::Copy::Settings::loginFailed());
     }
-    login_ = system().loginStatus();
+    login_ = system().loginState();
     emit loginChanged();
 }
 

@@ -23,16 +23,19 @@ class GeneralTabModel : public QObject {
     Q_PROPERTY(bool needsApproval READ needsApproval NOTIFY loginChanged)
     // The failure line after a change that failed; empty otherwise.
     Q_PROPERTY(QString loginError READ loginError NOTIFY loginChanged)
+    // Why the entry does not start this copy, or cannot be made to; empty when there is nothing to say.
+    Q_PROPERTY(QString loginNote READ loginNote NOTIFY loginChanged)
 
 public:
     using QObject::QObject;
 
     MacCallsHandle* calls() const { return calls_; }
     void setCalls(MacCallsHandle* calls);
-    std::optional<LoginItem::Status> login() const { return login_; }
+    std::optional<LoginItem::State> login() const { return login_; }
     bool loginOn() const;
-    bool needsApproval() const { return login_ == LoginItem::Status::needsApproval; }
+    bool needsApproval() const;
     QString loginError() const { return loginError_.value_or(QString()); }
+    QString loginNote() const;
 
     // The tab came on screen.
     Q_INVOKABLE void appear();
@@ -49,7 +52,7 @@ private:
     const MacCalls& system() const;
     QPointer<MacCallsHandle> calls_;
     bool offersLoginItem_ = false;
-    std::optional<LoginItem::Status> login_;
+    std::optional<LoginItem::State> login_;
     std::optional<QString> loginError_;
 };
 

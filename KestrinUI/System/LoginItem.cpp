@@ -2,12 +2,15 @@
 
 #include <QUrl>
 #include <system_error>
+#include <vector>
 
+#include "KestrinKit/Text/Copy.h"
 #include "KestrinUI/System/DesktopPrograms.h"
 #include "KestrinUI/System/TestHostGuard.h"
 #include "Platform/Bundle/AppBundle.h"
 #include "Platform/Bundle/Bundle.h"
 #include "Platform/Desktop/Autostart.h"
+#include "Platform/Files/OthersCanChange.h"
 #include "Platform/Log/Logger.h"
 
 namespace kestrin::ui::LoginItem {
@@ -47,19 +50,43 @@ App helper(const std::string& bundleId) {
 
 }  // namespace
 
-Status status() {
+State state() {
     const auto app = mainApp();
-    return !app.id.empty() && platform::Autostart::starts(app.id, app.executable) ? Status::on : Status::off;
+    if (app.id.empty()) return {};
+    return state(app.id, app.executable);
+}
+
+State state(const std::string& id, const std::filesystem::path& executable) {
+    namespace Autostart = platform::Autostart;
+    State state;
+    std::vector<std::string> notes;
+    if (const auto started = Autostart::startedProgram(id)) {
+        state.status = Status::on;
+        std::error_code error;
+        if (!fs::equivalent(*started, executable, error)) {
+            notes.push_back(kestrin::Copy::Settings::loginOpensOther(started->string()));
+            if (const auto changeable = platform::othersCanChange(executable))
+                notes.push_back(kestrin::Copy::Settings::loginCopyUnsafe(changeable->string()));
+        }
+    }
+    if (!Autostart::linkReadsAlike(id, executable))
+        notes.push_back(kestrin::Copy::Settings::loginLinkRefused(Autostart::link(id, executable).string()));
+    for (const auto& note : notes) state.note += (state.note.empty() ? "" : " ") + note;
+    return state;
 }
 
 void refresh() {
     const auto app = mainApp();
     if (app.id.empty()) return;
+    const platform::Logger log(app.id, "LoginItem");
     try {
-        platform::Autostart::refresh(app.id, app.name, app.executable);
+        if (const auto changeable = platform::Autostart::refresh(app.id, app.name, app.executable)) {
+            log.error("open at login left as it was, not pointed at {}: other users can change {}",
+                      app.executable.string(), changeable->string());
+        }
     } catch (const std::system_error& error) {
-        // The entry starts something else or nothing, and the settings show the switch off.
-        platform::Logger(app.id, "LoginItem").error("open at login not brought up to date: {}", error.what());
+        // The entry keeps starting what it started; the settings say why.
+        log.error("open at login not brought up to date: {}", error.what());
     }
 }
 

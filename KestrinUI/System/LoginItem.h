@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <string>
 
 #include "KestrinKit/Storage/TestHost.h"
@@ -11,10 +12,24 @@ namespace kestrin::ui::LoginItem {
 
 enum class Status { on, off, needsApproval };
 
-// The main application's entry: on only while it starts this copy.
-Status status();
+// An entry as the settings show it.
+struct State {
+    // On while the entry would start something, whatever its form or the copy it starts, so that
+    // the switch can always turn it off.
+    Status status = Status::off;
+    // Why the entry does not start this copy, or why the switch cannot make it start this copy, in
+    // the user's words; empty when there is nothing to say.
+    std::string note;
+    friend bool operator==(const State&, const State&) = default;
+};
+
+// The main application's entry, for this copy.
+State state();
+// The entry `id` for the copy whose executable is `executable`.
+State state(const std::string& id, const std::filesystem::path& executable);
 // At launch: an entry that is on but no longer starts this copy (written in an earlier form, or for
-// a copy that has moved) is written again for this one; a failure is logged, and the switch reads off.
+// a copy that has moved) is written again for this one, unless other users can change this copy's
+// folders. What stays as it was is logged, and the settings say why.
 void refresh();
 // Stops the process when `testHost` is set ("open at login on"/"open at login off").
 void set(bool on, bool testHost = kestrin::TestHost::isActive());

@@ -42,7 +42,7 @@ struct MacCalls {
     using Done = std::function<void(bool opened)>;
 
     bool isLive = false;
-    std::function<LoginItem::Status()> loginStatus;
+    std::function<LoginItem::State()> loginState;
     std::function<void(bool on)> setLogin;  // throws std::system_error
     std::function<void()> openLoginItems;
     std::function<void()> quit;

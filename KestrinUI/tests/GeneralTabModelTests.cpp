@@ -14,18 +14,19 @@ using kestrin::ui::MacCalls;
 using kestrin::ui::MacCallsHandle;
 using Status = kestrin::ui::LoginItem::Status;
 
-// A login item whose status the test sets; `failing` makes every change throw.
+// A login item whose status and note the test sets; `failing` makes every change throw.
 struct FakeLogin {
     Status status = Status::off;
+    std::string note;
     bool failing = false;
     int reads = 0;
     std::vector<bool> writes;
 
     MacCalls calls() {
         MacCalls made;
-        made.loginStatus = [this] {
+        made.loginState = [this] {
             ++reads;
-            return status;
+            return kestrin::ui::LoginItem::State{status, note};
         };
         made.setLogin = [this](bool on) {
             writes.push_back(on);
@@ -72,6 +73,28 @@ TEST(GeneralTabModel, AFailedChangeShowsTheFailureLineUntilAChangeSucceeds) {
     model.setLoginOn(true);
     EXPECT_TRUE(model.loginError().isEmpty());
     EXPECT_TRUE(model.loginOn());
+}
+
+// An entry of another copy reads on, with its note, so that the switch can turn it off; the note
+// goes with the entry.
+TEST(GeneralTabModel, TheNoteComesWithEachReadAndTheSwitchTurnsTheEntryOff) {
+    FakeLogin login;
+    login.status = Status::on;
+    login.note = "At login, “/opt/Velvik” opens, not this copy.";
+    MacCallsHandle handle(login.calls());
+    GeneralTabModel model;
+    model.setCalls(&handle);
+    model.setProperty("offersLoginItem", true);
+    EXPECT_TRUE(model.loginNote().isEmpty()) << "nothing read yet";
+    model.appear();
+    EXPECT_TRUE(model.loginOn());
+    EXPECT_EQ(model.loginNote().toStdString(), login.note);
+
+    login.note.clear();
+    model.setLoginOn(false);
+    EXPECT_EQ(login.writes, std::vector<bool>{false});
+    EXPECT_FALSE(model.loginOn());
+    EXPECT_TRUE(model.loginNote().isEmpty());
 }
 
 TEST(GeneralTabModel, SwitchReadsOnForOnAndPendingApproval) {

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <system_error>
 
+#include "KestrinKit/Text/Copy.h"
+#include "Platform/Desktop/Autostart.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
@@ -50,8 +53,86 @@ TEST_F(LoginItemTest, AHelperThatIsNotInTheBundleCannotBeTurnedOn) {
 
 // The test executable is in no bundle, so the main application has no identifier and no entry.
 TEST_F(LoginItemTest, WithoutABundleIdentifierTheMainApplicationIsOff) {
-    EXPECT_EQ(LoginItem::status(), LoginItem::Status::off);
+    EXPECT_EQ(LoginItem::state(), LoginItem::State{});
     EXPECT_THROW(LoginItem::set(true, false), std::system_error);
+}
+
+// The switch reads on while the entry would start anything, so that it can always be turned off,
+// and the note says when that is not this copy, or why this copy cannot be set up.
+TEST_F(LoginItemTest, TheStateReadsOnWhileTheEntryStartsSomethingAndSaysWhyNotThisCopy) {
+    namespace Copy = kestrin::Copy::Settings;
+    const support::TempDir own(support::programFolder());
+    const auto copy = own.path() / "Velvik.app" / "Contents" / "MacOS" / "Velvik";
+    const auto other = own.path() / "Other" / "Velvik.app" / "Contents" / "MacOS" / "Velvik";
+    const auto unsafe = dir_.path() / "Velvik.app" / "Contents" / "MacOS" / "Velvik";
+    for (const auto& program : {copy, other, unsafe}) {
+        std::filesystem::create_directories(program.parent_path());
+        std::ofstream(program) << "#!/bin/sh\n";
+        std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    }
+    const auto refusedData = dir_.path() / "o'neil";
+    const auto refusedLink = refusedData / "app" / "login" / "Velvik";
+    const auto earlier = [&](const std::filesystem::path& program) {
+        entry("app",
+              "[Desktop Entry]\nExec=" + platform::Autostart::execValue(program) + " --launched-at-login\n");
+    };
+    const struct {
+        const char* name;
+        std::filesystem::path data;
+        std::function<void()> setUp;
+        std::filesystem::path executable;
+        LoginItem::State state;
+    } cases[] = {
+        {"absent", dir_.path() / "data", [] {}, copy, {}},
+        {"starts this copy",
+         dir_.path() / "data",
+         [&] { platform::Autostart::enable("app", "Velvik", copy); },
+         copy,
+         {LoginItem::Status::on, ""}},
+        {"starts a copy that has gone",
+         dir_.path() / "data",
+         [&] { platform::Autostart::enable("app", "Velvik", own.path() / "Gone" / "Velvik"); },
+         copy,
+         {}},
+        {"starts another copy",
+         dir_.path() / "data",
+         [&] { platform::Autostart::enable("app", "Velvik", other); },
+         copy,
+         {LoginItem::Status::on, Copy::loginOpensOther(other.string())}},
+        {"starts another copy, this one others can change",
+         dir_.path() / "data",
+         [&] { platform::Autostart::enable("app", "Velvik", other); },
+         unsafe,
+         {LoginItem::Status::on,
+          Copy::loginOpensOther(other.string()) + " " +
+              Copy::loginCopyUnsafe(
+                  std::filesystem::canonical(std::filesystem::temp_directory_path()).string())}},
+        {"earlier form, this copy, refused data folder",
+         refusedData,
+         [&] { earlier(copy); },
+         copy,
+         {LoginItem::Status::on, Copy::loginLinkRefused(refusedLink.string())}},
+        {"earlier form, another copy, refused data folder",
+         refusedData,
+         [&] { earlier(other); },
+         copy,
+         {LoginItem::Status::on,
+          Copy::loginOpensOther(other.string()) + " " + Copy::loginLinkRefused(refusedLink.string())}},
+        {"absent, refused data folder",
+         refusedData,
+         [] {},
+         copy,
+         {LoginItem::Status::off, Copy::loginLinkRefused(refusedLink.string())}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const support::ScopedEnv data{{"XDG_DATA_HOME", c.data.string()}};
+        std::filesystem::remove(dir_.path() / "autostart" / "app.desktop");
+        c.setUp();
+        const auto state = LoginItem::state("app", c.executable);
+        EXPECT_EQ(state.status, c.state.status);
+        EXPECT_EQ(state.note, c.state.note);
+    }
 }
 
 }  // namespace

@@ -16,9 +16,9 @@ namespace LiveMacCalls = kestrin::ui::LiveMacCalls;
 // A record whose closures only count their calls.
 MacCalls recording(int& calls) {
     MacCalls record;
-    record.loginStatus = [&calls] {
+    record.loginState = [&calls] {
         ++calls;
-        return kestrin::ui::LoginItem::Status::off;
+        return kestrin::ui::LoginItem::State{};
     };
     record.setLogin = [&calls](bool) { ++calls; };
     record.openLoginItems = [&calls] { ++calls; };
@@ -41,7 +41,7 @@ TEST(MacCalls, ARecordingRecordNeverTripsTheGuardEvenUnderTheTestHost) {
     int calls = 0;
     auto record = recording(calls);
     record.testHost = true;
-    record.loginStatus();
+    record.loginState();
     record.setLogin(true);
     record.openLoginItems();
     record.quit();
@@ -78,7 +78,7 @@ TEST_F(MacCallsDeathTest, LiveCallsUnderTheTestHostStopWithTheirNames) {
     EXPECT_DEATH(live.open(QUrl("https://example.org/a")), std::string("open https://example.org/a") + tail);
     EXPECT_DEATH(live.quit(), std::string("Quit") + tail);
     EXPECT_DEATH(live.reveal({}), std::string("Show in Finder") + tail);
-    EXPECT_DEATH(live.loginStatus(), std::string("open at login, read") + tail);
+    EXPECT_DEATH(live.loginState(), std::string("open at login, read") + tail);
     EXPECT_DEATH(live.setLogin(true), std::string("open at login on") + tail);
     EXPECT_DEATH(live.setLogin(false), std::string("open at login off") + tail);
     EXPECT_DEATH(live.openPanel({}), std::string("the open panel") + tail);

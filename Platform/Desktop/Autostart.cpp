@@ -1,15 +1,20 @@
 #include "Platform/Desktop/Autostart.h"
 
-#include <unicode/utf8.h>
+#include <unicode/utf.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <sstream>
 #include <system_error>
+#include <vector>
 
 #include "Platform/Desktop/DesktopEntry.h"
 #include "Platform/Files/AtomicWrite.h"
+#include "Platform/Files/OthersCanChange.h"
 #include "Platform/Files/XdgFolders.h"
 
 namespace platform::Autostart {
@@ -34,7 +39,8 @@ std::optional<Values> onEntry(std::string_view id) {
 }
 
 // Characters that GLib and systemd's autostart generator both take literally inside a quoted Exec
-// word: ASCII letters, digits, space and "/._-+,@", and UTF-8 from U+00A0 on (no C1 controls).
+// word: ASCII letters, digits, space and "/._-+,@", and UTF-8 from U+00A0 on (no C1 controls, and
+// no noncharacters, for which the generator drops the whole entry).
 bool isPlain(std::string_view text) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
     const auto length = static_cast<int32_t>(text.size());
@@ -44,7 +50,7 @@ bool isPlain(std::string_view text) {
         // Negative for a malformed or overlong sequence, a surrogate, or a value past U+10FFFF.
         if (c < 0) return false;
         if (c >= 0x80) {
-            if (c < 0xA0) return false;
+            if (c < 0xA0 || U_IS_UNICODE_NONCHAR(c)) return false;
             continue;
         }
         const char ascii = static_cast<char>(c);
@@ -53,6 +59,80 @@ bool isPlain(std::string_view text) {
         if (!alphanumeric && std::string_view(" /._-+,@").find(ascii) == std::string_view::npos) return false;
     }
     return true;
+}
+
+// The words of an Exec value as GLib reads them once its string escapes are undone: "%%" becomes
+// "%", then the value is split like a shell's words (blanks between them; '…' literal; "…" with
+// '"', '`', '$' and the backslash escaped by a backslash; elsewhere a backslash escapes any
+// character).
+std::vector<std::string> words(std::string_view exec) {
+    std::string value;
+    for (std::size_t at = 0; at < exec.size(); ++at) {
+        value += exec[at];
+        if (exec[at] == '%' && at + 1 < exec.size() && exec[at + 1] == '%') ++at;
+    }
+    std::vector<std::string> found;
+    std::string word;
+    bool inWord = false;
+    char quote = 0;
+    for (std::size_t at = 0; at < value.size(); ++at) {
+        const char c = value[at];
+        if (quote == '\'') {
+            if (c == '\'')
+                quote = 0;
+            else
+                word += c;
+        } else if (quote == '"') {
+            if (c == '"') {
+                quote = 0;
+            } else if (c == '\\' && at + 1 < value.size() &&
+                       std::string_view("\"`$\\").find(value[at + 1]) != std::string_view::npos) {
+                word += value[++at];
+            } else {
+                word += c;
+            }
+        } else if (c == ' ' || c == '\t' || c == '\n') {
+            if (inWord) found.push_back(std::move(word));
+            word.clear();
+            inWord = false;
+        } else {
+            inWord = true;
+            if (c == '\'' || c == '"')
+                quote = c;
+            else if (c == '\\' && at + 1 < value.size())
+                word += value[++at];
+            else
+                word += c;
+        }
+    }
+    if (inWord) found.push_back(std::move(word));
+    return found;
+}
+
+// `program` with its links resolved when it is an executable file: an absolute path, or a bare
+// name looked up on PATH as GLib looks it up.
+std::optional<std::filesystem::path> runnable(const std::string& program) {
+    const auto check = [](const std::filesystem::path& path) -> std::optional<std::filesystem::path> {
+        std::error_code error;
+        auto resolved = std::filesystem::canonical(path, error);
+        if (error || !std::filesystem::is_regular_file(resolved, error) ||
+            ::access(resolved.c_str(), X_OK) != 0)
+            return std::nullopt;
+        return resolved;
+    };
+    if (program.starts_with('/')) return check(program);
+    if (program.empty() || program.find('/') != std::string::npos) return std::nullopt;
+    const char* path = std::getenv("PATH");
+    std::string_view folders = path ? path : "/usr/bin:/bin";
+    while (!folders.empty()) {
+        const auto colon = folders.find(':');
+        const auto folder = folders.substr(0, colon);
+        if (!folder.empty()) {
+            if (auto found = check(std::filesystem::path(folder) / program)) return found;
+        }
+        folders = colon == std::string_view::npos ? std::string_view() : folders.substr(colon + 1);
+    }
+    return std::nullopt;
 }
 
 std::filesystem::path linkFolder(std::string_view id) {
@@ -99,6 +179,30 @@ bool isOn(std::string_view id) {
     return onEntry(id).has_value();
 }
 
+std::optional<std::filesystem::path> startedProgram(std::string_view id) {
+    const auto values = onEntry(id);
+    if (!values) return std::nullopt;
+    const auto exec = values->find("Exec");
+    if (exec == values->end()) return std::nullopt;
+    auto command = words(exec->second);
+    // Earlier versions set a variable through env, which takes each leading word holding "=" as one.
+    if (!command.empty() && command.front() == "env") {
+        command.erase(command.begin(), std::find_if(command.begin() + 1, command.end(), [](const auto& word) {
+                          return word.find('=') == std::string::npos;
+                      }));
+    }
+    // `execValue`'s form for a path holding '%': sh starts the word after its script.
+    if (command.size() > 3 && command[0] == "/bin/sh" && command[1] == "-c" &&
+        command[2] == R"(exec "$0" "$@")")
+        command.erase(command.begin(), command.begin() + 3);
+    if (command.empty()) return std::nullopt;
+    return runnable(command.front());
+}
+
+bool linkReadsAlike(std::string_view id, const std::filesystem::path& executable) {
+    return isPlain(link(id, executable).string());
+}
+
 bool starts(std::string_view id, const std::filesystem::path& executable) {
     const auto values = onEntry(id);
     if (!values) return false;
@@ -113,7 +217,7 @@ bool starts(std::string_view id, const std::filesystem::path& executable) {
 void enable(std::string_view id, std::string_view name, const std::filesystem::path& executable) {
     const auto file = entryFile(id);
     const auto target = link(id, executable);
-    if (!isPlain(target.string())) {
+    if (!linkReadsAlike(id, executable)) {
         throw std::system_error(std::make_error_code(std::errc::invalid_argument),
                                 "cannot start at login through " + target.string() +
                                     ": desktops read characters of that path differently");
@@ -130,8 +234,12 @@ void enable(std::string_view id, std::string_view name, const std::filesystem::p
     writeAtomically(file, entry.str());
 }
 
-void refresh(std::string_view id, std::string_view name, const std::filesystem::path& executable) {
-    if (isOn(id) && !starts(id, executable)) enable(id, name, executable);
+std::optional<std::filesystem::path> refresh(std::string_view id, std::string_view name,
+                                             const std::filesystem::path& executable) {
+    if (!isOn(id) || starts(id, executable)) return std::nullopt;
+    if (auto changeable = othersCanChange(executable)) return changeable;
+    enable(id, name, executable);
+    return std::nullopt;
 }
 
 void disable(std::string_view id) {

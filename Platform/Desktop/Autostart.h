@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,17 @@ bool isOn(std::string_view id);
 // has moved, starts something else or nothing.
 bool starts(std::string_view id, const std::filesystem::path& executable);
 
+// What the entry would start at login, whatever its form: the program its command names (through
+// `execValue`'s sh form and an earlier form's env too; a bare name as found on PATH), with its
+// links resolved, when the entry is on and that program is an executable file. None when the entry
+// is off or starts nothing.
+std::optional<std::filesystem::path> startedProgram(std::string_view id);
+
+// True when the link's path reads the same in every desktop, so that `enable` can write the entry:
+// ASCII letters, digits, space, "/._-+,@", and UTF-8 from U+00A0 on except Unicode noncharacters
+// (systemd's generator drops an entry that holds one).
+bool linkReadsAlike(std::string_view id, const std::filesystem::path& executable);
+
 // The one argument the entry passes, so that the program can tell a login launch. An argument
 // rather than a variable set through env(1), which would read a path holding "=" as one more
 // variable and start nothing.
@@ -38,17 +50,21 @@ inline constexpr const char* launchedAtLogin = "--launched-at-login";
 
 // Points the link at `executable`, then writes the entry atomically, named `name`, starting the
 // link with the argument `launchedAtLogin`.
-// Throws std::system_error: invalid argument, before anything is written, when the link's path is
-// not plain (ASCII letters, digits, space, "/._-+,@" and UTF-8 from U+00A0 on), as it would not read
-// the same in every desktop; otherwise a failed write leaves the previous entry as it was.
+// Throws std::system_error: invalid argument, before anything is written, unless `linkReadsAlike`;
+// otherwise a failed write leaves the previous entry as it was.
 void enable(std::string_view id, std::string_view name, const std::filesystem::path& executable);
 
 // For a launch of `executable`: an entry that is on but does not start it (an earlier form, or a
-// copy that has moved) is written again, as `enable` writes it. An entry that is off or absent is
-// left alone. Throws std::system_error as `enable` does.
-void refresh(std::string_view id, std::string_view name, const std::filesystem::path& executable);
+// copy that has moved) is written again, as `enable` writes it, only when no other user can change
+// `executable` or a folder above it (`othersCanChange`). Otherwise the entry is left as it is, and
+// the path another user can change is returned: a copy run once from such a folder and then gone
+// would let that user put in its place what runs at the next login. An entry that is off or absent
+// is left alone. Throws std::system_error as `enable` does.
+std::optional<std::filesystem::path> refresh(std::string_view id, std::string_view name,
+                                             const std::filesystem::path& executable);
 
-// Removes the entry and its link; absent ones are already off. Throws std::system_error.
+// Removes the entry, whatever its form, and the link; absent ones are already off. Throws
+// std::system_error.
 void disable(std::string_view id);
 
 // The Exec value that runs exactly `executable` for launchers that read desktop entries as GLib

@@ -209,11 +209,12 @@ TEST_F(AutostartTest, BothDesktopsStartTheProgramWithTheLoginArgument) {
     EXPECT_FALSE(std::filesystem::exists(dir_.path() / "made"));
 }
 
-// The settings read the switch on only while the entry starts this copy; at launch, an entry that is
-// on but starts something else is written again, and one that is off is left alone.
+// At launch, an entry that is on but does not start this copy is written again, and one that is off
+// is left alone. The copies sit beside the test program, where no other user can change them.
 TEST_F(AutostartTest, OnlyAnEntryThatStartsThisCopyCountsAndLaunchBringsOneUpToDate) {
-    const auto copy = dir_.path() / "apps" / "Porvalis.app" / "Contents" / "MacOS" / "Porvalis";
-    const auto moved = dir_.path() / "moved" / "Porvalis.app" / "Contents" / "MacOS" / "Porvalis";
+    const support::TempDir own(support::programFolder());
+    const auto copy = own.path() / "apps" / "Porvalis.app" / "Contents" / "MacOS" / "Porvalis";
+    const auto moved = own.path() / "moved" / "Porvalis.app" / "Contents" / "MacOS" / "Porvalis";
     const auto earlier = [](const std::filesystem::path& program) {
         return "[Desktop Entry]\nType=Application\nName=Porvalis\nExec=" + Autostart::execValue(program) +
                " --launched-at-login\nX-GNOME-Autostart-enabled=true\n";
@@ -231,7 +232,7 @@ TEST_F(AutostartTest, OnlyAnEntryThatStartsThisCopyCountsAndLaunchBringsOneUpToD
         {"link to a copy that has moved",
          [&] {
              Autostart::enable("app", "Porvalis", moved);
-             std::filesystem::remove_all(dir_.path() / "moved");
+             std::filesystem::remove_all(own.path() / "moved");
          },
          false, true},
         {"link to another file",
@@ -253,11 +254,113 @@ TEST_F(AutostartTest, OnlyAnEntryThatStartsThisCopyCountsAndLaunchBringsOneUpToD
         EXPECT_EQ(Autostart::starts("app", copy), c.startsBefore);
         const auto before = std::filesystem::exists(entry("app")) ? read(entry("app")) : "";
 
-        Autostart::refresh("app", "Porvalis", copy);
+        EXPECT_EQ(Autostart::refresh("app", "Porvalis", copy), std::nullopt);
         EXPECT_EQ(Autostart::starts("app", copy), c.startsAfter);
         if (!c.startsAfter) {
             EXPECT_EQ(std::filesystem::exists(entry("app")) ? read(entry("app")) : "", before);
         }
+    }
+}
+
+// A launch from a copy that another user could change never re-points the entry: once that copy is
+// gone, the other user could put in its place what runs at the next login.
+TEST_F(AutostartTest, ALaunchFromACopyOthersCanChangeLeavesTheEntry) {
+    const support::TempDir own(support::programFolder());
+    const auto installed = own.path() / "Porvalis.app" / "Contents" / "MacOS" / "Porvalis";
+    const auto shared = own.path() / "shared";
+    const struct {
+        const char* name;
+        std::filesystem::path copy;
+        std::filesystem::path changeable;
+    } cases[] = {
+        {"in the temporary folder", dir_.path() / "Porvalis.app" / "Contents" / "MacOS" / "Porvalis",
+         std::filesystem::temp_directory_path()},
+        {"in a folder the group writes to", shared / "Porvalis.app" / "Contents" / "MacOS" / "Porvalis",
+         shared},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeProgram(installed, "installed");
+        writeProgram(c.copy, "copy");
+        std::filesystem::create_directories(shared);
+        std::filesystem::permissions(shared, std::filesystem::perms::group_write,
+                                     std::filesystem::perm_options::add);
+        Autostart::enable("app", "Porvalis", installed);
+        const auto before = read(entry("app"));
+
+        EXPECT_EQ(Autostart::refresh("app", "Porvalis", c.copy), c.changeable);
+        EXPECT_EQ(read(entry("app")), before);
+        EXPECT_TRUE(Autostart::starts("app", installed));
+        EXPECT_EQ(Autostart::startedProgram("app"), std::filesystem::canonical(installed));
+    }
+}
+
+// With a data folder whose path the new form refuses, an entry of an earlier form is never
+// rewritten and keeps starting what it started, and turning it off still removes it.
+TEST_F(AutostartTest, AnEarlierEntryKeepsStartingWhereTheDataFolderIsRefused) {
+    const support::TempDir own(support::programFolder());
+    const support::ScopedEnv data{{"XDG_DATA_HOME", (dir_.path() / "o'neil").string()}};
+    const auto copy = own.path() / "Porvalis.app" / "Contents" / "MacOS" / "Porvalis";
+    writeProgram(copy, "copy");
+    const auto earlier =
+        "[Desktop Entry]\nType=Application\nName=Porvalis\nExec=" + Autostart::execValue(copy) +
+        " --launched-at-login\nX-GNOME-Autostart-enabled=true\n";
+    write("app", earlier);
+    EXPECT_FALSE(Autostart::linkReadsAlike("app", copy));
+
+    EXPECT_THROW(Autostart::refresh("app", "Porvalis", copy), std::system_error);
+    EXPECT_EQ(read(entry("app")), earlier);
+    EXPECT_EQ(Autostart::startedProgram("app"), std::filesystem::canonical(copy));
+
+    Autostart::disable("app");
+    EXPECT_FALSE(std::filesystem::exists(entry("app")));
+    EXPECT_EQ(Autostart::startedProgram("app"), std::nullopt);
+}
+
+// What an entry would start, whatever its form: the program its command names, as GLib reads it.
+TEST_F(AutostartTest, StartedProgramIsWhatTheEntryWouldStart) {
+    const support::ScopedEnv path{{"PATH", (dir_.path() / "bin").string()}};
+    const auto program = dir_.path() / "apps" / "Porvalis";
+    const auto spaced = dir_.path() / "my apps" / "Porvalis";
+    const auto percent = dir_.path() / "100%" / "Porvalis";
+    const auto onPath = dir_.path() / "bin" / "porvalis";
+    for (const auto& made : {program, spaced, percent, onPath}) writeProgram(made, "program");
+    std::filesystem::create_directories(dir_.path() / "plain");
+    std::ofstream(dir_.path() / "plain" / "Porvalis") << "not a program\n";
+    const auto entryOf = [](const std::string& exec) { return "[Desktop Entry]\nExec=" + exec + "\n"; };
+    const struct {
+        const char* name;
+        std::function<void()> setUp;
+        std::optional<std::filesystem::path> started;
+    } cases[] = {
+        {"written today", [&] { Autostart::enable("app", "Porvalis", program); }, program},
+        {"written today, the copy gone",
+         [&] { Autostart::enable("app", "Porvalis", dir_.path() / "gone" / "Porvalis"); }, std::nullopt},
+        {"earlier form",
+         [&] { write("app", entryOf(Autostart::execValue(spaced) + " --launched-at-login")); }, spaced},
+        {"earlier form through sh", [&] { write("app", entryOf(Autostart::execValue(percent))); }, percent},
+        {"earlier form through env",
+         [&] { write("app", entryOf("env KESTRIN_LAUNCHED_AT_LOGIN=1 " + Autostart::execValue(spaced))); },
+         spaced},
+        {"earlier form through env and sh",
+         [&] { write("app", entryOf("env KESTRIN_LAUNCHED_AT_LOGIN=1 " + Autostart::execValue(percent))); },
+         percent},
+        {"single quotes", [&] { write("app", entryOf("'" + spaced.string() + "' -x")); }, spaced},
+        {"an escaped blank",
+         [&] { write("app", entryOf((dir_.path() / "my").string() + R"(\\ apps/Porvalis)")); }, spaced},
+        {"a bare name on PATH", [&] { write("app", entryOf("porvalis --launched-at-login")); }, onPath},
+        {"a bare name nowhere", [&] { write("app", entryOf("velvik")); }, std::nullopt},
+        {"a relative path", [&] { write("app", entryOf("apps/Porvalis")); }, std::nullopt},
+        {"not executable", [&] { write("app", entryOf((dir_.path() / "plain" / "Porvalis").string())); },
+         std::nullopt},
+        {"no command", [&] { write("app", "[Desktop Entry]\nType=Application\n"); }, std::nullopt},
+        {"hidden", [&] { write("app", entryOf(program.string()) + "Hidden=true\n"); }, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(entry("app"));
+        c.setUp();
+        EXPECT_EQ(Autostart::startedProgram("app"), c.started);
     }
 }
 
@@ -268,9 +371,20 @@ TEST_F(AutostartTest, ADataFolderThatDesktopsReadDifferentlyIsRefused) {
         const char* folder;
         bool refused;
     } cases[] = {
-        {"plain", false},      {"two words é", false}, {"100%", true},
-        {"back\\slash", true}, {"quote\"d", true},     {"new\nline", true},
-        {"not\xffutf8", true}, {"c1 \xc2\x85", true},  {"overlong \xc0\xaf", true},
+        {"plain", false},
+        {"two words é", false},
+        {"100%", true},
+        {"back\\slash", true},
+        {"quote\"d", true},
+        {"new\nline", true},
+        {"not\xffutf8", true},
+        {"c1 \xc2\x85", true},
+        {"overlong \xc0\xaf", true},
+        {"apostrophe o'neil", true},
+        {"nonchar \xef\xb7\x90", true},
+        {"nonchar \xef\xbf\xbe", true},
+        {"nonchar \xf4\x8f\xbf\xbf", true},
+        {"last before \xef\xb7\x8f", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder);

@@ -55,7 +55,8 @@ AppDelegate::Parts AppDelegate::live(WindowList windows, std::shared_ptr<kestrin
     const auto& bundle = platform::Bundle::main();
     const auto identifier = bundle.identifier();
     RenameMigration::live().run(identifier.value_or(""));
-    // Open at login starts the copy that last launched, wherever it has moved since.
+    // Open at login starts the copy that last launched from folders no other user can change,
+    // wherever it has moved since.
     kestrin::ui::LoginItem::refresh();
 
     auto context = kestrin::ui::AppContext::make(identifier.value_or(build::bundleIdentifier),

@@ -19,4 +19,8 @@ private:
     std::filesystem::path path_;
 };
 
+// The running test program's folder: a parent for a TempDir that no other user can change, as every
+// user may write to the temporary folder.
+std::filesystem::path programFolder();
+
 }  // namespace support

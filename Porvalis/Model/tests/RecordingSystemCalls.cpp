@@ -28,8 +28,9 @@ RecordingSystemCalls::RecordingSystemCalls() {
     };
     calls_.mac.quit = [this] { record("mac.quit"); };
     // The settings window's login row asks at once: off until the test turns it on.
-    calls_.mac.loginStatus = [this] {
-        return loginOn_ ? kestrin::ui::LoginItem::Status::on : kestrin::ui::LoginItem::Status::off;
+    calls_.mac.loginState = [this] {
+        return kestrin::ui::LoginItem::State{
+            loginOn_ ? kestrin::ui::LoginItem::Status::on : kestrin::ui::LoginItem::Status::off, ""};
     };
     calls_.mac.setLogin = [this](bool on) {
         record("mac.setLogin " + yesNo(on));
