@@ -61,7 +61,7 @@ TEST_F(LoginItemTest, WithoutABundleIdentifierTheMainApplicationIsOff) {
 // and the note says when that is not this copy, or why this copy cannot be set up.
 TEST_F(LoginItemTest, TheStateReadsOnWhileTheEntryStartsSomethingAndSaysWhyNotThisCopy) {
     namespace Copy = kestrin::Copy::Settings;
-    const support::TempDir own(support::programFolder());
+    const support::TempDir own(support::ownFolder());
     const auto copy = own.path() / "Velvik.app" / "Contents" / "MacOS" / "Velvik";
     const auto other = own.path() / "Other" / "Velvik.app" / "Contents" / "MacOS" / "Velvik";
     const auto unsafe = dir_.path() / "Velvik.app" / "Contents" / "MacOS" / "Velvik";

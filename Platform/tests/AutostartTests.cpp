@@ -210,9 +210,9 @@ TEST_F(AutostartTest, BothDesktopsStartTheProgramWithTheLoginArgument) {
 }
 
 // At launch, an entry that is on but does not start this copy is written again, and one that is off
-// is left alone. The copies sit beside the test program, where no other user can change them.
+// is left alone. The copies sit where no other user can change them.
 TEST_F(AutostartTest, OnlyAnEntryThatStartsThisCopyCountsAndLaunchBringsOneUpToDate) {
-    const support::TempDir own(support::programFolder());
+    const support::TempDir own(support::ownFolder());
     const auto copy = own.path() / "apps" / "Porvalis.app" / "Contents" / "MacOS" / "Porvalis";
     const auto moved = own.path() / "moved" / "Porvalis.app" / "Contents" / "MacOS" / "Porvalis";
     const auto earlier = [](const std::filesystem::path& program) {
@@ -265,7 +265,7 @@ TEST_F(AutostartTest, OnlyAnEntryThatStartsThisCopyCountsAndLaunchBringsOneUpToD
 // A launch from a copy that another user could change never re-points the entry: once that copy is
 // gone, the other user could put in its place what runs at the next login.
 TEST_F(AutostartTest, ALaunchFromACopyOthersCanChangeLeavesTheEntry) {
-    const support::TempDir own(support::programFolder());
+    const support::TempDir own(support::ownFolder());
     const auto installed = own.path() / "Porvalis.app" / "Contents" / "MacOS" / "Porvalis";
     const auto shared = own.path() / "shared";
     const struct {
@@ -298,7 +298,7 @@ TEST_F(AutostartTest, ALaunchFromACopyOthersCanChangeLeavesTheEntry) {
 // With a data folder whose path the new form refuses, an entry of an earlier form is never
 // rewritten and keeps starting what it started, and turning it off still removes it.
 TEST_F(AutostartTest, AnEarlierEntryKeepsStartingWhereTheDataFolderIsRefused) {
-    const support::TempDir own(support::programFolder());
+    const support::TempDir own(support::ownFolder());
     const support::ScopedEnv data{{"XDG_DATA_HOME", (dir_.path() / "o'neil").string()}};
     const auto copy = own.path() / "Porvalis.app" / "Contents" / "MacOS" / "Porvalis";
     writeProgram(copy, "copy");

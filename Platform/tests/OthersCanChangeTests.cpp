@@ -14,12 +14,12 @@ namespace {
 namespace fs = std::filesystem;
 
 // Each case builds a copy of an app under a folder of the test's own and names the path the check
-// must return; the temporary folder itself is writable by everyone, so the base sits beside the
-// test program.
+// must return; the temporary folder itself is writable by everyone, so the base sits in a folder
+// of this user's own.
 TEST(OthersCanChange, NamesTheFirstPathAnotherUserCouldChange) {
-    const support::TempDir base(support::programFolder());
+    const support::TempDir base(support::ownFolder());
     ASSERT_EQ(platform::othersCanChange(base.path()), std::nullopt)
-        << "the test program's folder must be one that no other user can change";
+        << "the test program's folder or the home folder must be one that no other user can change";
     const auto app = base.path() / "Apps" / "X.app" / "Contents" / "MacOS" / "X";
     const auto mode = [](const fs::path& path, fs::perms perms) {
         fs::permissions(path, perms, fs::perm_options::add);
@@ -67,7 +67,7 @@ TEST(OthersCanChange, NamesTheFirstPathAnotherUserCouldChange) {
 
 // Root can hand a folder to another user; other users cannot, and skip the case.
 TEST(OthersCanChange, AFolderOfAnotherUserCounts) {
-    const support::TempDir base(support::programFolder());
+    const support::TempDir base(support::ownFolder());
     const auto folder = base.path() / "Theirs";
     fs::create_directories(folder / "X.app");
     if (::geteuid() != 0 || ::chown(folder.c_str(), 65534, 65534) != 0) GTEST_SKIP() << "needs root";

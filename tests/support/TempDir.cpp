@@ -1,8 +1,13 @@
 #include "tests/support/TempDir.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+
+#include "Platform/Files/OthersCanChange.h"
 
 namespace support {
 
@@ -22,8 +27,16 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ignored);
 }
 
-std::filesystem::path programFolder() {
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path();
+std::filesystem::path ownFolder() {
+    const auto program = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    if (!platform::othersCanChange(program)) return program;
+    // A build tree under the temporary folder: the home folder of the password database ($HOME is
+    // what tests change).
+    if (const auto* user = ::getpwuid(::getuid()); user && user->pw_dir) {
+        const std::filesystem::path home = user->pw_dir;
+        if (!platform::othersCanChange(home)) return home;
+    }
+    return program;
 }
 
 }  // namespace support

@@ -19,8 +19,9 @@ private:
     std::filesystem::path path_;
 };
 
-// The running test program's folder: a parent for a TempDir that no other user can change, as every
-// user may write to the temporary folder.
-std::filesystem::path programFolder();
+// A parent for a TempDir that no other user can change, as every user may write to the temporary
+// folder: the running test program's folder, else the user's home folder when the build tree lies
+// where others can change it.
+std::filesystem::path ownFolder();
 
 }  // namespace support
