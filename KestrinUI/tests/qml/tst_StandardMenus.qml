@@ -281,8 +281,13 @@ TestCase {
             height: 80
             property alias field: field
             property alias plain: plain
+            property alias selectable: selectable
+            property alias paster: paster
             TextInput { id: field; width: 200; height: 20; text: "hello" }
             Item { id: plain; y: 30; width: 10; height: 10; activeFocusOnTab: true }
+            SelectableText { id: selectable; x: 220; width: 200; text: "velvik draw" }
+            // Reads the clipboard back.
+            TextInput { id: paster; x: 220; y: 30; width: 200; height: 20 }
         }
     }
     Component { id: findField; FindField {} }
@@ -299,6 +304,10 @@ TestCase {
               enabled: { Undo: false, Cut: true, Copy: true, "Select All": true, Find: false } },
             { tag: "a find field in the window", focus: "plain", select: false, find: true,
               enabled: { Undo: false, Cut: false, Copy: false, "Select All": false, Find: true } },
+            { tag: "a read-only text without a selection", focus: "selectable", select: false, find: false,
+              enabled: { Undo: false, Cut: false, Copy: false, Paste: false, "Select All": true, Find: false } },
+            { tag: "a read-only text with its text selected", focus: "selectable", select: true, find: false,
+              enabled: { Undo: false, Cut: false, Copy: true, Paste: false, "Select All": true, Find: false } },
         ]
     }
 
@@ -311,7 +320,7 @@ TestCase {
             createTemporaryObject(findField, testCase, { y: 200, width: 200, height: 24 })
         scene[data.focus].forceActiveFocus()
         if (data.select)
-            scene.field.selectAll()
+            scene[data.focus].selectAll()
         const edit = openMenu(bar, 1)
         for (let i = 0; i < edit.count; ++i) {
             const item = edit.itemAt(i)
