@@ -330,6 +330,42 @@ TestCase {
         closeMenu(edit)
     }
 
+    // A word double-clicked in a read-only text is copied by Ctrl+C and by Edit > Copy, with the
+    // bar's own Ctrl+C in the window.
+    function test_copyReachesASelectedReadOnlyText() {
+        testCase.Window.window.requestActivate()
+        tryVerify(() => testCase.Window.window.active)
+        const scene = createTemporaryObject(editScene, testCase)
+        const bar = createTemporaryObject(menuBar, testCase, { y: 100 })
+        const text = scene.selectable
+        const clipboard = () => {
+            scene.paster.text = ""
+            scene.paster.paste()
+            return scene.paster.text
+        }
+        const word = text.positionToRectangle(text.text.indexOf("draw") + 1)
+        scene.plain.forceActiveFocus(Qt.TabFocusReason)
+
+        mouseDoubleClickSequence(text, word.x, word.y + word.height / 2)
+        compare(text.selectedText, "draw")
+        keyClick(Qt.Key_C, Qt.ControlModifier)
+        compare(clipboard(), "draw")
+
+        mouseDoubleClickSequence(text, 4, word.y + word.height / 2)
+        compare(text.selectedText, "velvik")
+        const edit = openMenu(bar, 1)
+        let copy = null
+        for (let i = 0; i < edit.count; ++i) {
+            if (edit.itemAt(i).text === "Copy")
+                copy = edit.itemAt(i)
+        }
+        verify(copy.enabled)
+        waitForItemPolished(edit.contentItem)
+        mouseClick(copy)
+        tryVerify(() => !edit.visible)
+        compare(clipboard(), "velvik")
+    }
+
     // Zoom makes the focused window as large as the desktop gives it, and chosen again restores it.
     function test_zoomMaximizesAndRestores() {
         const window = testCase.Window.window
