@@ -3,8 +3,8 @@ import KestrinUI
 
 // Text the user may select and copy but not change (a path, an address, a report), shown as given.
 // A click leaves the keyboard focus where it was, as on the controls; once the user selects in it,
-// the text takes the focus, so that Ctrl+C and the Edit menu's Copy reach the selection. Tab passes
-// over it.
+// the text takes the focus, so that Ctrl+C and the Edit menu's Copy reach the selection. It is no
+// Tab stop; holding the focus, it passes Tab and Shift+Tab on to the controls around it.
 TextEdit {
     id: root
 
