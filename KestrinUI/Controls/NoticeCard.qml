@@ -203,17 +203,11 @@ Item {
                 }
                 Component {
                     id: wholeTitleText
-                    TextEdit {
+                    SelectableText {
                         objectName: "title"
                         text: root.title
-                        textFormat: TextEdit.PlainText
-                        readOnly: true
-                        selectByMouse: true
-                        activeFocusOnPress: false
                         font: Fonts.semibold13
                         color: Ink.primary
-                        selectionColor: root.Environment.accentTop
-                        selectedTextColor: Ink.onAccent
                         wrapMode: TextEdit.Wrap
                     }
                 }

@@ -80,20 +80,14 @@ Item {
                 clip: true
                 ScrollBar.vertical.policy: ScrollBar.AsNeeded
 
-                TextEdit {
+                SelectableText {
                     objectName: "report"
                     width: root.width - 42
                     padding: 10
                     text: root.text
-                    textFormat: TextEdit.PlainText
-                    readOnly: true
-                    selectByMouse: true
-                    activeFocusOnPress: false
                     wrapMode: TextEdit.Wrap
                     font: Fonts.monospaced11
                     color: Ink.primary
-                    selectionColor: root.Environment.accentTop
-                    selectedTextColor: Ink.onAccent
                 }
             }
         }

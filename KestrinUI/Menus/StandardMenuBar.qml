@@ -121,6 +121,34 @@ MenuBar {
         event.accepted = false
     }
 
+    // The item that holds the focus while no menu of the bar is open. An open menu holds the focus
+    // and gives it back only once its closing motion ends, after the chosen item has acted: the item
+    // gives it back first, so that an Edit command, sent to the focus object, reaches the text it
+    // is about rather than the menu.
+    property Item focusOutsideMenus: null
+
+    function menuOpen() {
+        for (let i = 0; i < bar.count; ++i) {
+            if (bar.menuAt(i).visible)
+                return true
+        }
+        return false
+    }
+    function noteFocus() {
+        if (!bar.menuOpen())
+            bar.focusOutsideMenus = bar.Window.activeFocusItem
+    }
+    function giveFocusBack() {
+        if (bar.focusOutsideMenus)
+            bar.focusOutsideMenus.forceActiveFocus(Qt.PopupFocusReason)
+    }
+    Connections {
+        target: bar.Window.window
+        function onActiveFocusItemChanged() {
+            bar.noteFocus()
+        }
+    }
+
     // The window whose Find command this is, held on the bus so that find fields leave Ctrl+F here.
     property var heldWindow: null
 
@@ -231,7 +259,11 @@ MenuBar {
                 bar.shown
                 return entry ? entry.isEnabled() : false
             }
-            onTriggered: if (entry) entry.trigger()
+            onTriggered: {
+                bar.giveFocusBack()
+                if (entry)
+                    entry.trigger()
+            }
         }
     }
     Component {
@@ -253,7 +285,10 @@ MenuBar {
                 bar.revision
                 return bar.enabledOf(change.id)
             }
-            onTriggered: bar.changeTriggered(change.id)
+            onTriggered: {
+                bar.giveFocusBack()
+                bar.changeTriggered(change.id)
+            }
         }
     }
 
@@ -261,5 +296,6 @@ MenuBar {
         complete = true
         rebuild()
         holdWindow()
+        noteFocus()
     }
 }

@@ -1,5 +1,6 @@
 // The report sheet's keys in its window on a display: Return and Enter press the button that shows
-// the focus ring, and open the mail only from Open in Mail or while no button holds the focus.
+// the focus ring, and open the mail only from Open in Mail or while no button holds the focus; Ctrl+C
+// copies what the user selected in the report.
 #include <gtest/gtest.h>
 
 #include <QClipboard>
@@ -79,6 +80,47 @@ TEST(DiagnosticsSheetOnScreen, ReturnPressesTheButtonThatShowsTheFocus) {
         EXPECT_EQ(sheet->property("copied").toBool(), c.copies);
         EXPECT_EQ(calls.board->text(), c.copies ? QStringLiteral("Velvik report") : QString());
     }
+}
+
+// A word double-clicked in the report takes the focus from the button that held it, and Ctrl+C
+// copies that word, not the whole report.
+TEST(DiagnosticsSheetOnScreen, CtrlCCopiesTheWordSelectedInTheReport) {
+    MacCalls calls;
+    calls.board = QGuiApplication::clipboard();
+    calls.board->clear();
+    MacCallsHandle handle(calls);
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(
+        "import QtQuick\nimport KestrinUI\n"
+        "Window { width: 520; height: sheet.implicitHeight; visible: true\n"
+        "  Backdrop { anchors.fill: parent }\n"
+        "  DiagnosticsSheet { id: sheet; objectName: 'sheet'; anchors.fill: parent\n"
+        "    text: 'Velvik report'; compose: text => {} } }",
+        QUrl());
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.create()));
+    ASSERT_TRUE(window) << component.errorString().toStdString();
+    auto* sheet = window->findChild<QQuickItem*>(QStringLiteral("sheet"));
+    Environment::of(sheet)->setMacCalls(&handle);
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    for (int press = 0; press < 6 && window->activeFocusItem()->objectName() != QLatin1String("copy");
+         ++press)
+        QTest::keyClick(window.get(), Qt::Key_Tab);
+    auto* button = window->activeFocusItem();
+    ASSERT_EQ(button->objectName(), QLatin1String("copy"));
+    auto* ring = button->findChild<QQuickItem*>(QStringLiteral("focusRing"));
+
+    auto* report = window->findChild<QQuickItem*>(QStringLiteral("report"));
+    ASSERT_NE(report, nullptr);
+    QTest::mouseDClick(window.get(), Qt::LeftButton, {}, report->mapToScene(QPointF(16, 16)).toPoint());
+    EXPECT_EQ(report->property("selectedText").toString(), QStringLiteral("Velvik"));
+    EXPECT_EQ(window->activeFocusItem(), report);
+    EXPECT_FALSE(ring->isVisible()) << "the button no longer shows the focus";
+
+    QTest::keyClick(window.get(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(calls.board->text(), QStringLiteral("Velvik"));
+    EXPECT_FALSE(sheet->property("copied").toBool());
 }
 
 }  // namespace

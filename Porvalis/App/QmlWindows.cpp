@@ -12,8 +12,10 @@
 #include <mutex>
 #include <optional>
 
+#include "KestrinUI/Core/AppContext.h"
 #include "KestrinUI/Tokens/DesktopLook.h"
 #include "KestrinUI/Windows/EscapeWindow.h"
+#include "KestrinUI/Windows/FrameAutosave.h"
 #include "KestrinUI/Windows/GlassWindow.h"
 #include "KestrinUI/Windows/WindowActivation.h"
 #include "Porvalis/App/MenuShortcuts.h"
@@ -27,6 +29,9 @@ namespace {
 bool isShown(const QWindow& window) {
     return window.isVisible() && !(window.windowStates() & Qt::WindowMinimized);
 }
+
+// The main window's frame in the defaults: "NSWindow Frame main".
+const QString mainName = QStringLiteral("main");
 
 QUrl viewUrl(const QString& file) {
     return QUrl(QStringLiteral("qrc:/qt-project.org/imports/Porvalis/") + file);
@@ -175,6 +180,11 @@ void QmlWindows::openMain() {
         place = main_->geometry();
         main_->deleteLater();
     }
+    auto* model = model_();
+    // The first main window of a run opens where the last run's stood.
+    if (!place && model)
+        place = kestrin::ui::FrameAutosave::saved(model->context().defaults(), model->context().bundleId(),
+                                                  mainName);
     // The display server paints the window's colour from the moment it maps it: made in the
     // desktop's look, a dark desktop never sees a light window first.
     kestrin::ui::DesktopLook::instance()->waitForSettings();
@@ -188,7 +198,7 @@ void QmlWindows::openMain() {
     auto* made = content_.createWithInitialProperties(
         {{"productName", productName_},
          {"accent", accent_},
-         {"model", QVariant::fromValue(static_cast<QObject*>(model_()))},
+         {"model", QVariant::fromValue(static_cast<QObject*>(model))},
          {"commands", QVariant::fromValue(static_cast<QObject*>(commands_.data()))}});
     auto* content = qobject_cast<QQuickItem*>(made);
     if (!content) {
@@ -213,6 +223,9 @@ void QmlWindows::openMain() {
     if (commands_) MenuShortcuts::attach(*main_, engine_, *commands_);
     watch(*main_);
     if (place) main_->setGeometry(*place);
+    if (model)
+        new kestrin::ui::FrameAutosave(*main_, model->context().defaults(), model->context().bundleId(),
+                                       mainName, model->scheduler());
     main_->show();
     emit mainShown();
 }

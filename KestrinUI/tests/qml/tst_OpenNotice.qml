@@ -56,5 +56,14 @@ TestCase {
 
         mouseDrag(title, 2, 4, title.width - 4, title.height - 8)
         verify(title.selectedText.length > path.length / 2, "selected: " + title.selectedText)
+
+        // Selected, it takes the keys: Ctrl+C copies the selection.
+        verify(title.activeFocus)
+        keyClick(Qt.Key_C, Qt.ControlModifier)
+        const paster = createTemporaryObject(pasteField, testCase)
+        paster.paste()
+        compare(paster.text, title.selectedText)
     }
+    // Reads the clipboard back.
+    Component { id: pasteField; TextInput { width: 200; height: 20 } }
 }

@@ -284,8 +284,13 @@ TestCase {
             height: 80
             property alias field: field
             property alias plain: plain
+            property alias selectable: selectable
+            property alias paster: paster
             TextInput { id: field; width: 200; height: 20; text: "hello" }
             Item { id: plain; y: 30; width: 10; height: 10; activeFocusOnTab: true }
+            SelectableText { id: selectable; x: 220; width: 200; text: "velvik draw" }
+            // Reads the clipboard back.
+            TextInput { id: paster; x: 220; y: 30; width: 200; height: 20 }
         }
     }
     Component { id: findField; FindField {} }
@@ -302,6 +307,10 @@ TestCase {
               enabled: { Undo: false, Cut: true, Copy: true, "Select All": true, Find: false } },
             { tag: "a find field in the window", focus: "plain", select: false, find: true,
               enabled: { Undo: false, Cut: false, Copy: false, "Select All": false, Find: true } },
+            { tag: "a read-only text without a selection", focus: "selectable", select: false, find: false,
+              enabled: { Undo: false, Cut: false, Copy: false, Paste: false, "Select All": true, Find: false } },
+            { tag: "a read-only text with its text selected", focus: "selectable", select: true, find: false,
+              enabled: { Undo: false, Cut: false, Copy: true, Paste: false, "Select All": true, Find: false } },
         ]
     }
 
@@ -314,7 +323,7 @@ TestCase {
             createTemporaryObject(findField, testCase, { y: 200, width: 200, height: 24 })
         scene[data.focus].forceActiveFocus()
         if (data.select)
-            scene.field.selectAll()
+            scene[data.focus].selectAll()
         const edit = openMenu(bar, 1)
         for (let i = 0; i < edit.count; ++i) {
             const item = edit.itemAt(i)
@@ -322,6 +331,42 @@ TestCase {
                 compare(item.enabled, data.enabled[item.text], item.text)
         }
         closeMenu(edit)
+    }
+
+    // A word double-clicked in a read-only text is copied by Ctrl+C and by Edit > Copy, with the
+    // bar's own Ctrl+C in the window.
+    function test_copyReachesASelectedReadOnlyText() {
+        testCase.Window.window.requestActivate()
+        tryVerify(() => testCase.Window.window.active)
+        const scene = createTemporaryObject(editScene, testCase)
+        const bar = createTemporaryObject(menuBar, testCase, { y: 100 })
+        const text = scene.selectable
+        const clipboard = () => {
+            scene.paster.text = ""
+            scene.paster.paste()
+            return scene.paster.text
+        }
+        const word = text.positionToRectangle(text.text.indexOf("draw") + 1)
+        scene.plain.forceActiveFocus(Qt.TabFocusReason)
+
+        mouseDoubleClickSequence(text, word.x, word.y + word.height / 2)
+        compare(text.selectedText, "draw")
+        keyClick(Qt.Key_C, Qt.ControlModifier)
+        compare(clipboard(), "draw")
+
+        mouseDoubleClickSequence(text, 4, word.y + word.height / 2)
+        compare(text.selectedText, "velvik")
+        const edit = openMenu(bar, 1)
+        let copy = null
+        for (let i = 0; i < edit.count; ++i) {
+            if (edit.itemAt(i).text === "Copy")
+                copy = edit.itemAt(i)
+        }
+        verify(copy.enabled)
+        waitForItemPolished(edit.contentItem)
+        mouseClick(copy)
+        tryVerify(() => !edit.visible)
+        compare(clipboard(), "velvik")
     }
 
     // Zoom makes the focused window as large as the desktop gives it, and chosen again restores it.

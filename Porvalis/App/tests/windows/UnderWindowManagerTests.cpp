@@ -8,6 +8,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QTest>
 #include <algorithm>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 
 #include "KestrinUI/Panels/MenuWindow.h"
 #include "KestrinUI/Windows/EscapeWindow.h"
+#include "KestrinUI/Windows/FrameAutosave.h"
 #include "KestrinUI/Windows/GlassWindow.h"
 #include "KestrinUI/Windows/WindowActivation.h"
 #include "KestrinUI/X11/X11Props.h"
@@ -141,6 +143,71 @@ TEST_F(UnderWindowManager, ReopeningBringsTheMainWindowForward) {
     ASSERT_NE(made, nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return made->isExposed() && inFront(*made); }, 10000));
     EXPECT_EQ(made->geometry(), place);
+}
+
+// The main window opens where it stood at the last run: moved by the user, then the program quit
+// (its windows gone) once the frame had stood still, or at once after the move, and started again.
+TEST_F(UnderWindowManager, TheMainWindowOpensWhereTheLastRunLeftIt) {
+    const struct {
+        const char* name;
+        QPoint to;
+        bool settles;  // whether the frame stands still before the quit
+    } cases[] = {
+        {"quit after the frame settled", {150, 90}, true},
+        {"quit at once after the move", {230, 160}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QRect stood;
+        QPoint frameStood;
+        {
+            const auto model = makeModel();
+            QQmlEngine engine;
+            QmlWindows windows(engine, "Porvalis", "pearl", [&] { return model.get(); });
+            windows.list().openMain();
+            auto* main = windows.main();
+            ASSERT_NE(main, nullptr);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return main->isActive(); }, 10000));
+            const auto placed = main->position();
+            xdotool({"windowmove", QString::number(main->winId()), QString::number(c.to.x()),
+                     QString::number(c.to.y())});
+            ASSERT_TRUE(QTest::qWaitFor([&] { return main->position() != placed; }, 10000));
+            stood = main->geometry();
+            frameStood = main->framePosition();
+            if (c.settles) {
+                scheduler->advance(kestrin::ui::FrameAutosave::settle);
+                EXPECT_TRUE(context->defaults().string(context->bundleId(), "NSWindow Frame main"))
+                    << "a relaunched copy finds the frame while this one runs";
+            }
+        }
+        const auto model = makeModel();
+        QQmlEngine engine;
+        QmlWindows windows(engine, "Porvalis", "pearl", [&] { return model.get(); });
+        windows.list().openMain();
+        auto* main = windows.main();
+        ASSERT_NE(main, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return main->isActive(); }, 10000));
+        EXPECT_NEAR(main->x(), stood.x(), 2);
+        EXPECT_NEAR(main->y(), stood.y(), 2);
+        EXPECT_EQ(main->size(), stood.size());
+        EXPECT_NEAR(main->framePosition().x(), frameStood.x(), 2);
+        EXPECT_NEAR(main->framePosition().y(), frameStood.y(), 2);
+    }
+}
+
+// A frame kept from a screen that is gone is not used: the window manager places the window, on the
+// screen.
+TEST_F(UnderWindowManager, AFrameOffEveryScreenIsLeftToTheWindowManager) {
+    context->defaults().set(context->bundleId(), "NSWindow Frame main", "4000 3000 900 640");
+    const auto model = makeModel();
+    QQmlEngine engine;
+    QmlWindows windows(engine, "Porvalis", "pearl", [&] { return model.get(); });
+    windows.list().openMain();
+    auto* main = windows.main();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->isActive(); }, 10000));
+    EXPECT_TRUE(main->screen()->availableGeometry().contains(main->geometry().center()))
+        << main->x() << "," << main->y();
 }
 
 // The settings window has no title bar: a press anywhere its controls leave free drags it, as a
