@@ -144,9 +144,9 @@ TEST_F(Rescan, FindsTheCopiesLeftInTheUsersDownloadsAndDesktop) {
 }
 
 // A copy in Downloads or on the Desktop counts only when the maker sealed it: anyone may put a
-// bundle there that claims an app's identifier and a higher build, and the system the design
-// assumes opens no unsigned download. Such a stray copy is never the copy the hub manages or
-// opens, and never makes the maker's own copy elsewhere one to offer for the Trash.
+// bundle there that claims an app's identifier and a higher build, and a system with a real
+// application database opens no unsigned download. Such a stray copy is never the copy the hub
+// manages or opens, and never makes the maker's own copy elsewhere one to offer for the Trash.
 TEST_F(Rescan, ACopyOutsideTheApplicationsFoldersCountsOnlyWhenTheMakerSealedIt) {
     enum class Seal { none, otherTeam, maker };
     const struct {
