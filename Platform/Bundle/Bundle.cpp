@@ -10,13 +10,14 @@ namespace {
 // Far above any real Info.plist; a bigger one is not read at all.
 constexpr std::size_t maxInfoBytes = 1 << 20;
 
-// An Info.plist that is too big, unreadable or no dictionary makes only its own bundle's
-// information empty, so one stray bundle in a scanned folder cannot end the scan.
+// An Info.plist that is too big, unreadable, no regular file or no dictionary makes only its own
+// bundle's information empty, so one stray bundle in a scanned folder cannot end the scan; nor can
+// a FIFO in its place (a tar makes one) hold the scan, as a plain open of it would, for good.
 PropertyList readInfo(const std::filesystem::path& bundle) {
     for (const auto& candidate : {bundle / "Contents" / "Info.plist", bundle / "Info.plist"}) {
         std::string bytes;
         try {
-            bytes = readFile(candidate, maxInfoBytes);
+            bytes = readRegularFile(candidate, maxInfoBytes);
         } catch (const std::system_error&) {
             continue;
         }

@@ -1,7 +1,5 @@
 #include "Platform/CodeSigning/SealFormat.h"
 
-#include <fcntl.h>
-
 #include <algorithm>
 #include <atomic>
 #include <exception>
@@ -9,7 +7,7 @@
 #include <thread>
 
 #include "Platform/Executors/Cores.h"
-#include "Platform/Files/FileDescriptor.h"
+#include "Platform/Files/ReadFile.h"
 
 namespace platform::seal {
 std::map<std::string, Entry> listEntries(const std::filesystem::path& bundle) {
@@ -78,7 +76,7 @@ std::vector<Digest> sha256Files(const std::filesystem::path& bundle, const std::
 }
 
 std::string readFile(const std::filesystem::path& file, std::size_t maxBytes) {
-    return FileDescriptor::open(file, O_RDONLY | O_NOFOLLOW).readAll(maxBytes);
+    return readRegularFile(file, maxBytes, LastLink::refuse);
 }
 
 bool staysInside(const std::string& link, const std::string& target) {

@@ -51,7 +51,9 @@ std::vector<std::string> strayItems(const std::filesystem::path& bundle);
 // of the first key, in order, whose file cannot be read.
 std::vector<Digest> sha256Files(const std::filesystem::path& bundle, const std::vector<std::string>& keys);
 
-// Throws std::system_error, also when the file is longer than `maxBytes`.
+// A seal file, read as readRegularFile reads it, a link in its place refused: the seals of copies
+// in the user's Downloads are read too. Throws std::system_error, also when the file is longer
+// than `maxBytes`.
 std::string readFile(const std::filesystem::path& file,
                      std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
 

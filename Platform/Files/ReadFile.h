@@ -12,4 +12,15 @@ namespace platform {
 std::string readFile(const std::filesystem::path& file,
                      std::size_t limit = std::numeric_limits<std::size_t>::max());
 
+// Whether a read follows a symbolic link in the file's own place, or fails with ELOOP.
+enum class LastLink { follow, refuse };
+
+// As readFile, for files that someone else may have put in place (an app's Info.plist or seal in
+// the user's Downloads): only a regular file is read. Opening a FIFO waits for a writer, for good
+// when none comes, so the file is opened without waiting and anything but a regular file fails at
+// once: a folder with EISDIR, a FIFO, device or socket with EINVAL.
+std::string readRegularFile(const std::filesystem::path& file,
+                            std::size_t limit = std::numeric_limits<std::size_t>::max(),
+                            LastLink link = LastLink::follow);
+
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "Platform/Bundle/Bundle.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -73,6 +74,25 @@ TEST(Bundle, UnreadableInfoGivesAnEmptyOne) {
         ASSERT_TRUE(bundle);
         ASSERT_TRUE(bundle->info().dictionary());
         EXPECT_TRUE(bundle->info().dictionary()->empty());
+        EXPECT_EQ(bundle->identifier(), std::nullopt);
+    }
+}
+
+// A FIFO in the Info.plist's place, or a link to one (a tar makes either), reads as no
+// information at once: a scan of the user's Downloads must not wait for a writer that never
+// comes. A hang fails this test by the test's time limit.
+TEST(Bundle, AnInfoThatIsNoRegularFileGivesAnEmptyOneWithoutWaiting) {
+    support::TempDir dir;
+    const auto fifo = dir.path() / "Fifo.app" / "Contents" / "Info.plist";
+    fs::create_directories(fifo.parent_path());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto linked = dir.path() / "Linked.app" / "Contents" / "Info.plist";
+    fs::create_directories(linked.parent_path());
+    fs::create_symlink(fifo, linked);
+    for (const auto* name : {"Fifo.app", "Linked.app"}) {
+        SCOPED_TRACE(name);
+        const auto bundle = Bundle::open(dir.path() / name);
+        ASSERT_TRUE(bundle);
         EXPECT_EQ(bundle->identifier(), std::nullopt);
     }
 }

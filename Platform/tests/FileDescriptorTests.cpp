@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <functional>
 #include <system_error>
 
@@ -54,6 +56,40 @@ TEST(FileDescriptor, FailuresKeepTheirErrorAndNameTheFile) {
     }
     EXPECT_EQ(errorOf([&] { platform::readFile(dir.path() / "missing"); }), ENOENT);
     EXPECT_EQ(errorOf([&] { platform::readFile(dir.path()); }), EISDIR);
+}
+
+// Files anyone may have put in place (an app's Info.plist in Downloads) are read only when they
+// are regular files, and never wait: a FIFO with no writer, as a tar can make one, would hold a
+// plain open for good. A hang fails this test by the test's time limit.
+TEST(FileDescriptor, ReadsRegularFilesOnlyAndNeverWaits) {
+    support::TempDir dir;
+    const auto file = dir.path() / "file", fifo = dir.path() / "fifo";
+    std::ofstream(file) << "bytes";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink(file, dir.path() / "to-file");
+    fs::create_symlink(fifo, dir.path() / "to-fifo");
+    using platform::LastLink;
+    const struct {
+        const char* name;
+        fs::path file;
+        LastLink link;
+        int error;  // 0: reads "bytes"
+    } cases[] = {
+        {"regular file", file, LastLink::follow, 0},
+        {"link to a regular file", dir.path() / "to-file", LastLink::follow, 0},
+        {"link refused", dir.path() / "to-file", LastLink::refuse, ELOOP},
+        {"FIFO", fifo, LastLink::follow, EINVAL},
+        {"link to a FIFO", dir.path() / "to-fifo", LastLink::follow, EINVAL},
+        {"device", "/dev/null", LastLink::follow, EINVAL},
+        {"folder", dir.path(), LastLink::follow, EISDIR},
+        {"missing", dir.path() / "missing", LastLink::follow, ENOENT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(errorOf([&] { EXPECT_EQ(platform::readRegularFile(c.file, 100, c.link), "bytes"); }),
+                  c.error);
+    }
+    EXPECT_EQ(errorOf([&] { platform::readRegularFile(file, 4); }), EFBIG);
 }
 
 TEST(FileDescriptor, MovingHandsTheDescriptorOverAndClosesOnce) {

@@ -1,6 +1,7 @@
 #include "Platform/Workspace/Workspace.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -62,6 +63,34 @@ TEST(Workspace, LooksAlsoAtTheTopOfTheUsersDownloadsAndDesktop) {
     std::ofstream(config / "user-dirs.dirs") << "XDG_DOWNLOAD_DIR=\"$HOME/Applications\"\n"
                                              << "XDG_DESKTOP_DIR=\"$HOME\"\n";
     EXPECT_EQ(Workspace::applicationPlaces().folders, std::vector<fs::path>{home});
+}
+
+// One look-up serves every identifier: each place is listed, and each app's Info.plist read, once
+// for all. Of the user's folders only the apps are kept; an app whose Info.plist is a FIFO, or a
+// link to one (a tar makes either), is passed over at once rather than waited on for good.
+TEST(Workspace, OneLookUpKnowsTheAppsOfEveryIdentifier) {
+    support::TempDir dir;
+    const auto system = dir.path() / "system", downloads = dir.path() / "Downloads";
+    support::writeSampleApp(system / "Alpha.app", "com.example.alpha");
+    support::writeSampleApp(system / "Tools" / "Beta.app", "com.example.beta");
+    support::writeSampleApp(downloads / "Beta.app", "com.example.beta");
+    support::writeSampleApp(downloads / "Zed.app", "com.example.alpha");
+    for (int i = 0; i < 200; ++i) std::ofstream(downloads / ("file" + std::to_string(i) + ".txt")) << i;
+    const auto fifo = downloads / "Fifo.app" / "Contents" / "Info.plist";
+    fs::create_directories(fifo.parent_path());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directories(downloads / "Linked.app" / "Contents");
+    fs::create_symlink(fifo, downloads / "Linked.app" / "Contents" / "Info.plist");
+
+    const auto known = Workspace::applications({{system}, {downloads}});
+    const decltype(known.bundles) expected{{system / "Alpha.app", "com.example.alpha"},
+                                           {system / "Tools" / "Beta.app", "com.example.beta"},
+                                           {downloads / "Beta.app", "com.example.beta"},
+                                           {downloads / "Zed.app", "com.example.alpha"}};
+    EXPECT_EQ(known.bundles, expected);
+    EXPECT_EQ(known.urlsFor("com.example.alpha"),
+              (std::vector<fs::path>{system / "Alpha.app", downloads / "Zed.app"}));
+    EXPECT_TRUE(known.urlsFor("com.example.unknown").empty());
 }
 
 TEST(Workspace, OpensOnceFindsTheInstanceAndTerminatesIt) {

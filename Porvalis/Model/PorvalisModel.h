@@ -106,7 +106,8 @@ public:
                           const std::function<bool(const std::filesystem::path&)>& writable);
 
         // The installed-copies scan of this set-up: `root` alone with `onlyRoot`, else the scan
-        // folders; `lookup` keeps only bundles inside `lookupWithin` (links resolved) when set.
+        // folders; `lookup` keeps only bundles inside `lookupWithin` (links resolved) when set;
+        // copies outside the scanned folders count when CodeCheck::isOurTeam accepts them.
         InstalledScan scan(OpenOnly::Lookup lookup, decltype(InstalledScan::running) running) const;
         // The folders that scan searches at their top level.
         std::vector<std::filesystem::path> scanRoots() const;

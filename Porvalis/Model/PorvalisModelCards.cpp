@@ -8,7 +8,6 @@
 #include "Platform/Desktop/LauncherEntries.h"
 #include "Platform/Files/ResolvedPath.h"
 #include "Platform/Process/SystemVersion.h"
-#include "Platform/Workspace/Workspace.h"
 #include "Porvalis/Model/PorvalisModel.h"
 #include "PorvalisCore/Installed/InstallRoot.h"
 #include "PorvalisCore/Installed/OtherCopies.h"
@@ -28,16 +27,6 @@ std::vector<fs::path> applicationFolders() {
     } catch (const std::system_error&) {
     }
     return roots;
-}
-
-// The system's look-up of apps by identifier: the install roots and the folders directly in them.
-std::vector<fs::path> systemLookup(const std::string& id) {
-    try {
-        return platform::Workspace::urlsForApplications(id);
-    } catch (const std::system_error&) {
-        // No home folder: the look-up knows nothing, as for an unknown identifier.
-        return {};
-    }
 }
 
 // A path as a standardised file URL gives it: normalised, without a trailing separator.
@@ -83,7 +72,9 @@ PorvalisModel::Scan PorvalisModel::scan(const Setup& setup, const std::vector<st
                                         const decltype(SystemCalls::isRunning)& isRunning) {
     // A rescan starts with no open-only apps.
     const std::set<std::string> openOnly;
-    const auto lookup = OpenOnly::lookup(setup.onlyRoot, openOnly, applicationFolders(), &systemLookup);
+    // The system's look-up, its places listed once for all the apps.
+    const auto lookup =
+        OpenOnly::lookup(setup.onlyRoot, openOnly, applicationFolders(), InstalledScan::workspaceLookup());
     Scan found{setup.scan(lookup, isRunning).scan(ids), {}};
     for (const auto& id : ids) {
         const auto copies = found.copies.find(id);

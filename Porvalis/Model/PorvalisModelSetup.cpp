@@ -66,7 +66,7 @@ InstalledScan PorvalisModel::Setup::scan(OpenOnly::Lookup lookup,
             return urls;
         };
     }
-    return {scanRoots(), std::move(lookup), std::move(running)};
+    return {scanRoots(), std::move(lookup), std::move(running), CodeCheck::isOurTeam};
 }
 
 std::vector<fs::path> PorvalisModel::Setup::scanRoots() const {

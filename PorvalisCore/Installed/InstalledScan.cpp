@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <set>
 #include <string_view>
 #include <system_error>
@@ -9,6 +10,7 @@
 #include "Platform/Files/ResolvedPath.h"
 #include "Platform/Files/Volume.h"
 #include "Platform/Workspace/Workspace.h"
+#include "PorvalisCore/Installer/CodeCheck.h"
 #include "PorvalisCore/Removal/AppControl.h"
 #include "PorvalisCore/Unpack/BundleFacts.h"
 
@@ -49,6 +51,8 @@ std::map<std::string, std::vector<InstalledCopy>> InstalledScan::scan(
         for (auto& url : lookup(id)) found.push_back(std::move(url));
     }
 
+    std::set<fs::path> rootPaths;
+    for (const auto& root : roots) rootPaths.insert(platform::resolvedPath(root));
     std::map<std::string, std::vector<InstalledCopy>> copies;
     for (const auto& [id, found] : candidates) {
         std::set<fs::path> seen;
@@ -61,6 +65,7 @@ std::map<std::string, std::vector<InstalledCopy>> InstalledScan::scan(
                 continue;
             auto facts = BundleFacts::read(candidate);
             if (!facts || facts->id != id) continue;
+            if (!rootPaths.contains(path.parent_path()) && !ours(path)) continue;
             copies[id].push_back({std::move(path), std::move(facts->version), std::move(facts->build),
                                   running(id, candidate)});
         }
@@ -68,20 +73,25 @@ std::map<std::string, std::vector<InstalledCopy>> InstalledScan::scan(
     return copies;
 }
 
+std::function<std::vector<fs::path>(const std::string&)> InstalledScan::workspaceLookup() {
+    auto known = std::make_shared<platform::Workspace::Applications>();
+    try {
+        *known = platform::Workspace::applications();
+    } catch (const std::system_error&) {
+        // No home folder: the look-up knows nothing, as for an unknown identifier.
+    }
+    return [known = std::shared_ptr<const platform::Workspace::Applications>(std::move(known))](
+               const std::string& id) { return known->urlsFor(id); };
+}
+
 InstalledScan InstalledScan::live(std::vector<fs::path> roots, std::optional<fs::path> lookupWithin) {
     return {std::move(roots),
-            [within = std::move(lookupWithin)](const std::string& id) -> std::vector<fs::path> {
-                std::vector<fs::path> urls;
-                try {
-                    urls = platform::Workspace::urlsForApplications(id);
-                } catch (const std::system_error&) {
-                    // No home folder: the look-up knows nothing, as for an unknown identifier.
-                    return {};
-                }
+            [known = workspaceLookup(), within = std::move(lookupWithin)](const std::string& id) {
+                auto urls = known(id);
                 if (within) std::erase_if(urls, [&](const fs::path& url) { return !isWithin(url, *within); });
                 return urls;
             },
-            AppControl::running};
+            AppControl::running, CodeCheck::isOurTeam};
 }
 
 }  // namespace porvalis

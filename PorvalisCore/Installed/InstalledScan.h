@@ -11,7 +11,7 @@
 namespace porvalis {
 
 // Finds the installed copies of apps of the box: the top level of the install roots, then what
-// the system's application look-up knows. The two system questions come in as closures.
+// the system's application look-up knows. The system questions come in as closures.
 struct InstalledScan {
     // Searched at their top level, in this order.
     std::vector<std::filesystem::path> roots;
@@ -19,14 +19,26 @@ struct InstalledScan {
     std::function<std::vector<std::filesystem::path>(const std::string& id)> lookup;
     // Whether an instance of the app runs from this bundle, given as it was found.
     std::function<bool(const std::string& id, const std::filesystem::path& bundle)> running;
+    // Whether the maker sealed this bundle, given with its links resolved. Asked of each copy that
+    // does not lie directly in one of `roots`; only the copies it accepts count. The look-up's
+    // other places (the folders below the roots, the user's Downloads and Desktop) are where
+    // anyone's download lands, and a system with a real application database opens no unsigned
+    // download: a stranger's bundle that claims an app's identifier and a higher build must
+    // neither become the copy the hub opens nor have the maker's copy offered for the Trash.
+    std::function<bool(const std::filesystem::path& bundle)> ours;
 
     // Each identifier's copies in the order they were first found, once per resolved location,
-    // skipping copies on other or read-only volumes and bundles that name another identifier.
-    // Identifiers without a copy have no entry. Never throws for what it finds on disk.
+    // skipping copies on other or read-only volumes, bundles that name another identifier and
+    // copies outside the roots that are not ours. Identifiers without a copy have no entry.
+    // Never throws for what it finds on disk.
     std::map<std::string, std::vector<InstalledCopy>> scan(const std::vector<std::string>& ids) const;
 
-    // The workspace's look-up (only bundles under `lookupWithin` when it is given) and
-    // AppControl's running test.
+    // The workspace's look-up for one scan: its places are listed once, now, and asked for each
+    // identifier after; nothing when there is no home folder.
+    static std::function<std::vector<std::filesystem::path>(const std::string& id)> workspaceLookup();
+
+    // The workspace's look-up, made now (only bundles under `lookupWithin` when it is given),
+    // AppControl's running test and CodeCheck::isOurTeam: a value for one scan.
     static InstalledScan live(std::vector<std::filesystem::path> roots,
                               std::optional<std::filesystem::path> lookupWithin = std::nullopt);
 };

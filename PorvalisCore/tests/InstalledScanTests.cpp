@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "Platform/CodeSigning/Seal.h"
+#include "PorvalisCore/Installer/CodeCheck.h"
 #include "tests/support/SampleApp.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestSigning.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using porvalis::CodeCheck;
 using porvalis::InstalledCopy;
 using porvalis::InstalledScan;
 using Copies = std::vector<InstalledCopy>;
@@ -28,6 +32,7 @@ TEST(InstalledScan, FindsEachCopyOnceInTheOrderOfDiscovery) {
     fs::create_directory_symlink(applications / "Foo.app", links / "FooLink.app");
 
     std::vector<std::pair<std::string, fs::path>> asked;
+    std::vector<fs::path> oursAsked;
     const InstalledScan scan{{dir.path() / "Missing", links, applications},
                              [&](const std::string& id) -> std::vector<fs::path> {
                                  if (id != "com.example.foo") return {};
@@ -38,6 +43,10 @@ TEST(InstalledScan, FindsEachCopyOnceInTheOrderOfDiscovery) {
                              [&](const std::string& id, const fs::path& bundle) {
                                  asked.emplace_back(id, bundle);
                                  return bundle == links / "FooLink.app";
+                             },
+                             [&](const fs::path& bundle) {
+                                 oursAsked.push_back(bundle);
+                                 return true;
                              }};
 
     const auto found = scan.scan({"com.example.foo", "com.example.bar", "com.example.none"});
@@ -56,16 +65,57 @@ TEST(InstalledScan, FindsEachCopyOnceInTheOrderOfDiscovery) {
                                        {"com.example.foo", applications / "Shout.APP"},
                                        {"com.example.foo", elsewhere / "Foo.app"}};
     EXPECT_EQ(asked, expectedAsks);
+    // Only the copy outside the roots is asked whether it is ours.
+    EXPECT_EQ(oursAsked, std::vector<fs::path>{elsewhere / "Foo.app"});
+}
+
+// A copy that lies directly in a root counts as before; one elsewhere, however it was found,
+// counts only when it is ours, and the test gets it with its links resolved.
+TEST(InstalledScan, CopiesOutsideTheRootsCountOnlyWhenTheyAreOurs) {
+    support::TempDir dir;
+    const auto applications = dir.path() / "Applications", downloads = dir.path() / "Downloads",
+               desktop = dir.path() / "Desktop";
+    const std::string id = "com.example.foo";
+    support::writeSampleApp(applications / "Foo.app", id, "1.0", "1");
+    support::writeSampleApp(applications / "Tools" / "Foo.app", id, "8.0", "8");
+    support::writeSampleApp(downloads / "Foo.app", id, "9.9", "99");
+    support::writeSampleApp(desktop / "Real.app", id, "1.1", "2");
+    fs::create_directory_symlink(applications, dir.path() / "Link");
+    fs::create_directory_symlink(desktop / "Real.app", downloads / "Alias.app");
+
+    std::vector<fs::path> asked;
+    const InstalledScan scan{{applications},
+                             [&](const std::string&) -> std::vector<fs::path> {
+                                 return {dir.path() / "Link" / "Foo.app", applications / "Tools" / "Foo.app",
+                                         downloads / "Foo.app", downloads / "Alias.app"};
+                             },
+                             [](const std::string&, const fs::path&) { return false; },
+                             [&](const fs::path& bundle) {
+                                 asked.push_back(bundle);
+                                 return bundle.parent_path() == desktop;
+                             }};
+
+    EXPECT_EQ(scan.scan({id}),
+              (std::map<std::string, Copies>{{id,
+                                              {{applications / "Foo.app", "1.0", "1", false},
+                                               {desktop / "Real.app", "1.1", "2", false}}}}));
+    EXPECT_EQ(asked, (std::vector<fs::path>{applications / "Tools" / "Foo.app", downloads / "Foo.app",
+                                            desktop / "Real.app"}));
 }
 
 // The live value: the workspace's look-up in the home folder's Applications, one folder down,
-// and the running test of the instances started from a copy.
+// the running test of the instances started from a copy, and the maker's seal for a copy outside
+// the roots.
 TEST(InstalledScan, LiveValueUsesTheWorkspaceAndTheRunningInstances) {
     support::TempDir dir;
     support::ScopedEnv env{{"HOME", dir.path().string()}};
+    const support::TestSigning signing(dir.path() / "ca", std::string(CodeCheck::team));
+    signing.install();
     const std::string id = "com.example.scan.live." + std::to_string(::getpid());
     const auto nested = dir.path() / "Applications" / "Tools" / "Live.app";
     support::writeSampleApp(nested, id, "2.0", "20");
+    platform::sealBundle(nested, id, {}, signing.developerID());
+    support::writeSampleApp(dir.path() / "Applications" / "Other" / "Live.app", id, "3.0", "30");
     support::LaunchedApp launched(nested);
 
     EXPECT_EQ(InstalledScan::live({}).scan({id}),

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "Platform/Files/ResolvedPath.h"
 #include "Porvalis/App/tests/SampleIds.h"
 #include "Porvalis/Model/tests/ModelFixture.h"
 #include "Porvalis/Model/tests/ScriptedUpdates.h"
@@ -74,6 +75,27 @@ TEST_F(AppIntentsTest, OpenOnlyAnInstalledIdleAppOfTheBox) {
     model->rebuildCards();
     EXPECT_EQ(std::get<Failure>(intents.openApp(alpha)).kind, Failure::Kind::notInstalled)
         << "a card offering Update";
+}
+
+// A bundle in Downloads that claims an app's identifier is not the app unless the maker sealed it:
+// the action opens nothing, as the card offers no Open.
+TEST_F(AppIntentsTest, OpenRunsNoUnsealedCopyFromDownloads) {
+    const auto stray = folders.home() / "Downloads" / "alpha.app";
+    support::writeSampleApp(stray, alpha, "9.9", "99");
+    model = makeModel();
+    model->rescan();
+    settle();
+    system.clear();
+    EXPECT_EQ(std::get<Failure>(intents.openApp(alpha)).kind, Failure::Kind::notInstalled);
+    settle();
+    EXPECT_THAT(system.recorded(), ::testing::Not(::testing::Contains(::testing::StartsWith("openApp"))));
+
+    platform::sealBundle(stray, alpha, {}, test::signing().developerID());
+    model->rescan();
+    settle();
+    EXPECT_EQ(std::get<std::string>(intents.openApp(alpha)), "alpha");
+    settle();
+    EXPECT_THAT(system.recorded(), ::testing::Contains("openApp " + platform::resolvedPath(stray).string()));
 }
 
 TEST_F(AppIntentsTest, AppsFollowTheCardsOrder) {

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
 #include <fstream>
+#include <set>
+#include <string_view>
 
 #include "Platform/Desktop/DesktopEntry.h"
 #include "Platform/Desktop/LauncherEntries.h"
@@ -95,7 +97,8 @@ TEST_F(Rescan, FindsCopiesBuildsAndOnlyTheOtherCopiesWorthOffering) {
     settle();
 
     ASSERT_EQ(model->copies().count(tally), 1u);
-    EXPECT_EQ(model->copies().at(tally).size(), 6u);
+    // Every copy found but the unsealed one, which lies outside the Applications folders.
+    EXPECT_EQ(model->copies().at(tally).size(), 5u);
     EXPECT_EQ(model->copies().count(lumen), 0u);
     EXPECT_EQ(model->installedCopy(tally)->url, primary);
     EXPECT_EQ(model->builds().build(tally), "7");
@@ -138,6 +141,72 @@ TEST_F(Rescan, FindsTheCopiesLeftInTheUsersDownloadsAndDesktop) {
     std::vector<fs::path> others;
     for (const auto& [id, copy] : model->otherCopies()) others.push_back(copy.url);
     EXPECT_THAT(others, ElementsAre(platform::resolvedPath(downloaded), platform::resolvedPath(onDesktop)));
+}
+
+// A copy in Downloads or on the Desktop counts only when the maker sealed it: anyone may put a
+// bundle there that claims an app's identifier and a higher build, and a system with a real
+// application database opens no unsigned download. Such a stray copy is never the copy the hub
+// manages or opens, and never makes the maker's own copy elsewhere one to offer for the Trash.
+TEST_F(Rescan, ACopyOutsideTheApplicationsFoldersCountsOnlyWhenTheMakerSealedIt) {
+    enum class Seal { none, otherTeam, maker };
+    const struct {
+        const char* name;
+        Seal seal;
+        const char* folder;  // where the stray copy lies; the maker's copy lies in the other one
+        bool inRoot;         // the maker's copy in the install root too
+    } cases[] = {
+        {"unsigned in Downloads", Seal::none, "Downloads", false},
+        {"unsigned on the Desktop", Seal::none, "Desktop", false},
+        {"another team in Downloads", Seal::otherTeam, "Downloads", false},
+        {"another team on the Desktop", Seal::otherTeam, "Desktop", false},
+        {"the maker's in Downloads", Seal::maker, "Downloads", false},
+        {"the maker's on the Desktop", Seal::maker, "Desktop", false},
+        {"unsigned in Downloads, a copy in the root", Seal::none, "Downloads", true},
+        {"unsigned on the Desktop, a copy in the root", Seal::none, "Desktop", true},
+        {"another team in Downloads, a copy in the root", Seal::otherTeam, "Downloads", true},
+        {"another team on the Desktop, a copy in the root", Seal::otherTeam, "Desktop", true},
+        {"the maker's in Downloads, a copy in the root", Seal::maker, "Downloads", true},
+        {"the maker's on the Desktop, a copy in the root", Seal::maker, "Desktop", true},
+    };
+    shipped = [] { return test::catalogOf({tally}); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto* folder : {"Downloads", "Desktop"}) fs::remove_all(folders.home() / folder);
+        fs::remove_all(root());
+        const std::string other = std::string_view(c.folder) == "Downloads" ? "Desktop" : "Downloads";
+        const auto stray = folders.home() / c.folder / "Tally.app";
+        support::writeSampleApp(stray, tally, "9.9", "99");
+        if (c.seal == Seal::otherTeam) platform::sealBundle(stray, tally, {}, test::signing().otherTeam());
+        if (c.seal == Seal::maker) platform::sealBundle(stray, tally, {}, test::signing().developerID());
+        const auto makers = platform::resolvedPath(install(tally, "5", folders.home() / other));
+        const auto rooted =
+            c.inRoot ? std::optional(platform::resolvedPath(install(tally, "7"))) : std::nullopt;
+
+        const auto model = makeModel();
+        model->rescan();
+        settle();
+        const bool counts = c.seal == Seal::maker;
+        const auto managed = rooted ? *rooted : counts ? platform::resolvedPath(stray) : makers;
+        ASSERT_TRUE(model->installedCopy(tally));
+        EXPECT_EQ(model->installedCopy(tally)->url, managed);
+        EXPECT_EQ(model->copies().at(tally).size(), 1u + (counts ? 1 : 0) + (rooted ? 1 : 0));
+        std::set<fs::path> offered, expected;
+        for (const auto& [id, copy] : model->otherCopies()) offered.insert(copy.url);
+        for (const auto& copy : model->copies().at(tally))
+            if (copy.url != managed) expected.insert(copy.url);
+        EXPECT_EQ(offered, expected);
+
+        system.clear();
+        model->open(tally);
+        settle();
+        EXPECT_THAT(system.recorded(), ::testing::Contains("openApp " + managed.string()));
+        if (counts) continue;
+        // Not opened, nor asked about by the rescan that follows the opening.
+        for (const auto& line : system.recorded())
+            EXPECT_EQ(line.find(platform::resolvedPath(folders.home() / c.folder).string()),
+                      std::string::npos)
+                << line;
+    }
 }
 
 // A set-up with its own install root (the demo's) scans that root alone, and its look-up keeps
