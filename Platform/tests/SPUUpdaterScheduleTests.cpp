@@ -25,8 +25,8 @@ using namespace std::chrono_literals;
 using namespace support::samples;
 using namespace support::sparkle;
 using Time = std::chrono::system_clock::time_point;
-const std::string feedURL = "https://updates.example.com/tool/feed.xml";
-const std::string zipURL = "https://cdn.example.com/Tool-2.zip";
+const std::string scheduleFeedURL = "https://updates.example.com/tool/feed.xml";
+const std::string scheduleZipURL = "https://cdn.example.com/Tool-2.zip";
 const std::string domain = "com.example.tool";
 
 // An installed app whose updater checks by itself: its feed and downloads served from memory, a
@@ -45,7 +45,7 @@ public:
         platform::PropertyList::Dictionary info{{"CFBundleIdentifier", {domain}},
                                                 {"CFBundleVersion", {std::string("1.0")}},
                                                 {"CFBundleExecutable", {std::string("App")}},
-                                                {"SUFeedURL", {feedURL}},
+                                                {"SUFeedURL", {scheduleFeedURL}},
                                                 {"SUPublicEDKey", {keys.publicKeyBase64()}}};
         for (const auto& [key, value] : extra) info[key] = value;
         support::write(installed / "Contents" / "Info.plist", platform::PropertyList{info}.toXml());
@@ -56,9 +56,10 @@ public:
         const auto sample = dir.path() / "samples" / "Tool.app";
         makeApp(sample, {{"CFBundleIdentifier", domain}, {"CFBundleVersion", "2"}}, "new 2");
         const auto archive = sample.string();
-        downloads[zipURL] = archive;
-        feeds[feedURL] = feedOf(
-            {{"2", "2.0", zipURL, keys.signBase64(signedRight ? archive : archive + "x"), archive.size()}});
+        downloads[scheduleZipURL] = archive;
+        feeds[scheduleFeedURL] =
+            feedOf({{"2", "2.0", scheduleZipURL, keys.signBase64(signedRight ? archive : archive + "x"),
+                     archive.size()}});
     }
 
     SPUUpdater::Env env() {
@@ -250,7 +251,7 @@ TEST_F(ScheduledChecks, ACheckStartsWhenTheIntervalSinceTheKeptLastCheckHasPasse
 }
 
 TEST_F(ScheduledChecks, TheKeptTimeHoldsAcrossARestartAndTheUsersCheckMovesItOn) {
-    feeds[feedURL] = feedOf({});
+    feeds[scheduleFeedURL] = feedOf({});
     launchedBefore();
     {
         const auto updater = launch();
@@ -277,7 +278,7 @@ TEST_F(ScheduledChecks, TheKeptTimeHoldsAcrossARestartAndTheUsersCheckMovesItOn)
 // A kept check in the future (the clock was once ahead) becomes the time it was read, so a host
 // that never runs a whole day at a stretch is still due a day after that.
 TEST_F(ScheduledChecks, AKeptCheckInTheFutureBecomesTheTimeItWasRead) {
-    feeds[feedURL] = feedOf({});
+    feeds[scheduleFeedURL] = feedOf({});
     launchedBefore();
     defaults->set(domain, "SULastCheckTime", "3000-01-01T00:00:00Z");
     {
@@ -295,7 +296,7 @@ TEST_F(ScheduledChecks, AKeptCheckInTheFutureBecomesTheTimeItWasRead) {
 
 // A laptop asleep 16 hours a day still checks once a day, a short while after it wakes.
 TEST_F(ScheduledChecks, TheCheckComesDueByTheWallClockThroughSleep) {
-    feeds[feedURL] = feedOf({});
+    feeds[scheduleFeedURL] = feedOf({});
     launchedBefore();
     defaults->set(domain, "SULastCheckTime", "2026-01-01T00:00:00Z");
     const auto updater = launch();
@@ -357,7 +358,7 @@ TEST_F(ScheduledChecks, AScheduledCheckTellsOnlyTheLogUnlessItFindsAnUpdate) {
         feeds.clear();
         defaults->removeDomain(domain);
         launchedBefore();
-        if (c.feed == Feed::empty) feeds[feedURL] = feedOf({});
+        if (c.feed == Feed::empty) feeds[scheduleFeedURL] = feedOf({});
         if (c.feed == Feed::update || c.feed == Feed::badlySigned) publish(c.feed == Feed::update);
         driver.foundChoice = c.choice;
         const auto before = platform::LogStore::shared().entries(domain).size();
@@ -380,7 +381,7 @@ TEST_F(ScheduledChecks, AScheduledCheckTellsOnlyTheLogUnlessItFindsAnUpdate) {
 
 TEST_F(ScheduledChecks, WithoutTheHostsWordTheUserIsAskedOnceOnTheSecondLaunch) {
     install({});
-    feeds[feedURL] = feedOf({});
+    feeds[scheduleFeedURL] = feedOf({});
     driver.permission = true;
     {
         const auto first = launch();
