@@ -167,16 +167,21 @@ TEST(DemoSite, InterruptedAfterARelaunchItLeavesNoProcessAndNoFile) {
         posix_spawn_file_actions_destroy(&actions);
         posix_spawnattr_destroy(&attributes);
 
-        // Making the site's signed apps and zipping the hub take a while under the sanitizers.
-        ASSERT_TRUE(support::eventually([&] { return fs::exists(pids); }, std::chrono::seconds(200)))
+        // Making the site's signed apps and zipping the hub take a while under the sanitizers. A demo
+        // that ends before the relaunched hub runs fails at once rather than at the limit.
+        int status = 0;
+        bool endedEarly = false;
+        ASSERT_TRUE(support::eventually(
+            [&] { return (endedEarly = ::waitpid(demo, &status, WNOHANG) == demo) || fs::exists(pids); },
+            std::chrono::seconds(200)))
             << support::read(log);
+        ASSERT_FALSE(endedEarly) << "the demo ended by itself\n" << support::read(log);
         pid_t relaunched = 0, child = 0;
         std::istringstream(support::read(pids)) >> relaunched >> child;
         ASSERT_GT(relaunched, 0);
         ASSERT_FALSE(ended(relaunched));
 
         ASSERT_EQ(::kill(c.toGroup ? -demo : demo, c.signal), 0);
-        int status = 0;
         ASSERT_TRUE(support::eventually([&] { return ::waitpid(demo, &status, WNOHANG) == demo; },
                                         std::chrono::seconds(60)))
             << support::read(log);
