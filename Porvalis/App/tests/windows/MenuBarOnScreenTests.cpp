@@ -90,12 +90,12 @@ void click(QQuickWindow& window, const QQuickItem& item) {
 bool openedAndDrawn(QQuickWindow& window, QObject* menu) {
     if (!QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, displayWait)) return false;
     bool drawn = false;
-    const auto connection =
-        QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] { drawn = true; });
+    // The render thread swaps the frames: its calls come queued, and any still on their way go with
+    // `watch`, before `drawn` does.
+    const QObject watch;
+    QObject::connect(&window, &QQuickWindow::frameSwapped, &watch, [&] { drawn = true; });
     window.update();
-    const bool done = QTest::qWaitFor([&] { return drawn; }, displayWait);
-    QObject::disconnect(connection);
-    return done;
+    return QTest::qWaitFor([&] { return drawn; }, displayWait);
 }
 
 // The hub's main window with the application's menu commands. The commands are made before the
