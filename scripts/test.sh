@@ -13,15 +13,9 @@ export XDG_RUNTIME_DIR=$runtime
 
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
-asan_tests() { tests/support/with-xvfb.sh dbus-run-session -- ctest --preset asan "$@"; }
-if ! asan_tests -j "$jobs"; then
-  # Under load LeakSanitizer's exit check sometimes dies on its own ("has encountered a fatal
-  # error"), in a test program or in a program a test starts, which says nothing of the code: only
-  # then do the failed tests run once more, and must pass.
-  grep -q "LeakSanitizer has encountered a fatal error" build/asan/Testing/Temporary/LastTest.log || exit 1
-  echo "LeakSanitizer failed on its own in a failed test; running the failed tests again"
-  asan_tests --rerun-failed
-fi
+# A failed test whose own output shows LeakSanitizer's exit check dying on its own runs once more.
+scripts/ctest-leak-rerun.sh build/asan \
+  tests/support/with-xvfb.sh dbus-run-session -- ctest --preset asan -j "$jobs"
 
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs"

@@ -113,21 +113,27 @@ TEST(DemoSite, ServesTheCatalogTheDownloadsAndTheHubsFeed) {
 }
 
 // A stand-in for the built hub: the real bundle with its program replaced by a script that, as an
-// update does, relaunches itself from a child that ends at once, in a session of its own, and ends.
-// The relaunched one writes its id and its child's into `pids`, runs until told to stop and, when it
-// is, makes a folder in its home; with `ignoreTerm` it does not stop on SIGTERM.
+// update does, relaunches itself from a child that ends at once, in a session of its own, and ends
+// once the relaunched one runs. The hub's relaunch waits likewise (Workspace::open returns once the
+// new copy runs the bundle's program): a stand-in that ended at once would leave a moment with no
+// hub to be seen, the relaunched one still starting, which the hub never leaves and on which the
+// demo rightly ends. The relaunched one writes its id and its child's into `pids`, runs until told
+// to stop and, when it is, makes a folder in its home; with `ignoreTerm` it does not stop on SIGTERM.
 void makeStandIn(const fs::path& bundle, const fs::path& pids, bool ignoreTerm) {
     fs::create_directories(bundle.parent_path());
     fs::copy(PORVALIS_APP_DIR, bundle, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
     const auto program = bundle / "Contents" / "MacOS" / "Porvalis";
     fs::remove(program);
-    support::write(
-        program,
-        "#!/bin/sh\n"
-        "if [ \"$1\" != relaunched ]; then setsid \"$0\" relaunched & exit 0; fi\n" +
-            std::string(ignoreTerm ? "trap '' TERM\n" : "trap 'mkdir -p \"$HOME/after\"; exit 0' TERM\n") +
-            "sleep infinity &\necho $$ $! > '" + pids.string() + ".part' && mv '" + pids.string() +
-            ".part' '" + pids.string() + "'\nwhile :; do wait; done\n");
+    const auto quoted = [](const std::string& file) { return "'" + file + "'"; };
+    const auto started = quoted(pids.string() + ".started"), part = quoted(pids.string() + ".part");
+    std::string script = "#!/bin/sh\nif [ \"$1\" != relaunched ]; then\n";
+    script += "  mkfifo " + started + "\n  setsid \"$0\" relaunched &\n  read line <" + started +
+              "\n  exit 0\nfi\n";
+    script += "echo >" + started + "\n";
+    script += ignoreTerm ? "trap '' TERM\n" : "trap 'mkdir -p \"$HOME/after\"; exit 0' TERM\n";
+    script += "sleep infinity &\necho $$ $! >" + part + " && mv " + part + " " + quoted(pids.string()) + "\n";
+    script += "while :; do wait; done\n";
+    support::write(program, script);
     fs::permissions(program, fs::perms::owner_all);
 }
 
@@ -182,16 +188,21 @@ TEST(DemoSite, InterruptedAfterARelaunchItLeavesNoProcessAndNoFile) {
         posix_spawn_file_actions_destroy(&actions);
         posix_spawnattr_destroy(&attributes);
 
-        // Making the site's signed apps and zipping the hub take a while under the sanitizers.
-        ASSERT_TRUE(support::eventually([&] { return fs::exists(pids); }, std::chrono::seconds(200)))
+        // Making the site's signed apps and zipping the hub take a while under the sanitizers. A demo
+        // that ends before the relaunched hub runs fails at once rather than at the limit.
+        int status = 0;
+        bool endedEarly = false;
+        ASSERT_TRUE(support::eventually(
+            [&] { return (endedEarly = ::waitpid(demo, &status, WNOHANG) == demo) || fs::exists(pids); },
+            std::chrono::seconds(200)))
             << support::read(log);
+        ASSERT_FALSE(endedEarly) << "the demo ended by itself\n" << support::read(log);
         pid_t relaunched = 0, child = 0;
         std::istringstream(support::read(pids)) >> relaunched >> child;
         ASSERT_GT(relaunched, 0);
         ASSERT_FALSE(ended(relaunched));
 
         ASSERT_EQ(::kill(c.toGroup ? -demo : demo, c.signal), 0);
-        int status = 0;
         ASSERT_TRUE(support::eventually([&] { return ::waitpid(demo, &status, WNOHANG) == demo; },
                                         std::chrono::seconds(60)))
             << support::read(log);

@@ -23,7 +23,10 @@ public:
     HubRun(const std::filesystem::path& bundle, const std::vector<std::string>& arguments);
 
     // Waits until no hub runs (neither the one started nor one running from the bundle) or one of
-    // `stops` arrives; answers that signal, or 0.
+    // `stops` arrives; answers that signal, or 0. Whether one runs is looked at as a process below
+    // this one ends: a copy still starting then (not yet running the bundle's program) is not seen.
+    // A hub that relaunches itself never leaves that moment: it ends only once Workspace::open has
+    // seen its new copy run the bundle's program.
     int wait(const sigset_t& stops);
 
     // Asks every process below this one to end (SIGTERM), kills (SIGKILL) those still running after

@@ -35,6 +35,11 @@
 namespace porvalis {
 namespace {
 
+// How long a wait for what the display server tells (a window exposed or made active, a frame
+// drawn, a menu's transition run) may take: seconds on a loaded machine. The bound only ends a
+// failing run.
+constexpr int displayWait = 20000;
+
 class MenuBarOnScreen : public test::ModelTest {
 protected:
     void SetUp() override {
@@ -77,6 +82,20 @@ void click(QQuickWindow& window, const QQuickItem& item) {
     const auto centre = item.mapToScene(QPointF(item.width() / 2, item.height() / 2)).toPoint();
     QTest::mouseMove(&window, centre);
     QTest::mouseClick(&window, Qt::LeftButton, {}, centre);
+}
+
+// Whether `menu` opens and the window then draws a frame. The bar makes a menu's entries as it opens
+// and its list takes them in only when the window lays out before its next frame: until then a
+// click on an entry goes to the list, and an entry's place is not where it shows.
+bool openedAndDrawn(QQuickWindow& window, QObject* menu) {
+    if (!QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, displayWait)) return false;
+    bool drawn = false;
+    // The render thread swaps the frames: its calls come queued, and any still on their way go with
+    // `watch`, before `drawn` does.
+    const QObject watch;
+    QObject::connect(&window, &QQuickWindow::frameSwapped, &watch, [&] { drawn = true; });
+    window.update();
+    return QTest::qWaitFor([&] { return drawn; }, displayWait);
 }
 
 // The hub's main window with the application's menu commands. The commands are made before the
@@ -166,7 +185,7 @@ TEST_F(MenuBarOnScreen, TheFirstFrameShowsTheCards) {
             if (const auto* text = itemNamed(header, "fadingTextCurrent"))
                 if (text->property("text").toString() == "No apps installed yet.") line = drawnOpacity(*text);
     });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return first.has_value(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first.has_value(); }, displayWait));
     EXPECT_EQ(line, 1.0);
     // Settled: ten more frames drawn (asked for, as a still window draws none) and every card in
     // view whole, so any card made after the first frame has been made and has arrived.
@@ -215,7 +234,7 @@ TEST_F(MenuBarOnScreen, TheWindowIsItsBackdropBeforeItsFirstFrame) {
         QObject::connect(main, &QQuickWindow::afterAnimating, main, [&] {
             if (!first) first = support::serverPixel(*main, {main->width() / 2, main->height() / 2});
         });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return first.has_value(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return first.has_value(); }, displayWait));
         EXPECT_EQ(*first, top);
     }
 }
@@ -226,7 +245,7 @@ TEST_F(MenuBarOnScreen, TheFileMenuDropsWithItsEntries) {
     HubWindow hub(*model);
     auto* main = hub.windows.main();
     ASSERT_NE(main, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main, displayWait));
     auto* loader = main->findChild<QQuickItem*>("menuBar");
     ASSERT_NE(loader, nullptr);
     auto* bar = loader->property("item").value<QQuickItem*>();
@@ -241,11 +260,11 @@ TEST_F(MenuBarOnScreen, TheFileMenuDropsWithItsEntries) {
     click(*main, *title);
     auto* menu = menuTitled(bar, "File");
     ASSERT_NE(menu, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 3000));
+    ASSERT_TRUE(openedAndDrawn(*main, menu));
     EXPECT_GT(entriesShown(*main, menu, *bar), 0);
     saveLooks(*main, "menu-file", QRect(0, 0, 520, 300));
     QMetaObject::invokeMethod(menu, "close");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, displayWait));
 }
 
 // A menu closed by Escape (the pointer still on its title) or by a click beside it leaves no title
@@ -256,10 +275,10 @@ TEST_F(MenuBarOnScreen, AMenuClosedWithoutTheBarLeavesTheNextClickToOpen) {
     HubWindow hub(*model);
     auto* main = hub.windows.main();
     ASSERT_NE(main, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main, displayWait));
     // Keys go to the active window's open menu.
     main->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main, displayWait));
     auto* loader = main->findChild<QQuickItem*>("menuBar");
     ASSERT_NE(loader, nullptr);
     auto* bar = loader->property("item").value<QQuickItem*>();
@@ -291,9 +310,9 @@ TEST_F(MenuBarOnScreen, AMenuClosedWithoutTheBarLeavesTheNextClickToOpen) {
         ASSERT_TRUE(first && next);
 
         click(*main, *firstTitle);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return first->property("opened").toBool(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return first->property("opened").toBool(); }, displayWait));
         c.close();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !first->property("visible").toBool(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !first->property("visible").toBool(); }, displayWait));
         QTest::mouseMove(main, away);
         for (int i = 0; i < bar->property("count").toInt(); ++i) {
             SCOPED_TRACE(itemAt(bar, i)->property("text").toString().toStdString());
@@ -301,10 +320,10 @@ TEST_F(MenuBarOnScreen, AMenuClosedWithoutTheBarLeavesTheNextClickToOpen) {
         }
 
         click(*main, *nextTitle);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return next->property("opened").toBool(); }, 3000));
+        EXPECT_TRUE(openedAndDrawn(*main, next));
         EXPECT_GT(entriesShown(*main, next, *bar), 0);
         QTest::keyClick(main, Qt::Key_Escape);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !next->property("visible").toBool(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !next->property("visible").toBool(); }, displayWait));
         QTest::mouseMove(main, away);
     }
 }
@@ -323,24 +342,22 @@ TEST_F(MenuBarOnScreen, AboutShowsTheStandardPanel) {
     HubWindow hub(*model);
     auto* main = hub.windows.main();
     ASSERT_NE(main, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main, displayWait));
     auto* bar = main->findChild<QQuickItem*>("menuBar")->property("item").value<QQuickItem*>();
     ASSERT_NE(bar, nullptr);
     click(*main, *itemAt(bar, 0));
     auto* menu = menuTitled(bar, "Porvalis");
     ASSERT_NE(menu, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 3000));
+    ASSERT_TRUE(openedAndDrawn(*main, menu));
     auto* about = itemAt(menu, 0);
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(about->property("text").toString(), "About Porvalis");
+    // The click's release triggers the entry, which makes and shows the panel; the display server
+    // then tells that it is exposed.
     click(*main, *about);
-    QQuickWindow* panel = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            panel = bar->property("aboutPanel").value<QQuickWindow*>();
-            return panel && panel->isExposed();
-        },
-        5000));
+    auto* panel = bar->property("aboutPanel").value<QQuickWindow*>();
+    ASSERT_NE(panel, nullptr) << "the click made no panel";
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel, displayWait));
     EXPECT_EQ(panel->title(), "About Porvalis");
     // Items declared in a window's QML are the window's QObject children, not its content item's.
     const auto* version = panel->findChild<QQuickItem*>("version");
@@ -361,7 +378,7 @@ TEST_F(MenuBarOnScreen, TheMainWindowTellsWhenNothingOpenedALink) {
     windows.list().openMain();
     auto* main = windows.main();
     ASSERT_NE(main, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main, displayWait));
     auto* notice = main->findChild<QQuickItem*>("openNotice");
     ASSERT_NE(notice, nullptr);
     EXPECT_FALSE(notice->isVisible());
@@ -385,16 +402,16 @@ TEST_F(MenuBarOnScreen, ASecondStartFocusesTheMainWindowWithoutAWindowManager) {
     list.openMain();
     auto* main = windows.main();
     ASSERT_NE(main, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main, displayWait));
     QWindow other;
     other.setGeometry(100, 100, 200, 200);
     other.show();
     other.requestActivate();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return other.isActive(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return other.isActive(); }, displayWait));
     const auto token = kestrin::ui::WindowActivation::token(kestrin::ui::WindowActivation::platformData({}));
     ASSERT_TRUE(token.contains("_TIME")) << "a second start from a terminal makes a startup id";
     list.activate(token.toStdString());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return main->isActive(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main->isActive(); }, displayWait));
 }
 
 }  // namespace
