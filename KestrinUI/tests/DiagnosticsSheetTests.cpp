@@ -21,6 +21,27 @@ using kestrin::ui::Environment;
 using kestrin::ui::MacCalls;
 using kestrin::ui::MacCallsHandle;
 
+// The window `component` makes, its sheet (named "sheet") given `handle`'s calls, once it is
+// active; none when it could not be made.
+std::unique_ptr<QQuickWindow> shown(QQmlComponent& component, MacCallsHandle& handle) {
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.create()));
+    if (!window) {
+        ADD_FAILURE() << component.errorString().toStdString();
+        return nullptr;
+    }
+    Environment::of(window->findChild<QQuickItem*>(QStringLiteral("sheet")))->setMacCalls(&handle);
+    window->requestActivate();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    return window;
+}
+
+// Tabs until the item named `name` holds the focus, six presses at most; the item that holds it.
+QQuickItem* tabTo(QQuickWindow& window, const char* name) {
+    for (int press = 0; press < 6 && window.activeFocusItem()->objectName() != QLatin1String(name); ++press)
+        QTest::keyClick(&window, Qt::Key_Tab);
+    return window.activeFocusItem();
+}
+
 TEST(DiagnosticsSheetOnScreen, ReturnPressesTheButtonThatShowsTheFocus) {
     const struct {
         const char* name;
@@ -56,17 +77,12 @@ TEST(DiagnosticsSheetOnScreen, ReturnPressesTheButtonThatShowsTheFocus) {
             "    compose: text => { window.composed = text; ++window.composes }\n"
             "    onDismissed: ++window.dismissed } }",
             QUrl());
-        std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.create()));
-        ASSERT_TRUE(window) << component.errorString().toStdString();
+        const auto window = shown(component, handle);
+        ASSERT_TRUE(window);
         auto* sheet = window->findChild<QQuickItem*>(QStringLiteral("sheet"));
-        Environment::of(sheet)->setMacCalls(&handle);
-        window->requestActivate();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
 
         if (*c.focused) {
-            for (int press = 0; press < 6 && window->activeFocusItem()->objectName() != c.focused; ++press)
-                QTest::keyClick(window.get(), Qt::Key_Tab);
-            auto* button = window->activeFocusItem();
+            auto* button = tabTo(*window, c.focused);
             ASSERT_EQ(button->objectName(), QLatin1String(c.focused));
             auto* ring = button->findChild<QQuickItem*>(QStringLiteral("focusRing"));
             ASSERT_TRUE(ring && ring->isVisible()) << "the button shows the focus";
@@ -98,16 +114,10 @@ TEST(DiagnosticsSheetOnScreen, CtrlCCopiesTheWordSelectedInTheReport) {
         "  DiagnosticsSheet { id: sheet; objectName: 'sheet'; anchors.fill: parent\n"
         "    text: 'Velvik report'; compose: text => {} } }",
         QUrl());
-    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.create()));
-    ASSERT_TRUE(window) << component.errorString().toStdString();
+    const auto window = shown(component, handle);
+    ASSERT_TRUE(window);
     auto* sheet = window->findChild<QQuickItem*>(QStringLiteral("sheet"));
-    Environment::of(sheet)->setMacCalls(&handle);
-    window->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    for (int press = 0; press < 6 && window->activeFocusItem()->objectName() != QLatin1String("copy");
-         ++press)
-        QTest::keyClick(window.get(), Qt::Key_Tab);
-    auto* button = window->activeFocusItem();
+    auto* button = tabTo(*window, "copy");
     ASSERT_EQ(button->objectName(), QLatin1String("copy"));
     auto* ring = button->findChild<QQuickItem*>(QStringLiteral("focusRing"));
 

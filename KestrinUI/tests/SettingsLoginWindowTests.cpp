@@ -65,6 +65,15 @@ MacCalls loginCalls(const std::string& id, const std::filesystem::path& program)
     return calls;
 }
 
+// Shows the settings shell in `window`, its content made from `content` with `handle`'s calls.
+void showShell(GlassWindow& window, QQmlComponent& content, MacCallsHandle& handle) {
+    content.setData(shell, QUrl(QStringLiteral("shell.qml")));
+    ASSERT_TRUE(content.isReady()) << content.errorString().toStdString();
+    window.show("Settings", {640, 420}, nullptr, nullptr, &content,
+                {{"calls", QVariant::fromValue(&handle)}});
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.window()));
+}
+
 void writeProgram(const std::filesystem::path& program) {
     std::filesystem::create_directories(program.parent_path());
     std::ofstream(program) << "#!/bin/sh\n";
@@ -117,12 +126,8 @@ TEST(SettingsLoginWindow, TheSwitchWritesAndRemovesTheAutostartEntry) {
 
     QQmlEngine engine;
     QQmlComponent content(&engine);
-    content.setData(shell, QUrl(QStringLiteral("shell.qml")));
-    ASSERT_TRUE(content.isReady()) << content.errorString().toStdString();
     GlassWindow window(false, true, true);
-    window.show("Settings", {640, 420}, nullptr, nullptr, &content,
-                {{"calls", QVariant::fromValue(&handle)}});
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.window()));
+    ASSERT_NO_FATAL_FAILURE(showShell(window, content, handle));
 
     const auto entry = platform::Autostart::entryFile(id);
     for (const bool on : {true, false}) {
@@ -171,12 +176,8 @@ protected:
 TEST_F(SettingsLoginEarlierEntry, ReadsOnWithItsNoteAndTheSwitchRemovesIt) {
     QQmlEngine engine;
     QQmlComponent content(&engine);
-    content.setData(shell, QUrl(QStringLiteral("shell.qml")));
-    ASSERT_TRUE(content.isReady()) << content.errorString().toStdString();
     GlassWindow window(false, true, true);
-    window.show("Settings", {640, 420}, nullptr, nullptr, &content,
-                {{"calls", QVariant::fromValue(&handle)}});
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.window()));
+    ASSERT_NO_FATAL_FAILURE(showShell(window, content, handle));
 
     auto* row = find(window.content(), "openAtLogin");
     ASSERT_NE(row, nullptr);

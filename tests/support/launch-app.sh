@@ -11,25 +11,19 @@ portal=$2
 shots=${PORVALIS_SCREENSHOTS:?where the screenshots go}
 [ -n "${DISPLAY:-}" ] && [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || { echo "needs a display and a session bus"; exit 2; }
 
-scratch=$(mktemp -d)
+. "$(dirname "$0")/scratch-hub.sh"
+scratch=
 pid=
 portal_pid=
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
   [ -n "$portal_pid" ] && kill "$portal_pid" 2>/dev/null || true
-  rm -rf "$scratch"
+  [ -z "$scratch" ] || rm -rf "$scratch"
 }
 trap cleanup EXIT
 
-export XDG_RUNTIME_DIR=$scratch/runtime XDG_CONFIG_HOME=$scratch/config \
-       XDG_DATA_HOME=$scratch/data XDG_CACHE_HOME=$scratch/cache
-mkdir -m 700 -p "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM
-
-cp -a "$app" "$scratch/Porvalis.app"
-printf '{"connectTo": ["::127.0.0.1:9"]}\n' >"$scratch/Porvalis.app/Contents/Resources/SiteSession.json"
+scratch_hub "$app"
 mkdir -p "$shots"
-bundle_id=$(sed -n '/<key>CFBundleIdentifier<\/key>/{n;s/.*<string>\(.*\)<\/string>.*/\1/p}' "$app/Contents/Info.plist")
 
 # Saves window $1 as $2 once it shows a whole frame: more than one colour, and the same in two
 # grabs in a row (the first frames may still be coming in). Fails when it stays of one colour.
