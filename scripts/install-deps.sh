@@ -13,7 +13,7 @@ packages=(
   libgl1-mesa-dri libglx-mesa0 libegl-mesa0 fonts-dejavu-core
   libcurl4-openssl-dev libssl-dev openssl ca-certificates libarchive-dev libicu-dev
   libplist-dev libplist-utils nlohmann-json3-dev libpugixml-dev libspdlog-dev libfmt-dev
-  libsystemd-dev libxcb1-dev libxcb-keysyms1-dev zlib1g-dev
+  libsystemd-dev libxcb1-dev libxcb-keysyms1-dev zlib1g-dev libacl1-dev
   libxcb-xtest0-dev libxkbcommon-x11-dev xkb-data
   libxcb-res0-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev

@@ -38,8 +38,13 @@ void GeneralTabModel::setLoginOn(bool on) {
     try {
         system().setLogin(on);
         loginError_.reset();
-    } catch (const std::system_error&) {
-        loginError_ = QString::fromStdString(kestrin::Copy::Settings::loginFailed());
+    } catch (const std::system_error& error) {
+        // A refusal the note explains (a copy others can change) needs no second line saying to
+        // try again.
+        if (error.code() == std::errc::operation_not_permitted)
+            loginError_.reset();
+        else
+            loginError_ = QString::fromStdString(kestrin::Copy::Settings::loginFailed());
     }
     login_ = system().loginState();
     emit loginChanged();

@@ -21,7 +21,7 @@ class GeneralTabModel : public QObject {
     // On for `on` and `needsApproval`; off for `off` and before the first read.
     Q_PROPERTY(bool loginOn READ loginOn NOTIFY loginChanged)
     Q_PROPERTY(bool needsApproval READ needsApproval NOTIFY loginChanged)
-    // The failure line after a change that failed; empty otherwise.
+    // The failure line after a change that failed, unless the note says why; empty otherwise.
     Q_PROPERTY(QString loginError READ loginError NOTIFY loginChanged)
     // Why the entry does not start this copy, or cannot be made to; empty when there is nothing to say.
     Q_PROPERTY(QString loginNote READ loginNote NOTIFY loginChanged)
@@ -39,7 +39,8 @@ public:
 
     // The tab came on screen.
     Q_INVOKABLE void appear();
-    // The switch was turned; the thrown error itself is neither shown nor kept.
+    // The switch was turned; the thrown error itself is neither shown nor kept, and a refusal the
+    // note explains (operation not permitted) leaves no failure line.
     Q_INVOKABLE void setLoginOn(bool on);
     Q_INVOKABLE void openLoginItems() const;
 

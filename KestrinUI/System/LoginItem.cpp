@@ -10,7 +10,6 @@
 #include "Platform/Bundle/AppBundle.h"
 #include "Platform/Bundle/Bundle.h"
 #include "Platform/Desktop/Autostart.h"
-#include "Platform/Files/OthersCanChange.h"
 #include "Platform/Log/Logger.h"
 
 namespace kestrin::ui::LoginItem {
@@ -60,14 +59,15 @@ State state(const std::string& id, const std::filesystem::path& executable) {
     namespace Autostart = platform::Autostart;
     State state;
     std::vector<std::string> notes;
-    if (const auto started = Autostart::startedProgram(id)) {
-        state.status = Status::on;
-        std::error_code error;
-        if (!fs::equivalent(*started, executable, error)) {
-            notes.push_back(kestrin::Copy::Settings::loginOpensOther(started->string()));
-            if (const auto changeable = platform::othersCanChange(executable))
-                notes.push_back(kestrin::Copy::Settings::loginCopyUnsafe(changeable->string()));
-        }
+    const auto started = Autostart::startedProgram(id);
+    std::error_code error;
+    const bool startsThisCopy = started && fs::equivalent(*started, executable, error);
+    if (started) state.status = Status::on;
+    if (started && !startsThisCopy)
+        notes.push_back(kestrin::Copy::Settings::loginOpensOther(started->string()));
+    if (!startsThisCopy) {
+        if (const auto changeable = Autostart::othersCanChangeCopy(executable))
+            notes.push_back(kestrin::Copy::Settings::loginCopyUnsafe(changeable->string()));
     }
     if (!Autostart::linkReadsAlike(id, executable))
         notes.push_back(kestrin::Copy::Settings::loginLinkRefused(Autostart::link(id, executable).string()));
@@ -93,11 +93,20 @@ void refresh() {
 void set(bool on, bool testHost) {
     guardTestHost(testHost, on ? "open at login on" : "open at login off");
     const auto app = mainApp();
-    if (on) {
-        platform::Autostart::enable(app.id, app.name, app.executable);
-    } else {
-        platform::Autostart::disable(app.id);
+    set(app.id, app.name, app.executable, on);
+}
+
+void set(const std::string& id, const std::string& name, const std::filesystem::path& executable, bool on) {
+    if (!on) {
+        platform::Autostart::disable(id);
+        return;
     }
+    if (const auto changeable = platform::Autostart::othersCanChangeCopy(executable)) {
+        throw std::system_error(std::make_error_code(std::errc::operation_not_permitted),
+                                "cannot open " + executable.string() + " at login: other users can change " +
+                                    changeable->string());
+    }
+    platform::Autostart::enable(id, name, executable);
 }
 
 void openSettings() {
@@ -122,7 +131,7 @@ void setHelper(const std::string& bundleId, bool on, bool testHost) {
     guardTestHost(testHost, on ? "a helper's login item on" : "a helper's login item off");
     if (on) {
         const auto app = helper(bundleId);
-        platform::Autostart::enable(app.id, app.name, app.executable);
+        set(app.id, app.name, app.executable, true);
     } else {
         platform::Autostart::disable(bundleId);
     }

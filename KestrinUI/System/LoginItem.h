@@ -28,17 +28,23 @@ State state();
 // The entry `id` for the copy whose executable is `executable`.
 State state(const std::string& id, const std::filesystem::path& executable);
 // At launch: an entry that is on but no longer starts this copy (written in an earlier form, or for
-// a copy that has moved) is written again for this one, unless other users can change this copy's
-// folders. What stays as it was is logged, and the settings say why.
+// a copy that has moved) is written again for this one, unless other users can change this copy
+// (`Autostart::othersCanChangeCopy`). What stays as it was is logged, and the settings say why.
 void refresh();
-// Stops the process when `testHost` is set ("open at login on"/"open at login off").
+// Turning on follows the rule a launch follows: from a copy other users can change it throws
+// (operation not permitted) and writes nothing, and the state's note says why. Turning off always
+// removes the entry, whatever it starts. Stops the process when `testHost` is set ("open at login
+// on"/"open at login off").
 void set(bool on, bool testHost = kestrin::TestHost::isActive());
+// The same for the entry `id`, named `name`, of the copy whose executable is `executable`.
+void set(const std::string& id, const std::string& name, const std::filesystem::path& executable, bool on);
 // The desktop's own autostart settings when installed, else the autostart folder in the file
 // manager.
 void openSettings();
 
 // A helper is the bundle with that identifier in the application's Contents/Library/LoginItems;
-// turning on one that is not there throws (no such file).
+// turning on one that is not there throws (no such file), and one other users can change throws as
+// `set` does.
 bool helperIsOn(const std::string& bundleId);
 // Stops the process when `testHost` is set ("a helper's login item on"/"… off").
 void setHelper(const std::string& bundleId, bool on, bool testHost = kestrin::TestHost::isActive());

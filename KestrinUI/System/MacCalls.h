@@ -43,7 +43,8 @@ struct MacCalls {
 
     bool isLive = false;
     std::function<LoginItem::State()> loginState;
-    std::function<void(bool on)> setLogin;  // throws std::system_error
+    // Throws std::system_error; operation not permitted when `loginState`'s note says why.
+    std::function<void(bool on)> setLogin;
     std::function<void()> openLoginItems;
     std::function<void()> quit;
     // The live record opens only https, a mailto to the configured support address and the

@@ -19,6 +19,7 @@ struct FakeLogin {
     Status status = Status::off;
     std::string note;
     bool failing = false;
+    std::errc failure = std::errc::permission_denied;
     int reads = 0;
     std::vector<bool> writes;
 
@@ -30,8 +31,7 @@ struct FakeLogin {
         };
         made.setLogin = [this](bool on) {
             writes.push_back(on);
-            if (failing)
-                throw std::system_error(std::make_error_code(std::errc::permission_denied), "autostart");
+            if (failing) throw std::system_error(std::make_error_code(failure), "autostart");
             status = on ? Status::on : Status::off;
         };
         return made;
@@ -73,6 +73,26 @@ TEST(GeneralTabModel, AFailedChangeShowsTheFailureLineUntilAChangeSucceeds) {
     model.setLoginOn(true);
     EXPECT_TRUE(model.loginError().isEmpty());
     EXPECT_TRUE(model.loginOn());
+}
+
+// Turning on from a copy other users can change is refused, and the note alone says why and what
+// to do: no line saying to try again.
+TEST(GeneralTabModel, ARefusalTheNoteExplainsLeavesNoFailureLine) {
+    FakeLogin login;
+    login.failing = true;
+    login.failure = std::errc::operation_not_permitted;
+    login.note = "This copy can't open at login, because other users can change “/tmp”.";
+    MacCallsHandle handle(login.calls());
+    GeneralTabModel model;
+    model.setCalls(&handle);
+    model.setProperty("offersLoginItem", true);
+    model.appear();
+
+    model.setLoginOn(true);
+    EXPECT_EQ(login.writes, std::vector<bool>{true});
+    EXPECT_FALSE(model.loginOn());
+    EXPECT_TRUE(model.loginError().isEmpty());
+    EXPECT_EQ(model.loginNote().toStdString(), login.note);
 }
 
 // An entry of another copy reads on, with its note, so that the switch can turn it off; the note

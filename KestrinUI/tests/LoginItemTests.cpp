@@ -107,6 +107,13 @@ TEST_F(LoginItemTest, TheStateReadsOnWhileTheEntryStartsSomethingAndSaysWhyNotTh
           Copy::loginOpensOther(other.string()) + " " +
               Copy::loginCopyUnsafe(
                   std::filesystem::canonical(std::filesystem::temp_directory_path()).string())}},
+        {"absent, this copy others can change",
+         dir_.path() / "data",
+         [] {},
+         unsafe,
+         {LoginItem::Status::off,
+          Copy::loginCopyUnsafe(
+              std::filesystem::canonical(std::filesystem::temp_directory_path()).string())}},
         {"earlier form, this copy, refused data folder",
          refusedData,
          [&] { earlier(copy); },
@@ -133,6 +140,55 @@ TEST_F(LoginItemTest, TheStateReadsOnWhileTheEntryStartsSomethingAndSaysWhyNotTh
         EXPECT_EQ(state.status, c.state.status);
         EXPECT_EQ(state.note, c.state.note);
     }
+}
+
+// The switch follows the rule a launch follows: it does not turn on from a copy another user could
+// change, anywhere in its bundle or above it, and the note says why; it turns an entry off from any
+// copy.
+TEST_F(LoginItemTest, TheSwitchDoesNotTurnOnFromACopyOthersCanChange) {
+    namespace Copy = kestrin::Copy::Settings;
+    const support::TempDir own(support::ownFolder());
+    const auto installed = own.path() / "Installed" / "Velvik.app" / "Contents" / "MacOS" / "Velvik";
+    const auto shared = dir_.path() / "Velvik.app" / "Contents" / "MacOS" / "Velvik";
+    const auto touched = own.path() / "Touched" / "Velvik.app" / "Contents" / "MacOS" / "Velvik";
+    const auto feed = own.path() / "Touched" / "Velvik.app" / "Contents" / "Resources" / "feed" / "key.pem";
+    for (const auto& program : {installed, shared, touched, feed}) {
+        std::filesystem::create_directories(program.parent_path());
+        std::ofstream(program) << "#!/bin/sh\n";
+        std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    }
+    std::filesystem::permissions(feed, std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::add);
+    const struct {
+        const char* name;
+        std::filesystem::path copy;
+        std::filesystem::path changeable;
+    } cases[] = {
+        {"in the temporary folder", shared,
+         std::filesystem::canonical(std::filesystem::temp_directory_path())},
+        {"a file deep in its bundle everyone writes to", touched, feed},
+    };
+    const auto entry = platform::Autostart::entryFile("app");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::Autostart::enable("app", "Velvik", installed);
+
+        LoginItem::set("app", "Velvik", c.copy, false);
+        EXPECT_FALSE(std::filesystem::exists(entry));
+        try {
+            LoginItem::set("app", "Velvik", c.copy, true);
+            ADD_FAILURE() << "turned on";
+        } catch (const std::system_error& error) {
+            EXPECT_EQ(error.code(), std::errc::operation_not_permitted);
+        }
+        EXPECT_FALSE(std::filesystem::exists(entry));
+        EXPECT_FALSE(std::filesystem::exists(platform::Autostart::link("app", c.copy)));
+        EXPECT_EQ(LoginItem::state("app", c.copy),
+                  (LoginItem::State{LoginItem::Status::off, Copy::loginCopyUnsafe(c.changeable.string())}));
+    }
+    LoginItem::set("app", "Velvik", installed, true);
+    EXPECT_TRUE(platform::Autostart::starts("app", installed));
+    EXPECT_EQ(LoginItem::state("app", installed), (LoginItem::State{LoginItem::Status::on, ""}));
 }
 
 }  // namespace

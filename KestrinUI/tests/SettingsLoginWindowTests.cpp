@@ -51,17 +51,12 @@ SettingsShell {
 }
 )";
 
-// The login state of the live layers for the test's own identifier and program (the test program is
-// not inside an app bundle that could name them), with the live autostart changes.
+// The login state and changes of the live layers for the test's own identifier and program (the
+// test program is not inside an app bundle that could name them).
 MacCalls loginCalls(const std::string& id, const std::filesystem::path& program) {
     MacCalls calls;
     calls.loginState = [=] { return kestrin::ui::LoginItem::state(id, program); };
-    calls.setLogin = [=](bool on) {
-        if (on)
-            platform::Autostart::enable(id, "Velvik", program);
-        else
-            platform::Autostart::disable(id);
-    };
+    calls.setLogin = [=](bool on) { kestrin::ui::LoginItem::set(id, "Velvik", program, on); };
     return calls;
 }
 
@@ -120,7 +115,8 @@ TEST(SettingsLoginWindow, TheSwitchWritesAndRemovesTheAutostartEntry) {
     support::ScopedEnv env(
         {{"XDG_CONFIG_HOME", home.path().string()}, {"XDG_DATA_HOME", (home.path() / "data").string()}});
     const std::string id = "com.example.velvik";
-    const auto program = home.path() / "Velvik.app" / "Contents" / "MacOS" / "Velvik";
+    const support::TempDir own(support::ownFolder());
+    const auto program = own.path() / "Velvik.app" / "Contents" / "MacOS" / "Velvik";
     writeProgram(program);
     MacCallsHandle handle(loginCalls(id, program));
 
@@ -164,7 +160,8 @@ protected:
     support::ScopedEnv env{{"XDG_CONFIG_HOME", home.path().string()},
                            {"XDG_DATA_HOME", (home.path() / "o'neil").string()}};
     const std::string id = "com.example.velvik";
-    const std::filesystem::path program = home.path() / "Velvik.app" / "Contents" / "MacOS" / "Velvik";
+    const support::TempDir own{support::ownFolder()};
+    const std::filesystem::path program = own.path() / "Velvik.app" / "Contents" / "MacOS" / "Velvik";
     const std::filesystem::path other =
         home.path() / "Older" / "Velvik.app" / "Contents" / "MacOS" / "Velvik";
     const std::filesystem::path entry = platform::Autostart::entryFile(id);
@@ -200,6 +197,52 @@ TEST_F(SettingsLoginEarlierEntry, ReadsOnWithItsNoteAndTheSwitchRemovesIt) {
               kestrin::Copy::Settings::loginFailed() + "\n" + note());
     ASSERT_TRUE(knobAtRest(*row, false));
     saveLooks(*window.window(), "SettingsLoginRefused");
+}
+
+// A copy run from the temporary folder, where other users can change it, while the entry starts
+// an installed copy: the switch turns the entry off, and then does not turn it on from this copy;
+// the note under it says why and what to do, with no line saying to try again.
+TEST(SettingsLoginWindow, TheSwitchDoesNotTurnOnFromACopyOthersCanChange) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "runs on a virtual X display";
+    support::TempDir home;
+    support::ScopedEnv env(
+        {{"XDG_CONFIG_HOME", home.path().string()}, {"XDG_DATA_HOME", (home.path() / "data").string()}});
+    const std::string id = "com.example.velvik";
+    const support::TempDir own(support::ownFolder());
+    const auto installed = own.path() / "Velvik.app" / "Contents" / "MacOS" / "Velvik";
+    const auto program = home.path() / "Velvik.app" / "Contents" / "MacOS" / "Velvik";
+    writeProgram(installed);
+    writeProgram(program);
+    platform::Autostart::enable(id, "Velvik", installed);
+    MacCallsHandle handle(loginCalls(id, program));
+
+    QQmlEngine engine;
+    QQmlComponent content(&engine);
+    GlassWindow window(false, true, true);
+    ASSERT_NO_FATAL_FAILURE(showShell(window, content, handle));
+    auto* row = find(window.content(), "openAtLogin");
+    ASSERT_NE(row, nullptr);
+    auto* detail = find(row, "detail");
+    ASSERT_NE(detail, nullptr);
+    const auto unsafe = kestrin::Copy::Settings::loginCopyUnsafe(
+        std::filesystem::canonical(std::filesystem::temp_directory_path()).string());
+    EXPECT_TRUE(row->property("checked").toBool());
+    EXPECT_EQ(detail->property("text").toString().toStdString(),
+              kestrin::Copy::Settings::loginOpensOther(std::filesystem::canonical(installed).string()) + " " +
+                  unsafe);
+
+    const auto entry = platform::Autostart::entryFile(id);
+    toggle(*window.window(), *row);
+    EXPECT_FALSE(std::filesystem::exists(entry));
+    EXPECT_FALSE(row->property("checked").toBool());
+
+    toggle(*window.window(), *row);
+    EXPECT_FALSE(std::filesystem::exists(entry));
+    EXPECT_FALSE(std::filesystem::exists(platform::Autostart::link(id, program)));
+    EXPECT_FALSE(row->property("checked").toBool());
+    EXPECT_EQ(detail->property("text").toString().toStdString(), unsafe);
+    ASSERT_TRUE(knobAtRest(*row, false));
+    saveLooks(*window.window(), "SettingsLoginUnsafeCopy");
 }
 
 // Outside the settings shell, the plain look shows the same note under its switch.

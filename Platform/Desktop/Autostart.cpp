@@ -12,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include "Platform/Bundle/Bundle.h"
 #include "Platform/Desktop/DesktopEntry.h"
 #include "Platform/Files/AtomicWrite.h"
 #include "Platform/Files/OthersCanChange.h"
@@ -234,10 +235,18 @@ void enable(std::string_view id, std::string_view name, const std::filesystem::p
     writeAtomically(file, entry.str());
 }
 
+std::optional<std::filesystem::path> othersCanChangeCopy(const std::filesystem::path& executable) {
+    std::error_code error;
+    const auto resolved = std::filesystem::canonical(executable, error);
+    if (error) return executable;
+    if (const auto app = enclosingAppBundle(resolved)) return othersCanChangeBundle(*app);
+    return othersCanChange(resolved);
+}
+
 std::optional<std::filesystem::path> refresh(std::string_view id, std::string_view name,
                                              const std::filesystem::path& executable) {
     if (!isOn(id) || starts(id, executable)) return std::nullopt;
-    if (auto changeable = othersCanChange(executable)) return changeable;
+    if (auto changeable = othersCanChangeCopy(executable)) return changeable;
     enable(id, name, executable);
     return std::nullopt;
 }

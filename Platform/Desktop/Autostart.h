@@ -54,12 +54,18 @@ inline constexpr const char* launchedAtLogin = "--launched-at-login";
 // otherwise a failed write leaves the previous entry as it was.
 void enable(std::string_view id, std::string_view name, const std::filesystem::path& executable);
 
+// Why the entry must not start `executable`: the first path another user could change of the app
+// bundle that holds it, everything under its Contents included (`othersCanChangeBundle`), or
+// outside an app of `executable` and the folders above it (`othersCanChange`). A copy run once from
+// such a place and then gone would let that user put in its place what runs at the next login, or
+// change what it runs and reads. None when no other user can change any of them.
+std::optional<std::filesystem::path> othersCanChangeCopy(const std::filesystem::path& executable);
+
 // For a launch of `executable`: an entry that is on but does not start it (an earlier form, or a
-// copy that has moved) is written again, as `enable` writes it, only when no other user can change
-// `executable` or a folder above it (`othersCanChange`). Otherwise the entry is left as it is, and
-// the path another user can change is returned: a copy run once from such a folder and then gone
-// would let that user put in its place what runs at the next login. An entry that is off or absent
-// is left alone. Throws std::system_error as `enable` does.
+// copy that has moved) is written again, as `enable` writes it, only when `othersCanChangeCopy`
+// finds nothing. Otherwise the entry is left as it is, and the path another user can change is
+// returned. An entry that is off or absent is left alone. Throws std::system_error as `enable`
+// does.
 std::optional<std::filesystem::path> refresh(std::string_view id, std::string_view name,
                                              const std::filesystem::path& executable);
 

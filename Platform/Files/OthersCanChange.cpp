@@ -1,26 +1,180 @@
 #include "Platform/Files/OthersCanChange.h"
 
+#include <acl/libacl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/acl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
 #include <system_error>
+#include <type_traits>
+#include <vector>
 
 namespace platform {
+namespace {
 
-std::optional<std::filesystem::path> othersCanChange(const std::filesystem::path& path) {
+namespace fs = std::filesystem;
+
+// Calls `read` (one of the reentrant user and group look-ups) with a buffer that grows until the
+// entry fits; the buffer holds the entry's strings, so it lives as long as the entry is read.
+template <typename Read>
+int withBuffer(std::vector<char>& buffer, Read read) {
+    buffer.resize(1024);
+    int result = 0;
+    while ((result = read(buffer.data(), buffer.size())) == ERANGE) buffer.resize(buffer.size() * 2);
+    return result;
+}
+
+// The rule on one entry, keeping what it learnt of each group for the entries checked after it.
+class Judge {
+public:
+    // Whether others can change the entry at `path`, whose own status (links not followed) is
+    // `status`.
+    bool othersCanChange(const fs::path& path, const struct stat& status) {
+        if (!isOwn(status.st_uid)) return true;
+        // A link's mode says nothing: who can replace it is for the folder that holds it to say.
+        if (S_ISLNK(status.st_mode)) return false;
+        if ((status.st_mode & S_IWOTH) != 0) return true;
+        // With an ACL the group bits are its mask: the most that any user or group entry may write.
+        if ((status.st_mode & S_IWGRP) == 0) return false;
+        const int extended = ::acl_extended_file_nofollow(path.c_str());
+        if (extended == 0 || (extended < 0 && errno == ENOTSUP)) return !isPrivate(status.st_gid);
+        if (extended < 0) return true;
+        return aclLetsOthersWrite(path, status.st_gid);
+    }
+
+private:
+    bool isOwn(uid_t uid) const { return uid == user_ || uid == 0; }
+
+    // Whether an entry of the access ACL of `path` (owned by group `group`) lets another user write,
+    // or a group other than this user's private one.
+    bool aclLetsOthersWrite(const fs::path& path, gid_t group) {
+        const std::unique_ptr<std::remove_pointer_t<acl_t>, decltype(&::acl_free)> acl(
+            ::acl_get_file(path.c_str(), ACL_TYPE_ACCESS), &::acl_free);
+        if (!acl) return true;
+        acl_entry_t entry = nullptr;
+        for (int which = ACL_FIRST_ENTRY; ::acl_get_entry(acl.get(), which, &entry) == 1;
+             which = ACL_NEXT_ENTRY) {
+            acl_tag_t tag = ACL_UNDEFINED_TAG;
+            acl_permset_t permissions = nullptr;
+            if (::acl_get_tag_type(entry, &tag) != 0 || ::acl_get_permset(entry, &permissions) != 0)
+                return true;
+            if (::acl_get_perm(permissions, ACL_WRITE) != 1) continue;
+            if (tag == ACL_GROUP_OBJ && !isPrivate(group)) return true;
+            if (tag == ACL_USER || tag == ACL_GROUP) {
+                const std::unique_ptr<void, decltype(&::acl_free)> qualifier(::acl_get_qualifier(entry),
+                                                                             &::acl_free);
+                if (!qualifier) return true;
+                if (tag == ACL_USER ? !isOwn(*static_cast<uid_t*>(qualifier.get()))
+                                    : !isPrivate(*static_cast<gid_t*>(qualifier.get())))
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    bool isPrivate(gid_t group) {
+        const auto known = groups_.find(group);
+        if (known != groups_.end()) return known->second;
+        return groups_[group] = isPrivateGroup(group);
+    }
+
+    // Whether `group` holds this user alone: named like the user, with no other member, and the
+    // primary group of no other user.
+    bool isPrivateGroup(gid_t group) const {
+        std::vector<char> userBuffer;
+        passwd userEntry{};
+        passwd* self = nullptr;
+        withBuffer(userBuffer, [&](char* data, std::size_t size) {
+            return ::getpwuid_r(user_, &userEntry, data, size, &self);
+        });
+        std::vector<char> groupBuffer;
+        struct group groupEntry {};
+        struct group* found = nullptr;
+        withBuffer(groupBuffer, [&](char* data, std::size_t size) {
+            return ::getgrgid_r(group, &groupEntry, data, size, &found);
+        });
+        if (!self || !found || std::string_view(found->gr_name) != self->pw_name) return false;
+        for (char** member = found->gr_mem; *member; ++member) {
+            if (std::string_view(*member) != self->pw_name) return false;
+        }
+        // The user database has one cursor for the whole process.
+        static std::mutex walking;
+        const std::lock_guard lock(walking);
+        ::setpwent();
+        bool alone = true;
+        std::vector<char> buffer;
+        passwd entry{};
+        for (passwd *other = nullptr; withBuffer(buffer,
+                                                 [&](char*data, std::size_t size) {
+                                                     return ::getpwent_r(&entry, data, size, &other);
+                                                 }) == 0 &&
+                                      other;) {
+            if (other->pw_gid == group && other->pw_uid != user_) {
+                alone = false;
+                break;
+            }
+        }
+        ::endpwent();
+        return alone;
+    }
+
+    uid_t user_ = ::geteuid();
+    std::map<gid_t, bool> groups_;
+};
+
+// The first of `path` (resolved) and the folders above it that others can change.
+std::optional<fs::path> alongPath(const fs::path& path, Judge& judge) {
     std::error_code error;
-    const auto resolved = std::filesystem::canonical(path, error);
+    const auto resolved = fs::canonical(path, error);
     if (error) return path;
-    const auto user = ::geteuid();
     for (auto at = resolved;; at = at.parent_path()) {
         struct stat status {};
         // lstat: the resolved path holds no link, so one found here was put in while checking.
         if (::lstat(at.c_str(), &status) != 0 || S_ISLNK(status.st_mode)) return at;
-        if ((status.st_uid != user && status.st_uid != 0) || (status.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
-            return at;
-        }
+        if (judge.othersCanChange(at, status)) return at;
         if (at == at.root_path()) return std::nullopt;
     }
+}
+
+// The first of `folder` and the entries under it that others can change, links not followed; the
+// entry whose status or listing could not be read when there is one.
+std::optional<fs::path> withinTree(const fs::path& folder, Judge& judge) {
+    struct stat status {};
+    if (::lstat(folder.c_str(), &status) != 0) return errno == ENOENT ? std::nullopt : std::optional(folder);
+    if (judge.othersCanChange(folder, status)) return folder;
+    if (!S_ISDIR(status.st_mode)) return std::nullopt;
+    std::error_code error;
+    auto last = folder;
+    for (fs::recursive_directory_iterator it(folder, error), end;; it.increment(error)) {
+        if (error) return last;
+        if (it == end) return std::nullopt;
+        last = it->path();
+        if (::lstat(last.c_str(), &status) != 0 || judge.othersCanChange(last, status)) return last;
+    }
+}
+
+}  // namespace
+
+std::optional<fs::path> othersCanChange(const fs::path& path) {
+    Judge judge;
+    return alongPath(path, judge);
+}
+
+std::optional<fs::path> othersCanChangeBundle(const fs::path& bundle) {
+    Judge judge;
+    if (auto found = alongPath(bundle, judge)) return found;
+    std::error_code error;
+    const auto resolved = fs::canonical(bundle, error);
+    if (error) return bundle;
+    return withinTree(resolved / "Contents", judge);
 }
 
 }  // namespace platform

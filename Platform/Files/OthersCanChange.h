@@ -4,11 +4,22 @@
 
 namespace platform {
 
-// Whether a user other than this one could change what `path` holds: the first of `path` (its
-// symbolic links resolved) and each folder above it up to /, that another user owns (anyone but
-// this user and root) or that its group or everyone may write to, a sticky /tmp-like folder
-// included. None when no other user can change any of them. A path that cannot be resolved, or
+// Whether a user other than this one could change what a path holds. One entry is changeable by
+// others when another user owns it (anyone but this user and root), when everyone may write to it
+// (a sticky /tmp-like folder included), when its group may write to it and that group is not this
+// user's own private group (named like the user, no other member, no other user's primary group),
+// or when an ACL entry lets another user, or a group other than that private one, write to it.
+
+// The first of `path` (its symbolic links resolved) and each folder above it up to / that others
+// can change; none when no other user can change any of them. A path that cannot be resolved, or
 // that changes into a link while it is checked, is itself the answer: nothing can be said of it.
 std::optional<std::filesystem::path> othersCanChange(const std::filesystem::path& path);
+
+// The same for the whole app bundle `bundle`, as the hub runs its helpers and reads its settings,
+// keys and Info.plist from there: the bundle folder and the folders above it as `othersCanChange`
+// checks them, then every file, folder and link under its Contents, links not followed (a link is
+// judged by its own owner, not by where it leads). The first found (under Contents in the order
+// the folders list), or the entry that could not be read.
+std::optional<std::filesystem::path> othersCanChangeBundle(const std::filesystem::path& bundle);
 
 }  // namespace platform

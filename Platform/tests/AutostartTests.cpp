@@ -268,6 +268,11 @@ TEST_F(AutostartTest, ALaunchFromACopyOthersCanChangeLeavesTheEntry) {
     const support::TempDir own(support::ownFolder());
     const auto installed = own.path() / "Porvalis.app" / "Contents" / "MacOS" / "Porvalis";
     const auto shared = own.path() / "shared";
+    const auto touchedKey = own.path() / "Touched" / "Porvalis.app" / "Contents" / "Resources" / "key.pem";
+    std::filesystem::create_directories(touchedKey.parent_path());
+    std::ofstream(touchedKey) << "key\n";
+    std::filesystem::permissions(touchedKey, std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::add);
     const struct {
         const char* name;
         std::filesystem::path copy;
@@ -275,15 +280,17 @@ TEST_F(AutostartTest, ALaunchFromACopyOthersCanChangeLeavesTheEntry) {
     } cases[] = {
         {"in the temporary folder", dir_.path() / "Porvalis.app" / "Contents" / "MacOS" / "Porvalis",
          std::filesystem::temp_directory_path()},
-        {"in a folder the group writes to", shared / "Porvalis.app" / "Contents" / "MacOS" / "Porvalis",
+        {"in a folder everyone writes to", shared / "Porvalis.app" / "Contents" / "MacOS" / "Porvalis",
          shared},
+        {"with a file deep in its bundle everyone writes to",
+         own.path() / "Touched" / "Porvalis.app" / "Contents" / "MacOS" / "Porvalis", touchedKey},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         writeProgram(installed, "installed");
         writeProgram(c.copy, "copy");
         std::filesystem::create_directories(shared);
-        std::filesystem::permissions(shared, std::filesystem::perms::group_write,
+        std::filesystem::permissions(shared, std::filesystem::perms::others_write,
                                      std::filesystem::perm_options::add);
         Autostart::enable("app", "Porvalis", installed);
         const auto before = read(entry("app"));

@@ -1,11 +1,16 @@
 #include "Platform/Files/OthersCanChange.h"
 
+#include <acl/libacl.h>
 #include <gtest/gtest.h>
+#include <sys/acl.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <string>
+#include <type_traits>
 
 #include "tests/support/TempDir.h"
 
@@ -33,15 +38,13 @@ TEST(OthersCanChange, NamesTheFirstPathAnotherUserCouldChange) {
         {"only the owner writes", [] { return std::nullopt; }, app},
         {"everyone writes to a folder above",
          [&] { return mode(base.path() / "Apps", fs::perms::others_write); }, app},
-        {"the group writes to the bundle",
-         [&] { return mode(base.path() / "Apps" / "X.app", fs::perms::group_write); }, app},
         {"a sticky folder everyone writes to",
          [&] { return mode(base.path() / "Apps", fs::perms::others_all | fs::perms::sticky_bit); }, app},
         {"everyone writes to the program", [&] { return mode(app, fs::perms::others_write); }, app},
         {"the deepest of two is named first",
          [&] {
              mode(base.path() / "Apps", fs::perms::others_write);
-             return mode(app.parent_path(), fs::perms::group_write);
+             return mode(app.parent_path(), fs::perms::others_write);
          },
          app},
         {"a link is checked where it leads",
@@ -72,6 +75,139 @@ TEST(OthersCanChange, AFolderOfAnotherUserCounts) {
     fs::create_directories(folder / "X.app");
     if (::geteuid() != 0 || ::chown(folder.c_str(), 65534, 65534) != 0) GTEST_SKIP() << "needs root";
     EXPECT_EQ(platform::othersCanChange(folder / "X.app"), folder);
+}
+
+// Users and groups of this machine that are not this user's: root hands entries to them. Group 1
+// is daemon's own group, so another user is in it; this user's own group is private to it (root's
+// group on a system that lists no member of it and gives it to no other user).
+constexpr uid_t anotherUser = 65534;    // nobody
+constexpr gid_t anotherUsersGroup = 1;  // daemon
+
+// An app bundle of a folder of its own, and what the bundle check names after each change to it.
+class OthersCanChangeBundle : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (::geteuid() != 0) GTEST_SKIP() << "needs root to hand entries to other users and groups";
+        ASSERT_EQ(platform::othersCanChange(base.path()), std::nullopt);
+    }
+
+    // A fresh bundle: its Info.plist, its program, a helper and a file deep in its resources, each
+    // written by the owner alone.
+    void makeBundle() const {
+        fs::remove_all(apps);
+        for (const auto& file : {info, program, helper, deep}) {
+            fs::create_directories(file.parent_path());
+            std::ofstream(file) << "x\n";
+            fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+        }
+    }
+    static fs::path groupWrites(const fs::path& path, gid_t group) {
+        EXPECT_EQ(::lchown(path.c_str(), static_cast<uid_t>(-1), group), 0) << path;
+        fs::permissions(path, fs::perms::group_write, fs::perm_options::add);
+        return path;
+    }
+    // Sets the access ACL of `path` from its text form; false where the file system has no ACLs.
+    static bool setAcl(const fs::path& path, const char* text) {
+        const std::unique_ptr<std::remove_pointer_t<acl_t>, decltype(&::acl_free)> acl(::acl_from_text(text),
+                                                                                       &::acl_free);
+        EXPECT_TRUE(acl) << text;
+        if (::acl_set_file(path.c_str(), ACL_TYPE_ACCESS, acl.get()) == 0) return true;
+        EXPECT_EQ(errno, ENOTSUP) << path;
+        return false;
+    }
+
+    const support::TempDir base{support::ownFolder()};
+    const fs::path apps = base.path() / "Apps";
+    const fs::path bundle = apps / "X.app";
+    const fs::path contents = bundle / "Contents";
+    const fs::path info = contents / "Info.plist";
+    const fs::path program = contents / "MacOS" / "X";
+    const fs::path helper = contents / "Helpers" / "ditto";
+    const fs::path deep = contents / "Resources" / "site" / "anchors" / "maker.pem";
+};
+
+TEST_F(OthersCanChangeBundle, NamesTheFirstEntryOfTheBundleOrAboveItAnotherUserCouldChange) {
+    const auto ownGroup = ::getegid();
+    const struct {
+        const char* name;
+        std::function<std::optional<fs::path>()> setUp;
+    } cases[] = {
+        {"only the owner writes", [] { return std::nullopt; }},
+        {"a group another user is in writes to a file deep in Contents",
+         [&] { return groupWrites(deep, anotherUsersGroup); }},
+        {"a group another user is in writes to a folder in Contents",
+         [&] { return groupWrites(helper.parent_path(), anotherUsersGroup); }},
+        {"a group another user is in writes to the bundle folder",
+         [&] { return groupWrites(bundle, anotherUsersGroup); }},
+        {"this user's private group writes to a file in Contents and a folder above",
+         [&] {
+             groupWrites(deep, ownGroup);
+             groupWrites(apps, ownGroup);
+             return std::nullopt;
+         }},
+        {"everyone writes to the Info.plist",
+         [&] {
+             fs::permissions(info, fs::perms::others_write, fs::perm_options::add);
+             return info;
+         }},
+        {"another user owns a helper",
+         [&] {
+             EXPECT_EQ(::lchown(helper.c_str(), anotherUser, static_cast<gid_t>(-1)), 0);
+             return helper;
+         }},
+        {"a link in Contents to a folder everyone writes to is not followed",
+         [&] {
+             fs::create_directory_symlink(fs::temp_directory_path(), contents / "Resources" / "feed");
+             return std::nullopt;
+         }},
+        {"a link in Contents that another user owns",
+         [&] {
+             const auto link = contents / "Resources" / "feed";
+             fs::create_symlink(deep, link);
+             EXPECT_EQ(::lchown(link.c_str(), anotherUser, static_cast<gid_t>(-1)), 0);
+             return link;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeBundle();
+        const auto expected = c.setUp();
+        EXPECT_EQ(platform::othersCanChangeBundle(bundle), expected);
+    }
+}
+
+TEST_F(OthersCanChangeBundle, AnAclEntryThatLetsAnotherUserOrGroupWriteCounts) {
+    const auto ownGroup = std::to_string(::getegid());
+    const auto other = std::to_string(anotherUser);
+    const auto otherGroup = std::to_string(anotherUsersGroup);
+    const struct {
+        const char* name;
+        fs::path path;
+        std::string acl;
+        bool counts;
+    } cases[] = {
+        {"another user writes to a file deep in Contents", deep,
+         "u::rw-,u:" + other + ":rw-,g::r--,m::rw-,o::r--", true},
+        {"another user only reads", deep, "u::rw-,u:" + other + ":r--,g::r--,m::r--,o::r--", false},
+        {"the mask keeps another user from writing", deep, "u::rw-,u:" + other + ":rw-,g::r--,m::r--,o::r--",
+         false},
+        {"a group another user is in writes to a folder in Contents", helper.parent_path(),
+         "u::rwx,g::r-x,g:" + otherGroup + ":rwx,m::rwx,o::r-x", true},
+        {"this user's private group writes to the program", program,
+         "u::rw-,g::rw-,g:" + ownGroup + ":rw-,m::rw-,o::r--", false},
+        {"another user writes to the folder above the bundle", apps,
+         "u::rwx,u:" + other + ":rwx,g::r-x,m::rwx,o::r-x", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeBundle();
+        if (!setAcl(c.path, c.acl.c_str())) GTEST_SKIP() << "the file system here keeps no ACLs";
+        EXPECT_EQ(platform::othersCanChangeBundle(bundle), c.counts ? std::optional(c.path) : std::nullopt);
+    }
+    // The check on a path alone follows the same rule.
+    makeBundle();
+    ASSERT_TRUE(setAcl(apps, ("u::rwx,u:" + other + ":rwx,g::r-x,m::rwx,o::r-x").c_str()));
+    EXPECT_EQ(platform::othersCanChange(program), apps);
 }
 
 }  // namespace
