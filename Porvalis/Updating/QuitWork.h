@@ -12,7 +12,7 @@ namespace QuitWork {
 // has finished; handles the main thread's events until then, and returns after it.
 void finish(const std::function<void(std::function<void()> done)>& work);
 
-// Keeps `work` to finish so as the application quits (QCoreApplication::aboutToQuit).
+// Has `work` finished that way when the application quits (QCoreApplication::aboutToQuit).
 void atQuit(std::function<void(std::function<void()> done)> work);
 
 }  // namespace QuitWork
