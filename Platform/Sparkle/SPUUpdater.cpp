@@ -178,6 +178,7 @@ SPUUpdater::~SPUUpdater() {
     }
     if (worker_.joinable()) worker_.join();
     if (ended_.joinable()) ended_.join();
+    if (quitting_.joinable()) quitting_.join();
 }
 
 Url SPUUpdater::feedURL() {
@@ -208,6 +209,8 @@ std::optional<SUError> SPUUpdater::startUpdater() {
         if (auto lock = SUBundleLock::tryAcquire(application_.path()))
             SUInstaller::cleanLeftovers(application_.path());
     } catch (const std::system_error&) {
+    } catch (const SUError& error) {
+        log_.error("What an interrupted update left behind stays: {}", error.message());
     }
     started_ = true;
     setCanCheck(true, nullptr);
@@ -219,8 +222,11 @@ void SPUUpdater::startSchedule() {
     scheduled_ = std::make_shared<Scheduled>(Scheduled{SUUpdateSchedule(host_, env_.schedule->defaults), {}});
     std::weak_ptr<Scheduled> weak = scheduled_;
     if (env_.schedule->atQuit)
-        env_.schedule->atQuit([this, weak] {
-            if (weak.lock()) installPending();
+        env_.schedule->atQuit([this, weak](std::function<void()> done) {
+            if (weak.lock())
+                installPending(std::move(done));
+            else
+                done();
         });
     const bool launchedBefore = scheduled_->plan.markLaunch();
     // A first launch is left in peace: the interval counts from it.
@@ -274,23 +280,31 @@ void SPUUpdater::scheduledCheck() {
     startCycle(SPUUpdateCheck::updatesInBackground);
 }
 
-void SPUUpdater::installPending() {
-    if (!pending_) return;
-    const auto pending = std::exchange(pending_, nullptr);
-    const auto failed = [&](const char* why) {
-        log_.error("{} {} could not be installed as it quit: {}", AppBundle::displayName(host_),
-                   pending->displayVersion, why);
-    };
-    try {
-        // Checked again right before the swap: the staged files may have changed since the check.
-        SUUpdateValidator::validate(pending->app, pending->host, pending->version);
-        SUInstaller::swap(pending->app, application_.path(), pending->staging->path(), pending->version);
-        log_.notice("{} {} was installed as it quit", AppBundle::displayName(host_), pending->displayVersion);
-    } catch (const SUError& error) {
-        failed(error.what());
-    } catch (const std::system_error& error) {
-        failed(error.what());
-    }
+void SPUUpdater::installPending(std::function<void()> done) {
+    if (!pending_) return done();
+    // The check hashes every file of the bundle, seconds for a large one: the main thread stays free
+    // meanwhile, so the application's windows keep answering until the quit goes on.
+    quitting_ = std::jthread([this, pending = std::exchange(pending_, nullptr),
+                              done = std::move(done)]() mutable {
+        const auto failed = [&](const char* why) {
+            log_.error("{} {} could not be installed as it quit: {}", AppBundle::displayName(host_),
+                       pending->displayVersion, why);
+        };
+        try {
+            // Checked again right before the swap: the staged files may have changed since the check.
+            SUUpdateValidator::validate(pending->app, pending->host, pending->version, env_.validSigner);
+            SUInstaller::swap(pending->app, application_.path(), pending->staging->path(), pending->version);
+            log_.notice("{} {} was installed as it quit", AppBundle::displayName(host_),
+                        pending->displayVersion);
+        } catch (const SUError& error) {
+            failed(error.what());
+        } catch (const std::system_error& error) {
+            failed(error.what());
+        }
+        // The staging folder and the lock go before the application ends.
+        pending.reset();
+        done();
+    });
 }
 
 void SPUUpdater::checkForUpdates() {
@@ -603,7 +617,7 @@ void SPUUpdater::install(const std::shared_ptr<Cycle>& cycle, const Bundle& host
     postUnlessSilent(cycle, [this] { driver_.showExtractionReceivedProgress(1.0); });
     if (!isInside(app, staging.path()) || SUUpdateValidator::singleApp(app.parent_path()) != app)
         throw SUError::sparkle(SUError::unarchiving, "The update does not hold exactly one app.");
-    SUUpdateValidator::validate(app, host, item.versionString);
+    SUUpdateValidator::validate(app, host, item.versionString, env_.validSigner);
 
     if (cycle->silent) {
         auto pending = std::make_shared<Pending>(Pending{std::move(staged), host, app, item.versionString,

@@ -36,7 +36,8 @@ namespace platform {
 // scheduled check shows nothing when it finds nothing or fails, only a log line, and shows the
 // update's windows when it finds one, after which a failure is shown as in the user's check; when
 // the host's defaults hold SUAutomaticallyUpdate, it downloads and checks the update without a
-// window and installs it as the application quits, after checking the staged bundle once more.
+// window and installs it as the application quits, after checking the staged bundle once more, off
+// the main thread.
 // Every update check, the user's or scheduled, moves the schedule on; cycles never overlap.
 class SPUUpdater {
 public:
@@ -72,12 +73,17 @@ public:
                 after;
             std::function<std::chrono::system_clock::time_point()> now;
             std::shared_ptr<Defaults> defaults;
-            // Keeps `work` to run on the main thread as the application quits.
-            std::function<void(std::function<void()> work)> atQuit;
+            // Keeps `work` to run as the application quits. It is called on the main thread with
+            // `done`, which it calls once, from any thread, when it has finished; the application
+            // ends only after that, its event loop turning meanwhile so its windows keep answering.
+            std::function<void(std::function<void(std::function<void()> done)> work)> atQuit;
         };
         // None: the updater never checks by itself and never asks whether it may (an update
         // session's updater).
         std::optional<Schedule> schedule;
+        // Reads the signer of a bundle's valid seal, hashing every sealed file, for the checks of an
+        // update against its host.
+        SUUpdateValidator::ValidSigner validSigner = SUUpdateValidator::sealSigner;
     };
 
     // Limits on what a feed can make the updater fetch.
@@ -136,7 +142,9 @@ private:
     void scheduleNext(std::chrono::milliseconds floor);
     void scheduledCheck();
     void askPermission();
-    void installPending();
+    // Checks the staged update again and puts it in place, on a thread of its own; calls `done` from
+    // there when it has ended, or at once when nothing is staged.
+    void installPending(std::function<void()> done);
     // Posts driver calls of a cycle that shows its work; drops them for a silent one.
     void postUnlessSilent(const std::shared_ptr<Cycle>& cycle, std::function<void()> work) const;
     void setCanCheck(bool value, const std::shared_ptr<Cycle>& from);
@@ -175,6 +183,8 @@ private:
     // The worker of a cycle whose end started the next one from that worker: it has only to return,
     // and is joined with the next start or the updater's end.
     std::jthread ended_;
+    // Puts the staged update in place as the application quits.
+    std::jthread quitting_;
 };
 
 }  // namespace platform

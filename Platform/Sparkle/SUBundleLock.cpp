@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <system_error>
 
+#include "Platform/Sparkle/SUError.h"
+
 namespace platform {
 namespace {
 
@@ -24,16 +26,19 @@ bool names(const std::filesystem::path& path, int fd) {
 std::optional<SUBundleLock> SUBundleLock::tryAcquire(const std::filesystem::path& bundle,
                                                      const std::function<void()>& opened) {
     const auto file = bundle.parent_path() / ("." + bundle.filename().string() + ".sparkle-lock");
-    while (true) {
+    for (int pass = 0; pass < maxPasses; ++pass) {
         auto fd = FileDescriptor::open(file, O_RDWR | O_CREAT | O_NOFOLLOW, 0600);
         if (opened) opened();
         if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
             if (errno == EWOULDBLOCK) return std::nullopt;
             throw std::system_error(errno, std::generic_category(), file.string());
         }
-        // Each pass that ends here found a holder that has come and gone: the loop makes progress.
+        // A pass that goes on found a holder that has come and gone, or a file someone replaced.
         if (names(file, fd.get())) return SUBundleLock(std::move(fd));
     }
+    throw SUError::sparkle(SUError::installation, "The update of " + bundle.stem().string() +
+                                                      " did not start: its lock file " + file.string() +
+                                                      " kept being replaced. Try again later.");
 }
 
 SUBundleLock::~SUBundleLock() {

@@ -1,36 +1,24 @@
 #include "Platform/Workspace/WindowManager.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
-#include <vector>
 
 namespace platform::WindowManager {
-namespace {
 
-template <class Reply>
-std::unique_ptr<Reply, decltype(&std::free)> owned(Reply* reply) {
-    return {reply, &std::free};
-}
-
-xcb_atom_t atom(xcb_connection_t* c, const char* name) {
+xcb_atom_t atom(xcb_connection_t* c, std::string_view name) {
     const auto reply = owned(xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
+        c, xcb_intern_atom(c, 1, static_cast<uint16_t>(name.size()), name.data()), nullptr));
     return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
-// The 32-bit values of a property; empty when the window has none of that type.
 std::vector<std::uint32_t> values(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property,
                                   xcb_atom_t type) {
+    if (property == XCB_ATOM_NONE) return {};
     const auto reply =
         owned(xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, type, 0, 4096), nullptr));
     if (!reply || reply->type != type || reply->format != 32) return {};
     const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
     return {data, data + xcb_get_property_value_length(reply.get()) / 4};
 }
-
-}  // namespace
 
 bool supports(xcb_connection_t* c, xcb_window_t root, const char* request) {
     const auto check = atom(c, "_NET_SUPPORTING_WM_CHECK");

@@ -389,3 +389,36 @@ TEST(Hdiutil, FailedAttachLeavesNothingInTheMountFolder) {
         EXPECT_TRUE(fs::is_empty(mount));
     }
 }
+
+// A write the system refuses while an image attaches (7-Zip expanding it into a full temporary
+// folder) ends with the status of its cause, as ditto's do, not as a bad image, and leaves
+// nothing in the mount folder.
+TEST(Hdiutil, AWriteTheSystemRefusesEndsWithTheStatusOfItsCause) {
+    namespace ExitStatus = platform::tools::ExitStatus;
+    const struct {
+        const char* name;
+        int error;
+        int status;
+    } cases[] = {
+        {"disk full", ENOSPC, ExitStatus::noSpace},
+        {"quota reached", EDQUOT, ExitStatus::noSpace},
+        {"device error", EIO, ExitStatus::writeFailed},
+    };
+    support::TempDir dir;
+    const auto volume = dir.path() / "volume";
+    support::makeApp(volume / "Foo.app", "com.x.foo");
+    const auto dmg = dir.path() / "x.dmg";
+    support::makeDiskImage(volume, dmg);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto tools = support::failingTools(dir.path() / ("tools-" + std::to_string(c.error)),
+                                                 PORVALIS_HELPERS_DIR, c.error);
+        const auto mount = dir.path() / ("mount-" + std::to_string(c.error));
+        fs::create_directories(mount);
+        const auto result = platform::Process(tools / "hdiutil", {"attach", "-mountrandom", mount.string(),
+                                                                  "-plist", dmg.string()})
+                                .run();
+        EXPECT_EQ(result.exitCode, c.status) << result.errorOutput;
+        EXPECT_TRUE(fs::is_empty(mount));
+    }
+}

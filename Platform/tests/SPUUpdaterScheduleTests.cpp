@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <future>
+#include <latch>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -87,7 +90,9 @@ public:
                 timers.push_back({now + delay, std::move(work), off});
                 return std::function<void()>([off] { *off = true; });
             },
-            [this] { return now; }, defaults, [this](std::function<void()> work) { atQuit.push_back(work); }};
+            [this] { return now; }, defaults,
+            [this](std::function<void(std::function<void()>)> work) { atQuit.push_back(work); }};
+        env.validSigner = [this](const fs::path& app) { return validSigner(app); };
         return env;
     }
 
@@ -184,7 +189,20 @@ public:
     std::vector<Timer> timers;
     std::shared_ptr<platform::Defaults> defaults =
         std::make_shared<platform::Defaults>(dir.path() / "defaults");
-    std::vector<std::function<void()>> atQuit;
+    std::vector<std::function<void(std::function<void()>)>> atQuit;
+    // How the updater reads seals: the real reading unless a test holds it.
+    std::function<std::optional<platform::SUCodeSigner>(const fs::path&)> validSigner =
+        platform::SUUpdateValidator::sealSigner;
+
+    // Runs the work kept for the application's end and waits until it is done, as the application
+    // does.
+    void quit() {
+        ASSERT_EQ(atQuit.size(), 1u);
+        // Shared, so that the promise outlives a done() that returns after this wait.
+        const auto done = std::make_shared<std::promise<void>>();
+        atQuit.front()([done] { done->set_value(); });
+        done->get_future().wait();
+    }
 };
 
 // Whether a check starts shows at once: the updater takes its check time and can check no more.
@@ -437,8 +455,7 @@ TEST_F(ScheduledChecks, AnAutomaticUpdateInstallsSilentlyAsTheAppQuits) {
         EXPECT_EQ(recorder.calls().back(),
                   signedRight ? "didFinishUpdateCycle 1 none" : "didFinishUpdateCycle 1 3001");
         EXPECT_EQ(installedMarker(), "old") << "nothing changes while the app runs";
-        ASSERT_EQ(atQuit.size(), 1u);
-        atQuit.front()();
+        quit();
         EXPECT_EQ(installedMarker(), signedRight ? "new 2" : "old");
         EXPECT_EQ(versionOf(installed), signedRight ? "2" : "1.0");
         EXPECT_TRUE(leftovers().empty());
@@ -466,11 +483,50 @@ TEST_F(ScheduledChecks, AStagedUpdateChangedAfterItsCheckIsNotInstalled) {
         ASSERT_TRUE(cyclesEnded(1));
         ASSERT_EQ(recorder.calls().back(), "didFinishUpdateCycle 1 none");
         if (changed) support::write(stagedApp() / "Contents" / "MacOS" / "App", "patched");
-        ASSERT_EQ(atQuit.size(), 1u);
-        atQuit.front()();
+        quit();
         EXPECT_EQ(installedMarker(), changed ? "old" : "new 2");
         EXPECT_TRUE(leftovers().empty());
     }
+}
+
+// The check right before the swap hashes the whole staged bundle: it runs off the main thread,
+// which the work kept for the application's end leaves at once, free to keep the windows answering;
+// the update goes in place, and the quit on, once the check is done. The check is held here until
+// the test lets it go; one made on the main thread is not held, so that it fails by the assertion.
+TEST_F(ScheduledChecks, TheCheckAtQuitLeavesTheMainThreadFree) {
+    const support::TestSigning signing(dir.path() / "pki", "TEAMSEAL1");
+    signing.install();
+    launchedBefore();
+    defaults->set(domain, "SUAutomaticallyUpdate", true);
+    install({{"SUEnableAutomaticChecks", {true}}});
+    platform::sealBundle(installed, domain, {}, signing.developerID());
+    publish();
+    platform::sealBundle(dir.path() / "samples" / "Tool.app", domain, {}, signing.developerID());
+    const auto updater = launch();
+    advance(SPUUpdater::launchDelay);
+    ASSERT_TRUE(cyclesEnded(1));
+    ASSERT_EQ(recorder.calls().back(), "didFinishUpdateCycle 1 none");
+
+    const auto mainThread = std::this_thread::get_id();
+    std::atomic<bool> checkedOnMainThread = false;
+    std::latch release(1);
+    validSigner = [&](const fs::path& app) {
+        if (std::this_thread::get_id() == mainThread)
+            checkedOnMainThread = true;
+        else
+            release.wait();
+        return platform::SUUpdateValidator::sealSigner(app);
+    };
+    ASSERT_EQ(atQuit.size(), 1u);
+    const auto done = std::make_shared<std::promise<void>>();
+    auto ended = done->get_future();
+    atQuit.front()([done] { done->set_value(); });
+    EXPECT_FALSE(checkedOnMainThread);
+    EXPECT_EQ(installedMarker(), "old") << "the swap waits for the check";
+    release.count_down();
+    ended.wait();
+    EXPECT_EQ(installedMarker(), "new 2");
+    EXPECT_TRUE(leftovers().empty());
 }
 
 }  // namespace

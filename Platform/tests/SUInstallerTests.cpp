@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Sparkle/SUBundleLock.h"
+#include "Platform/Sparkle/SUError.h"
 #include "Platform/Sparkle/SUInstaller.h"
 #include "tests/support/Files.h"
 #include "tests/support/SparkleSamples.h"
@@ -166,6 +167,32 @@ TEST(SUBundleLock, AHolderRemovesOnlyItsOwnFile) {
     first.reset();
     EXPECT_TRUE(fs::exists(file));
     EXPECT_FALSE(platform::SUBundleLock::tryAcquire(tool)) << "the second still holds the lock";
+}
+
+// A file replaced on every pass (updaters that keep coming and going, or a process that keeps
+// replacing it) holds an acquirer only for a bounded number of passes: it then fails with a message
+// that names the app and what to do, which the updater shows where its errors show. Past a thousand
+// passes the replacing stops, so a lock without a bound fails below rather than trying for ever.
+TEST(SUBundleLock, AFileReplacedOnEveryPassEndsTheTryingWithAClearFailure) {
+    support::TempDir dir;
+    const auto tool = dir.path() / "Tool.app";
+    const auto file = dir.path() / ".Tool.app.sparkle-lock";
+    fs::create_directories(tool);
+    int passes = 0;
+    const auto replace = [&] {
+        if (++passes > 1000) return;
+        fs::remove(file);
+        support::write(file, "");
+    };
+    try {
+        platform::SUBundleLock::tryAcquire(tool, replace);
+        ADD_FAILURE() << "took the lock after " << passes << " passes";
+    } catch (const platform::SUError& error) {
+        EXPECT_EQ(passes, platform::SUBundleLock::maxPasses);
+        EXPECT_EQ(error.code(), platform::SUError::installation);
+        EXPECT_EQ(error.message(), "The update of Tool did not start: its lock file " + file.string() +
+                                       " kept being replaced. Try again later.");
+    }
 }
 
 }  // namespace

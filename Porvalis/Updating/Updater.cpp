@@ -2,7 +2,6 @@
 
 #include "BuildSettings.h"
 
-#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QPointer>
 #include <utility>
@@ -13,6 +12,7 @@
 #include "KestrinUI/Services/LiveMacCalls.h"
 #include "KestrinUI/System/MacCalls.h"
 #include "Platform/Defaults/Defaults.h"
+#include "Porvalis/Updating/QuitWork.h"
 #include "Porvalis/Updating/Relaunch.h"
 #include "Porvalis/Updating/SiteSession.h"
 #include "Porvalis/Updating/StandardUserDriver.h"
@@ -48,9 +48,7 @@ Updater::Parts Updater::Parts::live() {
             QDBusConnection::sessionBus().unregisterService(id);
         },
         std::make_shared<platform::Defaults>(defaultsFolder()),
-        [](std::function<void()> work) {
-            QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, std::move(work));
-        }};
+        &QuitWork::atQuit};
 }
 
 Updater::Updater(Parts parts, QObject* parent)

@@ -42,8 +42,9 @@ public:
         std::function<void()> release;
         // Porvalis' defaults, where the framework keeps its schedule; none: no scheduled checks.
         std::shared_ptr<platform::Defaults> defaults;
-        // Keeps work to run as Porvalis quits, when an update staged by a scheduled check installs.
-        std::function<void(std::function<void()>)> atQuit;
+        // Keeps work to run as Porvalis quits, when an update staged by a scheduled check installs
+        // (the framework's Schedule::atQuit).
+        std::function<void(std::function<void(std::function<void()> done)>)> atQuit;
 
         static Parts live();
     };

@@ -137,7 +137,9 @@ InstallFailure failure(const std::exception& error, std::int64_t expectedBytes) 
     if (const auto* file = dynamic_cast<const std::system_error*>(&error)) {
         if (platform::Volume::isOutOfSpace(file->code()))
             return InstallFailure::notEnoughSpaceFor(expectedBytes);
-        return InstallFailure::other(file->what());
+        // The download could not be stored: nothing of the copy was checked, so it never reads as one
+        // that could not be verified.
+        return InstallFailure::notWritable();
     }
     const auto* transfer = dynamic_cast<const platform::HttpError*>(&error);
     if (!transfer) return InstallFailure::offline();

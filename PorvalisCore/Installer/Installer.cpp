@@ -53,7 +53,29 @@ private:
     bool held_ = false;
 };
 
-// A job's staging folder, removed with everything left in it on every way out of the job.
+// The names of this user's staging places: in the temporary folder, in the cache folder, at the top
+// of a volume.
+struct StagingPlaceNames {
+    std::string temporary, cache, top;
+};
+
+StagingPlaceNames stagingPlaceNames() {
+    const auto user = std::to_string(::getuid());
+    return {"porvalis-staging-" + user, "porvalis-staging", ".porvalis-staging-" + user};
+}
+
+// Removes a staging place once it holds nothing: nothing of a job may stay, and the place at a
+// volume's top may lie in the root itself (an Applications folder that is a volume of its own).
+// A place that holds another job's folder stays; a job that made a place just as it went makes it
+// again (makeStaging).
+void removeEmptyPlace(const fs::path& place) {
+    const auto names = stagingPlaceNames();
+    const auto name = place.filename();
+    if (name == names.temporary || name == names.cache || name == names.top) ::rmdir(place.c_str());
+}
+
+// A job's staging folder, removed with everything left in it, and its place once empty, on every way
+// out of the job.
 class StagingFolder {
 public:
     StagingFolder() = default;
@@ -66,6 +88,7 @@ public:
     void remove() {
         if (path_.empty()) return;
         platform::removeTree(path_);
+        removeEmptyPlace(path_.parent_path());
         path_.clear();
     }
 
@@ -131,19 +154,19 @@ std::vector<fs::path> stagingPlaces(const fs::path& root) {
     while (!platform::Volume::of(existing) && existing.has_relative_path()) existing = existing.parent_path();
     const auto device = platform::Volume::of(existing);
     if (!device) throw std::system_error(errno, std::generic_category(), root.string());
-    const auto user = std::to_string(::getuid());
+    const auto names = stagingPlaceNames();
 
     std::vector<std::pair<fs::path, fs::path>> candidates;  // (base that must be on the volume, folder)
     const auto temporary = platform::temporaryFolder();
-    candidates.emplace_back(temporary, temporary / ("porvalis-staging-" + user));
+    candidates.emplace_back(temporary, temporary / names.temporary);
     try {
         const auto cache = platform::xdgCacheHome();
-        candidates.emplace_back(cache, cache / "porvalis-staging");
+        candidates.emplace_back(cache, cache / names.cache);
     } catch (const std::system_error&) {
         // No home folder: the other places remain.
     }
     const auto top = platform::Volume::top(existing).value_or(existing);
-    candidates.emplace_back(top, top / (".porvalis-staging-" + user));
+    candidates.emplace_back(top, top / names.top);
 
     std::vector<fs::path> places;
     for (const auto& [base, folder] : candidates) {
@@ -291,7 +314,10 @@ void Installer::run(const Row& row, std::stop_token stop) {
     } catch (const std::exception& error) {
         log_.error("{}: no staging folder: {}", id, error.what());
         downloadSlot.give();
-        return finish(id, JobState::failed(InstallFailure::notWritable()));
+        const auto* refusal = dynamic_cast<const std::system_error*>(&error);
+        return finish(id, JobState::failed(refusal && platform::Volume::isOutOfSpace(refusal->code())
+                                               ? InstallFailure::notEnoughSpaceFor(download.bytes)
+                                               : InstallFailure::notWritable()));
     }
     const auto archive =
         staging.path() /
@@ -399,10 +425,19 @@ void Installer::setStateLocked(const std::string& id, JobState state) {
 
 fs::path Installer::makeStaging(const fs::path& root) {
     fs::create_directories(root);
-    const auto parent = replacementParent(root);
-    std::string pattern = (parent / "porvalis-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-        throw std::system_error(errno, std::generic_category(), "cannot make a folder in " + parent.string());
+    // Another job that ends may remove the place, found empty, between its making and the folder's
+    // (removeEmptyPlace); it is then made again. Each ending job does so at most once.
+    constexpr int attempts = 8;
+    std::string pattern;
+    for (int attempt = 1;; ++attempt) {
+        const auto parent = replacementParent(root);
+        pattern = (parent / "porvalis-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr) break;
+        const int error = errno;
+        if (error == ENOENT && attempt < attempts) continue;
+        removeEmptyPlace(parent);
+        throw std::system_error(error, std::generic_category(), "cannot make a folder in " + parent.string());
+    }
     const fs::path folder = pattern;
     // Without its marker a staging folder is only never swept; the job can still use it.
     const platform::FileDescriptor marker(
@@ -434,6 +469,7 @@ std::vector<fs::path> Installer::sweepStaging(const fs::path& root, std::chrono:
             if (now - std::chrono::file_clock::to_sys(modified) <= maxAge) continue;
             if (!platform::removeTree(path)) removed.push_back(path);
         }
+        if (!removed.empty()) removeEmptyPlace(place);
     }
     return removed;
 }

@@ -106,12 +106,12 @@ public:
     // too old a system, a root that is not writable, less free space than three times the size.
     std::optional<InstallFailure> preflight(const PorvalisCatalog::Row& row) const;
 
-    // A new folder on the root's volume, outside the root, holding only the marker file. Throws
-    // std::system_error.
+    // A new folder on the root's volume, outside the root, holding only the marker file, in a
+    // staging place that goes again with its last folder. Throws std::system_error.
     static std::filesystem::path makeStaging(const std::filesystem::path& root);
     // Removes marked staging folders of the root's volume last modified more than `maxAge`
-    // before `now`; answers the folders it removed. Makes nothing, neither the root nor a
-    // staging place.
+    // before `now`, and a place they leave empty; answers the folders it removed. Makes nothing,
+    // neither the root nor a staging place.
     static std::vector<std::filesystem::path> sweepStaging(const std::filesystem::path& root,
                                                            std::chrono::system_clock::time_point now,
                                                            std::chrono::seconds maxAge);

@@ -9,6 +9,7 @@
 
 #include "KestrinKit/Variants/Overloaded.h"
 #include "Platform/Bundle/PropertyList.h"
+#include "Platform/Files/Volume.h"
 #include "Platform/Files/XdgFolders.h"
 #include "Platform/Process/Process.h"
 #include "Platform/Text/Characters.h"
@@ -39,6 +40,17 @@ std::optional<std::string> firstMountPoint(const std::string& reply) {
         if (point && point->string()) return *point->string();
     }
     return std::nullopt;
+}
+
+// Makes a folder the tools write into. Like a write of the tools, a refusal of the system is told
+// as no room or as a failed write, never as a fault of the archive.
+void makeWorkFolder(const fs::path& folder) {
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (!error) return;
+    auto message = "cannot make " + folder.string() + ": " + error.message();
+    if (platform::Volume::isOutOfSpace(error)) throw Unpacker::Failure::outOfSpace(std::move(message));
+    throw Unpacker::Failure::writeFailed(std::move(message));
 }
 
 // Only an empty folder goes: should a volume still be attached below it, a recursive removal
@@ -109,7 +121,7 @@ void Unpacker::detach(const std::string& mountPoint) const {
 fs::path Unpacker::unpack(const fs::path& archive, PorvalisCatalog::Download::Kind kind, const fs::path& work,
                           std::stop_token stop) const {
     const auto destination = work / "unpacked";
-    fs::create_directories(destination);
+    makeWorkFolder(destination);
     const auto ditto = tools / "ditto";
     // A size that cannot be read leaves the floor; the tool then reports the unreadable archive.
     std::error_code sizeError;
@@ -122,7 +134,7 @@ fs::path Unpacker::unpack(const fs::path& archive, PorvalisCatalog::Download::Ki
     }
 
     const auto mount = mountFolder();
-    fs::create_directories(mount);
+    makeWorkFolder(mount);
     std::string reply;
     try {
         reply = run(tools / "hdiutil",

@@ -25,9 +25,9 @@ struct Unpacker {
         struct UnexpectedContents {
             friend bool operator==(const UnexpectedContents&, const UnexpectedContents&) = default;
         };
-        // A tool could not write what it unpacked: the volume is full or the quota reached
-        // (outOfSpace), or the system refused the write otherwise (writeFailed). The archive may
-        // be sound.
+        // A tool could not write what it unpacked, or the unpacker could not make a folder for it:
+        // the volume is full or the quota reached (outOfSpace), or the system refused the write
+        // otherwise (writeFailed). The archive may be sound.
         struct OutOfSpace {
             std::string message;
             friend bool operator==(const OutOfSpace&, const OutOfSpace&) = default;
@@ -56,7 +56,8 @@ struct Unpacker {
     // The folder that holds the ditto and hdiutil helpers (the app's Contents/Helpers).
     std::filesystem::path tools;
 
-    // The app inside `work`/unpacked. Throws Failure, std::system_error from the file system, or
+    // The app inside `work`/unpacked. Throws Failure (outOfSpace or writeFailed when `work`/unpacked
+    // or the disk image's mount folder cannot be made), std::system_error from the file system, or
     // the launcher's std::system_error when a tool cannot be started. A stop request ends the
     // running tool and throws CancellationError; an attached disk image is still detached.
     std::filesystem::path unpack(const std::filesystem::path& archive, PorvalisCatalog::Download::Kind kind,

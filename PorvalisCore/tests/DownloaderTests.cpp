@@ -153,7 +153,7 @@ TEST_F(DownloaderTest, CancellingDuringTheTransferIsACancellation) {
 }
 
 // A full disk while the body is written is no missing connection: it says how much room the
-// install needs, and other write errors carry their text.
+// install needs, and any other write error is a failed write, never a copy that was not verified.
 TEST_F(DownloaderTest, WriteErrorsOfTheSinkAreNoConnectionFailures) {
     site.serve("/a.zip", body);
     const struct {
@@ -163,7 +163,8 @@ TEST_F(DownloaderTest, WriteErrorsOfTheSinkAreNoConnectionFailures) {
     } cases[] = {
         {"disk full", ENOSPC, "notEnoughSpace(needed: 900000)"},
         {"quota exceeded", EDQUOT, "notEnoughSpace(needed: 900000)"},
-        {"device error", EIO, "other(\"cannot write part: Input/output error\")"},
+        {"device error", EIO, "notWritable"},
+        {"file too large", EFBIG, "notWritable"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -181,14 +182,14 @@ TEST_F(DownloaderTest, WriteErrorsOfTheSinkAreNoConnectionFailures) {
     }
 }
 
-TEST_F(DownloaderTest, APartFileThatCannotBeMadeIsAnotherFailure) {
+TEST_F(DownloaderTest, APartFileThatCannotBeMadeIsAFailedWrite) {
     site.serve("/a.zip", body);
     try {
         Downloader::fetch(
             TestSite::url("/a.zip"), dir.path() / "missing" / "a.zip", [](double) {}, body.size());
         ADD_FAILURE() << "no failure";
     } catch (const InstallFailure& failure) {
-        EXPECT_TRUE(std::holds_alternative<InstallFailure::Other>(failure.value())) << failure.what();
+        EXPECT_EQ(failure, InstallFailure::notWritable()) << failure.what();
     }
 }
 

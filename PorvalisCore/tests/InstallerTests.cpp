@@ -30,6 +30,7 @@
 #include "tests/support/SampleArchives.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/UdifImage.h"
 #include "tests/support/ZipWriter.h"
 
 namespace porvalis {
@@ -113,6 +114,7 @@ struct Archive {
     fs::path file;
     std::string sha256;
     std::int64_t bytes = 0;
+    Kind kind = Kind::zip;
 };
 
 class InstallerTest : public ::testing::Test {
@@ -132,12 +134,18 @@ protected:
     }
 
     Archive archive(const std::string& name, const std::string& id, const std::string& build,
-                    bool secondApp = false) {
+                    bool secondApp = false, Kind kind = Kind::zip) {
         const auto source = dir_.path() / "sources" / std::to_string(++made_);
         support::writeSampleApp(source / (name + ".app"), id, "1.0", build);
         Archive result;
-        result.file = source / (name + ".zip");
-        if (secondApp) {
+        result.kind = kind;
+        result.file = source / (name + (kind == Kind::zip ? ".zip" : ".dmg"));
+        if (kind == Kind::dmg) {
+            const auto volume = dir_.path() / "volumes" / std::to_string(made_);
+            fs::create_directories(volume);
+            fs::rename(source / (name + ".app"), volume / (name + ".app"));
+            support::makeDiskImage(volume, result.file);
+        } else if (secondApp) {
             support::writeSampleApp(source / "Other.app", id, "1.0", build);
             support::writeZip(result.file, {{"Other.app", support::ZipEntry::Type::folder, {}, 0755},
                                             {name + ".app", support::ZipEntry::Type::folder, {}, 0755}});
@@ -159,7 +167,7 @@ protected:
             std::lock_guard lock(servedLock_);
             served_.insert_or_assign(url.absoluteString(), archive.file);
         }
-        PorvalisCatalog::Download download{url, Kind::zip, archive.bytes, archive.sha256};
+        PorvalisCatalog::Download download{url, archive.kind, archive.bytes, archive.sha256};
         return Row{id, id, "", "", url, false, "1.0", build, "26.0", download, {}, {}, {}, {}, {}, false, {}};
     }
 
@@ -340,7 +348,9 @@ TEST_F(InstallerTest, EndsWithoutDownloadingWhenThereIsNothingToDo) {
     }
 }
 
-// Each fault ends its job in one exact state, with the root as it was and no staging folder left.
+// Each fault ends its job in one exact state, with the root as it was and nothing of the job left in
+// the temporary folder. A write the system refused anywhere (the download, a folder, a tool) is told
+// as no room or as a failed write, never as a copy that could not be verified.
 TEST_F(InstallerTest, EachFaultEndsInItsStateAndLeavesTheRootAsItWas) {
     const auto good = archive("Sample", appId, "12");
     const auto otherId = archive("Sample", "com.quellmark.other", "12");
@@ -362,7 +372,10 @@ TEST_F(InstallerTest, EachFaultEndsInItsStateAndLeavesTheRootAsItWas) {
                                                         PORVALIS_HELPERS_DIR, error)};
         };
     };
+    const auto image = archive("Sample", appId, "12", false, Kind::dmg);
     const auto noSpace = JobState::failed(InstallFailure::notEnoughSpaceFor(good.bytes)).description();
+    const auto noSpaceForImage =
+        JobState::failed(InstallFailure::notEnoughSpaceFor(image.bytes)).description();
     struct Case {
         const char* name;
         Row row;
@@ -389,6 +402,17 @@ TEST_F(InstallerTest, EachFaultEndsInItsStateAndLeavesTheRootAsItWas) {
         {"disk full while unpacking", row(good), failingWrites(ENOSPC), noSpace},
         {"quota reached while unpacking", row(good), failingWrites(EDQUOT), noSpace},
         {"device error while unpacking", row(good), failingWrites(EIO), "failed(notWritable)"},
+        {"disk full while a disk image attaches", row(image), failingWrites(ENOSPC), noSpaceForImage},
+        {"device error while a disk image attaches", row(image), failingWrites(EIO), "failed(notWritable)"},
+        {"no work folder for the unpacked app", row(good),
+         [&](Env& e) {
+             e.staging = [](const fs::path& root) {
+                 const auto folder = Installer::makeStaging(root);
+                 support::write(folder / "unpacked", "in the way");
+                 return folder;
+             };
+         },
+         "failed(notWritable)"},
         {"unsigned app", row(good), [&](Env& e) { e.verify = failWith(CodeCheck::Failure::unsignedCode()); },
          "failed(verification(\"signature: unsigned\"))"},
         {"another identifier inside", row(otherId), {}, "failed(verification(\"wrong id\"))"},
@@ -401,6 +425,13 @@ TEST_F(InstallerTest, EachFaultEndsInItsStateAndLeavesTheRootAsItWas) {
              };
          },
          "failed(notWritable)"},
+        {"no room for a staging folder", row(good),
+         [&](Env& e) {
+             e.staging = [](const fs::path&) -> fs::path {
+                 throw std::system_error(ENOSPC, std::generic_category());
+             };
+         },
+         noSpace},
         {"name taken",
          row(good),
          {},
@@ -436,7 +467,8 @@ TEST_F(InstallerTest, EachFaultEndsInItsStateAndLeavesTheRootAsItWas) {
         else
             EXPECT_EQ(end, c.expect);
         EXPECT_EQ(support::listing(root()), before);
-        EXPECT_TRUE(staging().empty());
+        // Neither the job's folders nor the places made for them stay.
+        EXPECT_EQ(support::listing(dir_.path() / "tmp"), std::set<std::string>{});
     }
 }
 

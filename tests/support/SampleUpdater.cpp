@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -61,8 +62,14 @@ platform::SPUUpdater::Env::Schedule schedule() {
             },
             [] { return std::chrono::system_clock::now(); },
             std::make_shared<platform::Defaults>(platform::Defaults::standardFolder()),
-            [](std::function<void()> work) {
-                QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, std::move(work));
+            // Without a window to keep answering, the quit waits for the work where it stands.
+            [](std::function<void(std::function<void()>)> work) {
+                QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [work = std::move(work)] {
+                    // Shared, so that the promise outlives a done() that returns after this wait.
+                    const auto finished = std::make_shared<std::promise<void>>();
+                    work([finished] { finished->set_value(); });
+                    finished->get_future().wait();
+                });
             }};
 }
 

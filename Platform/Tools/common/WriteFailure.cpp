@@ -8,9 +8,7 @@
 
 namespace platform::tools {
 
-namespace {
-
-bool isRefusedWrite(int error) {
+bool WriteFailure::isRefusal(int error) {
     switch (error) {
         case ENOSPC:
         case EDQUOT:
@@ -25,13 +23,16 @@ bool isRefusedWrite(int error) {
     }
 }
 
-}  // namespace
-
 void WriteFailure::raise(archive* writer, const std::string& context) {
     const int error = archive_errno(writer);
-    if (!isRefusedWrite(error)) failWith(writer, context);
+    if (!isRefusal(error)) failWith(writer, context);
     const char* text = archive_error_string(writer);
     throw WriteFailure(error, std::generic_category(), context + ": " + (text ? text : "write failed"));
+}
+
+void WriteFailure::raise(int error, const std::string& context) {
+    if (isRefusal(error)) throw WriteFailure(error, std::generic_category(), context);
+    throw std::system_error(error, std::generic_category(), context);
 }
 
 int WriteFailure::exitStatus() const {

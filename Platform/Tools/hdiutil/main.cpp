@@ -7,15 +7,19 @@
 // property list. Only a UDIF disk image holding an ISO 9660 or HFS volume is read, never another
 // format 7-Zip knows. -limit (our own option) refuses an image whose files declare more bytes in
 // all, before anything is expanded. Detaching removes only a folder that attach made (it leaves a
-// marker beside it), and never crosses into another filesystem while doing so.
+// marker beside it), and never crosses into another filesystem while doing so. A write the system
+// refused while attaching (a full temporary folder) ends with its own status, as ditto's do
+// (ExitStatus), so that it is not taken for a bad image.
 #include <ftw.h>
 #include <stdlib.h>
 
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <limits>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -28,7 +32,9 @@
 #include "Platform/Files/RemoveTree.h"
 #include "Platform/Process/Process.h"
 #include "Platform/Tools/common/ByteCount.h"
+#include "Platform/Tools/common/ExitStatus.h"
 #include "Platform/Tools/common/TreeCheck.h"
+#include "Platform/Tools/common/WriteFailure.h"
 
 namespace fs = std::filesystem;
 
@@ -80,15 +86,30 @@ Listing listImage(const fs::path& image) {
     throw std::runtime_error("cannot read " + image.filename().string() + ": not a disk image");
 }
 
+// The errno that 7-Zip names on its standard error ("errno=28 : No space left on device") when a
+// call of the system failed; none when it names none.
+std::optional<int> namedErrno(std::string_view output) {
+    constexpr std::string_view label = "errno=";
+    const auto at = output.find(label);
+    if (at == std::string_view::npos) return std::nullopt;
+    const auto digits = output.substr(at + label.size());
+    int error = 0;
+    const auto [end, problem] = std::from_chars(digits.data(), digits.data() + digits.size(), error);
+    if (problem != std::errc{} || end == digits.data()) return std::nullopt;
+    return error;
+}
+
 void expandImage(const fs::path& image, const char* type, const fs::path& volume) {
     const platform::Process sevenZip(
         "7zz", {"x", "-y", "-snld", "-bso0", "-bsp0", type, "-o" + volume.string(), "--", image.string()});
     const auto result = sevenZip.run();
-    if (!result.succeeded()) {
-        const auto code = result.exitCode.value_or(-1);
-        throw std::runtime_error("cannot read " + image.filename().string() + " (7zz " +
-                                 std::to_string(code) + "): " + result.errorOutput);
-    }
+    if (result.succeeded()) return;
+    const auto message = "cannot expand " + image.filename().string() + " (7zz " +
+                         std::to_string(result.exitCode.value_or(-1)) + "): " + result.errorOutput;
+    if (const auto error = namedErrno(result.errorOutput);
+        error && platform::tools::WriteFailure::isRefusal(*error))
+        throw platform::tools::WriteFailure(*error, std::generic_category(), message);
+    throw std::runtime_error(message);
 }
 
 int attach(const std::vector<std::string_view>& args) {
@@ -121,14 +142,13 @@ int attach(const std::vector<std::string_view>& args) {
 
     std::string pattern = (fs::canonical(*folder) / "volume-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr)
-        throw std::system_error(errno, std::generic_category(),
-                                "cannot make a mount point in " + folder->string());
+        platform::tools::WriteFailure::raise(errno, "cannot make a mount point in " + folder->string());
     const fs::path mountPoint = pattern;
     try {
         expandImage(fs::absolute(*image), listing.type, mountPoint);
         platform::tools::secureTree(mountPoint);
         std::FILE* marker = std::fopen(markerFor(mountPoint).c_str(), "wx");
-        if (!marker) throw std::system_error(errno, std::generic_category(), "cannot mark " + pattern);
+        if (!marker) platform::tools::WriteFailure::raise(errno, "cannot mark " + pattern);
         std::fclose(marker);
     } catch (...) {
         std::error_code ignored;
@@ -173,9 +193,12 @@ int main(int argc, char** argv) {
         if (!args.empty() && args[0] == "detach") return detach({args.begin() + 1, args.end()});
         std::fputs("usage: hdiutil attach ... -mountrandom FOLDER -plist IMAGE | hdiutil detach MOUNTPOINT\n",
                    stderr);
-        return 64;
+        return platform::tools::ExitStatus::usage;
+    } catch (const platform::tools::WriteFailure& e) {
+        std::fprintf(stderr, "hdiutil: %s\n", e.what());
+        return e.exitStatus();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "hdiutil: %s\n", e.what());
-        return 1;
+        return platform::tools::ExitStatus::failed;
     }
 }

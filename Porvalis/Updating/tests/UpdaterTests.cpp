@@ -81,15 +81,15 @@ protected:
         const auto bundle = platform::Bundle::open(app).value();
         driver = std::make_unique<StandardUserDriver>(bundle);
         driver->script = [this](QDialog& dialog) { answers(dialog); };
-        return std::make_unique<Updater>(
-            Updater::Parts{bundle,
-                           scheduler,
-                           SparkleUpdates::liveEnv(site.session(), Unpacker{PORVALIS_HELPERS_DIR}, scheduler),
-                           driver.get(),
-                           [this] { ++quits; },
-                           {},
-                           std::move(defaults),
-                           [this](std::function<void()> work) { atQuit.push_back(std::move(work)); }});
+        return std::make_unique<Updater>(Updater::Parts{
+            bundle,
+            scheduler,
+            SparkleUpdates::liveEnv(site.session(), Unpacker{PORVALIS_HELPERS_DIR}, scheduler),
+            driver.get(),
+            [this] { ++quits; },
+            {},
+            std::move(defaults),
+            [this](std::function<void(std::function<void()>)> work) { atQuit.push_back(std::move(work)); }});
     }
 
     // Runs the scheduler and the Qt event loop (the dialogs) until `done`.
@@ -106,7 +106,7 @@ protected:
     std::unique_ptr<StandardUserDriver> driver;
     Answers answers;
     int quits = 0;
-    std::vector<std::function<void()>> atQuit;
+    std::vector<std::function<void(std::function<void()>)>> atQuit;
 };
 
 // Porvalis' own Info.plist lets it check by itself: a short while after launch, on the scheduler.
