@@ -133,6 +133,8 @@ int main(int argc, char* argv[]) {
     };
     porvalis::AppDelegate shell(std::move(parts));
     delegate = &shell;
+    // An earlier run's update notification is withdrawn like this run's once its app has moved on.
+    notifications.keepShownIn(shell.context()->defaults(), shell.context()->bundleId(), "shownNotifications");
 
     QObject::connect(&windows, &porvalis::QmlWindows::failed, &app, [](const QString& errors) {
         qCritical("%s", qPrintable(errors));

@@ -19,7 +19,9 @@ MacCalls::Done MacCalls::answerFor(const QString& target) const {
 }
 
 QString MacCalls::shownAs(const QUrl& url) {
-    return url.isLocalFile() ? url.toLocalFile() : url.toDisplayString();
+    // Encoded as given, so that a copied link opens the same thing ("%20" shown as a space would
+    // not); only a password is left out.
+    return url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded | QUrl::RemovePassword);
 }
 
 std::optional<QString> MacCalls::modelRefusal(bool isLive, bool testHost) {

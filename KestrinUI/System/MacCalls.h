@@ -69,7 +69,8 @@ struct MacCalls {
     void revealPath(const std::filesystem::path& path) const;
     // The answer for what was asked to open: `tellWindow`'s for `target`, else one that tells nobody.
     Done answerFor(const QString& target) const;
-    // What the user knows a link or file as: a local file's path, else the link as displayed.
+    // What the user knows a link or file as: a local file's path, else the link encoded as given,
+    // without its password.
     static QString shownAs(const QUrl& url);
 
     // The refusal text when a model is handed live calls under the test host; none otherwise.

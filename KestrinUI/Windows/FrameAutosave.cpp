@@ -12,9 +12,16 @@
 namespace kestrin::ui {
 namespace {
 
-std::string keyOf(const QString& name) {
+std::string frameKeyOf(const QString& name) {
     return "NSWindow Frame " + name.toStdString();
 }
+
+std::string maximizedKeyOf(const QString& name) {
+    return "NSWindow Maximized " + name.toStdString();
+}
+
+// A state whose frame says nothing of where the window stands unmaximized.
+constexpr Qt::WindowStates notNormal = Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized;
 
 std::optional<QRect> parsed(const std::string& text) {
     const auto parts = QString::fromStdString(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -38,13 +45,14 @@ bool onAScreen(const QPoint& point) {
 
 }  // namespace
 
-std::optional<QRect> FrameAutosave::saved(const platform::Defaults& defaults, const std::string& domain,
+FrameAutosave::Place FrameAutosave::saved(const platform::Defaults& defaults, const std::string& domain,
                                           const QString& name) {
-    const auto text = defaults.string(domain, keyOf(name));
-    if (!text) return std::nullopt;
+    Place place{std::nullopt, defaults.boolean(domain, maximizedKeyOf(name)).value_or(false)};
+    const auto text = defaults.string(domain, frameKeyOf(name));
+    if (!text) return place;
     const auto frame = parsed(*text);
-    if (!frame || !onAScreen(frame->center())) return std::nullopt;
-    return frame;
+    if (frame && onAScreen(frame->center())) place.frame = frame;
+    return place;
 }
 
 FrameAutosave::FrameAutosave(QWindow& window, platform::Defaults defaults, std::string domain,
@@ -52,14 +60,20 @@ FrameAutosave::FrameAutosave(QWindow& window, platform::Defaults defaults, std::
     : QObject(&window),
       defaults_(std::move(defaults)),
       domain_(std::move(domain)),
-      key_(keyOf(name)),
+      frameKey_(frameKeyOf(name)),
+      maximizedKey_(maximizedKeyOf(name)),
       scheduler_(std::move(scheduler)),
       frame_(window.geometry()),
-      written_(frame_) {
-    const auto follow = [this, &window] { changed(window.geometry()); };
+      states_(window.windowStates()),
+      normal_(frame_),
+      maximized_(states_.testFlag(Qt::WindowMaximized)),
+      written_(normal_),
+      writtenMaximized_(maximized_) {
+    const auto follow = [this, &window] { changed(window.geometry(), window.windowStates()); };
     for (const auto signal :
          {&QWindow::xChanged, &QWindow::yChanged, &QWindow::widthChanged, &QWindow::heightChanged})
         connect(&window, signal, this, follow);
+    connect(&window, &QWindow::windowStateChanged, this, follow);
 }
 
 FrameAutosave::~FrameAutosave() {
@@ -68,8 +82,17 @@ FrameAutosave::~FrameAutosave() {
     write();
 }
 
-void FrameAutosave::changed(const QRect& frame) {
+FrameAutosave::Place FrameAutosave::place() const {
+    Place now{normal_.isEmpty() ? std::nullopt : std::optional(normal_), maximized_};
+    // Minimized, a maximized window still says so; full screen, it says nothing either way.
+    if (!states_.testFlag(Qt::WindowFullScreen)) now.maximized = states_.testFlag(Qt::WindowMaximized);
+    if (!(states_ & notNormal) && !frame_.isEmpty()) now.frame = frame_;
+    return now;
+}
+
+void FrameAutosave::changed(const QRect& frame, Qt::WindowStates states) {
     frame_ = frame;
+    states_ = states;
     if (due_) due_->cancel();
     due_ = scheduler_->after(settle, [this] {
         due_.reset();
@@ -78,16 +101,27 @@ void FrameAutosave::changed(const QRect& frame) {
 }
 
 void FrameAutosave::write() {
-    if (frame_ == written_ || frame_.isEmpty()) return;
+    // Decided once the window has stood still: a window manager reports a maximized window's new
+    // frame and its new state in either order.
+    const auto now = place();
+    if (now.frame) normal_ = *now.frame;
+    maximized_ = now.maximized;
+    if (normal_ == written_ && maximized_ == writtenMaximized_) return;
     try {
-        defaults_.set(domain_, key_,
-                      QStringLiteral("%1 %2 %3 %4")
-                          .arg(frame_.x())
-                          .arg(frame_.y())
-                          .arg(frame_.width())
-                          .arg(frame_.height())
-                          .toStdString());
-        written_ = frame_;
+        if (normal_ != written_ && !normal_.isEmpty()) {
+            defaults_.set(domain_, frameKey_,
+                          QStringLiteral("%1 %2 %3 %4")
+                              .arg(normal_.x())
+                              .arg(normal_.y())
+                              .arg(normal_.width())
+                              .arg(normal_.height())
+                              .toStdString());
+            written_ = normal_;
+        }
+        if (maximized_ != writtenMaximized_) {
+            defaults_.set(domain_, maximizedKey_, maximized_);
+            writtenMaximized_ = maximized_;
+        }
     } catch (const std::system_error&) {
         // The frame is a convenience: a window placed by the window manager at the next run is
         // no failure to report.

@@ -7,9 +7,24 @@
 #include <QWindow>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <ostream>
 
 #include "tests/support/ManualScheduler.h"
 #include "tests/support/TempDir.h"
+
+namespace kestrin::ui {
+
+void PrintTo(const FrameAutosave::Place& place, std::ostream* out) {
+    *out << (place.maximized ? "maximized over " : "");
+    if (!place.frame) {
+        *out << "no frame";
+        return;
+    }
+    *out << place.frame->x() << " " << place.frame->y() << " " << place.frame->width() << " "
+         << place.frame->height();
+}
+
+}  // namespace kestrin::ui
 
 namespace {
 
@@ -51,7 +66,7 @@ TEST(FrameAutosave, ASavedFrameIsReadOnlyWhileItsCentreLiesOnAScreen) {
         support::TempDir folder;
         platform::Defaults defaults(folder.path());
         if (!c.stored.is_null()) defaults.set(domain, key, c.stored);
-        EXPECT_EQ(FrameAutosave::saved(defaults, domain, QStringLiteral("main")), c.expect);
+        EXPECT_EQ(FrameAutosave::saved(defaults, domain, QStringLiteral("main")).frame, c.expect);
     }
 }
 
@@ -81,6 +96,45 @@ TEST(FrameAutosave, WritesTheFrameOnceItStandsStillAndWhatIsDueWhenTheWindowGoes
     EXPECT_EQ(stored(), "100 110 420 320");
     scheduler->advance(FrameAutosave::settle);
     EXPECT_EQ(stored(), "100 110 420 320");
+}
+
+// A maximized window keeps the frame it had before: it reopens maximized and unmaximizes to that
+// frame, whichever of its new frame and its new state the window manager reports first, and when
+// the program quits before the frame settles.
+TEST(FrameAutosave, AMaximizedWindowKeepsItsFrameFromBeforeAndSaysItIsMaximized) {
+    const QRect screen(0, 0, 1280, 800);
+    const QRect normal(60, 70, 400, 300);
+    const auto sets = [](QWindow& window, const QRect& frame, Qt::WindowStates states, bool frameFirst) {
+        if (frameFirst) window.setGeometry(frame);
+        window.setWindowStates(states);
+        if (!frameFirst) window.setGeometry(frame);
+    };
+    for (const bool frameFirst : {true, false}) {
+        SCOPED_TRACE(frameFirst ? "the frame reported first" : "the state reported first");
+        support::TempDir folder;
+        platform::Defaults defaults(folder.path());
+        const auto scheduler = std::make_shared<ManualScheduler>();
+        auto window = std::make_unique<QWindow>();
+        window->setGeometry(40, 50, 400, 300);
+        auto* autosave = new FrameAutosave(*window, defaults, domain, QStringLiteral("main"), scheduler);
+        const auto saved = [&] { return FrameAutosave::saved(defaults, domain, QStringLiteral("main")); };
+        window->setGeometry(normal);
+        scheduler->advance(FrameAutosave::settle);
+
+        sets(*window, screen, Qt::WindowMaximized, frameFirst);
+        scheduler->advance(FrameAutosave::settle);
+        EXPECT_EQ(saved(), (FrameAutosave::Place{normal, true}));
+        EXPECT_EQ(autosave->place(), (FrameAutosave::Place{normal, true}));
+
+        sets(*window, normal, Qt::WindowNoState, frameFirst);
+        scheduler->advance(FrameAutosave::settle);
+        EXPECT_EQ(saved(), (FrameAutosave::Place{normal, false}));
+
+        sets(*window, screen, Qt::WindowMaximized, frameFirst);
+        window->setWindowStates(Qt::WindowMaximized | Qt::WindowMinimized);
+        window.reset();
+        EXPECT_EQ(saved(), (FrameAutosave::Place{normal, true})) << "written as the window goes";
+    }
 }
 
 }  // namespace

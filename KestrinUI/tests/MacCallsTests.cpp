@@ -7,6 +7,7 @@
 
 #include "KestrinUI/Services/LiveMacCalls.h"
 #include "KestrinUI/System/LoginItem.h"
+#include "KestrinUI/tests/QtPrinters.h"
 
 namespace {
 
@@ -98,6 +99,28 @@ TEST(MacCalls, RevealPathHandsOnTheFileURLOfThePath) {
     EXPECT_EQ(revealed,
               QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/home/ana/Applications/Velvik Ø.app"))});
     EXPECT_EQ(revealed[0].toLocalFile(), QStringLiteral("/home/ana/Applications/Velvik Ø.app"));
+}
+
+// A link is shown as it was given, encoded so that a copy of it opens the same thing; a file as its
+// path.
+TEST(MacCalls, ShownAsNamesALinkEncodedAsGivenAndAFileByItsPath) {
+    const struct {
+        const char* name;
+        QUrl url;
+        QString expect;
+    } cases[] = {
+        {"a mail link with a subject", QUrl("mailto:help@quellmark.example?subject=Porvalis%20support"),
+         "mailto:help@quellmark.example?subject=Porvalis%20support"},
+        {"encoded delimiters", QUrl("https://quellmark.example/a%2Fb?q=x%26y%20z#p%20q"),
+         "https://quellmark.example/a%2Fb?q=x%26y%20z#p%20q"},
+        {"a password", QUrl("https://ana:secret@quellmark.example/help"),
+         "https://ana@quellmark.example/help"},
+        {"a file", QUrl::fromLocalFile("/tmp/in the way/Lumen.app"), "/tmp/in the way/Lumen.app"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(MacCalls::shownAs(c.url), c.expect);
+    }
 }
 
 }  // namespace

@@ -37,14 +37,74 @@ std::string digestLine(const fs::path& file, std::string_view body) {
     return std::string(digestKey) + sha.finish().hex() + "\n";
 }
 
+// A launcher shows a name on one line: control characters become spaces.
+std::string oneLine(std::string name) {
+    for (char& c : name) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+    }
+    return name;
+}
+
 // What stands at an entry's place.
 struct Existing {
-    enum class Kind { none, written, other };
+    // `earlier`: exactly as an earlier version wrote it, without the digest line.
+    enum class Kind { none, written, earlier, other };
     Kind kind = Kind::none;
     // The file's text, when it could be read.
     std::string text;
     fs::path app;
+
+    bool ours() const { return kind == Kind::written || kind == Kind::earlier; }
 };
+
+// `quoted` (a path as Autostart::execValue quotes it) from its last '/' on, quoting undone: the
+// executable's file name, when the path is one.
+std::string quotedFileName(std::string_view quoted) {
+    const auto slash = quoted.rfind('/');
+    if (slash == std::string_view::npos || quoted.empty() || quoted.back() != '"') return {};
+    const auto part = quoted.substr(slash + 1, quoted.size() - slash - 2);
+    std::string name;
+    for (std::size_t i = 0; i < part.size(); ++i) {
+        const bool escaped =
+            i + 1 < part.size() && (part[i] == '\\' || (part[i] == '%' && part[i + 1] == '%'));
+        name += part[escaped ? ++i : i];
+    }
+    return name;
+}
+
+// The app of `text` when it is exactly an entry as earlier versions wrote it, which had no digest
+// line: the form is rendered again from the entry's own values, so any line the user added,
+// dropped or changed (but for the app's name, which only the gone app knew) shows. Its executable
+// and icon lie in the bundle it names, as that version wrote them.
+std::optional<fs::path> earlierEntryApp(const std::string& text) {
+    std::istringstream in(text);
+    const auto values = DesktopEntry::values(in);
+    const auto value = [&](const std::string& key) -> std::optional<std::string> {
+        const auto it = values.find(key);
+        if (it == values.end()) return std::nullopt;
+        return it->second;
+    };
+    const auto app = value(bundleKey);
+    const auto name = value("Name");
+    const auto exec = value("Exec");
+    if (!app || !name || !exec || oneLine(*name) != *name) return std::nullopt;
+    // As AppBundle names them: a file name, no separator, not dots alone.
+    const auto plain = [](const std::string& file) { return !file.empty() && file != "." && file != ".."; };
+    const fs::path bundle(*app);
+    const auto executable = quotedFileName(*exec);
+    if (bundle.empty() || !plain(executable)) return std::nullopt;
+    std::string entry = "[Desktop Entry]\nType=Application\nName=" + DesktopEntry::stringValue(*name) +
+                        "\nExec=" + Autostart::execValue(bundle / "Contents" / "MacOS" / executable) + "\n";
+    if (const auto icon = value("Icon")) {
+        const fs::path file(*icon);
+        if (file.parent_path() != bundle / "Contents" / "Resources" || !plain(file.filename().string()))
+            return std::nullopt;
+        entry += "Icon=" + DesktopEntry::stringValue(*icon) + "\n";
+    }
+    entry += std::string(bundleKey) + "=" + DesktopEntry::stringValue(*app) + "\n";
+    if (entry != text) return std::nullopt;
+    return bundle;
+}
 
 // Reads the entry at `file` and tells whether it is still exactly as written here.
 Existing readWrittenEntry(const fs::path& file) {
@@ -63,20 +123,15 @@ Existing readWrittenEntry(const fs::path& file) {
     const auto lastBreak = text.rfind('\n', text.size() - 2);
     const auto bodyEnd = lastBreak == std::string::npos ? 0 : lastBreak + 1;
     const std::string_view body = std::string_view(text).substr(0, bodyEnd);
-    if (std::string_view(text).substr(bodyEnd) != digestLine(file, body))
-        return {Existing::Kind::other, std::move(text), {}};
+    if (std::string_view(text).substr(bodyEnd) != digestLine(file, body)) {
+        auto app = earlierEntryApp(text);
+        if (!app) return {Existing::Kind::other, std::move(text), {}};
+        return {Existing::Kind::earlier, std::move(text), std::move(*app)};
+    }
     std::istringstream in{std::string(body)};
     const auto values = DesktopEntry::values(in);
     const auto it = values.find(bundleKey);
     return {Existing::Kind::written, std::move(text), it == values.end() ? fs::path() : fs::path(it->second)};
-}
-
-// A launcher shows a name on one line: control characters become spaces.
-std::string oneLine(std::string name) {
-    for (char& c : name) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
-    }
-    return name;
 }
 
 // The bundle's icon when it is a regular file inside the bundle: a link out of it would have the
@@ -153,11 +208,12 @@ bool keep(const fs::path& app, const fs::path& in) {
     const auto file = entryFile(*id, in);
     const auto existing = readWrittenEntry(file);
     const auto text = entryText(app, *bundle, *executable, file);
-    // Earlier versions wrote the same entry without its digest: one still exactly so is ours, and
-    // gets its digest now.
-    const bool earlier = existing.kind == Existing::Kind::other && text &&
+    // An earlier version's entry that says what is written now gets its digest; one that says
+    // otherwise (an older name) is left as it is while its app is there.
+    const bool adopted = existing.kind == Existing::Kind::earlier && text &&
                          existing.text + digestLine(file, existing.text) == *text;
-    if (existing.kind == Existing::Kind::other && !earlier) return false;
+    if ((existing.kind == Existing::Kind::other || existing.kind == Existing::Kind::earlier) && !adopted)
+        return false;
     if (!text) {
         if (existing.kind == Existing::Kind::written) removeFile(file);
         return false;
@@ -173,7 +229,7 @@ bool keep(const fs::path& app, const fs::path& in) {
 
 void remove(std::string_view id, const fs::path& in) {
     const auto file = entryFile(id, in);
-    if (readWrittenEntry(file).kind == Existing::Kind::written) removeFile(file);
+    if (readWrittenEntry(file).ours()) removeFile(file);
 }
 
 void sweep(const fs::path& in) {
@@ -186,10 +242,14 @@ void sweep(const fs::path& in) {
         throw std::system_error(error, "cannot list " + in.string());
     for (const auto& file : files) {
         const auto existing = readWrittenEntry(file);
-        if (existing.kind != Existing::Kind::written) continue;
+        if (!existing.ours()) continue;
         const auto bundle = Bundle::open(existing.app);
         const auto id = bundle ? bundle->identifier() : std::nullopt;
-        if (!id || *id + ".desktop" != file.filename().string()) removeFile(file);
+        if (id && *id + ".desktop" == file.filename().string()) continue;
+        // An earlier version's entry has no digest over its file name: the user's copy of it under
+        // another name reads the same, so it goes only once no bundle is where it says.
+        if (existing.kind == Existing::Kind::earlier && bundle) continue;
+        removeFile(file);
     }
 }
 

@@ -17,6 +17,9 @@
 // and a copy under another name does not match the name the digest covers. An entry that does not
 // match (the user's edit, another program's entry, a link, a file too large to be one written
 // here) is left as it is. It also names its app's bundle folder under `X-Porvalis-Bundle`.
+// Earlier versions wrote the same entry without the digest line; one still exactly in that form,
+// executable and icon inside the bundle it names, counts as written here too, so that it goes with
+// its app.
 // `id` must be usable as a file name (not empty, no "/", not starting with "."); another id throws
 // std::system_error (invalid argument) before anything is touched.
 namespace platform::LauncherEntries {
@@ -40,7 +43,8 @@ bool keep(const std::filesystem::path& app, const std::filesystem::path& in = fo
 void remove(std::string_view id, const std::filesystem::path& in = folder());
 
 // Removes every entry that is as it was written here and whose app is gone: no bundle of that
-// identifier lies where the entry says. Nothing else is touched. Throws std::system_error.
+// identifier lies where the entry says (for an earlier version's entry, no bundle at all). Nothing
+// else is touched. Throws std::system_error.
 void sweep(const std::filesystem::path& in = folder());
 
 }  // namespace platform::LauncherEntries

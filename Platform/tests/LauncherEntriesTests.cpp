@@ -237,6 +237,82 @@ TEST_F(LauncherEntriesTest, AnEntryOfAnEarlierVersionGetsItsDigestUnlessChanged)
     EXPECT_EQ(read(entry(id)), hidden);
 }
 
+// An earlier version's entry (no digest line) of an app removed while the hub was not running goes
+// as the hub's own do, by the app's removal and by the sweep, whatever its path holds; one the user
+// changed stays, and so does a copy under another name while the app is there.
+TEST_F(LauncherEntriesTest, AnEntryOfAnEarlierVersionGoesWithItsApp) {
+    using Change = std::function<std::string(const std::string&)>;
+    const Change asWritten = [](const std::string& t) { return t; };
+    const struct {
+        const char* name;
+        const char* folder;
+        std::string iconFile;
+        Change change;
+        bool goes;
+    } cases[] = {
+        {"as written", "plain", {}, asWritten, true},
+        {"with its icon", "icon", "icon", asWritten, true},
+        {"a path of quotes, percents and shell words", "100%u \"q\" $(id) `x` \\", {}, asWritten, true},
+        {"hidden by the user",
+         "hidden",
+         {},
+         [](const std::string& t) {
+             return replaced(t, "Type=Application\n", "Type=Application\nNoDisplay=true\n");
+         },
+         false},
+        {"started by the user with an argument",
+         "argument",
+         {},
+         [](const std::string& t) { return replaced(t, "Sample\"\n", "Sample\" --safe\n"); },
+         false},
+        {"another program made it start",
+         "program",
+         {},
+         [](const std::string& t) { return replaced(t, "Exec=", "Exec=/usr/bin/true #"); },
+         false},
+        {"an icon of the user's", "usericon", "icon",
+         [](const std::string& t) { return replaced(t, "Icon=", "Icon=/usr/share/icons/mine.png\nX-Was="); },
+         false},
+        {"a line added at the end",
+         "end",
+         {},
+         [](const std::string& t) { return t + "Terminal=false\n"; },
+         false},
+    };
+    for (const auto& c : cases) {
+        for (const bool swept : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (swept ? ", swept" : ", removed"));
+            const auto id = "com.example.earlier";
+            const auto bundle = app(c.folder, "Sample", id, "Alpha", c.iconFile);
+            if (!c.iconFile.empty()) {
+                fs::create_directories(bundle / "Contents" / "Resources");
+                std::ofstream(bundle / "Contents" / "Resources" / "icon.png") << "png";
+            }
+            ASSERT_TRUE(LauncherEntries::keep(bundle, folder()));
+            const auto written = read(entry(id));
+            const auto earlier = c.change(written.substr(0, written.find("X-Porvalis-Digest=")));
+            std::ofstream(entry(id), std::ios::trunc) << earlier;
+            std::ofstream(folder() / "my-alpha.desktop") << earlier;
+
+            LauncherEntries::sweep(folder());
+            EXPECT_EQ(read(folder() / "my-alpha.desktop"), earlier) << "a copy while its app is there";
+            EXPECT_EQ(read(entry(id)), earlier) << "its app is there";
+            fs::remove_all(bundle);
+            if (swept) {
+                LauncherEntries::sweep(folder());
+            } else {
+                LauncherEntries::remove(id, folder());
+            }
+            EXPECT_EQ(fs::exists(entry(id)), !c.goes);
+            if (!c.goes) {
+                EXPECT_EQ(read(entry(id)), earlier);
+            }
+            fs::remove(entry(id));
+            fs::remove(folder() / "my-alpha.desktop");
+        }
+    }
+}
+
 // A copy of an entry, as the user makes one to change it, is the user's: under its own name, or
 // under the name of another app's entry.
 TEST_F(LauncherEntriesTest, CopiesOfAnEntryAreTheUsers) {

@@ -166,7 +166,8 @@ WindowList QmlWindows::list() {
 }
 
 void QmlWindows::openMain() {
-    std::optional<QRect> place;
+    kestrin::ui::FrameAutosave::Place place;
+    bool placed = false;
     if (main_) {
         // A minimized window comes back as it was, maximized or not.
         if (main_->isVisible()) {
@@ -177,12 +178,14 @@ void QmlWindows::openMain() {
             return;
         }
         // A closed main window is rebuilt rather than shown again, where the user left it.
-        place = main_->geometry();
+        const auto* kept = main_->findChild<kestrin::ui::FrameAutosave*>();
+        place = kept ? kept->place() : kestrin::ui::FrameAutosave::Place{main_->geometry(), false};
+        placed = true;
         main_->deleteLater();
     }
     auto* model = model_();
     // The first main window of a run opens where the last run's stood.
-    if (!place && model)
+    if (!placed && model)
         place = kestrin::ui::FrameAutosave::saved(model->context().defaults(), model->context().bundleId(),
                                                   mainName);
     // The display server paints the window's colour from the moment it maps it: made in the
@@ -222,11 +225,17 @@ void QmlWindows::openMain() {
     content->setParentItem(main_->contentItem());
     if (commands_) MenuShortcuts::attach(*main_, engine_, *commands_);
     watch(*main_);
-    if (place) main_->setGeometry(*place);
+    if (place.frame) main_->setGeometry(*place.frame);
     if (model)
         new kestrin::ui::FrameAutosave(*main_, model->context().defaults(), model->context().bundleId(),
                                        mainName, model->scheduler());
-    main_->show();
+    // Maximized over the frame it goes back to when the user unmaximizes it; show() would show it
+    // unmaximized.
+    if (place.maximized) {
+        main_->showMaximized();
+    } else {
+        main_->show();
+    }
     emit mainShown();
 }
 

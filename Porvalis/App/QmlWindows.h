@@ -22,8 +22,8 @@ class PorvalisModel;
 class SettingsWindow;
 
 // The program's live windows: the main window, made from Main.qml around MainContent.qml anew at
-// each showing (so its content is rebuilt) where it last stood, in this run or, its frame kept in
-// the model's defaults, the last one; and whatever other top-level windows exist.
+// each showing (so its content is rebuilt) where it last stood, maximized or not, in this run or,
+// its place kept in the model's defaults, the last one; and whatever other top-level windows exist.
 // Main-capable windows are named "main" or "settings". Main thread.
 class QmlWindows final : public QObject {
     Q_OBJECT

@@ -531,6 +531,12 @@ private:
     void checkEnded(const Check& check);
     // Takes the app's update notifications off the screen: its update is in place, or it is gone.
     void withdrawUpdateNotifications(const std::string& id);
+    // Takes off the screen each announced version the installed copies have reached or passed,
+    // and those of apps that are gone: also after an update or removal the hub did not run (the
+    // app's own, or one while the hub was not running), whose notification an earlier run posted.
+    void withdrawPassedNotifications();
+    // Each announced version is withdrawn once per run: the center closes what still shows.
+    void withdrawNotification(const std::string& id, const std::string& version);
     void subscribeToUpdates();
     void scheduleUpdateTimer();
     void newerVersionKnown(const std::optional<std::string>& version);
@@ -637,6 +643,8 @@ private:
     bool showInMenuBar_ = true;
     std::map<std::string, bool> autoUpdateWritten_;
     std::set<std::string> notified_;
+    // The announced versions withdrawn in this run, as in notified_.
+    std::set<std::string> withdrawn_;
     ProbeSchedule probes_;
     std::optional<kestrin::ui::Scheduler::Handle> recentTask_;
     std::map<std::string, Failure> failures_;

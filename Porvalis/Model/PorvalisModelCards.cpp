@@ -138,6 +138,7 @@ void PorvalisModel::rescanEnded(Scan found, std::vector<std::function<void()>> d
 
     publish(otherCopies_, std::move(found.otherCopies), &PorvalisModel::otherCopiesChanged);
     rebuildCards();
+    withdrawPassedNotifications();
     endStaleMenuBarHint();
     cardTable_.setScanned();
     publish(scanned_, true, &PorvalisModel::scannedChanged);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "KestrinUI/Core/AppContext.h"
+#include "Platform/Sparkle/SUStandardVersionComparator.h"
 #include "Porvalis/Model/PorvalisModel.h"
 
 namespace porvalis {
@@ -80,7 +81,27 @@ void PorvalisModel::withdrawUpdateNotifications(const std::string& id) {
     // The announced versions are kept as "<id> <version>"; an identifier holds no space.
     const auto prefix = id + " ";
     for (auto it = notified_.lower_bound(prefix); it != notified_.end() && it->starts_with(prefix); ++it)
-        system_.withdrawUpdate(id, it->substr(prefix.size()));
+        withdrawNotification(id, it->substr(prefix.size()));
+}
+
+void PorvalisModel::withdrawPassedNotifications() {
+    // Only the catalog's apps were scanned: another app's copies are unknown, not gone.
+    for (const auto& row : catalog_.apps) {
+        const auto installed = installedCopy(row.id);
+        const auto prefix = row.id + " ";
+        for (auto it = notified_.lower_bound(prefix); it != notified_.end() && it->starts_with(prefix);
+             ++it) {
+            const auto version = it->substr(prefix.size());
+            // The announced version is the update's display version, ordered as the updater orders it.
+            if (!installed || platform::SUStandardVersionComparator::defaultComparator().compareVersion(
+                                  installed->version, version) >= 0)
+                withdrawNotification(row.id, version);
+        }
+    }
+}
+
+void PorvalisModel::withdrawNotification(const std::string& id, const std::string& version) {
+    if (withdrawn_.insert(id + " " + version).second) system_.withdrawUpdate(id, version);
 }
 
 void PorvalisModel::checkAppUpdatesNow(std::function<void()> done) {

@@ -1,10 +1,13 @@
 #include "Platform/Desktop/Bus/UserNotificationCenter.h"
 
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
 #include <QPointer>
+#include <nlohmann/json.hpp>
+#include <system_error>
 
 namespace platform {
 namespace {
@@ -30,6 +33,55 @@ UserNotificationCenter::UserNotificationCenter(QDBusConnection bus, QString appN
 
 void UserNotificationCenter::setCategories(std::vector<Category> categories) {
     categories_ = std::move(categories);
+}
+
+void UserNotificationCenter::keepShownIn(Defaults defaults, std::string domain, std::string key) {
+    const auto busId = bus_.call(QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId")));
+    // Without a bus nothing is shown, so there is nothing to keep.
+    if (busId.type() != QDBusMessage::ReplyMessage || busId.arguments().isEmpty()) return;
+    kept_ = Kept{std::move(defaults), std::move(domain), std::move(key),
+                 busId.arguments().front().toString().toStdString()};
+    const auto owner = bus_.interface()->serviceOwner(QLatin1String(service));
+    const auto server = owner.isValid() ? kept_->busId + " " + owner.value().toStdString() : std::string();
+    std::optional<nlohmann::json> stored;
+    try {
+        stored = kept_->defaults.value(kept_->domain, kept_->key);
+    } catch (const std::system_error&) {
+        // Unreadable, the earlier run's notifications stay for the user to dismiss.
+    }
+    if (stored && stored->is_object() && !server.empty()) {
+        for (const auto& [identifier, entry] : stored->items()) {
+            if (!entry.is_object() || entry.value("server", nlohmann::json()) != server) continue;
+            const auto id = entry.value("id", nlohmann::json());
+            const auto userInfo = entry.value("userInfo", nlohmann::json::object());
+            if (!id.is_number_unsigned() || !userInfo.is_object() || ids_.contains(identifier)) continue;
+            Posted posted{identifier, {}, server};
+            for (const auto& [name, value] : userInfo.items()) {
+                if (value.is_string()) posted.userInfo.emplace(name, value.get<std::string>());
+            }
+            ids_[identifier] = id.get<uint>();
+            posted_[id.get<uint>()] = std::move(posted);
+        }
+    }
+    writeShown();
+}
+
+void UserNotificationCenter::writeShown() {
+    if (!kept_) return;
+    auto shown = nlohmann::json::object();
+    for (const auto& [identifier, id] : ids_) {
+        const auto posted = posted_.find(id);
+        if (posted == posted_.end()) continue;
+        shown[identifier] = {
+            {"id", id}, {"server", posted->second.server}, {"userInfo", posted->second.userInfo}};
+    }
+    try {
+        kept_->defaults.set(kept_->domain, kept_->key, std::move(shown));
+    } catch (const std::system_error&) {
+        // Kept only so that a later run can tidy up: without it the user dismisses the notification.
+    }
 }
 
 bool UserNotificationCenter::allows(const QStringList& capabilities) {
@@ -92,8 +144,14 @@ void UserNotificationCenter::notify(const std::string& identifier, const Content
                 if (const auto old = ids_.find(identifier); old != ids_.end() && old->second != id)
                     posted_.erase(old->second);
                 ids_[identifier] = id;
-                posted_[id] = {identifier, userInfo};
-                if (withdrawn) remove(identifier);
+                // The id is the server's that answered: its connection sent the reply.
+                posted_[id] = {identifier, userInfo,
+                               kept_ ? kept_->busId + " " + reply.reply().service().toStdString() : ""};
+                if (withdrawn) {
+                    remove(identifier);
+                } else {
+                    writeShown();
+                }
                 emit addFinished(QString::fromStdString(identifier), true);
             });
 }
@@ -116,6 +174,7 @@ void UserNotificationCenter::remove(const std::string& identifier) {
     bus_.asyncCall(call);
     posted_.erase(shown->second);
     ids_.erase(shown);
+    writeShown();
 }
 
 void UserNotificationCenter::actionInvoked(uint id, const QString& action) {
@@ -129,6 +188,7 @@ void UserNotificationCenter::notificationClosed(uint id, uint) {
     if (posted == posted_.end()) return;
     ids_.erase(posted->second.identifier);
     posted_.erase(posted);
+    writeShown();
 }
 
 }  // namespace platform

@@ -4,9 +4,12 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "Platform/Defaults/Defaults.h"
 
 namespace platform {
 
@@ -14,7 +17,8 @@ namespace platform {
 // Notifications are posted only while a server owns the name and lists "actions" among its
 // capabilities (what counts as permission here). Answers are taken only from the name's current
 // owner and only for notifications this center posted, so no other program on the bus can
-// trigger an action. Main thread.
+// trigger an action. What is shown can be kept across runs (keepShownIn), so that a later run of
+// the program takes an earlier run's notification off the screen and answers it. Main thread.
 class UserNotificationCenter final : public QObject {
     Q_OBJECT
 
@@ -48,11 +52,19 @@ public:
                            QObject* parent = nullptr);
 
     void setCategories(std::vector<Category> categories);
+    // Keeps the server's id of each notification shown under `key` of `domain` in `defaults`,
+    // and takes on those an earlier run kept. A server's ids name its notifications only while
+    // it runs, so each is kept with the server that gave it (the bus's id and the server's
+    // connection on it) and taken on only while that server still owns the name: after a restart
+    // of the server or a new login, another notification may bear it. Asks the bus twice,
+    // blocking; call once, before the first add or remove.
+    void keepShownIn(Defaults defaults, std::string domain, std::string key);
     // Posts the notification when the server allows it; a repeated identifier replaces the
     // notification posted under it. Reports nothing.
     void add(const std::string& identifier, const Content& content);
     // Takes the notification posted under `identifier` off the screen, also one still being
-    // posted; nothing for an identifier that shows nothing.
+    // posted or one an earlier run posted; nothing for an identifier that shows nothing. A server
+    // that has dropped it already answers with an error, which is no failure.
     void remove(const std::string& identifier);
 
     // Called on the main thread for each answer to a notification posted here.
@@ -75,11 +87,20 @@ private:
     struct Posted {
         std::string identifier;
         std::map<std::string, std::string> userInfo;
+        std::string server;  // the bus's id and the server's connection, for keepShownIn
+    };
+    struct Kept {
+        Defaults defaults;
+        std::string domain;
+        std::string key;
+        std::string busId;
     };
 
     void notify(const std::string& identifier, const Content& content);
     // Ends one post under way; answers whether the identifier was removed meanwhile.
     bool postEnded(const std::string& identifier);
+    // Writes what is shown now where keepShownIn said; nothing without it.
+    void writeShown();
 
     QDBusConnection bus_;
     QString appName_;
@@ -89,6 +110,7 @@ private:
     std::map<uint, Posted> posted_;
     std::map<std::string, int> posting_;  // identifier -> posts under way
     std::set<std::string> withdrawn_;     // removed while a post was under way
+    std::optional<Kept> kept_;
 };
 
 }  // namespace platform

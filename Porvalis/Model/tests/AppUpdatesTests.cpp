@@ -105,6 +105,47 @@ TEST_F(AppUpdates, AnUpdateInPlaceWithdrawsTheAppsNotifications) {
                                          "withdrawUpdate " + std::string(alpha) + " 2.0"));
 }
 
+// An app the hub did not update or remove (it updated itself, or the hub was not running) leaves
+// no notification up: a rescan withdraws each announced version the installed copy has reached or
+// passed, and every one of an app that is gone, once a run; a version not reached yet stays, as
+// does an app the catalog no longer lists, whose copies were not looked for.
+TEST_F(AppUpdates, ARescanWithdrawsTheVersionsAnAppHasReachedOrLeft) {
+    const std::string gone = "com.quellmark.kestrin.unlisted";
+    store(PorvalisModel::notifiedUpdatesKey,
+          {std::string(alpha) + " 1.5", std::string(alpha) + " 2.0", std::string(beta) + " 2.0",
+           std::string(gamma) + " 2.0", gone + " 1.0"});
+    const auto at = [&](const char* id, const std::string& version) {
+        const auto app = root() / (std::string(id).substr(std::string(id).rfind('.') + 1) + ".app");
+        fs::remove_all(app);
+        support::writeSampleApp(app, id, version, "5");
+        platform::sealBundle(app, id, {}, test::signing().developerID());
+    };
+    at(alpha, "1.8");
+    at(beta, "2.0");
+    fs::remove_all(root() / "gamma.app");
+    const auto model = makeModel();
+    const auto withdrawn = [&] {
+        std::vector<std::string> lines;
+        for (const auto& line : system.recorded())
+            if (line.starts_with("withdrawUpdate ")) lines.push_back(line.substr(line.find(' ') + 1));
+        system.clear();
+        return lines;
+    };
+    model->rescan();
+    settle();
+    EXPECT_THAT(withdrawn(),
+                ::testing::UnorderedElementsAre(std::string(alpha) + " 1.5", std::string(beta) + " 2.0",
+                                                std::string(gamma) + " 2.0"));
+    model->rescan();
+    settle();
+    EXPECT_THAT(withdrawn(), IsEmpty()) << "once a run";
+
+    at(alpha, "2.0.1");
+    model->rescan();
+    settle();
+    EXPECT_THAT(withdrawn(), ElementsAre(std::string(alpha) + " 2.0"));
+}
+
 TEST_F(AppUpdates, AFailureKeepsTheBuildItFailedFrom) {
     const auto model = readyModel();
     model->runUpdate(alpha);

@@ -4,8 +4,11 @@
 
 #include <QProcess>
 #include <QSignalSpy>
+#include <memory>
 
+#include "Platform/Defaults/Defaults.h"
 #include "tests/acceptance/FakeNotificationServer.h"
+#include "tests/support/TempDir.h"
 
 namespace porvalis {
 namespace {
@@ -135,6 +138,65 @@ TEST_F(NotificationCenterBus, RemoveClosesOnlyWhatItsIdentifierShows) {
     center.remove("update.a.b.1.0");
     ASSERT_TRUE(closed.wait(wait));
     EXPECT_EQ(server.closed().back(), server.notified()[1].id);
+}
+
+// A later run takes an earlier run's notification off the screen and answers it, while the server
+// that showed it still runs; ids another server gave are never closed, since the same id names
+// another notification there.
+TEST_F(NotificationCenterBus, ALaterRunWithdrawsAndAnswersWhatAnEarlierRunShowed) {
+    const support::TempDir folder;
+    const platform::Defaults defaults(folder.path());
+    const auto run = [&] {
+        auto made = std::make_unique<UserNotificationCenter>(QDBusConnection::sessionBus(),
+                                                             QStringLiteral("Porvalis"), QStringLiteral("p"));
+        made->setCategories({{"porvalis.update", {{"porvalis.update.now", "Update"}}}});
+        made->keepShownIn(defaults, "com.quellmark.kestrin.porvalis", "shownNotifications");
+        made->onResponse = [this](const UserNotificationCenter::Response& response) {
+            responses.push_back(response);
+        };
+        return made;
+    };
+    const auto post = [](UserNotificationCenter& to, const std::string& identifier,
+                         const std::string& appId) {
+        QSignalSpy finished(&to, &UserNotificationCenter::addFinished);
+        to.add(identifier, {"Ready", "Update it", "porvalis.update", {{"id", appId}}});
+        return finished.wait(wait) && finished.front().at(1).toBool();
+    };
+    auto server = std::make_unique<FakeNotificationServer>();
+    ASSERT_TRUE(server->registered());
+    {
+        const auto earlier = run();
+        ASSERT_TRUE(post(*earlier, "update.a.2.0", "a"));
+        ASSERT_TRUE(post(*earlier, "update.b.1.0", "b"));
+        ASSERT_TRUE(post(*earlier, "update.c.1.0", "c"));
+        server->close(server->notified()[2].id);
+        ASSERT_TRUE(post(*earlier, "update.d.1.0", "d")) << "a round trip: the close has arrived";
+    }
+    const auto a = server->notified()[0].id;
+    const auto b = server->notified()[1].id;
+    {
+        const auto later = run();
+        QSignalSpy closed(server.get(), &FakeNotificationServer::closedChanged);
+        later->remove("update.a.2.0");
+        later->remove("update.c.1.0");
+        ASSERT_TRUE(closed.wait(wait));
+        server->invoke(b, "porvalis.update.now");
+        ASSERT_TRUE(waitForResponses(1));
+        EXPECT_EQ(responses[0].userInfo, (std::map<std::string, std::string>{{"id", "b"}}));
+        ASSERT_TRUE(post(*later, "update.e.1.0", "e")) << "a round trip behind the removals";
+        EXPECT_THAT(server->closed(), testing::ElementsAre(a)) << "one the user closed is not closed again";
+    }
+
+    // Another server owns the name now, its ids its own.
+    server.reset();
+    FakeNotificationServer next({QStringLiteral("actions")}, QStringLiteral("fake-notifications-next"));
+    ASSERT_TRUE(next.registered());
+    const auto later = run();
+    later->remove("update.b.1.0");
+    later->remove("update.d.1.0");
+    ASSERT_TRUE(post(*later, "update.b.1.0", "b")) << "a round trip behind the removals";
+    EXPECT_THAT(next.closed(), testing::IsEmpty());
+    EXPECT_EQ(next.notified().front().replacesId, 0u) << "the earlier server's id is not replaced here";
 }
 
 TEST_F(NotificationCenterBus, NothingIsPostedWithoutAServerThatListsActions) {

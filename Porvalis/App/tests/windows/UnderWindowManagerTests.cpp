@@ -3,7 +3,9 @@
 #include <xcb/xcb.h>
 
 #include <QtGui/qguiapplication_platform.h>
+#include <QDir>
 #include <QGuiApplication>
+#include <QImage>
 #include <QProcess>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -193,6 +195,61 @@ TEST_F(UnderWindowManager, TheMainWindowOpensWhereTheLastRunLeftIt) {
         EXPECT_NEAR(main->framePosition().x(), frameStood.x(), 2);
         EXPECT_NEAR(main->framePosition().y(), frameStood.y(), 2);
     }
+}
+
+// A main window the user maximized reopens maximized at the next run, and unmaximizing it brings
+// back the frame it had before it was maximized. Saved as main-window-reopened-maximized.png where
+// PORVALIS_SCREENSHOTS names a folder.
+TEST_F(UnderWindowManager, AMaximizedMainWindowReopensMaximizedOverItsFrameFromBefore) {
+    const auto maximized = [](const QWindow& window, const QRect& normal) {
+        return window.windowStates().testFlag(Qt::WindowMaximized) && window.width() > normal.width() &&
+               window.height() > normal.height();
+    };
+    QRect normal;
+    {
+        const auto model = makeModel();
+        QQmlEngine engine;
+        QmlWindows windows(engine, "Porvalis", "pearl", [&] { return model.get(); });
+        windows.list().openMain();
+        auto* main = windows.main();
+        ASSERT_NE(main, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return main->isActive(); }, 10000));
+        const auto placed = main->position();
+        xdotool({"windowmove", QString::number(main->winId()), "150", "90"});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return main->position() != placed; }, 10000));
+        normal = main->geometry();
+        scheduler->advance(kestrin::ui::FrameAutosave::settle);
+        main->showMaximized();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return maximized(*main, normal); }, 10000));
+        scheduler->advance(kestrin::ui::FrameAutosave::settle);
+    }
+    const auto model = makeModel();
+    QQmlEngine engine;
+    QmlWindows windows(engine, "Porvalis", "pearl", [&] { return model.get(); });
+    windows.list().openMain();
+    auto* main = windows.main();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->isActive() && maximized(*main, normal); }, 10000))
+        << main->width() << "x" << main->height();
+    QImage shown;
+    QObject::connect(main, &QQuickWindow::frameSwapped, main, [&] {
+        if (shown.isNull()) shown = main->screen()->grabWindow(0).toImage();
+    });
+    main->update();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isNull(); }, 10000));
+    if (const auto folder = qEnvironmentVariable("PORVALIS_SCREENSHOTS"); !folder.isEmpty()) {
+        QDir().mkpath(folder);
+        shown.save(folder + "/main-window-reopened-maximized.png");
+    }
+
+    main->showNormal();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !main->windowStates().testFlag(Qt::WindowMaximized) && main->size() == normal.size(); },
+        10000))
+        << main->width() << "x" << main->height();
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return (main->position() - normal.topLeft()).manhattanLength() <= 4; }, 10000))
+        << main->x() << "," << main->y();
 }
 
 // A frame kept from a screen that is gone is not used: the window manager places the window, on the
