@@ -18,7 +18,7 @@ namespace {
 using platform::Bundle;
 namespace fs = std::filesystem;
 
-void put(const fs::path& file, const std::string& bytes) {
+void putFile(const fs::path& file, const std::string& bytes) {
     fs::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << bytes;
 }
@@ -33,8 +33,8 @@ std::string infoPlist(const std::string& identifier) {
 
 TEST(Bundle, ReadsInfoFromContentsOrFlat) {
     support::TempDir dir;
-    put(dir.path() / "Alpha.app" / "Contents" / "Info.plist", infoPlist("com.example.alpha"));
-    put(dir.path() / "Kit.bundle" / "Info.plist", infoPlist("com.example.kit"));
+    putFile(dir.path() / "Alpha.app" / "Contents" / "Info.plist", infoPlist("com.example.alpha"));
+    putFile(dir.path() / "Kit.bundle" / "Info.plist", infoPlist("com.example.kit"));
 
     const auto app = Bundle::open(dir.path() / "Alpha.app");
     ASSERT_TRUE(app);
@@ -75,7 +75,7 @@ TEST(Bundle, UnreadableInfoGivesAnEmptyOne) {
         SCOPED_TRACE(c.name);
         const auto folder = dir.path() / (std::string(c.name) + ".app");
         fs::create_directories(folder / "Contents");
-        if (c.bytes) put(folder / "Contents" / "Info.plist", *c.bytes);
+        if (c.bytes) putFile(folder / "Contents" / "Info.plist", *c.bytes);
         const auto bundle = Bundle::open(folder);
         ASSERT_TRUE(bundle);
         ASSERT_TRUE(bundle->info().dictionary());
@@ -152,7 +152,7 @@ TEST(Bundle, AnInfoThatIsNoRegularFileGivesAnEmptyOneWithoutOpeningIt) {
 
 TEST(Bundle, OpensOnlyFolders) {
     support::TempDir dir;
-    put(dir.path() / "file.app", "x");
+    putFile(dir.path() / "file.app", "x");
     EXPECT_FALSE(Bundle::open(dir.path() / "file.app"));
     EXPECT_FALSE(Bundle::open(dir.path() / "absent.app"));
 }
@@ -160,11 +160,11 @@ TEST(Bundle, OpensOnlyFolders) {
 TEST(Bundle, FindsResourcesInContentsResourcesOrFlat) {
     support::TempDir dir;
     const auto app = dir.path() / "Hub.app";
-    put(app / "Contents" / "Resources" / "catalog.json", "{}");
+    putFile(app / "Contents" / "Resources" / "catalog.json", "{}");
     fs::create_directories(app / "Contents" / "Resources" / "Kit_Kit.bundle");
-    put(app / "stray.json", "{}");
+    putFile(app / "stray.json", "{}");
     const auto flat = dir.path() / "Kit_Kit.bundle";
-    put(flat / "texts.json", "{}");
+    putFile(flat / "texts.json", "{}");
 
     const auto nested = Bundle::open(app);
     ASSERT_TRUE(nested);
