@@ -14,8 +14,8 @@ namespace platform {
 // the caller: a link into a network mount that hangs holds only itself. Each listing and each
 // bundle is read on a thread of its own and waited for up to `wait`; one that has not answered by
 // then gives nothing to that call, and calls that ask for it while it still hangs join it rather
-// than start another (BoundedWait): a stuck place holds one thread, and delays only the first
-// call that meets it. Copies share their reads. Any thread.
+// than start another (BoundedWait): a stuck place holds one thread, and delays by one wait the
+// calls that meet it before that wait is over, none after. Copies share their reads. Any thread.
 class PlaceReader {
 public:
     // How the file system is reached: the disk, or a test's stand-in that holds a read.
@@ -31,8 +31,8 @@ public:
 
     PlaceReader(Access access, std::chrono::steady_clock::duration wait);
 
-    // The disk with liveWait. Made once and never destroyed: a read that never ends still holds
-    // its state at exit.
+    // The disk with liveWait. Made once and never destroyed: a scan on another thread may still
+    // use it at exit.
     static const PlaceReader& live();
 
     // The folder's items in name order; none when it cannot be listed or has not answered in time.
