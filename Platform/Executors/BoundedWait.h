@@ -25,7 +25,7 @@ public:
 
     // The work's result when it ends by the deadline; none when it does not. Rethrows what the
     // work threw. A run that ends after its deadline gives its result to no one.
-    std::optional<Result> run(const std::string& key, std::function<Result()> work) {
+    std::optional<Result> run(const std::string& key, std::function<Result()> work) const {
         Running running;
         {
             const std::scoped_lock lock(state_->mutex);

@@ -16,9 +16,10 @@ std::string readFile(const std::filesystem::path& file,
 enum class LastLink { follow, refuse };
 
 // As readFile, for files that someone else may have put in place (an app's Info.plist or seal in
-// the user's Downloads): only a regular file is read. Opening a FIFO waits for a writer, for good
-// when none comes, so the file is opened without waiting and anything but a regular file fails at
-// once: a folder with EISDIR, a FIFO, device or socket with EINVAL.
+// the user's Downloads): only a regular file is read, and nothing else is even opened. Opening a
+// FIFO waits for a writer, for good when none comes; opening a device acts (/dev/ptmx makes a
+// pseudo-terminal, a serial port resets its board). Anything but a regular file fails at once: a
+// folder with EISDIR, a FIFO, device or socket with EINVAL.
 std::string readRegularFile(const std::filesystem::path& file,
                             std::size_t limit = std::numeric_limits<std::size_t>::max(),
                             LastLink link = LastLink::follow);

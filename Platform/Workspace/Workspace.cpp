@@ -13,7 +13,6 @@
 
 #include "Platform/Bundle/AppBundle.h"
 #include "Platform/Bundle/Bundle.h"
-#include "Platform/Executors/BoundedWait.h"
 #include "Platform/Files/FileDescriptor.h"
 #include "Platform/Files/ResolvedPath.h"
 #include "Platform/Files/XdgFolders.h"
@@ -29,50 +28,13 @@ namespace fs = std::filesystem;
     throw std::system_error(error, std::generic_category(), what);
 }
 
-std::vector<fs::path> sortedEntries(const fs::path& folder) {
-    std::vector<fs::path> entries;
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-        entries.push_back(it->path());
-    std::sort(entries.begin(), entries.end());
-    return entries;
-}
-
 using Found = std::vector<std::pair<fs::path, std::string>>;
 
-void addApp(const fs::path& path, Found& found) {
+void addApp(const PlaceReader& reader, const fs::path& path, Found& found) {
     if (path.extension() != ".app") return;
-    const auto bundle = Bundle::open(path);
+    const auto bundle = reader.open(path);
     if (auto identifier = bundle ? bundle->identifier() : std::nullopt)
         found.emplace_back(path, std::move(*identifier));
-}
-
-// A root's apps and the apps one folder below, in name order.
-Found appsInRoot(const fs::path& root) {
-    Found found;
-    for (const auto& entry : sortedEntries(root)) {
-        if (entry.extension() == ".app") {
-            addApp(entry, found);
-            continue;
-        }
-        std::error_code error;
-        if (!fs::is_directory(entry, error)) continue;
-        for (const auto& inner : sortedEntries(entry)) addApp(inner, found);
-    }
-    return found;
-}
-
-// A folder's own apps, in name order. The user's folders may hold many thousands of files: only
-// the apps' names are kept and sorted.
-Found appsInFolder(const fs::path& folder) {
-    std::vector<fs::path> apps;
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-        if (it->path().extension() == ".app") apps.push_back(it->path());
-    std::sort(apps.begin(), apps.end());
-    Found found;
-    for (const auto& app : apps) addApp(app, found);
-    return found;
 }
 
 class Pipe {
@@ -155,22 +117,22 @@ std::vector<fs::path> Workspace::Applications::urlsFor(std::string_view identifi
     return urls;
 }
 
-Workspace::Applications Workspace::applications(const Places& places) {
-    // Made once and never destroyed: a listing that never ends still holds its state at exit.
-    static auto& folders = *new BoundedWait<Found>(folderWait);
+Workspace::Applications Workspace::applications(const Places& places, const PlaceReader& reader) {
     Applications found;
-    const auto add = [&](Found more) {
-        found.bundles.insert(found.bundles.end(), std::make_move_iterator(more.begin()),
-                             std::make_move_iterator(more.end()));
-    };
-    for (const auto& root : places.roots) add(appsInRoot(root));
+    // A root's apps and the apps one folder below, in name order. Only what ends in .app is opened
+    // as an app; any other item is listed as a folder, which an item that is none cannot be.
+    for (const auto& root : places.roots) {
+        for (const auto& item : reader.list(root)) {
+            if (item.extension() == ".app") {
+                addApp(reader, item, found.bundles);
+                continue;
+            }
+            for (const auto& inner : reader.list(item)) addApp(reader, inner, found.bundles);
+        }
+    }
     for (const auto& folder : places.folders)
-        add(folders.run(folder.string(), [folder] { return appsInFolder(folder); }).value_or(Found{}));
+        for (const auto& item : reader.list(folder)) addApp(reader, item, found.bundles);
     return found;
-}
-
-std::vector<fs::path> Workspace::urlsForApplications(std::string_view identifier, const Places& places) {
-    return applications(places).urlsFor(identifier);
 }
 
 Workspace::Opened Workspace::open(const fs::path& app, Output output) {

@@ -1,11 +1,11 @@
 #pragma once
-#include <chrono>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "Platform/Workspace/PlaceReader.h"
 #include "Platform/Workspace/RunningApplication.h"
 
 namespace platform {
@@ -33,20 +33,12 @@ struct Workspace {
         std::vector<std::filesystem::path> urlsFor(std::string_view identifier) const;
     };
 
-    // How long a look-up waits for one of the places' `folders` to be listed. A folder that has not
-    // answered by then (a network mount that hangs) adds nothing to that look-up; its listing goes
-    // on, and look-ups meanwhile join it (BoundedWait), so it holds one thread and one wait.
-    static constexpr std::chrono::seconds folderWait{3};
-
     // The *.app folders in `places` with an identifier, each place listed and each Info.plist
     // read once: places in order, each in name order, a root's inner folder's apps at its place in
-    // that order. Paths as listed, links not resolved. Unreadable folders give nothing.
-    static Applications applications(const Places& places = applicationPlaces());
-
-    // The *.app folders of applications(places) whose Info.plist names `identifier`. A look-up of
-    // several identifiers asks applications() once instead: the places are listed at each call.
-    static std::vector<std::filesystem::path> urlsForApplications(std::string_view identifier,
-                                                                  const Places& places = applicationPlaces());
+    // that order. Paths as listed, links not resolved. Unreadable folders give nothing, and so do
+    // a folder or an app that has not answered in time (PlaceReader): it holds only itself.
+    static Applications applications(const Places& places = applicationPlaces(),
+                                     const PlaceReader& reader = PlaceReader::live());
 
     struct Opened {
         RunningApplication application;

@@ -1,10 +1,16 @@
 #include "Platform/Bundle/Bundle.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <fstream>
+#include <utility>
 
+#include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -12,7 +18,7 @@ namespace {
 using platform::Bundle;
 namespace fs = std::filesystem;
 
-void put(const fs::path& file, const std::string& bytes) {
+void putFile(const fs::path& file, const std::string& bytes) {
     fs::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << bytes;
 }
@@ -27,8 +33,8 @@ std::string infoPlist(const std::string& identifier) {
 
 TEST(Bundle, ReadsInfoFromContentsOrFlat) {
     support::TempDir dir;
-    put(dir.path() / "Alpha.app" / "Contents" / "Info.plist", infoPlist("com.example.alpha"));
-    put(dir.path() / "Kit.bundle" / "Info.plist", infoPlist("com.example.kit"));
+    putFile(dir.path() / "Alpha.app" / "Contents" / "Info.plist", infoPlist("com.example.alpha"));
+    putFile(dir.path() / "Kit.bundle" / "Info.plist", infoPlist("com.example.kit"));
 
     const auto app = Bundle::open(dir.path() / "Alpha.app");
     ASSERT_TRUE(app);
@@ -69,7 +75,7 @@ TEST(Bundle, UnreadableInfoGivesAnEmptyOne) {
         SCOPED_TRACE(c.name);
         const auto folder = dir.path() / (std::string(c.name) + ".app");
         fs::create_directories(folder / "Contents");
-        if (c.bytes) put(folder / "Contents" / "Info.plist", *c.bytes);
+        if (c.bytes) putFile(folder / "Contents" / "Info.plist", *c.bytes);
         const auto bundle = Bundle::open(folder);
         ASSERT_TRUE(bundle);
         ASSERT_TRUE(bundle->info().dictionary());
@@ -78,28 +84,75 @@ TEST(Bundle, UnreadableInfoGivesAnEmptyOne) {
     }
 }
 
-// A FIFO in the Info.plist's place, or a link to one (a tar makes either), reads as no
-// information at once: a scan of the user's Downloads must not wait for a writer that never
-// comes. A hang fails this test by the test's time limit.
-TEST(Bundle, AnInfoThatIsNoRegularFileGivesAnEmptyOneWithoutWaiting) {
+// Counts the openings of one file, or the items made in one folder, from when it is made.
+class Watch {
+public:
+    Watch(const fs::path& path, std::uint32_t events)
+        : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)),
+          watch_(::inotify_add_watch(fd_, path.c_str(), events)) {}
+    ~Watch() { ::close(fd_); }
+    Watch(const Watch&) = delete;
+    Watch& operator=(const Watch&) = delete;
+
+    bool valid() const { return watch_ >= 0; }
+    // The events since the last call. The kernel queues an event within the call that causes it.
+    int events() {
+        int count = 0;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (const char* at = buffer; at < buffer + n; ++count)
+                at += sizeof(inotify_event) + reinterpret_cast<const inotify_event*>(at)->len;
+        }
+        return count;
+    }
+
+private:
+    int fd_;
+    int watch_;
+};
+
+// A FIFO or a device in the Info.plist's place, or a link to one (a tar makes either), reads as
+// no information at once and is never opened: a scan of the user's Downloads must not wait for a
+// writer that never comes, make a pseudo-terminal (/dev/ptmx) or reset a board on a serial port.
+TEST(Bundle, AnInfoThatIsNoRegularFileGivesAnEmptyOneWithoutOpeningIt) {
     support::TempDir dir;
     const auto fifo = dir.path() / "Fifo.app" / "Contents" / "Info.plist";
     fs::create_directories(fifo.parent_path());
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const auto linked = dir.path() / "Linked.app" / "Contents" / "Info.plist";
-    fs::create_directories(linked.parent_path());
-    fs::create_symlink(fifo, linked);
-    for (const auto* name : {"Fifo.app", "Linked.app"}) {
-        SCOPED_TRACE(name);
-        const auto bundle = Bundle::open(dir.path() / name);
-        ASSERT_TRUE(bundle);
-        EXPECT_EQ(bundle->identifier(), std::nullopt);
+    const std::pair<const char*, fs::path> links[] = {
+        {"Linked.app", fifo}, {"Terminal.app", "/dev/ptmx"}, {"Null.app", "/dev/null"}};
+    for (const auto& [name, target] : links) {
+        fs::create_directories(dir.path() / name / "Contents");
+        fs::create_symlink(target, dir.path() / name / "Contents" / "Info.plist");
+    }
+    // Opening /dev/ptmx makes an item in /dev/pts, which inotify sees, unlike the open itself.
+    Watch fifoOpens(fifo, IN_OPEN), terminals("/dev/pts", IN_CREATE);
+    ASSERT_TRUE(fifoOpens.valid());
+
+    const bool ended = support::endsWithoutWaitingOn(fifo, [&] {
+        for (const auto* name : {"Fifo.app", "Linked.app", "Terminal.app", "Null.app"}) {
+            SCOPED_TRACE(name);
+            const auto bundle = Bundle::open(dir.path() / name);
+            ASSERT_TRUE(bundle);
+            EXPECT_EQ(bundle->identifier(), std::nullopt);
+        }
+    });
+    EXPECT_TRUE(ended) << "a read waited for a writer of the FIFO";
+    EXPECT_EQ(fifoOpens.events(), 0);
+    // Each witness shows that its watch sees an opening.
+    ::close(::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    EXPECT_EQ(fifoOpens.events(), 1);
+    EXPECT_EQ(terminals.events(), 0);
+    if (const int terminal = ::open("/dev/ptmx", O_RDWR | O_NOCTTY | O_CLOEXEC);
+        terminals.valid() && terminal >= 0) {
+        ::close(terminal);
+        EXPECT_EQ(terminals.events(), 1);
     }
 }
 
 TEST(Bundle, OpensOnlyFolders) {
     support::TempDir dir;
-    put(dir.path() / "file.app", "x");
+    putFile(dir.path() / "file.app", "x");
     EXPECT_FALSE(Bundle::open(dir.path() / "file.app"));
     EXPECT_FALSE(Bundle::open(dir.path() / "absent.app"));
 }
@@ -107,11 +160,11 @@ TEST(Bundle, OpensOnlyFolders) {
 TEST(Bundle, FindsResourcesInContentsResourcesOrFlat) {
     support::TempDir dir;
     const auto app = dir.path() / "Hub.app";
-    put(app / "Contents" / "Resources" / "catalog.json", "{}");
+    putFile(app / "Contents" / "Resources" / "catalog.json", "{}");
     fs::create_directories(app / "Contents" / "Resources" / "Kit_Kit.bundle");
-    put(app / "stray.json", "{}");
+    putFile(app / "stray.json", "{}");
     const auto flat = dir.path() / "Kit_Kit.bundle";
-    put(flat / "texts.json", "{}");
+    putFile(flat / "texts.json", "{}");
 
     const auto nested = Bundle::open(app);
     ASSERT_TRUE(nested);

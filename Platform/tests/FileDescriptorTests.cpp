@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "Platform/Files/ReadFile.h"
+#include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -60,7 +61,7 @@ TEST(FileDescriptor, FailuresKeepTheirErrorAndNameTheFile) {
 
 // Files anyone may have put in place (an app's Info.plist in Downloads) are read only when they
 // are regular files, and never wait: a FIFO with no writer, as a tar can make one, would hold a
-// plain open for good. A hang fails this test by the test's time limit.
+// plain open for good. Bundle's tests show that what is refused is not even opened.
 TEST(FileDescriptor, ReadsRegularFilesOnlyAndNeverWaits) {
     support::TempDir dir;
     const auto file = dir.path() / "file", fifo = dir.path() / "fifo";
@@ -68,6 +69,7 @@ TEST(FileDescriptor, ReadsRegularFilesOnlyAndNeverWaits) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     fs::create_symlink(file, dir.path() / "to-file");
     fs::create_symlink(fifo, dir.path() / "to-fifo");
+    fs::create_symlink("/dev/ptmx", dir.path() / "to-terminal");
     using platform::LastLink;
     const struct {
         const char* name;
@@ -80,15 +82,20 @@ TEST(FileDescriptor, ReadsRegularFilesOnlyAndNeverWaits) {
         {"link refused", dir.path() / "to-file", LastLink::refuse, ELOOP},
         {"FIFO", fifo, LastLink::follow, EINVAL},
         {"link to a FIFO", dir.path() / "to-fifo", LastLink::follow, EINVAL},
+        {"link to a FIFO refused", dir.path() / "to-fifo", LastLink::refuse, ELOOP},
         {"device", "/dev/null", LastLink::follow, EINVAL},
+        {"link to a device", dir.path() / "to-terminal", LastLink::follow, EINVAL},
         {"folder", dir.path(), LastLink::follow, EISDIR},
         {"missing", dir.path() / "missing", LastLink::follow, ENOENT},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(errorOf([&] { EXPECT_EQ(platform::readRegularFile(c.file, 100, c.link), "bytes"); }),
-                  c.error);
-    }
+    const bool ended = support::endsWithoutWaitingOn(fifo, [&] {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            EXPECT_EQ(errorOf([&] { EXPECT_EQ(platform::readRegularFile(c.file, 100, c.link), "bytes"); }),
+                      c.error);
+        }
+    });
+    EXPECT_TRUE(ended) << "a read waited for a writer of the FIFO";
     EXPECT_EQ(errorOf([&] { platform::readRegularFile(file, 4); }), EFBIG);
 }
 

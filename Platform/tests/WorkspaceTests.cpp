@@ -4,8 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
+#include <set>
 
+#include "tests/support/Eventually.h"
+#include "tests/support/HeldPlaces.h"
 #include "tests/support/SampleApp.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
@@ -29,11 +33,11 @@ TEST(Workspace, LooksUpAppsInRootsAndOneFolderBelowInNameOrder) {
     support::writeSampleApp(user / "Mine.app", id);
     fs::create_directories(dir.path() / "system" / "Broken.app");
 
-    const auto found = Workspace::urlsForApplications(id, {{system, dir.path() / "missing", user}, {}});
+    const auto found = Workspace::applications({{system, dir.path() / "missing", user}, {}}).urlsFor(id);
     const std::vector<fs::path> expected{system / "Alpha.app", system / "Tools" / "Inner.app",
                                          system / "Zed.app", user / "Mine.app"};
     EXPECT_EQ(found, expected);
-    EXPECT_TRUE(Workspace::urlsForApplications("com.example.unknown", {{system, user}, {}}).empty());
+    EXPECT_TRUE(Workspace::applications({{system, user}, {}}).urlsFor("com.example.unknown").empty());
 }
 
 // A copy that was downloaded and never moved is known too: the top level of the user's Downloads
@@ -55,7 +59,7 @@ TEST(Workspace, LooksAlsoAtTheTopOfTheUsersDownloadsAndDesktop) {
     const auto places = Workspace::applicationPlaces();
     EXPECT_EQ(places.roots, (std::vector<fs::path>{"/Applications", home / "Applications"}));
     EXPECT_EQ(places.folders, (std::vector<fs::path>{home / "Fetched", home / "Desktop"}));
-    EXPECT_EQ(Workspace::urlsForApplications(id),
+    EXPECT_EQ(Workspace::applications().urlsFor(id),
               (std::vector<fs::path>{home / "Applications" / "Foo.app", home / "Fetched" / "Foo.app",
                                      home / "Desktop" / "Foo.app"}));
 
@@ -91,6 +95,51 @@ TEST(Workspace, OneLookUpKnowsTheAppsOfEveryIdentifier) {
     EXPECT_EQ(known.urlsFor("com.example.alpha"),
               (std::vector<fs::path>{system / "Alpha.app", downloads / "Zed.app"}));
     EXPECT_TRUE(known.urlsFor("com.example.unknown").empty());
+}
+
+// A place that does not answer (a link into a network mount that hangs) hides only itself: a
+// root, a folder in a root, an app in a root or in the user's folders. A later look-up joins each
+// read that still hangs instead of starting another, and waits no longer; once they answer, a
+// look-up finds their apps again.
+TEST(Workspace, APlaceThatDoesNotAnswerHidesOnlyItself) {
+    support::TempDir dir;
+    const auto share = dir.path() / "Share", system = dir.path() / "system",
+               downloads = dir.path() / "Downloads";
+    support::writeSampleApp(share / "Shared.app", "com.example.shared");
+    support::writeSampleApp(system / "Alpha.app", "com.example.alpha");
+    support::writeSampleApp(system / "Held.app", "com.example.held");
+    support::writeSampleApp(system / "Mounted" / "Inner.app", "com.example.inner");
+    support::writeSampleApp(system / "Tools" / "Beta.app", "com.example.beta");
+    support::writeSampleApp(downloads / "Beta.app", "com.example.beta");
+    support::writeSampleApp(downloads / "Late.app", "com.example.late");
+    const std::set<fs::path> held{share, system / "Held.app", system / "Mounted", downloads / "Late.app"};
+    support::HeldPlaces places(held);
+    // Wide enough for a read that answers, on a loaded machine under a sanitizer: each held read
+    // costs the first look-up this much.
+    const platform::PlaceReader reader(places.access(), std::chrono::seconds(1));
+    const Workspace::Places where{{share, system}, {downloads}};
+
+    const decltype(Workspace::Applications::bundles) answered{
+        {system / "Alpha.app", "com.example.alpha"},
+        {system / "Tools" / "Beta.app", "com.example.beta"},
+        {downloads / "Beta.app", "com.example.beta"}};
+    EXPECT_EQ(Workspace::applications(where, reader).bundles, answered);
+    EXPECT_EQ(Workspace::applications(where, reader).bundles, answered);
+    for (const auto& place : held) {
+        SCOPED_TRACE(place);
+        EXPECT_EQ(places.started(place), 1) << "the second look-up joined the read that hangs";
+    }
+    EXPECT_EQ(places.started(system / "Alpha.app"), 2);
+
+    places.release();
+    const decltype(answered) all{{share / "Shared.app", "com.example.shared"},
+                                 {system / "Alpha.app", "com.example.alpha"},
+                                 {system / "Held.app", "com.example.held"},
+                                 {system / "Mounted" / "Inner.app", "com.example.inner"},
+                                 {system / "Tools" / "Beta.app", "com.example.beta"},
+                                 {downloads / "Beta.app", "com.example.beta"},
+                                 {downloads / "Late.app", "com.example.late"}};
+    EXPECT_TRUE(support::eventually([&] { return Workspace::applications(where, reader).bundles == all; }));
 }
 
 TEST(Workspace, OpensOnceFindsTheInstanceAndTerminatesIt) {

@@ -1,38 +1,17 @@
 #include "PorvalisCore/Installed/InstalledScan.h"
 
-#include <algorithm>
-#include <array>
 #include <memory>
 #include <set>
-#include <string_view>
 #include <system_error>
 
 #include "Platform/Files/ResolvedPath.h"
 #include "Platform/Files/Volume.h"
 #include "Platform/Workspace/Workspace.h"
-#include "PorvalisCore/Installer/CodeCheck.h"
-#include "PorvalisCore/Removal/AppControl.h"
 #include "PorvalisCore/Unpack/BundleFacts.h"
 
 namespace porvalis {
 namespace {
-
 namespace fs = std::filesystem;
-
-std::vector<fs::path> listing(const fs::path& folder) {
-    std::vector<fs::path> entries;
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-        entries.push_back(it->path());
-    std::sort(entries.begin(), entries.end());
-    return entries;
-}
-
-bool isWithin(const fs::path& path, const fs::path& folder) {
-    const auto inner = platform::resolvedPath(path), outer = platform::resolvedPath(folder);
-    return std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end()).first == outer.end();
-}
-
 }  // namespace
 
 std::map<std::string, std::vector<InstalledCopy>> InstalledScan::scan(
@@ -40,9 +19,10 @@ std::map<std::string, std::vector<InstalledCopy>> InstalledScan::scan(
     const std::set<std::string> wanted(ids.begin(), ids.end());
     std::map<std::string, std::vector<fs::path>> candidates;
     for (const auto& root : roots) {
-        for (const auto& item : listing(root)) {
+        for (const auto& item : reader.list(root)) {
             if (item.extension() != ".app") continue;
-            const auto facts = BundleFacts::read(item);
+            const auto bundle = reader.open(item);
+            const auto facts = bundle ? BundleFacts::of(*bundle) : std::nullopt;
             if (facts && wanted.contains(facts->id)) candidates[facts->id].push_back(item);
         }
     }
@@ -57,13 +37,16 @@ std::map<std::string, std::vector<InstalledCopy>> InstalledScan::scan(
     for (const auto& [id, found] : candidates) {
         std::set<fs::path> seen;
         for (const auto& candidate : found) {
+            // Read first: a bundle that does not answer is passed over before anything waits on it.
+            const auto bundle = reader.open(candidate);
+            if (!bundle) continue;
             auto path = platform::resolvedPath(candidate);
             if (!seen.insert(path).second) continue;
             // A volume whose state cannot be read counts as writable.
             if (platform::Volume::isRemovableMount(path) ||
                 platform::Volume::isReadOnly(candidate).value_or(false))
                 continue;
-            auto facts = BundleFacts::read(candidate);
+            auto facts = BundleFacts::of(*bundle);
             if (!facts || facts->id != id) continue;
             if (!rootPaths.contains(path.parent_path()) && !ours(path)) continue;
             copies[id].push_back({std::move(path), std::move(facts->version), std::move(facts->build),
@@ -82,16 +65,6 @@ std::function<std::vector<fs::path>(const std::string&)> InstalledScan::workspac
     }
     return [known = std::shared_ptr<const platform::Workspace::Applications>(std::move(known))](
                const std::string& id) { return known->urlsFor(id); };
-}
-
-InstalledScan InstalledScan::live(std::vector<fs::path> roots, std::optional<fs::path> lookupWithin) {
-    return {std::move(roots),
-            [known = workspaceLookup(), within = std::move(lookupWithin)](const std::string& id) {
-                auto urls = known(id);
-                if (within) std::erase_if(urls, [&](const fs::path& url) { return !isWithin(url, *within); });
-                return urls;
-            },
-            AppControl::running, CodeCheck::isOurTeam};
 }
 
 }  // namespace porvalis

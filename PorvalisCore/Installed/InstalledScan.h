@@ -2,10 +2,10 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "Platform/Workspace/PlaceReader.h"
 #include "PorvalisCore/Installed/InstalledCopy.h"
 
 namespace porvalis {
@@ -26,6 +26,10 @@ struct InstalledScan {
     // download: a stranger's bundle that claims an app's identifier and a higher build must
     // neither become the copy the hub opens nor have the maker's copy offered for the Trash.
     std::function<bool(const std::filesystem::path& bundle)> ours;
+    // Lists the roots and reads each bundle, with a bound: a root or a bundle that does not answer
+    // (a link into a network mount that hangs) hides only itself, from this scan and the scans
+    // that meet it while it still hangs, and holds no scan beyond its first wait.
+    platform::PlaceReader reader = platform::PlaceReader::live();
 
     // Each identifier's copies in the order they were first found, once per resolved location,
     // skipping copies on other or read-only volumes, bundles that name another identifier and
@@ -36,11 +40,6 @@ struct InstalledScan {
     // The workspace's look-up for one scan: its places are listed once, now, and asked for each
     // identifier after; nothing when there is no home folder.
     static std::function<std::vector<std::filesystem::path>(const std::string& id)> workspaceLookup();
-
-    // The workspace's look-up, made now (only bundles under `lookupWithin` when it is given),
-    // AppControl's running test and CodeCheck::isOurTeam: a value for one scan.
-    static InstalledScan live(std::vector<std::filesystem::path> roots,
-                              std::optional<std::filesystem::path> lookupWithin = std::nullopt);
 };
 
 }  // namespace porvalis

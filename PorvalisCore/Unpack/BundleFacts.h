@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "Platform/Bundle/Bundle.h"
+
 namespace porvalis {
 
 // The identifier, version and build that an app bundle's Info.plist declares, read without
@@ -16,6 +18,8 @@ struct BundleFacts {
 
     // None when the Info.plist is missing, is no dictionary, or has no text CFBundleIdentifier.
     static std::optional<BundleFacts> read(const std::filesystem::path& app);
+    // The same, of a bundle already opened.
+    static std::optional<BundleFacts> of(const platform::Bundle& bundle);
 
     friend bool operator==(const BundleFacts&, const BundleFacts&) = default;
 };

@@ -3,8 +3,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <set>
+
 #include "Platform/CodeSigning/Seal.h"
 #include "PorvalisCore/Installer/CodeCheck.h"
+#include "PorvalisCore/Removal/AppControl.h"
+#include "tests/support/Eventually.h"
+#include "tests/support/HeldPlaces.h"
 #include "tests/support/SampleApp.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
@@ -13,6 +19,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using porvalis::AppControl;
 using porvalis::CodeCheck;
 using porvalis::InstalledCopy;
 using porvalis::InstalledScan;
@@ -103,10 +110,53 @@ TEST(InstalledScan, CopiesOutsideTheRootsCountOnlyWhenTheyAreOurs) {
                                             desktop / "Real.app"}));
 }
 
-// The live value: the workspace's look-up in the home folder's Applications, one folder down,
-// the running test of the instances started from a copy, and the maker's seal for a copy outside
-// the roots.
-TEST(InstalledScan, LiveValueUsesTheWorkspaceAndTheRunningInstances) {
+// A root or a copy that does not answer (a link into a network mount that hangs) hides only
+// itself, and a later scan joins each read that still hangs instead of starting another.
+TEST(InstalledScan, APlaceThatDoesNotAnswerHidesOnlyItself) {
+    support::TempDir dir;
+    const auto share = dir.path() / "Share", applications = dir.path() / "Applications",
+               downloads = dir.path() / "Downloads";
+    const std::string id = "com.example.foo";
+    support::writeSampleApp(share / "Foo.app", id, "3.0", "3");
+    support::writeSampleApp(applications / "Foo.app", id, "1.0", "1");
+    support::writeSampleApp(applications / "Held.app", id, "2.0", "2");
+    support::writeSampleApp(downloads / "Foo.app", id, "1.1", "11");
+    support::writeSampleApp(downloads / "Late.app", id, "1.2", "12");
+    const std::set<fs::path> held{share, applications / "Held.app", downloads / "Late.app"};
+    support::HeldPlaces places(held);
+    // Wide enough for a read that answers, on a loaded machine under a sanitizer: each held read
+    // costs the first scan this much.
+    const InstalledScan scan{{share, applications},
+                             [&](const std::string&) -> std::vector<fs::path> {
+                                 return {downloads / "Late.app", downloads / "Foo.app"};
+                             },
+                             [](const std::string&, const fs::path&) { return false; },
+                             [](const fs::path&) { return true; },
+                             platform::PlaceReader(places.access(), std::chrono::seconds(1))};
+
+    const std::map<std::string, Copies> answered{
+        {id, {{applications / "Foo.app", "1.0", "1", false}, {downloads / "Foo.app", "1.1", "11", false}}}};
+    EXPECT_EQ(scan.scan({id}), answered);
+    EXPECT_EQ(scan.scan({id}), answered);
+    for (const auto& place : held) {
+        SCOPED_TRACE(place);
+        EXPECT_EQ(places.started(place), 1) << "the second scan joined the read that hangs";
+    }
+
+    places.release();
+    const std::map<std::string, Copies> all{{id,
+                                             {{share / "Foo.app", "3.0", "3", false},
+                                              {applications / "Foo.app", "1.0", "1", false},
+                                              {applications / "Held.app", "2.0", "2", false},
+                                              {downloads / "Late.app", "1.2", "12", false},
+                                              {downloads / "Foo.app", "1.1", "11", false}}}};
+    EXPECT_TRUE(support::eventually([&] { return scan.scan({id}) == all; }));
+}
+
+// What the app assembles for a scan: the workspace's look-up in the home folder's Applications,
+// one folder down, the running test of the instances started from a copy, and the maker's seal
+// for a copy outside the roots.
+TEST(InstalledScan, TheWorkspaceLookUpTheRunningInstancesAndTheSeal) {
     support::TempDir dir;
     support::ScopedEnv env{{"HOME", dir.path().string()}};
     const support::TestSigning signing(dir.path() / "ca", std::string(CodeCheck::team));
@@ -118,10 +168,8 @@ TEST(InstalledScan, LiveValueUsesTheWorkspaceAndTheRunningInstances) {
     support::writeSampleApp(dir.path() / "Applications" / "Other" / "Live.app", id, "3.0", "30");
     support::LaunchedApp launched(nested);
 
-    EXPECT_EQ(InstalledScan::live({}).scan({id}),
-              (std::map<std::string, Copies>{{id, {{nested, "2.0", "20", true}}}}));
-    EXPECT_EQ(InstalledScan::live({}, dir.path() / "Applications" / "Tools").scan({id}).size(), 1u);
-    EXPECT_TRUE(InstalledScan::live({}, dir.path() / "Applications" / "Elsewhere").scan({id}).empty());
+    const InstalledScan scan{{}, InstalledScan::workspaceLookup(), AppControl::running, CodeCheck::isOurTeam};
+    EXPECT_EQ(scan.scan({id}), (std::map<std::string, Copies>{{id, {{nested, "2.0", "20", true}}}}));
 }
 
 }  // namespace

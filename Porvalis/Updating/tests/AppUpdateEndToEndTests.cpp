@@ -14,6 +14,7 @@
 #include "PorvalisCore/Installed/InstalledScan.h"
 #include "PorvalisCore/Installer/CodeCheck.h"
 #include "PorvalisCore/Installer/Installer.h"
+#include "PorvalisCore/Removal/AppControl.h"
 #include "tests/support/ManualScheduler.h"
 #include "tests/support/TestSigning.h"
 
@@ -115,7 +116,11 @@ TEST_F(AppUpdateEndToEnd, InstalledRunningAppIsFoundUpdatedAndReopened) {
     EXPECT_TRUE(pump(*scheduler, [&] { return test::instancesFrom(sealedId, app()) == 1; })) << "reopened";
     EXPECT_TRUE(CodeCheck::isOurs(app(), sealedId));
 
-    const auto copies = InstalledScan::live({site.apps()}, site.apps()).scan({sealedId});
+    const InstalledScan scan{{site.apps()},
+                             [](const std::string&) { return std::vector<fs::path>{}; },
+                             AppControl::running,
+                             CodeCheck::isOurTeam};
+    const auto copies = scan.scan({sealedId});
     ASSERT_EQ(copies.count(sealedId), 1u);
     ASSERT_EQ(copies.at(sealedId).size(), 1u);
     EXPECT_EQ(copies.at(sealedId).front().build, "2");

@@ -1,0 +1,49 @@
+#pragma once
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "Platform/Bundle/Bundle.h"
+#include "Platform/Executors/BoundedWait.h"
+
+namespace platform {
+
+// Lists the folders where apps are found and opens their bundles so that none of them can hold
+// the caller: a link into a network mount that hangs holds only itself. Each listing and each
+// bundle is read on a thread of its own and waited for up to `wait`; one that has not answered by
+// then gives nothing to that call, and calls that ask for it while it still hangs join it rather
+// than start another (BoundedWait): a stuck place holds one thread, and delays by one wait the
+// calls that meet it before that wait is over, none after. Copies share their reads. Any thread.
+class PlaceReader {
+public:
+    // How the file system is reached: the disk, or a test's stand-in that holds a read.
+    struct Access {
+        // The folder's items, in any order; none when it cannot be listed.
+        std::function<std::vector<std::filesystem::path>(const std::filesystem::path& folder)> list;
+        std::function<std::optional<Bundle>(const std::filesystem::path& bundle)> open;
+    };
+    static Access disk();
+
+    // How long the app waits for one listing or bundle.
+    static constexpr std::chrono::seconds liveWait{3};
+
+    PlaceReader(Access access, std::chrono::steady_clock::duration wait);
+
+    // The disk with liveWait. Made once and never destroyed: a scan on another thread may still
+    // use it at exit.
+    static const PlaceReader& live();
+
+    // The folder's items in name order; none when it cannot be listed or has not answered in time.
+    std::vector<std::filesystem::path> list(const std::filesystem::path& folder) const;
+    // Bundle::open of `bundle`; none too when it has not answered in time.
+    std::optional<Bundle> open(const std::filesystem::path& bundle) const;
+
+private:
+    Access access_;
+    BoundedWait<std::vector<std::filesystem::path>> listings_;
+    BoundedWait<std::optional<Bundle>> bundles_;
+};
+
+}  // namespace platform
