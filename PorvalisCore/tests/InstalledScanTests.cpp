@@ -19,7 +19,7 @@ using porvalis::InstalledScan;
 using Copies = std::vector<InstalledCopy>;
 
 TEST(InstalledScan, FindsEachCopyOnceInTheOrderOfDiscovery) {
-    support::TempDir dir;
+    support::TempDir dir(support::ownFolder());
     const auto applications = dir.path() / "Applications", links = dir.path() / "Links";
     const auto elsewhere = dir.path() / "Elsewhere";
     support::writeSampleApp(applications / "Foo.app", "com.example.foo", "1.2", "12");
@@ -44,7 +44,7 @@ TEST(InstalledScan, FindsEachCopyOnceInTheOrderOfDiscovery) {
                                  asked.emplace_back(id, bundle);
                                  return bundle == links / "FooLink.app";
                              },
-                             [&](const fs::path& bundle) {
+                             [&](const fs::path& bundle, const std::string&) {
                                  oursAsked.push_back(bundle);
                                  return true;
                              }};
@@ -70,9 +70,10 @@ TEST(InstalledScan, FindsEachCopyOnceInTheOrderOfDiscovery) {
 }
 
 // A copy that lies directly in a root counts as before; one elsewhere, however it was found,
-// counts only when it is ours, and the test gets it with its links resolved.
+// counts only when it is ours, and the test gets it with its links resolved and the identifier
+// its Info.plist claims.
 TEST(InstalledScan, CopiesOutsideTheRootsCountOnlyWhenTheyAreOurs) {
-    support::TempDir dir;
+    support::TempDir dir(support::ownFolder());
     const auto applications = dir.path() / "Applications", downloads = dir.path() / "Downloads",
                desktop = dir.path() / "Desktop";
     const std::string id = "com.example.foo";
@@ -90,7 +91,8 @@ TEST(InstalledScan, CopiesOutsideTheRootsCountOnlyWhenTheyAreOurs) {
                                          downloads / "Foo.app", downloads / "Alias.app"};
                              },
                              [](const std::string&, const fs::path&) { return false; },
-                             [&](const fs::path& bundle) {
+                             [&](const fs::path& bundle, const std::string& claimed) {
+                                 EXPECT_EQ(claimed, id);
                                  asked.push_back(bundle);
                                  return bundle.parent_path() == desktop;
                              }};
@@ -101,6 +103,29 @@ TEST(InstalledScan, CopiesOutsideTheRootsCountOnlyWhenTheyAreOurs) {
                                                {desktop / "Real.app", "1.1", "2", false}}}}));
     EXPECT_EQ(asked, (std::vector<fs::path>{applications / "Tools" / "Foo.app", downloads / "Foo.app",
                                             desktop / "Real.app"}));
+}
+
+// An Applications folder that an administrator made writable by all is where anyone's bundle
+// lands, as Downloads is: its copies count only when they are ours.
+TEST(InstalledScan, ARootOthersCanChangeAsksOfItsCopiesToo) {
+    support::TempDir dir(support::ownFolder());
+    const auto applications = dir.path() / "Applications";
+    const std::string id = "com.example.foo";
+    support::writeSampleApp(applications / "Foo.app", id, "1.0", "1");
+    std::vector<fs::path> asked;
+    const InstalledScan scan{{applications},
+                             [](const std::string&) { return std::vector<fs::path>{}; },
+                             [](const std::string&, const fs::path&) { return false; },
+                             [&](const fs::path& bundle, const std::string&) {
+                                 asked.push_back(bundle);
+                                 return false;
+                             }};
+    EXPECT_EQ(scan.scan({id}).size(), 1u);
+    EXPECT_TRUE(asked.empty());
+
+    fs::permissions(applications, fs::perms::others_write, fs::perm_options::add);
+    EXPECT_TRUE(scan.scan({id}).empty());
+    EXPECT_EQ(asked, std::vector<fs::path>{applications / "Foo.app"});
 }
 
 // The live value: the workspace's look-up in the home folder's Applications, one folder down,
