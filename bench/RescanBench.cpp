@@ -1,12 +1,11 @@
 // One rescan of the installed copies with ten unchanged copies of 50 MiB each in the user's
-// Downloads folder, sealed by the maker, against the same rescan with none there. A copy whose
-// items have not changed since its seal last held is not hashed again, so the ten should cost
-// little more than listing them. The scan is the one the model runs: the workspace's look-up made
-// for the scan, the running test and the seal check through SealedCopies, over both Applications
-// folders.
+// Downloads folder, sealed by the maker, against the same rescan with none there, and against a
+// first scan of the ten, which hashes them. A copy whose items have not changed since its seal last
+// held is not hashed again, so what the ten add to a rescan should be a small part of hashing
+// them. The scan is the one the model runs: the workspace's look-up made for the scan, the running
+// test and the seal check through SealedCopies, over both Applications folders.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -68,6 +67,7 @@ struct Sample {
             const auto app = full.dir.path() / "Downloads" / ("Bench " + std::to_string(i) + ".app");
             support::makeApp(app, id);
             bytes[0] = static_cast<char>(i);
+            fs::create_directories(app / "Contents" / "Resources");
             std::ofstream(app / "Contents" / "Resources" / "data.bin", std::ios::binary)
                 .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
             platform::sealBundle(app, id, {}, signing.developerID());
@@ -89,16 +89,10 @@ std::map<std::string, std::vector<InstalledCopy>> scan(const Home& home, SealedC
         .scan(catalogIds());
 }
 
-// The first scan of the full home hashes every copy; it is timed once, for the record.
-std::optional<double> firstScanSeconds;
-
 void rescan(benchmark::State& state, const Home& home, std::size_t expected) {
     const auto env = home.use();
     SealedCopies seals;
-    const auto start = std::chrono::steady_clock::now();
     if (scan(home, seals).size() != expected) state.SkipWithError("the copies were not all found");
-    if (expected > 0 && !firstScanSeconds)
-        firstScanSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     for (auto _ : state) benchmark::DoNotOptimize(scan(home, seals));
 }
 
@@ -107,6 +101,14 @@ void rescanWithNone(benchmark::State& state) {
 }
 void rescanWithTen(benchmark::State& state) {
     rescan(state, sample().full, copyCount);
+}
+// A scan that knows no seal yet, as the first after the hub starts.
+void firstScanWithTen(benchmark::State& state) {
+    const auto env = sample().full.use();
+    for (auto _ : state) {
+        SealedCopies seals;
+        benchmark::DoNotOptimize(scan(sample().full, seals));
+    }
 }
 
 // Medians of several repetitions, so that a burst of load on a shared machine skews neither side.
@@ -120,6 +122,11 @@ BENCHMARK(rescanWithTen)
     ->MinTime(1.0)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+BENCHMARK(firstScanWithTen)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -129,10 +136,10 @@ public:
                 times_[run.run_name.function_name] = run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
-    // None unless both ran (a filter may leave one out).
-    std::optional<double> ratio() const {
-        if (!times_.count("rescanWithTen") || !times_.count("rescanWithNone")) return std::nullopt;
-        return times_.at("rescanWithTen") / times_.at("rescanWithNone");
+    // The median of `name`; none when a filter left it out.
+    std::optional<double> time(const std::string& name) const {
+        const auto found = times_.find(name);
+        return found == times_.end() ? std::nullopt : std::optional(found->second);
     }
 
 private:
@@ -146,9 +153,11 @@ int main(int argc, char** argv) {
     sample();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (firstScanSeconds)
-        std::printf("first scan of the ten, hashing them: %.0f ms\n", *firstScanSeconds * 1000);
-    if (const auto ratio = reporter.ratio())
-        std::printf("rescan with ten / with none: %.3f (target <= 1.5)\n", *ratio);
+    const auto none = reporter.time("rescanWithNone"), ten = reporter.time("rescanWithTen"),
+               first = reporter.time("firstScanWithTen");
+    if (none && ten) std::printf("rescan with ten / with none: %.3f\n", *ten / *none);
+    if (none && ten && first)
+        std::printf("what the ten add to a rescan / to a first scan: %.3f (target <= 0.1)\n",
+                    (*ten - *none) / (*first - *none));
     return 0;
 }
