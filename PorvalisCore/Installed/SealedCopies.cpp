@@ -8,8 +8,11 @@
 #include "PorvalisCore/Installer/CodeCheck.h"
 
 namespace porvalis {
+namespace {
 
 namespace fs = std::filesystem;
+
+}  // namespace
 
 SealedCopies::SealedCopies() : SealedCopies(&CodeCheck::holdsSeal) {}
 

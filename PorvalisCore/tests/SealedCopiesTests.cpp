@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 using porvalis::CodeCheck;
 using porvalis::SealedCopies;
 
-const std::string appId = "com.quellmark.kestrin.sealed";
+const std::string sealedAppId = "com.quellmark.kestrin.sealed";
 
 // A copy is hashed again exactly when one of its items changed in a way its owner cannot undo,
 // however its modification times were set back; a copy whose seal failed is asked every time.
@@ -69,23 +69,23 @@ TEST(SealedCopies, ChecksAgainOnlyWhatChangedSinceItsSealLastHeld) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto app = dir.path() / ("Sealed" + std::to_string(index++) + ".app");
-        support::makeApp(app, appId, {{"Contents/Resources/notes.txt", "hello"}});
-        platform::sealBundle(app, appId, {}, signing.developerID());
+        support::makeApp(app, sealedAppId, {{"Contents/Resources/notes.txt", "hello"}});
+        platform::sealBundle(app, sealedAppId, {}, signing.developerID());
         int checks = 0;
         SealedCopies seals([&](const fs::path& bundle, const std::string& id) {
             ++checks;
             return CodeCheck::holdsSeal(bundle, id);
         });
-        ASSERT_TRUE(seals.holds(app, appId));
+        ASSERT_TRUE(seals.holds(app, sealedAppId));
         EXPECT_FALSE(seals.holds(app, "com.quellmark.kestrin.other")) << "held for its own identifier only";
-        ASSERT_TRUE(seals.holds(app, appId));
+        ASSERT_TRUE(seals.holds(app, sealedAppId));
         ASSERT_EQ(checks, 2) << "the held copy was not checked again";
 
         c.change(app);
-        EXPECT_EQ(seals.holds(app, appId), c.holds);
+        EXPECT_EQ(seals.holds(app, sealedAppId), c.holds);
         EXPECT_EQ(checks, c.checkedAgain ? 3 : 2);
         const int after = checks;
-        EXPECT_EQ(seals.holds(app, appId), c.holds);
+        EXPECT_EQ(seals.holds(app, sealedAppId), c.holds);
         EXPECT_EQ(checks, after + (c.holds ? 0 : 1)) << "a failed copy is asked again, a held one is not";
     }
 }
