@@ -36,7 +36,7 @@ struct InstalledScan {
 
     // Each identifier's copies in the order they were first found, once per resolved location,
     // skipping copies on other or read-only volumes, bundles that name another identifier and
-    // copies outside the roots that are not ours. Identifiers without a copy have no entry.
+    // copies outside a trusted root that are not ours. Identifiers without a copy have no entry.
     // Never throws for what it finds on disk.
     std::map<std::string, std::vector<InstalledCopy>> scan(const std::vector<std::string>& ids) const;
 
