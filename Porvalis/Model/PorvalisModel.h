@@ -590,6 +590,7 @@ private:
     void endStaleMenuBarHint();
     // Opens the copy at `url` of the app, as open() decided.
     void launch(const std::string& id, const std::filesystem::path& url);
+    // Tells the window why the copy at `url` was not opened, and rescans.
     void openRefused(const std::string& id, const std::filesystem::path& url);
     void removeEnded(const std::string& id, const Remover::Result& result);
     void otherCopyMoveEnded(const std::string& id, const std::filesystem::path& url,

@@ -68,9 +68,9 @@ struct SystemCalls {
                                                                    const App& app);
 
     // The live record over the family's `mac`, with the live openApp, activate, isRunning,
-    // applications, quitApp and setAutoUpdate; the self-updater and the shell fill the rest. openApp works on
-    // `background` and completes through `main`; setAutoUpdate writes the defaults folder the
-    // family shares. Logs under `subsystem`.
+    // applications, quitApp and setAutoUpdate; the self-updater and the shell fill the rest.
+    // openApp works on `background` and completes through `main`; setAutoUpdate writes the
+    // defaults folder the family shares. Logs under `subsystem`.
     static SystemCalls live(kestrin::ui::MacCalls mac, platform::Executor background, platform::Executor main,
                             std::string subsystem);
 };
