@@ -38,10 +38,18 @@ OpenNotices* OpenNotices::create(QQmlEngine*, QJSEngine*) {
 void OpenNotices::report(const QString& target, QWindow* window, const QString& copyable) {
     const auto& key = copyKey("open.nothingOpened");
     const std::vector<FormatArgument> arguments{target.toStdString()};
-    text_ = QString::fromStdString(Copy::table().format(key.key, key.english, arguments));
+    show(QString::fromStdString(Copy::table().format(key.key, key.english, arguments)), window, copyable);
+}
+
+void OpenNotices::show(QString text, QWindow* window, QString copyable) {
+    text_ = std::move(text);
     window_ = window;
-    copyable_ = copyable;
+    copyable_ = std::move(copyable);
     emit changed();
+}
+
+void OpenNotices::tellRefused(const QString& text) {
+    instance().show(text, shownIn(QGuiApplication::focusWindow()), {});
 }
 
 void OpenNotices::dismiss() {

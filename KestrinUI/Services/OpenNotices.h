@@ -12,9 +12,9 @@ class QJSEngine;
 
 namespace kestrin::ui {
 
-// What the user asked to open (a link, a folder, a mail) and no program opened: the callers of the
-// system calls report it here with the window it was asked in, and that window's `OpenNotice` shows
-// it until it is closed or the next report comes. Main thread.
+// What the user asked to open (a link, a folder, a mail, an app) and no program opened, or that
+// was refused: the callers of the system calls report it here with the window it was asked in, and
+// that window's `OpenNotice` shows it until it is closed or the next report comes. Main thread.
 class OpenNotices : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -39,6 +39,10 @@ public:
     Q_INVOKABLE void report(const QString& target, QWindow* window, const QString& copyable = {});
     Q_INVOKABLE void dismiss();
 
+    // Something asked to open now was refused: shows `text`, which says what and why, for the
+    // window that has the focus, else the main window, as tellWindow's answer would.
+    static void tellRefused(const QString& text);
+
     // The answer for something asked to open now (`MacCalls::tellWindow`): when no program took
     // `target`, reports it (and `copyable`) for the window that has the focus now, or, when that
     // window has closed by the time of the answer, for the nearest open window it belongs to,
@@ -50,6 +54,7 @@ signals:
 
 private:
     OpenNotices() = default;
+    void show(QString text, QWindow* window, QString copyable);
 
     QString text_;
     QPointer<QWindow> window_;

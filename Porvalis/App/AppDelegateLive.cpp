@@ -9,6 +9,7 @@
 #include "KestrinUI/Core/AppContext.h"
 #include "KestrinUI/DoingPieces/Announce.h"
 #include "KestrinUI/Services/LiveMacCalls.h"
+#include "KestrinUI/Services/OpenNotices.h"
 #include "KestrinUI/System/LoginItem.h"
 #include "KestrinUI/System/MacCalls.h"
 #include "Platform/Bundle/Bundle.h"
@@ -112,6 +113,9 @@ std::unique_ptr<PorvalisModel> AppDelegate::liveModel(const std::shared_ptr<kest
     system.notifyUpdate = std::move(hooks.notifyUpdate);
     system.withdrawUpdate = std::move(hooks.withdrawUpdate);
     system.showInDock = std::move(hooks.showInDock);
+    system.refuseOpen = [](const std::string& text) {
+        kestrin::ui::OpenNotices::tellRefused(QString::fromStdString(text));
+    };
 
     auto updates = std::make_shared<SparkleUpdates>(
         SparkleUpdates::liveEnv(std::make_shared<const platform::HttpSession>(site), Unpacker{setup.helpers},

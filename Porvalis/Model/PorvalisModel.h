@@ -36,6 +36,7 @@
 #include "PorvalisCore/Grid/GridLogic.h"
 #include "PorvalisCore/Installed/InstalledCopy.h"
 #include "PorvalisCore/Installed/InstalledScan.h"
+#include "PorvalisCore/Installed/SealedCopies.h"
 #include "PorvalisCore/Installer/CodeCheck.h"
 #include "PorvalisCore/Installer/Installer.h"
 #include "PorvalisCore/Installer/JobState.h"
@@ -107,8 +108,10 @@ public:
 
         // The installed-copies scan of this set-up: `root` alone with `onlyRoot`, else the scan
         // folders; `lookup` keeps only bundles inside `lookupWithin` (links resolved) when set;
-        // copies outside the scanned folders count when CodeCheck::isOurTeam accepts them.
-        InstalledScan scan(OpenOnly::Lookup lookup, decltype(InstalledScan::running) running) const;
+        // copies outside the scanned folders, or in one that others can change, count when their
+        // seal holds in `seals`.
+        InstalledScan scan(OpenOnly::Lookup lookup, decltype(InstalledScan::running) running,
+                           std::shared_ptr<SealedCopies> seals) const;
         // The folders that scan searches at their top level.
         std::vector<std::filesystem::path> scanRoots() const;
     };
@@ -351,7 +354,10 @@ public:
 
     // Opens the app's installed copy and rescans once it has opened; a menu-bar app leaves the
     // menuBar banner until the next change, or until a rescan begun after the opening finds the
-    // app not running; any other clears the banner.
+    // app not running; any other clears the banner. A copy that the scan had to ask about (outside
+    // the scanned folders, or in one that others can change) opens only once its seal is found to
+    // hold again, off the main thread; when it does not, the window is told why (refuseOpen) and
+    // a rescan follows, after which the copy no longer counts.
     void open(const std::string& id);
     // Asks for the removal confirmation of an app whose removal allows() now and still does
     // once it is known, off the main thread, whether the app runs.
@@ -551,8 +557,8 @@ private:
         std::vector<std::pair<std::string, InstalledCopy>> otherCopies;
     };
     // Blocks: the background executor's.
-    static Scan scan(const Setup& setup, const std::vector<std::string>& ids,
-                     const decltype(SystemCalls::isRunning)& isRunning);
+    static Scan scan(const Setup& setup, const std::vector<std::string>& ids, const SystemCalls& system,
+                     std::shared_ptr<SealedCopies> seals);
     // The desktop's launcher follows each rescan, as the system's registry follows the
     // Applications folders: an app's managed copy has an entry while it lies directly in a scanned
     // folder, and entries of apps that are gone are removed. Runs beside the scan, off the main
@@ -588,6 +594,10 @@ private:
     void menuBarAppOpened(const std::string& id);
     // Ends the menuBar banner of an app that followed its running and no longer runs.
     void endStaleMenuBarHint();
+    // Opens the copy at `url` of the app, as open() decided.
+    void launch(const std::string& id, const std::filesystem::path& url);
+    // Tells the window why the copy at `url` was not opened, and rescans.
+    void openRefused(const std::string& id, const std::filesystem::path& url);
     void removeEnded(const std::string& id, const Remover::Result& result);
     void otherCopyMoveEnded(const std::string& id, const std::filesystem::path& url,
                             const Remover::Result& result);
@@ -657,6 +667,9 @@ private:
     std::map<std::string, JobState> batchResults_;
     std::set<std::string> openOnly_;
     const std::shared_ptr<Builds> builds_ = std::make_shared<Builds>();
+    // The copies whose seal held, shared by the rescans and the openings, so that an unchanged copy
+    // is hashed once in the model's life.
+    const std::shared_ptr<SealedCopies> seals_ = std::make_shared<SealedCopies>();
     int shotsRevision_ = 0;
     GridLogic::Bar bar_;
     std::string statusLine_;

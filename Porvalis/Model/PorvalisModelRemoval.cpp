@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "Porvalis/Model/PorvalisModel.h"
+#include "PorvalisCore/Text/HubCopy.h"
 
 namespace porvalis {
 namespace {
@@ -24,6 +25,27 @@ void PorvalisModel::open(const std::string& id) {
         system_.activate(id, copy->url);
         return;
     }
+    if (InstalledScan::inTrustedRoot(copy->url, setup_.scanRoots())) return launch(id, copy->url);
+    // Anyone may have changed such a copy since the rescan that found it, so its seal is checked
+    // again right before it starts; hashing it is no work for the main thread.
+    runtime_.background([seals = seals_, id, url = copy->url, scheduler = runtime_.scheduler,
+                         self = QPointer<PorvalisModel>(this)] {
+        const bool holds = seals->holds(url, id);
+        scheduler->post([self, id, url, holds] {
+            if (!self) return;
+            if (holds) {
+                self->launch(id, url);
+            } else {
+                self->openRefused(id, url);
+            }
+        });
+    });
+}
+
+void PorvalisModel::launch(const std::string& id, const std::filesystem::path& url) {
+    const auto row = std::find_if(catalog_.apps.begin(), catalog_.apps.end(),
+                                  [&](const auto& candidate) { return candidate.id == id; });
+    if (row == catalog_.apps.end()) return;
     hintFollows_.reset();
     if (row->menuBar) {
         // Kept until the next change of the banner, or until the app is found no longer running:
@@ -36,12 +58,20 @@ void PorvalisModel::open(const std::string& id) {
         clearRecent();
     }
     // The rescan lets the card learn that the app runs, and a menu-bar app's banner whether it does.
-    system_.openApp(copy->url, [self = QPointer<PorvalisModel>(this), id] {
+    system_.openApp(url, [self = QPointer<PorvalisModel>(this), id] {
         if (!self) return;
         self->rescan([self, id] {
             if (self) self->menuBarAppOpened(id);
         });
     });
+}
+
+void PorvalisModel::openRefused(const std::string& id, const std::filesystem::path& url) {
+    log_.notice("{} at {} not opened: its seal no longer holds", id, url.string());
+    if (system_.refuseOpen)
+        system_.refuseOpen(
+            kestrin::Copy::Porvalis::openRefused(name(id), kestrin::Copy::Porvalis::place(url)));
+    rescan();
 }
 
 void PorvalisModel::menuBarAppOpened(const std::string& id) {

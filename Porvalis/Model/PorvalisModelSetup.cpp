@@ -57,8 +57,8 @@ PorvalisModel::Setup PorvalisModel::Setup::make(
     return setup;
 }
 
-InstalledScan PorvalisModel::Setup::scan(OpenOnly::Lookup lookup,
-                                         decltype(InstalledScan::running) running) const {
+InstalledScan PorvalisModel::Setup::scan(OpenOnly::Lookup lookup, decltype(InstalledScan::running) running,
+                                         std::shared_ptr<SealedCopies> seals) const {
     if (lookupWithin) {
         lookup = [lookup = std::move(lookup), within = *lookupWithin](const std::string& id) {
             auto urls = lookup(id);
@@ -66,7 +66,10 @@ InstalledScan PorvalisModel::Setup::scan(OpenOnly::Lookup lookup,
             return urls;
         };
     }
-    return {scanRoots(), std::move(lookup), std::move(running), CodeCheck::isOurTeam};
+    return {scanRoots(), std::move(lookup), std::move(running),
+            [seals = std::move(seals)](const fs::path& bundle, const std::string& id) {
+                return seals->holds(bundle, id);
+            }};
 }
 
 std::vector<fs::path> PorvalisModel::Setup::scanRoots() const {

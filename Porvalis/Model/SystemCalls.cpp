@@ -12,6 +12,7 @@
 #include "Platform/Log/Logger.h"
 #include "Platform/Workspace/RunningApplication.h"
 #include "Platform/Workspace/Workspace.h"
+#include "PorvalisCore/Installed/InstalledScan.h"
 #include "PorvalisCore/Removal/AppControl.h"
 
 namespace porvalis {
@@ -89,6 +90,7 @@ SystemCalls SystemCalls::live(kestrin::ui::MacCalls mac, platform::Executor back
     };
 
     calls.isRunning = AppControl::running;
+    calls.applications = &InstalledScan::workspaceLookup;
 
     calls.quitApp = [](const std::string& identifier, const App& app) {
         Q_ASSERT_X(!onMainThread(), "SystemCalls::quitApp", "blocks for up to the quit timeout");

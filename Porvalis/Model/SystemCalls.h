@@ -9,6 +9,7 @@
 #include "KestrinUI/System/MacCalls.h"
 #include "Platform/Executors/Executor.h"
 #include "Platform/Workspace/RunningApplication.h"
+#include "PorvalisCore/Cards/OpenOnly.h"
 
 namespace porvalis {
 
@@ -30,6 +31,12 @@ struct SystemCalls {
     std::function<void(const std::string& identifier, const App& app)> activate;
     // Any thread. Whether an instance runs from that very bundle.
     std::function<bool(const std::string& identifier, const App& app)> isRunning;
+    // Any thread. The system's application look-up for one scan, its places listed as it is made
+    // (InstalledScan::workspaceLookup).
+    std::function<OpenOnly::Lookup()> applications;
+    // Main thread. Tells the window the open was asked in that the app was not opened, in `text`,
+    // which says why.
+    std::function<void(const std::string& text)> refuseOpen;
     // Never on the main thread: blocks until every instance from `app` has quit, at most
     // AppControl::quitTimeout; true when all have.
     std::function<bool(const std::string& identifier, const App& app)> quitApp;
@@ -60,10 +67,10 @@ struct SystemCalls {
     static std::optional<platform::RunningApplication> runningFrom(const std::string& identifier,
                                                                    const App& app);
 
-    // The live record over the family's `mac`, with the live openApp, activate, isRunning, quitApp
-    // and setAutoUpdate; the self-updater and the shell fill the rest. openApp works on
-    // `background` and completes through `main`; setAutoUpdate writes the defaults folder the
-    // family shares. Logs under `subsystem`.
+    // The live record over the family's `mac`, with the live openApp, activate, isRunning,
+    // applications, quitApp and setAutoUpdate; the self-updater and the shell fill the rest.
+    // openApp works on `background` and completes through `main`; setAutoUpdate writes the
+    // defaults folder the family shares. Logs under `subsystem`.
     static SystemCalls live(kestrin::ui::MacCalls mac, platform::Executor background, platform::Executor main,
                             std::string subsystem);
 };

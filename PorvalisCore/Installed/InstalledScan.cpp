@@ -1,9 +1,11 @@
 #include "PorvalisCore/Installed/InstalledScan.h"
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <system_error>
 
+#include "Platform/Files/OthersCanChange.h"
 #include "Platform/Files/ResolvedPath.h"
 #include "Platform/Files/Volume.h"
 #include "Platform/Workspace/Workspace.h"
@@ -31,8 +33,6 @@ std::map<std::string, std::vector<InstalledCopy>> InstalledScan::scan(
         for (auto& url : lookup(id)) found.push_back(std::move(url));
     }
 
-    std::set<fs::path> rootPaths;
-    for (const auto& root : roots) rootPaths.insert(platform::resolvedPath(root));
     std::map<std::string, std::vector<InstalledCopy>> copies;
     for (const auto& [id, found] : candidates) {
         std::set<fs::path> seen;
@@ -48,12 +48,19 @@ std::map<std::string, std::vector<InstalledCopy>> InstalledScan::scan(
                 continue;
             auto facts = BundleFacts::of(*bundle);
             if (!facts || facts->id != id) continue;
-            if (!rootPaths.contains(path.parent_path()) && !ours(path)) continue;
+            if (!inTrustedRoot(path, roots) && !ours(path, id)) continue;
             copies[id].push_back({std::move(path), std::move(facts->version), std::move(facts->build),
                                   running(id, candidate)});
         }
     }
     return copies;
+}
+
+bool InstalledScan::inTrustedRoot(const fs::path& bundle, const std::vector<fs::path>& roots) {
+    const auto folder = platform::resolvedPath(bundle).parent_path();
+    return std::any_of(roots.begin(), roots.end(), [&](const fs::path& root) {
+        return platform::resolvedPath(root) == folder && !platform::othersCanChange(root);
+    });
 }
 
 std::function<std::vector<fs::path>(const std::string&)> InstalledScan::workspaceLookup() {

@@ -19,21 +19,28 @@ struct InstalledScan {
     std::function<std::vector<std::filesystem::path>(const std::string& id)> lookup;
     // Whether an instance of the app runs from this bundle, given as it was found.
     std::function<bool(const std::string& id, const std::filesystem::path& bundle)> running;
-    // Whether the maker sealed this bundle, given with its links resolved. Asked of each copy that
-    // does not lie directly in one of `roots`; only the copies it accepts count. The look-up's
-    // other places (the folders below the roots, the user's Downloads and Desktop) are where
-    // anyone's download lands, and a system with a real application database opens no unsigned
-    // download: a stranger's bundle that claims an app's identifier and a higher build must
-    // neither become the copy the hub opens nor have the maker's copy offered for the Trash.
-    std::function<bool(const std::filesystem::path& bundle)> ours;
+    // Whether this bundle, given with its links resolved, is the app `id` as the maker sealed it
+    // (CodeCheck::holdsSeal, through SealedCopies). Asked of each copy that does not lie directly
+    // in a root no other user can change; only the copies it accepts count. The look-up's other
+    // places (the folders below the roots, the user's Downloads and Desktop), like a root that
+    // anyone may write to, are where anyone's download lands, and a system with a real application
+    // database opens no download whose seal does not hold: a bundle that claims an app's identifier
+    // and a higher build, or the maker's bundle with a file changed, must neither become the copy
+    // the hub opens nor have the maker's copy offered for the Trash.
+    std::function<bool(const std::filesystem::path& bundle, const std::string& id)> ours;
     // Lists the roots and reads each bundle, with a bound: a root or a bundle that does not answer
     // (a link into a network mount that hangs) hides only itself, from this scan and the scans
     // that meet it while it still hangs, and holds no scan beyond its first wait.
     platform::PlaceReader reader = platform::PlaceReader::live();
 
+    // Whether a copy at `bundle` counts without asking `ours`: it lies directly in one of `roots`
+    // (links resolved) that no other user can change (platform::othersCanChange).
+    static bool inTrustedRoot(const std::filesystem::path& bundle,
+                              const std::vector<std::filesystem::path>& roots);
+
     // Each identifier's copies in the order they were first found, once per resolved location,
     // skipping copies on other or read-only volumes, bundles that name another identifier and
-    // copies outside the roots that are not ours. Identifiers without a copy have no entry.
+    // copies outside a trusted root that are not ours. Identifiers without a copy have no entry.
     // Never throws for what it finds on disk.
     std::map<std::string, std::vector<InstalledCopy>> scan(const std::vector<std::string>& ids) const;
 

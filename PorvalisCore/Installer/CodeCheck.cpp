@@ -118,6 +118,17 @@ bool CodeCheck::isOurs(const std::filesystem::path& app, const std::string& iden
     }
 }
 
+bool CodeCheck::holdsSeal(const std::filesystem::path& app, const std::string& identifier) {
+    const auto code = platform::StaticCode::createWithPath(app);
+    if (!code) return false;
+    try {
+        checkFor(*code, oursFlags, identifier, requirement(identifier, false));
+        return true;
+    } catch (const Failure&) {
+        return false;
+    }
+}
+
 std::optional<CodeCheck::Signer> CodeCheck::signer(const std::filesystem::path& app) {
     const auto code = platform::StaticCode::createWithPath(app);
     if (!code) return std::nullopt;

@@ -92,6 +92,10 @@ struct CodeCheck {
     static void verify(const std::filesystem::path& app, const std::string& identifier, Policy policy);
     // Validly sealed by the maker's team with this identifier, Developer ID or not. Never throws.
     static bool isOurs(const std::filesystem::path& app, const std::string& identifier);
+    // What a copy of the app outside the install roots must be to count as the app: sealed in
+    // full (every sealed file there and unchanged, nothing added, nested code of the team) by the
+    // maker's Developer ID, with this identifier. Never throws.
+    static bool holdsSeal(const std::filesystem::path& app, const std::string& identifier);
     static std::optional<Signer> signer(const std::filesystem::path& app);
     static bool isDebuggable(const std::filesystem::path& app);
 
@@ -106,8 +110,9 @@ struct CodeCheck {
         const platform::StaticCode& code);
     static bool hasGetTaskAllow(const platform::StaticCode& code);
 
-    // A valid Developer ID seal of the maker's team, whatever the identifier; the default
-    // ours-test of stray copies. Resources are not validated, only the seal and its chain.
+    // A valid Developer ID seal of the maker's team, whatever the identifier: what OtherCopies
+    // asks of a copy it offers for the Trash. Resources are not validated, only the seal and its
+    // chain, so it says who signed a copy, not that the copy is still what they signed.
     static const std::function<bool(const std::filesystem::path&)> isOurTeam;
 };
 

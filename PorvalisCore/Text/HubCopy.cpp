@@ -502,6 +502,10 @@ std::string otherCopyTrashed(std::string_view name) {
     return look(hubCopyKey("otherCopy.trashed"), {text(name)});
 }
 
+std::string openRefused(std::string_view name, std::string_view place) {
+    return look(hubCopyKey("open.refused"), {text(name), text(place)});
+}
+
 std::string confirmRemove(std::string_view name, bool running) {
     return look(running ? hubCopyKey("confirm.removeRunning") : hubCopyKey("confirm.remove"), {text(name)});
 }

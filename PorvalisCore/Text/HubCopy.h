@@ -173,6 +173,9 @@ Line otherCopy(std::string_view name, std::string_view otherPlace, std::string_v
 std::string otherCopyTrash();
 std::string otherCopyRefused();
 std::string otherCopyTrashed(std::string_view name);
+// What the window says when the copy of an app at `place` (a folder named for people) was not
+// opened because its seal no longer holds.
+std::string openRefused(std::string_view name, std::string_view place);
 
 // Confirmations.
 std::string confirmRemove(std::string_view name, bool running);

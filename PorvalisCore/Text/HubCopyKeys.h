@@ -179,6 +179,9 @@ inline constexpr std::array hubCopyKeys{
     kestrin::CopyKey{"otherCopy.refused",
                      "Porvalis couldn't move it. Drag it to the Trash in your file manager."},
     kestrin::CopyKey{"otherCopy.trashed", "The other copy of %@ is in the Trash."},
+    kestrin::CopyKey{"open.refused",
+                     "Porvalis didn't open %@: the copy in %@ was changed after its maker signed it, so it "
+                     "may not be safe. Move that copy to the Trash and install the app again."},
     kestrin::CopyKey{"confirm.remove", "Move %@ to the Trash?"},
     kestrin::CopyKey{"confirm.removeRunning", "Quit %@ and move it to the Trash?"},
     kestrin::CopyKey{"confirm.removeMessage",

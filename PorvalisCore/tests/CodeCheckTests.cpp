@@ -194,6 +194,8 @@ TEST_F(CodeCheckTest, EveryCheckAgreesWithTheSealOfEachSample) {
         }
         EXPECT_EQ(CodeCheck::isOurs(app, c.expected), c.ours);
         EXPECT_EQ(CodeCheck::isOurTeam(app), c.ourTeam);
+        // The whole seal as isOurs checks it, by the Developer ID that isOurTeam asks for.
+        EXPECT_EQ(CodeCheck::holdsSeal(app, c.expected), c.ours && c.ourTeam);
     }
 }
 

@@ -184,6 +184,10 @@ TEST_F(HubCopyFixture, AccessorsGiveTheirEnglishTexts) {
         {Hub::otherCopyTrash(), "Move Other Copy to Trash"},
         {Hub::otherCopyRefused(), "Porvalis couldn't move it. Drag it to the Trash in your file manager."},
         {Hub::otherCopyTrashed("Notes Tool"), "The other copy of Notes Tool is in the Trash."},
+        {Hub::openRefused("Notes Tool", "your Downloads folder"),
+         "Porvalis didn't open Notes Tool: the copy in your Downloads folder was changed after its maker "
+         "signed "
+         "it, so it may not be safe. Move that copy to the Trash and install the app again."},
         {Hub::confirmRemove("Notes Tool", false), "Move Notes Tool to the Trash?"},
         {Hub::confirmRemove("Notes Tool", true), "Quit Notes Tool and move it to the Trash?"},
         {Hub::confirmRemoveMessage(),

@@ -26,7 +26,7 @@ using porvalis::InstalledScan;
 using Copies = std::vector<InstalledCopy>;
 
 TEST(InstalledScan, FindsEachCopyOnceInTheOrderOfDiscovery) {
-    support::TempDir dir;
+    support::TempDir dir(support::ownFolder());
     const auto applications = dir.path() / "Applications", links = dir.path() / "Links";
     const auto elsewhere = dir.path() / "Elsewhere";
     support::writeSampleApp(applications / "Foo.app", "com.example.foo", "1.2", "12");
@@ -51,7 +51,7 @@ TEST(InstalledScan, FindsEachCopyOnceInTheOrderOfDiscovery) {
                                  asked.emplace_back(id, bundle);
                                  return bundle == links / "FooLink.app";
                              },
-                             [&](const fs::path& bundle) {
+                             [&](const fs::path& bundle, const std::string&) {
                                  oursAsked.push_back(bundle);
                                  return true;
                              }};
@@ -77,9 +77,10 @@ TEST(InstalledScan, FindsEachCopyOnceInTheOrderOfDiscovery) {
 }
 
 // A copy that lies directly in a root counts as before; one elsewhere, however it was found,
-// counts only when it is ours, and the test gets it with its links resolved.
+// counts only when it is ours, and the test gets it with its links resolved and the identifier
+// its Info.plist claims.
 TEST(InstalledScan, CopiesOutsideTheRootsCountOnlyWhenTheyAreOurs) {
-    support::TempDir dir;
+    support::TempDir dir(support::ownFolder());
     const auto applications = dir.path() / "Applications", downloads = dir.path() / "Downloads",
                desktop = dir.path() / "Desktop";
     const std::string id = "com.example.foo";
@@ -97,7 +98,8 @@ TEST(InstalledScan, CopiesOutsideTheRootsCountOnlyWhenTheyAreOurs) {
                                          downloads / "Foo.app", downloads / "Alias.app"};
                              },
                              [](const std::string&, const fs::path&) { return false; },
-                             [&](const fs::path& bundle) {
+                             [&](const fs::path& bundle, const std::string& claimed) {
+                                 EXPECT_EQ(claimed, id);
                                  asked.push_back(bundle);
                                  return bundle.parent_path() == desktop;
                              }};
@@ -131,7 +133,7 @@ TEST(InstalledScan, APlaceThatDoesNotAnswerHidesOnlyItself) {
                                  return {downloads / "Late.app", downloads / "Foo.app"};
                              },
                              [](const std::string&, const fs::path&) { return false; },
-                             [](const fs::path&) { return true; },
+                             [](const fs::path&, const std::string&) { return true; },
                              platform::PlaceReader(places.access(), std::chrono::seconds(1))};
 
     const std::map<std::string, Copies> answered{
@@ -153,6 +155,29 @@ TEST(InstalledScan, APlaceThatDoesNotAnswerHidesOnlyItself) {
     EXPECT_TRUE(support::eventually([&] { return scan.scan({id}) == all; }));
 }
 
+// An Applications folder that an administrator made writable by all is where anyone's bundle
+// lands, as Downloads is: its copies count only when they are ours.
+TEST(InstalledScan, ARootOthersCanChangeAsksOfItsCopiesToo) {
+    support::TempDir dir(support::ownFolder());
+    const auto applications = dir.path() / "Applications";
+    const std::string id = "com.example.foo";
+    support::writeSampleApp(applications / "Foo.app", id, "1.0", "1");
+    std::vector<fs::path> asked;
+    const InstalledScan scan{{applications},
+                             [](const std::string&) { return std::vector<fs::path>{}; },
+                             [](const std::string&, const fs::path&) { return false; },
+                             [&](const fs::path& bundle, const std::string&) {
+                                 asked.push_back(bundle);
+                                 return false;
+                             }};
+    EXPECT_EQ(scan.scan({id}).size(), 1u);
+    EXPECT_TRUE(asked.empty());
+
+    fs::permissions(applications, fs::perms::others_write, fs::perm_options::add);
+    EXPECT_TRUE(scan.scan({id}).empty());
+    EXPECT_EQ(asked, std::vector<fs::path>{applications / "Foo.app"});
+}
+
 // What the app assembles for a scan: the workspace's look-up in the home folder's Applications,
 // one folder down, the running test of the instances started from a copy, and the maker's seal
 // for a copy outside the roots.
@@ -168,7 +193,7 @@ TEST(InstalledScan, TheWorkspaceLookUpTheRunningInstancesAndTheSeal) {
     support::writeSampleApp(dir.path() / "Applications" / "Other" / "Live.app", id, "3.0", "30");
     support::LaunchedApp launched(nested);
 
-    const InstalledScan scan{{}, InstalledScan::workspaceLookup(), AppControl::running, CodeCheck::isOurTeam};
+    const InstalledScan scan{{}, InstalledScan::workspaceLookup(), AppControl::running, CodeCheck::holdsSeal};
     EXPECT_EQ(scan.scan({id}), (std::map<std::string, Copies>{{id, {{nested, "2.0", "20", true}}}}));
 }
 

@@ -8,7 +8,9 @@ namespace support {
 
 // A home and XDG folders (config, data, cache, runtime) of their own, set in the environment while
 // the value lives and put back afterwards, so no test reads or writes the user's settings,
-// defaults or Applications folder, nor another test's.
+// defaults or Applications folder, nor another test's. Like a user's home, no other user can
+// change it (it lies under ownFolder()): the Applications folder in it is an install root whose
+// copies count without a seal check.
 class ScratchHome {
 public:
     ScratchHome();
@@ -22,7 +24,7 @@ public:
     std::filesystem::path work() const { return root_.path() / "work"; }
 
 private:
-    TempDir root_;
+    TempDir root_{ownFolder()};
     ScopedEnv env_;
 };
 

@@ -9,6 +9,7 @@
 #include "Porvalis/Model/tests/ModelFixture.h"
 #include "Porvalis/Model/tests/ScriptedUpdates.h"
 #include "PorvalisCore/Text/HubCopy.h"
+#include "tests/support/Files.h"
 
 namespace porvalis {
 namespace {
@@ -77,9 +78,9 @@ TEST_F(AppIntentsTest, OpenOnlyAnInstalledIdleAppOfTheBox) {
         << "a card offering Update";
 }
 
-// A bundle in Downloads that claims an app's identifier is not the app unless the maker sealed it:
-// the action opens nothing, as the card offers no Open.
-TEST_F(AppIntentsTest, OpenRunsNoUnsealedCopyFromDownloads) {
+// A bundle in Downloads that claims an app's identifier is not the app unless the maker's seal of it
+// holds: the action opens nothing, as the card offers no Open.
+TEST_F(AppIntentsTest, OpenRunsNoUnsealedOrChangedCopyFromDownloads) {
     const auto stray = folders.home() / "Downloads" / "alpha.app";
     support::writeSampleApp(stray, alpha, "9.9", "99");
     model = makeModel();
@@ -96,6 +97,19 @@ TEST_F(AppIntentsTest, OpenRunsNoUnsealedCopyFromDownloads) {
     EXPECT_EQ(std::get<std::string>(intents.openApp(alpha)), "alpha");
     settle();
     EXPECT_THAT(system.recorded(), ::testing::Contains("openApp " + platform::resolvedPath(stray).string()));
+
+    // Changed after the last rescan: the card still offers Open, but the copy's seal is checked
+    // again before it starts, the window is told why nothing opened, and the rescan that follows
+    // drops the copy.
+    support::write(stray / "Contents" / "MacOS" / "Sample", "#!/bin/sh\necho changed\n");
+    system.clear();
+    EXPECT_EQ(std::get<std::string>(intents.openApp(alpha)), "alpha");
+    settle();
+    EXPECT_THAT(system.recorded(), ::testing::Not(::testing::Contains(::testing::StartsWith("openApp"))));
+    EXPECT_THAT(system.recorded(),
+                ::testing::Contains("refuseOpen " + kestrin::Copy::Porvalis::openRefused(
+                                                        "alpha", kestrin::Copy::Porvalis::place(stray))));
+    EXPECT_EQ(std::get<Failure>(intents.openApp(alpha)).kind, Failure::Kind::notInstalled);
 }
 
 TEST_F(AppIntentsTest, AppsFollowTheCardsOrder) {

@@ -1,6 +1,10 @@
 #include "Porvalis/Model/tests/RecordingSystemCalls.h"
 
+#include <memory>
+#include <system_error>
 #include <utility>
+
+#include "Platform/Workspace/Workspace.h"
 
 namespace porvalis::test {
 namespace {
@@ -48,6 +52,27 @@ RecordingSystemCalls::RecordingSystemCalls() {
         record("isRunning " + identifier + " " + app.string());
         return isRunning(identifier, app);
     };
+    calls_.applications = [this]() -> OpenOnly::Lookup {
+        platform::Workspace::Places places;
+        try {
+            places = platform::Workspace::applicationPlaces();
+        } catch (const std::system_error&) {
+            return [](const std::string&) { return std::vector<std::filesystem::path>{}; };
+        }
+        auto found = std::make_shared<platform::Workspace::Applications>();
+        const auto list = [&](const std::filesystem::path& place, platform::Workspace::Places one) {
+            {
+                const std::lock_guard lock(mutex_);
+                ++listed_[place];
+            }
+            auto bundles = platform::Workspace::applications(one).bundles;
+            found->bundles.insert(found->bundles.end(), bundles.begin(), bundles.end());
+        };
+        for (const auto& root : places.roots) list(root, {{root}, {}});
+        for (const auto& folder : places.folders) list(folder, {{}, {folder}});
+        return [found](const std::string& id) { return found->urlsFor(id); };
+    };
+    calls_.refuseOpen = [this](const std::string& text) { record("refuseOpen " + text); };
     calls_.quitApp = [this](const std::string& identifier, const SystemCalls::App& app) {
         record("quitApp " + identifier + " " + app.string());
         return quitApp(identifier, app);
@@ -75,6 +100,12 @@ std::vector<std::string> RecordingSystemCalls::recorded() const {
 void RecordingSystemCalls::clear() {
     const std::lock_guard lock(mutex_);
     recorded_.clear();
+    listed_.clear();
+}
+
+std::map<std::filesystem::path, int> RecordingSystemCalls::listed() const {
+    const std::lock_guard lock(mutex_);
+    return listed_;
 }
 
 void RecordingSystemCalls::record(std::string line) {

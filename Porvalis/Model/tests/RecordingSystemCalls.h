@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -11,7 +12,9 @@ namespace porvalis::test {
 
 // System calls that only record what they were asked, as one line each ("showInDock true"), in
 // order, from any thread. isRunning, quitApp, mac.open and mac.reveal answer what the test
-// scripts; openApp completes at once. Its `mac` is not live. Must outlive every copy of calls().
+// scripts; openApp completes at once. `applications` is the workspace's look-up, each of its
+// places listed on its own and counted (not recorded as lines). Its `mac` is not live. Must
+// outlive every copy of calls().
 class RecordingSystemCalls {
 public:
     using Answer = std::function<bool(const std::string& identifier, const std::filesystem::path& app)>;
@@ -25,6 +28,8 @@ public:
     void setBoard(QClipboard* board) { calls_.mac.board = board; }
     std::vector<std::string> recorded() const;
     void clear();
+    // How many times each of the look-up's places was listed.
+    std::map<std::filesystem::path, int> listed() const;
 
     // Scripted answers; by default nothing runs and every quit succeeds.
     Answer isRunning = [](const std::string&, const std::filesystem::path&) { return false; };
@@ -39,6 +44,7 @@ private:
 
     mutable std::mutex mutex_;
     std::vector<std::string> recorded_;
+    std::map<std::filesystem::path, int> listed_;
     bool loginOn_ = false;
     SystemCalls calls_;
 };

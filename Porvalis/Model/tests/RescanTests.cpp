@@ -1,12 +1,15 @@
 #include <gmock/gmock.h>
 
 #include <fstream>
+#include <functional>
+#include <map>
 #include <set>
 #include <string_view>
 
 #include "Platform/Desktop/DesktopEntry.h"
 #include "Platform/Desktop/LauncherEntries.h"
 #include "Platform/Files/ResolvedPath.h"
+#include "Platform/Workspace/Workspace.h"
 #include "Porvalis/Model/tests/ModelFixture.h"
 #include "Porvalis/Model/tests/SampleIds.h"
 
@@ -206,6 +209,124 @@ TEST_F(Rescan, ACopyOutsideTheApplicationsFoldersCountsOnlyWhenTheMakerSealedIt)
             EXPECT_EQ(line.find(platform::resolvedPath(folders.home() / c.folder).string()),
                       std::string::npos)
                 << line;
+    }
+}
+
+// The maker's copy outside the Applications folders counts only while its whole seal holds: a
+// program changed, a file added or removed, or the maker's other app relabelled as this one with a
+// higher build makes it no copy at all. Such a copy is never managed or opened, never counted
+// beside the maker's genuine copy, and never makes that one an other copy to offer for the Trash.
+TEST_F(Rescan, ACopyOutsideTheApplicationsFoldersCountsOnlyWhileItsWholeSealHolds) {
+    const auto program = [](const fs::path& app) { return app / "Contents" / "MacOS" / "Sample"; };
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> change;
+    } changes[] = {
+        {"untouched", [](const fs::path&) {}},
+        {"program changed",
+         [&](const fs::path& app) { std::ofstream(program(app), std::ios::app) << "echo ran >/dev/null\n"; }},
+        {"a file added", [](const fs::path& app) { std::ofstream(app / "Contents" / "extra.txt") << "x"; }},
+        {"a file removed", [](const fs::path& app) { fs::remove(app / "Contents" / "Info.plist"); }},
+        {"another app relabelled with a higher build",
+         [&](const fs::path& app) {
+             fs::remove_all(app);
+             support::writeSampleApp(app, lumen, "1.0", "3");
+             platform::sealBundle(app, lumen, {}, test::signing().developerID());
+             support::writeSampleApp(app, tally, "9.9", "999", "#!/bin/sh\necho replaced\n");
+         }},
+    };
+    const struct {
+        const char* name;
+        fs::path folder;   // where the changed copy lies
+        fs::path genuine;  // where the maker's untouched copy lies
+    } places[] = {
+        {"in Downloads", folders.home() / "Downloads", folders.home() / "Desktop"},
+        {"on the Desktop", folders.home() / "Desktop", folders.home() / "Downloads"},
+        {"in a folder inside the root", root() / "Tools", folders.home() / "Downloads"},
+    };
+    shipped = [] { return test::catalogOf({tally, lumen}); };
+    for (const auto& place : places) {
+        for (const auto& change : changes) {
+            SCOPED_TRACE(std::string(place.name) + ", " + change.name);
+            for (const auto& folder : {folders.home() / "Downloads", folders.home() / "Desktop", root()})
+                fs::remove_all(folder);
+            const auto copy = install(tally, "9", place.folder);
+            change.change(copy);
+            const auto genuine = platform::resolvedPath(install(tally, "5", place.genuine));
+            const auto stray = platform::resolvedPath(copy);
+
+            const auto model = makeModel();
+            model->rescan();
+            settle();
+            const bool counts = std::string_view(change.name) == "untouched";
+            const auto managed = counts ? stray : genuine;
+            ASSERT_TRUE(model->installedCopy(tally));
+            EXPECT_EQ(model->installedCopy(tally)->url, managed);
+            EXPECT_EQ(model->copies().at(tally).size(), counts ? 2u : 1u);
+            EXPECT_EQ(model->copies().count(lumen), 0u);
+            std::vector<fs::path> offered;
+            for (const auto& [id, other] : model->otherCopies()) offered.push_back(other.url);
+            EXPECT_EQ(offered, counts ? std::vector<fs::path>{genuine} : std::vector<fs::path>{});
+
+            system.clear();
+            model->open(tally);
+            settle();
+            EXPECT_THAT(system.recorded(), ::testing::Contains("openApp " + managed.string()));
+            if (counts) continue;
+            for (const auto& line : system.recorded())
+                EXPECT_EQ(line.find(stray.string()), std::string::npos) << line;
+        }
+    }
+}
+
+// A copy that counted is checked again right before it opens, as anyone may have changed it since
+// the rescan found it: changed, it is not run, the window says why, and the rescan that follows
+// counts it no more. Unchanged, it opens without being hashed again.
+TEST_F(Rescan, OpenChecksACopyOutsideTheApplicationsFoldersAgainBeforeItRuns) {
+    shipped = [] { return test::catalogOf({tally}); };
+    const auto copy = platform::resolvedPath(install(tally, "9", folders.home() / "Downloads"));
+    const auto model = makeModel();
+    model->rescan();
+    settle();
+    ASSERT_EQ(model->installedCopy(tally)->url, copy);
+
+    system.clear();
+    model->open(tally);
+    EXPECT_TRUE(system.recorded().empty()) << "the seal is checked off the main thread first";
+    settle();
+    EXPECT_THAT(system.recorded(), ::testing::Contains("openApp " + copy.string()));
+
+    std::ofstream(copy / "Contents" / "MacOS" / "Sample", std::ios::app) << "echo ran >/dev/null\n";
+    system.clear();
+    model->open(tally);
+    settle();
+    EXPECT_THAT(system.recorded(), ::testing::Not(::testing::Contains(::testing::StartsWith("openApp"))));
+    EXPECT_THAT(system.recorded(),
+                ::testing::Contains("refuseOpen Porvalis didn't open tally: the copy in your "
+                                    "Downloads folder was changed after its maker signed it, so "
+                                    "it may not be safe. Move that copy to the Trash and "
+                                    "install the app again."));
+    EXPECT_FALSE(model->installedCopy(tally));
+}
+
+// The system's look-up lists its places once for all the catalog's apps, not once per app.
+TEST_F(Rescan, ListsEachPlaceOfTheLookUpOncePerScan) {
+    shipped = [] { return test::catalogOf({tally, lumen, "com.quellmark.kestrin.third"}); };
+    install(tally, "1", folders.home() / "Downloads");
+    const auto model = makeModel();
+    settle();
+    const auto places = platform::Workspace::applicationPlaces();
+    for (const int scans : {1, 2}) {
+        SCOPED_TRACE(scans);
+        system.clear();
+        for (int i = 0; i < scans; ++i) {
+            model->rescan();
+            settle();
+        }
+        std::map<fs::path, int> expected;
+        for (const auto& place : places.roots) expected[place] = scans;
+        for (const auto& place : places.folders) expected[place] = scans;
+        EXPECT_EQ(system.listed(), expected);
     }
 }
 

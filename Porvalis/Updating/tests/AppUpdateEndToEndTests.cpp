@@ -119,7 +119,7 @@ TEST_F(AppUpdateEndToEnd, InstalledRunningAppIsFoundUpdatedAndReopened) {
     const InstalledScan scan{{site.apps()},
                              [](const std::string&) { return std::vector<fs::path>{}; },
                              AppControl::running,
-                             CodeCheck::isOurTeam};
+                             CodeCheck::holdsSeal};
     const auto copies = scan.scan({sealedId});
     ASSERT_EQ(copies.count(sealedId), 1u);
     ASSERT_EQ(copies.at(sealedId).size(), 1u);

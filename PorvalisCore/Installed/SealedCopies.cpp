@@ -1,0 +1,63 @@
+#include "PorvalisCore/Installed/SealedCopies.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <system_error>
+
+#include "PorvalisCore/Installer/CodeCheck.h"
+
+namespace porvalis {
+namespace {
+
+namespace fs = std::filesystem;
+
+}  // namespace
+
+SealedCopies::SealedCopies() : SealedCopies(&CodeCheck::holdsSeal) {}
+
+SealedCopies::SealedCopies(Check check) : check_(std::move(check)) {}
+
+std::optional<SealedCopies::Items> SealedCopies::items(const fs::path& bundle) {
+    const auto item = [&](const fs::path& path, std::string relative) -> std::optional<Item> {
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) != 0) return std::nullopt;
+        return Item{std::move(relative), status.st_dev,  status.st_ino,
+                    status.st_mode,      status.st_size, status.st_ctim};
+    };
+    Items found;
+    auto top = item(bundle, {});
+    if (!top || !S_ISDIR(top->mode)) return std::nullopt;
+    found.push_back(std::move(*top));
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(bundle, error), end; it != end; it.increment(error)) {
+        if (error) return std::nullopt;
+        auto each = item(it->path(), it->path().lexically_relative(bundle).generic_string());
+        if (!each) return std::nullopt;
+        found.push_back(std::move(*each));
+    }
+    if (error) return std::nullopt;
+    std::sort(found.begin() + 1, found.end(), [](const Item& a, const Item& b) { return a.path < b.path; });
+    return found;
+}
+
+bool SealedCopies::holds(const fs::path& bundle, const std::string& id) {
+    // Taken before the check: a change while it hashes makes the next look differ from this one.
+    auto now = items(bundle);
+    auto key = std::make_pair(bundle, id);
+    {
+        const std::scoped_lock guard(lock_);
+        const auto held = held_.find(key);
+        if (now && held != held_.end() && held->second == *now) return true;
+    }
+    const bool sealed = check_(bundle, id);
+    const std::scoped_lock guard(lock_);
+    if (sealed && now) {
+        held_.insert_or_assign(std::move(key), std::move(*now));
+    } else {
+        held_.erase(key);
+    }
+    return sealed;
+}
+
+}  // namespace porvalis

@@ -1,0 +1,93 @@
+#include "PorvalisCore/Installed/SealedCopies.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "Platform/CodeSigning/Seal.h"
+#include "PorvalisCore/Installer/CodeCheck.h"
+#include "tests/support/Files.h"
+#include "tests/support/SampleApp.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestSigning.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using porvalis::CodeCheck;
+using porvalis::SealedCopies;
+
+const std::string sealedAppId = "com.quellmark.kestrin.sealed";
+
+// A copy is hashed again exactly when one of its items changed in a way its owner cannot undo,
+// however its modification times were set back; a copy whose seal failed is asked every time.
+TEST(SealedCopies, ChecksAgainOnlyWhatChangedSinceItsSealLastHeld) {
+    support::TempDir dir;
+    const support::TestSigning signing(dir.path() / "ca", std::string(CodeCheck::team));
+    signing.install();
+    const auto program = [](const fs::path& app) { return app / "Contents" / "MacOS" / app.stem(); };
+    // Rewrites a file and puts its modification time back, as someone hiding a change would.
+    const auto rewrite = [](const fs::path& file, const std::string& bytes) {
+        const auto written = fs::last_write_time(file);
+        support::write(file, bytes);
+        fs::last_write_time(file, written);
+    };
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> change;
+        bool checkedAgain;
+        bool holds;
+    } cases[] = {
+        {"untouched", [](const fs::path&) {}, false, true},
+        {"program changed, same size, time set back",
+         [&](const fs::path& app) {
+             auto bytes = support::read(program(app));
+             bytes.back() = bytes.back() == ' ' ? '\t' : ' ';
+             rewrite(program(app), bytes);
+         },
+         true, false},
+        {"same bytes written again",
+         [&](const fs::path& app) { rewrite(program(app), support::read(program(app))); }, true, true},
+        {"a file added",
+         [](const fs::path& app) { support::write(app / "Contents" / "Resources" / "x", "x"); }, true, false},
+        {"a file removed",
+         [](const fs::path& app) { fs::remove(app / "Contents" / "Resources" / "notes.txt"); }, true, false},
+        {"copied over with its times",
+         [](const fs::path& app) {
+             const auto aside = app.parent_path() / "Aside.app";
+             fs::rename(app, aside);
+             fs::copy(aside, app, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+             for (const auto& item : fs::recursive_directory_iterator(aside)) {
+                 if (item.is_symlink()) continue;
+                 fs::last_write_time(app / item.path().lexically_relative(aside), item.last_write_time());
+             }
+             fs::remove_all(aside);
+         },
+         true, true},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto app = dir.path() / ("Sealed" + std::to_string(index++) + ".app");
+        support::makeApp(app, sealedAppId, {{"Contents/Resources/notes.txt", "hello"}});
+        platform::sealBundle(app, sealedAppId, {}, signing.developerID());
+        int checks = 0;
+        SealedCopies seals([&](const fs::path& bundle, const std::string& id) {
+            ++checks;
+            return CodeCheck::holdsSeal(bundle, id);
+        });
+        ASSERT_TRUE(seals.holds(app, sealedAppId));
+        EXPECT_FALSE(seals.holds(app, "com.quellmark.kestrin.other")) << "held for its own identifier only";
+        ASSERT_TRUE(seals.holds(app, sealedAppId));
+        ASSERT_EQ(checks, 2) << "the held copy was not checked again";
+
+        c.change(app);
+        EXPECT_EQ(seals.holds(app, sealedAppId), c.holds);
+        EXPECT_EQ(checks, c.checkedAgain ? 3 : 2);
+        const int after = checks;
+        EXPECT_EQ(seals.holds(app, sealedAppId), c.holds);
+        EXPECT_EQ(checks, after + (c.holds ? 0 : 1)) << "a failed copy is asked again, a held one is not";
+    }
+}
+
+}  // namespace
