@@ -101,6 +101,32 @@ protected:
             .toStdString();
     }
 
+    // One run of the hub's windows: a model of its own and the main window, opened and active.
+    struct Run {
+        explicit Run(UnderWindowManager& test)
+            : model(test.makeModel()), windows(engine, "Porvalis", "pearl", [this] { return model.get(); }) {
+            windows.list().openMain();
+            main = windows.main();
+        }
+        std::unique_ptr<PorvalisModel> model;
+        QQmlEngine engine;
+        QmlWindows windows;
+        QQuickWindow* main = nullptr;
+    };
+    // The run's main window, once it has the focus.
+    static QQuickWindow* activeMain(const Run& run) {
+        if (run.main && QTest::qWaitFor([&] { return run.main->isActive(); }, 10000)) return run.main;
+        ADD_FAILURE() << "the main window opens with the focus";
+        return nullptr;
+    }
+    // Moves the window as the user would and waits until it has moved.
+    static void moveTo(QWindow& window, QPoint to) {
+        const auto placed = window.position();
+        xdotool({"windowmove", QString::number(window.winId()), QString::number(to.x()),
+                 QString::number(to.y())});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.position() != placed; }, 10000));
+    }
+
     QProcess other;
     X11Props::Window covering = 0;
 };
@@ -163,17 +189,10 @@ TEST_F(UnderWindowManager, TheMainWindowOpensWhereTheLastRunLeftIt) {
         QRect stood;
         QPoint frameStood;
         {
-            const auto model = makeModel();
-            QQmlEngine engine;
-            QmlWindows windows(engine, "Porvalis", "pearl", [&] { return model.get(); });
-            windows.list().openMain();
-            auto* main = windows.main();
+            const Run run(*this);
+            auto* main = activeMain(run);
             ASSERT_NE(main, nullptr);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return main->isActive(); }, 10000));
-            const auto placed = main->position();
-            xdotool({"windowmove", QString::number(main->winId()), QString::number(c.to.x()),
-                     QString::number(c.to.y())});
-            ASSERT_TRUE(QTest::qWaitFor([&] { return main->position() != placed; }, 10000));
+            moveTo(*main, c.to);
             stood = main->geometry();
             frameStood = main->framePosition();
             if (c.settles) {
@@ -182,13 +201,9 @@ TEST_F(UnderWindowManager, TheMainWindowOpensWhereTheLastRunLeftIt) {
                     << "a relaunched copy finds the frame while this one runs";
             }
         }
-        const auto model = makeModel();
-        QQmlEngine engine;
-        QmlWindows windows(engine, "Porvalis", "pearl", [&] { return model.get(); });
-        windows.list().openMain();
-        auto* main = windows.main();
+        const Run run(*this);
+        auto* main = activeMain(run);
         ASSERT_NE(main, nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return main->isActive(); }, 10000));
         EXPECT_NEAR(main->x(), stood.x(), 2);
         EXPECT_NEAR(main->y(), stood.y(), 2);
         EXPECT_EQ(main->size(), stood.size());
@@ -207,29 +222,20 @@ TEST_F(UnderWindowManager, AMaximizedMainWindowReopensMaximizedOverItsFrameFromB
     };
     QRect normal;
     {
-        const auto model = makeModel();
-        QQmlEngine engine;
-        QmlWindows windows(engine, "Porvalis", "pearl", [&] { return model.get(); });
-        windows.list().openMain();
-        auto* main = windows.main();
+        const Run run(*this);
+        auto* main = activeMain(run);
         ASSERT_NE(main, nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return main->isActive(); }, 10000));
-        const auto placed = main->position();
-        xdotool({"windowmove", QString::number(main->winId()), "150", "90"});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return main->position() != placed; }, 10000));
+        moveTo(*main, {150, 90});
         normal = main->geometry();
         scheduler->advance(kestrin::ui::FrameAutosave::settle);
         main->showMaximized();
         ASSERT_TRUE(QTest::qWaitFor([&] { return maximized(*main, normal); }, 10000));
         scheduler->advance(kestrin::ui::FrameAutosave::settle);
     }
-    const auto model = makeModel();
-    QQmlEngine engine;
-    QmlWindows windows(engine, "Porvalis", "pearl", [&] { return model.get(); });
-    windows.list().openMain();
-    auto* main = windows.main();
+    const Run run(*this);
+    auto* main = activeMain(run);
     ASSERT_NE(main, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return main->isActive() && maximized(*main, normal); }, 10000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return maximized(*main, normal); }, 10000))
         << main->width() << "x" << main->height();
     QImage shown;
     QObject::connect(main, &QQuickWindow::frameSwapped, main, [&] {
@@ -256,13 +262,9 @@ TEST_F(UnderWindowManager, AMaximizedMainWindowReopensMaximizedOverItsFrameFromB
 // screen.
 TEST_F(UnderWindowManager, AFrameOffEveryScreenIsLeftToTheWindowManager) {
     context->defaults().set(context->bundleId(), "NSWindow Frame main", "4000 3000 900 640");
-    const auto model = makeModel();
-    QQmlEngine engine;
-    QmlWindows windows(engine, "Porvalis", "pearl", [&] { return model.get(); });
-    windows.list().openMain();
-    auto* main = windows.main();
+    const Run run(*this);
+    auto* main = activeMain(run);
     ASSERT_NE(main, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return main->isActive(); }, 10000));
     EXPECT_TRUE(main->screen()->availableGeometry().contains(main->geometry().center()))
         << main->x() << "," << main->y();
 }
