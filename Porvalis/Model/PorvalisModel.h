@@ -597,7 +597,7 @@ private:
     // Opens the copy at `url` of the app, as open() decided.
     void launch(const std::string& id, const std::filesystem::path& url);
     // Tells the window why the copy at `url` was not opened, and rescans.
-    void openRefused(const std::string& id, const std::filesystem::path& url);
+    void openRefused(const std::string& id, const std::filesystem::path& url, bool gone);
     void removeEnded(const std::string& id, const Remover::Result& result);
     void otherCopyMoveEnded(const std::string& id, const std::filesystem::path& url,
                             const Remover::Result& result);

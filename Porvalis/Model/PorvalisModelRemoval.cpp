@@ -1,5 +1,7 @@
 #include <QPointer>
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "Porvalis/Model/PorvalisModel.h"
@@ -7,6 +9,8 @@
 
 namespace porvalis {
 namespace {
+
+namespace fs = std::filesystem;
 
 bool isMenuBarHintOf(const std::optional<GridLogic::Recent>& recent, const std::string& id) {
     const auto* hint = recent ? std::get_if<GridLogic::Recent::MenuBar>(&recent->value) : nullptr;
@@ -31,12 +35,14 @@ void PorvalisModel::open(const std::string& id) {
     runtime_.background([seals = seals_, id, url = copy->url, scheduler = runtime_.scheduler,
                          self = QPointer<PorvalisModel>(this)] {
         const bool holds = seals->holds(url, id);
-        scheduler->post([self, id, url, holds] {
+        std::error_code error;
+        const bool gone = !holds && !fs::exists(fs::symlink_status(url, error));
+        scheduler->post([self, id, url, holds, gone] {
             if (!self) return;
             if (holds) {
                 self->launch(id, url);
             } else {
-                self->openRefused(id, url);
+                self->openRefused(id, url, gone);
             }
         });
     });
@@ -66,11 +72,12 @@ void PorvalisModel::launch(const std::string& id, const std::filesystem::path& u
     });
 }
 
-void PorvalisModel::openRefused(const std::string& id, const std::filesystem::path& url) {
-    log_.notice("{} at {} not opened: its seal no longer holds", id, url.string());
+void PorvalisModel::openRefused(const std::string& id, const std::filesystem::path& url, bool gone) {
+    log_.notice("{} at {} not opened: {}", id, url.string(),
+                gone ? "it is gone" : "its seal no longer holds");
     if (system_.refuseOpen)
         system_.refuseOpen(
-            kestrin::Copy::Porvalis::openRefused(name(id), kestrin::Copy::Porvalis::place(url)));
+            kestrin::Copy::Porvalis::openRefused(name(id), kestrin::Copy::Porvalis::place(url), gone));
     rescan();
 }
 

@@ -502,8 +502,8 @@ std::string otherCopyTrashed(std::string_view name) {
     return look(hubCopyKey("otherCopy.trashed"), {text(name)});
 }
 
-std::string openRefused(std::string_view name, std::string_view place) {
-    return look(hubCopyKey("open.refused"), {text(name), text(place)});
+std::string openRefused(std::string_view name, std::string_view place, bool gone) {
+    return look(gone ? hubCopyKey("open.gone") : hubCopyKey("open.refused"), {text(name), text(place)});
 }
 
 std::string confirmRemove(std::string_view name, bool running) {

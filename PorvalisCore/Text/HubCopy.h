@@ -174,8 +174,8 @@ std::string otherCopyTrash();
 std::string otherCopyRefused();
 std::string otherCopyTrashed(std::string_view name);
 // What the window says when the copy of an app at `place` (a folder named for people) was not
-// opened because its seal no longer holds.
-std::string openRefused(std::string_view name, std::string_view place);
+// opened because its seal no longer holds, or because it is `gone` from there.
+std::string openRefused(std::string_view name, std::string_view place, bool gone = false);
 
 // Confirmations.
 std::string confirmRemove(std::string_view name, bool running);

@@ -182,6 +182,7 @@ inline constexpr std::array hubCopyKeys{
     kestrin::CopyKey{"open.refused",
                      "Porvalis didn't open %@: the copy in %@ was changed after its maker signed it, so it "
                      "may not be safe. Move that copy to the Trash and install the app again."},
+    kestrin::CopyKey{"open.gone", "Porvalis didn't open %@: the copy in %@ isn't there anymore."},
     kestrin::CopyKey{"confirm.remove", "Move %@ to the Trash?"},
     kestrin::CopyKey{"confirm.removeRunning", "Quit %@ and move it to the Trash?"},
     kestrin::CopyKey{"confirm.removeMessage",

@@ -188,6 +188,8 @@ TEST_F(HubCopyFixture, AccessorsGiveTheirEnglishTexts) {
          "Porvalis didn't open Notes Tool: the copy in your Downloads folder was changed after its maker "
          "signed "
          "it, so it may not be safe. Move that copy to the Trash and install the app again."},
+        {Hub::openRefused("Notes Tool", "your Downloads folder", true),
+         "Porvalis didn't open Notes Tool: the copy in your Downloads folder isn't there anymore."},
         {Hub::confirmRemove("Notes Tool", false), "Move Notes Tool to the Trash?"},
         {Hub::confirmRemove("Notes Tool", true), "Quit Notes Tool and move it to the Trash?"},
         {Hub::confirmRemoveMessage(),

@@ -307,6 +307,20 @@ TEST_F(Rescan, OpenChecksACopyOutsideTheApplicationsFoldersAgainBeforeItRuns) {
                                     "it may not be safe. Move that copy to the Trash and "
                                     "install the app again."));
     EXPECT_FALSE(model->installedCopy(tally));
+
+    // A copy taken away since the rescan that found it is not there to be checked: the window
+    // says so rather than that it was changed.
+    const auto moved = platform::resolvedPath(install(tally, "9", folders.home() / "Desktop"));
+    model->rescan();
+    settle();
+    ASSERT_EQ(model->installedCopy(tally)->url, moved);
+    fs::remove_all(moved);
+    system.clear();
+    model->open(tally);
+    settle();
+    EXPECT_THAT(system.recorded(), ::testing::Not(::testing::Contains(::testing::StartsWith("openApp"))));
+    EXPECT_THAT(system.recorded(), ::testing::Contains("refuseOpen Porvalis didn't open tally: the copy in "
+                                                       "your Desktop folder isn't there anymore."));
 }
 
 // The system's look-up lists its places once for all the catalog's apps, not once per app.
