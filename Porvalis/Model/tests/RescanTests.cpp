@@ -439,9 +439,15 @@ TEST_F(Rescan, TheRunningAppsWatchRescansForCatalogAppsOnly) {
     // Apps of this process's own, as other test programs start apps at the same time.
     const auto watched = "com.quellmark.kestrin.watched" + std::to_string(::getpid());
     shipped = [&] { return test::catalogOf({watched}); };
+    // Apps that start no process while they run: a shell's child between its fork and its exec
+    // reads as one more instance of the script's app, which the watch would rightly report.
+    const std::string still =
+        "#!/bin/sh\ntrap 'kill $!; exit 0' TERM\nsleep 600 &\ntouch \"${0%/Contents/MacOS/*}.ready\"\nwait\n";
     const auto app = install(watched);
+    support::writeSampleApp(app, watched, "1.0", "1", still);
+    platform::sealBundle(app, watched, {}, test::signing().developerID());
     const auto stranger = folders.work() / "Stranger.app";
-    support::writeSampleApp(stranger, "com.othermaker.stranger." + std::to_string(::getpid()));
+    support::writeSampleApp(stranger, "com.othermaker.stranger." + std::to_string(::getpid()), "", "", still);
     auto calls = system.calls();
     calls.mac.isLive = true;
     const auto model = makeModel(calls);
