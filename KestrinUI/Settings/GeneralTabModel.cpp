@@ -38,13 +38,11 @@ void GeneralTabModel::setLoginOn(bool on) {
     try {
         system().setLogin(on);
         loginError_.reset();
-    } catch (const std::system_error& error) {
-        // A refusal the note explains (a copy others can change) needs no second line saying to
-        // try again.
-        if (error.code() == std::errc::operation_not_permitted)
-            loginError_.reset();
-        else
-            loginError_ = QString::fromStdString(kestrin::Copy::Settings::loginFailed());
+    } catch (const LoginItem::CopyOthersCanChange&) {
+        // The note explains this refusal: no second line saying to try again.
+        loginError_.reset();
+    } catch (const std::system_error&) {
+        loginError_ = QString::fromStdString(kestrin::Copy::Settings::loginFailed());
     }
     login_ = system().loginState();
     emit loginChanged();

@@ -40,7 +40,7 @@ public:
     // The tab came on screen.
     Q_INVOKABLE void appear();
     // The switch was turned; the thrown error itself is neither shown nor kept, and a refusal the
-    // note explains (operation not permitted) leaves no failure line.
+    // note explains (LoginItem::CopyOthersCanChange) leaves no failure line.
     Q_INVOKABLE void setLoginOn(bool on);
     Q_INVOKABLE void openLoginItems() const;
 

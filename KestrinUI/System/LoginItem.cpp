@@ -102,9 +102,9 @@ void set(const std::string& id, const std::string& name, const std::filesystem::
         return;
     }
     if (const auto changeable = platform::Autostart::othersCanChangeCopy(executable)) {
-        throw std::system_error(std::make_error_code(std::errc::operation_not_permitted),
-                                "cannot open " + executable.string() + " at login: other users can change " +
-                                    changeable->string());
+        throw CopyOthersCanChange(std::make_error_code(std::errc::operation_not_permitted),
+                                  "cannot open " + executable.string() +
+                                      " at login: other users can change " + changeable->string());
     }
     platform::Autostart::enable(id, name, executable);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "KestrinKit/Storage/TestHost.h"
 
@@ -23,6 +24,12 @@ struct State {
     friend bool operator==(const State&, const State&) = default;
 };
 
+// Turning on from a copy other users can change, refused: the state's note already says why. A
+// type of its own, as a change the system refuses can fail with the same error code.
+struct CopyOthersCanChange : std::system_error {
+    using std::system_error::system_error;
+};
+
 // The main application's entry, for this copy.
 State state();
 // The entry `id` for the copy whose executable is `executable`.
@@ -32,7 +39,7 @@ State state(const std::string& id, const std::filesystem::path& executable);
 // (`Autostart::othersCanChangeCopy`). What stays as it was is logged, and the settings say why.
 void refresh();
 // Turning on follows the rule a launch follows: from a copy other users can change it throws
-// (operation not permitted) and writes nothing, and the state's note says why. Turning off always
+// CopyOthersCanChange and writes nothing, and the state's note says why. Turning off always
 // removes the entry, whatever it starts. Stops the process when `testHost` is set ("open at login
 // on"/"open at login off").
 void set(bool on, bool testHost = kestrin::TestHost::isActive());

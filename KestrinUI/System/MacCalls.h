@@ -43,7 +43,7 @@ struct MacCalls {
 
     bool isLive = false;
     std::function<LoginItem::State()> loginState;
-    // Throws std::system_error; operation not permitted when `loginState`'s note says why.
+    // Throws std::system_error; LoginItem::CopyOthersCanChange when `loginState`'s note says why.
     std::function<void(bool on)> setLogin;
     std::function<void()> openLoginItems;
     std::function<void()> quit;

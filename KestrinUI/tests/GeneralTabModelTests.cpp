@@ -14,12 +14,13 @@ using kestrin::ui::MacCalls;
 using kestrin::ui::MacCallsHandle;
 using Status = kestrin::ui::LoginItem::Status;
 
-// A login item whose status and note the test sets; `failing` makes every change throw.
+// A login item whose status and note the test sets; `failing` makes every change throw, with the
+// error code of both: as a refusal of this copy when `refused`, else as a failure of the system.
 struct FakeLogin {
     Status status = Status::off;
     std::string note;
     bool failing = false;
-    std::errc failure = std::errc::permission_denied;
+    bool refused = false;
     int reads = 0;
     std::vector<bool> writes;
 
@@ -31,7 +32,9 @@ struct FakeLogin {
         };
         made.setLogin = [this](bool on) {
             writes.push_back(on);
-            if (failing) throw std::system_error(std::make_error_code(failure), "autostart");
+            const auto code = std::make_error_code(std::errc::operation_not_permitted);
+            if (failing && refused) throw kestrin::ui::LoginItem::CopyOthersCanChange(code, "autostart");
+            if (failing) throw std::system_error(code, "autostart");
             status = on ? Status::on : Status::off;
         };
         return made;
@@ -55,44 +58,43 @@ TEST(GeneralTabModel, ReadsTheStatusOnAppearingOnlyWhenTheSwitchIsOffered) {
     EXPECT_TRUE(model.loginOn());
 }
 
-TEST(GeneralTabModel, AFailedChangeShowsTheFailureLineUntilAChangeSucceeds) {
-    FakeLogin login;
-    login.failing = true;
-    MacCallsHandle handle(login.calls());
-    GeneralTabModel model;
-    model.setCalls(&handle);
-    model.setProperty("offersLoginItem", true);
-    model.appear();
+// A change the system refuses shows the failure line until a change succeeds, with the same error
+// code as a refusal of this copy too; a copy other users can change is refused, and the note alone
+// says why and what to do: no line saying to try again.
+TEST(GeneralTabModel, AFailedChangeShowsTheFailureLineUnlessTheNoteSaysWhy) {
+    const struct {
+        const char* name;
+        bool refused;
+        std::string note;
+        std::string line;
+    } cases[] = {
+        {"refused by the system", false, "", kestrin::Copy::Settings::loginFailed()},
+        {"refused for this copy", true,
+         "This copy can't open at login, because other users can change “/tmp”.", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeLogin login;
+        login.failing = true;
+        login.refused = c.refused;
+        login.note = c.note;
+        MacCallsHandle handle(login.calls());
+        GeneralTabModel model;
+        model.setCalls(&handle);
+        model.setProperty("offersLoginItem", true);
+        model.appear();
 
-    model.setLoginOn(true);
-    EXPECT_EQ(login.writes, std::vector<bool>{true});
-    EXPECT_EQ(model.loginError().toStdString(), kestrin::Copy::Settings::loginFailed());
-    EXPECT_FALSE(model.loginOn()) << "the switch shows what the system reports afterwards";
+        model.setLoginOn(true);
+        EXPECT_EQ(login.writes, std::vector<bool>{true});
+        EXPECT_EQ(model.loginError().toStdString(), c.line);
+        EXPECT_FALSE(model.loginOn()) << "the switch shows what the system reports afterwards";
+        EXPECT_EQ(model.loginNote().toStdString(), c.note);
 
-    login.failing = false;
-    model.setLoginOn(true);
-    EXPECT_TRUE(model.loginError().isEmpty());
-    EXPECT_TRUE(model.loginOn());
-}
-
-// Turning on from a copy other users can change is refused, and the note alone says why and what
-// to do: no line saying to try again.
-TEST(GeneralTabModel, ARefusalTheNoteExplainsLeavesNoFailureLine) {
-    FakeLogin login;
-    login.failing = true;
-    login.failure = std::errc::operation_not_permitted;
-    login.note = "This copy can't open at login, because other users can change “/tmp”.";
-    MacCallsHandle handle(login.calls());
-    GeneralTabModel model;
-    model.setCalls(&handle);
-    model.setProperty("offersLoginItem", true);
-    model.appear();
-
-    model.setLoginOn(true);
-    EXPECT_EQ(login.writes, std::vector<bool>{true});
-    EXPECT_FALSE(model.loginOn());
-    EXPECT_TRUE(model.loginError().isEmpty());
-    EXPECT_EQ(model.loginNote().toStdString(), login.note);
+        login.failing = false;
+        model.setLoginOn(true);
+        EXPECT_TRUE(model.loginError().isEmpty());
+        EXPECT_TRUE(model.loginOn());
+    }
 }
 
 // An entry of another copy reads on, with its note, so that the switch can turn it off; the note
