@@ -39,8 +39,9 @@ public:
     Q_INVOKABLE void report(const QString& target, QWindow* window, const QString& copyable = {});
     Q_INVOKABLE void dismiss();
 
-    // Something asked to open now was refused: shows `text`, which says what and why, for the
-    // window that has the focus, else the main window, as tellWindow's answer would.
+    // Something asked to open was refused: shows `text`, which says what and why, for the window
+    // that has the focus when the refusal comes (which may follow a check of some seconds), else
+    // the main window.
     static void tellRefused(const QString& text);
 
     // The answer for something asked to open now (`MacCalls::tellWindow`): when no program took

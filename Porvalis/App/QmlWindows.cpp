@@ -166,8 +166,7 @@ WindowList QmlWindows::list() {
 }
 
 void QmlWindows::openMain() {
-    kestrin::ui::FrameAutosave::Place place;
-    bool placed = false;
+    std::optional<kestrin::ui::FrameAutosave::Place> place;
     if (main_) {
         // A minimized window comes back as it was, maximized or not.
         if (main_->isVisible()) {
@@ -180,12 +179,11 @@ void QmlWindows::openMain() {
         // A closed main window is rebuilt rather than shown again, where the user left it.
         const auto* kept = main_->findChild<kestrin::ui::FrameAutosave*>();
         place = kept ? kept->place() : kestrin::ui::FrameAutosave::Place{main_->geometry(), false};
-        placed = true;
         main_->deleteLater();
     }
     auto* model = model_();
     // The first main window of a run opens where the last run's stood.
-    if (!placed && model)
+    if (!place && model)
         place = kestrin::ui::FrameAutosave::saved(model->context().defaults(), model->context().bundleId(),
                                                   mainName);
     // The display server paints the window's colour from the moment it maps it: made in the
@@ -225,13 +223,13 @@ void QmlWindows::openMain() {
     content->setParentItem(main_->contentItem());
     if (commands_) MenuShortcuts::attach(*main_, engine_, *commands_);
     watch(*main_);
-    if (place.frame) main_->setGeometry(*place.frame);
+    if (place && place->frame) main_->setGeometry(*place->frame);
     if (model)
         new kestrin::ui::FrameAutosave(*main_, model->context().defaults(), model->context().bundleId(),
                                        mainName, model->scheduler());
     // Maximized over the frame it goes back to when the user unmaximizes it; show() would show it
     // unmaximized.
-    if (place.maximized) {
+    if (place && place->maximized) {
         main_->showMaximized();
     } else {
         main_->show();
