@@ -9,17 +9,18 @@ cd "$(dirname "$0")/.."
 # configures again by itself when a CMakeLists.txt changes. A first run says what it does before
 # each long step, as configuring prints nothing for about a minute; later runs stay quiet.
 first=
-if [ ! -f build/release/build.ninja ] || [ CMakePresets.json -nt build/release/CMakeCache.txt ]; then
-  [ -f build/release/build.ninja ] || first=1
-  [ -z "$first" ] || echo "Configuring the release build in build/release (about a minute the first time)..."
+[ -f build/release/build.ninja ] || first=1
+say() { [ -z "$first" ] || echo "$@"; }
+if [ -n "$first" ] || [ CMakePresets.json -nt build/release/CMakeCache.txt ]; then
+  say "Configuring the release build in build/release (about a minute the first time)..."
   cmake --preset release >/dev/null
 fi
 if [ "${1:-}" != "--demo" ]; then
-  [ -z "$first" ] || echo "Building Porvalis.app (several minutes the first time)..."
+  say "Building Porvalis.app (several minutes the first time)..."
   cmake --build --preset app -j "$(nproc)"
   exec build/release/Porvalis.app/Contents/MacOS/Porvalis "$@"
 fi
 shift
-[ -z "$first" ] || echo "Building Porvalis.app and the demo site (several minutes the first time)..."
+say "Building Porvalis.app and the demo site (several minutes the first time)..."
 cmake --build --preset demo -j "$(nproc)"
 exec ./scripts/demo.sh build/release/tests/demo/porvalis-demo-site build/release/Porvalis.app "$@"
