@@ -10,6 +10,7 @@
 #include <QTest>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 
@@ -107,6 +108,24 @@ void saveLooks(QQuickWindow& window, const QString& name) {
     DesktopLook::instance()->setDarkOverride({});
 }
 
+// The switch `row`, on for an entry that starts another copy, pressed twice: it turns the entry
+// off, then does not turn it on from this copy. `refused` gives the line under it afterwards, read
+// once the entry is gone, in the screenshots named `shot`.
+void turnsOffButNotOn(QQuickWindow& window, QQuickItem& row, const std::filesystem::path& entry,
+                      const std::function<std::string()>& refused, const QString& shot) {
+    for (const int press : {1, 2}) {
+        SCOPED_TRACE(press);
+        toggle(window, row);
+        EXPECT_FALSE(std::filesystem::exists(entry));
+        EXPECT_FALSE(row.property("checked").toBool());
+    }
+    auto* detail = find(&row, "detail");
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->property("text").toString().toStdString(), refused());
+    ASSERT_TRUE(knobAtRest(row, false));
+    saveLooks(window, shot);
+}
+
 // The settings shell in a glass window on a real display: a click on "Open at login" goes through
 // the General tab's model and the system calls to the desktop's autostart folder, and back.
 TEST(SettingsLoginWindow, TheSwitchWritesAndRemovesTheAutostartEntry) {
@@ -186,17 +205,9 @@ TEST_F(SettingsLoginEarlierEntry, ReadsOnWithItsNoteAndTheSwitchRemovesIt) {
     ASSERT_TRUE(knobAtRest(*row, true));
     saveLooks(*window.window(), "SettingsLoginNote");
 
-    toggle(*window.window(), *row);
-    EXPECT_FALSE(std::filesystem::exists(entry));
-    EXPECT_FALSE(row->property("checked").toBool());
-
-    toggle(*window.window(), *row);
-    EXPECT_FALSE(std::filesystem::exists(entry));
-    EXPECT_FALSE(row->property("checked").toBool());
-    EXPECT_EQ(detail->property("text").toString().toStdString(),
-              kestrin::Copy::Settings::loginFailed() + "\n" + note());
-    ASSERT_TRUE(knobAtRest(*row, false));
-    saveLooks(*window.window(), "SettingsLoginRefused");
+    turnsOffButNotOn(
+        *window.window(), *row, entry, [&] { return kestrin::Copy::Settings::loginFailed() + "\n" + note(); },
+        "SettingsLoginRefused");
 }
 
 // A copy run from the temporary folder, where other users can change it, while the entry starts
@@ -231,18 +242,10 @@ TEST(SettingsLoginWindow, TheSwitchDoesNotTurnOnFromACopyOthersCanChange) {
               kestrin::Copy::Settings::loginOpensOther(std::filesystem::canonical(installed).string()) + " " +
                   unsafe);
 
-    const auto entry = platform::Autostart::entryFile(id);
-    toggle(*window.window(), *row);
-    EXPECT_FALSE(std::filesystem::exists(entry));
-    EXPECT_FALSE(row->property("checked").toBool());
-
-    toggle(*window.window(), *row);
-    EXPECT_FALSE(std::filesystem::exists(entry));
+    turnsOffButNotOn(
+        *window.window(), *row, platform::Autostart::entryFile(id), [&] { return unsafe; },
+        "SettingsLoginUnsafeCopy");
     EXPECT_FALSE(std::filesystem::exists(platform::Autostart::link(id, program)));
-    EXPECT_FALSE(row->property("checked").toBool());
-    EXPECT_EQ(detail->property("text").toString().toStdString(), unsafe);
-    ASSERT_TRUE(knobAtRest(*row, false));
-    saveLooks(*window.window(), "SettingsLoginUnsafeCopy");
 }
 
 // Outside the settings shell, the plain look shows the same note under its switch.
