@@ -112,12 +112,14 @@ private:
         bool alone = true;
         std::vector<char> buffer;
         passwd entry{};
-        for (passwd *other = nullptr; withBuffer(buffer,
-                                                 [&](char*data, std::size_t size) {
-                                                     return ::getpwent_r(&entry, data, size, &other);
-                                                 }) == 0 &&
-                                      other;) {
-            if (other->pw_gid == group && other->pw_uid != user_) {
+        for (;;) {
+            passwd* other = nullptr;
+            const int result = withBuffer(buffer, [&](char* data, std::size_t size) {
+                return ::getpwent_r(&entry, data, size, &other);
+            });
+            if (result == ENOENT || (result == 0 && !other)) break;
+            // An entry that could not be read may be another user whose primary group this is.
+            if (result != 0 || (other->pw_gid == group && other->pw_uid != user_)) {
                 alone = false;
                 break;
             }
