@@ -12,7 +12,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <string_view>
 #include <system_error>
 #include <type_traits>
 #include <vector>
@@ -88,22 +87,17 @@ private:
 
     // Whether `group` holds this user alone: named like the user, with no other member, and the
     // primary group of no other user.
-    bool isPrivateGroup(gid_t group) const {
-        std::vector<char> userBuffer;
-        passwd userEntry{};
-        passwd* self = nullptr;
-        withBuffer(userBuffer, [&](char* data, std::size_t size) {
-            return ::getpwuid_r(user_, &userEntry, data, size, &self);
-        });
+    bool isPrivateGroup(gid_t group) {
+        const auto& self = userName();
         std::vector<char> groupBuffer;
         struct group groupEntry {};
         struct group* found = nullptr;
         withBuffer(groupBuffer, [&](char* data, std::size_t size) {
             return ::getgrgid_r(group, &groupEntry, data, size, &found);
         });
-        if (!self || !found || std::string_view(found->gr_name) != self->pw_name) return false;
+        if (!self || !found || found->gr_name != *self) return false;
         for (char** member = found->gr_mem; *member; ++member) {
-            if (std::string_view(*member) != self->pw_name) return false;
+            if (*member != *self) return false;
         }
         // The user database has one cursor for the whole process.
         static std::mutex walking;
@@ -112,12 +106,14 @@ private:
         bool alone = true;
         std::vector<char> buffer;
         passwd entry{};
-        for (passwd *other = nullptr; withBuffer(buffer,
-                                                 [&](char*data, std::size_t size) {
-                                                     return ::getpwent_r(&entry, data, size, &other);
-                                                 }) == 0 &&
-                                      other;) {
-            if (other->pw_gid == group && other->pw_uid != user_) {
+        for (;;) {
+            passwd* other = nullptr;
+            const int result = withBuffer(buffer, [&](char* data, std::size_t size) {
+                return ::getpwent_r(&entry, data, size, &other);
+            });
+            if (result == ENOENT || (result == 0 && !other)) break;
+            // An entry that could not be read may be another user whose primary group this is.
+            if (result != 0 || (other->pw_gid == group && other->pw_uid != user_)) {
                 alone = false;
                 break;
             }
@@ -126,15 +122,30 @@ private:
         return alone;
     }
 
+    // This user's name, looked up once; none when the user database does not know it.
+    const std::optional<std::string>& userName() {
+        if (!nameRead_) {
+            std::vector<char> buffer;
+            passwd entry{};
+            passwd* self = nullptr;
+            withBuffer(buffer, [&](char* data, std::size_t size) {
+                return ::getpwuid_r(user_, &entry, data, size, &self);
+            });
+            if (self) userName_ = self->pw_name;
+            nameRead_ = true;
+        }
+        return userName_;
+    }
+
     uid_t user_ = ::geteuid();
+    bool nameRead_ = false;
+    std::optional<std::string> userName_;
     std::map<gid_t, bool> groups_;
 };
 
-// The first of `path` (resolved) and the folders above it that others can change.
-std::optional<fs::path> alongPath(const fs::path& path, Judge& judge) {
-    std::error_code error;
-    const auto resolved = fs::canonical(path, error);
-    if (error) return path;
+// The first of `resolved` (a path with no link in it) and the folders above it that others can
+// change.
+std::optional<fs::path> alongPath(const fs::path& resolved, Judge& judge) {
     for (auto at = resolved;; at = at.parent_path()) {
         struct stat status {};
         // lstat: the resolved path holds no link, so one found here was put in while checking.
@@ -164,16 +175,20 @@ std::optional<fs::path> withinTree(const fs::path& folder, Judge& judge) {
 }  // namespace
 
 std::optional<fs::path> othersCanChange(const fs::path& path) {
+    std::error_code error;
+    const auto resolved = fs::canonical(path, error);
+    if (error) return path;
     Judge judge;
-    return alongPath(path, judge);
+    return alongPath(resolved, judge);
 }
 
 std::optional<fs::path> othersCanChangeBundle(const fs::path& bundle) {
-    Judge judge;
-    if (auto found = alongPath(bundle, judge)) return found;
     std::error_code error;
     const auto resolved = fs::canonical(bundle, error);
     if (error) return bundle;
+    // One resolution for both checks, so the tree walked is the one under the folders checked.
+    Judge judge;
+    if (auto found = alongPath(resolved, judge)) return found;
     return withinTree(resolved / "Contents", judge);
 }
 

@@ -282,6 +282,7 @@ void SPUUpdater::scheduledCheck() {
 
 void SPUUpdater::installPending(std::function<void()> done) {
     if (!pending_) return done();
+    quitStarted_ = true;
     // The check hashes every file of the bundle, seconds for a large one: the main thread stays free
     // meanwhile, so the application's windows keep answering until the quit goes on.
     quitting_ = std::jthread([this, pending = std::exchange(pending_, nullptr),
@@ -335,7 +336,7 @@ void SPUUpdater::setCanCheck(bool value, const std::shared_ptr<Cycle>& from) {
 }
 
 void SPUUpdater::startCycle(SPUUpdateCheck kind) {
-    if (!started_) return;
+    if (!started_ || quitStarted_) return;
     if (cycle_ && !cycle_->finished) {
         if (kind == SPUUpdateCheck::updates) driver_.showUpdateInFocus();
         return;

@@ -185,6 +185,8 @@ private:
     std::jthread ended_;
     // Puts the staged update in place as the application quits.
     std::jthread quitting_;
+    // Set as that work starts: the loop the application keeps turning meanwhile starts no cycle.
+    std::atomic<bool> quitStarted_{false};
 };
 
 }  // namespace platform

@@ -523,6 +523,13 @@ TEST_F(ScheduledChecks, TheCheckAtQuitLeavesTheMainThreadFree) {
     atQuit.front()([done] { done->set_value(); });
     EXPECT_FALSE(checkedOnMainThread);
     EXPECT_EQ(installedMarker(), "old") << "the swap waits for the check";
+    // Neither the user nor the schedule starts a check while the update goes in place.
+    EXPECT_TRUE(updater->canCheckForUpdates());
+    const auto checked = lastCheck();
+    updater->checkForUpdates();
+    advance(std::chrono::days(2));
+    EXPECT_TRUE(updater->canCheckForUpdates());
+    EXPECT_EQ(lastCheck(), checked);
     release.count_down();
     ended.wait();
     EXPECT_EQ(installedMarker(), "new 2");
