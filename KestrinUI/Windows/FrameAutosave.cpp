@@ -65,10 +65,9 @@ FrameAutosave::FrameAutosave(QWindow& window, platform::Defaults defaults, std::
       scheduler_(std::move(scheduler)),
       frame_(window.geometry()),
       states_(window.windowStates()),
-      normal_(frame_),
-      maximized_(states_.testFlag(Qt::WindowMaximized)),
-      written_(normal_),
-      writtenMaximized_(maximized_) {
+      settled_{frame_.isEmpty() ? std::nullopt : std::optional(frame_),
+               states_.testFlag(Qt::WindowMaximized)},
+      written_(settled_) {
     const auto follow = [this, &window] { changed(window.geometry(), window.windowStates()); };
     for (const auto signal :
          {&QWindow::xChanged, &QWindow::yChanged, &QWindow::widthChanged, &QWindow::heightChanged})
@@ -83,7 +82,7 @@ FrameAutosave::~FrameAutosave() {
 }
 
 FrameAutosave::Place FrameAutosave::place() const {
-    Place now{normal_.isEmpty() ? std::nullopt : std::optional(normal_), maximized_};
+    Place now = settled_;
     // Minimized, a maximized window still says so; full screen, it says nothing either way.
     if (!states_.testFlag(Qt::WindowFullScreen)) now.maximized = states_.testFlag(Qt::WindowMaximized);
     if (!(states_ & notNormal) && !frame_.isEmpty()) now.frame = frame_;
@@ -103,24 +102,22 @@ void FrameAutosave::changed(const QRect& frame, Qt::WindowStates states) {
 void FrameAutosave::write() {
     // Decided once the window has stood still: a window manager reports a maximized window's new
     // frame and its new state in either order.
-    const auto now = place();
-    if (now.frame) normal_ = *now.frame;
-    maximized_ = now.maximized;
-    if (normal_ == written_ && maximized_ == writtenMaximized_) return;
+    settled_ = place();
+    if (settled_ == written_) return;
     try {
-        if (normal_ != written_ && !normal_.isEmpty()) {
+        if (const auto& frame = settled_.frame; frame && frame != written_.frame) {
             defaults_.set(domain_, frameKey_,
                           QStringLiteral("%1 %2 %3 %4")
-                              .arg(normal_.x())
-                              .arg(normal_.y())
-                              .arg(normal_.width())
-                              .arg(normal_.height())
+                              .arg(frame->x())
+                              .arg(frame->y())
+                              .arg(frame->width())
+                              .arg(frame->height())
                               .toStdString());
-            written_ = normal_;
+            written_.frame = frame;
         }
-        if (maximized_ != writtenMaximized_) {
-            defaults_.set(domain_, maximizedKey_, maximized_);
-            writtenMaximized_ = maximized_;
+        if (settled_.maximized != written_.maximized) {
+            defaults_.set(domain_, maximizedKey_, settled_.maximized);
+            written_.maximized = settled_.maximized;
         }
     } catch (const std::system_error&) {
         // The frame is a convenience: a window placed by the window manager at the next run is

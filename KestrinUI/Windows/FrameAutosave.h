@@ -63,11 +63,9 @@ private:
     // As the window last reported them: a window going away reports nothing more.
     QRect frame_;
     Qt::WindowStates states_;
-    // The frame it last stood still in unmaximized, and what is in the defaults.
-    QRect normal_;
-    bool maximized_ = false;
-    QRect written_;
-    bool writtenMaximized_ = false;
+    // The place it last stood still in, and what the defaults hold.
+    Place settled_;
+    Place written_;
     std::optional<Scheduler::Handle> due_;
 };
 
