@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "PorvalisCore/Catalog/PorvalisCatalog.h"
+#include "bench/MedianReporter.h"
 
 namespace {
 
@@ -177,24 +178,6 @@ BENCHMARK(decode)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5)->
     for (int i = 0; i < 5; ++i) benchmark::DoNotOptimize(porvalis::PorvalisCatalog::decode(sample()));
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                times_[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    // None unless both ran (a filter may leave one out).
-    std::optional<double> ratio() const {
-        if (!times_.count("decode") || !times_.count("bareParse")) return std::nullopt;
-        return times_.at("decode") / times_.at("bareParse");
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -206,9 +189,9 @@ int main(int argc, char** argv) {
     }
     benchmark::Initialize(&argc, argv);
     std::printf("catalog: %zu bytes, %d rows, half of them translated\n", sample().size(), rows);
-    RatioReporter reporter;
+    porvalis::bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (const auto ratio = reporter.ratio())
+    if (const auto ratio = reporter.ratio("decode", "bareParse"))
         std::printf("decode / bare parse ratio: %.3f (target <= 1.5)\n", *ratio);
     return 0;
 }

@@ -12,6 +12,7 @@
 
 #include "Platform/CodeSigning/Seal.h"
 #include "PorvalisCore/Installer/CodeCheck.h"
+#include "bench/MedianReporter.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestSigning.h"
 
@@ -89,32 +90,14 @@ BENCHMARK(verifyBundle)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                times_[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    // None unless both ran (a filter may leave one out).
-    std::optional<double> ratio() const {
-        if (!times_.count("verifyBundle") || !times_.count("hashFiles")) return std::nullopt;
-        return times_.at("verifyBundle") / times_.at("hashFiles");
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     sample();
-    RatioReporter reporter;
+    porvalis::bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (const auto ratio = reporter.ratio())
+    if (const auto ratio = reporter.ratio("verifyBundle", "hashFiles"))
         std::printf("verify / hash ratio: %.3f (target <= 1.2)\n", *ratio);
     return 0;
 }

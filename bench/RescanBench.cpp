@@ -20,6 +20,7 @@
 #include "PorvalisCore/Installed/SealedCopies.h"
 #include "PorvalisCore/Installer/CodeCheck.h"
 #include "PorvalisCore/Removal/AppControl.h"
+#include "bench/MedianReporter.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestSigning.h"
@@ -128,33 +129,15 @@ BENCHMARK(firstScanWithTen)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                times_[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    // The median of `name`; none when a filter left it out.
-    std::optional<double> time(const std::string& name) const {
-        const auto found = times_.find(name);
-        return found == times_.end() ? std::nullopt : std::optional(found->second);
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     sample();
-    RatioReporter reporter;
+    porvalis::bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto none = reporter.time("rescanWithNone"), ten = reporter.time("rescanWithTen"),
-               first = reporter.time("firstScanWithTen");
+    const auto none = reporter.median("rescanWithNone"), ten = reporter.median("rescanWithTen"),
+               first = reporter.median("firstScanWithTen");
     if (none && ten) std::printf("rescan with ten / with none: %.3f\n", *ten / *none);
     if (none && ten && first)
         std::printf("what the ten add to a rescan / to a first scan: %.3f (target <= 0.1)\n",

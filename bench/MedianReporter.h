@@ -1,0 +1,36 @@
+#pragma once
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace porvalis::bench {
+
+// The console's report, keeping each benchmark's median over its repetitions, from which a
+// benchmark program prints its ratio against its reference measured in the same run.
+class MedianReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& run : runs)
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians_[run.run_name.function_name] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    // The median of `name`; none when a filter left it out.
+    std::optional<double> median(const std::string& name) const {
+        const auto found = medians_.find(name);
+        return found == medians_.end() ? std::nullopt : std::optional(found->second);
+    }
+    // `name`'s median over `reference`'s; none unless both ran.
+    std::optional<double> ratio(const std::string& name, const std::string& reference) const {
+        const auto a = median(name), b = median(reference);
+        return a && b ? std::optional(*a / *b) : std::nullopt;
+    }
+
+private:
+    std::map<std::string, double> medians_;
+};
+
+}  // namespace porvalis::bench
