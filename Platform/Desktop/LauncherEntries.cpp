@@ -72,6 +72,15 @@ std::string quotedFileName(std::string_view quoted) {
     return name;
 }
 
+// An entry's lines before its digest line, which are the whole entry as earlier versions wrote it.
+std::string entryBody(std::string_view name, const fs::path& executable, const std::optional<fs::path>& icon,
+                      const fs::path& app) {
+    std::string entry = "[Desktop Entry]\nType=Application\nName=" + DesktopEntry::stringValue(name) +
+                        "\nExec=" + Autostart::execValue(executable) + "\n";
+    if (icon) entry += "Icon=" + DesktopEntry::stringValue(icon->string()) + "\n";
+    return entry + std::string(bundleKey) + "=" + DesktopEntry::stringValue(app.string()) + "\n";
+}
+
 // The app of `text` when it is exactly an entry as earlier versions wrote it, which had no digest
 // line: the form is rendered again from the entry's own values, so any line the user added,
 // dropped or changed (but for the app's name, which only the gone app knew) shows. Its executable
@@ -93,16 +102,14 @@ std::optional<fs::path> earlierEntryApp(const std::string& text) {
     const fs::path bundle(*app);
     const auto executable = quotedFileName(*exec);
     if (bundle.empty() || !plain(executable)) return std::nullopt;
-    std::string entry = "[Desktop Entry]\nType=Application\nName=" + DesktopEntry::stringValue(*name) +
-                        "\nExec=" + Autostart::execValue(bundle / "Contents" / "MacOS" / executable) + "\n";
-    if (const auto icon = value("Icon")) {
-        const fs::path file(*icon);
-        if (file.parent_path() != bundle / "Contents" / "Resources" || !plain(file.filename().string()))
+    std::optional<fs::path> icon;
+    if (const auto given = value("Icon")) {
+        icon = fs::path(*given);
+        if (icon->parent_path() != bundle / "Contents" / "Resources" || !plain(icon->filename().string()))
             return std::nullopt;
-        entry += "Icon=" + DesktopEntry::stringValue(*icon) + "\n";
     }
-    entry += std::string(bundleKey) + "=" + DesktopEntry::stringValue(*app) + "\n";
-    if (entry != text) return std::nullopt;
+    if (entryBody(*name, bundle / "Contents" / "MacOS" / executable, icon, bundle) != text)
+        return std::nullopt;
     return bundle;
 }
 
@@ -167,16 +174,8 @@ std::optional<std::string> entryText(const fs::path& app, const Bundle& bundle, 
                                      const fs::path& file) {
     if (!DesktopEntry::isUtf8(app.string())) return std::nullopt;
     if (shadowsSystemEntry(file.filename(), file.parent_path())) return std::nullopt;
-    std::ostringstream entry;
-    const auto name = oneLine(AppBundle::displayName(bundle));
-    entry << "[Desktop Entry]\n"
-          << "Type=Application\n"
-          << "Name=" << DesktopEntry::stringValue(Characters::prefix(name, maxNameLength)) << "\n"
-          << "Exec=" << Autostart::execValue(executable) << "\n";
-    if (const auto icon = iconInside(bundle))
-        entry << "Icon=" << DesktopEntry::stringValue(icon->string()) << "\n";
-    entry << bundleKey << "=" << DesktopEntry::stringValue(app.string()) << "\n";
-    auto text = entry.str();
+    auto text = entryBody(Characters::prefix(oneLine(AppBundle::displayName(bundle)), maxNameLength),
+                          executable, iconInside(bundle), app);
     text += digestLine(file, text);
     if (text.size() > maxEntryBytes) return std::nullopt;
     return text;
