@@ -62,54 +62,6 @@ bool isPlain(std::string_view text) {
     return true;
 }
 
-// The words of an Exec value as GLib reads them once its string escapes are undone: "%%" becomes
-// "%", then the value is split like a shell's words (blanks between them; '…' literal; "…" with
-// '"', '`', '$' and the backslash escaped by a backslash; elsewhere a backslash escapes any
-// character).
-std::vector<std::string> words(std::string_view exec) {
-    std::string value;
-    for (std::size_t at = 0; at < exec.size(); ++at) {
-        value += exec[at];
-        if (exec[at] == '%' && at + 1 < exec.size() && exec[at + 1] == '%') ++at;
-    }
-    std::vector<std::string> found;
-    std::string word;
-    bool inWord = false;
-    char quote = 0;
-    for (std::size_t at = 0; at < value.size(); ++at) {
-        const char c = value[at];
-        if (quote == '\'') {
-            if (c == '\'')
-                quote = 0;
-            else
-                word += c;
-        } else if (quote == '"') {
-            if (c == '"') {
-                quote = 0;
-            } else if (c == '\\' && at + 1 < value.size() &&
-                       std::string_view("\"`$\\").find(value[at + 1]) != std::string_view::npos) {
-                word += value[++at];
-            } else {
-                word += c;
-            }
-        } else if (c == ' ' || c == '\t' || c == '\n') {
-            if (inWord) found.push_back(std::move(word));
-            word.clear();
-            inWord = false;
-        } else {
-            inWord = true;
-            if (c == '\'' || c == '"')
-                quote = c;
-            else if (c == '\\' && at + 1 < value.size())
-                word += value[++at];
-            else
-                word += c;
-        }
-    }
-    if (inWord) found.push_back(std::move(word));
-    return found;
-}
-
 // `program` with its links resolved when it is an executable file: an absolute path, or a bare
 // name looked up on PATH as GLib looks it up.
 std::optional<std::filesystem::path> runnable(const std::string& program) {
@@ -185,7 +137,7 @@ std::optional<std::filesystem::path> startedProgram(std::string_view id) {
     if (!values) return std::nullopt;
     const auto exec = values->find("Exec");
     if (exec == values->end()) return std::nullopt;
-    auto command = words(exec->second);
+    auto command = DesktopEntry::execWords(exec->second);
     // Earlier versions set a variable through env, which takes each leading word holding "=" as one.
     if (!command.empty() && command.front() == "env") {
         command.erase(command.begin(), std::find_if(command.begin() + 1, command.end(), [](const auto& word) {

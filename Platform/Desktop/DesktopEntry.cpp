@@ -1,5 +1,7 @@
 #include "Platform/Desktop/DesktopEntry.h"
 
+#include <vector>
+
 #include <unicode/utf8.h>
 
 #include <cstdint>
@@ -102,6 +104,50 @@ std::map<std::string, std::string> values(std::istream& in) {
             found.emplace(trimmed(text.substr(0, equals)), unescaped(trimmed(text.substr(equals + 1))));
         }
     }
+    return found;
+}
+
+std::vector<std::string> execWords(std::string_view exec) {
+    std::string value;
+    for (std::size_t at = 0; at < exec.size(); ++at) {
+        value += exec[at];
+        if (exec[at] == '%' && at + 1 < exec.size() && exec[at + 1] == '%') ++at;
+    }
+    std::vector<std::string> found;
+    std::string word;
+    bool inWord = false;
+    char quote = 0;
+    for (std::size_t at = 0; at < value.size(); ++at) {
+        const char c = value[at];
+        if (quote == '\'') {
+            if (c == '\'')
+                quote = 0;
+            else
+                word += c;
+        } else if (quote == '"') {
+            if (c == '"') {
+                quote = 0;
+            } else if (c == '\\' && at + 1 < value.size() &&
+                       std::string_view("\"`$\\").find(value[at + 1]) != std::string_view::npos) {
+                word += value[++at];
+            } else {
+                word += c;
+            }
+        } else if (c == ' ' || c == '\t' || c == '\n') {
+            if (inWord) found.push_back(std::move(word));
+            word.clear();
+            inWord = false;
+        } else {
+            inWord = true;
+            if (c == '\'' || c == '"')
+                quote = c;
+            else if (c == '\\' && at + 1 < value.size())
+                word += value[++at];
+            else
+                word += c;
+        }
+    }
+    if (inWord) found.push_back(std::move(word));
     return found;
 }
 

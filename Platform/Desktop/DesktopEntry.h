@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The text rules of freedesktop desktop entries that the autostart and launcher entries share.
 namespace platform::DesktopEntry {
@@ -23,5 +24,11 @@ bool isUtf8(std::string_view text);
 // The keys of the [Desktop Entry] group with their values, escapes undone; the first of a key
 // that appears twice counts.
 std::map<std::string, std::string> values(std::istream& in);
+
+// The words of an Exec value as GLib reads them once its string escapes are undone: "%%" becomes
+// "%", then the value is split like a shell's words (blanks between them; '…' literal; "…" with
+// '"', '`', '$' and the backslash escaped by a backslash; elsewhere a backslash escapes any
+// character).
+std::vector<std::string> execWords(std::string_view exec);
 
 }  // namespace platform::DesktopEntry

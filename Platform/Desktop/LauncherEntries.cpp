@@ -57,21 +57,6 @@ struct Existing {
     bool ours() const { return kind == Kind::written || kind == Kind::earlier; }
 };
 
-// `quoted` (a path as Autostart::execValue quotes it) from its last '/' on, quoting undone: the
-// executable's file name, when the path is one.
-std::string quotedFileName(std::string_view quoted) {
-    const auto slash = quoted.rfind('/');
-    if (slash == std::string_view::npos || quoted.empty() || quoted.back() != '"') return {};
-    const auto part = quoted.substr(slash + 1, quoted.size() - slash - 2);
-    std::string name;
-    for (std::size_t i = 0; i < part.size(); ++i) {
-        const bool escaped =
-            i + 1 < part.size() && (part[i] == '\\' || (part[i] == '%' && part[i + 1] == '%'));
-        name += part[escaped ? ++i : i];
-    }
-    return name;
-}
-
 // An entry's lines before its digest line, which are the whole entry as earlier versions wrote it.
 std::string entryBody(std::string_view name, const fs::path& executable, const std::optional<fs::path>& icon,
                       const fs::path& app) {
@@ -100,7 +85,9 @@ std::optional<fs::path> earlierEntryApp(const std::string& text) {
     // As AppBundle names them: a file name, no separator, not dots alone.
     const auto plain = [](const std::string& file) { return !file.empty() && file != "." && file != ".."; };
     const fs::path bundle(*app);
-    const auto executable = quotedFileName(*exec);
+    // The program is the last word, also of the form that starts a path holding '%' through sh.
+    const auto command = DesktopEntry::execWords(*exec);
+    const auto executable = command.empty() ? std::string() : fs::path(command.back()).filename().string();
     if (bundle.empty() || !plain(executable)) return std::nullopt;
     std::optional<fs::path> icon;
     if (const auto given = value("Icon")) {
