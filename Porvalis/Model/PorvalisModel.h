@@ -536,7 +536,9 @@ private:
     void probeNext(std::shared_ptr<Check> check);
     void checkEnded(const Check& check);
     // Takes the app's update notifications off the screen: its update is in place, or it is gone.
-    void withdrawUpdateNotifications(const std::string& id);
+    // With `reached`, the installed version, only those of the versions it has reached or passed.
+    void withdrawUpdateNotifications(const std::string& id,
+                                     const std::optional<std::string>& reached = std::nullopt);
     // Takes off the screen each announced version the installed copies have reached or passed,
     // and those of apps that are gone: also after an update or removal the hub did not run (the
     // app's own, or one while the hub was not running), whose notification an earlier run posted.
