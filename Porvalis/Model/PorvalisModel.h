@@ -536,7 +536,9 @@ private:
     void probeNext(std::shared_ptr<Check> check);
     void checkEnded(const Check& check);
     // Takes the app's update notifications off the screen: its update is in place, or it is gone.
-    void withdrawUpdateNotifications(const std::string& id);
+    // With `reached`, the installed version, only those of the versions it has reached or passed.
+    void withdrawUpdateNotifications(const std::string& id,
+                                     const std::optional<std::string>& reached = std::nullopt);
     // Takes off the screen each announced version the installed copies have reached or passed,
     // and those of apps that are gone: also after an update or removal the hub did not run (the
     // app's own, or one while the hub was not running), whose notification an earlier run posted.
@@ -556,9 +558,11 @@ private:
         std::map<std::string, std::vector<InstalledCopy>> copies;
         std::vector<std::pair<std::string, InstalledCopy>> otherCopies;
     };
-    // Blocks: the background executor's.
-    static Scan scan(const Setup& setup, const std::vector<std::string>& ids, const SystemCalls& system,
-                     std::shared_ptr<SealedCopies> seals);
+    // Blocks: the background executor's. Of the system calls it takes only the two it makes, so a
+    // rescan copies no more than those to the background.
+    static Scan scan(const Setup& setup, const std::vector<std::string>& ids,
+                     const decltype(SystemCalls::applications)& applications,
+                     const decltype(SystemCalls::isRunning)& isRunning, std::shared_ptr<SealedCopies> seals);
     // The desktop's launcher follows each rescan, as the system's registry follows the
     // Applications folders: an app's managed copy has an entry while it lies directly in a scanned
     // folder, and entries of apps that are gone are removed. Runs beside the scan, off the main

@@ -57,10 +57,10 @@ void PorvalisModel::startRescan() {
     rescanning_ = true;
     std::vector<std::string> ids;
     for (const auto& row : catalog_.apps) ids.push_back(row.id);
-    runtime_.background([setup = setup_, ids = std::move(ids), system = system_, seals = seals_,
-                         scheduler = runtime_.scheduler, self = QPointer<PorvalisModel>(this),
-                         done = std::move(done), log = log_]() mutable {
-        auto found = scan(setup, ids, system, std::move(seals));
+    runtime_.background([setup = setup_, ids = std::move(ids), applications = system_.applications,
+                         isRunning = system_.isRunning, seals = seals_, scheduler = runtime_.scheduler,
+                         self = QPointer<PorvalisModel>(this), done = std::move(done), log = log_]() mutable {
+        auto found = scan(setup, ids, applications, isRunning, std::move(seals));
         keepLauncherEntries(setup, ids, found, log);
         scheduler->post([self, found = std::move(found), done = std::move(done)]() mutable {
             if (self) self->rescanEnded(std::move(found), std::move(done));
@@ -69,13 +69,14 @@ void PorvalisModel::startRescan() {
 }
 
 PorvalisModel::Scan PorvalisModel::scan(const Setup& setup, const std::vector<std::string>& ids,
-                                        const SystemCalls& system, std::shared_ptr<SealedCopies> seals) {
+                                        const decltype(SystemCalls::applications)& applications,
+                                        const decltype(SystemCalls::isRunning)& isRunning,
+                                        std::shared_ptr<SealedCopies> seals) {
     // A rescan starts with no open-only apps.
     const std::set<std::string> openOnly;
     // The system's look-up, its places listed once for all the apps.
-    const auto lookup =
-        OpenOnly::lookup(setup.onlyRoot, openOnly, applicationFolders(), system.applications());
-    Scan found{setup.scan(lookup, system.isRunning, std::move(seals)).scan(ids), {}};
+    const auto lookup = OpenOnly::lookup(setup.onlyRoot, openOnly, applicationFolders(), applications());
+    Scan found{setup.scan(lookup, isRunning, std::move(seals)).scan(ids), {}};
     for (const auto& id : ids) {
         const auto copies = found.copies.find(id);
         if (copies == found.copies.end()) continue;

@@ -77,26 +77,24 @@ void PorvalisModel::checkEnded(const Check& check) {
     if (check.done) check.done();
 }
 
-void PorvalisModel::withdrawUpdateNotifications(const std::string& id) {
+void PorvalisModel::withdrawUpdateNotifications(const std::string& id,
+                                                const std::optional<std::string>& reached) {
     // The announced versions are kept as "<id> <version>"; an identifier holds no space.
     const auto prefix = id + " ";
-    for (auto it = notified_.lower_bound(prefix); it != notified_.end() && it->starts_with(prefix); ++it)
-        withdrawNotification(id, it->substr(prefix.size()));
+    for (auto it = notified_.lower_bound(prefix); it != notified_.end() && it->starts_with(prefix); ++it) {
+        const auto version = it->substr(prefix.size());
+        // The announced version is the update's display version, ordered as the updater orders it.
+        if (!reached ||
+            platform::SUStandardVersionComparator::defaultComparator().compareVersion(*reached, version) >= 0)
+            withdrawNotification(id, version);
+    }
 }
 
 void PorvalisModel::withdrawPassedNotifications() {
     // Only the catalog's apps were scanned: another app's copies are unknown, not gone.
     for (const auto& row : catalog_.apps) {
         const auto installed = installedCopy(row.id);
-        const auto prefix = row.id + " ";
-        for (auto it = notified_.lower_bound(prefix); it != notified_.end() && it->starts_with(prefix);
-             ++it) {
-            const auto version = it->substr(prefix.size());
-            // The announced version is the update's display version, ordered as the updater orders it.
-            if (!installed || platform::SUStandardVersionComparator::defaultComparator().compareVersion(
-                                  installed->version, version) >= 0)
-                withdrawNotification(row.id, version);
-        }
+        withdrawUpdateNotifications(row.id, installed ? std::optional(installed->version) : std::nullopt);
     }
 }
 

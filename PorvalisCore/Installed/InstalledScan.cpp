@@ -1,6 +1,5 @@
 #include "PorvalisCore/Installed/InstalledScan.h"
 
-#include <algorithm>
 #include <memory>
 #include <set>
 #include <system_error>
@@ -19,6 +18,7 @@ namespace fs = std::filesystem;
 std::map<std::string, std::vector<InstalledCopy>> InstalledScan::scan(
     const std::vector<std::string>& ids) const {
     const std::set<std::string> wanted(ids.begin(), ids.end());
+    const auto trusted = trustedRoots(roots);
     std::map<std::string, std::vector<fs::path>> candidates;
     for (const auto& root : roots) {
         for (const auto& item : reader.list(root)) {
@@ -48,7 +48,7 @@ std::map<std::string, std::vector<InstalledCopy>> InstalledScan::scan(
                 continue;
             auto facts = BundleFacts::of(*bundle);
             if (!facts || facts->id != id) continue;
-            if (!inTrustedRoot(path, roots) && !ours(path, id)) continue;
+            if (!trusted.contains(path.parent_path()) && !ours(path, id)) continue;
             copies[id].push_back({std::move(path), std::move(facts->version), std::move(facts->build),
                                   running(id, candidate)});
         }
@@ -56,11 +56,12 @@ std::map<std::string, std::vector<InstalledCopy>> InstalledScan::scan(
     return copies;
 }
 
-bool InstalledScan::inTrustedRoot(const fs::path& bundle, const std::vector<fs::path>& roots) {
-    const auto folder = platform::resolvedPath(bundle).parent_path();
-    return std::any_of(roots.begin(), roots.end(), [&](const fs::path& root) {
-        return platform::resolvedPath(root) == folder && !platform::othersCanChange(root);
-    });
+std::set<fs::path> InstalledScan::trustedRoots(const std::vector<fs::path>& roots) {
+    std::set<fs::path> trusted;
+    for (const auto& root : roots) {
+        if (!platform::othersCanChange(root)) trusted.insert(platform::resolvedPath(root));
+    }
+    return trusted;
 }
 
 std::function<std::vector<fs::path>(const std::string&)> InstalledScan::workspaceLookup() {

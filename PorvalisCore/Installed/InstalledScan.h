@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,7 @@ struct InstalledScan {
     std::function<bool(const std::string& id, const std::filesystem::path& bundle)> running;
     // Whether this bundle, given with its links resolved, is the app `id` as the maker sealed it
     // (CodeCheck::holdsSeal, through SealedCopies). Asked of each copy that does not lie directly
-    // in a root no other user can change; only the copies it accepts count. The look-up's other
+    // in one of trustedRoots(roots); only the copies it accepts count. The look-up's other
     // places (the folders below the roots, the user's Downloads and Desktop), like a root that
     // anyone may write to, are where anyone's download lands, and a system with a real application
     // database opens no download whose seal does not hold: a bundle that claims an app's identifier
@@ -33,10 +34,9 @@ struct InstalledScan {
     // that meet it while it still hangs, and holds no scan beyond its first wait.
     platform::PlaceReader reader = platform::PlaceReader::live();
 
-    // Whether a copy at `bundle` counts without asking `ours`: it lies directly in one of `roots`
-    // (links resolved) that no other user can change (platform::othersCanChange).
-    static bool inTrustedRoot(const std::filesystem::path& bundle,
-                              const std::vector<std::filesystem::path>& roots);
+    // The `roots` no other user can change (platform::othersCanChange), with their links
+    // resolved: a copy whose resolved folder is one of them counts without asking `ours`.
+    static std::set<std::filesystem::path> trustedRoots(const std::vector<std::filesystem::path>& roots);
 
     // Each identifier's copies in the order they were first found, once per resolved location,
     // skipping copies on other or read-only volumes, bundles that name another identifier and

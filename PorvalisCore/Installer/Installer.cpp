@@ -315,9 +315,8 @@ void Installer::run(const Row& row, std::stop_token stop) {
         log_.error("{}: no staging folder: {}", id, error.what());
         downloadSlot.give();
         const auto* refusal = dynamic_cast<const std::system_error*>(&error);
-        return finish(id, JobState::failed(refusal && platform::Volume::isOutOfSpace(refusal->code())
-                                               ? InstallFailure::notEnoughSpaceFor(download.bytes)
-                                               : InstallFailure::notWritable()));
+        return finish(id, JobState::failed(refusal ? Downloader::failure(*refusal, download.bytes)
+                                                   : InstallFailure::notWritable()));
     }
     const auto archive =
         staging.path() /

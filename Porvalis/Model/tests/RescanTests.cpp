@@ -226,7 +226,7 @@ TEST_F(Rescan, ACopyOutsideTheApplicationsFoldersCountsOnlyWhileItsWholeSealHold
         {"program changed",
          [&](const fs::path& app) { std::ofstream(program(app), std::ios::app) << "echo ran >/dev/null\n"; }},
         {"a file added", [](const fs::path& app) { std::ofstream(app / "Contents" / "extra.txt") << "x"; }},
-        {"a file removed", [](const fs::path& app) { fs::remove(app / "Contents" / "Info.plist"); }},
+        {"a file removed", [&](const fs::path& app) { fs::remove(program(app)); }},
         {"another app relabelled with a higher build",
          [&](const fs::path& app) {
              fs::remove_all(app);
