@@ -38,6 +38,14 @@ public:
     // `status`.
     bool othersCanChange(const fs::path& path, const struct stat& status) {
         if (!isOwn(status.st_uid)) return true;
+        return othersCanWrite(path, status);
+    }
+
+    bool isOwn(uid_t uid) const { return uid == user_ || uid == 0; }
+
+private:
+    // Whether someone but this user and root may write to the entry, which this user or root owns.
+    bool othersCanWrite(const fs::path& path, const struct stat& status) {
         // A link's mode says nothing: who can replace it is for the folder that holds it to say.
         if (S_ISLNK(status.st_mode)) return false;
         if ((status.st_mode & S_IWOTH) != 0) return true;
@@ -48,9 +56,6 @@ public:
         if (extended < 0) return true;
         return aclLetsOthersWrite(path, status.st_gid);
     }
-
-private:
-    bool isOwn(uid_t uid) const { return uid == user_ || uid == 0; }
 
     // Whether an entry of the access ACL of `path` (owned by group `group`) lets another user write,
     // or a group other than this user's private one.
@@ -145,13 +150,19 @@ private:
 
 // The first of `resolved` (a path with no link in it) and the folders above it that others can
 // change.
-std::optional<fs::path> alongPath(const fs::path& resolved, Judge& judge) {
+std::optional<fs::path> alongPath(const fs::path& resolved, Horizon horizon, Judge& judge) {
+    bool belowIsOwn = false;
     for (auto at = resolved;; at = at.parent_path()) {
         struct stat status {};
         // lstat: the resolved path holds no link, so one found here was put in while checking.
         if (::lstat(at.c_str(), &status) != 0 || S_ISLNK(status.st_mode)) return at;
-        if (judge.othersCanChange(at, status)) return at;
+        // In a sticky folder only an entry's owner (and the folder's) may rename or remove it, so
+        // others writing there cannot touch this user's entry in it now.
+        const bool guards = horizon == Horizon::now && belowIsOwn && S_ISDIR(status.st_mode) &&
+                            (status.st_mode & S_ISVTX) != 0;
+        if (guards ? !judge.isOwn(status.st_uid) : judge.othersCanChange(at, status)) return at;
         if (at == at.root_path()) return std::nullopt;
+        belowIsOwn = judge.isOwn(status.st_uid);
     }
 }
 
@@ -174,21 +185,21 @@ std::optional<fs::path> withinTree(const fs::path& folder, Judge& judge) {
 
 }  // namespace
 
-std::optional<fs::path> othersCanChange(const fs::path& path) {
+std::optional<fs::path> othersCanChange(const fs::path& path, Horizon horizon) {
     std::error_code error;
     const auto resolved = fs::canonical(path, error);
     if (error) return path;
     Judge judge;
-    return alongPath(resolved, judge);
+    return alongPath(resolved, horizon, judge);
 }
 
-std::optional<fs::path> othersCanChangeBundle(const fs::path& bundle) {
+std::optional<fs::path> othersCanChangeBundle(const fs::path& bundle, Horizon horizon) {
     std::error_code error;
     const auto resolved = fs::canonical(bundle, error);
     if (error) return bundle;
     // One resolution for both checks, so the tree walked is the one under the folders checked.
     Judge judge;
-    if (auto found = alongPath(resolved, judge)) return found;
+    if (auto found = alongPath(resolved, horizon, judge)) return found;
     return withinTree(resolved / "Contents", judge);
 }
 

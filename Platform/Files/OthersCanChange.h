@@ -10,16 +10,24 @@ namespace platform {
 // user's own private group (named like the user, no other member, no other user's primary group),
 // or when an ACL entry lets another user, or a group other than that private one, write to it.
 
+// How far ahead the answer looks. `now`: a sticky folder (as /tmp) lets others change only what
+// they own, so it does not count above an entry of this user's own. `later`: what the hub leaves
+// behind to start later must not name a path another user could make once this user's own folder
+// there is gone, so a folder others can write to counts, sticky or not.
+enum class Horizon { now, later };
+
 // The first of `path` (its symbolic links resolved) and each folder above it up to / that others
 // can change; none when no other user can change any of them. A path that cannot be resolved, or
 // that changes into a link while it is checked, is itself the answer: nothing can be said of it.
-std::optional<std::filesystem::path> othersCanChange(const std::filesystem::path& path);
+std::optional<std::filesystem::path> othersCanChange(const std::filesystem::path& path,
+                                                     Horizon horizon = Horizon::later);
 
 // The same for the whole app bundle `bundle`, as the hub runs its helpers and reads its settings,
 // keys and Info.plist from there: the bundle folder and the folders above it as `othersCanChange`
 // checks them, then every file, folder and link under its Contents, links not followed (a link is
 // judged by its own owner, not by where it leads). The first found (under Contents in the order
 // the folders list), or the entry that could not be read.
-std::optional<std::filesystem::path> othersCanChangeBundle(const std::filesystem::path& bundle);
+std::optional<std::filesystem::path> othersCanChangeBundle(const std::filesystem::path& bundle,
+                                                           Horizon horizon = Horizon::later);
 
 }  // namespace platform

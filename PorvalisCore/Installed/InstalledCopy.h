@@ -8,10 +8,25 @@ namespace porvalis {
 
 // One installed copy of an app of the box, as the scan found it.
 struct InstalledCopy {
+    // Why the copy counts, decided once by the scan that found it; what opens, updates or names the
+    // copy later reads this instead of judging the place again.
+    enum class Trust {
+        // Directly in an install root that no other user can change, nor make again once the
+        // user's own folders there are gone: what starts later (launcher entries) may name it.
+        lasting,
+        // Directly in an install root no other user can change now, below a sticky folder others
+        // can write to (as /tmp): trusted now, but named by nothing that starts later.
+        place,
+        // Anywhere else: no other user can change it, and it counts only while the maker's seal
+        // of it holds, so it is checked again right before it starts.
+        seal,
+    };
+
     std::filesystem::path url;  // the bundle, links resolved
     std::string version;        // CFBundleShortVersionString, empty when missing
     std::string build;          // CFBundleVersion, empty when missing; compared number-aware
     bool running = false;       // an instance ran from this copy at the time of the scan
+    Trust trust = Trust::lasting;
 
     // The copy the hub manages: the first that lies directly in `root`, else the one with the
     // highest build (the earlier on a tie); none for no copies.
