@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "Platform/Bundle/Bundle.h"
@@ -18,12 +19,25 @@ namespace platform {
 // calls that meet it before that wait is over, none after. Copies share their reads. Any thread.
 class PlaceReader {
 public:
+    // Where a place leads and who could change it (platform::othersCanChange), judged together so
+    // that a link into a mount that hangs holds neither the judgement nor its caller.
+    struct Standing {
+        std::filesystem::path resolved;  // links resolved (platform::resolvedPath)
+        bool othersCanChangeNow = true;
+        bool othersCanChangeLater = true;
+        friend bool operator==(const Standing&, const Standing&) = default;
+    };
+
     // How the file system is reached: the disk, or a test's stand-in that holds a read.
     struct Access {
         // The folder's items, in any order; none when it cannot be listed.
         std::function<std::vector<std::filesystem::path>(const std::filesystem::path& folder)> list;
         std::function<std::optional<Bundle>(const std::filesystem::path& bundle)> open;
+        std::function<Standing(const std::filesystem::path& place)> stand;
     };
+
+    // The places asked for, as given, that have not answered in time.
+    using Unanswered = std::set<std::filesystem::path>;
     static Access disk();
 
     // How long the app waits for one listing or bundle.
@@ -35,15 +49,20 @@ public:
     // use it at exit.
     static const PlaceReader& live();
 
-    // The folder's items in name order; none when it cannot be listed or has not answered in time.
-    std::vector<std::filesystem::path> list(const std::filesystem::path& folder) const;
-    // Bundle::open of `bundle`; none too when it has not answered in time.
-    std::optional<Bundle> open(const std::filesystem::path& bundle) const;
+    // The folder's items in name order; none when it cannot be listed or has not answered in time,
+    // which then adds it to `unanswered` when given.
+    std::vector<std::filesystem::path> list(const std::filesystem::path& folder,
+                                            Unanswered* unanswered = nullptr) const;
+    // Bundle::open of `bundle`; none too when it has not answered in time, as for list.
+    std::optional<Bundle> open(const std::filesystem::path& bundle, Unanswered* unanswered = nullptr) const;
+    // The place's standing; none when it has not answered in time.
+    std::optional<Standing> stand(const std::filesystem::path& place) const;
 
 private:
     Access access_;
     BoundedWait<std::vector<std::filesystem::path>> listings_;
     BoundedWait<std::optional<Bundle>> bundles_;
+    BoundedWait<Standing> standings_;
 };
 
 }  // namespace platform

@@ -31,6 +31,10 @@ platform::PlaceReader::Access HeldPlaces::access() const {
             [enter, open = disk.open](const fs::path& bundle) {
                 enter(bundle);
                 return open(bundle);
+            },
+            [enter, stand = disk.stand](const fs::path& place) {
+                enter(place);
+                return stand(place);
             }};
 }
 

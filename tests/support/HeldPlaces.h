@@ -10,9 +10,9 @@
 
 namespace support {
 
-// The disk, as PlaceReader reaches it, where the listings and bundle reads of chosen places do not
-// answer until release(), like a link into a network mount that hangs, or for 20 seconds, so that a
-// caller that waits for them without a bound fails its test rather than hang it. Every read is
+// The disk, as PlaceReader reaches it, where the listings, bundle reads and standings of chosen
+// places do not answer until release(), like a link into a network mount that hangs, or for 20
+// seconds, so that a caller that waits for them without a bound fails its test rather than hang it. Every read is
 // counted. The access shares this object's state, so it may outlive it; reads still held when it
 // goes are released.
 class HeldPlaces {
@@ -25,7 +25,7 @@ public:
     platform::PlaceReader::Access access() const;
     // Lets every held read, and those to come, go on.
     void release();
-    // How many reads of `place`, listing or bundle, have started.
+    // How many reads of `place`, listing, bundle or standing, have started.
     int started(const std::filesystem::path& place) const;
 
 private:
