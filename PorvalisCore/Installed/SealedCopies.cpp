@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <ctime>
 #include <system_error>
 
 #include "PorvalisCore/Installer/CodeCheck.h"
@@ -12,11 +13,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
+bool isBefore(const std::timespec& a, const std::timespec& b) {
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
 }  // namespace
 
-SealedCopies::SealedCopies() : SealedCopies(&CodeCheck::holdsSeal) {}
+std::timespec SealedCopies::stampClock() {
+    std::timespec now{};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return now;
+}
 
-SealedCopies::SealedCopies(Check check) : check_(std::move(check)) {}
+SealedCopies::SealedCopies() : SealedCopies(&CodeCheck::holdsSeal, &CodeCheck::signsAs) {}
+
+SealedCopies::SealedCopies(Check check, Check signature, Clock clock)
+    : check_(std::move(check)), signature_(std::move(signature)), clock_(std::move(clock)) {}
 
 std::optional<SealedCopies::Items> SealedCopies::items(const fs::path& bundle) {
     const auto item = [&](const fs::path& path, std::string relative) -> std::optional<Item> {
@@ -42,22 +54,35 @@ std::optional<SealedCopies::Items> SealedCopies::items(const fs::path& bundle) {
 }
 
 bool SealedCopies::holds(const fs::path& bundle, const std::string& id) {
+    auto key = std::make_pair(bundle, id);
+    if (!signature_(bundle, id)) {
+        const std::scoped_lock guard(lock_);
+        held_.erase(key);
+        return false;
+    }
+    const auto listed = clock_();
     // Taken before the check: a change while it hashes makes the next look differ from this one.
     auto now = items(bundle);
-    auto key = std::make_pair(bundle, id);
     {
         const std::scoped_lock guard(lock_);
         const auto held = held_.find(key);
         if (now && held != held_.end() && held->second == *now) return true;
     }
     const bool sealed = check_(bundle, id);
+    const bool settled = now && std::all_of(now->begin(), now->end(),
+                                            [&](const Item& item) { return isBefore(item.changed, listed); });
     const std::scoped_lock guard(lock_);
-    if (sealed && now) {
+    if (sealed && settled) {
         held_.insert_or_assign(std::move(key), std::move(*now));
     } else {
         held_.erase(key);
     }
     return sealed;
+}
+
+void SealedCopies::keepOnly(const std::set<std::pair<fs::path, std::string>>& found) {
+    const std::scoped_lock guard(lock_);
+    std::erase_if(held_, [&](const auto& record) { return !found.contains(record.first); });
 }
 
 }  // namespace porvalis

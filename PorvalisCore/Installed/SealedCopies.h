@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,20 +17,35 @@ namespace porvalis {
 // The copies whose seal held when last checked, each with what its items were then, so that a
 // rescan hashes again only the copies that changed since. An item is known by what nobody can set
 // back: its device, inode, type, size and change time; a modification time can be set to any
-// value, so it says nothing. Kept in memory, for as long as the value lives. Any thread; a check
-// runs outside the lock, so two threads may check one copy at once.
+// value, so it says nothing. The scan asks this only of copies no other user can change: a write
+// through a shared mapping leaves the change time alone, and only the user could make one. Kept in
+// memory, for as long as the value lives. Any thread; a check runs outside the lock, so two
+// threads may check one copy at once.
 class SealedCopies {
 public:
     using Check = std::function<bool(const std::filesystem::path& bundle, const std::string& id)>;
+    // The time as the kernel stamps change times: its coarse real-time clock, which moves a tick
+    // at a time, so a later change within the tick keeps the change time.
+    using Clock = std::function<std::timespec()>;
+    static std::timespec stampClock();
 
-    // CodeCheck::holdsSeal decides.
+    // CodeCheck::holdsSeal decides, after CodeCheck::signsAs, with the stamp clock.
     SealedCopies();
-    explicit SealedCopies(Check check);
+    // `check` decides whether the seal holds; `signature`, asked first, whether it is worth walking
+    // the bundle at all.
+    SealedCopies(Check check, Check signature, Clock clock = &stampClock);
 
-    // Whether the seal of `bundle` holds for `id` now: yes without asking the check when no item
-    // of the bundle changed since it last said yes for them, else what the check says. A bundle
-    // that cannot be listed in full is checked every time. Never throws.
+    // Whether the seal of `bundle` holds for `id` now: no when its signature does not verify,
+    // without walking it; yes without asking the check when no item of the bundle changed since
+    // it last said yes for them; else what the check says. A bundle that cannot be listed in
+    // full is checked every time, and so is one with an item whose change time is not before the
+    // clock's time when it was listed: a change later in that tick would keep its change time.
+    // Never throws.
     bool holds(const std::filesystem::path& bundle, const std::string& id);
+
+    // Forgets every copy but `found`, the copies a scan still finds: the records of copies gone
+    // or no longer asked about would only grow.
+    void keepOnly(const std::set<std::pair<std::filesystem::path, std::string>>& found);
 
 private:
     struct Item {
@@ -51,6 +67,8 @@ private:
     static std::optional<Items> items(const std::filesystem::path& bundle);
 
     Check check_;
+    Check signature_;
+    Clock clock_;
     std::mutex lock_;
     std::map<std::pair<std::filesystem::path, std::string>, Items> held_;
 };

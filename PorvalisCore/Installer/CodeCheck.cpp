@@ -129,6 +129,17 @@ bool CodeCheck::holdsSeal(const std::filesystem::path& app, const std::string& i
     }
 }
 
+bool CodeCheck::signsAs(const std::filesystem::path& app, const std::string& identifier) {
+    const auto code = platform::StaticCode::createWithPath(app);
+    if (!code) return false;
+    try {
+        checkFor(*code, teamFlags, identifier, requirement(identifier, false));
+        return true;
+    } catch (const Failure&) {
+        return false;
+    }
+}
+
 std::optional<CodeCheck::Signer> CodeCheck::signer(const std::filesystem::path& app) {
     const auto code = platform::StaticCode::createWithPath(app);
     if (!code) return std::nullopt;

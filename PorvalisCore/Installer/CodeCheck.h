@@ -96,6 +96,9 @@ struct CodeCheck {
     // full (every sealed file there and unchanged, nothing added, nested code of the team) by the
     // maker's Developer ID, with this identifier. Never throws.
     static bool holdsSeal(const std::filesystem::path& app, const std::string& identifier);
+    // Whether the seal's signature verifies as holdsSeal asks, its files not looked at: cheap, so
+    // it is asked before a copy's files are walked. Never throws.
+    static bool signsAs(const std::filesystem::path& app, const std::string& identifier);
     static std::optional<Signer> signer(const std::filesystem::path& app);
     static bool isDebuggable(const std::filesystem::path& app);
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <ctime>
 #include <functional>
 
 #include "Platform/CodeSigning/Seal.h"
@@ -18,6 +21,19 @@ using porvalis::CodeCheck;
 using porvalis::SealedCopies;
 
 const std::string sealedAppId = "com.quellmark.kestrin.sealed";
+
+// A clock well past every change a test makes, so that each listing may be kept.
+std::timespec settledClock() {
+    auto now = SealedCopies::stampClock();
+    now.tv_sec += 60;
+    return now;
+}
+
+std::timespec changeTime(const fs::path& path) {
+    struct stat status {};
+    EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
+    return status.st_ctim;
+}
 
 // A copy is hashed again exactly when one of its items changed in a way its owner cannot undo,
 // however its modification times were set back; a copy whose seal failed is asked every time.
@@ -72,22 +88,69 @@ TEST(SealedCopies, ChecksAgainOnlyWhatChangedSinceItsSealLastHeld) {
         support::makeApp(app, sealedAppId, {{"Contents/Resources/notes.txt", "hello"}});
         platform::sealBundle(app, sealedAppId, {}, signing.developerID());
         int checks = 0;
-        SealedCopies seals([&](const fs::path& bundle, const std::string& id) {
-            ++checks;
-            return CodeCheck::holdsSeal(bundle, id);
-        });
+        SealedCopies seals(
+            [&](const fs::path& bundle, const std::string& id) {
+                ++checks;
+                return CodeCheck::holdsSeal(bundle, id);
+            },
+            &CodeCheck::signsAs, settledClock);
         ASSERT_TRUE(seals.holds(app, sealedAppId));
+        // Refused by its signature, which names another identifier, before anything is hashed.
         EXPECT_FALSE(seals.holds(app, "com.quellmark.kestrin.other")) << "held for its own identifier only";
         ASSERT_TRUE(seals.holds(app, sealedAppId));
-        ASSERT_EQ(checks, 2) << "the held copy was not checked again";
+        ASSERT_EQ(checks, 1) << "the held copy was not checked again";
 
         c.change(app);
         EXPECT_EQ(seals.holds(app, sealedAppId), c.holds);
-        EXPECT_EQ(checks, c.checkedAgain ? 3 : 2);
+        EXPECT_EQ(checks, c.checkedAgain ? 2 : 1);
         const int after = checks;
         EXPECT_EQ(seals.holds(app, sealedAppId), c.holds);
         EXPECT_EQ(checks, after + (c.holds ? 0 : 1)) << "a failed copy is asked again, a held one is not";
     }
+}
+
+// A bundle whose signature does not verify is not walked nor hashed; a listing taken in the tick
+// of a change is not kept, as a change later in that tick would keep its change time; and a copy
+// no scan finds any more is forgotten.
+TEST(SealedCopies, KeepsOnlySettledListingsOfSignedCopiesAScanStillFinds) {
+    support::TempDir dir;
+    const support::TestSigning signing(dir.path() / "ca", std::string(CodeCheck::team));
+    signing.install();
+    const auto app = dir.path() / "Sealed.app";
+    support::makeApp(app, sealedAppId, {{"Contents/Resources/notes.txt", "hello"}});
+    platform::sealBundle(app, sealedAppId, {}, signing.developerID());
+    const auto notes = app / "Contents" / "Resources" / "notes.txt";
+    fs::permissions(notes, fs::perms::owner_read, fs::perm_options::replace);
+
+    int checks = 0;
+    bool signs = false;
+    std::timespec now = changeTime(notes);
+    SealedCopies seals(
+        [&](const fs::path& bundle, const std::string& id) {
+            ++checks;
+            return CodeCheck::holdsSeal(bundle, id);
+        },
+        [&](const fs::path&, const std::string&) { return signs; }, [&] { return now; });
+
+    EXPECT_FALSE(seals.holds(app, sealedAppId));
+    EXPECT_EQ(checks, 0) << "an unsigned claim is not hashed";
+
+    signs = true;
+    EXPECT_TRUE(seals.holds(app, sealedAppId));
+    EXPECT_TRUE(seals.holds(app, sealedAppId));
+    EXPECT_EQ(checks, 2) << "listed in the tick of the change, the copy was not kept";
+
+    now.tv_nsec += 1;
+    EXPECT_TRUE(seals.holds(app, sealedAppId));
+    EXPECT_TRUE(seals.holds(app, sealedAppId));
+    EXPECT_EQ(checks, 3) << "listed after the change, the copy was kept";
+
+    seals.keepOnly({{app, "com.quellmark.kestrin.other"}});
+    EXPECT_TRUE(seals.holds(app, sealedAppId));
+    EXPECT_EQ(checks, 4) << "forgotten once a scan no longer found it";
+    seals.keepOnly({{app, sealedAppId}});
+    EXPECT_TRUE(seals.holds(app, sealedAppId));
+    EXPECT_EQ(checks, 4);
 }
 
 }  // namespace
