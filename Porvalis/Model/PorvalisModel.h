@@ -559,10 +559,12 @@ private:
         std::vector<std::pair<std::string, InstalledCopy>> otherCopies;
     };
     // Blocks: the background executor's. Of the system calls it takes only the two it makes, so a
-    // rescan copies no more than those to the background.
+    // rescan copies no more than those to the background. `known` is what the last scan found,
+    // kept for a root that does not answer; the seals of copies no longer found are forgotten.
     static Scan scan(const Setup& setup, const std::vector<std::string>& ids,
                      const decltype(SystemCalls::applications)& applications,
-                     const decltype(SystemCalls::isRunning)& isRunning, std::shared_ptr<SealedCopies> seals);
+                     const decltype(SystemCalls::isRunning)& isRunning, std::shared_ptr<SealedCopies> seals,
+                     InstalledScan::Copies known);
     // The desktop's launcher follows each rescan, as the system's registry follows the
     // Applications folders: an app's managed copy has an entry while it lies directly in a scanned
     // folder, and entries of apps that are gone are removed. Runs beside the scan, off the main

@@ -58,9 +58,10 @@ void PorvalisModel::startRescan() {
     std::vector<std::string> ids;
     for (const auto& row : catalog_.apps) ids.push_back(row.id);
     runtime_.background([setup = setup_, ids = std::move(ids), applications = system_.applications,
-                         isRunning = system_.isRunning, seals = seals_, scheduler = runtime_.scheduler,
-                         self = QPointer<PorvalisModel>(this), done = std::move(done), log = log_]() mutable {
-        auto found = scan(setup, ids, applications, isRunning, std::move(seals));
+                         isRunning = system_.isRunning, seals = seals_, known = copies_,
+                         scheduler = runtime_.scheduler, self = QPointer<PorvalisModel>(this),
+                         done = std::move(done), log = log_]() mutable {
+        auto found = scan(setup, ids, applications, isRunning, std::move(seals), std::move(known));
         keepLauncherEntries(setup, ids, found, log);
         scheduler->post([self, found = std::move(found), done = std::move(done)]() mutable {
             if (self) self->rescanEnded(std::move(found), std::move(done));
@@ -71,12 +72,15 @@ void PorvalisModel::startRescan() {
 PorvalisModel::Scan PorvalisModel::scan(const Setup& setup, const std::vector<std::string>& ids,
                                         const decltype(SystemCalls::applications)& applications,
                                         const decltype(SystemCalls::isRunning)& isRunning,
-                                        std::shared_ptr<SealedCopies> seals) {
+                                        std::shared_ptr<SealedCopies> seals, InstalledScan::Copies known) {
     // A rescan starts with no open-only apps.
     const std::set<std::string> openOnly;
     // The system's look-up, its places listed once for all the apps.
     const auto lookup = OpenOnly::lookup(setup.onlyRoot, openOnly, applicationFolders(), applications());
-    Scan found{setup.scan(lookup, isRunning, std::move(seals)).scan(ids), {}};
+    auto installed = setup.scan(lookup, isRunning, seals);
+    installed.known = std::move(known);
+    Scan found{installed.scan(ids), {}};
+    seals->keepOnly(InstalledScan::sealed(found.copies));
     for (const auto& id : ids) {
         const auto copies = found.copies.find(id);
         if (copies == found.copies.end()) continue;

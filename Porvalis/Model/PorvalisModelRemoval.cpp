@@ -29,9 +29,7 @@ void PorvalisModel::open(const std::string& id) {
         system_.activate(id, copy->url);
         return;
     }
-    // The copy's url has its links resolved already.
-    if (InstalledScan::trustedRoots(setup_.scanRoots()).contains(copy->url.parent_path()))
-        return launch(id, copy->url);
+    if (copy->trust != InstalledCopy::Trust::seal) return launch(id, copy->url);
     // Anyone may have changed such a copy since the rescan that found it, so its seal is checked
     // again right before it starts; hashing it is no work for the main thread.
     runtime_.background([seals = seals_, id, url = copy->url, scheduler = runtime_.scheduler,

@@ -4,7 +4,6 @@
 #include <system_error>
 #include <utility>
 
-#include "Platform/Files/ResolvedPath.h"
 #include "PorvalisCore/Unpack/BundleFacts.h"
 
 namespace porvalis {
@@ -23,11 +22,6 @@ void appendBundles(const fs::path& root, const std::string& id, std::vector<fs::
         const auto facts = BundleFacts::read(item);
         if (facts && facts->id == id) found.push_back(item);
     }
-}
-
-fs::path withoutTrailingSeparator(fs::path path) {
-    if (!path.has_filename() && path.has_relative_path()) path = path.parent_path();
-    return path;
 }
 
 }  // namespace
@@ -54,13 +48,9 @@ bool OpenOnly::allowsUpdates(std::string_view id, const std::optional<std::strin
 
 std::optional<InstalledCopy> OpenOnly::primaryCopy(const std::vector<InstalledCopy>& copies,
                                                    const std::vector<fs::path>& roots) {
-    std::set<std::string> rootPaths;
-    for (const auto& root : roots) rootPaths.insert(platform::resolvedPath(root).string());
-
     std::optional<InstalledCopy> first;
     for (const auto& copy : copies) {
-        const auto parent = platform::resolvedPath(withoutTrailingSeparator(copy.url).parent_path()).string();
-        if (!rootPaths.contains(parent)) continue;
+        if (copy.root.empty() || std::find(roots.begin(), roots.end(), copy.root) == roots.end()) continue;
         if (copy.running) return copy;
         if (!first) first = copy;
     }

@@ -30,8 +30,9 @@ Lookup lookup(bool onlyRoot, std::set<std::string> openOnly, std::vector<std::fi
 bool allowsUpdates(std::string_view id, const std::optional<std::string>& bundleId,
                    const std::set<std::string>& openOnly);
 
-// The copy of an open-only app to show: among the copies that lie directly in one of the roots
-// (paths compared with links resolved), the first running one, else the first.
+// The copy of an open-only app to show: among the copies the scan found directly in one of the
+// roots (InstalledCopy::root), the first running one, else the first. Reads the copies only, so it
+// may run on the main thread.
 std::optional<InstalledCopy> primaryCopy(const std::vector<InstalledCopy>& copies,
                                          const std::vector<std::filesystem::path>& roots);
 

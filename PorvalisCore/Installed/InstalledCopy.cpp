@@ -1,6 +1,5 @@
 #include "PorvalisCore/Installed/InstalledCopy.h"
 
-#include "Platform/Files/ResolvedPath.h"
 #include "Platform/Text/NumericCompare.h"
 
 namespace porvalis {
@@ -17,9 +16,8 @@ std::filesystem::path parentOf(const std::filesystem::path& bundle) {
 
 std::optional<InstalledCopy> InstalledCopy::primary(const std::vector<InstalledCopy>& copies,
                                                     const std::filesystem::path& root) {
-    const auto rootPath = platform::resolvedPath(root);
     for (const auto& copy : copies) {
-        if (parentOf(copy.url) == rootPath) return copy;
+        if (!copy.root.empty() && copy.root == root) return copy;
     }
     if (copies.empty()) return std::nullopt;
     const InstalledCopy* best = &copies.front();

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace porvalis {
@@ -22,14 +23,27 @@ struct InstalledCopy {
         seal,
     };
 
+    InstalledCopy() = default;
+    InstalledCopy(std::filesystem::path url, std::string version, std::string build, bool running = false,
+                  Trust trust = Trust::lasting, std::filesystem::path root = {})
+        : url(std::move(url)),
+          version(std::move(version)),
+          build(std::move(build)),
+          running(running),
+          trust(trust),
+          root(std::move(root)) {}
+
     std::filesystem::path url;  // the bundle, links resolved
     std::string version;        // CFBundleShortVersionString, empty when missing
     std::string build;          // CFBundleVersion, empty when missing; compared number-aware
     bool running = false;       // an instance ran from this copy at the time of the scan
     Trust trust = Trust::lasting;
+    // The install root, as the scan was given it, that the copy lies directly in; empty elsewhere.
+    std::filesystem::path root;
 
-    // The copy the hub manages: the first that lies directly in `root`, else the one with the
-    // highest build (the earlier on a tie); none for no copies.
+    // The copy the hub manages: the first that the scan found directly in `root`, else the one with
+    // the highest build (the earlier on a tie); none for no copies. Reads the copies only, so it
+    // may run on the main thread even while `root` leads into a mount that hangs.
     static std::optional<InstalledCopy> primary(const std::vector<InstalledCopy>& copies,
                                                 const std::filesystem::path& root);
 

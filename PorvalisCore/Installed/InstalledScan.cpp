@@ -1,5 +1,6 @@
 #include "PorvalisCore/Installed/InstalledScan.h"
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <system_error>
@@ -13,55 +14,98 @@
 namespace porvalis {
 namespace {
 namespace fs = std::filesystem;
+
+// Adds to `copies` what `known` found directly in a root that did not answer.
+void keepUnanswered(InstalledScan::Copies& copies, const InstalledScan::Copies& known,
+                    const platform::PlaceReader::Unanswered& unanswered) {
+    for (const auto& [id, before] : known) {
+        for (const auto& copy : before) {
+            if (copy.root.empty() || !unanswered.contains(copy.root)) continue;
+            auto& now = copies[id];
+            if (std::ranges::none_of(now, [&](const InstalledCopy& found) { return found.url == copy.url; }))
+                now.push_back(copy);
+        }
+    }
+}
+
 }  // namespace
 
-std::map<std::string, std::vector<InstalledCopy>> InstalledScan::scan(
-    const std::vector<std::string>& ids) const {
+InstalledScan::Copies InstalledScan::scan(const std::vector<std::string>& ids) const {
     const std::set<std::string> wanted(ids.begin(), ids.end());
-    const auto trusted = trustedRoots(roots);
-    std::map<std::string, std::vector<fs::path>> candidates;
+    platform::PlaceReader::Unanswered unanswered;
+    // The roots that answered, by their resolved path, each with the root as given.
+    std::map<fs::path, std::pair<fs::path, platform::PlaceReader::Standing>> standings;
+    // Each candidate with the root it was listed in, when it was.
+    std::map<std::string, std::vector<std::pair<fs::path, fs::path>>> candidates;
     for (const auto& root : roots) {
-        for (const auto& item : reader.list(root)) {
-            if (item.extension() != ".app") continue;
-            const auto bundle = reader.open(item);
-            const auto facts = bundle ? BundleFacts::of(*bundle) : std::nullopt;
-            if (facts && wanted.contains(facts->id)) candidates[facts->id].push_back(item);
+        const auto standing = reader.stand(root);
+        if (!standing) {
+            unanswered.insert(root);
+            continue;
         }
+        standings.try_emplace(standing->resolved, root, *standing);
+        platform::PlaceReader::Unanswered missed;
+        for (const auto& item : reader.list(root, &missed)) {
+            if (item.extension() != ".app") continue;
+            const auto bundle = reader.open(item, &missed);
+            const auto facts = bundle ? BundleFacts::of(*bundle) : std::nullopt;
+            if (facts && wanted.contains(facts->id)) candidates[facts->id].emplace_back(item, root);
+        }
+        if (!missed.empty()) unanswered.insert(root);
     }
     for (const auto& id : ids) {
         auto& found = candidates[id];
-        for (auto& url : lookup(id)) found.push_back(std::move(url));
+        for (auto& url : lookup(id)) found.emplace_back(std::move(url), fs::path());
     }
 
-    std::map<std::string, std::vector<InstalledCopy>> copies;
+    Copies copies;
     for (const auto& [id, found] : candidates) {
         std::set<fs::path> seen;
-        for (const auto& candidate : found) {
+        for (const auto& [candidate, listedIn] : found) {
             // Read first: a bundle that does not answer is passed over before anything waits on it.
-            const auto bundle = reader.open(candidate);
-            if (!bundle) continue;
+            platform::PlaceReader::Unanswered missed;
+            if (!reader.open(candidate, &missed)) {
+                if (!missed.empty() && !listedIn.empty()) unanswered.insert(listedIn);
+                continue;
+            }
             auto path = platform::resolvedPath(candidate);
             if (!seen.insert(path).second) continue;
             // A volume whose state cannot be read counts as writable.
             if (platform::Volume::isRemovableMount(path) ||
-                platform::Volume::isReadOnly(candidate).value_or(false))
+                platform::Volume::isReadOnly(path).value_or(false))
                 continue;
-            auto facts = BundleFacts::of(*bundle);
+            if (platform::othersCanChangeBundle(path, platform::Horizon::now)) continue;
+            // Read again where the links led, after the judgement: what is shown is what was judged.
+            const auto bundle = reader.open(path);
+            auto facts = bundle ? BundleFacts::of(*bundle) : std::nullopt;
             if (!facts || facts->id != id) continue;
-            if (!trusted.contains(path.parent_path()) && !ours(path, id)) continue;
-            copies[id].push_back({std::move(path), std::move(facts->version), std::move(facts->build),
-                                  running(id, candidate)});
+            InstalledCopy copy{path, std::move(facts->version), std::move(facts->build), false};
+            const auto root = standings.find(path.parent_path());
+            if (root != standings.end() && !root->second.second.othersCanChangeNow) {
+                copy.trust = root->second.second.othersCanChangeLater ? InstalledCopy::Trust::place
+                                                                      : InstalledCopy::Trust::lasting;
+                copy.root = root->second.first;
+            } else if (ours(path, id)) {
+                copy.trust = InstalledCopy::Trust::seal;
+            } else {
+                continue;
+            }
+            copy.running = running(id, candidate);
+            copies[id].push_back(std::move(copy));
         }
     }
+    keepUnanswered(copies, known, unanswered);
     return copies;
 }
 
-std::set<fs::path> InstalledScan::trustedRoots(const std::vector<fs::path>& roots) {
-    std::set<fs::path> trusted;
-    for (const auto& root : roots) {
-        if (!platform::othersCanChange(root)) trusted.insert(platform::resolvedPath(root));
+std::set<std::pair<fs::path, std::string>> InstalledScan::sealed(const Copies& copies) {
+    std::set<std::pair<fs::path, std::string>> found;
+    for (const auto& [id, list] : copies) {
+        for (const auto& copy : list) {
+            if (copy.trust == InstalledCopy::Trust::seal) found.emplace(copy.url, id);
+        }
     }
-    return trusted;
+    return found;
 }
 
 std::function<std::vector<fs::path>(const std::string&)> InstalledScan::workspaceLookup() {

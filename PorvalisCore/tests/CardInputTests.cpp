@@ -264,17 +264,12 @@ TEST(OpenOnly, AllowsUpdatesUnlessTheAppOrItsBundleIsInTheSet) {
 }
 
 TEST(OpenOnly, PrimaryCopyPrefersARunningCopyInsideTheRoots) {
-    support::TempDir dir;
-    const auto apps = dir.path() / "Applications";
-    const auto home = dir.path() / "home" / "Applications";
-    fs::create_directories(apps);
-    fs::create_directories(home);
-    fs::create_directory_symlink(apps, dir.path() / "link");
-
-    const InstalledCopy idle{apps / "Tally.app", "1", "1", false};
-    const InstalledCopy running{dir.path() / "link" / "Tally.app/", "2", "2", true};
-    const InstalledCopy outside{dir.path() / "Downloads" / "Tally.app", "3", "3", true};
-    const InstalledCopy inHome{home / "Tally.app", "4", "4", false};
+    const fs::path apps = "/Applications", home = "/home/ann/Applications";
+    const InstalledCopy idle{apps / "Tally.app", "1", "1", false, InstalledCopy::Trust::lasting, apps};
+    // Found through a link to the root, and named with the root as the scan was given it.
+    const InstalledCopy running{"/srv/apps/Tally.app", "2", "2", true, InstalledCopy::Trust::lasting, apps};
+    const InstalledCopy outside{"/home/ann/Downloads/Tally.app", "3", "3", true, InstalledCopy::Trust::seal};
+    const InstalledCopy inHome{home / "Tally.app", "4", "4", false, InstalledCopy::Trust::lasting, home};
     const std::vector<fs::path> roots{apps, home};
 
     EXPECT_EQ(OpenOnly::primaryCopy({idle, outside, running}, roots), running);

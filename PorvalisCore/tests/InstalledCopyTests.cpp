@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/TempDir.h"
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -14,11 +12,12 @@ InstalledCopy copyAt(const fs::path& url, const std::string& build) {
 }
 
 TEST(InstalledCopy, PrimaryPrefersTheRootThenTheHighestBuild) {
-    support::TempDir dir;
-    const auto root = dir.path() / "Applications";
-    fs::create_directories(root);
-    fs::create_directory_symlink(root, dir.path() / "RootLink");
-    const auto inRoot = copyAt(root / "Foo.app", "9");
+    const fs::path root = "/home/ann/Applications", link = "/home/ann/RootLink";
+    auto inRoot = copyAt(root / "Foo.app", "9");
+    inRoot.root = root;
+    // Found through a link, the copy names the root as the scan was given it.
+    auto throughLink = copyAt("/home/ann/Apps/Foo.app", "9");
+    throughLink.root = link;
     const auto downloads9 = copyAt("/home/ann/Downloads/Foo.app", "9");
     const auto desktop10 = copyAt("/home/ann/Desktop/Foo.app", "10");
     const auto other10 = copyAt("/home/ann/Other/Foo.app", "10");
@@ -30,7 +29,9 @@ TEST(InstalledCopy, PrimaryPrefersTheRootThenTheHighestBuild) {
         std::optional<InstalledCopy> primary;
     } cases[] = {
         {"root wins over a higher build", {desktop10, inRoot}, root, inRoot},
-        {"root given through a link", {desktop10, inRoot}, dir.path() / "RootLink", inRoot},
+        {"root given through a link", {desktop10, throughLink}, link, throughLink},
+        {"lying in the folder is not being found in the root", {desktop10, copyAt(root / "Foo.app", "9")}, root,
+         desktop10},
         {"builds compare as numbers", {downloads9, desktop10}, root, desktop10},
         {"equal builds keep the first", {desktop10, other10}, root, desktop10},
         {"no copies", {}, root, std::nullopt},

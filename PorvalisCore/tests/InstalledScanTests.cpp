@@ -1,10 +1,17 @@
 #include "PorvalisCore/Installed/InstalledScan.h"
 
+#include <acl/libacl.h>
 #include <gtest/gtest.h>
+#include <sys/acl.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <optional>
 #include <set>
+#include <type_traits>
 
 #include "Platform/CodeSigning/Seal.h"
 #include "PorvalisCore/Installer/CodeCheck.h"
@@ -24,6 +31,19 @@ using porvalis::CodeCheck;
 using porvalis::InstalledCopy;
 using porvalis::InstalledScan;
 using Copies = std::vector<InstalledCopy>;
+using Trust = InstalledCopy::Trust;
+
+}  // namespace
+
+namespace porvalis {
+// Readable failures: where each copy lies, what it is and why it counts.
+void PrintTo(const InstalledCopy& copy, std::ostream* out) {
+    *out << copy.url << ' ' << copy.version << '/' << copy.build << (copy.running ? " running" : "")
+         << " trust " << static_cast<int>(copy.trust) << " root " << copy.root;
+}
+}  // namespace porvalis
+
+namespace {
 
 TEST(InstalledScan, FindsEachCopyOnceInTheOrderOfDiscovery) {
     support::TempDir dir(support::ownFolder());
@@ -61,10 +81,10 @@ TEST(InstalledScan, FindsEachCopyOnceInTheOrderOfDiscovery) {
     // The link, listed first, stands for the app it leads to; the running test gets it as found.
     const std::map<std::string, Copies> expected{
         {"com.example.foo",
-         {{applications / "Foo.app", "1.2", "12", true},
-          {applications / "Shout.APP", "0.9", "9", false},
-          {elsewhere / "Foo.app", "1.1", "11", false}}},
-        {"com.example.bar", {{applications / "Bar.app", "", "", false}}},
+         {{applications / "Foo.app", "1.2", "12", true, Trust::lasting, applications},
+          {applications / "Shout.APP", "0.9", "9", false, Trust::lasting, applications},
+          {elsewhere / "Foo.app", "1.1", "11", false, Trust::seal}}},
+        {"com.example.bar", {{applications / "Bar.app", "", "", false, Trust::lasting, applications}}},
     };
     EXPECT_EQ(found, expected);
     const decltype(asked) expectedAsks{{"com.example.bar", applications / "Bar.app"},
@@ -105,9 +125,10 @@ TEST(InstalledScan, CopiesOutsideTheRootsCountOnlyWhenTheyAreOurs) {
                              }};
 
     EXPECT_EQ(scan.scan({id}),
-              (std::map<std::string, Copies>{{id,
-                                              {{applications / "Foo.app", "1.0", "1", false},
-                                               {desktop / "Real.app", "1.1", "2", false}}}}));
+              (std::map<std::string, Copies>{
+                  {id,
+                   {{applications / "Foo.app", "1.0", "1", false, Trust::lasting, applications},
+                    {desktop / "Real.app", "1.1", "2", false, Trust::seal}}}}));
     EXPECT_EQ(asked, (std::vector<fs::path>{applications / "Tools" / "Foo.app", downloads / "Foo.app",
                                             desktop / "Real.app"}));
 }
@@ -136,8 +157,11 @@ TEST(InstalledScan, APlaceThatDoesNotAnswerHidesOnlyItself) {
                              [](const fs::path&, const std::string&) { return true; },
                              platform::PlaceReader(places.access(), std::chrono::seconds(1))};
 
+    // Below the temporary folder, which is sticky: trusted now, named by nothing that starts later.
     const std::map<std::string, Copies> answered{
-        {id, {{applications / "Foo.app", "1.0", "1", false}, {downloads / "Foo.app", "1.1", "11", false}}}};
+        {id,
+         {{applications / "Foo.app", "1.0", "1", false, Trust::place, applications},
+          {downloads / "Foo.app", "1.1", "11", false, Trust::seal}}}};
     EXPECT_EQ(scan.scan({id}), answered);
     EXPECT_EQ(scan.scan({id}), answered);
     for (const auto& place : held) {
@@ -146,18 +170,43 @@ TEST(InstalledScan, APlaceThatDoesNotAnswerHidesOnlyItself) {
     }
 
     places.release();
-    const std::map<std::string, Copies> all{{id,
-                                             {{share / "Foo.app", "3.0", "3", false},
-                                              {applications / "Foo.app", "1.0", "1", false},
-                                              {applications / "Held.app", "2.0", "2", false},
-                                              {downloads / "Late.app", "1.2", "12", false},
-                                              {downloads / "Foo.app", "1.1", "11", false}}}};
+    const std::map<std::string, Copies> all{
+        {id,
+         {{share / "Foo.app", "3.0", "3", false, Trust::place, share},
+          {applications / "Foo.app", "1.0", "1", false, Trust::place, applications},
+          {applications / "Held.app", "2.0", "2", false, Trust::place, applications},
+          {downloads / "Late.app", "1.2", "12", false, Trust::seal},
+          {downloads / "Foo.app", "1.1", "11", false, Trust::seal}}}};
     EXPECT_TRUE(support::eventually([&] { return scan.scan({id}) == all; }));
 }
 
+// A root that does not answer is not a place where its apps are gone: the copies the last scan
+// found directly in it stay as they were, while a root that answers says what it holds now.
+TEST(InstalledScan, ARootThatDoesNotAnswerKeepsWhatTheLastScanFoundInIt) {
+    support::TempDir dir(support::ownFolder());
+    const auto share = dir.path() / "Share", applications = dir.path() / "Applications";
+    support::writeSampleApp(share / "Foo.app", "com.example.foo", "2.0", "2");
+    support::writeSampleApp(applications / "Bar.app", "com.example.bar", "1.0", "1");
+    support::HeldPlaces places({share});
+    InstalledScan scan{{share, applications},
+                       [](const std::string&) { return std::vector<fs::path>{}; },
+                       [](const std::string&, const fs::path&) { return false; },
+                       [](const fs::path&, const std::string&) { return true; },
+                       platform::PlaceReader(places.access(), std::chrono::seconds(1))};
+    auto keptFoo = InstalledCopy{share / "Foo.app", "1.0", "1", true, InstalledCopy::Trust::lasting, share};
+    auto goneBar = InstalledCopy{applications / "Gone.app",     "0.9",       "0", false,
+                                 InstalledCopy::Trust::lasting, applications};
+    auto foundBar = InstalledCopy{applications / "Bar.app",      "1.0",       "1", false,
+                                  InstalledCopy::Trust::lasting, applications};
+    scan.known = {{"com.example.foo", {keptFoo}}, {"com.example.bar", {goneBar}}};
+
+    EXPECT_EQ(scan.scan({"com.example.foo", "com.example.bar"}),
+              (InstalledScan::Copies{{"com.example.foo", {keptFoo}}, {"com.example.bar", {foundBar}}}));
+}
+
 // An Applications folder that an administrator made writable by all is where anyone's bundle
-// lands, as Downloads is: its copies count only when they are ours.
-TEST(InstalledScan, ARootOthersCanChangeAsksOfItsCopiesToo) {
+// lands, and anyone could change what lies in it: none of its copies count, however sealed.
+TEST(InstalledScan, ARootOthersCanChangeCountsNoneOfItsCopies) {
     support::TempDir dir(support::ownFolder());
     const auto applications = dir.path() / "Applications";
     const std::string id = "com.example.foo";
@@ -175,7 +224,7 @@ TEST(InstalledScan, ARootOthersCanChangeAsksOfItsCopiesToo) {
 
     fs::permissions(applications, fs::perms::others_write, fs::perm_options::add);
     EXPECT_TRUE(scan.scan({id}).empty());
-    EXPECT_EQ(asked, std::vector<fs::path>{applications / "Foo.app"});
+    EXPECT_TRUE(asked.empty());
 }
 
 // What the app assembles for a scan: the workspace's look-up in the home folder's Applications,
@@ -194,7 +243,137 @@ TEST(InstalledScan, TheWorkspaceLookUpTheRunningInstancesAndTheSeal) {
     support::LaunchedApp launched(nested);
 
     const InstalledScan scan{{}, InstalledScan::workspaceLookup(), AppControl::running, CodeCheck::holdsSeal};
-    EXPECT_EQ(scan.scan({id}), (std::map<std::string, Copies>{{id, {{nested, "2.0", "20", true}}}}));
+    EXPECT_EQ(scan.scan({id}),
+              (std::map<std::string, Copies>{{id, {{nested, "2.0", "20", true, Trust::seal}}}}));
+}
+
+// Sets the access ACL of `path` from its text form; false where the file system keeps none.
+bool setAcl(const fs::path& path, const char* text) {
+    const std::unique_ptr<std::remove_pointer_t<acl_t>, decltype(&::acl_free)> acl(::acl_from_text(text),
+                                                                                   &::acl_free);
+    return acl && ::acl_set_file(path.c_str(), ACL_TYPE_ACCESS, acl.get()) == 0;
+}
+
+// Whether a copy counts, and why, follows who can change it: its bundle, anything in it, and every
+// folder above it, in an Applications folder as anywhere else. A sticky folder guards the user's
+// own folder in it now, but not from being made again later, so what lies below it counts without
+// being named by anything that starts later; a sticky Applications folder anyone may write is not
+// one to trust as a place, so its copies count by their seal.
+TEST(InstalledScan, WhoCanChangeACopyDecidesWhetherAndWhyItCounts) {
+    const bool root = ::geteuid() == 0;
+    const std::string id = "com.example.foo";
+    const auto owner = fs::perms::owner_all;
+    const auto shared = fs::perms::all;
+    const struct {
+        const char* name;
+        // Makes the layout below `base`; answers the root and the copy.
+        std::function<std::pair<fs::path, fs::path>(const fs::path& base)> make;
+        std::optional<Trust> trust;
+        bool needsRoot = false;
+    } cases[] = {
+        {"the user's own Applications folder",
+         [](const fs::path& base) {
+             return std::pair(base / "Applications", base / "Applications" / "Foo.app");
+         },
+         Trust::lasting},
+        {"below a folder of the user's own in a sticky folder",
+         [&](const fs::path& base) {
+             fs::create_directories(base / "tmp" / "mine");
+             fs::permissions(base / "tmp", shared | fs::perms::sticky_bit);
+             return std::pair(base / "tmp" / "mine", base / "tmp" / "mine" / "Foo.app");
+         },
+         Trust::place},
+        {"an Applications folder anyone may write",
+         [&](const fs::path& base) {
+             fs::create_directories(base / "Applications");
+             fs::permissions(base / "Applications", shared);
+             return std::pair(base / "Applications", base / "Applications" / "Foo.app");
+         },
+         std::nullopt},
+        {"an Applications folder anyone may write, sticky",
+         [&](const fs::path& base) {
+             fs::create_directories(base / "Applications");
+             fs::permissions(base / "Applications", shared | fs::perms::sticky_bit);
+             return std::pair(base / "Applications", base / "Applications" / "Foo.app");
+         },
+         Trust::seal},
+        {"a program anyone may write",
+         [&](const fs::path& base) {
+             support::writeSampleApp(base / "Applications" / "Foo.app", id);
+             fs::permissions(base / "Applications" / "Foo.app" / "Contents" / "MacOS" / "Sample",
+                             fs::perms::others_write, fs::perm_options::add);
+             return std::pair(base / "Applications", base / "Applications" / "Foo.app");
+         },
+         std::nullopt},
+        {"the user's own copy in Downloads",
+         [](const fs::path& base) {
+             return std::pair(base / "Applications", base / "Downloads" / "Foo.app");
+         },
+         Trust::seal},
+        {"a Downloads folder anyone may write",
+         [&](const fs::path& base) {
+             fs::create_directories(base / "Downloads");
+             fs::permissions(base / "Downloads", shared);
+             return std::pair(base / "Applications", base / "Downloads" / "Foo.app");
+         },
+         std::nullopt},
+        {"a copy another user owns in the Applications folder",
+         [&](const fs::path& base) {
+             support::writeSampleApp(base / "Applications" / "Foo.app", id);
+             EXPECT_EQ(::chown((base / "Applications" / "Foo.app").c_str(), 65534, 65534), 0);
+             return std::pair(base / "Applications", base / "Applications" / "Foo.app");
+         },
+         std::nullopt, true},
+        {"a program another user's group may write",
+         [&](const fs::path& base) {
+             const auto program = base / "Applications" / "Foo.app" / "Contents" / "MacOS" / "Sample";
+             support::writeSampleApp(base / "Applications" / "Foo.app", id);
+             EXPECT_EQ(::chown(program.c_str(), static_cast<uid_t>(-1), 1), 0);
+             fs::permissions(program, fs::perms::group_write, fs::perm_options::add);
+             return std::pair(base / "Applications", base / "Applications" / "Foo.app");
+         },
+         std::nullopt, true},
+        {"an ACL that lets another user write the Applications folder",
+         [&](const fs::path& base) {
+             fs::create_directories(base / "Applications");
+             if (!setAcl(base / "Applications", "u::rwx,u:65534:rwx,g::r-x,m::rwx,o::r-x"))
+                 return std::pair(fs::path(), fs::path());
+             return std::pair(base / "Applications", base / "Applications" / "Foo.app");
+         },
+         std::nullopt, true},
+    };
+    support::TempDir dir(support::ownFolder());
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsRoot && !root) {
+            std::cout << "skipped without root: " << c.name << '\n';
+            continue;
+        }
+        const auto base = dir.path() / std::to_string(index++);
+        fs::create_directories(base);
+        fs::permissions(base, owner);
+        const auto [rootFolder, app] = c.make(base);
+        if (app.empty()) {
+            std::cout << "skipped where the file system keeps no ACLs: " << c.name << '\n';
+            continue;
+        }
+        if (!fs::exists(app)) support::writeSampleApp(app, id, "1.0", "7");
+        const InstalledScan scan{{rootFolder},
+                                 [&](const std::string&) { return std::vector<fs::path>{app}; },
+                                 [](const std::string&, const fs::path&) { return false; },
+                                 [](const fs::path&, const std::string&) { return true; }};
+        const auto found = scan.scan({id});
+        if (!c.trust) {
+            EXPECT_TRUE(found.empty());
+            continue;
+        }
+        ASSERT_EQ(found.size(), 1u);
+        ASSERT_EQ(found.at(id).size(), 1u);
+        const auto& copy = found.at(id).front();
+        EXPECT_EQ(copy.trust, *c.trust);
+        EXPECT_EQ(copy.root, *c.trust == Trust::seal ? fs::path() : rootFolder);
+    }
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const InstalledCopy installed{.url = "/Applications/Tally.app", .version = "1.0", .build = "1"};
+const InstalledCopy installed{"/Applications/Tally.app", "1.0", "1"};
 
 CardInput card(std::optional<InstalledCopy> copy = {}, std::optional<Failure> failure = {}) {
     return CardInput(support::catalogRow("com.quellmark.kestrin.tally", "Tally", "tally"), std::move(copy),
@@ -137,7 +137,7 @@ TEST(DetailRules, AFactShrinksToFitOneLineButNoFurtherThanItsShare) {
 }
 
 TEST(DetailRules, OtherCopiesLeaveOutTheInstalledOne) {
-    const InstalledCopy downloads{.url = "/Users/me/Downloads/Tally.app", .version = "0.9", .build = "1"};
+    const InstalledCopy downloads{"/Users/me/Downloads/Tally.app", "0.9", "1"};
     EXPECT_EQ(DetailRules::otherCopies({installed, downloads}, installed), std::vector{downloads});
     EXPECT_EQ(DetailRules::otherCopies({downloads}, std::nullopt), std::vector{downloads});
 }

@@ -207,8 +207,10 @@ TEST_F(ModelTest, AutoUpdatePreferencesGoOncePerValueToInstalledFamilyApps) {
 
 TEST_F(ModelTest, TheInstalledCopyIsTheOneInTheRootElseTheHighestBuild) {
     const auto model = makeModel();
-    const InstalledCopy inRoot{setup.root / "Tally.app", "1.0", "5", false};
-    const InstalledCopy newer{folders.work() / "Elsewhere" / "Tally.app", "2.0", "9", true};
+    const InstalledCopy inRoot{setup.root / "Tally.app",      "1.0",     "5", false,
+                               InstalledCopy::Trust::lasting, setup.root};
+    const InstalledCopy newer{folders.work() / "Elsewhere" / "Tally.app", "2.0", "9", true,
+                              InstalledCopy::Trust::seal};
     ModelAccess::setCopies(
         *model, {{"com.quellmark.kestrin.tally", {newer, inRoot}}, {"com.quellmark.kestrin.lumen", {newer}}});
     EXPECT_EQ(model->installedCopy("com.quellmark.kestrin.tally"), inRoot);
