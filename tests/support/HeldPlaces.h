@@ -12,9 +12,9 @@ namespace support {
 
 // The disk, as PlaceReader reaches it, where the listings, bundle reads and standings of chosen
 // places do not answer until release(), like a link into a network mount that hangs, or for 20
-// seconds, so that a caller that waits for them without a bound fails its test rather than hang it. Every read is
-// counted. The access shares this object's state, so it may outlive it; reads still held when it
-// goes are released.
+// seconds, so that a caller that waits for them without a bound fails its test rather than hang it.
+// Every read is counted. The access shares this object's state, so it may outlive it; reads still
+// held when it goes are released.
 class HeldPlaces {
 public:
     explicit HeldPlaces(std::set<std::filesystem::path> held);
