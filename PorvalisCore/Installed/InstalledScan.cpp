@@ -62,33 +62,36 @@ InstalledScan::Copies InstalledScan::scan(const std::vector<std::string>& ids) c
     for (const auto& [id, found] : candidates) {
         std::set<fs::path> seen;
         for (const auto& [candidate, listedIn] : found) {
-            // Read first: a bundle that does not answer is passed over before anything waits on it.
+            // Read first: a bundle that does not answer is passed over before anything waits on it,
+            // and one that names another identifier before anything is asked of it.
             platform::PlaceReader::Unanswered missed;
-            if (!reader.open(candidate, &missed)) {
-                if (!missed.empty() && !listedIn.empty()) unanswered.insert(listedIn);
-                continue;
-            }
+            const auto claimed = reader.open(candidate, &missed);
+            if (!claimed && !missed.empty() && !listedIn.empty()) unanswered.insert(listedIn);
+            const auto claimedFacts = claimed ? BundleFacts::of(*claimed) : std::nullopt;
+            if (!claimedFacts || claimedFacts->id != id) continue;
             auto path = platform::resolvedPath(candidate);
             if (!seen.insert(path).second) continue;
             // A volume whose state cannot be read counts as writable.
             if (platform::Volume::isRemovableMount(path) ||
                 platform::Volume::isReadOnly(path).value_or(false))
                 continue;
+            const auto root = standings.find(path.parent_path());
+            const bool inRoot = root != standings.end() && !root->second.second.othersCanChangeNow;
+            // Elsewhere the seal is asked before the bundle's files are walked, and it checks the
+            // signature first: a bundle of many files that only claims the identifier costs little.
+            if (!inRoot && (platform::othersCanChange(path, platform::Horizon::now) || !ours(path, id)))
+                continue;
             if (platform::othersCanChangeBundle(path, platform::Horizon::now)) continue;
             // Read again where the links led, after the judgement: what is shown is what was judged.
             const auto bundle = reader.open(path);
             auto facts = bundle ? BundleFacts::of(*bundle) : std::nullopt;
             if (!facts || facts->id != id) continue;
-            InstalledCopy copy{path, std::move(facts->version), std::move(facts->build), false};
-            const auto root = standings.find(path.parent_path());
-            if (root != standings.end() && !root->second.second.othersCanChangeNow) {
+            InstalledCopy copy{path, std::move(facts->version), std::move(facts->build), false,
+                               InstalledCopy::Trust::seal};
+            if (inRoot) {
                 copy.trust = root->second.second.othersCanChangeLater ? InstalledCopy::Trust::place
                                                                       : InstalledCopy::Trust::lasting;
                 copy.root = root->second.first;
-            } else if (ours(path, id)) {
-                copy.trust = InstalledCopy::Trust::seal;
-            } else {
-                continue;
             }
             copy.running = running(id, candidate);
             copies[id].push_back(std::move(copy));

@@ -317,6 +317,14 @@ TEST(InstalledScan, WhoCanChangeACopyDecidesWhetherAndWhyItCounts) {
              return std::pair(base / "Applications", base / "Downloads" / "Foo.app");
          },
          std::nullopt},
+        {"a program anyone may write, in the user's own Downloads",
+         [&](const fs::path& base) {
+             support::writeSampleApp(base / "Downloads" / "Foo.app", id);
+             fs::permissions(base / "Downloads" / "Foo.app" / "Contents" / "MacOS" / "Sample",
+                             fs::perms::others_write, fs::perm_options::add);
+             return std::pair(base / "Applications", base / "Downloads" / "Foo.app");
+         },
+         std::nullopt},
         {"a copy another user owns in the Applications folder",
          [&](const fs::path& base) {
              support::writeSampleApp(base / "Applications" / "Foo.app", id);
