@@ -55,11 +55,14 @@ std::optional<SealedCopies::Items> SealedCopies::items(const fs::path& bundle) {
 
 bool SealedCopies::holds(const fs::path& bundle, const std::string& id) {
     auto key = std::make_pair(bundle, id);
-    if (!signature_(bundle, id)) {
+    bool known = false;
+    {
         const std::scoped_lock guard(lock_);
-        held_.erase(key);
-        return false;
+        known = held_.contains(key);
     }
+    // A copy never held yet has its signature checked before it is walked; one held before is
+    // walked at once, as its signature was checked with the rest when it was last hashed.
+    if (!known && !signature_(bundle, id)) return false;
     const auto listed = clock_();
     // Taken before the check: a change while it hashes makes the next look differ from this one.
     auto now = items(bundle);

@@ -35,10 +35,10 @@ public:
     // the bundle at all.
     SealedCopies(Check check, Check signature, Clock clock = &stampClock);
 
-    // Whether the seal of `bundle` holds for `id` now: no when its signature does not verify,
-    // without walking it; yes without asking the check when no item of the bundle changed since
-    // it last said yes for them; else what the check says. A bundle that cannot be listed in
-    // full is checked every time, and so is one with an item whose change time is not before the
+    // Whether the seal of `bundle` holds for `id` now: for a copy not held before, no when its
+    // signature does not verify, without walking it; yes without asking the check when no item of
+    // the bundle changed since it last said yes for them; else what the check says. A bundle that cannot be
+    // listed in full is checked every time, and so is one with an item whose change time is not before the
     // clock's time when it was listed: a change later in that tick would keep its change time.
     // Never throws.
     bool holds(const std::filesystem::path& bundle, const std::string& id);
