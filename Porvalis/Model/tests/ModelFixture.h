@@ -160,6 +160,8 @@ protected:
     std::shared_ptr<AppUpdating> updates = std::make_shared<NoUpdates>();
     // The screenshot gate's verdict: known, and no downloads, unless a test says otherwise.
     std::optional<bool> shotsVerdict = false;
+    // The seal checks the model asks; none: its own.
+    std::shared_ptr<SealedCopies> seals;
     // The model's background work on threads of its own instead of the queue, for work that blocks
     // until the model goes.
     bool ownThreads = false;
@@ -175,7 +177,8 @@ protected:
                 [this](const QString& text) { announcements.push_back(text); },
                 news,
                 [this] { return shotsVerdict; },
-                {}};
+                {},
+                seals};
     }
 
     std::unique_ptr<PorvalisModel> makeModel(SystemCalls calls) {

@@ -57,9 +57,17 @@ protected:
             [progress](const UpdateStatus& s) {
                 if (progress) progress->push_back(s);
             },
-            [&](UpdateOutcome o) { outcome = o; });
+            reopen(), [&](UpdateOutcome o) { outcome = o; });
         pumpThroughPause(updates, [&] { return outcome.has_value(); });
         return outcome;
+    }
+
+    // Opens the app again as the model does a copy it trusts by its place, counting the reopenings.
+    AppUpdating::Reopen reopen() {
+        return [this](std::function<void()> ended) {
+            ++reopened;
+            system.openApp(app, [ended](bool) { ended(); });
+        };
     }
 
     // Until the copy has been read and a session entered (or the request answered without one),
@@ -83,6 +91,7 @@ protected:
     platform::SerialQueue background{platform::SerialQueue::Runs::onOwnThread};
     SystemCalls system;
     fs::path app;
+    int reopened = 0;
 };
 
 TEST_F(SparkleUpdatesTest, ProbeFindsTheNewestAndUpdateInstallsItWithProgress) {
@@ -153,7 +162,7 @@ TEST_F(SparkleUpdatesTest, RefusedOrUnconfiguredAppsNeverReachTheSite) {
         EXPECT_EQ(probe(*updates, "com.quellmark.kestrin.catalog-id"), c.probe);
         std::optional<UpdateOutcome> outcome;
         updates->update(
-            "com.quellmark.kestrin.catalog-id", app, [](const UpdateStatus&) {},
+            "com.quellmark.kestrin.catalog-id", app, [](const UpdateStatus&) {}, reopen(),
             [&](UpdateOutcome o) { outcome = o; });
         ASSERT_TRUE(pump(*scheduler, [&] { return outcome.has_value(); }));
         EXPECT_EQ(outcome, UpdateOutcome::failed);
@@ -174,7 +183,7 @@ TEST_F(SparkleUpdatesTest, OneSessionPerAppAndTheRunningOneKeepsItsEntry) {
         std::optional<ProbeResult> firstProbe;
         if (installing)
             updates->update(
-                sampleId, app, [](const UpdateStatus&) {}, [&](UpdateOutcome o) { first = o; });
+                sampleId, app, [](const UpdateStatus&) {}, reopen(), [&](UpdateOutcome o) { first = o; });
         else
             updates->probe(sampleId, app, [&](ProbeResult r) { firstProbe = r; });
         ASSERT_TRUE(pump(*scheduler, [&] { return updates->sessions().contains(sampleId); }));
@@ -184,7 +193,7 @@ TEST_F(SparkleUpdatesTest, OneSessionPerAppAndTheRunningOneKeepsItsEntry) {
         std::optional<UpdateOutcome> updated;
         updates->probe(sampleId, app, [&](ProbeResult r) { probed = r; });
         updates->update(
-            sampleId, app, [](const UpdateStatus&) {}, [&](UpdateOutcome o) { updated = o; });
+            sampleId, app, [](const UpdateStatus&) {}, reopen(), [&](UpdateOutcome o) { updated = o; });
         ASSERT_TRUE(pump(*scheduler, [&] { return probed && updated; }));
         EXPECT_EQ(probed, ProbeResult::none());
         EXPECT_EQ(updated, UpdateOutcome::alreadyUpdating);
@@ -218,7 +227,7 @@ TEST_F(SparkleUpdatesTest, SilentFeedRunsIntoTheWatchdog) {
 
     std::optional<UpdateOutcome> updated;
     updates->update(
-        sampleId, app, [](const UpdateStatus&) {}, [&](UpdateOutcome o) { updated = o; });
+        sampleId, app, [](const UpdateStatus&) {}, reopen(), [&](UpdateOutcome o) { updated = o; });
     ASSERT_TRUE(pump(*scheduler, [&] { return !updates->sessions().empty(); }));
     scheduler->advance(SparkleUpdates::startPause);
     scheduler->advance(599s);
@@ -244,7 +253,7 @@ TEST_F(SparkleUpdatesTest, TheCopyIsReadOffTheMainThreadAndRefusalsAreCheckedOnA
     std::optional<UpdateOutcome> updated;
     updates->probe(sampleId, app, [&](ProbeResult r) { probed = r; });
     updates->update(
-        sampleId, app, [](const UpdateStatus&) {}, [&](UpdateOutcome o) { updated = o; });
+        sampleId, app, [](const UpdateStatus&) {}, reopen(), [&](UpdateOutcome o) { updated = o; });
     updates->setRefused({sampleId});
     scheduler->runPosted();
     EXPECT_TRUE(updates->sessions().empty()) << "nothing read on the main thread";
@@ -310,7 +319,7 @@ TEST_F(RunningAppUpdate, UpdateQuitsAtReadySwapsAndReopensTheNewCopy) {
             progress.push_back(s);
             if (s == UpdateStatus::downloading(1)) runningAtReady = !running.instance().isTerminated();
         },
-        [&](UpdateOutcome o) { outcome = o; });
+        reopen(), [&](UpdateOutcome o) { outcome = o; });
     pumpThroughPause(*updates, [&] { return outcome.has_value(); });
     EXPECT_EQ(outcome, UpdateOutcome::done);
     EXPECT_TRUE(runningAtReady) << "still running once downloaded";
