@@ -87,6 +87,13 @@ struct ModelAccess {
     static const std::map<std::string, std::string>& failedFrom(const PorvalisModel& model) {
         return model.failedFrom_;
     }
+    // What a rescan that found `copies` of the catalog's apps does to the launcher entries.
+    static void keepLauncherEntries(const PorvalisModel& model,
+                                    std::map<std::string, std::vector<InstalledCopy>> copies) {
+        std::vector<std::string> ids;
+        for (const auto& row : model.catalog_.apps) ids.push_back(row.id);
+        PorvalisModel::keepLauncherEntries(model.setup_, ids, {std::move(copies), {}}, model.log_);
+    }
 };
 
 namespace test {

@@ -112,6 +112,7 @@ TEST_F(SparkleUpdatesTest, ProbeFindsTheNewestAndUpdateInstallsItWithProgress) {
     for (std::size_t i = 1; i < progress.size(); ++i) EXPECT_NE(progress[i], progress[i - 1]);
     EXPECT_TRUE(updates->sessions().empty());
     EXPECT_EQ(test::instancesFrom(sampleId, app), 0u) << "an app that did not run is not opened";
+    EXPECT_EQ(reopened, 0);
 
     EXPECT_EQ(probe(*updates), ProbeResult::none());
 }
@@ -325,6 +326,7 @@ TEST_F(RunningAppUpdate, UpdateQuitsAtReadySwapsAndReopensTheNewCopy) {
     EXPECT_TRUE(runningAtReady) << "still running once downloaded";
     EXPECT_TRUE(running.ends(5));
     EXPECT_EQ(support::samples::versionOf(app), "2");
+    EXPECT_EQ(reopened, 1) << "through the model's rule of opening";
     EXPECT_TRUE(pump(*scheduler, [&] { return test::instancesFrom(sampleId, app) == 1; })) << "reopened";
 }
 
@@ -356,6 +358,7 @@ TEST_F(RunningAppUpdate, RefusedSwapReopensTheOldCopy) {
     EXPECT_EQ(update(*make()), UpdateOutcome::failed);
     EXPECT_TRUE(running.ends(5));
     EXPECT_EQ(support::samples::versionOf(app), "1");
+    EXPECT_EQ(reopened, 1) << "a failed update opens the app again too";
     EXPECT_TRUE(pump(*scheduler, [&] { return test::instancesFrom(sampleId, app) == 1; }))
         << "the old copy reopened";
 }
