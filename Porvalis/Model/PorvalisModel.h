@@ -393,7 +393,8 @@ public:
     void install(const std::vector<std::string>& ids);
     // Installs again every app whose install failed and may be retried.
     void tryAgainAll();
-    // Repeats the app's failed action: its update (without asking), its removal, or its install.
+    // Repeats the app's failed action: its update (asking first, as update() does, when the app
+    // runs), its removal, or its install.
     void tryAgain(const std::string& id);
     // The card's main button: install, open, update, try again or stop, as the card shows it.
     void primaryAction(const std::string& id);
