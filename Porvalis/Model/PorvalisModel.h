@@ -366,6 +366,9 @@ public:
     // `done` gets the outcome on the main thread, unless the model is gone; for a refusal it runs
     // before the window is told, so that a caller can first bring up a window that shows it.
     void open(const std::string& id, Opened done = {});
+    // What the window is told when the app's copy at `url` was not opened: its seal no longer
+    // holds, or it is `gone`.
+    std::string openRefusedText(const std::string& id, const std::filesystem::path& url, bool gone) const;
     // Asks for the removal confirmation of an app whose removal allows() now and still does
     // once it is known, off the main thread, whether the app runs.
     void requestRemove(const std::string& id);

@@ -91,10 +91,13 @@ void PorvalisModel::openRefused(const std::string& id, const std::filesystem::pa
     log_.notice("{} at {} not opened: {}", id, url.string(),
                 gone ? "it is gone" : "its seal no longer holds");
     if (done) done(gone ? OpenOutcome::gone : OpenOutcome::changed);
-    if (system_.refuseOpen)
-        system_.refuseOpen(
-            kestrin::Copy::Porvalis::openRefused(name(id), kestrin::Copy::Porvalis::place(url), gone));
+    if (system_.refuseOpen) system_.refuseOpen(openRefusedText(id, url, gone));
     rescan();
+}
+
+std::string PorvalisModel::openRefusedText(const std::string& id, const std::filesystem::path& url,
+                                           bool gone) const {
+    return kestrin::Copy::Porvalis::openRefused(name(id), kestrin::Copy::Porvalis::place(url), gone);
 }
 
 void PorvalisModel::menuBarAppOpened(const std::string& id) {
