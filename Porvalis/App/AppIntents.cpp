@@ -59,17 +59,31 @@ AppIntents::Apps appsOf(const PorvalisModel& model, const std::function<bool(con
 
 AppIntents::AppIntents(std::function<PorvalisModel*()> model) : model_(std::move(model)) {}
 
-AppIntents::Result<std::string> AppIntents::openApp(const std::string& id) const {
+void AppIntents::openApp(const std::string& id, std::function<void(Result<std::string>)> done) const {
     auto* model = model_();
-    if (!model) return notReady();
+    if (!model) return done(notReady());
     const auto card = model->card(id);
-    if (!card) return Failure{Failure::Kind::notInBox, copy::intentNotInBox(quoted(id))};
+    if (!card) return done(Failure{Failure::Kind::notInBox, copy::intentNotInBox(quoted(id))});
     const auto& name = card->row.name;
     const auto view = model->cardView(id);
-    if (!view || !std::holds_alternative<CardView::Control::Open>(view->control.value))
-        return Failure{Failure::Kind::notInstalled, copy::intentNotInstalled(name)};
-    model->open(id);
-    return name;
+    const auto installed = model->installedCopy(id);
+    if (!view || !installed || !std::holds_alternative<CardView::Control::Open>(view->control.value))
+        return done(Failure{Failure::Kind::notInstalled, copy::intentNotInstalled(name)});
+    // The model answers only while it lives, so the answer may ask it for its text.
+    model->open(id, [model, id, url = installed->url, name, done = std::move(done)](OpenOutcome outcome) {
+        switch (outcome) {
+            case OpenOutcome::started:
+                return done(name);
+            case OpenOutcome::changed:
+            case OpenOutcome::gone: {
+                const bool gone = outcome == OpenOutcome::gone;
+                return done(Failure{gone ? Failure::Kind::gone : Failure::Kind::changed,
+                                    model->openRefusedText(id, url, gone)});
+            }
+            case OpenOutcome::failed:
+                return done(Failure{Failure::Kind::notOpened, copy::intentNotOpened(name)});
+        }
+    });
 }
 
 void AppIntents::checkForAppUpdates(std::function<void(Result<std::string>)> done) const {
@@ -122,6 +136,12 @@ std::string AppIntents::errorName(Failure::Kind kind) {
             return "Error.NotInstalled";
         case Failure::Kind::offline:
             return "Error.Offline";
+        case Failure::Kind::changed:
+            return "Error.Changed";
+        case Failure::Kind::gone:
+            return "Error.Gone";
+        case Failure::Kind::notOpened:
+            return "Error.NotOpened";
     }
     return "Error";
 }

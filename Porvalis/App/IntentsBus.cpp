@@ -5,6 +5,9 @@
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusMetaType>
+#include <functional>
+#include <string>
+#include <variant>
 #include <vector>
 
 #include "Platform/Workspace/ApplicationBus.h"
@@ -97,6 +100,27 @@ QString interfaceXml(const QString& name, const std::vector<Method>& methods) {
     return xml + QStringLiteral("</interface>");
 }
 
+QDBusMessage failureReply(const QDBusMessage& message, const QString& interface,
+                          const AppIntents::Failure& failure) {
+    return message.createErrorReply(
+        interface + "." + QString::fromStdString(AppIntents::errorName(failure.kind)),
+        QString::fromStdString(failure.message));
+}
+
+// The answer of an action that answers later: the call's reply is held back until then.
+std::function<void(AppIntents::Result<std::string>)> replyLater(const QDBusMessage& message,
+                                                                const QDBusConnection& connection,
+                                                                const QString& interface) {
+    message.setDelayedReply(true);
+    return [message, connection, interface](AppIntents::Result<std::string> result) {
+        if (const auto* failure = std::get_if<AppIntents::Failure>(&result)) {
+            connection.send(failureReply(message, interface, *failure));
+            return;
+        }
+        connection.send(message.createReply(QString::fromStdString(std::get<std::string>(result))));
+    };
+}
+
 QVariant listOf(const AppIntents::Apps& apps) {
     QList<Pair> list;
     for (const auto& [id, name] : apps)
@@ -161,13 +185,9 @@ bool IntentsBus::handleMessage(const QDBusMessage& message, const QDBusConnectio
     }
 
     const auto args = message.arguments();
-    const auto fail = [&](const AppIntents::Failure& failure) {
-        return message.createErrorReply(
-            interface_ + "." + QString::fromStdString(AppIntents::errorName(failure.kind)),
-            QString::fromStdString(failure.message));
-    };
     const auto answer = [&](const auto& result, const auto& value) {
-        if (const auto* failure = std::get_if<AppIntents::Failure>(&result)) return fail(*failure);
+        if (const auto* failure = std::get_if<AppIntents::Failure>(&result))
+            return failureReply(message, interface_, *failure);
         return message.createReply(value(std::get<0>(result)));
     };
 
@@ -175,9 +195,7 @@ bool IntentsBus::handleMessage(const QDBusMessage& message, const QDBusConnectio
         if (activate_) activate_(qdbus_cast<QVariantMap>(args.front()));
         connection.send(message.createReply());
     } else if (method->name == QLatin1String("OpenApp")) {
-        const auto result = intents_.openApp(args.front().toString().toStdString());
-        connection.send(
-            answer(result, [](const std::string& name) { return QVariant(QString::fromStdString(name)); }));
+        intents_.openApp(args.front().toString().toStdString(), replyLater(message, connection, interface_));
     } else if (method->name == QLatin1String("Apps")) {
         std::vector<std::string> ids;
         for (const auto& id : qdbus_cast<QStringList>(args.front())) ids.push_back(id.toStdString());
@@ -185,17 +203,7 @@ bool IntentsBus::handleMessage(const QDBusMessage& message, const QDBusConnectio
     } else if (method->name == QLatin1String("SuggestedApps")) {
         connection.send(answer(intents_.suggestedApps(), listOf));
     } else {
-        message.setDelayedReply(true);
-        intents_.checkForAppUpdates(
-            [message, connection, interface = interface_](AppIntents::Result<std::string> result) {
-                if (const auto* failure = std::get_if<AppIntents::Failure>(&result)) {
-                    connection.send(message.createErrorReply(
-                        interface + "." + QString::fromStdString(AppIntents::errorName(failure->kind)),
-                        QString::fromStdString(failure->message)));
-                    return;
-                }
-                connection.send(message.createReply(QString::fromStdString(std::get<std::string>(result))));
-            });
+        intents_.checkForAppUpdates(replyLater(message, connection, interface_));
     }
     return true;
 }

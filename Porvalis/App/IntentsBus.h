@@ -9,10 +9,11 @@
 namespace porvalis {
 
 // The scripting actions on the session bus, on the bus name that is the bundle identifier,
-// interface "<bundle id>.Intents": OpenApp(s id) -> s name, CheckForAppUpdates() -> s summary
-// (answered once the check has ended), Apps(as ids) -> a(ss) apps, SuggestedApps() -> a(ss) apps;
-// failures are the errors "<interface>.Error.NotReady", ".NotInBox", ".NotInstalled" and
-// ".Offline" with the localized text. Also org.freedesktop.Application.Activate, which a second
+// interface "<bundle id>.Intents": OpenApp(s id) -> s name (answered once the app started or was
+// refused), CheckForAppUpdates() -> s summary (answered once the check has ended), Apps(as ids) ->
+// a(ss) apps, SuggestedApps() -> a(ss) apps; failures are the errors "<interface>.Error.NotReady",
+// ".NotInBox", ".NotInstalled", ".Offline", ".Changed", ".Gone" and ".NotOpened" with the
+// localized text. Also org.freedesktop.Application.Activate, which a second
 // launch and the desktop call, handing on its platform data (the startup id or activation token). An unknown
 // method of either interface answers org.freedesktop.DBus.Error.UnknownMethod, arguments of another signature
 // org.freedesktop.DBus.Error.InvalidArgs; other interfaces (introspection) are the bus library's. Main

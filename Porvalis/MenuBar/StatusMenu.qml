@@ -22,6 +22,8 @@ Item {
         model: root.model
         // Some of the apps run: the main window asks before quitting them.
         onAsksFirst: root.calls.openWindow()
+        // The main window comes up first, so that the notice of why goes there.
+        onRefused: root.calls.openWindow()
     }
 
     Backdrop { anchors.fill: parent }

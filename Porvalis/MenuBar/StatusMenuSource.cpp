@@ -64,8 +64,11 @@ void StatusMenuSource::updateAll() {
     });
 }
 
-void StatusMenuSource::open(const QString& id) const {
-    if (model()) model()->open(id.toStdString());
+void StatusMenuSource::open(const QString& id) {
+    if (!model()) return;
+    model()->open(id.toStdString(), [self = QPointer<StatusMenuSource>(this)](OpenOutcome outcome) {
+        if (self && (outcome == OpenOutcome::changed || outcome == OpenOutcome::gone)) emit self->refused();
+    });
 }
 
 void StatusMenuSource::check() {

@@ -32,7 +32,8 @@ public:
 
     // Updates every app with an update ready; asksFirst follows when some of them run.
     Q_INVOKABLE void updateAll();
-    Q_INVOKABLE void open(const QString& id) const;
+    // Opens the app; refused follows when the check before its start refused it.
+    Q_INVOKABLE void open(const QString& id);
     // The hub's silent information check, then, queued, the forced catalog load and app check.
     Q_INVOKABLE void check();
     Q_INVOKABLE void quit() const;
@@ -46,6 +47,9 @@ signals:
     void stateChanged();
     // The model waits for the user's confirmation of the update of every app asked for.
     void asksFirst();
+    // An app asked to open was refused, as changed or gone since the rescan that found it; the
+    // window is told why right after, and the panel cannot show it.
+    void refused();
 };
 
 }  // namespace porvalis

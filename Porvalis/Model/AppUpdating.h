@@ -17,6 +17,9 @@ public:
     using Probed = std::function<void(ProbeResult)>;
     using Progress = std::function<void(const UpdateStatus&)>;
     using Updated = std::function<void(UpdateOutcome)>;
+    // Opens the app again, by the rule of opening it from the hub, after the update quit it; calls
+    // its argument on the main thread once the app started or was refused.
+    using Reopen = std::function<void(std::function<void()> ended)>;
 
     virtual ~AppUpdating() = default;
 
@@ -26,9 +29,10 @@ public:
     // Asks the feed of the app at `app` (catalog id `id`) for a newer version; downloads nothing.
     virtual void probe(const std::string& id, const std::filesystem::path& app, Probed done) = 0;
     // Installs the newest update. `progress` gets each new status (downloading, installing),
-    // never the same one twice in a row; `done` is called once, last.
+    // never the same one twice in a row; an app the update quit is opened again through `reopen`,
+    // whatever the ending; `done` is called once, last.
     virtual void update(const std::string& id, const std::filesystem::path& app, Progress progress,
-                        Updated done) = 0;
+                        Reopen reopen, Updated done) = 0;
 };
 
 }  // namespace porvalis

@@ -24,6 +24,7 @@
 #include "Platform/Url/Url.h"
 #include "Porvalis/Model/AppUpdating.h"
 #include "Porvalis/Model/CardTable.h"
+#include "Porvalis/Model/OpenOutcome.h"
 #include "Porvalis/Model/RunningAppsWatch.h"
 #include "Porvalis/Model/SystemCalls.h"
 #include "PorvalisCore/Cards/CardInput.h"
@@ -182,6 +183,9 @@ public:
         std::function<void(std::shared_ptr<const ShotStore>, std::vector<PorvalisCatalog::Row>,
                            std::function<void()>)>
             indexShots;
+        // The copies whose seal held, which the rescans and the openings ask; none: the model's
+        // own, over CodeCheck::holdsSeal.
+        std::shared_ptr<SealedCopies> seals;
     };
 
     using Bundled = std::function<PorvalisCatalog()>;
@@ -352,13 +356,19 @@ public:
 
     // Opening and removal.
 
+    using Opened = std::function<void(OpenOutcome)>;
     // Opens the app's installed copy and rescans once it has opened; a menu-bar app leaves the
     // menuBar banner until the next change, or until a rescan begun after the opening finds the
-    // app not running; any other clears the banner. A copy that the scan had to ask about (outside
-    // the scanned folders, or in one that others can change) opens only once its seal is found to
-    // hold again, off the main thread; when it does not, the window is told why (refuseOpen) and
-    // a rescan follows, after which the copy no longer counts.
-    void open(const std::string& id);
+    // app not running; any other clears the banner. The copy's trust, as the scan decided it, says
+    // how: one in its place (`lasting`, `place`) starts at once; a `seal` copy starts only once its
+    // seal is found to hold again, off the main thread; when it does not, or the copy is gone, the
+    // window is told why (refuseOpen) and a rescan follows, after which the copy no longer counts.
+    // `done` gets the outcome on the main thread, unless the model is gone; for a refusal it runs
+    // before the window is told, so that a caller can first bring up a window that shows it.
+    void open(const std::string& id, Opened done = {});
+    // What the window is told when the app's copy at `url` was not opened: its seal no longer
+    // holds, or it is `gone`.
+    std::string openRefusedText(const std::string& id, const std::filesystem::path& url, bool gone) const;
     // Asks for the removal confirmation of an app whose removal allows() now and still does
     // once it is known, off the main thread, whether the app runs.
     void requestRemove(const std::string& id);
@@ -386,7 +396,8 @@ public:
     void install(const std::vector<std::string>& ids);
     // Installs again every app whose install failed and may be retried.
     void tryAgainAll();
-    // Repeats the app's failed action: its update (without asking), its removal, or its install.
+    // Repeats the app's failed action: its update (asking first, as update() does, when the app
+    // runs), its removal, or its install.
     void tryAgain(const std::string& id);
     // The card's main button: install, open, update, try again or stop, as the card shows it.
     void primaryAction(const std::string& id);
@@ -566,9 +577,9 @@ private:
                      const decltype(SystemCalls::isRunning)& isRunning, std::shared_ptr<SealedCopies> seals,
                      InstalledScan::Copies known);
     // The desktop's launcher follows each rescan, as the system's registry follows the
-    // Applications folders: an app's managed copy has an entry while it lies directly in a scanned
-    // folder, and entries of apps that are gone are removed. Runs beside the scan, off the main
-    // thread; what fails is logged.
+    // Applications folders: an app's managed copy has an entry while the scan trusts it as
+    // `lasting`, and the entries of other apps, and of apps that are gone, are removed. Runs beside
+    // the scan, off the main thread; what fails is logged.
     static void keepLauncherEntries(const Setup& setup, const std::vector<std::string>& ids,
                                     const Scan& found, const platform::Logger& log);
     void startRescan();
@@ -600,10 +611,14 @@ private:
     void menuBarAppOpened(const std::string& id);
     // Ends the menuBar banner of an app that followed its running and no longer runs.
     void endStaleMenuBarHint();
+    // Runs `start` once the app's `copy` may start, by open()'s rule for its trust; a refused copy
+    // goes to openRefused with `refused`.
+    void whenTrusted(const std::string& id, const InstalledCopy& copy, std::function<void()> start,
+                     Opened refused);
     // Opens the copy at `url` of the app, as open() decided.
-    void launch(const std::string& id, const std::filesystem::path& url);
-    // Tells the window why the copy at `url` was not opened, and rescans.
-    void openRefused(const std::string& id, const std::filesystem::path& url, bool gone);
+    void launch(const std::string& id, const std::filesystem::path& url, Opened done);
+    // Tells `done`, then the window, why the copy at `url` was not opened, and rescans.
+    void openRefused(const std::string& id, const std::filesystem::path& url, bool gone, Opened done);
     void removeEnded(const std::string& id, const Remover::Result& result);
     void otherCopyMoveEnded(const std::string& id, const std::filesystem::path& url,
                             const Remover::Result& result);
@@ -675,7 +690,8 @@ private:
     const std::shared_ptr<Builds> builds_ = std::make_shared<Builds>();
     // The copies whose seal held, shared by the rescans and the openings, so that an unchanged copy
     // is hashed once in the model's life.
-    const std::shared_ptr<SealedCopies> seals_ = std::make_shared<SealedCopies>();
+    const std::shared_ptr<SealedCopies> seals_ =
+        runtime_.seals ? runtime_.seals : std::make_shared<SealedCopies>();
     int shotsRevision_ = 0;
     GridLogic::Bar bar_;
     std::string statusLine_;

@@ -6,7 +6,6 @@
 
 #include "BuildSettings.h"
 #include "Platform/Desktop/LauncherEntries.h"
-#include "Platform/Files/ResolvedPath.h"
 #include "Platform/Process/SystemVersion.h"
 #include "Porvalis/Model/PorvalisModel.h"
 #include "PorvalisCore/Installed/InstallRoot.h"
@@ -94,12 +93,12 @@ PorvalisModel::Scan PorvalisModel::scan(const Setup& setup, const std::vector<st
 
 void PorvalisModel::keepLauncherEntries(const Setup& setup, const std::vector<std::string>& ids,
                                         const Scan& found, const platform::Logger& log) {
-    std::set<fs::path> folders;
-    for (const auto& folder : setup.scanRoots()) folders.insert(platform::resolvedPath(folder));
     for (const auto& id : ids) {
         try {
             const auto copy = managedCopy(found.copies, {}, setup.root, id);
-            if (copy && folders.contains(standardised(copy->url).parent_path())) {
+            // An entry starts the copy later, outside the hub and its checks: only a copy in a
+            // place no other user can change, nor make again, may be named there.
+            if (copy && copy->trust == InstalledCopy::Trust::lasting) {
                 platform::LauncherEntries::keep(copy->url);
             } else {
                 platform::LauncherEntries::remove(id);

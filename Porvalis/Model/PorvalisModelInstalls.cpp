@@ -61,7 +61,7 @@ void PorvalisModel::tryAgain(const std::string& id) {
     const auto self = QPointer<PorvalisModel>(this);
     if (failure != failures_.end() && std::holds_alternative<Failure::Update>(failure->second.value)) {
         runtime_.scheduler->post([self, id] {
-            if (self) self->runUpdate(id);
+            if (self) self->update(id);
         });
     } else if (failure != failures_.end() && std::holds_alternative<Failure::Remove>(failure->second.value)) {
         runtime_.scheduler->post([self, id] {

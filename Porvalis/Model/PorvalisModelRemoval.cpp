@@ -19,39 +19,52 @@ bool isMenuBarHintOf(const std::optional<GridLogic::Recent>& recent, const std::
 
 }  // namespace
 
-void PorvalisModel::open(const std::string& id) {
+void PorvalisModel::open(const std::string& id, Opened done) {
     const auto copy = installedCopy(id);
-    if (!copy) return;
     const auto row = std::find_if(catalog_.apps.begin(), catalog_.apps.end(),
                                   [&](const auto& candidate) { return candidate.id == id; });
-    if (row == catalog_.apps.end()) return;
-    if (openOnly_.contains(id)) {
-        system_.activate(id, copy->url);
+    if (!copy || row == catalog_.apps.end()) {
+        if (done) done(OpenOutcome::failed);
         return;
     }
-    if (copy->trust != InstalledCopy::Trust::seal) return launch(id, copy->url);
+    if (openOnly_.contains(id)) {
+        system_.activate(id, copy->url);
+        if (done) done(OpenOutcome::started);
+        return;
+    }
+    whenTrusted(
+        id, *copy, [this, id, url = copy->url, done] { launch(id, url, done); }, done);
+}
+
+void PorvalisModel::whenTrusted(const std::string& id, const InstalledCopy& copy, std::function<void()> start,
+                                Opened refused) {
+    if (copy.trust != InstalledCopy::Trust::seal) return start();
     // Anyone may have changed such a copy since the rescan that found it, so its seal is checked
     // again right before it starts; hashing it is no work for the main thread.
-    runtime_.background([seals = seals_, id, url = copy->url, scheduler = runtime_.scheduler,
-                         self = QPointer<PorvalisModel>(this)] {
+    runtime_.background([seals = seals_, id, url = copy.url, scheduler = runtime_.scheduler,
+                         self = QPointer<PorvalisModel>(this), start = std::move(start),
+                         refused = std::move(refused)] {
         const bool holds = seals->holds(url, id);
         std::error_code error;
         const bool gone = !holds && !fs::exists(fs::symlink_status(url, error));
-        scheduler->post([self, id, url, holds, gone] {
+        scheduler->post([self, id, url, holds, gone, start, refused] {
             if (!self) return;
             if (holds) {
-                self->launch(id, url);
+                start();
             } else {
-                self->openRefused(id, url, gone);
+                self->openRefused(id, url, gone, refused);
             }
         });
     });
 }
 
-void PorvalisModel::launch(const std::string& id, const std::filesystem::path& url) {
+void PorvalisModel::launch(const std::string& id, const std::filesystem::path& url, Opened done) {
     const auto row = std::find_if(catalog_.apps.begin(), catalog_.apps.end(),
                                   [&](const auto& candidate) { return candidate.id == id; });
-    if (row == catalog_.apps.end()) return;
+    if (row == catalog_.apps.end()) {
+        if (done) done(OpenOutcome::failed);
+        return;
+    }
     hintFollows_.reset();
     if (row->menuBar) {
         // Kept until the next change of the banner, or until the app is found no longer running:
@@ -64,21 +77,27 @@ void PorvalisModel::launch(const std::string& id, const std::filesystem::path& u
         clearRecent();
     }
     // The rescan lets the card learn that the app runs, and a menu-bar app's banner whether it does.
-    system_.openApp(url, [self = QPointer<PorvalisModel>(this), id] {
+    system_.openApp(url, [self = QPointer<PorvalisModel>(this), id, done](bool opened) {
         if (!self) return;
+        if (done) done(opened ? OpenOutcome::started : OpenOutcome::failed);
         self->rescan([self, id] {
             if (self) self->menuBarAppOpened(id);
         });
     });
 }
 
-void PorvalisModel::openRefused(const std::string& id, const std::filesystem::path& url, bool gone) {
+void PorvalisModel::openRefused(const std::string& id, const std::filesystem::path& url, bool gone,
+                                Opened done) {
     log_.notice("{} at {} not opened: {}", id, url.string(),
                 gone ? "it is gone" : "its seal no longer holds");
-    if (system_.refuseOpen)
-        system_.refuseOpen(
-            kestrin::Copy::Porvalis::openRefused(name(id), kestrin::Copy::Porvalis::place(url), gone));
+    if (done) done(gone ? OpenOutcome::gone : OpenOutcome::changed);
+    if (system_.refuseOpen) system_.refuseOpen(openRefusedText(id, url, gone));
     rescan();
+}
+
+std::string PorvalisModel::openRefusedText(const std::string& id, const std::filesystem::path& url,
+                                           bool gone) const {
+    return kestrin::Copy::Porvalis::openRefused(name(id), kestrin::Copy::Porvalis::place(url), gone);
 }
 
 void PorvalisModel::menuBarAppOpened(const std::string& id) {

@@ -58,6 +58,15 @@ void PorvalisModel::runUpdate(const std::string& id, std::function<void()> done)
             self->updateState_.insert_or_assign(id, status);
             self->rebuildCardsSoon();
         },
+        // The copy the update quit is started again as Open starts it, by the trust the scan gave
+        // it: a `seal` copy only once its seal holds again.
+        [self, id, copy = *copy](std::function<void()> ended) {
+            if (!self) return ended();
+            self->whenTrusted(
+                id, copy,
+                [self, url = copy.url, ended] { self->system_.openApp(url, [ended](bool) { ended(); }); },
+                [ended](OpenOutcome) { ended(); });
+        },
         [self, id, build = copy->build, name = row->name, done = std::move(done)](UpdateOutcome outcome) {
             if (!self) return;
             self->updateEnded(id, build, name, outcome);

@@ -60,8 +60,8 @@ SystemCalls SystemCalls::live(kestrin::ui::MacCalls mac, platform::Executor back
     SystemCalls calls;
     calls.mac = std::move(mac);
 
-    calls.openApp = [background, main, log, tell = calls.mac.tellWindow](const App& app,
-                                                                         std::function<void()> completion) {
+    calls.openApp = [background, main, log, tell = calls.mac.tellWindow](
+                        const App& app, std::function<void(bool)> completion) {
         // Made here, on the main thread, so that it knows the window the open was asked in.
         auto answer = tell ? tell(QString::fromStdString(app.string())) : kestrin::ui::MacCalls::Done{};
         background([main, log, app, answer = std::move(answer), completion = std::move(completion)] {
@@ -74,7 +74,7 @@ SystemCalls SystemCalls::live(kestrin::ui::MacCalls mac, platform::Executor back
             }
             main([opened, answer, completion] {
                 if (answer) answer(opened);
-                completion();
+                completion(opened);
             });
         });
     };

@@ -24,9 +24,9 @@ struct SystemCalls {
     // the application's record from a test's.
     kestrin::ui::MacCalls mac;
     // Main thread. Opens the app, or brings forward its copy that runs from there; `completion` runs
-    // once on the main thread, opened or not. The live one tells the window asked in, through
-    // `mac.tellWindow`, when the app could not be opened.
-    std::function<void(const App& app, std::function<void()> completion)> openApp;
+    // once on the main thread with whether it opened. The live one tells the window asked in,
+    // through `mac.tellWindow`, when the app could not be opened.
+    std::function<void(const App& app, std::function<void(bool opened)> completion)> openApp;
     // Main thread. Brings forward the instance that runs from `app`; never launches anything.
     std::function<void(const std::string& identifier, const App& app)> activate;
     // Any thread. Whether an instance runs from that very bundle.

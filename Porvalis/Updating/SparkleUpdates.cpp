@@ -102,9 +102,9 @@ void SparkleUpdates::probe(const std::string& id, const std::filesystem::path& a
 }
 
 void SparkleUpdates::update(const std::string& id, const std::filesystem::path& app, Progress progress,
-                            Updated done) {
-    readCopy(app, [this, id, app, progress = std::move(progress), done = std::move(done)](
-                      const std::optional<platform::Bundle>& bundle, bool hasFeed) {
+                            Reopen reopen, Updated done) {
+    readCopy(app, [this, id, app, progress = std::move(progress), reopen = std::move(reopen),
+                   done = std::move(done)](const std::optional<platform::Bundle>& bundle, bool hasFeed) {
         if (isRefused(id, bundle)) return done(UpdateOutcome::failed);
         if (sessions_.contains(id)) return done(UpdateOutcome::alreadyUpdating);
         if (!bundle || !hasFeed) return done(UpdateOutcome::failed);
@@ -120,7 +120,7 @@ void SparkleUpdates::update(const std::string& id, const std::filesystem::path& 
                               });
                           }};
         session->run(*bundle, id, makeEnv_(),
-                     [weak = weak_from_this(), id, app, session, done](std::optional<Ending> ending) {
+                     [weak = weak_from_this(), id, session, reopen, done](std::optional<Ending> ending) {
                          const auto outcome = updateOutcome(ending);
                          const auto self = weak.lock();
                          if (!self) return done(outcome);
@@ -130,7 +130,7 @@ void SparkleUpdates::update(const std::string& id, const std::filesystem::path& 
                          };
                          // The request quit the app, so it opens it again: the new copy after an
                          // install, else the old one, which is still in place.
-                         if (session->quitAsked) return self->system_.openApp(app, finish);
+                         if (session->quitAsked) return reopen(finish);
                          finish();
                      });
     });

@@ -36,8 +36,8 @@ public:
     class Session;
     class CardDriver;
 
-    // `system` gives isRunning, quitApp (run on `background`, never on the main thread) and
-    // openApp. Logs under `subsystem`, category "update".
+    // `system` gives isRunning and quitApp (run on `background`, never on the main thread). Logs
+    // under `subsystem`, category "update".
     SparkleUpdates(EnvFactory makeEnv, std::shared_ptr<kestrin::ui::Scheduler> scheduler,
                    platform::Executor background, SystemCalls system, std::string subsystem);
 
@@ -48,7 +48,7 @@ public:
 
     void setRefused(std::set<std::string> identifiers) override;
     void probe(const std::string& id, const std::filesystem::path& app, Probed done) override;
-    void update(const std::string& id, const std::filesystem::path& app, Progress progress,
+    void update(const std::string& id, const std::filesystem::path& app, Progress progress, Reopen reopen,
                 Updated done) override;
 
     const std::map<std::string, std::shared_ptr<Session>>& sessions() const { return sessions_; }

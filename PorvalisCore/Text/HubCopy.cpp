@@ -558,6 +558,9 @@ std::string intentNotInBox(std::string_view name) {
 std::string intentNotInstalled(std::string_view name) {
     return look(hubCopyKey("intent.notInstalled"), {text(name)});
 }
+std::string intentNotOpened(std::string_view name) {
+    return look(hubCopyKey("intent.notOpened"), {text(name)});
+}
 std::string intentUpdates(std::span<const std::string> names) {
     if (names.empty()) return look(hubCopyKey("intent.upToDate"));
     auto list = Formatting::list(names);

@@ -212,6 +212,8 @@ std::string axFailed(std::string_view name, std::string_view failureTitle);
 std::string intentNotReady();
 std::string intentNotInBox(std::string_view name);
 std::string intentNotInstalled(std::string_view name);
+// The system could not start the app.
+std::string intentNotOpened(std::string_view name);
 // The summary of an update check: the names of the apps with an update ready, as one conjunction
 // list in the family's formatting locale.
 std::string intentUpdates(std::span<const std::string> names);

@@ -217,6 +217,7 @@ inline constexpr std::array hubCopyKeys{
     kestrin::CopyKey{"intent.notReady", "Porvalis isn't ready yet. Open it, then try again."},
     kestrin::CopyKey{"intent.notInBox", "%@ isn't an app of the box."},
     kestrin::CopyKey{"intent.notInstalled", "%@ isn't installed yet. Install it in Porvalis first."},
+    kestrin::CopyKey{"intent.notOpened", "%@ didn't start. Open it in Porvalis to see why."},
     kestrin::CopyKey{"intent.upToDate", "Everything is up to date."},
     kestrin::CopyKey{"intent.updateReady", "An update is ready for %@."},
     kestrin::CopyKey{"intent.updatesReady", "%lld updates are ready, for %@."},

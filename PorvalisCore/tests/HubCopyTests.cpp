@@ -230,6 +230,7 @@ TEST_F(HubCopyFixture, AccessorsGiveTheirEnglishTexts) {
         {Hub::intentNotInBox("Paint"), "Paint isn't an app of the box."},
         {Hub::intentNotInstalled("Notes Tool"),
          "Notes Tool isn't installed yet. Install it in Porvalis first."},
+        {Hub::intentNotOpened("Notes Tool"), "Notes Tool didn't start. Open it in Porvalis to see why."},
         {Hub::intentUpdates(none), "Everything is up to date."},
         {Hub::intentUpdates(one), "An update is ready for Notes Tool."},
         {Hub::intentUpdates(two), "2 updates are ready, for Notes Tool and Tally Pad."},

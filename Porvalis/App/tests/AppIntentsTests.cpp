@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <stdexcept>
 
 #include "Platform/Files/ResolvedPath.h"
@@ -14,6 +15,7 @@
 namespace porvalis {
 namespace {
 
+namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using Failure = AppIntents::Failure;
 using test::idStrings::alpha;
@@ -37,6 +39,14 @@ protected:
         updates = scripted;
         return scripted;
     }
+    // The open action's answer, once the work it started has run.
+    AppIntents::Result<std::string> openApp(const std::string& id) {
+        std::optional<AppIntents::Result<std::string>> answer;
+        intents.openApp(id, [&](auto result) { answer = std::move(result); });
+        settle();
+        if (!answer) ADD_FAILURE() << "no answer";
+        return answer.value_or(Failure{});
+    }
     // Starts the action; its forced catalog load is applied and its check asks the first feed.
     void startCheck(Checked& checked) {
         intents.checkForAppUpdates([&](auto result) { checked = result; });
@@ -46,7 +56,7 @@ protected:
 
 TEST_F(AppIntentsTest, BeforeLaunchingHasFinishedEveryActionIsNotReady) {
     const Failure notReady{Failure::Kind::notReady, "Porvalis isn't ready yet. Open it, then try again."};
-    EXPECT_EQ(std::get<Failure>(intents.openApp(alpha)), notReady);
+    EXPECT_EQ(std::get<Failure>(openApp(alpha)), notReady);
     EXPECT_EQ(std::get<Failure>(intents.suggestedApps()), notReady);
     EXPECT_EQ(std::get<Failure>(intents.apps({alpha})), notReady);
     std::optional<AppIntents::Result<std::string>> checked;
@@ -62,19 +72,19 @@ TEST_F(AppIntentsTest, OpenOnlyAnInstalledIdleAppOfTheBox) {
     model->rescan();
     settle();
     system.clear();
-    EXPECT_EQ(std::get<std::string>(intents.openApp(alpha)), "alpha");
+    EXPECT_EQ(std::get<std::string>(openApp(alpha)), "alpha");
     settle();
     EXPECT_THAT(system.recorded(), ::testing::Contains(::testing::StartsWith("openApp")));
 
     EXPECT_EQ(
-        std::get<Failure>(intents.openApp(beta)),
+        std::get<Failure>(openApp(beta)),
         (Failure{Failure::Kind::notInstalled, "beta isn't installed yet. Install it in Porvalis first."}));
-    EXPECT_EQ(std::get<Failure>(intents.openApp("com.quellmark.kestrin.gone")),
+    EXPECT_EQ(std::get<Failure>(openApp("com.quellmark.kestrin.gone")),
               (Failure{Failure::Kind::notInBox, "com.quellmark.kestrin.gone isn't an app of the box."}));
 
     ModelAccess::setUpdate(*model, alpha, UpdateStatus::available("2.0"));
     model->rebuildCards();
-    EXPECT_EQ(std::get<Failure>(intents.openApp(alpha)).kind, Failure::Kind::notInstalled)
+    EXPECT_EQ(std::get<Failure>(openApp(alpha)).kind, Failure::Kind::notInstalled)
         << "a card offering Update";
 }
 
@@ -87,14 +97,14 @@ TEST_F(AppIntentsTest, OpenRunsNoUnsealedOrChangedCopyFromDownloads) {
     model->rescan();
     settle();
     system.clear();
-    EXPECT_EQ(std::get<Failure>(intents.openApp(alpha)).kind, Failure::Kind::notInstalled);
+    EXPECT_EQ(std::get<Failure>(openApp(alpha)).kind, Failure::Kind::notInstalled);
     settle();
     EXPECT_THAT(system.recorded(), ::testing::Not(::testing::Contains(::testing::StartsWith("openApp"))));
 
     platform::sealBundle(stray, alpha, {}, test::signing().developerID());
     model->rescan();
     settle();
-    EXPECT_EQ(std::get<std::string>(intents.openApp(alpha)), "alpha");
+    EXPECT_EQ(std::get<std::string>(openApp(alpha)), "alpha");
     settle();
     EXPECT_THAT(system.recorded(), ::testing::Contains("openApp " + platform::resolvedPath(stray).string()));
 
@@ -103,13 +113,59 @@ TEST_F(AppIntentsTest, OpenRunsNoUnsealedOrChangedCopyFromDownloads) {
     // drops the copy.
     support::write(stray / "Contents" / "MacOS" / "Sample", "#!/bin/sh\necho changed\n");
     system.clear();
-    EXPECT_EQ(std::get<std::string>(intents.openApp(alpha)), "alpha");
-    settle();
+    const auto refusal = kestrin::Copy::Porvalis::openRefused("alpha", kestrin::Copy::Porvalis::place(stray));
+    EXPECT_EQ(std::get<Failure>(openApp(alpha)), (Failure{Failure::Kind::changed, refusal}));
     EXPECT_THAT(system.recorded(), ::testing::Not(::testing::Contains(::testing::StartsWith("openApp"))));
-    EXPECT_THAT(system.recorded(),
-                ::testing::Contains("refuseOpen " + kestrin::Copy::Porvalis::openRefused(
-                                                        "alpha", kestrin::Copy::Porvalis::place(stray))));
-    EXPECT_EQ(std::get<Failure>(intents.openApp(alpha)).kind, Failure::Kind::notInstalled);
+    EXPECT_THAT(system.recorded(), ::testing::Contains("refuseOpen " + refusal));
+    EXPECT_EQ(std::get<Failure>(openApp(alpha)).kind, Failure::Kind::notInstalled);
+}
+
+// The action answers once the open has ended, not when it is asked: a copy changed or gone since
+// the rescan is refused by the check before the start, under an error of its own with the text the
+// window shows, and a copy the system cannot start is no success either.
+TEST_F(AppIntentsTest, OpenAnswersHowTheOpenEnded) {
+    namespace copy = kestrin::Copy::Porvalis;
+    const auto app = [&] { return platform::resolvedPath(install(alpha)); };
+    const auto program = [](const fs::path& bundle) { return bundle / "Contents" / "MacOS" / "Sample"; };
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> change;
+        bool opens;
+        std::function<AppIntents::Result<std::string>(const fs::path&)> answer;
+    } cases[] = {
+        {"unchanged", [](const fs::path&) {}, true, [](const fs::path&) { return "alpha"; }},
+        {"changed",
+         [&](const fs::path& bundle) { support::write(program(bundle), "#!/bin/sh\necho changed\n"); }, true,
+         [](const fs::path& bundle) {
+             return Failure{Failure::Kind::changed, copy::openRefused("alpha", copy::place(bundle), false)};
+         }},
+        {"gone", [](const fs::path& bundle) { fs::remove_all(bundle); }, true,
+         [](const fs::path& bundle) {
+             return Failure{Failure::Kind::gone, copy::openRefused("alpha", copy::place(bundle), true)};
+         }},
+        {"not started by the system", [](const fs::path&) {}, false,
+         [](const fs::path&) {
+             return Failure{Failure::Kind::notOpened, copy::intentNotOpened("alpha")};
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto bundle = app();
+        model = makeModel();
+        model->rescan();
+        settle();
+        ModelAccess::setCopies(*model, {{alpha, {{bundle, "1.0", "1", false, InstalledCopy::Trust::seal}}}});
+        model->rebuildCards();
+        c.change(bundle);
+        system.opens = c.opens;
+        std::optional<AppIntents::Result<std::string>> answer;
+        intents.openApp(alpha, [&](auto result) { answer = std::move(result); });
+        EXPECT_FALSE(answer) << "not before the seal has been checked";
+        settle();
+        EXPECT_EQ(answer, c.answer(bundle));
+    }
+    EXPECT_EQ(AppIntents::errorName(Failure::Kind::changed), "Error.Changed");
+    EXPECT_EQ(AppIntents::errorName(Failure::Kind::gone), "Error.Gone");
 }
 
 TEST_F(AppIntentsTest, AppsFollowTheCardsOrder) {
@@ -151,10 +207,10 @@ TEST_F(AppIntentsTest, OpenAnswersFromTheLastScanWithoutScanningAgain) {
     install(beta);
     const Failure notInstalled{Failure::Kind::notInstalled,
                                "beta isn't installed yet. Install it in Porvalis first."};
-    EXPECT_EQ(intents.openApp(beta), (AppIntents::Result<std::string>{notInstalled}));
+    EXPECT_EQ(openApp(beta), (AppIntents::Result<std::string>{notInstalled}));
     model->rescan();
     settle();
-    EXPECT_EQ(intents.openApp(beta), (AppIntents::Result<std::string>{"beta"}));
+    EXPECT_EQ(openApp(beta), (AppIntents::Result<std::string>{"beta"}));
 }
 
 TEST_F(AppIntentsTest, AnUnknownIdIsQuotedUpToALength) {
@@ -179,8 +235,7 @@ TEST_F(AppIntentsTest, AnUnknownIdIsQuotedUpToALength) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(std::get<Failure>(intents.openApp(c.id)),
-                  (Failure{Failure::Kind::notInBox, c.quoted + tail}));
+        EXPECT_EQ(std::get<Failure>(openApp(c.id)), (Failure{Failure::Kind::notInBox, c.quoted + tail}));
     }
 }
 

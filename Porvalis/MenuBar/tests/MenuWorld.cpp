@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QQmlEngine>
 #include <cctype>
+#include <fstream>
 #include <set>
 
 #include "Porvalis/MenuBar/StatusController.h"
@@ -76,6 +77,18 @@ void MenuWorld::install(const QString& name, bool running) {
     if (running) parts_->running.insert(id);
     scratch().model->rescan();
     scratch().settle();
+}
+
+void MenuWorld::changeSealedCopy(const QString& name) {
+    const auto id = idOf(name).toStdString();
+    auto& model = *scratch().model;
+    auto copies = model.copies();
+    for (auto& copy : copies.at(id)) {
+        copy.trust = InstalledCopy::Trust::seal;
+        std::ofstream(copy.url / "Contents" / "MacOS" / "Sample", std::ios::app) << "echo ran >/dev/null\n";
+    }
+    ModelAccess::setCopies(model, std::move(copies));
+    model.rebuildCards();
 }
 
 void MenuWorld::setUpdate(const QString& name, const QString& state) {

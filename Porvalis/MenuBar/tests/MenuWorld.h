@@ -17,6 +17,9 @@ public:
 
     // Installs the app in the install root, running or not, and rescans.
     Q_INVOKABLE void install(const QString& name, bool running);
+    // The app's installed copy counts only while its seal holds, as the scan counts a copy outside
+    // the Applications folders, and has been changed since the rescan.
+    Q_INVOKABLE void changeSealedCopy(const QString& name);
     // The app's update: "available", "downloading", "installing", or "" for none.
     Q_INVOKABLE void setUpdate(const QString& name, const QString& state);
     // An install of the app is downloading, as the only member of the running batch.

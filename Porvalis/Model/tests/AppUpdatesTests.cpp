@@ -1,8 +1,13 @@
 #include <gmock/gmock.h>
 
+#include <fstream>
+#include <functional>
+
+#include "Platform/Files/ResolvedPath.h"
 #include "Porvalis/Model/tests/ModelFixture.h"
 #include "Porvalis/Model/tests/SampleIds.h"
 #include "Porvalis/Model/tests/ScriptedUpdates.h"
+#include "PorvalisCore/Text/HubCopy.h"
 
 namespace porvalis {
 namespace {
@@ -156,6 +161,54 @@ TEST_F(AppUpdates, AFailureKeepsTheBuildItFailedFrom) {
     settle();
     EXPECT_EQ(model->card(alpha)->failure, Failure::update()) << "the same build is still installed";
     EXPECT_THAT(announcements, IsEmpty());
+}
+
+// The app an update quit starts again by Open's rule for the trust the scan gave its copy: one
+// trusted by its place at once; a sealed one only once its seal holds again, checked off the main
+// thread; changed or gone, it does not start and the window says why, as it does for Open.
+TEST_F(AppUpdates, TheAppAnUpdateQuitStartsAgainByOpensRule) {
+    using Trust = InstalledCopy::Trust;
+    namespace copy = kestrin::Copy::Porvalis;
+    const auto program = [](const fs::path& app) { return app / "Contents" / "MacOS" / "Sample"; };
+    const struct {
+        const char* name;
+        Trust trust;
+        std::function<void(const fs::path&)> change;
+        std::optional<bool> refusedAsGone;  // none: started
+    } cases[] = {
+        {"lasting", Trust::lasting, [](const fs::path&) {}, std::nullopt},
+        {"place", Trust::place, [](const fs::path&) {}, std::nullopt},
+        {"seal, unchanged", Trust::seal, [](const fs::path&) {}, std::nullopt},
+        {"seal, changed", Trust::seal,
+         [&](const fs::path& app) { std::ofstream(program(app), std::ios::app) << "echo ran >/dev/null\n"; },
+         false},
+        {"seal, gone", Trust::seal, [](const fs::path& app) { fs::remove_all(app); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto app = platform::resolvedPath(install(alpha, "5"));
+        const auto model = readyModel();
+        ModelAccess::setCopies(*model, {{alpha, {{app, "1.0", "5", true, c.trust}}}});
+        model->runUpdate(alpha);
+        c.change(app);
+        bool ended = false;
+        scripted->waitingUpdates.front().reopen([&] { ended = true; });
+        EXPECT_EQ(ended, c.trust != Trust::seal)
+            << "only a sealed copy waits for a check off the main thread";
+        settle();
+        EXPECT_TRUE(ended);
+        const auto recorded = system.recorded();
+        if (!c.refusedAsGone) {
+            EXPECT_THAT(recorded, ::testing::Contains("openApp " + app.string()));
+        } else {
+            EXPECT_THAT(recorded, ::testing::Not(::testing::Contains(::testing::StartsWith("openApp"))));
+            EXPECT_THAT(recorded,
+                        ::testing::Contains("refuseOpen " +
+                                            copy::openRefused("alpha", copy::place(app), *c.refusedAsGone)));
+        }
+        scripted->finishUpdate(UpdateOutcome::done);
+        settle();
+    }
 }
 
 TEST_F(AppUpdates, UpdateAllAsksWhenAnAppRuns) {

@@ -39,7 +39,8 @@ TEST(NoUpdates, AnswersBeforeReturningWhateverWasRefused) {
         int progress = 0;
         updates.update(
             "com.quellmark.kestrin.tally", "/Applications/Tally.app",
-            [&](const UpdateStatus&) { ++progress; }, [&](UpdateOutcome o) { outcome = o; });
+            [&](const UpdateStatus&) { ++progress; }, [](std::function<void()> ended) { ended(); },
+            [&](UpdateOutcome o) { outcome = o; });
         EXPECT_EQ(outcome, UpdateOutcome::failed);
         EXPECT_EQ(progress, 0);
     }

@@ -191,19 +191,25 @@ TEST_F(InstallJobs, ANonStoppableRingDoesNothing) {
     EXPECT_EQ(model->jobs().at(alpha), JobState::installing());
 }
 
-TEST_F(InstallJobs, TryingAnUpdateAgainUpdatesWithoutAsking) {
+// Trying a failed update again quits the app as the update did: a running app asks first.
+TEST_F(InstallJobs, TryingAnUpdateAgainAsksFirstWhenTheAppRuns) {
     const auto scripted = std::make_shared<test::ScriptedUpdates>();
     updates = scripted;
-    system.isRunning = [](const std::string&, const fs::path&) { return true; };
     install(alpha);
-    const auto model = makeModel();
-    model->rescan();
-    settle();
-    ModelAccess::setFailure(*model, alpha, Failure::update());
-    model->tryAgain(alpha);
-    scheduler->runPosted();
-    EXPECT_THAT(scripted->updated, ElementsAre(alpha));
-    EXPECT_EQ(model->confirm(), std::nullopt);
+    for (const bool runs : {true, false}) {
+        SCOPED_TRACE(runs ? "running" : "not running");
+        scripted->updated.clear();
+        system.isRunning = [runs](const std::string&, const fs::path&) { return runs; };
+        const auto model = makeModel();
+        model->rescan();
+        settle();
+        ModelAccess::setFailure(*model, alpha, Failure::update());
+        model->tryAgain(alpha);
+        settle();
+        EXPECT_EQ(model->confirm(),
+                  runs ? std::optional(PorvalisModel::Confirmation::updateRunning(alpha)) : std::nullopt);
+        EXPECT_EQ(scripted->updated, runs ? std::vector<std::string>{} : std::vector<std::string>{alpha});
+    }
 }
 
 TEST_F(InstallJobs, AnotherUpdatersFailureClearsAfterThirtySecondsOnlyWhileItStands) {

@@ -87,6 +87,13 @@ struct ModelAccess {
     static const std::map<std::string, std::string>& failedFrom(const PorvalisModel& model) {
         return model.failedFrom_;
     }
+    // What a rescan that found `copies` of the catalog's apps does to the launcher entries.
+    static void keepLauncherEntries(const PorvalisModel& model,
+                                    std::map<std::string, std::vector<InstalledCopy>> copies) {
+        std::vector<std::string> ids;
+        for (const auto& row : model.catalog_.apps) ids.push_back(row.id);
+        PorvalisModel::keepLauncherEntries(model.setup_, ids, {std::move(copies), {}}, model.log_);
+    }
 };
 
 namespace test {
@@ -160,6 +167,8 @@ protected:
     std::shared_ptr<AppUpdating> updates = std::make_shared<NoUpdates>();
     // The screenshot gate's verdict: known, and no downloads, unless a test says otherwise.
     std::optional<bool> shotsVerdict = false;
+    // The seal checks the model asks; none: its own.
+    std::shared_ptr<SealedCopies> seals;
     // The model's background work on threads of its own instead of the queue, for work that blocks
     // until the model goes.
     bool ownThreads = false;
@@ -175,7 +184,8 @@ protected:
                 [this](const QString& text) { announcements.push_back(text); },
                 news,
                 [this] { return shotsVerdict; },
-                {}};
+                {},
+                seals};
     }
 
     std::unique_ptr<PorvalisModel> makeModel(SystemCalls calls) {

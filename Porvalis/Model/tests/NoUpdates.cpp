@@ -8,7 +8,7 @@ void NoUpdates::probe(const std::string&, const std::filesystem::path&, Probed d
     done(ProbeResult::notConfigured());
 }
 
-void NoUpdates::update(const std::string&, const std::filesystem::path&, Progress, Updated done) {
+void NoUpdates::update(const std::string&, const std::filesystem::path&, Progress, Reopen, Updated done) {
     done(UpdateOutcome::failed);
 }
 

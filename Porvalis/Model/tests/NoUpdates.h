@@ -9,7 +9,7 @@ class NoUpdates final : public AppUpdating {
 public:
     void setRefused(std::set<std::string> identifiers) override;
     void probe(const std::string& id, const std::filesystem::path& app, Probed done) override;
-    void update(const std::string& id, const std::filesystem::path& app, Progress progress,
+    void update(const std::string& id, const std::filesystem::path& app, Progress progress, Reopen reopen,
                 Updated done) override;
 };
 

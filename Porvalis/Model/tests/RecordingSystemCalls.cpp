@@ -41,9 +41,9 @@ RecordingSystemCalls::RecordingSystemCalls() {
         loginOn_ = on;
     };
 
-    calls_.openApp = [this](const SystemCalls::App& app, std::function<void()> completion) {
+    calls_.openApp = [this](const SystemCalls::App& app, std::function<void(bool)> completion) {
         record("openApp " + app.string());
-        completion();
+        completion(opens);
     };
     calls_.activate = [this](const std::string& identifier, const SystemCalls::App& app) {
         record("activate " + identifier + " " + app.string());

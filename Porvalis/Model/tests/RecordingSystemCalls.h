@@ -12,9 +12,9 @@ namespace porvalis::test {
 
 // System calls that only record what they were asked, as one line each ("showInDock true"), in
 // order, from any thread. isRunning, quitApp, mac.open and mac.reveal answer what the test
-// scripts; openApp completes at once. `applications` is the workspace's look-up, each of its
-// places listed on its own and counted (not recorded as lines). Its `mac` is not live. Must
-// outlive every copy of calls().
+// scripts; openApp completes at once, opened when `opens` says. `applications` is the workspace's
+// look-up, each of its places listed on its own and counted (not recorded as lines). Its `mac` is
+// not live. Must outlive every copy of calls().
 class RecordingSystemCalls {
 public:
     using Answer = std::function<bool(const std::string& identifier, const std::filesystem::path& app)>;
@@ -34,8 +34,8 @@ public:
     // Scripted answers; by default nothing runs and every quit succeeds.
     Answer isRunning = [](const std::string&, const std::filesystem::path&) { return false; };
     Answer quitApp = [](const std::string&, const std::filesystem::path&) { return true; };
-    // Whether a program takes what mac.open and mac.reveal are asked; they answer at once, through
-    // `tellWindow` when set (mac.tellWindow).
+    // Whether a program takes what mac.open and mac.reveal are asked, and whether openApp opens;
+    // mac.open and mac.reveal answer at once, through `tellWindow` when set (mac.tellWindow).
     bool opens = true;
     std::function<kestrin::ui::MacCalls::Done(const QString& target)> tellWindow;
 

@@ -323,6 +323,59 @@ TEST_F(Rescan, OpenChecksACopyOutsideTheApplicationsFoldersAgainBeforeItRuns) {
                                                        "your Desktop folder isn't there anymore."));
 }
 
+// Open reads the trust the scan gave the copy rather than judging its place again: a copy trusted
+// by its place starts at once, with no seal check; a sealed copy is checked again before it runs,
+// also when it lies in an install root, through the checks already made, so a copy unchanged
+// since its last check is not hashed again, and a changed one is refused.
+TEST_F(Rescan, OpenChecksACopyByTheTrustTheScanGaveIt) {
+    using Trust = InstalledCopy::Trust;
+    shipped = [] { return test::catalogOf({tally}); };
+    const auto app = platform::resolvedPath(install(tally, "7"));
+    const struct {
+        const char* name;
+        Trust trust;
+        int checks;  // of the seal, for two openings of the unchanged copy
+    } cases[] = {
+        {"lasting", Trust::lasting, 0},
+        {"place", Trust::place, 0},
+        {"seal", Trust::seal, 1},
+    };
+    int checks = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        checks = 0;
+        seals = std::make_shared<SealedCopies>([&](const fs::path& bundle, const std::string& id) {
+            ++checks;
+            return CodeCheck::holdsSeal(bundle, id);
+        });
+        const auto model = makeModel();
+        settle();
+        const auto counted = [&] {
+            ModelAccess::setCopies(*model, {{tally, {{app, "1.0", "7", false, c.trust}}}});
+        };
+        for (int opening = 0; opening < 2; ++opening) {
+            counted();
+            system.clear();
+            model->open(tally);
+            EXPECT_EQ(system.recorded().empty(), c.trust == Trust::seal)
+                << "only a sealed copy waits for a check off the main thread";
+            settle();
+            EXPECT_THAT(system.recorded(), ::testing::Contains("openApp " + app.string()));
+        }
+        EXPECT_EQ(checks, c.checks);
+    }
+
+    std::ofstream(app / "Contents" / "MacOS" / "Sample", std::ios::app) << "echo ran >/dev/null\n";
+    const auto model = makeModel();
+    settle();
+    ModelAccess::setCopies(*model, {{tally, {{app, "1.0", "7", false, Trust::seal}}}});
+    system.clear();
+    model->open(tally);
+    settle();
+    EXPECT_THAT(system.recorded(), ::testing::Not(::testing::Contains(::testing::StartsWith("openApp"))));
+    EXPECT_THAT(system.recorded(), ::testing::Contains(::testing::StartsWith("refuseOpen ")));
+}
+
 // The system's look-up lists its places once for all the catalog's apps, not once per app.
 TEST_F(Rescan, ListsEachPlaceOfTheLookUpOncePerScan) {
     shipped = [] { return test::catalogOf({tally, lumen, "com.quellmark.kestrin.third"}); };
@@ -404,6 +457,31 @@ TEST_F(Rescan, KeepsALauncherEntryForEachInstalledApp) {
     model->rescan();
     settle();
     EXPECT_FALSE(entry(tally));
+}
+
+// An entry starts the copy later, with none of the hub's checks: only a copy the scan trusts as
+// lasting is named there; the entry of any other copy goes.
+TEST_F(Rescan, KeepsALauncherEntryOnlyForALastingCopy) {
+    using Trust = InstalledCopy::Trust;
+    shipped = [] { return test::catalogOf({tally}); };
+    const auto app = platform::resolvedPath(install(tally, "7"));
+    const auto entry = folders.data() / "applications" / (std::string(tally) + ".desktop");
+    const struct {
+        const char* name;
+        Trust trust;
+        bool kept;
+    } cases[] = {
+        {"lasting", Trust::lasting, true},
+        {"place", Trust::place, false},
+        {"seal", Trust::seal, false},
+    };
+    const auto model = makeModel();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(platform::LauncherEntries::keep(app));
+        ModelAccess::keepLauncherEntries(*model, {{tally, {{app, "1.0", "7", false, c.trust}}}});
+        EXPECT_EQ(fs::exists(entry), c.kept);
+    }
 }
 
 TEST_F(Rescan, WritesTheAutoUpdatePreferenceOfEachInstalledFamilyAppOncePerValue) {

@@ -21,6 +21,7 @@ public:
     struct Update {
         std::string id;
         Progress progress;
+        Reopen reopen;
         Updated done;
     };
 
@@ -30,10 +31,10 @@ public:
         waitingProbes.push_back({id, std::move(done)});
         mostProbesAtOnce = std::max(mostProbesAtOnce, waitingProbes.size());
     }
-    void update(const std::string& id, const std::filesystem::path&, Progress progress,
+    void update(const std::string& id, const std::filesystem::path&, Progress progress, Reopen reopen,
                 Updated done) override {
         updated.push_back(id);
-        waitingUpdates.push_back({id, std::move(progress), std::move(done)});
+        waitingUpdates.push_back({id, std::move(progress), std::move(reopen), std::move(done)});
     }
 
     // Answers the oldest waiting probe, which may ask the next one.

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -140,19 +141,22 @@ TEST_F(LiveCalls, OpenAppCompletesOnceOnTheMainThreadOpenedOrNot) {
     support::writeSampleApp(broken, sampleId);
     fs::remove(broken / "Contents" / "MacOS" / "Sample");
 
-    for (const auto& path : {broken, good}) {
+    for (const auto& [path, opens] : {std::pair{broken, false}, std::pair{good, true}}) {
         SCOPED_TRACE(path.string());
         int completions = 0;
         bool onMain = false;
-        calls.openApp(path, [&] {
+        bool opened = !opens;
+        calls.openApp(path, [&](bool answer) {
             ++completions;
             onMain = QThread::currentThread() == QCoreApplication::instance()->thread();
+            opened = answer;
         });
         ASSERT_TRUE(spinUntil([&] { return completions > 0; }));
         background.drain();
         QCoreApplication::processEvents();
         EXPECT_EQ(completions, 1);
         EXPECT_TRUE(onMain);
+        EXPECT_EQ(opened, opens);
     }
 
     ASSERT_TRUE(spinUntil([&] { return fs::exists(good.string() + ".ready"); }));
@@ -190,9 +194,10 @@ TEST_F(LiveCalls, OpenAppTellsTheWindowWhenNothingOpened) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         told.clear();
-        bool completed = false;
-        live.openApp(c.app, [&] { completed = true; });
-        ASSERT_TRUE(spinUntil([&] { return completed; }));
+        std::optional<bool> completed;
+        live.openApp(c.app, [&](bool opened) { completed = opened; });
+        ASSERT_TRUE(spinUntil([&] { return completed.has_value(); }));
+        EXPECT_EQ(completed, c.opened);
         EXPECT_EQ(told, (std::vector<std::pair<std::string, bool>>{{c.app.string(), c.opened}}));
         if (c.opened) {
             ASSERT_TRUE(spinUntil([&] { return fs::exists(c.app.string() + ".ready"); }));

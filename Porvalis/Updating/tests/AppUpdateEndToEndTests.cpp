@@ -89,12 +89,11 @@ TEST_F(AppUpdateEndToEnd, InstalledRunningAppIsFoundUpdatedAndReopened) {
     site.offer(sealedId,
                {site.publish("Sealed", sealedId, "2", "2.0", [this](const fs::path& b) { seal(b); })});
 
+    const auto system = SystemCalls::live(kestrin::ui::MacCalls{}, background.executor(),
+                                          kestrin::ui::Scheduler::executor(scheduler), subsystem);
     const auto updates = std::make_shared<SparkleUpdates>(
         SparkleUpdates::liveEnv(site.session(), Unpacker{PORVALIS_HELPERS_DIR}, scheduler), scheduler,
-        background.executor(),
-        SystemCalls::live(kestrin::ui::MacCalls{}, background.executor(),
-                          kestrin::ui::Scheduler::executor(scheduler), subsystem),
-        subsystem);
+        background.executor(), system, subsystem);
 
     std::optional<ProbeResult> probed;
     updates->probe(sealedId, app(), [&](ProbeResult r) { probed = r; });
@@ -107,7 +106,9 @@ TEST_F(AppUpdateEndToEnd, InstalledRunningAppIsFoundUpdatedAndReopened) {
 
     std::optional<UpdateOutcome> outcome;
     updates->update(
-        sealedId, app(), [](const UpdateStatus&) {}, [&](UpdateOutcome o) { outcome = o; });
+        sealedId, app(), [](const UpdateStatus&) {},
+        [&](std::function<void()> ended) { system.openApp(app(), [ended](bool) { ended(); }); },
+        [&](UpdateOutcome o) { outcome = o; });
     ASSERT_TRUE(pump(*scheduler, [&] { return !updates->sessions().empty(); }));
     scheduler->advance(SparkleUpdates::startPause);
     ASSERT_TRUE(pump(*scheduler, [&] { return outcome.has_value(); }));

@@ -57,9 +57,17 @@ protected:
             [progress](const UpdateStatus& s) {
                 if (progress) progress->push_back(s);
             },
-            [&](UpdateOutcome o) { outcome = o; });
+            reopen(), [&](UpdateOutcome o) { outcome = o; });
         pumpThroughPause(updates, [&] { return outcome.has_value(); });
         return outcome;
+    }
+
+    // Opens the app again as the model does a copy it trusts by its place, counting the reopenings.
+    AppUpdating::Reopen reopen() {
+        return [this](std::function<void()> ended) {
+            ++reopened;
+            system.openApp(app, [ended](bool) { ended(); });
+        };
     }
 
     // Until the copy has been read and a session entered (or the request answered without one),
@@ -83,6 +91,7 @@ protected:
     platform::SerialQueue background{platform::SerialQueue::Runs::onOwnThread};
     SystemCalls system;
     fs::path app;
+    int reopened = 0;
 };
 
 TEST_F(SparkleUpdatesTest, ProbeFindsTheNewestAndUpdateInstallsItWithProgress) {
@@ -103,6 +112,7 @@ TEST_F(SparkleUpdatesTest, ProbeFindsTheNewestAndUpdateInstallsItWithProgress) {
     for (std::size_t i = 1; i < progress.size(); ++i) EXPECT_NE(progress[i], progress[i - 1]);
     EXPECT_TRUE(updates->sessions().empty());
     EXPECT_EQ(test::instancesFrom(sampleId, app), 0u) << "an app that did not run is not opened";
+    EXPECT_EQ(reopened, 0);
 
     EXPECT_EQ(probe(*updates), ProbeResult::none());
 }
@@ -153,7 +163,7 @@ TEST_F(SparkleUpdatesTest, RefusedOrUnconfiguredAppsNeverReachTheSite) {
         EXPECT_EQ(probe(*updates, "com.quellmark.kestrin.catalog-id"), c.probe);
         std::optional<UpdateOutcome> outcome;
         updates->update(
-            "com.quellmark.kestrin.catalog-id", app, [](const UpdateStatus&) {},
+            "com.quellmark.kestrin.catalog-id", app, [](const UpdateStatus&) {}, reopen(),
             [&](UpdateOutcome o) { outcome = o; });
         ASSERT_TRUE(pump(*scheduler, [&] { return outcome.has_value(); }));
         EXPECT_EQ(outcome, UpdateOutcome::failed);
@@ -174,7 +184,7 @@ TEST_F(SparkleUpdatesTest, OneSessionPerAppAndTheRunningOneKeepsItsEntry) {
         std::optional<ProbeResult> firstProbe;
         if (installing)
             updates->update(
-                sampleId, app, [](const UpdateStatus&) {}, [&](UpdateOutcome o) { first = o; });
+                sampleId, app, [](const UpdateStatus&) {}, reopen(), [&](UpdateOutcome o) { first = o; });
         else
             updates->probe(sampleId, app, [&](ProbeResult r) { firstProbe = r; });
         ASSERT_TRUE(pump(*scheduler, [&] { return updates->sessions().contains(sampleId); }));
@@ -184,7 +194,7 @@ TEST_F(SparkleUpdatesTest, OneSessionPerAppAndTheRunningOneKeepsItsEntry) {
         std::optional<UpdateOutcome> updated;
         updates->probe(sampleId, app, [&](ProbeResult r) { probed = r; });
         updates->update(
-            sampleId, app, [](const UpdateStatus&) {}, [&](UpdateOutcome o) { updated = o; });
+            sampleId, app, [](const UpdateStatus&) {}, reopen(), [&](UpdateOutcome o) { updated = o; });
         ASSERT_TRUE(pump(*scheduler, [&] { return probed && updated; }));
         EXPECT_EQ(probed, ProbeResult::none());
         EXPECT_EQ(updated, UpdateOutcome::alreadyUpdating);
@@ -218,7 +228,7 @@ TEST_F(SparkleUpdatesTest, SilentFeedRunsIntoTheWatchdog) {
 
     std::optional<UpdateOutcome> updated;
     updates->update(
-        sampleId, app, [](const UpdateStatus&) {}, [&](UpdateOutcome o) { updated = o; });
+        sampleId, app, [](const UpdateStatus&) {}, reopen(), [&](UpdateOutcome o) { updated = o; });
     ASSERT_TRUE(pump(*scheduler, [&] { return !updates->sessions().empty(); }));
     scheduler->advance(SparkleUpdates::startPause);
     scheduler->advance(599s);
@@ -244,7 +254,7 @@ TEST_F(SparkleUpdatesTest, TheCopyIsReadOffTheMainThreadAndRefusalsAreCheckedOnA
     std::optional<UpdateOutcome> updated;
     updates->probe(sampleId, app, [&](ProbeResult r) { probed = r; });
     updates->update(
-        sampleId, app, [](const UpdateStatus&) {}, [&](UpdateOutcome o) { updated = o; });
+        sampleId, app, [](const UpdateStatus&) {}, reopen(), [&](UpdateOutcome o) { updated = o; });
     updates->setRefused({sampleId});
     scheduler->runPosted();
     EXPECT_TRUE(updates->sessions().empty()) << "nothing read on the main thread";
@@ -310,12 +320,13 @@ TEST_F(RunningAppUpdate, UpdateQuitsAtReadySwapsAndReopensTheNewCopy) {
             progress.push_back(s);
             if (s == UpdateStatus::downloading(1)) runningAtReady = !running.instance().isTerminated();
         },
-        [&](UpdateOutcome o) { outcome = o; });
+        reopen(), [&](UpdateOutcome o) { outcome = o; });
     pumpThroughPause(*updates, [&] { return outcome.has_value(); });
     EXPECT_EQ(outcome, UpdateOutcome::done);
     EXPECT_TRUE(runningAtReady) << "still running once downloaded";
     EXPECT_TRUE(running.ends(5));
     EXPECT_EQ(support::samples::versionOf(app), "2");
+    EXPECT_EQ(reopened, 1) << "through the model's rule of opening";
     EXPECT_TRUE(pump(*scheduler, [&] { return test::instancesFrom(sampleId, app) == 1; })) << "reopened";
 }
 
@@ -347,6 +358,7 @@ TEST_F(RunningAppUpdate, RefusedSwapReopensTheOldCopy) {
     EXPECT_EQ(update(*make()), UpdateOutcome::failed);
     EXPECT_TRUE(running.ends(5));
     EXPECT_EQ(support::samples::versionOf(app), "1");
+    EXPECT_EQ(reopened, 1) << "a failed update opens the app again too";
     EXPECT_TRUE(pump(*scheduler, [&] { return test::instancesFrom(sampleId, app) == 1; }))
         << "the old copy reopened";
 }

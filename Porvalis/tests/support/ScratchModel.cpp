@@ -25,6 +25,7 @@ ScratchModel::ScratchModel(Options options)
                                                                    [](const auto&) {},
                                                                    {},
                                                                    [] { return std::optional(false); },
+                                                                   {},
                                                                    {}},
                                             std::move(options.catalog));
 }

@@ -16,7 +16,12 @@ TestCase {
     QtObject {
         id: recorder
         property var calls: []
-        function openWindow() { calls.push("openWindow") }
+        // What the system calls had recorded when the main window was asked for.
+        property var recordedAtOpenWindow: []
+        function openWindow() {
+            calls.push("openWindow")
+            recordedAtOpenWindow = world.recorded()
+        }
         function openSettings() { calls.push("openSettings") }
         function close() { calls.push("close") }
     }
@@ -182,6 +187,23 @@ TestCase {
         mouseClick(findChild(menu, "row-" + world.idOf("Tally")))
         compare(recorder.calls, ["close"])
         verify(world.recorded().some(line => line.startsWith("openApp ") && line.endsWith("tally.app")))
+    }
+
+    // The check before the start refuses a copy changed since the rescan; the panel cannot say
+    // why, so the main window comes up for the notice.
+    function test_aRefusedOpenBringsUpTheMainWindow() {
+        const model = world.makeModel()
+        world.install("Tally", false)
+        world.changeSealedCopy("Tally")
+        const menu = stage(model).menu
+        mouseClick(findChild(menu, "row-" + world.idOf("Tally")))
+        compare(recorder.calls, ["close"], "not before the check")
+        world.settle()
+        compare(recorder.calls, ["close", "openWindow"])
+        verify(!recorder.recordedAtOpenWindow.some(line => line.startsWith("refuseOpen ")),
+               "the main window comes up before it is told why")
+        verify(world.recorded().some(line => line.startsWith("refuseOpen ")))
+        verify(!world.recorded().some(line => line.startsWith("openApp ")))
     }
 
     function test_movingIntoTheNextRowKeepsItHighlighted() {
