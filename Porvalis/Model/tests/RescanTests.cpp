@@ -344,10 +344,12 @@ TEST_F(Rescan, OpenChecksACopyByTheTrustTheScanGaveIt) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         checks = 0;
-        seals = std::make_shared<SealedCopies>([&](const fs::path& bundle, const std::string& id) {
-            ++checks;
-            return CodeCheck::holdsSeal(bundle, id);
-        });
+        seals = std::make_shared<SealedCopies>(
+            [&](const fs::path& bundle, const std::string& id) {
+                ++checks;
+                return CodeCheck::holdsSeal(bundle, id);
+            },
+            &CodeCheck::signsAs);
         const auto model = makeModel();
         settle();
         const auto counted = [&] {
