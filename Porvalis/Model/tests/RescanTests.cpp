@@ -352,11 +352,11 @@ TEST_F(Rescan, OpenChecksACopyByTheTrustTheScanGaveIt) {
             &CodeCheck::signsAs);
         const auto model = makeModel();
         settle();
-        const auto counted = [&] {
+        const auto scanned = [&] {
             ModelAccess::setCopies(*model, {{tally, {{app, "1.0", "7", false, c.trust}}}});
         };
         for (int opening = 0; opening < 2; ++opening) {
-            counted();
+            scanned();
             system.clear();
             model->open(tally);
             EXPECT_EQ(system.recorded().empty(), c.trust == Trust::seal)
