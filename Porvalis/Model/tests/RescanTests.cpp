@@ -325,25 +325,28 @@ TEST_F(Rescan, OpenChecksACopyOutsideTheApplicationsFoldersAgainBeforeItRuns) {
 
 // Open reads the trust the scan gave the copy rather than judging its place again: a copy trusted
 // by its place starts at once, with no seal check; a sealed copy is checked again before it runs,
-// also when it lies in an install root, through the checks already made, so a copy unchanged
-// since its last check is not hashed again, and a changed one is refused.
+// also when it lies in an install root, through the checks already made, so a copy the scan counts
+// by its seal and that is unchanged since the scan checked it is not hashed again. The rescan after
+// each opening forgets the check of a copy it counts by its place.
 TEST_F(Rescan, OpenChecksACopyByTheTrustTheScanGaveIt) {
     using Trust = InstalledCopy::Trust;
     shipped = [] { return test::catalogOf({tally}); };
     const auto app = platform::resolvedPath(install(tally, "7"));
+    const auto downloaded = platform::resolvedPath(install(tally, "7", folders.home() / "Downloads"));
     const struct {
         const char* name;
         Trust trust;
+        fs::path copy;
         int checks;  // of the seal, for two openings of the unchanged copy
     } cases[] = {
-        {"lasting", Trust::lasting, 0},
-        {"place", Trust::place, 0},
-        {"seal", Trust::seal, 1},
+        {"lasting", Trust::lasting, app, 0},
+        {"place", Trust::place, app, 0},
+        {"seal, in the root", Trust::seal, app, 2},
+        {"seal, in Downloads", Trust::seal, downloaded, 0},
     };
     int checks = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        checks = 0;
         seals = std::make_shared<SealedCopies>(
             [&](const fs::path& bundle, const std::string& id) {
                 ++checks;
@@ -351,18 +354,18 @@ TEST_F(Rescan, OpenChecksACopyByTheTrustTheScanGaveIt) {
             },
             &CodeCheck::signsAs);
         const auto model = makeModel();
+        model->rescan();
         settle();
-        const auto scanned = [&] {
-            ModelAccess::setCopies(*model, {{tally, {{app, "1.0", "7", false, c.trust}}}});
-        };
+        // The scan hashed the copy in Downloads, which it counts by its seal.
+        checks = 0;
         for (int opening = 0; opening < 2; ++opening) {
-            scanned();
+            ModelAccess::setCopies(*model, {{tally, {{c.copy, "1.0", "7", false, c.trust}}}});
             system.clear();
             model->open(tally);
             EXPECT_EQ(system.recorded().empty(), c.trust == Trust::seal)
                 << "only a sealed copy waits for a check off the main thread";
             settle();
-            EXPECT_THAT(system.recorded(), ::testing::Contains("openApp " + app.string()));
+            EXPECT_THAT(system.recorded(), ::testing::Contains("openApp " + c.copy.string()));
         }
         EXPECT_EQ(checks, c.checks);
     }
