@@ -16,11 +16,11 @@ if [ -n "$first" ] || [ CMakePresets.json -nt build/release/CMakeCache.txt ]; th
   cmake --preset release >/dev/null
 fi
 if [ "${1:-}" != "--demo" ]; then
-  say "Building Porvalis.app (several minutes the first time)..."
+  say "Building Porvalis.app (the first time takes long: up to an hour on six cores)..."
   cmake --build --preset app -j "$(nproc)"
   exec build/release/Porvalis.app/Contents/MacOS/Porvalis "$@"
 fi
 shift
-say "Building Porvalis.app and the demo site (several minutes the first time)..."
+say "Building Porvalis.app and the demo site (the first time takes long: up to an hour on six cores)..."
 cmake --build --preset demo -j "$(nproc)"
 exec ./scripts/demo.sh build/release/tests/demo/porvalis-demo-site build/release/Porvalis.app "$@"

@@ -14,4 +14,9 @@ Loader {
     visible: active
     // By its file, so that the card's types load only when one shows.
     source: Qt.resolvedUrl("OpenNoticeCard.qml")
+
+    // Closed while its text or a button held the keys, the notice gives them back to the page.
+    FocusReturn {
+        scope: root
+    }
 }

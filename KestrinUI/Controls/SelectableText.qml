@@ -20,11 +20,10 @@ TextEdit {
             root.forceActiveFocus(Qt.MouseFocusReason)
     }
 
-    // Qt's text items claim their keys ahead of the window's shortcuts only while editable, though a
-    // read-only one copies and selects all on the key: claimed here, so that the keys reach the text
-    // and the Edit menu offers Copy and Select All.
-    Keys.onShortcutOverride: event => {
-        event.accepted = event.matches(StandardKey.Copy) || event.matches(StandardKey.SelectAll)
+    // Copy and Select All reach the text and the Edit menu offers them; the window's shortcuts and
+    // Escape still work while the text holds the focus.
+    ReadOnlyTextKeys {
+        text: root
     }
 
     // Not a Tab stop, so Qt's Tab would start again from the window's first control: it goes on

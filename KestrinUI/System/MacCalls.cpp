@@ -1,6 +1,7 @@
 #include "KestrinUI/System/MacCalls.h"
 
 #include "KestrinUI/System/TestHostGuard.h"
+#include "Platform/Url/ReadableUrl.h"
 
 namespace kestrin::ui {
 
@@ -19,9 +20,8 @@ MacCalls::Done MacCalls::answerFor(const QString& target) const {
 }
 
 QString MacCalls::shownAs(const QUrl& url) {
-    // Encoded as given, so that a copied link opens the same thing ("%20" shown as a space would
-    // not); only a password is left out.
-    return url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded | QUrl::RemovePassword);
+    if (url.isLocalFile()) return url.toLocalFile();
+    return QString::fromStdString(platform::readableUrl(url.toString(QUrl::FullyEncoded).toStdString()));
 }
 
 std::optional<QString> MacCalls::modelRefusal(bool isLive, bool testHost) {

@@ -69,8 +69,9 @@ struct MacCalls {
     void revealPath(const std::filesystem::path& path) const;
     // The answer for what was asked to open: `tellWindow`'s for `target`, else one that tells nobody.
     Done answerFor(const QString& target) const;
-    // What the user knows a link or file as: a local file's path, else the link encoded as given,
-    // without its password.
+    // What the user knows a link or file as: a local file's path, else the link as a person reads
+    // it (`platform::readableUrl`): Unicode shown, every escape of an ASCII character kept, so that a
+    // copy of it opens the same thing, and no password.
     static QString shownAs(const QUrl& url);
 
     // The refusal text when a model is handed live calls under the test host; none otherwise.

@@ -101,9 +101,9 @@ TEST(MacCalls, RevealPathHandsOnTheFileURLOfThePath) {
     EXPECT_EQ(revealed[0].toLocalFile(), QStringLiteral("/home/ana/Applications/Velvik Ø.app"));
 }
 
-// A link is shown as it was given, encoded so that a copy of it opens the same thing; a file as its
-// path.
-TEST(MacCalls, ShownAsNamesALinkEncodedAsGivenAndAFileByItsPath) {
+// A link is shown as a person reads it, its ASCII escapes kept so that a copy of it opens the same
+// thing; a file as its path.
+TEST(MacCalls, ShownAsNamesALinkAsItReadsAndAFileByItsPath) {
     const struct {
         const char* name;
         QUrl url;
@@ -115,6 +115,10 @@ TEST(MacCalls, ShownAsNamesALinkEncodedAsGivenAndAFileByItsPath) {
          "https://quellmark.example/a%2Fb?q=x%26y%20z#p%20q"},
         {"a password", QUrl("https://ana:secret@quellmark.example/help"),
          "https://ana@quellmark.example/help"},
+        {"a mail to a Unicode domain", QUrl("mailto:ana@bücher.example?subject=Grüße%20aus"),
+         "mailto:ana@bücher.example?subject=Grüße%20aus"},
+        {"a Unicode host and path", QUrl("https://bücher.example/Grüße%2FTee"),
+         "https://bücher.example/Grüße%2FTee"},
         {"a file", QUrl::fromLocalFile("/tmp/in the way/Lumen.app"), "/tmp/in the way/Lumen.app"},
     };
     for (const auto& c : cases) {

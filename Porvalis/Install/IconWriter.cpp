@@ -1,8 +1,10 @@
 // Writes the hub's mark as the icon theme's PNG files, for the install:
 //   PorvalisIconWriter <folder> <icon name>  ->  <folder>/<N>x<N>/apps/<icon name>.png
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QTemporaryDir>
 #include <cstdio>
 
 #include "Porvalis/Pieces/PorvalisMark.h"
@@ -10,6 +12,10 @@
 int main(int argc, char** argv) {
     // The mark is drawn by a Qt Quick item's painter: a Gui application without a display will do.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A build has no session: without a runtime folder of its own Qt warns and makes one in the
+    // temporary folder that stays. This one (mode 0700) goes when the step ends, after the application.
+    QTemporaryDir runtime;
+    if (runtime.isValid()) qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     QGuiApplication app(argc, argv);
     const auto arguments = QGuiApplication::arguments();
     if (arguments.size() != 3) {

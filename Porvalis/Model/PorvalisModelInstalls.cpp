@@ -123,7 +123,20 @@ void PorvalisModel::jobChanged(const std::string& id, const JobState& state) {
         say(kestrin::Copy::Porvalis::axInstalled(name(id)));
         markJustInstalled(id);
     }
-    rescan();
+    if (!std::holds_alternative<JobState::Installed>(state.value)) {
+        rescan();
+    } else {
+        // An installed job makes its card read as installed until the rescan begun now has been
+        // applied; from then on the copy it found, or its absence, tells. A later job of the app is
+        // its own.
+        rescan([self = QPointer<PorvalisModel>(this), id, state] {
+            if (!self) return;
+            const auto job = self->jobs_.find(id);
+            if (job == self->jobs_.end() || job->second != state) return;
+            self->jobs_.erase(job);
+            self->rebuildCards();
+        });
+    }
     const bool busy =
         std::any_of(jobs_.begin(), jobs_.end(), [](const auto& job) { return job.second.isBusy(); });
     if (!busy && !batch_.empty()) batchEnded();

@@ -19,8 +19,12 @@ bool CardInput::needsNewerMacOS() const {
     return isTooOld(row, os);
 }
 
+bool CardInput::awaitsCopy() const {
+    return !installed && job && std::holds_alternative<JobState::Installed>(job->value);
+}
+
 bool CardInput::canInstall() const {
-    return !installed && row.download && !needsNewerMacOS() && !(job && job->isBusy());
+    return !installed && row.download && !needsNewerMacOS() && !(job && job->isBusy()) && !awaitsCopy();
 }
 
 bool CardInput::hasUpdate() const {

@@ -29,7 +29,10 @@ struct CardInput {
 
     // The running system is older than the row's minimum (isTooOld, as the Installer decides).
     bool needsNewerMacOS() const;
-    // Not installed, published, not too old, and no job under way.
+    // The job installed the app and no rescan has found the copy yet: the model keeps such a job
+    // only until the rescan begun after it ended has been applied.
+    bool awaitsCopy() const;
+    // Not installed, published, not too old, and no job under way or awaiting its copy.
     bool canInstall() const;
     // An update is available and the app is not open-only.
     bool hasUpdate() const;

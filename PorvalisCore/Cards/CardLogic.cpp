@@ -82,6 +82,13 @@ Decision decide(const CardInput& input, std::string_view supportEmail) {
             return ringWithoutFraction(Copy::Porvalis::cardInstalling());
         // A job's end state is not shown: the installed copy, the failure or the row tells the rest.
     }
+    // Installed, the copy not found yet: the card reads as installed rather than offering the install
+    // again until the rescan that finds it, with nothing to press, as there is no copy to open yet.
+    if (input.awaitsCopy()) {
+        Decision d;
+        d.stateLine = Copy::Porvalis::cardVersion(input.row.version);
+        return d;
+    }
 
     if (installed && input.update) {
         if (const auto* downloading = std::get_if<UpdateStatus::Downloading>(&input.update->value)) {

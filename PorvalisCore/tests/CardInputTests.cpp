@@ -97,7 +97,7 @@ TEST(CardInput, CanInstallOnlyWhenAbsentPublishedNewEnoughAndIdle) {
         {"downloading", withJob(JobState::downloading(0.5)), false},
         {"verifying", withJob(JobState::verifying()), false},
         {"installing", withJob(JobState::installing()), false},
-        {"installed job, copy not yet found", withJob(JobState::installed("/Applications/Orvey.app")), true},
+        {"installed job, copy not yet found", withJob(JobState::installed("/Applications/Orvey.app")), false},
         {"failed", withJob(JobState::failed(InstallFailure::offline())), true},
         {"cancelled", withJob(JobState::cancelled()), true},
         {"left alone", withJob(JobState::leftAlone()), true},

@@ -95,7 +95,7 @@ TEST_F(CardLogicView, EveryStateGivesItsView) {
         {"verifying", with(absent, JobState::verifying()), expect("Checking", ringOff, "Checking")},
         {"installing", with(absent, JobState::installing()), expect("Installing", ringOff, "Installing")},
         {"job installed before the rescan", with(absent, JobState::installed("/Applications/Orvey.app")),
-         expect(Hub::cardNotInstalled(), Control::install(), Hub::axInstall("Orvey"))},
+         expect(Hub::cardVersion("2.0"), Control::none(), "")},
         {"cancelled", with(absent, JobState::cancelled()),
          expect(Hub::cardNotInstalled(), Control::install(), Hub::axInstall("Orvey"))},
         {"installed", present, expect(Hub::cardVersion("1.5"), Control::open(), Hub::axOpen("Orvey"), true)},

@@ -72,6 +72,27 @@ TestCase {
 
     }
 
+    property int quits: 0
+    property int escapes: 0
+    Shortcut { sequence: "Ctrl+Q"; onActivated: testCase.quits += 1 }
+    Shortcut { sequence: "Escape"; onActivated: testCase.escapes += 1 }
+
+    // Holding the focus, the text takes Copy and Select All and leaves every other key to the
+    // window's shortcuts.
+    function test_theWindowsShortcutsWorkWhileTheTextHoldsTheFocus() {
+        const made = createTemporaryObject(scene, testCase)
+        mouseDrag(made.text, 2, made.text.height / 2, made.text.contentWidth, 0)
+        verify(made.text.activeFocus)
+        testCase.quits = 0
+        testCase.escapes = 0
+        keyClick(Qt.Key_Q, Qt.ControlModifier)
+        keyClick(Qt.Key_Escape)
+        compare(testCase.quits, 1)
+        compare(testCase.escapes, 1)
+        keyClick(Qt.Key_C, Qt.ControlModifier)
+        compare(clipboardText(made), made.text.selectedText)
+    }
+
     // From the text, Tab goes on to the control after it and Shift+Tab back to the one before it.
     function test_tabGoesOnFromTheText_data() {
         return [{ tag: "Tab", key: Qt.Key_Tab, modifiers: Qt.NoModifier, to: "after" },

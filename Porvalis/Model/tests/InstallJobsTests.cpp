@@ -165,6 +165,46 @@ TEST_F(InstallJobs, AnnouncesInstallsAndFailuresAndMarksFreshInstalls) {
     EXPECT_THAT(model->justInstalled(), IsEmpty()) << "the first install's clear takes the second mark too";
 }
 
+// From an install's end to the end of the rescan that follows it, the card reads as installed and
+// never offers the install again, whatever rebuilds the cards meanwhile; then the copy the rescan
+// found, or its absence, tells.
+TEST_F(InstallJobs, AnInstalledCardNeverOffersTheInstallBeforeTheRescanFindsItsCopy) {
+    const struct {
+        const char* name;
+        bool copyInPlace;
+        CardView::Control last;
+    } cases[] = {
+        {"the rescan finds the copy", true, CardView::Control::open()},
+        {"the copy is gone by the rescan", false, CardView::Control::install()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto model = makeModel();
+        model->rescan();
+        settle();
+        ModelAccess::setBatch(*model, {alpha, beta});
+        ModelAccess::setJob(*model, alpha, JobState::installing());
+        ModelAccess::setJob(*model, beta, JobState::downloading(0.5));
+        const auto app = install(alpha);
+        std::vector<CardView> seen;
+        QObject::connect(model.get(), &PorvalisModel::cardsChanged,
+                         [&] { seen.push_back(*model->cardView(alpha)); });
+
+        ModelAccess::jobChanged(*model, alpha, JobState::installed(app));
+        if (!c.copyInPlace) fs::remove_all(app);
+        // As in Install All: the next app's step rebuilds the cards before the rescan has ended.
+        ModelAccess::jobChanged(*model, beta, JobState::installing());
+        settle();
+        ASSERT_FALSE(seen.empty());
+        for (std::size_t i = 0; i + 1 < seen.size(); ++i) {
+            EXPECT_NE(seen[i].control, CardView::Control::install()) << seen[i].stateLine;
+            EXPECT_NE(seen[i].stateLine, Copy::Porvalis::cardNotInstalled());
+        }
+        EXPECT_EQ(seen.back().control, c.last);
+        EXPECT_EQ(model->card(alpha)->canInstall(), !c.copyInPlace);
+    }
+}
+
 TEST_F(InstallJobs, AStoppableRingCancelsTheJob) {
     const auto model = makeModel();
     model->rescan();

@@ -105,8 +105,10 @@ TEST_F(EndToEnd, InstallsChecksAndUpdates) {
     const auto model = makeModel();
     model->installAll();
     ASSERT_TRUE(runUntil([&] { return !model->isBusy(); }));
-    ASSERT_EQ(model->jobs().at(id), JobState::installed(root() / "Sample.app"));
-    EXPECT_TRUE(model->card(id)->installed);
+    // The installed job ends with the rescan that found its copy.
+    EXPECT_EQ(model->jobs().count(id), 0u);
+    ASSERT_TRUE(model->card(id)->installed);
+    EXPECT_EQ(model->card(id)->installed->url, root() / "Sample.app");
     EXPECT_EQ(model->recent(), GridLogic::Recent::finished(1, 0, false));
     EXPECT_THAT(model->justInstalled(), ::testing::ElementsAre(id));
     EXPECT_THAT(badges, ::testing::Contains(QString("1")));
@@ -170,7 +172,8 @@ TEST_F(EndToEnd, TheAutomaticUpdateSwitchReachesADemoAppThatUpdatesItselfAsItQui
     model->installAll();
     ASSERT_TRUE(runUntil([&] { return !model->isBusy(); }));
     const auto app = root() / (name + ".app");
-    ASSERT_EQ(model->jobs().at(id), JobState::installed(app));
+    ASSERT_TRUE(model->card(id)->installed);
+    ASSERT_EQ(model->card(id)->installed->url, app);
 
     model->setAutoUpdateApps(false);
     model->setAutoUpdateApps(true);

@@ -131,6 +131,49 @@ TestCase {
         }
     }
 
+    // The window's commands as the menu bar gives them, quitting through the view's calls.
+    Component {
+        id: commandsComponent
+        StandardCommands {
+            property int settings: 0
+            onSettingsRequested: settings += 1
+        }
+    }
+
+    // With the notice's text selected, the window's keys still work, and keep working once the
+    // notice has closed, whichever way it closed.
+    function test_theWindowsKeysWorkBesideASelectedNotice_data() {
+        return [{ tag: "closed by Escape", close: [[Qt.Key_Escape, Qt.NoModifier]] },
+                { tag: "closed by Tab and Return", close: [[Qt.Key_Tab, Qt.NoModifier], [Qt.Key_Return, Qt.NoModifier]] }]
+    }
+
+    function test_theWindowsKeysWorkBesideASelectedNotice(data) {
+        const view = make()
+        const commands = createTemporaryObject(commandsComponent, test)
+        commands.Environment.macCalls = view.Environment.macCalls
+        world.clearRecorded()
+        OpenNotices.report("mailto:help@quellmark.example?subject=Porvalis%20support", view.Window.window)
+        const notice = findChild(view, "openNotice")
+        const title = findChild(notice, "title")
+        waitForItemPolished(notice.item)
+        mouseDrag(title, 2, title.height / 2, title.width - 4, 0)
+        verify(title.selectedText !== "")
+        verify(title.activeFocus)
+
+        keyClick(Qt.Key_Q, Qt.ControlModifier)
+        compare(world.recorded(), ["mac.quit"])
+        keyClick(Qt.Key_Comma, Qt.ControlModifier)
+        compare(commands.settings, 1)
+        for (const key of data.close) keyClick(key[0], key[1])
+        verify(!notice.visible)
+
+        keyClick(Qt.Key_Q, Qt.ControlModifier)
+        compare(world.recorded(), ["mac.quit", "mac.quit"])
+        // The grid has the keys again.
+        keyClick(Qt.Key_Right)
+        compare(view.model.focusedCard, first)
+    }
+
     function test_theColumnsFollowTheWidthAndTheSelectionNeverScrolls() {
         const view = make()
         const grid = findChild(view, "gridPage").item

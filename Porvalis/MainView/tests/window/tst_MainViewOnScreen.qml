@@ -7,7 +7,8 @@ import "../../../tests/support/qml/LightAndDark.js" as Shots
 // The main view on a display server, where effects draw: the selection ring above the hover
 // border, the keyboard focus shown at every Tab stop, and the screenshots, light and dark, of
 // thirteen cards in mixed states, an empty filter, the header and the bar on a detail page, the
-// focus on a filter chip and on pill buttons, and the first run without the maker's site.
+// focus on a filter chip and on pill buttons, a notice with its text selected, and the first run
+// without the maker's site.
 TestCase {
     id: test
     name: "MainViewOnScreen"
@@ -291,6 +292,21 @@ TestCase {
         settled(view)
         verify(findChild(view, "back").visible)
         shot(view, view, "MainView-detailHeader")
+    }
+
+    // A notice of a link nothing opened, its text selected.
+    function test_noticeScreenshots() {
+        const view = make()
+        view.Environment.offscreen = true
+        settled(view)
+        OpenNotices.report("mailto:help@quellmark.example?subject=Porvalis%20support", view.Window.window)
+        const notice = findChild(view, "openNotice")
+        const title = findChild(notice, "title")
+        waitForItemPolished(notice.item)
+        mouseDrag(title, 2, title.height / 2, title.width - 4, 0)
+        verify(title.selectedText !== "")
+        shot(view, notice, "MainView-noticeSelected")
+        OpenNotices.dismiss()
     }
 
     // The first run without the maker's site: the shipped cards and the failed check in the bar.
