@@ -55,7 +55,7 @@ std::vector<Digest> sha256Files(const std::filesystem::path& bundle, const std::
     const auto work = [&] {
         for (std::size_t i = next++; i < keys.size(); i = next++) {
             try {
-                digests[i] = Sha256::ofFile(bundle / keys[i], Sha256::Links::refuse).value;
+                digests[i] = Sha256::ofFile(openRegularFile(bundle / keys[i], LastLink::refuse)).value;
             } catch (const std::system_error&) {
                 errors[i] = std::current_exception();
             }

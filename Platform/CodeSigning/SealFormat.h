@@ -47,8 +47,10 @@ std::map<std::string, Entry> listEntries(const std::filesystem::path& bundle);
 std::vector<std::string> strayItems(const std::filesystem::path& bundle);
 
 // The digests of the bundle's files at `keys` (relative paths), in their order, read on several
-// threads at once. A symbolic link is refused rather than followed. Throws the std::system_error
-// of the first key, in order, whose file cannot be read.
+// threads at once, each opened as readRegularFile opens it: a link in a file's place is refused
+// rather than followed, and a FIFO or device put there after the listing fails without being
+// opened, so that it never holds the check up. Throws the std::system_error of the first key, in
+// order, whose file cannot be read.
 std::vector<Digest> sha256Files(const std::filesystem::path& bundle, const std::vector<std::string>& keys);
 
 // A seal file, read as readRegularFile reads it, a link in its place refused: the seals of copies

@@ -58,8 +58,11 @@ Sha256::Digest Sha256::finish() {
     return digest;
 }
 
-Sha256::Digest Sha256::ofFile(const std::filesystem::path& file, Links links) {
-    const auto in = FileDescriptor::open(file, O_RDONLY | (links == Sha256::Links::refuse ? O_NOFOLLOW : 0));
+Sha256::Digest Sha256::ofFile(const std::filesystem::path& file) {
+    return ofFile(FileDescriptor::open(file, O_RDONLY));
+}
+
+Sha256::Digest Sha256::ofFile(const FileDescriptor& in) {
     ::posix_fadvise(in.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
     // One buffer per thread: the seal's files are hashed on several threads at once.
     thread_local std::vector<char> chunk(chunkSize);

@@ -8,6 +8,8 @@
 
 namespace platform {
 
+class FileDescriptor;
+
 // SHA-256 (OpenSSL EVP) of bytes given piece by piece, or of a whole file read in bounded chunks
 // so that a large download never sits in memory. The one digest of files for every layer.
 class Sha256 {
@@ -23,9 +25,6 @@ public:
         friend bool operator==(const Digest&, const Digest&) = default;
     };
 
-    // What opening a file does with a symbolic link as its last component.
-    enum class Links { follow, refuse };
-
     Sha256();
     ~Sha256();
     Sha256(Sha256&&) noexcept;
@@ -35,8 +34,11 @@ public:
     // The digest of everything given so far; the object then starts over.
     Digest finish();
 
-    // Throws std::system_error when the file cannot be opened or read (ELOOP for a refused link).
-    static Digest ofFile(const std::filesystem::path& file, Links links = Links::follow);
+    // Throws std::system_error when the file cannot be opened or read.
+    static Digest ofFile(const std::filesystem::path& file);
+    // The digest of what is left to read of a file opened elsewhere, as a seal's files are opened
+    // only once they show as regular files. Throws std::system_error when it cannot be read.
+    static Digest ofFile(const FileDescriptor& in);
 
 private:
     struct Context;

@@ -183,6 +183,27 @@ std::optional<fs::path> withinTree(const fs::path& folder, Judge& judge) {
     }
 }
 
+[[noreturn]] void cannotChange(const fs::path& entry) {
+    throw std::system_error(errno, std::generic_category(),
+                            "cannot keep others from changing " + entry.string());
+}
+
+// keepFromOthers on one entry, whose own status (links not followed) is `status`.
+void keepEntryFromOthers(const fs::path& entry, const struct stat& status) {
+    if (S_ISLNK(status.st_mode)) return;
+    const mode_t mode = status.st_mode & 07777 & ~(S_IWGRP | S_IWOTH);
+    if (mode != (status.st_mode & 07777) && ::chmod(entry.c_str(), mode) != 0) cannotChange(entry);
+    const int extended = ::acl_extended_file_nofollow(entry.c_str());
+    if (extended == 0 || (extended < 0 && errno == ENOTSUP)) return;
+    if (extended < 0) cannotChange(entry);
+    // The ACL the mode alone gives: with the group's write gone from the mask, a named user or
+    // group entry would write no more, yet it would come back with any later change of mode.
+    const std::unique_ptr<std::remove_pointer_t<acl_t>, decltype(&::acl_free)> plain(::acl_from_mode(mode),
+                                                                                     &::acl_free);
+    if (!plain || ::acl_set_file(entry.c_str(), ACL_TYPE_ACCESS, plain.get()) != 0) cannotChange(entry);
+    if (S_ISDIR(status.st_mode) && ::acl_delete_def_file(entry.c_str()) != 0) cannotChange(entry);
+}
+
 }  // namespace
 
 std::optional<fs::path> othersCanChange(const fs::path& path, Horizon horizon) {
@@ -201,6 +222,17 @@ std::optional<fs::path> othersCanChangeBundle(const fs::path& bundle, Horizon ho
     Judge judge;
     if (auto found = alongPath(resolved, horizon, judge)) return found;
     return withinTree(resolved / "Contents", judge);
+}
+
+void keepFromOthers(const fs::path& tree) {
+    struct stat status {};
+    if (::lstat(tree.c_str(), &status) != 0) cannotChange(tree);
+    keepEntryFromOthers(tree, status);
+    if (!S_ISDIR(status.st_mode)) return;
+    for (fs::recursive_directory_iterator it(tree), end; it != end; ++it) {
+        if (::lstat(it->path().c_str(), &status) != 0) cannotChange(it->path());
+        keepEntryFromOthers(it->path(), status);
+    }
 }
 
 }  // namespace platform

@@ -30,4 +30,12 @@ std::optional<std::filesystem::path> othersCanChange(const std::filesystem::path
 std::optional<std::filesystem::path> othersCanChangeBundle(const std::filesystem::path& bundle,
                                                            Horizon horizon = Horizon::later);
 
+// Takes from every other user the ways the rule above names to change `tree` and what it holds:
+// the group's and everyone's write permission go from each entry, and each ACL is cut back to the
+// owner, group and other entries, a folder's default ACL removed, so that what the hub puts in
+// place no one else can change, whatever modes its archive carried or its folder handed down.
+// Links are neither followed nor changed: who can replace one is for its folder to say. Throws
+// std::system_error naming the entry it could not change.
+void keepFromOthers(const std::filesystem::path& tree);
+
 }  // namespace platform

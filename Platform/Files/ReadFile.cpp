@@ -7,8 +7,6 @@
 #include <string>
 #include <system_error>
 
-#include "Platform/Files/FileDescriptor.h"
-
 namespace platform {
 namespace {
 
@@ -26,6 +24,10 @@ std::string readFile(const std::filesystem::path& file, std::size_t limit) {
 }
 
 std::string readRegularFile(const std::filesystem::path& file, std::size_t limit, LastLink link) {
+    return openRegularFile(file, link).readAll(limit);
+}
+
+FileDescriptor openRegularFile(const std::filesystem::path& file, LastLink link) {
     // An O_PATH descriptor names the file without opening it: a device's open has effects of its
     // own (a new pseudo-terminal for /dev/ptmx, a reset for a serial port), a FIFO's waits for a
     // writer. Only once it shows a regular file is that same file opened for reading.
@@ -42,11 +44,11 @@ std::string readRegularFile(const std::filesystem::path& file, std::size_t limit
     const auto descriptor = "/proc/self/fd/" + std::to_string(place.get());
     const int reopened = ::open(descriptor.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
     if (reopened < 0) throw std::system_error(errno, std::generic_category(), "open " + file.string());
-    const FileDescriptor fd(reopened, file);
+    FileDescriptor fd(reopened, file);
     const auto opened = statusOf(fd, file);
     if (opened.st_dev != found.st_dev || opened.st_ino != found.st_ino)
         throw std::system_error(EINVAL, std::generic_category(), "read " + file.string() + ": replaced");
-    return fd.readAll(limit);
+    return fd;
 }
 
 }  // namespace platform

@@ -4,6 +4,8 @@
 #include <limits>
 #include <string>
 
+#include "Platform/Files/FileDescriptor.h"
+
 namespace platform {
 
 // The whole content of `file`. A folder fails (EISDIR) rather than reading as empty, a file of
@@ -23,5 +25,9 @@ enum class LastLink { follow, refuse };
 std::string readRegularFile(const std::filesystem::path& file,
                             std::size_t limit = std::numeric_limits<std::size_t>::max(),
                             LastLink link = LastLink::follow);
+
+// The file readRegularFile reads, opened for reading, for those who read it piece by piece (the
+// hashing of a seal's files); fails as readRegularFile does.
+FileDescriptor openRegularFile(const std::filesystem::path& file, LastLink link = LastLink::follow);
 
 }  // namespace platform

@@ -293,7 +293,7 @@ void SPUUpdater::installPending(std::function<void()> done) {
         };
         try {
             // Checked again right before the swap: the staged files may have changed since the check.
-            SUUpdateValidator::validate(pending->app, pending->host, pending->version, env_.validSigner);
+            validate(pending->app, pending->host, pending->version);
             SUInstaller::swap(pending->app, application_.path(), pending->staging->path(), pending->version);
             log_.notice("{} {} was installed as it quit", AppBundle::displayName(host_),
                         pending->displayVersion);
@@ -432,6 +432,18 @@ void SPUUpdater::finish(const std::shared_ptr<Cycle>& cycle, const std::optional
     post(cycle, [this, error, kind = cycle->kind] {
         if (delegate_) delegate_->didFinishUpdateCycleForUpdateCheck(*this, kind, error);
     });
+}
+
+bool SPUUpdater::updatesItself() const {
+    std::error_code ignored;
+    return std::filesystem::equivalent(application_.path(), env_.runningApp.value_or(Bundle::main().path()),
+                                       ignored);
+}
+
+void SPUUpdater::validate(const std::filesystem::path& app, const Bundle& host,
+                          const std::string& version) const {
+    SUUpdateValidator::validate(app, host, version, env_.validSigner,
+                                updatesItself() ? std::nullopt : env_.makerTeam);
 }
 
 void SPUUpdater::fail(const std::shared_ptr<Cycle>& cycle, const SUError& error) {
@@ -618,7 +630,7 @@ void SPUUpdater::install(const std::shared_ptr<Cycle>& cycle, const Bundle& host
     postUnlessSilent(cycle, [this] { driver_.showExtractionReceivedProgress(1.0); });
     if (!isInside(app, staging.path()) || SUUpdateValidator::singleApp(app.parent_path()) != app)
         throw SUError::sparkle(SUError::unarchiving, "The update does not hold exactly one app.");
-    SUUpdateValidator::validate(app, host, item.versionString, env_.validSigner);
+    validate(app, host, item.versionString);
 
     if (cycle->silent) {
         auto pending = std::make_shared<Pending>(Pending{std::move(staged), host, app, item.versionString,
@@ -638,9 +650,7 @@ void SPUUpdater::install(const std::shared_ptr<Cycle>& cycle, const Bundle& host
     if (ready != SPUUserUpdateChoice::install) throw Dismissed{};
     checkStop(*cycle);
 
-    std::error_code ignored;
-    const bool self =
-        std::filesystem::equivalent(target, env_.runningApp.value_or(Bundle::main().path()), ignored);
+    const bool self = updatesItself();
     post(cycle, [this, self] { driver_.showInstallingUpdate(!self, [] {}); });
     try {
         SUInstaller::swap(app, target, staging.path(), item.versionString);

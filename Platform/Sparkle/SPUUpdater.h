@@ -84,6 +84,11 @@ public:
         // Reads the signer of a bundle's valid seal, hashing every sealed file, for the checks of an
         // update against its host.
         SUUpdateValidator::ValidSigner validSigner = SUUpdateValidator::sealSigner;
+        // The team whose Developer ID seal an update of another app than the running one needs when
+        // the installed copy carries no seal (see SUUpdateValidator::validate): a hub's updates of
+        // its maker's apps. None: such an update needs no seal. The running application's own
+        // update keeps the rule of its own seal, so an unsealed build of it still takes its updates.
+        std::optional<std::string> makerTeam;
     };
 
     // Limits on what a feed can make the updater fetch.
@@ -159,6 +164,10 @@ private:
     void install(const std::shared_ptr<Cycle>& cycle, const Bundle& host, const SUAppcastItem& item);
     std::filesystem::path download(const std::shared_ptr<Cycle>& cycle, const SUAppcastItem& item,
                                    const std::filesystem::path& staging, std::string_view extension);
+    // Whether the bundle replaced is the running application's.
+    bool updatesItself() const;
+    // SUUpdateValidator::validate with this updater's seal rules.
+    void validate(const std::filesystem::path& app, const Bundle& host, const std::string& version) const;
     void fail(const std::shared_ptr<Cycle>& cycle, const SUError& error);
     void endDismissed(const std::shared_ptr<Cycle>& cycle);
     void finish(const std::shared_ptr<Cycle>& cycle, const std::optional<SUError>& error);

@@ -28,22 +28,35 @@ void checkExecutable(const std::filesystem::path& app, const Bundle& bundle) {
         throw invalid("The update's executable is missing or is not a plain executable file.");
 }
 
-void checkSeal(const std::filesystem::path& app, const Bundle& host, const ValidSigner& validSigner) {
-    if (!isSealed(host.path())) return;
-    const auto hostSigner = validSigner(host.path());
+// Who must have sealed the update: the host's own signer, or for an unsealed host the maker's
+// Developer ID with the host's identifier; none when nobody must.
+std::optional<SUCodeSigner> expectedSigner(const Bundle& host, const ValidSigner& validSigner,
+                                           const std::optional<std::string>& makerTeam) {
+    if (!isSealed(host.path())) {
+        if (!makerTeam) return std::nullopt;
+        return SUCodeSigner{host.identifier(), *makerTeam, true};
+    }
+    auto hostSigner = validSigner(host.path());
     if (!hostSigner || !hostSigner->team)
         throw invalid("The installed app's seal does not verify, so its update cannot be checked.");
+    return hostSigner;
+}
+
+void checkSeal(const std::filesystem::path& app, const Bundle& host, const ValidSigner& validSigner,
+               const std::optional<std::string>& makerTeam) {
+    const auto expected = expectedSigner(host, validSigner, makerTeam);
+    if (!expected) return;
     const auto signer = validSigner(app);
     if (!signer) throw invalid("The update is not validly sealed.");
-    if (signer->team != hostSigner->team) throw invalid("The update is sealed by another team.");
-    if (signer->identifier != hostSigner->identifier)
+    if (signer->team != expected->team) throw invalid("The update is sealed by another team.");
+    if (signer->identifier != expected->identifier)
         throw invalid("The update is sealed with another identifier.");
     // The same requirement as for installing the host: an update may not drop what made the
     // installed copy a release build, and a debuggable build is never one.
     if (signer->debuggable) throw invalid("The update is a debuggable build.");
-    if (hostSigner->developerID && !signer->developerID)
+    if (expected->developerID && !signer->developerID)
         throw invalid("The update is not sealed with a Developer ID certificate.");
-    if (hostSigner->notarized && !signer->notarized) throw invalid("The update is not notarized.");
+    if (expected->notarized && !signer->notarized) throw invalid("The update is not notarized.");
 }
 
 bool satisfies(const StaticCode& code, const std::string& requirement) {
@@ -101,7 +114,7 @@ std::filesystem::path singleApp(const std::filesystem::path& folder) {
 }
 
 void validate(const std::filesystem::path& app, const Bundle& host, const std::string& offeredVersion,
-              const ValidSigner& validSigner) {
+              const ValidSigner& validSigner, const std::optional<std::string>& makerTeam) {
     const auto bundle = Bundle::open(app);
     if (!bundle) throw invalid("The update is not an app bundle.");
     if (!host.identifier() || bundle->identifier() != host.identifier())
@@ -114,7 +127,7 @@ void validate(const std::filesystem::path& app, const Bundle& host, const std::s
         std::strong_ordering::greater)
         throw SUError::sparkle(SUError::downgrade, "The update is not newer than the installed app.");
     checkExecutable(app, *bundle);
-    checkSeal(app, host, validSigner);
+    checkSeal(app, host, validSigner, makerTeam);
 }
 
 }  // namespace platform::SUUpdateValidator

@@ -31,9 +31,12 @@ std::filesystem::path singleApp(const std::filesystem::path& folder);
 // `offeredVersion` and newer than the host's; a CFBundleExecutable that is a plain name of a
 // regular executable file in Contents/MacOS; and, when the host is sealed, a valid seal by the
 // host's team with the host's signing identifier, not debuggable, Developer ID and notarized when
-// the host is, as `validSigner` reads seals. Throws SUError.
+// the host is, as `validSigner` reads seals. A host without a seal vouches for no one, so with a
+// `makerTeam` its update needs that team's valid Developer ID seal with the host's identifier, not
+// debuggable, instead; without one it needs no seal. Throws SUError.
 void validate(const std::filesystem::path& app, const Bundle& host, const std::string& offeredVersion,
-              const ValidSigner& validSigner = sealSigner);
+              const ValidSigner& validSigner = sealSigner,
+              const std::optional<std::string>& makerTeam = std::nullopt);
 
 }  // namespace SUUpdateValidator
 }  // namespace platform

@@ -129,7 +129,7 @@ TEST(Bundle, AnInfoThatIsNoRegularFileGivesAnEmptyOneWithoutOpeningIt) {
     Watch fifoOpens(fifo, IN_OPEN), terminals("/dev/pts", IN_CREATE);
     ASSERT_TRUE(fifoOpens.valid());
 
-    const bool ended = support::endsWithoutWaitingOn(fifo, [&] {
+    const auto ended = support::endsWithoutWaiting([&] {
         for (const auto* name : {"Fifo.app", "Linked.app", "Terminal.app", "Null.app"}) {
             SCOPED_TRACE(name);
             const auto bundle = Bundle::open(dir.path() / name);
@@ -137,7 +137,7 @@ TEST(Bundle, AnInfoThatIsNoRegularFileGivesAnEmptyOneWithoutOpeningIt) {
             EXPECT_EQ(bundle->identifier(), std::nullopt);
         }
     });
-    EXPECT_TRUE(ended) << "a read waited for a writer of the FIFO";
+    EXPECT_TRUE(ended);
     EXPECT_EQ(fifoOpens.events(), 0);
     // Each witness shows that its watch sees an opening.
     ::close(::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));

@@ -88,14 +88,14 @@ TEST(FileDescriptor, ReadsRegularFilesOnlyAndNeverWaits) {
         {"folder", dir.path(), LastLink::follow, EISDIR},
         {"missing", dir.path() / "missing", LastLink::follow, ENOENT},
     };
-    const bool ended = support::endsWithoutWaitingOn(fifo, [&] {
+    const auto ended = support::endsWithoutWaiting([&] {
         for (const auto& c : cases) {
             SCOPED_TRACE(c.name);
             EXPECT_EQ(errorOf([&] { EXPECT_EQ(platform::readRegularFile(c.file, 100, c.link), "bytes"); }),
                       c.error);
         }
     });
-    EXPECT_TRUE(ended) << "a read waited for a writer of the FIFO";
+    EXPECT_TRUE(ended);
     EXPECT_EQ(errorOf([&] { platform::readRegularFile(file, 4); }), EFBIG);
 }
 

@@ -77,6 +77,64 @@ TEST(OthersCanChange, AFolderOfAnotherUserCounts) {
     EXPECT_EQ(platform::othersCanChange(folder / "X.app"), folder);
 }
 
+// Each case sets up folders under a folder of the test's own and names what each horizon finds
+// above the app's program. In a sticky folder others may add entries but rename or remove only
+// their own, so it guards an entry of this user's now; later, once that entry is gone, anyone
+// could put one of their own in its place. Cases marked for root hand a folder to `nobody`.
+TEST(OthersCanChange, AStickyFolderGuardsOnlyThisUsersOwnEntryAndOnlyNow) {
+    const support::TempDir base(support::ownFolder());
+    ASSERT_EQ(platform::othersCanChange(base.path()), std::nullopt);
+    const auto shared = base.path() / "Shared";
+    const auto mine = shared / "Mine";
+    const auto app = mine / "X.app" / "Contents" / "MacOS" / "X";
+    const auto everyoneWrites = fs::perms::all;
+    const auto sticky = fs::perms::all | fs::perms::sticky_bit;
+    const auto handToNobody = [](const fs::path& path) {
+        EXPECT_EQ(::chown(path.c_str(), 65534, 65534), 0) << path;
+    };
+    const struct {
+        const char* name;
+        bool needsRoot;
+        std::function<void()> setUp;
+        std::optional<fs::path> now;
+        std::optional<fs::path> later;
+    } cases[] = {
+        {"a folder of this user's own in a sticky folder everyone writes to", false,
+         [&] { fs::permissions(shared, sticky); }, std::nullopt, shared},
+        {"a sticky folder another user owns", true,
+         [&] {
+             fs::permissions(shared, sticky);
+             handToNobody(shared);
+         },
+         shared, shared},
+        {"a folder everyone writes to that is not sticky", false,
+         [&] { fs::permissions(shared, everyoneWrites); }, shared, shared},
+        {"an entry of another user right below a sticky folder", true,
+         [&] {
+             fs::permissions(shared, sticky);
+             handToNobody(mine);
+         },
+         mine, mine},
+    };
+    bool skipped = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsRoot && ::geteuid() != 0) {
+            skipped = true;
+            continue;
+        }
+        fs::remove_all(shared);
+        fs::create_directories(app.parent_path());
+        std::ofstream(app) << "#!/bin/sh\n";
+        fs::permissions(app, fs::perms::owner_all);
+        c.setUp();
+        EXPECT_EQ(platform::othersCanChange(app, platform::Horizon::now), c.now);
+        EXPECT_EQ(platform::othersCanChange(app, platform::Horizon::later), c.later);
+        EXPECT_EQ(platform::othersCanChangeBundle(mine / "X.app", platform::Horizon::now), c.now);
+    }
+    if (skipped) GTEST_SKIP() << "the cases that hand a folder to another user need root";
+}
+
 // Users and groups of this machine that are not this user's: root hands entries to them. Group 1
 // is daemon's own group, so another user is in it; this user's own group is private to it (root's
 // group on a system that lists no member of it and gives it to no other user).

@@ -145,6 +145,57 @@ TEST(SUUpdateValidator, UnsealedHostTakesAnUnsealedUpdate) {
     EXPECT_NO_THROW(platform::SUUpdateValidator::validate(dir.path() / "New.app", host, "2"));
 }
 
+// With the maker's team given, a host without a seal takes only the maker's Developer ID build of
+// it: an unsealed copy must not let anyone's build in.
+TEST(SUUpdateValidator, UnsealedHostOfTheMakerNeedsTheMakersSeal) {
+    support::TempDir dir;
+    const support::TestSigning signing(dir.path() / "pki", "TEAMSEAL1");
+    signing.install();
+    const auto sealed = [](const char* identifier, std::optional<platform::SigningIdentity> identity) {
+        return [identifier, identity](const fs::path& app) {
+            platform::sealBundle(app, identifier, {}, identity);
+        };
+    };
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> seal;
+        bool accepted;
+    } cases[] = {
+        {"unsealed update", [](const fs::path&) {}, false},
+        {"sealed by another team", sealed("com.example.tool", signing.otherTeam()), false},
+        {"sealed by the maker", sealed("com.example.tool", signing.developerID()), true},
+        {"sealed by the maker with another identifier", sealed("com.example.other", signing.developerID()),
+         false},
+        {"sealed by the maker's development certificate", sealed("com.example.tool", signing.development()),
+         false},
+        {"sealed ad hoc", sealed("com.example.tool", std::nullopt), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        support::TempDir work;
+        const auto installed = work.path() / "Installed.app";
+        const auto app = work.path() / "New.app";
+        makeApp(installed, {{"CFBundleIdentifier", "com.example.tool"}, {"CFBundleVersion", "1"}});
+        makeApp(app, {{"CFBundleIdentifier", "com.example.tool"}, {"CFBundleVersion", "2"}});
+        c.seal(app);
+        const auto host = platform::Bundle::open(installed).value();
+        const auto validate = [&] {
+            platform::SUUpdateValidator::validate(app, host, "2", platform::SUUpdateValidator::sealSigner,
+                                                  "TEAMSEAL1");
+        };
+        if (c.accepted) {
+            EXPECT_NO_THROW(validate());
+        } else {
+            try {
+                validate();
+                ADD_FAILURE() << "accepted";
+            } catch (const SUError& error) {
+                EXPECT_EQ(error.code(), SUError::validation) << error.message();
+            }
+        }
+    }
+}
+
 TEST(SUUpdateValidator, SingleAppMeansOneRealAppFolder) {
     const struct {
         const char* name;

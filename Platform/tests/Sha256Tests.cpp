@@ -60,12 +60,11 @@ TEST(Sha256, PiecesGiveTheWholeDigestAndFinishStartsOver) {
     EXPECT_EQ(sha.finish().hex(), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
 }
 
-TEST(Sha256, UnreadableFilesAndRefusedLinksThrowSystemError) {
+TEST(Sha256, UnreadableFilesThrowSystemErrorAndLinksAreFollowed) {
     support::TempDir dir;
     std::ofstream(dir.path() / "target") << "abc";
     std::filesystem::create_symlink("target", dir.path() / "link");
     EXPECT_THROW(Sha256::ofFile(dir.path() / "missing"), std::system_error);
     EXPECT_THROW(Sha256::ofFile(dir.path()), std::system_error);
-    EXPECT_THROW(Sha256::ofFile(dir.path() / "link", Sha256::Links::refuse), std::system_error);
     EXPECT_EQ(Sha256::ofFile(dir.path() / "link").bytes, 3);
 }

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <plist/plist.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -12,6 +15,7 @@
 
 #include "Platform/CodeSigning/CodeSigningError.h"
 #include "Platform/CodeSigning/Seal.h"
+#include "Platform/CodeSigning/SealFormat.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestSigning.h"
@@ -128,6 +132,34 @@ TEST_F(StaticCodeTest, FlagsDecideHowMuchOfTheBundleIsChecked) {
         c.change(app);
         EXPECT_EQ(failure(app, c.flags), c.expected);
     }
+}
+
+// A sealed file that a FIFO or a device has taken the place of fails the check at once and is
+// never opened: a FIFO's open waits for a writer, a read of a pseudo-terminal (/dev/ptmx) for its
+// other end, and either would hold a whole rescan up. The listing tells such an item from a file
+// before anything is hashed; the hashing refuses it too, as when it is swapped in after the listing.
+TEST_F(StaticCodeTest, ASealedFileThatIsNoRegularFileFailsWithoutWaiting) {
+    const auto app = dir_.path() / "Swapped.app";
+    support::makeApp(app, "com.test.swapped",
+                     {{"Contents/Resources/a.txt", "a"}, {"Contents/Resources/b.txt", "b"}});
+    platform::sealBundle(app, "com.test.swapped", {}, signing_.developerID());
+    std::vector<std::string> swapped{"Contents/Resources/a.txt"};
+    fs::remove(app / swapped.back());
+    ASSERT_EQ(::mkfifo((app / swapped.back()).c_str(), 0600), 0);
+    // Root can make a device of its own: the pseudo-terminal master that /dev/ptmx is.
+    if (::geteuid() == 0) {
+        swapped.push_back("Contents/Resources/b.txt");
+        fs::remove(app / swapped.back());
+        ASSERT_EQ(::mknod((app / swapped.back()).c_str(), S_IFCHR | 0600, ::makedev(5, 2)), 0);
+    }
+    const auto ended = support::endsWithoutWaiting([&] {
+        EXPECT_EQ(failure(app, 0), std::error_code(CodeSigningError::resourceModified));
+        for (const auto& key : swapped) {
+            SCOPED_TRACE(key);
+            EXPECT_THROW(platform::seal::sha256Files(app, {key}), std::system_error);
+        }
+    });
+    EXPECT_TRUE(ended);
 }
 
 TEST_F(StaticCodeTest, NestedCodeNeedsACertificateSealOfTheSameTeam) {

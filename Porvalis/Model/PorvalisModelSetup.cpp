@@ -28,7 +28,7 @@ bool isWithin(const fs::path& url, const std::vector<fs::path>& folders) {
 
 PorvalisModel::Setup PorvalisModel::Setup::live(const kestrin::ui::AppContext& context) {
     return make(context.config(), context.folders().app, InstallRoot::system(), InstallRoot::user(),
-                &InstallRoot::isWritable);
+                &InstallRoot::takesApps);
 }
 
 PorvalisModel::Setup PorvalisModel::Setup::make(

@@ -54,6 +54,9 @@ Failure::Texts installTexts(const InstallFailure& failure, const CardInput& card
             [&](const F::NotWritable&) -> Failure::Texts {
                 return {Copy::Porvalis::failInstall(), Copy::Porvalis::failWritableDetail(), true};
             },
+            [&](const F::SharedRoot& c) -> Failure::Texts {
+                return {Copy::Porvalis::failInstall(), Copy::Porvalis::failSharedRootDetail(c.folder), true};
+            },
             [&](const F::NotAvailable&) -> Failure::Texts {
                 return {Copy::Porvalis::cardComingSoon(), Copy::Porvalis::cardComingSoon(), false};
             },

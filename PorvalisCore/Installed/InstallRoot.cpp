@@ -4,6 +4,7 @@
 
 #include <system_error>
 
+#include "Platform/Files/OthersCanChange.h"
 #include "Platform/Files/XdgFolders.h"
 
 namespace porvalis {
@@ -27,12 +28,22 @@ bool InstallRoot::isWritable(const std::filesystem::path& folder) {
     return ::access(folder.parent_path().c_str(), W_OK) == 0;
 }
 
-std::filesystem::path InstallRoot::choose(const std::optional<std::filesystem::path>& override,
-                                          const std::filesystem::path& system,
-                                          const std::filesystem::path& user,
-                                          const std::function<bool(const std::filesystem::path&)>& writable) {
+bool InstallRoot::othersCanChange(const std::filesystem::path& folder) {
+    std::error_code error;
+    const bool missing = !std::filesystem::exists(std::filesystem::symlink_status(folder, error));
+    return platform::othersCanChange(missing ? folder.parent_path() : folder, platform::Horizon::now)
+        .has_value();
+}
+
+bool InstallRoot::takesApps(const std::filesystem::path& folder) {
+    return isWritable(folder) && !othersCanChange(folder);
+}
+
+std::filesystem::path InstallRoot::choose(
+    const std::optional<std::filesystem::path>& override, const std::filesystem::path& system,
+    const std::filesystem::path& user, const std::function<bool(const std::filesystem::path&)>& takesApps) {
     if (override) return *override;
-    return writable(system) ? system : user;
+    return takesApps(system) ? system : user;
 }
 
 }  // namespace porvalis

@@ -17,11 +17,20 @@ struct InstallRoot {
     // it is missing and its parent is one.
     static bool isWritable(const std::filesystem::path& folder);
 
-    // The override when given, else the system folder when `writable` says so, else the user's.
+    // Whether another user can change `folder` now (platform::othersCanChange, Horizon::now), or
+    // where it is missing the folder it would be made in: the hub never installs into such a
+    // folder, where others could change the app it puts there before it starts.
+    static bool othersCanChange(const std::filesystem::path& folder);
+
+    // Whether the hub may install into `folder`: it isWritable and no other user can change it.
+    static bool takesApps(const std::filesystem::path& folder);
+
+    // The override when given, else the system folder when `takesApps` says it takes apps, else the
+    // user's.
     static std::filesystem::path choose(const std::optional<std::filesystem::path>& override,
                                         const std::filesystem::path& system,
                                         const std::filesystem::path& user,
-                                        const std::function<bool(const std::filesystem::path&)>& writable);
+                                        const std::function<bool(const std::filesystem::path&)>& takesApps);
 };
 
 }  // namespace porvalis

@@ -28,6 +28,9 @@ struct DescribeFailure {
     std::string operator()(const InstallFailure::Server&) const { return "server"; }
     std::string operator()(const InstallFailure::Checksum&) const { return "checksum"; }
     std::string operator()(const InstallFailure::NotWritable&) const { return "notWritable"; }
+    std::string operator()(const InstallFailure::SharedRoot& c) const {
+        return "sharedRoot(" + c.folder.string() + ")";
+    }
     std::string operator()(const InstallFailure::NotAvailable&) const { return "notAvailable"; }
     std::string operator()(const InstallFailure::OlderInstalled&) const { return "olderInstalled"; }
 };

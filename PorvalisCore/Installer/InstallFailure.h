@@ -42,6 +42,11 @@ public:
     struct NotWritable {
         friend bool operator==(const NotWritable&, const NotWritable&) = default;
     };
+    // Other users can change the install root `folder`, or a folder it is in.
+    struct SharedRoot {
+        std::filesystem::path folder;
+        friend bool operator==(const SharedRoot&, const SharedRoot&) = default;
+    };
     struct NotAvailable {
         friend bool operator==(const NotAvailable&, const NotAvailable&) = default;
     };
@@ -49,7 +54,7 @@ public:
         friend bool operator==(const OlderInstalled&, const OlderInstalled&) = default;
     };
     using Value = std::variant<Verification, NotEnoughSpace, NameTaken, TooOld, Other, Offline, Server,
-                               Checksum, NotWritable, NotAvailable, OlderInstalled>;
+                               Checksum, NotWritable, SharedRoot, NotAvailable, OlderInstalled>;
 
     static InstallFailure verification(std::string detail) {
         return InstallFailure(Verification{std::move(detail)});
@@ -69,6 +74,9 @@ public:
     static InstallFailure server() { return InstallFailure(Server{}); }
     static InstallFailure checksum() { return InstallFailure(Checksum{}); }
     static InstallFailure notWritable() { return InstallFailure(NotWritable{}); }
+    static InstallFailure sharedRoot(std::filesystem::path folder) {
+        return InstallFailure(SharedRoot{std::move(folder)});
+    }
     static InstallFailure notAvailable() { return InstallFailure(NotAvailable{}); }
     static InstallFailure olderInstalled() { return InstallFailure(OlderInstalled{}); }
 

@@ -289,6 +289,7 @@ std::optional<InstallFailure> Installer::preflight(const Row& row) const {
     if (!row.download) return InstallFailure::notAvailable();
     if (isTooOld(row, env_.os)) return InstallFailure::tooOld(row.minimumOS);
     if (!env_.writable(env_.root)) return InstallFailure::notWritable();
+    if (env_.othersCanChange(env_.root)) return InstallFailure::sharedRoot(env_.root);
     if (const auto free = env_.freeSpace(env_.root)) {
         auto failure = InstallFailure::notEnoughSpaceFor(row.download->bytes);
         if (*free < std::get<InstallFailure::NotEnoughSpace>(failure.value()).needed) return failure;

@@ -20,6 +20,7 @@
 #include "Platform/Log/Logger.h"
 #include "Platform/Url/Url.h"
 #include "PorvalisCore/Catalog/PorvalisCatalog.h"
+#include "PorvalisCore/Installed/InstallRoot.h"
 #include "PorvalisCore/Installer/CodeCheck.h"
 #include "PorvalisCore/Installer/Gate.h"
 #include "PorvalisCore/Installer/InstallFailure.h"
@@ -56,6 +57,10 @@ public:
         std::function<std::optional<std::int64_t>(const std::filesystem::path& folder)> freeSpace =
             &platform::Volume::freeBytes;
         std::function<bool(const std::filesystem::path& folder)> writable;
+        // Whether other users can change the root, where the hub never installs. Hashes nothing,
+        // but walks the folders above the root: called on the job's thread.
+        std::function<bool(const std::filesystem::path& folder)> othersCanChange =
+            &InstallRoot::othersCanChange;
         platform::SystemVersion os;
         std::function<std::optional<std::string>(const std::string& id)> installedBuild;
         std::function<std::filesystem::path(const std::filesystem::path& root)> staging =
@@ -103,7 +108,8 @@ public:
 
     bool isInstalledSameOrNewer(const PorvalisCatalog::Row& row) const;
     // The first reason not to install, in this order: an older build installed, no download,
-    // too old a system, a root that is not writable, less free space than three times the size.
+    // too old a system, a root that is not writable, a root other users can change, less free
+    // space than three times the size. Looks at the file system: call it off the main thread.
     std::optional<InstallFailure> preflight(const PorvalisCatalog::Row& row) const;
 
     // A new folder on the root's volume, outside the root, holding only the marker file, in a

@@ -47,6 +47,7 @@ std::string failSpaceDetail(std::string_view name, std::string_view needed);
 std::string failInstall();
 std::string failWritableDetail();
 std::string failNameTakenDetail(std::string_view name);
+std::string failSharedRootDetail(const std::filesystem::path& folder);
 std::string failVerify();
 std::string failVerifyDetail(std::string_view name, std::string_view supportEmail);
 // `thisMac` is the running system as "major.minor".

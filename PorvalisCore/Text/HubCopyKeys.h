@@ -57,6 +57,10 @@ inline constexpr std::array hubCopyKeys{
         "fail.writable.detail",
         "Porvalis can't write to your Applications folder. Check the folder's permissions, then try again."},
     kestrin::CopyKey{
+        "fail.sharedRoot.detail",
+        "Porvalis can't install into “%@”, because other users can change that folder or one it "
+        "is in. Make it yours alone, or install into the Applications folder in your home folder."},
+    kestrin::CopyKey{
         "fail.nameTaken.detail",
         "Something else named %@ is already in your Applications folder. Move it, then try again."},
     kestrin::CopyKey{"fail.verify", "Couldn't be verified"},

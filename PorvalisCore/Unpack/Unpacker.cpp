@@ -9,6 +9,7 @@
 
 #include "KestrinKit/Variants/Overloaded.h"
 #include "Platform/Bundle/PropertyList.h"
+#include "Platform/Files/OthersCanChange.h"
 #include "Platform/Files/Volume.h"
 #include "Platform/Files/XdgFolders.h"
 #include "Platform/Process/Process.h"
@@ -130,7 +131,9 @@ fs::path Unpacker::unpack(const fs::path& archive, PorvalisCatalog::Download::Ki
 
     if (kind == PorvalisCatalog::Download::Kind::zip) {
         run(ditto, {"-x", "-k", "-limit", limit, archive.string(), destination.string()}, stop);
-        return singleApp(destination);
+        const auto app = singleApp(destination);
+        platform::keepFromOthers(destination);
+        return app;
     }
 
     const auto mount = mountFolder();
@@ -163,6 +166,7 @@ fs::path Unpacker::unpack(const fs::path& archive, PorvalisCatalog::Download::Ki
     }
     detach(*mountPoint);
     removeMountFolder(mount);
+    platform::keepFromOthers(destination);
     return copy;
 }
 

@@ -56,9 +56,11 @@ struct Unpacker {
     // The folder that holds the ditto and hdiutil helpers (the app's Contents/Helpers).
     std::filesystem::path tools;
 
-    // The app inside `work`/unpacked. Throws Failure (outOfSpace or writeFailed when `work`/unpacked
-    // or the disk image's mount folder cannot be made), std::system_error from the file system, or
-    // the launcher's std::system_error when a tool cannot be started. A stop request ends the
+    // The app inside `work`/unpacked, which with the app no other user can change, whatever modes
+    // the archive carried (platform::keepFromOthers): the one step that both installing and
+    // updating an app go through before it is moved into place. Throws Failure (outOfSpace or writeFailed
+    // when `work`/unpacked or the disk image's mount folder cannot be made), std::system_error from the file
+    // system, or the launcher's std::system_error when a tool cannot be started. A stop request ends the
     // running tool and throws CancellationError; an attached disk image is still detached.
     std::filesystem::path unpack(const std::filesystem::path& archive, PorvalisCatalog::Download::Kind kind,
                                  const std::filesystem::path& work, std::stop_token stop = {}) const;

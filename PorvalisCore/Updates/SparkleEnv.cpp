@@ -1,6 +1,7 @@
 #include "PorvalisCore/Updates/SparkleEnv.h"
 
 #include "Platform/Sparkle/SUHttpTransport.h"
+#include "PorvalisCore/Installer/CodeCheck.h"
 
 namespace porvalis::SparkleEnv {
 
@@ -17,6 +18,9 @@ platform::SPUUpdater::Env make(std::shared_ptr<const platform::HttpSession> sess
                                work, std::move(stop));
     };
     env.mainThread = std::move(mainThread);
+    // An app of the box whose installed copy carries no seal is updated only to the maker's own
+    // build: a copy someone unsealed must not become a way for anyone's build in.
+    env.makerTeam = std::string(CodeCheck::team);
     return env;
 }
 

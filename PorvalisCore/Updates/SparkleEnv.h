@@ -10,6 +10,8 @@ namespace porvalis {
 
 // The update framework's environment as the engine provides it: feed and downloads over the HTTPS
 // session, archives unpacked by the engine's Unpacker (zip with ditto, disk images with hdiutil).
+// An update of another app than the running one (an app of the box) whose installed copy carries
+// no seal is taken only when the maker's team sealed it.
 namespace SparkleEnv {
 
 // Without a relaunch: the application adds it for its own updater only.

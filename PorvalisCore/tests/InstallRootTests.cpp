@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
+#include <functional>
 
 #include "tests/support/TempDir.h"
 
@@ -29,6 +32,60 @@ TEST(InstallRoot, WritableFolderOrMissingFolderInAWritableParent) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(InstallRoot::isWritable(c.folder), c.writable);
     }
+}
+
+// The hub installs only where no other user can change the app it puts there now; root hands a
+// folder to `nobody` in the cases marked for it.
+TEST(InstallRoot, TakesAppsOnlyWhereNoOtherUserCanChangeThemNow) {
+    const support::TempDir base(support::ownFolder());
+    ASSERT_FALSE(InstallRoot::othersCanChange(base.path()));
+    const auto folder = base.path() / "Applications";
+    const struct {
+        const char* name;
+        bool needsRoot;
+        std::function<fs::path()> setUp;
+        bool takesApps;
+    } cases[] = {
+        {"a folder of this user's own", false, [&] { return folder; }, true},
+        {"a missing folder in a folder of this user's own", false, [&] { return folder / "Missing"; }, true},
+        {"a folder everyone writes to", false,
+         [&] {
+             fs::permissions(folder, fs::perms::all);
+             return folder;
+         },
+         false},
+        {"a sticky folder everyone writes to", false,
+         [&] {
+             fs::permissions(folder, fs::perms::all | fs::perms::sticky_bit);
+             return folder;
+         },
+         false},
+        {"a missing folder in a folder everyone writes to", false,
+         [&] {
+             fs::permissions(folder, fs::perms::all);
+             return folder / "Missing";
+         },
+         false},
+        {"a folder another user owns", true,
+         [&] {
+             EXPECT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+             return folder;
+         },
+         false},
+    };
+    bool skipped = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsRoot && ::geteuid() != 0) {
+            skipped = true;
+            continue;
+        }
+        fs::remove_all(folder);
+        fs::create_directory(folder);
+        const auto checked = c.setUp();
+        EXPECT_EQ(InstallRoot::takesApps(checked), c.takesApps);
+    }
+    if (skipped) GTEST_SKIP() << "the case that hands a folder to another user needs root";
 }
 
 TEST(InstallRoot, ChoosesTheOverrideThenTheWritableSystemFolder) {

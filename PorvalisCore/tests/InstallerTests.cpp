@@ -318,6 +318,49 @@ TEST_F(InstallerTest, PreflightFirstFailingTestWins) {
     }
 }
 
+// A root that other users can change takes no app: the job fails before anything is downloaded,
+// naming the root. Root hands the root folder to `nobody` in the case marked for it.
+TEST_F(InstallerTest, ARootOtherUsersCanChangeFailsBeforeDownloading) {
+    const auto sample = archive("Sample", appId, "12");
+    const struct {
+        const char* name;
+        bool needsRoot;
+        std::function<void()> setUp;
+        JobState expect;
+        int downloads;
+    } cases[] = {
+        {"a root of this user's own", false, [] {}, JobState::installed(root() / "Sample.app"), 1},
+        {"a root everyone writes to", false, [&] { fs::permissions(root(), fs::perms::all); },
+         JobState::failed(InstallFailure::sharedRoot(root())), 0},
+        {"a root another user owns", true, [&] { EXPECT_EQ(::chown(root().c_str(), 65534, 65534), 0); },
+         JobState::failed(InstallFailure::sharedRoot(root())), 0},
+    };
+    bool skipped = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsRoot && ::geteuid() != 0) {
+            skipped = true;
+            continue;
+        }
+        fs::remove_all(root());
+        fs::create_directory(root());
+        c.setUp();
+        int downloads = 0;
+        auto e = env();
+        const auto fetch = e.download;
+        e.download = [&](auto&&... arguments) {
+            ++downloads;
+            return fetch(arguments...);
+        };
+        Installer installer(e, {});
+        installer.enqueue({row(sample)});
+        installer.waitForAll();
+        EXPECT_EQ(installer.states().at(appId), c.expect);
+        EXPECT_EQ(downloads, c.downloads);
+    }
+    if (skipped) GTEST_SKIP() << "the case that hands the root to another user needs root";
+}
+
 TEST_F(InstallerTest, EndsWithoutDownloadingWhenThereIsNothingToDo) {
     const auto sample = archive("Sample", appId, "12");
     const struct {

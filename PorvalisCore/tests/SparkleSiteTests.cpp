@@ -8,6 +8,7 @@
 #include "Platform/Http/HttpSession.h"
 #include "Platform/Sparkle/SPUUpdater.h"
 #include "Platform/Sparkle/SUHttpTransport.h"
+#include "PorvalisCore/Installer/CodeCheck.h"
 #include "PorvalisCore/Updates/SparkleEnv.h"
 #include "tests/support/EdKeys.h"
 #include "tests/support/Files.h"
@@ -67,6 +68,7 @@ std::string madeFolder(const fs::path& folder) {
 class SparkleSite : public ::testing::Test {
 public:
     SparkleSite() : driver(recorder), delegate(recorder) {
+        maker.install();
         fs::create_directories(apps);
         makeApp(installed, hostInfo(), "old");
     }
@@ -78,13 +80,21 @@ public:
                 {"SUPublicEDKey", keys.publicKeyBase64()}};
     }
 
-    // The sample new version's folder (holding Tool.app) for the test to change before publishing.
+    // The sample new version's folder (holding Tool.app, sealed by the maker) for the test to change
+    // before publishing.
     fs::path sample(const std::string& version, const std::map<std::string, std::string>& info = {}) {
         const auto folder = dir.path() / "samples" / version;
         auto plist = hostInfo();
         plist["CFBundleVersion"] = version;
         for (const auto& [key, value] : info) plist[key] = value;
         makeApp(folder / "Tool.app", plist, "new " + version);
+        platform::sealBundle(folder / "Tool.app", plist.at("CFBundleIdentifier"), {}, maker.developerID());
+        return folder;
+    }
+    // The same without a seal.
+    fs::path unsealedSample(const std::string& version) {
+        const auto folder = sample(version);
+        fs::remove_all(folder / "Tool.app" / "Contents" / "_CodeSignature");
         return folder;
     }
 
@@ -143,6 +153,7 @@ public:
     const fs::path installed = apps / "Tool.app";
     support::TestSite site;
     support::EdKeys keys;
+    support::TestSigning maker{dir.path() / "maker", std::string(porvalis::CodeCheck::team)};
     Recorder recorder;
     Driver driver;
     Delegate delegate;
@@ -265,6 +276,17 @@ TEST_F(SparkleSite, AttacksAreRefused) {
                                  "/tool/j.zip");
          },
          platform::SUError::validation, std::nullopt},
+        // The installed copy carries no seal, which must not let a build the maker did not seal in.
+        {"an unsealed build",
+         [](SparkleSite& t) { return t.publishZip("2", t.unsealedSample("2"), "/tool/k.zip"); },
+         platform::SUError::validation, std::nullopt},
+        {"a build another team sealed",
+         [](SparkleSite& t) {
+             const auto folder = t.sample("2");
+             platform::sealBundle(folder / "Tool.app", appId, {}, t.maker.otherTeam());
+             return t.publishZip("2", folder, "/tool/l.zip");
+         },
+         platform::SUError::validation, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -336,6 +358,24 @@ TEST_F(SparkleSite, DestroyingTheUpdaterStopsASlowDownload) {
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "startExtracting"), 0);
     EXPECT_EQ(installedMarker(), "old");
     EXPECT_TRUE(leftovers().empty());
+}
+
+// The running application's own update keeps the rule of its own seal: an unsealed build of it (a
+// developer's, the demo's) takes an unsealed update, which an app of the box without a seal does not.
+TEST_F(SparkleSite, TheRunningAppsOwnUnsealedCopyTakesAnUnsealedUpdate) {
+    site.serve("/tool/feed.xml", feedOf({publishZip("2", unsealedSample("2"), "/tool/own.zip")}));
+    auto env =
+        porvalis::SparkleEnv::make(std::make_shared<platform::HttpSession>(site.settings()),
+                                   porvalis::Unpacker{PORVALIS_HELPERS_DIR}, platform::inlineExecutor());
+    env.runningApp = installed;
+    platform::SPUUpdater running(platform::Bundle::open(installed).value(),
+                                 platform::Bundle::open(installed).value(), driver, &delegate,
+                                 std::move(env));
+    ASSERT_EQ(running.startUpdater(), std::nullopt);
+    running.checkForUpdates();
+    ASSERT_TRUE(recorder.waitForCycleEnd());
+    EXPECT_EQ(recorder.calls().back(), "didFinishUpdateCycle 0 none");
+    EXPECT_EQ(installedMarker(), "new 2");
 }
 
 // A sealed app only takes an update sealed by its own team with its own identifier.

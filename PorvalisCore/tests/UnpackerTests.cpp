@@ -1,15 +1,21 @@
 #include "PorvalisCore/Unpack/Unpacker.h"
 
+#include <acl/libacl.h>
 #include <gtest/gtest.h>
+#include <sys/acl.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <set>
 #include <stop_token>
 #include <thread>
+#include <tuple>
+#include <type_traits>
 
+#include "Platform/Files/OthersCanChange.h"
 #include "PorvalisCore/Unpack/CancellationError.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
@@ -174,6 +180,51 @@ TEST_F(UnpackerTest, ZipKeepsModesAndDropsSetIdBits) {
     struct stat info {};
     ASSERT_EQ(::stat((result / "Contents" / "run").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0755u);
+}
+
+// What the hub unpacks no other user can change, whatever modes the maker's archive carries, the
+// folders it leaves to be made included, whatever the umask, and whatever ACL the folder it
+// unpacks in hands down.
+TEST(UnpackerModes, NoOtherUserCanChangeTheUnpackedApp) {
+    const support::TempDir base(support::ownFolder());
+    ASSERT_EQ(platform::othersCanChange(base.path()), std::nullopt);
+    const auto volume = base.path() / "volume";
+    support::makeApp(volume / "Foo.app", "com.x.foo", {{"Contents/Resources/deep/a.txt", "a"}});
+    fs::permissions(volume / "Foo.app", fs::perms::all);
+    for (const auto& item : fs::recursive_directory_iterator(volume / "Foo.app"))
+        fs::permissions(item.path(), fs::perms::all);
+    const auto zip = base.path() / "download.zip";
+    support::writeZip(zip, {{"Foo.app/", Type::folder, "", 0777},
+                            {"Foo.app/Contents/Info.plist", Type::file, "<plist/>", 0666},
+                            {"Foo.app/Contents/MacOS/Foo", Type::file, "#!/bin/sh\n", 0777},
+                            {"Foo.app/Contents/Resources/", Type::folder, "", 0777}});
+    const auto dmg = base.path() / "download.dmg";
+    support::makeDiskImage(volume, dmg);
+    const auto work = base.path() / "work";
+    fs::create_directories(work);
+    // Where ACLs are kept, the work folder hands down one that lets another user write.
+    const std::unique_ptr<std::remove_pointer_t<acl_t>, decltype(&::acl_free)> inherited(
+        ::acl_from_text("u::rwx,u:65534:rwx,g::r-x,m::rwx,o::r-x"), &::acl_free);
+    const bool acls = ::acl_set_file(work.c_str(), ACL_TYPE_DEFAULT, inherited.get()) == 0;
+    // The folders the tools make as the archive leaves them to be made take the umask's modes.
+    const struct NoUmask {
+        mode_t kept = ::umask(0);
+        ~NoUmask() { ::umask(kept); }
+    } noUmask;
+    for (const auto& [name, archive, kind] :
+         {std::tuple{"zip", zip, Kind::zip}, std::tuple{"disk image", dmg, Kind::dmg}}) {
+        SCOPED_TRACE(name);
+        fs::remove_all(work / "unpacked");
+        const auto app = unpacker.unpack(archive, kind, work);
+        EXPECT_EQ(platform::othersCanChangeBundle(app), std::nullopt);
+        // Nor would a later change of mode give another user back a write the ACL handed down.
+        if (!acls) continue;
+        EXPECT_EQ(::acl_extended_file_nofollow(app.c_str()), 0);
+        for (const auto& item : fs::recursive_directory_iterator(app)) {
+            if (item.is_symlink()) continue;
+            EXPECT_EQ(::acl_extended_file_nofollow(item.path().c_str()), 0) << item.path();
+        }
+    }
 }
 
 TEST_F(UnpackerTest, DiskImagesCopyTheOneAppAndLeaveNoMountFolder) {

@@ -1,13 +1,18 @@
 #include "tests/support/Files.h"
 
-#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
-#include <future>
+#include <iostream>
 #include <iterator>
 #include <stdexcept>
+#include <thread>
 
 namespace support {
 
@@ -30,18 +35,48 @@ std::set<std::string> listing(const std::filesystem::path& folder) {
     return names;
 }
 
-bool endsWithoutWaitingOn(const std::filesystem::path& fifo, const std::function<void()>& work) {
-    auto running = std::async(std::launch::async, work);
-    const bool ended = running.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
-    // Again for each wait that follows, until the work has ended. A reader waiting in its open
-    // counts as the FIFO's reader, so this open does not fail.
-    for (bool done = ended; !done;
-         done = running.wait_for(std::chrono::milliseconds(10)) == std::future_status::ready) {
-        const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (writer >= 0) ::close(writer);
+::testing::AssertionResult endsWithoutWaiting(const std::function<void()>& work) {
+    // The child's exit codes.
+    enum : int { passed, failed, threw };
+    std::cout.flush();
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0) return ::testing::AssertionFailure() << "fork: " << std::strerror(errno);
+    if (child == 0) {
+        const bool failedBefore = ::testing::Test::HasFailure();
+        int code = passed;
+        try {
+            work();
+            if (!failedBefore && ::testing::Test::HasFailure()) code = failed;
+        } catch (const std::exception& error) {
+            std::cerr << "the work threw: " << error.what() << std::endl;
+            code = threw;
+        }
+        std::cout.flush();
+        std::fflush(nullptr);
+        // No exit handlers: the test's objects and the sanitizers' checks at exit are the parent's.
+        ::_exit(code);
     }
-    running.get();
-    return ended;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    int status = 0;
+    pid_t ended = 0;
+    while ((ended = ::waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (ended == 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        return ::testing::AssertionFailure() << "the work did not end within 20 seconds: it waits";
+    }
+    if (!WIFEXITED(status))
+        return ::testing::AssertionFailure() << "the work ended by signal " << WTERMSIG(status);
+    switch (WEXITSTATUS(status)) {
+        case passed:
+            return ::testing::AssertionSuccess();
+        case failed:
+            return ::testing::AssertionFailure() << "the work failed its assertions, printed above";
+        default:
+            return ::testing::AssertionFailure() << "the work threw, as printed above";
+    }
 }
 
 }  // namespace support

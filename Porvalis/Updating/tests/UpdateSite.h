@@ -9,8 +9,11 @@
 #include <vector>
 
 #include "Platform/Bundle/PropertyList.h"
+#include "Platform/CodeSigning/Seal.h"
 #include "Platform/Http/HttpSession.h"
+#include "Platform/Sparkle/SUUpdateValidator.h"
 #include "Platform/Workspace/RunningApplication.h"
+#include "PorvalisCore/Installer/CodeCheck.h"
 #include "tests/support/EdKeys.h"
 #include "tests/support/Files.h"
 #include "tests/support/ManualScheduler.h"
@@ -18,6 +21,7 @@
 #include "tests/support/SampleArchives.h"
 #include "tests/support/SparkleSamples.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestSigning.h"
 #include "tests/support/TestSite.h"
 
 namespace porvalis::test {
@@ -78,6 +82,8 @@ inline std::size_t instancesFrom(const std::string& identifier, const fs::path& 
 // key made for this run.
 class UpdateSite {
 public:
+    UpdateSite() { maker.install(); }
+
     static std::string feedPath(const std::string& id) { return "/feeds/" + id + ".xml"; }
     static std::string feedURL(const std::string& id) {
         return support::TestSite::url(feedPath(id)).absoluteString();
@@ -94,8 +100,8 @@ public:
         return app;
     }
 
-    // Build `build` of the app `name`, zipped, signed and served; its feed item. `change` may
-    // alter the new bundle before it is zipped.
+    // Build `build` of the app `name`, sealed by the maker, zipped, signed and served; its feed
+    // item. `change` may alter the new bundle before it is zipped, and seal it itself.
     Offer publish(const std::string& name, const std::string& id, const std::string& build,
                   const std::string& display, const std::function<void(const fs::path&)>& change = {}) {
         const auto source = dir.path() / "published" / (id + "-" + build);
@@ -103,6 +109,9 @@ public:
         support::writeSampleApp(app, id, display, build);
         setInfo(app, {{"SUFeedURL", feedURL(id)}, {"SUPublicEDKey", keys.publicKeyBase64()}});
         if (change) change(app);
+        // An app of the box whose installed copy carries no seal takes only the maker's build.
+        if (!platform::SUUpdateValidator::isSealed(app))
+            platform::sealBundle(app, id, {}, maker.developerID());
         return serve(app, id, build, display);
     }
 
@@ -127,6 +136,7 @@ public:
     }
 
     support::TempDir dir;
+    support::TestSigning maker{dir.path() / "maker", std::string(CodeCheck::team)};
     support::EdKeys keys;
     support::TestSite site;
 };
