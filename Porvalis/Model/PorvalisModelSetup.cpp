@@ -5,6 +5,7 @@
 #include "KestrinUI/Core/AppContext.h"
 #include "Platform/Bundle/Bundle.h"
 #include "Platform/Files/ResolvedPath.h"
+#include "Platform/Workspace/PlaceReader.h"
 #include "Porvalis/Model/PorvalisModel.h"
 #include "PorvalisCore/Installed/InstallRoot.h"
 #include "PorvalisCore/Installer/Downloader.h"
@@ -28,7 +29,7 @@ bool isWithin(const fs::path& url, const std::vector<fs::path>& folders) {
 
 PorvalisModel::Setup PorvalisModel::Setup::live(const kestrin::ui::AppContext& context) {
     return make(context.config(), context.folders().app, InstallRoot::system(), InstallRoot::user(),
-                &InstallRoot::takesApps);
+                InstallRoot::takesAppsWithin(platform::PlaceReader::liveWait));
 }
 
 PorvalisModel::Setup PorvalisModel::Setup::make(

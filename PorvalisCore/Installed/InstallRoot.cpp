@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <memory>
 #include <system_error>
 
+#include "Platform/Executors/BoundedWait.h"
 #include "Platform/Files/OthersCanChange.h"
 #include "Platform/Files/XdgFolders.h"
 
@@ -37,6 +39,14 @@ bool InstallRoot::othersCanChange(const std::filesystem::path& folder) {
 
 bool InstallRoot::takesApps(const std::filesystem::path& folder) {
     return isWritable(folder) && !othersCanChange(folder);
+}
+
+std::function<bool(const std::filesystem::path&)> InstallRoot::takesAppsWithin(
+    std::chrono::steady_clock::duration wait, std::function<bool(const std::filesystem::path&)> takes) {
+    auto bounded = std::make_shared<const platform::BoundedWait<bool>>(wait);
+    return [bounded, takes = std::move(takes)](const std::filesystem::path& folder) {
+        return bounded->run(folder.string(), [takes, folder] { return takes(folder); }).value_or(false);
+    };
 }
 
 std::filesystem::path InstallRoot::choose(

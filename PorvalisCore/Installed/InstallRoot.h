@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -24,6 +25,12 @@ struct InstallRoot {
 
     // Whether the hub may install into `folder`: it isWritable and no other user can change it.
     static bool takesApps(const std::filesystem::path& folder);
+    // `takes` asked on a thread of its own and waited for up to `wait` (platform::BoundedWait): a
+    // folder that does not answer by then (a link into a mount that hangs) takes no apps, and holds
+    // the caller, the main thread as the window opens, no longer.
+    static std::function<bool(const std::filesystem::path&)> takesAppsWithin(
+        std::chrono::steady_clock::duration wait,
+        std::function<bool(const std::filesystem::path&)> takes = &InstallRoot::takesApps);
 
     // The override when given, else the system folder when `takesApps` says it takes apps, else the
     // user's.

@@ -1,12 +1,14 @@
 #include "PorvalisCore/Installed/InstallRoot.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
+#include <future>
 
+#include "tests/support/Eventually.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -105,6 +107,22 @@ TEST(InstallRoot, ChoosesTheOverrideThenTheWritableSystemFolder) {
 
     EXPECT_EQ(InstallRoot::system(), "/Applications");
     EXPECT_EQ(InstallRoot::user().filename(), "Applications");
+}
+
+// A system folder that does not answer (a link into a mount that hangs) holds the choice, made on
+// the main thread as the window opens, for one bounded wait, and takes no apps.
+TEST(InstallRoot, AFolderThatDoesNotAnswerInTimeTakesNoApps) {
+    std::promise<void> release;
+    const auto released = release.get_future().share();
+    const auto takes =
+        InstallRoot::takesAppsWithin(std::chrono::milliseconds(200), [released](const fs::path&) {
+            released.wait_for(std::chrono::seconds(20));
+            return true;
+        });
+    EXPECT_EQ(InstallRoot::choose(std::nullopt, "/held", "/home/ann/Applications", takes),
+              "/home/ann/Applications");
+    release.set_value();
+    EXPECT_TRUE(support::eventually([&] { return takes("/held"); }));
 }
 
 }  // namespace
