@@ -6,6 +6,7 @@
 #include <csignal>
 #include <future>
 
+#include "BuildSettings.h"
 #include "Platform/Workspace/RunningApplication.h"
 #include "tests/acceptance/Desktop.h"
 #include "tests/acceptance/FakeNotificationServer.h"
@@ -15,6 +16,7 @@
 #include "tests/support/HubBundle.h"
 #include "tests/support/SparkleSamples.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestSigning.h"
 
 namespace acceptance {
 namespace {
@@ -76,8 +78,10 @@ TEST(ShellEndToEnd, CatalogScriptingAndTheUpdateNotification) {
     const support::TempDir work;
     support::AppShelf shelf(site, work.path() / "published");
     const fs::path applications = fs::path(std::getenv("HOME")) / "Applications";
+    // The installed copy carries no seal, so the hub takes only a build the maker sealed for it.
+    const support::TestSigning signing(work.path() / "signing", std::string(build::teamIdentifier));
     const auto sample = shelf.make(applications, "Sample", sampleId, "1.0", "1");
-    const auto buildTwo = shelf.make(work.path() / "two", "Sample", sampleId, "2.0", "2");
+    const auto buildTwo = shelf.make(work.path() / "two", "Sample", sampleId, "2.0", "2", &signing);
     const auto published = shelf.publish(buildTwo, sampleId, "2", "2.0");
     // The feed answers once the app has been opened: a card offering an update cannot be opened
     // by the scripting action, and the launch's check must not find build 2 before.
@@ -103,6 +107,7 @@ TEST(ShellEndToEnd, CatalogScriptingAndTheUpdateNotification) {
     porvalis::test::FakeNotificationServer notifications;
     ASSERT_TRUE(notifications.registered());
     const support::HubBundle hub(PORVALIS_APP_DIR, work.path() / "hub", site);
+    hub.setAnchors(signing.anchors());
     const auto bundleId = hub.identifier();
     HubProcess process(hub.executable(), work.path() / "hub.log");
     ASSERT_TRUE(waitForBusName(QString::fromStdString(bundleId))) << process.output();

@@ -62,6 +62,7 @@ std::set<std::string> listing(const std::filesystem::path& folder) {
     pid_t ended = 0;
     while ((ended = ::waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (ended < 0) return ::testing::AssertionFailure() << "waitpid: " << std::strerror(errno);
     if (ended == 0) {
         ::kill(child, SIGKILL);
         ::waitpid(child, &status, 0);
