@@ -59,7 +59,7 @@ inline constexpr std::array hubCopyKeys{
     kestrin::CopyKey{
         "fail.sharedRoot.detail",
         "Porvalis can't install into “%@”, because other users can change that folder or one it "
-        "is in. Make it yours alone, or install into the Applications folder in your home folder."},
+        "is in. Make them yours alone, so only you can change them, then try again."},
     kestrin::CopyKey{
         "fail.nameTaken.detail",
         "Something else named %@ is already in your Applications folder. Move it, then try again."},

@@ -67,7 +67,7 @@ TEST_F(HubCopyFixture, AccessorsGiveTheirEnglishTexts) {
          "Porvalis can't write to your Applications folder. Check the folder's permissions, then try again."},
         {Hub::failSharedRootDetail("/srv/Shared Apps/"),
          "Porvalis can't install into “/srv/Shared Apps”, because other users can change that folder or one "
-         "it is in. Make it yours alone, or install into the Applications folder in your home folder."},
+         "it is in. Make them yours alone, so only you can change them, then try again."},
         {Hub::failNameTakenDetail("Notes Tool"),
          "Something else named Notes Tool is already in your Applications folder. Move it, then try again."},
         {Hub::failVerify(), "Couldn't be verified"},
