@@ -27,6 +27,19 @@ void checkFor(const platform::StaticCode& code, std::uint32_t flags, const std::
     CodeCheck::check(code, flags, requirement);
 }
 
+// Whether the seal of `app` meets the maker's Developer ID requirement for `identifier`, checked
+// with `flags`: what they validate, the files included or not, is the difference between callers.
+bool isDeveloperIDSeal(const std::filesystem::path& app, const std::string& identifier, std::uint32_t flags) {
+    const auto code = platform::StaticCode::createWithPath(app);
+    if (!code) return false;
+    try {
+        checkFor(*code, flags, identifier, CodeCheck::requirement(identifier, false));
+        return true;
+    } catch (const CodeCheck::Failure&) {
+        return false;
+    }
+}
+
 }  // namespace
 
 std::string CodeCheck::Failure::describe(const decltype(value)& value) {
@@ -119,25 +132,11 @@ bool CodeCheck::isOurs(const std::filesystem::path& app, const std::string& iden
 }
 
 bool CodeCheck::holdsSeal(const std::filesystem::path& app, const std::string& identifier) {
-    const auto code = platform::StaticCode::createWithPath(app);
-    if (!code) return false;
-    try {
-        checkFor(*code, oursFlags, identifier, requirement(identifier, false));
-        return true;
-    } catch (const Failure&) {
-        return false;
-    }
+    return isDeveloperIDSeal(app, identifier, oursFlags);
 }
 
 bool CodeCheck::signsAs(const std::filesystem::path& app, const std::string& identifier) {
-    const auto code = platform::StaticCode::createWithPath(app);
-    if (!code) return false;
-    try {
-        checkFor(*code, teamFlags, identifier, requirement(identifier, false));
-        return true;
-    } catch (const Failure&) {
-        return false;
-    }
+    return isDeveloperIDSeal(app, identifier, teamFlags);
 }
 
 std::optional<CodeCheck::Signer> CodeCheck::signer(const std::filesystem::path& app) {
