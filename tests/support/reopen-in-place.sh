@@ -33,7 +33,8 @@ start() {
   "$scratch/Porvalis.app/Contents/MacOS/Porvalis" >"$scratch/out.log" 2>&1 &
   pid=$!
   window=
-  for _ in $(seq 1 100); do
+  # Wide: under a sanitizer on a loaded machine the first window can take half a minute.
+  for _ in $(seq 1 300); do
     window=$(xdotool search --onlyvisible --name '^Porvalis$' 2>/dev/null | head -n 1 || true)
     [ -n "$window" ] && break
     kill -0 "$pid" 2>/dev/null || fail "the hub exited before showing its window"

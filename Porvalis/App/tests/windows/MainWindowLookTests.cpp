@@ -60,7 +60,8 @@ TEST_F(MainWindowLook, TheFirstFrameHasTheDesktopsLook) {
     QObject::connect(main, &QQuickWindow::frameSwapped, main, [&] {
         if (firstFrame.isNull()) firstFrame = main->screen()->grabWindow(main->winId()).toImage();
     });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !firstFrame.isNull(); }, 10000));
+    // Wide: under a sanitizer on a loaded machine the first frame can take many seconds.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !firstFrame.isNull(); }, 60000));
     EXPECT_EQ(*beforeFirstFrame, top.rgb() & 0xFFFFFFu);
     const auto lightness = meanLightness(firstFrame);
     EXPECT_TRUE(dark ? lightness < 0.4 : lightness > 0.6) << lightness;
