@@ -67,7 +67,7 @@ InstalledScan::Copies InstalledScan::scan(const std::vector<std::string>& ids) c
             platform::PlaceReader::Unanswered missed;
             const auto claimed = reader.open(candidate, &missed);
             if (!claimed && !missed.empty() && !listedIn.empty()) unanswered.insert(listedIn);
-            const auto claimedFacts = claimed ? BundleFacts::of(*claimed) : std::nullopt;
+            auto claimedFacts = claimed ? BundleFacts::of(*claimed) : std::nullopt;
             if (!claimedFacts || claimedFacts->id != id) continue;
             auto path = platform::resolvedPath(candidate);
             if (!seen.insert(path).second) continue;
@@ -82,9 +82,14 @@ InstalledScan::Copies InstalledScan::scan(const std::vector<std::string>& ids) c
             if (!inRoot && (platform::othersCanChange(path, platform::Horizon::now) || !ours(path, id)))
                 continue;
             if (platform::othersCanChangeBundle(path, platform::Horizon::now)) continue;
-            // Read again where the links led, after the judgement: what is shown is what was judged.
-            const auto bundle = reader.open(path);
-            auto facts = bundle ? BundleFacts::of(*bundle) : std::nullopt;
+            // Found through a link, the bundle is read again where the links led, after the
+            // judgement, as the link may have led elsewhere at the first read: what is shown is
+            // what was judged.
+            auto facts = claimedFacts;
+            if (path != candidate) {
+                const auto bundle = reader.open(path);
+                facts = bundle ? BundleFacts::of(*bundle) : std::nullopt;
+            }
             if (!facts || facts->id != id) continue;
             InstalledCopy copy{path, std::move(facts->version), std::move(facts->build), false,
                                InstalledCopy::Trust::seal};
