@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "Platform/CodeSigning/Seal.h"
 #include "Platform/Sparkle/SUError.h"
 #include "Platform/Sparkle/SUUpdateValidator.h"
@@ -16,6 +18,14 @@ using platform::SUError;
 using namespace support::samples;
 
 using Info = std::map<std::string, std::string>;
+
+// An installed build 1 of com.example.tool and its update, build 2, side by side in `folder`.
+std::pair<fs::path, fs::path> installedAndUpdate(const fs::path& folder) {
+    const auto installed = folder / "Installed.app", update = folder / "New.app";
+    makeApp(installed, {{"CFBundleIdentifier", "com.example.tool"}, {"CFBundleVersion", "1"}});
+    makeApp(update, {{"CFBundleIdentifier", "com.example.tool"}, {"CFBundleVersion", "2"}});
+    return {installed, update};
+}
 
 void seal(const fs::path& app) {
     support::write(app / "Contents" / "_CodeSignature" / "CodeSignature", "seal");
@@ -117,10 +127,7 @@ TEST(SUUpdateValidator, SealedHostNeedsTheSameTeamAndIdentifier) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         support::TempDir dir;
-        const auto installed = dir.path() / "Installed.app";
-        const auto app = dir.path() / "New.app";
-        makeApp(installed, {{"CFBundleIdentifier", "com.example.tool"}, {"CFBundleVersion", "1"}});
-        makeApp(app, {{"CFBundleIdentifier", "com.example.tool"}, {"CFBundleVersion", "2"}});
+        const auto [installed, app] = installedAndUpdate(dir.path());
         seal(installed);
         const auto host = platform::Bundle::open(installed).value();
         const platform::SUUpdateValidator::ValidSigner signer = [&](const fs::path& path) {
@@ -173,10 +180,7 @@ TEST(SUUpdateValidator, UnsealedHostOfTheMakerNeedsTheMakersSeal) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         support::TempDir work;
-        const auto installed = work.path() / "Installed.app";
-        const auto app = work.path() / "New.app";
-        makeApp(installed, {{"CFBundleIdentifier", "com.example.tool"}, {"CFBundleVersion", "1"}});
-        makeApp(app, {{"CFBundleIdentifier", "com.example.tool"}, {"CFBundleVersion", "2"}});
+        const auto [installed, app] = installedAndUpdate(work.path());
         c.seal(app);
         const auto host = platform::Bundle::open(installed).value();
         const auto validate = [&] {
@@ -279,12 +283,9 @@ TEST(SUUpdateValidator, RealSealsOfTheSameTeamOnly) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         support::TempDir work;
-        const auto installed = work.path() / "Installed.app";
-        const auto app = work.path() / "New.app";
-        makeApp(installed, {{"CFBundleIdentifier", "com.example.tool"}, {"CFBundleVersion", "1"}});
+        const auto [installed, app] = installedAndUpdate(work.path());
         platform::sealBundle(installed, "com.example.tool", {}, signing.developerID());
         if (c.notarizedHost) platform::notarizeBundle(installed, signing.notary());
-        makeApp(app, {{"CFBundleIdentifier", "com.example.tool"}, {"CFBundleVersion", "2"}});
         c.seal(app);
         const auto host = platform::Bundle::open(installed).value();
         if (c.accepted) {
