@@ -40,6 +40,10 @@ struct InstalledCopy {
     Trust trust = Trust::lasting;
     // The install root, as the scan was given it, that the copy lies directly in; empty elsewhere.
     std::filesystem::path root;
+    // False for a copy kept from the last scan because its place did not answer this time: its files
+    // cannot be read now, so nothing that needs them (opening, updating, the Trash, a launcher
+    // entry) is offered for it until a scan reaches it again.
+    bool reachable = true;
 
     // The copy the hub manages: the first that the scan found directly in `root`, else the one with
     // the highest build (the earlier on a tie); none for no copies. Reads the copies only, so it

@@ -6,6 +6,7 @@
 #include "Porvalis/Model/tests/SampleIds.h"
 #include "Porvalis/Model/tests/ScriptedUpdates.h"
 #include "Porvalis/Model/tests/WaitingDownload.h"
+#include "PorvalisCore/Text/HubCopy.h"
 
 namespace porvalis {
 namespace {
