@@ -860,6 +860,14 @@ TEST_F(InstallerTest, SweepRemovesOnlyMarkedFoldersOlderThanTheAge) {
     fs::rename(former / ".porvalis-staging", former / ".glimmet-staging");
     const auto unmarked = old.parent_path() / "someone-else";
     fs::create_directory(unmarked);
+    // What a crash left in the place of a fixed name the hub once made in the temporary folder.
+    const auto formerPlace = stagingPlace() / ("porvalis-staging-" + std::to_string(::getuid()));
+    const auto crashed = formerPlace / "porvalis-Ab12Cd";
+    fs::create_directories(crashed);
+    fs::permissions(formerPlace, fs::perms::owner_all);
+    fs::permissions(crashed, fs::perms::owner_all);
+    std::ofstream(crashed / ".porvalis-staging") << "";
+    age(crashed, 86401s);
     age(old, 86401s);
     age(exact, 86400s);
     age(former, 90000s);
@@ -867,7 +875,7 @@ TEST_F(InstallerTest, SweepRemovesOnlyMarkedFoldersOlderThanTheAge) {
 
     auto removed = Installer::sweepStaging(root(), now, 86400s);
     std::sort(removed.begin(), removed.end());
-    auto expected = std::vector<fs::path>{old, former};
+    auto expected = std::vector<fs::path>{old, former, crashed};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(removed, expected);
     EXPECT_EQ(support::listing(old.parent_path()),
