@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QThreadPool>
 #include <QWindow>
 #include <cstdlib>
 #include <future>
 #include <memory>
+
+#include "tests/support/ScopedEnv.h"
 
 namespace porvalis {
 namespace {
@@ -18,6 +21,9 @@ namespace {
 // the wait.
 TEST(BoundedEnd, TheProgramEndsWithItsCodeWhileItsTeardownWaitsForAWorkerForGood) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The program that runs the statement again starts with the arguments the application left,
+    // without the platform's.
+    const support::ScopedEnv platform{{"QT_QPA_PLATFORM", QGuiApplication::platformName().toStdString()}};
     EXPECT_EXIT(
         {
             QWindow window;
