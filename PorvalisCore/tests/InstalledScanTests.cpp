@@ -138,7 +138,10 @@ TEST(InstalledScan, CopiesOutsideTheRootsCountOnlyWhenTheyAreOurs) {
 // A root or a copy that does not answer (a link into a network mount that hangs) hides only
 // itself, and a later scan joins each read that still hangs instead of starting another.
 TEST(InstalledScan, APlaceThatDoesNotAnswerHidesOnlyItself) {
-    support::TempDir dir;
+    // Below a sticky folder anyone may write, as the temporary folder is, whatever TMPDIR names.
+    const support::TempDir sticky(support::ownFolder());
+    fs::permissions(sticky.path(), fs::perms::all | fs::perms::sticky_bit);
+    const support::TempDir dir(sticky.path());
     const auto share = dir.path() / "Share", applications = dir.path() / "Applications",
                downloads = dir.path() / "Downloads";
     const std::string id = "com.example.foo";
@@ -159,7 +162,7 @@ TEST(InstalledScan, APlaceThatDoesNotAnswerHidesOnlyItself) {
                              [](const fs::path&, const std::string&) { return true; },
                              platform::PlaceReader(places.access(), std::chrono::seconds(1))};
 
-    // Below the temporary folder, which is sticky: trusted now, named by nothing that starts later.
+    // Below the sticky folder: trusted now, named by nothing that starts later.
     const std::map<std::string, Copies> answered{
         {id,
          {{applications / "Foo.app", "1.0", "1", false, Trust::place, applications},
@@ -312,7 +315,7 @@ TEST(InstalledScan, ARootOthersCanChangeCountsNoneOfItsCopies) {
 // one folder down, the running test of the instances started from a copy, and the maker's seal
 // for a copy outside the roots.
 TEST(InstalledScan, TheWorkspaceLookUpTheRunningInstancesAndTheSeal) {
-    support::TempDir dir;
+    support::TempDir dir(support::ownFolder());
     support::ScopedEnv env{{"HOME", dir.path().string()}};
     const support::TestSigning signing(dir.path() / "ca", std::string(CodeCheck::team));
     signing.install();
