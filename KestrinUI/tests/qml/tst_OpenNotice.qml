@@ -75,7 +75,8 @@ TestCase {
         const title = findChild(card, "title")
         const pathWidth = Qt.createQmlObject("import QtQuick; TextMetrics {}", card)
         pathWidth.font = title.font
-        pathWidth.text = path
+        // The quotes and the full stop hold on to the path: they take the line with it.
+        pathWidth.text = "“" + path + "”."
         const start = title.text.indexOf("/")
         const end = title.text.lastIndexOf("p")
         let fits = 0
