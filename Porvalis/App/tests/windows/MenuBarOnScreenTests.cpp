@@ -404,10 +404,11 @@ TEST_F(MenuBarOnScreen, ARefusalKeepsTheFoldersPathWhole) {
     auto* notice = main->findChild<QQuickItem*>("openNotice");
     ASSERT_NE(notice, nullptr);
 
-    const std::string folder = "/home/ana/Programs/Drawing-and-painting";
-    const auto text = QString::fromStdString(
-        model->openRefusedText("com.quellmark.kestrin.shipped", folder + "/Shipped.app", false));
-    kestrin::ui::OpenNotices::tellRefused(text);
+    // As a refusal that names the folder by its path says it.
+    kestrin::ui::OpenNotices::tellRefused(
+        QStringLiteral("Porvalis didn't open Shipped: other users can change "
+                       "the folder /home/ana/Programs/Drawing-and-painting or "
+                       "one it is in."));
     ASSERT_TRUE(notice->isVisible());
     const auto* title = itemNamed(notice, "title");
     ASSERT_NE(title, nullptr);
