@@ -23,10 +23,9 @@ TestCase {
         function openWindow() {
             calls.push("openWindow")
             recordedAtOpenWindow = world.recorded()
+            // As the hub's windows show it: the desktop gives it the focus later.
             if (!main) main = createTemporaryObject(mainComponent, test)
             main.show()
-            main.raise()
-            main.requestActivate()
         }
         function openSettings() { calls.push("openSettings") }
         function close() { calls.push("close") }
