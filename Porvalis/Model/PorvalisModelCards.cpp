@@ -153,6 +153,13 @@ void PorvalisModel::rescanEnded(Scan found, std::vector<std::function<void()>> d
                            from != failedFrom_.end() && (!installed || installed->build != from->second);
         if (gone || moved) failures_.erase(failure);
     }
+    // An update found for an app no copy of which counts any longer (it stopped counting, or went
+    // to the Trash) is offered for nothing: the counts, the badge and the Updates list drop it
+    // together. One this program is applying ends by its own report.
+    const auto recordedUpdates = updateState_.size();
+    std::erase_if(updateState_, [&](const auto& update) {
+        return !updating_.contains(update.first) && !installedCopy(update.first);
+    });
 
     std::map<std::string, std::string> installedBuilds;
     for (const auto& id : ids) {
@@ -162,6 +169,7 @@ void PorvalisModel::rescanEnded(Scan found, std::vector<std::function<void()>> d
 
     publish(otherCopies_, std::move(found.otherCopies), &PorvalisModel::otherCopiesChanged);
     rebuildCards();
+    if (updateState_.size() != recordedUpdates) showBadge();
     withdrawPassedNotifications();
     endStaleMenuBarHint();
     cardTable_.setScanned();
