@@ -8,10 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <stdexcept>
@@ -27,28 +25,6 @@ namespace {
 
 // The mounting and the answer to SIGUSR1 take milliseconds; the limit only bounds a failing test.
 constexpr auto kAnswerLimit = std::chrono::seconds(20);
-
-bool onPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::string folders = path ? path : "/usr/bin:/bin";
-    for (size_t start = 0; start <= folders.size();) {
-        const auto end = std::min(folders.find(':', start), folders.size());
-        if (::access((fs::path(folders.substr(start, end - start)) / program).c_str(), X_OK) == 0)
-            return true;
-        start = end + 1;
-    }
-    return false;
-}
-
-// Why this machine lets no FUSE file system be mounted by this program, before trying.
-std::optional<std::string> unmountable() {
-    const int device = ::open("/dev/fuse", O_RDWR | O_CLOEXEC);
-    if (device < 0) return std::string("/dev/fuse cannot be opened: ") + std::strerror(errno);
-    ::close(device);
-    // The server asks fusermount3 to lift its mount when it ends, whoever ends it.
-    if (!onPath("fusermount3")) return std::string("fusermount3 is not on the PATH (Debian package fuse3)");
-    return std::nullopt;
-}
 
 // Reads the server's output until a line `wanted`; false at its end or after the limit, with what
 // it said in `said`.
@@ -79,11 +55,17 @@ bool awaitLine(int output, const std::string& wanted, std::string& said) {
     }
 }
 
-// Runs `arguments` and waits for it; its exit status.
-int run(std::vector<std::string> arguments) {
+// The argument vector of a program to start, pointing into `arguments`.
+std::vector<char*> argumentVector(std::vector<std::string>& arguments) {
     std::vector<char*> argv;
     for (auto& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
+    return argv;
+}
+
+// Runs `arguments` and waits for it; its exit status.
+int run(std::vector<std::string> arguments) {
+    const auto argv = argumentVector(arguments);
     pid_t child = -1;
     if (::posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
     int status = 0;
@@ -98,7 +80,6 @@ HungMount::HungMount() : HungMount(Setup{}) {}
 
 HungMount::HungMount(Setup setup) : path_(folder_.path() / "mount") {
     fs::create_directory(path_);
-    if ((refusal_ = unmountable())) return;
     int input[2];
     int output[2];
     if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(output, O_CLOEXEC) != 0)
@@ -111,9 +92,7 @@ HungMount::HungMount(Setup setup) : path_(folder_.path() / "mount") {
     for (const auto& name : setup.listed) arguments.insert(arguments.end(), {"--list", name});
     if (setup.mirror) arguments.insert(arguments.end(), {"--mirror", setup.mirror->string()});
     arguments.push_back(path_.string());
-    std::vector<char*> argv;
-    for (auto& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
+    const auto argv = argumentVector(arguments);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
