@@ -20,6 +20,7 @@ packages=(
   xvfb xauth x11-utils x11-apps imagemagick xdotool dbus dbus-x11 dunst libnotify-bin trayer openbox
   at-spi2-core libglib2.0-bin desktop-file-utils dbus-bin systemd
   7zip xorriso libarchive-tools curl clang libclang-rt-14-dev mold
+  libfuse3-dev fuse3
 )
 
 # One query for all of them: one per package takes seconds on a busy machine, at every start.
