@@ -3,8 +3,9 @@
 // [--end-with-input] MOUNTPOINT`.
 // Its root always answers what the kernel asks about the folder itself: its attributes, its listing
 // (the NAMEs, as folders, or SOURCE's entries) and its extended attributes. Every other request, a
-// look-up of a name in it first of all, is never answered: the caller waits in the kernel until the
-// server ends, which aborts the connection and ends every wait with ENOTCONN. With --mirror it first
+// look-up of a name in it first of all, and the volume's figures (statfs), is never answered: the
+// caller waits in the kernel until the server ends, which aborts the connection and ends every wait
+// (ECONNABORTED, then ENOTCONN). With --mirror it first
 // answers as a read-only copy of SOURCE, until SIGUSR1. It prints "ready" once mounted and "hung" at
 // SIGUSR1; each request it holds is appended to FILE as "<request>\t<path below the root>". With
 // --end-with-input it ends when its standard input closes, so that it does not outlive a test
