@@ -211,7 +211,7 @@ TEST_F(AppIntentsTest, OpenIsAlwaysAnswered) {
         SCOPED_TRACE(c.name);
         fs::remove_all(root());
         const auto bundle = platform::resolvedPath(install(alpha));
-        startCheck = c.check;
+        test::ModelTest::startCheck = c.check;
         model = makeModel();
         model->rescan();
         settle();
