@@ -69,17 +69,21 @@ void AppIntents::openApp(const std::string& id, std::function<void(Result<std::s
     const auto installed = model->installedCopy(id);
     if (!view || !installed || !std::holds_alternative<CardView::Control::Open>(view->control.value))
         return done(Failure{Failure::Kind::notInstalled, copy::intentNotInstalled(name)});
-    // The model answers only while it lives, so the answer may ask it for its text.
-    model->open(id, [model, id, url = installed->url, name, done = std::move(done)](OpenOutcome outcome) {
+    // The model answers also once it is gone, so the answer does not reach it.
+    model->open(id, [url = installed->url, name, done = std::move(done)](OpenOutcome outcome) {
         switch (outcome) {
             case OpenOutcome::started:
                 return done(name);
             case OpenOutcome::changed:
-            case OpenOutcome::gone: {
-                const bool gone = outcome == OpenOutcome::gone;
-                return done(Failure{gone ? Failure::Kind::gone : Failure::Kind::changed,
-                                    model->openRefusedText(id, url, gone)});
-            }
+                return done(Failure{Failure::Kind::changed, PorvalisModel::refusedText(name, url, outcome)});
+            case OpenOutcome::gone:
+                return done(Failure{Failure::Kind::gone, PorvalisModel::refusedText(name, url, outcome)});
+            case OpenOutcome::othersCanChange:
+                return done(
+                    Failure{Failure::Kind::othersCanChange, PorvalisModel::refusedText(name, url, outcome)});
+            case OpenOutcome::unanswered:
+                return done(
+                    Failure{Failure::Kind::unanswered, PorvalisModel::refusedText(name, url, outcome)});
             case OpenOutcome::failed:
                 return done(Failure{Failure::Kind::notOpened, copy::intentNotOpened(name)});
         }
@@ -140,6 +144,10 @@ std::string AppIntents::errorName(Failure::Kind kind) {
             return "Error.Changed";
         case Failure::Kind::gone:
             return "Error.Gone";
+        case Failure::Kind::othersCanChange:
+            return "Error.OthersCanChange";
+        case Failure::Kind::unanswered:
+            return "Error.NotAnswering";
         case Failure::Kind::notOpened:
             return "Error.NotOpened";
     }

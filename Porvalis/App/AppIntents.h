@@ -19,7 +19,17 @@ namespace porvalis {
 class AppIntents {
 public:
     struct Failure {
-        enum class Kind { notReady, notInBox, notInstalled, offline, changed, gone, notOpened } kind;
+        enum class Kind {
+            notReady,
+            notInBox,
+            notInstalled,
+            offline,
+            changed,
+            gone,
+            othersCanChange,
+            unanswered,
+            notOpened
+        } kind;
         std::string message;  // localized
         friend bool operator==(const Failure&, const Failure&) = default;
     };
@@ -32,10 +42,11 @@ public:
 
     // Opens the app when its card offers Open, as the last scan left the cards (a scan per call
     // would hold the window up). `done` gets the answer on the main thread once the open has
-    // ended: the app's name when it started (or was brought forward); `changed` or `gone`, with
-    // the text the window shows, when the check before the start refused the copy; `notOpened`
-    // when the system could not start it. An unknown id is quoted in the failure up to
-    // quotedLength characters.
+    // ended: the app's name when it started (or was brought forward); `changed`, `gone`,
+    // `othersCanChange` or `unanswered`, with the text the window shows, when the check before the
+    // start refused the copy; `notOpened` when the system could not start it, or when the model
+    // went away before it was started. An unknown id is quoted in the failure up to quotedLength
+    // characters.
     void openApp(const std::string& id, std::function<void(Result<std::string>)> done) const;
     // A forced catalog load and update check; `done` gets the summary sentence on the main thread
     // once no check runs any more: a check that ran before (the launch's) holds the apps it is

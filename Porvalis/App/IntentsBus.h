@@ -12,10 +12,12 @@ namespace porvalis {
 // interface "<bundle id>.Intents": OpenApp(s id) -> s name (answered once the app started or was
 // refused), CheckForAppUpdates() -> s summary (answered once the check has ended), Apps(as ids) ->
 // a(ss) apps, SuggestedApps() -> a(ss) apps; failures are the errors "<interface>.Error.NotReady",
-// ".NotInBox", ".NotInstalled", ".Offline", ".Changed", ".Gone" and ".NotOpened" with the
-// localized text. Also org.freedesktop.Application.Activate, which a second
-// launch and the desktop call, handing on its platform data (the startup id or activation token). An unknown
-// method of either interface answers org.freedesktop.DBus.Error.UnknownMethod, arguments of another signature
+// ".NotInBox", ".NotInstalled", ".Offline", ".Changed", ".Gone", ".OthersCanChange",
+// ".NotAnswering" and ".NotOpened" with the localized text. OpenApp is always answered, also when
+// the model goes away while the check before the start is under way. Also
+// org.freedesktop.Application.Activate, which a second launch and the desktop call, handing on its platform
+// data (the startup id or activation token). An unknown method of either interface answers
+// org.freedesktop.DBus.Error.UnknownMethod, arguments of another signature
 // org.freedesktop.DBus.Error.InvalidArgs; other interfaces (introspection) are the bus library's. Main
 // thread.
 class IntentsBus final : public QDBusVirtualObject {

@@ -67,7 +67,7 @@ void StatusMenuSource::updateAll() {
 void StatusMenuSource::open(const QString& id) {
     if (!model()) return;
     model()->open(id.toStdString(), [self = QPointer<StatusMenuSource>(this)](OpenOutcome outcome) {
-        if (self && (outcome == OpenOutcome::changed || outcome == OpenOutcome::gone)) emit self->refused();
+        if (self && isRefusal(outcome)) emit self->refused();
     });
 }
 

@@ -2,12 +2,20 @@
 
 namespace porvalis {
 
-// How one request to open an installed app ended.
+// How one request to open an installed app ended; the refusals also say why an update was not
+// done (StartCheck).
 enum class OpenOutcome {
-    started,  // started, or brought forward where it runs already
-    changed,  // not started: the copy's seal no longer holds
-    gone,     // not started: the copy is no longer where the rescan found it
-    failed,   // not started: no copy to open, or the system could not start it
+    started,          // started, or brought forward where it runs already
+    changed,          // not started: the copy's seal no longer holds
+    gone,             // not started: the copy is no longer where the rescan found it
+    othersCanChange,  // not started: another user can change the copy, or a folder above it, now
+    unanswered,       // not started: the copy's place does not answer
+    failed,           // not started: no copy to open, or the system could not start it
 };
+
+// Whether the check before the start refused the copy: the window is told why.
+constexpr bool isRefusal(OpenOutcome outcome) {
+    return outcome != OpenOutcome::started && outcome != OpenOutcome::failed;
+}
 
 }  // namespace porvalis

@@ -11,6 +11,7 @@
 #include <set>
 #include <stop_token>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "Porvalis/Model/CardTable.h"
 #include "Porvalis/Model/OpenOutcome.h"
 #include "Porvalis/Model/RunningAppsWatch.h"
+#include "Porvalis/Model/StartCheck.h"
 #include "Porvalis/Model/SystemCalls.h"
 #include "PorvalisCore/Cards/CardInput.h"
 #include "PorvalisCore/Cards/CardView.h"
@@ -186,6 +188,8 @@ public:
         // The copies whose seal held, which the rescans and the openings ask; none: the model's
         // own, over CodeCheck::holdsSeal.
         std::shared_ptr<SealedCopies> seals;
+        // The check right before each start and update of a copy; none: the disk's.
+        std::shared_ptr<const StartCheck> startCheck;
     };
 
     using Bundled = std::function<PorvalisCatalog()>;
@@ -359,16 +363,17 @@ public:
     using Opened = std::function<void(OpenOutcome)>;
     // Opens the app's installed copy and rescans once it has opened; a menu-bar app leaves the
     // menuBar banner until the next change, or until a rescan begun after the opening finds the
-    // app not running; any other clears the banner. The copy's trust, as the scan decided it, says
-    // how: one in its place (`lasting`, `place`) starts at once; a `seal` copy starts only once its
-    // seal is found to hold again, off the main thread; when it does not, or the copy is gone, the
-    // window is told why (refuseOpen) and a rescan follows, after which the copy no longer counts.
-    // `done` gets the outcome on the main thread, unless the model is gone; for a refusal it runs
-    // before the window is told, so that a caller can first bring up a window that shows it.
+    // app not running; any other clears the banner. The copy starts only once the check right
+    // before it (StartCheck, off the main thread) lets it, by the trust the scan gave it; when it
+    // does not (others can change the copy now, its seal no longer holds, it is gone, or its place
+    // does not answer), the window is told why (refuseOpen) and a rescan follows. `done` gets the
+    // outcome on the main thread, also once the model is gone (then `failed`); for a refusal it
+    // runs before the window is told, so that a caller can first bring up a window that shows it.
     void open(const std::string& id, Opened done = {});
-    // What the window is told when the app's copy at `url` was not opened: its seal no longer
-    // holds, or it is `gone`.
-    std::string openRefusedText(const std::string& id, const std::filesystem::path& url, bool gone) const;
+    // What the window is told when the copy at `url` of the app named `name` was not opened, or
+    // with `update` not updated, for the refusal `why` (isRefusal).
+    static std::string refusedText(std::string_view name, const std::filesystem::path& url, OpenOutcome why,
+                                   bool update = false);
     // Asks for the removal confirmation of an app whose removal allows() now and still does
     // once it is known, off the main thread, whether the app runs.
     void requestRemove(const std::string& id);
@@ -435,9 +440,11 @@ public:
     // runs is asked off the main thread, and a running one asks for confirmation first, after
     // which `asks` runs on the main thread.
     void update(const std::string& id, std::function<void()> asks = {});
-    // Updates one installed app without asking; `done` runs on the main thread once the update
-    // has ended (or at once when there is none to run), unless the model is gone. Does nothing
-    // while this program already updates the app.
+    // Updates one installed app without asking, once the check right before it (StartCheck, off
+    // the main thread) lets its copy start; when it does not, nothing is updated and the window is
+    // told why (refuseOpen). `done` runs on the main thread once the update has ended (or at once
+    // when there is none to run), unless the model is gone. Does nothing while this program
+    // already updates the app.
     void runUpdate(const std::string& id, std::function<void()> done = {});
     // Updates the apps one after another in a later turn, the hub's own id last through the
     // self-updater.
@@ -560,6 +567,9 @@ private:
     void scheduleUpdateTimer();
     void newerVersionKnown(const std::optional<std::string>& version);
 
+    // Hands the update of the app's `copy`, which the check before it let through, to its updater.
+    void startUpdate(const std::string& id, const InstalledCopy& copy, const std::string& name,
+                     std::function<void()> done);
     void updateEnded(const std::string& id, const std::string& fromBuild, const std::string& name,
                      UpdateOutcome outcome);
     void runUpdates(std::vector<std::string> ids, std::size_t next, std::function<void()> done);
@@ -612,14 +622,18 @@ private:
     void menuBarAppOpened(const std::string& id);
     // Ends the menuBar banner of an app that followed its running and no longer runs.
     void endStaleMenuBarHint();
-    // Runs `start` once the app's `copy` may start, by open()'s rule for its trust; a refused copy
-    // goes to openRefused with `refused`.
-    void whenTrusted(const std::string& id, const InstalledCopy& copy, std::function<void()> start,
-                     Opened refused);
+    using Decided = std::function<void(std::optional<OpenOutcome> refusal)>;
+    // Asks, off the main thread, whether the app's `copy` may start or be updated now
+    // (StartCheck); `decided` gets none when it may, else why not, on the main thread. Asks made
+    // while a check of the same copy is under way join it rather than wait on a thread of their
+    // own. Once the model is gone `decided` still runs, with `failed`, and must not reach the model.
+    void whenTrusted(const std::string& id, const InstalledCopy& copy, Decided decided);
     // Opens the copy at `url` of the app, as open() decided.
     void launch(const std::string& id, const std::filesystem::path& url, Opened done);
-    // Tells `done`, then the window, why the copy at `url` was not opened, and rescans.
-    void openRefused(const std::string& id, const std::filesystem::path& url, bool gone, Opened done);
+    // Tells `done`, then the window, why the copy at `url` was not opened, or with `update` not
+    // updated, and rescans.
+    void openRefused(const std::string& id, const std::filesystem::path& url, OpenOutcome why, Opened done,
+                     bool update = false);
     void removeEnded(const std::string& id, const Remover::Result& result);
     void otherCopyMoveEnded(const std::string& id, const std::filesystem::path& url,
                             const Remover::Result& result);
@@ -693,6 +707,13 @@ private:
     // is hashed once in the model's life.
     const std::shared_ptr<SealedCopies> seals_ =
         runtime_.seals ? runtime_.seals : std::make_shared<SealedCopies>();
+    const std::shared_ptr<const StartCheck> startCheck_ =
+        runtime_.startCheck ? runtime_.startCheck : std::make_shared<StartCheck>();
+    // The checks before a start or update under way, by copy, each with what its askers do with
+    // the answer. Main thread; shared with the checks, which answer their askers also once the
+    // model is gone.
+    using StartChecks = std::map<std::string, std::vector<Decided>>;
+    const std::shared_ptr<StartChecks> startChecks_ = std::make_shared<StartChecks>();
     int shotsRevision_ = 0;
     GridLogic::Bar bar_;
     std::string statusLine_;

@@ -1,7 +1,8 @@
 #include <QPointer>
 #include <algorithm>
 #include <filesystem>
-#include <system_error>
+#include <optional>
+#include <string_view>
 #include <utility>
 
 #include "Porvalis/Model/PorvalisModel.h"
@@ -9,8 +10,6 @@
 
 namespace porvalis {
 namespace {
-
-namespace fs = std::filesystem;
 
 bool isMenuBarHintOf(const std::optional<GridLogic::Recent>& recent, const std::string& id) {
     const auto* hint = recent ? std::get_if<GridLogic::Recent::MenuBar>(&recent->value) : nullptr;
@@ -32,28 +31,32 @@ void PorvalisModel::open(const std::string& id, Opened done) {
         if (done) done(OpenOutcome::started);
         return;
     }
-    whenTrusted(
-        id, *copy, [this, id, url = copy->url, done] { launch(id, url, done); }, done);
+    whenTrusted(id, *copy,
+                [self = QPointer<PorvalisModel>(this), id, url = copy->url,
+                 done = std::move(done)](std::optional<OpenOutcome> refusal) {
+                    if (!self) {
+                        if (done) done(OpenOutcome::failed);
+                    } else if (refusal) {
+                        self->openRefused(id, url, *refusal, done);
+                    } else {
+                        self->launch(id, url, done);
+                    }
+                });
 }
 
-void PorvalisModel::whenTrusted(const std::string& id, const InstalledCopy& copy, std::function<void()> start,
-                                Opened refused) {
-    if (copy.trust != InstalledCopy::Trust::seal) return start();
-    // Anyone may have changed such a copy since the rescan that found it, so its seal is checked
-    // again right before it starts; hashing it is no work for the main thread.
-    runtime_.background([seals = seals_, id, url = copy.url, scheduler = runtime_.scheduler,
-                         self = QPointer<PorvalisModel>(this), start = std::move(start),
-                         refused = std::move(refused)] {
-        const bool holds = seals->holds(url, id);
-        std::error_code error;
-        const bool gone = !holds && !fs::exists(fs::symlink_status(url, error));
-        scheduler->post([self, id, url, holds, gone, start, refused] {
-            if (!self) return;
-            if (holds) {
-                start();
-            } else {
-                self->openRefused(id, url, gone, refused);
-            }
+void PorvalisModel::whenTrusted(const std::string& id, const InstalledCopy& copy, Decided decided) {
+    auto& askers = (*startChecks_)[copy.url.string()];
+    askers.push_back(std::move(decided));
+    if (askers.size() > 1) return;
+    // Who can change the copy is asked again right before it starts or updates: the scan's answer
+    // ages. The check reads the file system, so it runs off the main thread and within its bound.
+    runtime_.background([check = startCheck_, seals = seals_, id, copy, scheduler = runtime_.scheduler,
+                         checks = startChecks_, self = QPointer<PorvalisModel>(this)] {
+        const auto refusal = check->ask(copy, id, seals);
+        scheduler->post([checks, key = copy.url.string(), refusal, self] {
+            auto askers = checks->extract(key);
+            if (askers.empty()) return;
+            for (const auto& decided : askers.mapped()) decided(self ? refusal : OpenOutcome::failed);
         });
     });
 }
@@ -78,26 +81,47 @@ void PorvalisModel::launch(const std::string& id, const std::filesystem::path& u
     }
     // The rescan lets the card learn that the app runs, and a menu-bar app's banner whether it does.
     system_.openApp(url, [self = QPointer<PorvalisModel>(this), id, done](bool opened) {
-        if (!self) return;
         if (done) done(opened ? OpenOutcome::started : OpenOutcome::failed);
+        if (!self) return;
         self->rescan([self, id] {
             if (self) self->menuBarAppOpened(id);
         });
     });
 }
 
-void PorvalisModel::openRefused(const std::string& id, const std::filesystem::path& url, bool gone,
-                                Opened done) {
-    log_.notice("{} at {} not opened: {}", id, url.string(),
-                gone ? "it is gone" : "its seal no longer holds");
-    if (done) done(gone ? OpenOutcome::gone : OpenOutcome::changed);
-    if (system_.refuseOpen) system_.refuseOpen(openRefusedText(id, url, gone));
+void PorvalisModel::openRefused(const std::string& id, const std::filesystem::path& url, OpenOutcome why,
+                                Opened done, bool update) {
+    log_.notice("{} at {} not {}: {}", id, url.string(), update ? "updated" : "opened",
+                why == OpenOutcome::gone              ? "it is gone"
+                : why == OpenOutcome::othersCanChange ? "other users can change it"
+                : why == OpenOutcome::unanswered      ? "its place does not answer"
+                                                      : "its seal no longer holds");
+    if (done) done(why);
+    if (system_.refuseOpen) system_.refuseOpen(refusedText(name(id), url, why, update));
     rescan();
 }
 
-std::string PorvalisModel::openRefusedText(const std::string& id, const std::filesystem::path& url,
-                                           bool gone) const {
-    return kestrin::Copy::Porvalis::openRefused(name(id), kestrin::Copy::Porvalis::place(url), gone);
+std::string PorvalisModel::refusedText(std::string_view name, const std::filesystem::path& url,
+                                       OpenOutcome why, bool update) {
+    namespace copy = kestrin::Copy::Porvalis;
+    switch (why) {
+        case OpenOutcome::othersCanChange:
+            return update ? copy::updateOthersCanChange(name, copy::place(url))
+                          : copy::openOthersCanChange(name, copy::place(url));
+        case OpenOutcome::unanswered:
+            return update ? copy::updateUnanswered(name, url.parent_path())
+                          : copy::openUnanswered(name, url.parent_path());
+        case OpenOutcome::gone:
+        case OpenOutcome::changed: {
+            const bool gone = why == OpenOutcome::gone;
+            return update ? copy::updateRefused(name, copy::place(url), gone)
+                          : copy::openRefused(name, copy::place(url), gone);
+        }
+        case OpenOutcome::started:
+        case OpenOutcome::failed:
+            break;
+    }
+    return {};
 }
 
 void PorvalisModel::menuBarAppOpened(const std::string& id) {

@@ -48,9 +48,27 @@ void PorvalisModel::runUpdate(const std::string& id, std::function<void()> done)
     updating_.insert(id);
     updateState_.insert_or_assign(id, UpdateStatus::downloading(0));
     rebuildCards();
+    // The update replaces the copy's files and starts it again: the copy is asked first, as Open
+    // asks it, whether it may start now.
+    whenTrusted(id, *copy,
+                [self = QPointer<PorvalisModel>(this), id, copy = *copy, name = row->name,
+                 done = std::move(done)](std::optional<OpenOutcome> refusal) {
+                    if (!self) return;
+                    if (!refusal) return self->startUpdate(id, copy, name, done);
+                    self->updating_.erase(id);
+                    self->updateState_.erase(id);
+                    self->rebuildCards();
+                    self->finishIfIdle();
+                    self->openRefused(id, copy.url, *refusal, {}, true);
+                    if (done) done();
+                });
+}
+
+void PorvalisModel::startUpdate(const std::string& id, const InstalledCopy& copy, const std::string& name,
+                                std::function<void()> done) {
     const auto self = QPointer<PorvalisModel>(this);
     updates_->update(
-        id, copy->url,
+        id, copy.url,
         // On the main thread already, and in the steps the updates' tracker allows.
         [self, id](const UpdateStatus& status) {
             // A report that arrives after the update has ended is stale.
@@ -58,16 +76,21 @@ void PorvalisModel::runUpdate(const std::string& id, std::function<void()> done)
             self->updateState_.insert_or_assign(id, status);
             self->rebuildCardsSoon();
         },
-        // The copy the update quit is started again as Open starts it, by the trust the scan gave
-        // it: a `seal` copy only once its seal holds again.
-        [self, id, copy = *copy](std::function<void()> ended) {
+        // The copy the update quit is started again as Open starts it, once the check right before
+        // the start lets it.
+        [self, id, copy](std::function<void()> ended) {
             if (!self) return ended();
-            self->whenTrusted(
-                id, copy,
-                [self, url = copy.url, ended] { self->system_.openApp(url, [ended](bool) { ended(); }); },
-                [ended](OpenOutcome) { ended(); });
+            self->whenTrusted(id, copy,
+                              [self, id, url = copy.url, ended](std::optional<OpenOutcome> refusal) {
+                                  if (!self) return ended();
+                                  if (refusal) {
+                                      self->openRefused(id, url, *refusal, {});
+                                      return ended();
+                                  }
+                                  self->system_.openApp(url, [ended](bool) { ended(); });
+                              });
         },
-        [self, id, build = copy->build, name = row->name, done = std::move(done)](UpdateOutcome outcome) {
+        [self, id, build = copy.build, name, done = std::move(done)](UpdateOutcome outcome) {
             if (!self) return;
             self->updateEnded(id, build, name, outcome);
             if (done) done();

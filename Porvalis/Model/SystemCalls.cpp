@@ -3,11 +3,15 @@
 #include <QCoreApplication>
 #include <QThread>
 #include <exception>
+#include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "Platform/Defaults/Defaults.h"
+#include "Platform/Executors/BoundedWait.h"
 #include "Platform/Files/ResolvedPath.h"
 #include "Platform/Log/Logger.h"
 #include "Platform/Workspace/RunningApplication.h"
@@ -54,30 +58,56 @@ std::optional<platform::RunningApplication> SystemCalls::runningFrom(const std::
     return std::nullopt;
 }
 
+decltype(SystemCalls::openApp) SystemCalls::openingBy(std::function<void(const App&)> open,
+                                                      std::chrono::steady_clock::duration wait,
+                                                      decltype(kestrin::ui::MacCalls::tellWindow) tell,
+                                                      platform::Executor background, platform::Executor main,
+                                                      std::shared_ptr<const platform::Logger> log) {
+    // The callers of each path whose open is under way, each with the answer for the window it was
+    // asked in. Main thread.
+    using Waiting =
+        std::map<App, std::vector<std::pair<kestrin::ui::MacCalls::Done, std::function<void(bool)>>>>;
+    auto waiting = std::make_shared<Waiting>();
+    auto opens = std::make_shared<platform::BoundedWait<bool>>(wait);
+    return [open = std::move(open), tell = std::move(tell), background = std::move(background),
+            main = std::move(main), log = std::move(log), waiting,
+            opens](const App& app, std::function<void(bool)> completion) {
+        // Made here, on the main thread, so that it knows the window the open was asked in.
+        auto answer = tell ? tell(QString::fromStdString(app.string())) : kestrin::ui::MacCalls::Done{};
+        auto& callers = (*waiting)[app];
+        callers.emplace_back(std::move(answer), std::move(completion));
+        if (callers.size() > 1) return;
+        background([open, main, log, app, waiting, opens] {
+            bool opened = false;
+            try {
+                const auto ended = opens->run(app.string(), [open, app] {
+                    open(app);
+                    return true;
+                });
+                if (!ended) log->error("opening {} did not answer", app.string());
+                opened = ended.value_or(false);
+            } catch (const std::exception& error) {
+                log->error("opening {} failed: {}", app.string(), error.what());
+            }
+            main([opened, app, waiting] {
+                auto callers = waiting->extract(app);
+                for (const auto& [answer, completion] : callers.mapped()) {
+                    if (answer) answer(opened);
+                    completion(opened);
+                }
+            });
+        });
+    };
+}
+
 SystemCalls SystemCalls::live(kestrin::ui::MacCalls mac, platform::Executor background,
                               platform::Executor main, std::string subsystem) {
     const auto log = std::make_shared<const platform::Logger>(std::move(subsystem), "install");
     SystemCalls calls;
     calls.mac = std::move(mac);
 
-    calls.openApp = [background, main, log, tell = calls.mac.tellWindow](
-                        const App& app, std::function<void(bool)> completion) {
-        // Made here, on the main thread, so that it knows the window the open was asked in.
-        auto answer = tell ? tell(QString::fromStdString(app.string())) : kestrin::ui::MacCalls::Done{};
-        background([main, log, app, answer = std::move(answer), completion = std::move(completion)] {
-            bool opened = true;
-            try {
-                platform::Workspace::open(app);
-            } catch (const std::exception& error) {
-                log->error("opening {} failed: {}", app.string(), error.what());
-                opened = false;
-            }
-            main([opened, answer, completion] {
-                if (answer) answer(opened);
-                completion(opened);
-            });
-        });
-    };
+    calls.openApp = openingBy([](const App& app) { platform::Workspace::open(app); }, openWait,
+                              calls.mac.tellWindow, background, main, log);
 
     calls.activate = [background, log](const std::string& identifier, const App& app) {
         // Off the main thread: a hung app may keep its bus call waiting.

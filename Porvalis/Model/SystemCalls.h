@@ -1,6 +1,8 @@
 #pragma once
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,6 +10,7 @@
 #include "BuildSettings.h"
 #include "KestrinUI/System/MacCalls.h"
 #include "Platform/Executors/Executor.h"
+#include "Platform/Log/Logger.h"
 #include "Platform/Workspace/RunningApplication.h"
 #include "PorvalisCore/Cards/OpenOnly.h"
 
@@ -25,8 +28,12 @@ struct SystemCalls {
     kestrin::ui::MacCalls mac;
     // Main thread. Opens the app, or brings forward its copy that runs from there; `completion` runs
     // once on the main thread with whether it opened. The live one tells the window asked in,
-    // through `mac.tellWindow`, when the app could not be opened.
+    // through `mac.tellWindow`, when the app could not be opened. It opens one path at a time,
+    // waiting for the open up to openWait: an open of a path asked for while one is under way joins
+    // it, and one that has not ended in time counts as not opened, so a place that stops answering
+    // holds one thread and leaves no caller without an answer.
     std::function<void(const App& app, std::function<void(bool opened)> completion)> openApp;
+    static constexpr std::chrono::seconds openWait{10};
     // Main thread. Brings forward the instance that runs from `app`; never launches anything.
     std::function<void(const std::string& identifier, const App& app)> activate;
     // Any thread. Whether an instance runs from that very bundle.
@@ -73,6 +80,13 @@ struct SystemCalls {
     // defaults folder the family shares. Logs under `subsystem`.
     static SystemCalls live(kestrin::ui::MacCalls mac, platform::Executor background, platform::Executor main,
                             std::string subsystem);
+    // The live openApp with `open` (platform::Workspace::open) to start an app, which throws when
+    // it cannot, waited for up to `wait`.
+    static decltype(openApp) openingBy(std::function<void(const App& app)> open,
+                                       std::chrono::steady_clock::duration wait,
+                                       decltype(kestrin::ui::MacCalls::tellWindow) tell,
+                                       platform::Executor background, platform::Executor main,
+                                       std::shared_ptr<const platform::Logger> log);
 };
 
 }  // namespace porvalis

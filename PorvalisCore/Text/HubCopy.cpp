@@ -511,6 +511,21 @@ std::string otherCopyTrashed(std::string_view name) {
 std::string openRefused(std::string_view name, std::string_view place, bool gone) {
     return look(gone ? hubCopyKey("open.gone") : hubCopyKey("open.refused"), {text(name), text(place)});
 }
+std::string openOthersCanChange(std::string_view name, std::string_view place) {
+    return look(hubCopyKey("open.othersCanChange"), {text(name), text(place)});
+}
+std::string openUnanswered(std::string_view name, const std::filesystem::path& folder) {
+    return look(hubCopyKey("open.unanswered"), {text(name), folderText(folder)});
+}
+std::string updateRefused(std::string_view name, std::string_view place, bool gone) {
+    return look(gone ? hubCopyKey("update.gone") : hubCopyKey("update.refused"), {text(name), text(place)});
+}
+std::string updateOthersCanChange(std::string_view name, std::string_view place) {
+    return look(hubCopyKey("update.othersCanChange"), {text(name), text(place)});
+}
+std::string updateUnanswered(std::string_view name, const std::filesystem::path& folder) {
+    return look(hubCopyKey("update.unanswered"), {text(name), folderText(folder)});
+}
 
 std::string confirmRemove(std::string_view name, bool running) {
     return look(running ? hubCopyKey("confirm.removeRunning") : hubCopyKey("confirm.remove"), {text(name)});

@@ -180,6 +180,14 @@ std::string otherCopyTrashed(std::string_view name);
 // What the window says when the copy of an app at `place` (a folder named for people) was not
 // opened because its seal no longer holds, or because it is `gone` from there.
 std::string openRefused(std::string_view name, std::string_view place, bool gone = false);
+// The same when other users can change that copy now, and when the `folder` that holds it does not
+// answer.
+std::string openOthersCanChange(std::string_view name, std::string_view place);
+std::string openUnanswered(std::string_view name, const std::filesystem::path& folder);
+// What the window says when an update of the app was not done, for the same reasons.
+std::string updateRefused(std::string_view name, std::string_view place, bool gone = false);
+std::string updateOthersCanChange(std::string_view name, std::string_view place);
+std::string updateUnanswered(std::string_view name, const std::filesystem::path& folder);
 
 // Confirmations.
 std::string confirmRemove(std::string_view name, bool running);

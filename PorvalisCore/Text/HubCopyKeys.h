@@ -56,9 +56,11 @@ inline constexpr std::array hubCopyKeys{
     kestrin::CopyKey{
         "fail.writable.detail",
         "Porvalis can't write to your Applications folder. Check the folder's permissions, then try again."},
-    kestrin::CopyKey{"fail.sharedRoot.detail",
-                     "Porvalis can't install into “%@”, because other users can change that folder or one it "
-                     "is in. Make them yours alone, so only you can change them, then try again."},
+    kestrin::CopyKey{
+        "fail.sharedRoot.detail",
+        "Porvalis can't install into “%@”, because other users can change that folder or one it "
+        "is in. Make them yours alone, so only you can change them, then try again. Apps already in "
+        "it may have been changed by others: move them to the Trash, then install them again."},
     kestrin::CopyKey{
         "fail.nameTaken.detail",
         "Something else named %@ is already in your Applications folder. Move it, then try again."},
@@ -189,6 +191,20 @@ inline constexpr std::array hubCopyKeys{
                      "Porvalis didn't open %@: the copy in %@ was changed after its maker signed it, so it "
                      "may not be safe. Move that copy to the Trash and install the app again."},
     kestrin::CopyKey{"open.gone", "Porvalis didn't open %@: the copy in %@ isn't there anymore."},
+    kestrin::CopyKey{"open.othersCanChange",
+                     "Porvalis didn't open %@: other users can change the copy in %@, so it may not be "
+                     "safe. Move that copy to the Trash and install the app again."},
+    kestrin::CopyKey{"open.unanswered",
+                     "Porvalis didn't open %@: the folder “%@” doesn't answer. Try again when it answers."},
+    kestrin::CopyKey{"update.refused",
+                     "Porvalis didn't update %@: the copy in %@ was changed after its maker signed it, so "
+                     "it may not be safe. Move that copy to the Trash and install the app again."},
+    kestrin::CopyKey{"update.gone", "Porvalis didn't update %@: the copy in %@ isn't there anymore."},
+    kestrin::CopyKey{"update.othersCanChange",
+                     "Porvalis didn't update %@: other users can change the copy in %@, so it may not be "
+                     "safe. Move that copy to the Trash and install the app again."},
+    kestrin::CopyKey{"update.unanswered",
+                     "Porvalis didn't update %@: the folder “%@” doesn't answer. Try again when it answers."},
     kestrin::CopyKey{"confirm.remove", "Move %@ to the Trash?"},
     kestrin::CopyKey{"confirm.removeRunning", "Quit %@ and move it to the Trash?"},
     kestrin::CopyKey{"confirm.removeMessage",

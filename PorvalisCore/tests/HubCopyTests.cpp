@@ -67,7 +67,8 @@ TEST_F(HubCopyFixture, AccessorsGiveTheirEnglishTexts) {
          "Porvalis can't write to your Applications folder. Check the folder's permissions, then try again."},
         {Hub::failSharedRootDetail("/srv/Shared Apps/"),
          "Porvalis can't install into “/srv/Shared Apps”, because other users can change that folder or one "
-         "it is in. Make them yours alone, so only you can change them, then try again."},
+         "it is in. Make them yours alone, so only you can change them, then try again. Apps already in it "
+         "may have been changed by others: move them to the Trash, then install them again."},
         {Hub::failRootNotAnsweringDetail("/net/Shared Apps/"),
          "Porvalis can't install into “/net/Shared Apps”, because that folder doesn't answer. Check the "
          "connection to it, then try again once it answers."},
@@ -196,6 +197,23 @@ TEST_F(HubCopyFixture, AccessorsGiveTheirEnglishTexts) {
          "it, so it may not be safe. Move that copy to the Trash and install the app again."},
         {Hub::openRefused("Notes Tool", "your Downloads folder", true),
          "Porvalis didn't open Notes Tool: the copy in your Downloads folder isn't there anymore."},
+        {Hub::openOthersCanChange("Notes Tool", "your Applications folder"),
+         "Porvalis didn't open Notes Tool: other users can change the copy in your Applications folder, so "
+         "it may not be safe. Move that copy to the Trash and install the app again."},
+        {Hub::openUnanswered("Notes Tool", "/mnt/share/Apps/"),
+         "Porvalis didn't open Notes Tool: the folder “/mnt/share/Apps” doesn't answer. Try again when it "
+         "answers."},
+        {Hub::updateRefused("Notes Tool", "your Downloads folder"),
+         "Porvalis didn't update Notes Tool: the copy in your Downloads folder was changed after its maker "
+         "signed it, so it may not be safe. Move that copy to the Trash and install the app again."},
+        {Hub::updateRefused("Notes Tool", "your Downloads folder", true),
+         "Porvalis didn't update Notes Tool: the copy in your Downloads folder isn't there anymore."},
+        {Hub::updateOthersCanChange("Notes Tool", "your Applications folder"),
+         "Porvalis didn't update Notes Tool: other users can change the copy in your Applications folder, "
+         "so it may not be safe. Move that copy to the Trash and install the app again."},
+        {Hub::updateUnanswered("Notes Tool", "/mnt/share/Apps"),
+         "Porvalis didn't update Notes Tool: the folder “/mnt/share/Apps” doesn't answer. Try again when "
+         "it answers."},
         {Hub::confirmRemove("Notes Tool", false), "Move Notes Tool to the Trash?"},
         {Hub::confirmRemove("Notes Tool", true), "Quit Notes Tool and move it to the Trash?"},
         {Hub::confirmRemoveMessage(),

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <latch>
 #include <stdexcept>
 
 #include "Platform/Files/ResolvedPath.h"
@@ -166,6 +167,65 @@ TEST_F(AppIntentsTest, OpenAnswersHowTheOpenEnded) {
     }
     EXPECT_EQ(AppIntents::errorName(Failure::Kind::changed), "Error.Changed");
     EXPECT_EQ(AppIntents::errorName(Failure::Kind::gone), "Error.Gone");
+}
+
+// The action is answered whatever becomes of the open: a copy another user can change now, or whose
+// check does not answer, is refused under an error of its own with the text the window shows, and
+// an open whose model goes away while the check before the start is under way is not left waiting.
+TEST_F(AppIntentsTest, OpenIsAlwaysAnswered) {
+    namespace copy = kestrin::Copy::Porvalis;
+    auto held = std::make_shared<std::latch>(1);
+    const struct {
+        const char* name;
+        std::shared_ptr<const StartCheck> check;
+        std::function<void(const fs::path&)> change;
+        bool modelGoes;
+        std::function<AppIntents::Result<std::string>(const fs::path&)> answer;
+    } cases[] = {
+        {"others can change it", nullptr,
+         [](const fs::path& bundle) {
+             fs::permissions(bundle / "Contents", fs::perms::others_write, fs::perm_options::add);
+         },
+         false,
+         [](const fs::path& bundle) {
+             return Failure{Failure::Kind::othersCanChange,
+                            copy::openOthersCanChange("alpha", copy::place(bundle))};
+         }},
+        {"the check does not answer",
+         std::make_shared<StartCheck>(
+             [held](const fs::path&) {
+                 held->wait();
+                 return std::optional<fs::path>();
+             },
+             std::chrono::milliseconds(20)),
+         [](const fs::path&) {}, false,
+         [](const fs::path& bundle) {
+             return Failure{Failure::Kind::unanswered, copy::openUnanswered("alpha", bundle.parent_path())};
+         }},
+        {"the model goes away", nullptr, [](const fs::path&) {}, true,
+         [](const fs::path&) {
+             return Failure{Failure::Kind::notOpened, copy::intentNotOpened("alpha")};
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root());
+        const auto bundle = platform::resolvedPath(install(alpha));
+        test::ModelTest::startCheck = c.check;
+        model = makeModel();
+        model->rescan();
+        settle();
+        c.change(bundle);
+        std::optional<AppIntents::Result<std::string>> answer;
+        intents.openApp(alpha, [&](auto result) { answer = std::move(result); });
+        EXPECT_FALSE(answer) << "not before the copy has been checked";
+        if (c.modelGoes) model.reset();
+        settle();
+        EXPECT_EQ(answer, c.answer(bundle));
+    }
+    held->count_down();
+    EXPECT_EQ(AppIntents::errorName(Failure::Kind::othersCanChange), "Error.OthersCanChange");
+    EXPECT_EQ(AppIntents::errorName(Failure::Kind::unanswered), "Error.NotAnswering");
 }
 
 TEST_F(AppIntentsTest, AppsFollowTheCardsOrder) {

@@ -72,6 +72,7 @@ TEST_F(AppUpdates, ProgressShowsOnTheCardAndSuccessIsAnnounced) {
     model->runUpdate(alpha);
     EXPECT_EQ(model->card(alpha)->update, UpdateStatus::downloading(0));
     EXPECT_EQ(badges.size(), 0u);
+    settle();
     scripted->waitingUpdates.front().progress(UpdateStatus::downloading(0.5));
     EXPECT_EQ(model->card(alpha)->update, UpdateStatus::downloading(0.5))
         << "a report arrives on the main thread and shows in the same turn";
@@ -100,10 +101,12 @@ TEST_F(AppUpdates, AnUpdateInPlaceWithdrawsTheAppsNotifications) {
         return lines;
     };
     model->runUpdate(beta);
+    settle();
     scripted->finishUpdate(UpdateOutcome::failed);
     settle();
     EXPECT_THAT(withdrawn(), IsEmpty());
     model->runUpdate(alpha);
+    settle();
     scripted->finishUpdate(UpdateOutcome::done);
     settle();
     EXPECT_THAT(withdrawn(), ElementsAre("withdrawUpdate " + std::string(alpha) + " 1.5",
@@ -154,6 +157,7 @@ TEST_F(AppUpdates, ARescanWithdrawsTheVersionsAnAppHasReachedOrLeft) {
 TEST_F(AppUpdates, AFailureKeepsTheBuildItFailedFrom) {
     const auto model = readyModel();
     model->runUpdate(alpha);
+    settle();
     scripted->finishUpdate(UpdateOutcome::failed);
     EXPECT_EQ(ModelAccess::failedFrom(*model).at(alpha), "5");
     EXPECT_FALSE(ModelAccess::updateState(*model).contains(alpha));
@@ -163,9 +167,9 @@ TEST_F(AppUpdates, AFailureKeepsTheBuildItFailedFrom) {
     EXPECT_THAT(announcements, IsEmpty());
 }
 
-// The app an update quit starts again by Open's rule for the trust the scan gave its copy: one
-// trusted by its place at once; a sealed one only once its seal holds again, checked off the main
-// thread; changed or gone, it does not start and the window says why, as it does for Open.
+// The app an update quit starts again by Open's rule for the trust the scan gave its copy, once the
+// check off the main thread lets it: a sealed one only once its seal holds again; changed or gone,
+// it does not start and the window says why, as it does for Open.
 TEST_F(AppUpdates, TheAppAnUpdateQuitStartsAgainByOpensRule) {
     using Trust = InstalledCopy::Trust;
     namespace copy = kestrin::Copy::Porvalis;
@@ -190,11 +194,11 @@ TEST_F(AppUpdates, TheAppAnUpdateQuitStartsAgainByOpensRule) {
         const auto model = readyModel();
         ModelAccess::setCopies(*model, {{alpha, {{app, "1.0", "5", true, c.trust}}}});
         model->runUpdate(alpha);
+        settle();
         c.change(app);
         bool ended = false;
         scripted->waitingUpdates.front().reopen([&] { ended = true; });
-        EXPECT_EQ(ended, c.trust != Trust::seal)
-            << "only a sealed copy waits for a check off the main thread";
+        EXPECT_FALSE(ended) << "every copy waits for its check off the main thread";
         settle();
         EXPECT_TRUE(ended);
         const auto recorded = system.recorded();
@@ -231,6 +235,7 @@ TEST_F(AppUpdates, UpdateAllUpdatesOneAfterAnotherAndTheHubLast) {
     settle();
     EXPECT_THAT(scripted->updated, ElementsAre(alpha));
     scripted->finishUpdate(UpdateOutcome::failed);
+    settle();
     EXPECT_THAT(scripted->updated, ElementsAre(alpha, beta));
     EXPECT_THAT(system.recorded(), ::testing::Not(::testing::Contains("checkPorvalisUpdates")));
     scripted->finishUpdate(UpdateOutcome::done);
@@ -275,6 +280,7 @@ TEST_F(AppUpdates, ASecondRequestDuringAnUpdateChangesNothing) {
     const auto model = readyModel();
     int replies = 0;
     model->runUpdate(alpha);
+    settle();
     scripted->waitingUpdates.front().progress(UpdateStatus::downloading(0.4));
     scheduler->runPosted();
     model->setPendingQuit([&] { ++replies; });

@@ -264,6 +264,7 @@ TEST_F(InstallJobs, AnotherUpdatersFailureClearsAfterThirtySecondsOnlyWhileItSta
     settle();
     for (const auto* id : {alpha, beta}) {
         model->runUpdate(id);
+        settle();
         scripted->finishUpdate(UpdateOutcome::alreadyUpdating);
         settle();
         EXPECT_EQ(model->card(id)->failure, Failure::updatingElsewhere());

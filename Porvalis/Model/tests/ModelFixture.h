@@ -169,6 +169,8 @@ protected:
     std::optional<bool> shotsVerdict = false;
     // The seal checks the model asks; none: its own.
     std::shared_ptr<SealedCopies> seals;
+    // The check before each start and update; none: the disk's.
+    std::shared_ptr<const StartCheck> startCheck;
     // The model's background work on threads of its own instead of the queue, for work that blocks
     // until the model goes.
     bool ownThreads = false;
@@ -185,7 +187,8 @@ protected:
                 news,
                 [this] { return shotsVerdict; },
                 {},
-                seals};
+                seals,
+                startCheck};
     }
 
     std::unique_ptr<PorvalisModel> makeModel(SystemCalls calls) {

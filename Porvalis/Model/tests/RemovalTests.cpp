@@ -169,6 +169,7 @@ TEST_F(Removal, NothingIsRemovedWhileTheAppIsBusyOrItsCopyIsGone) {
         {"an update installs",
          [&](PorvalisModel& model) {
              model.runUpdate(tally);
+             settle();
              scripted->waitingUpdates.back().progress(UpdateStatus::installing());
          }},
         {"a job installs",
@@ -217,10 +218,12 @@ TEST_F(Removal, AMenuBarAppsBannerStaysAndAnyOtherOpeningClearsIt) {
     system.clear();
 
     model->open(beacon);
+    settle();
     EXPECT_EQ(model->recent(), GridLogic::Recent::menuBar(beacon, "beacon"));
     scheduler->advance(60s);
     EXPECT_EQ(model->recent(), GridLogic::Recent::menuBar(beacon, "beacon"));
     model->open(tally);
+    settle();
     EXPECT_EQ(model->recent(), std::nullopt);
     // Each opening completes and rescans; an app not in the catalog is not opened.
     model->open("com.quellmark.kestrin.unlisted");

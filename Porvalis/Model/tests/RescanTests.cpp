@@ -324,7 +324,7 @@ TEST_F(Rescan, OpenChecksACopyOutsideTheApplicationsFoldersAgainBeforeItRuns) {
 }
 
 // Open reads the trust the scan gave the copy rather than judging its place again: a copy trusted
-// by its place starts at once, with no seal check; a sealed copy is checked again before it runs,
+// by its place starts with no seal check; a sealed copy is checked again before it runs,
 // also when it lies in an install root, through the checks already made, so a copy the scan counts
 // by its seal and that is unchanged since the scan checked it is not hashed again. The rescan after
 // each opening forgets the check of a copy it counts by its place.
@@ -362,8 +362,7 @@ TEST_F(Rescan, OpenChecksACopyByTheTrustTheScanGaveIt) {
             ModelAccess::setCopies(*model, {{tally, {{c.copy, "1.0", "7", false, c.trust}}}});
             system.clear();
             model->open(tally);
-            EXPECT_EQ(system.recorded().empty(), c.trust == Trust::seal)
-                << "only a sealed copy waits for a check off the main thread";
+            EXPECT_TRUE(system.recorded().empty()) << "every copy waits for its check off the main thread";
             settle();
             EXPECT_THAT(system.recorded(), ::testing::Contains("openApp " + c.copy.string()));
         }

@@ -7,9 +7,11 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <latch>
 #include <memory>
 #include <optional>
 #include <string>
@@ -75,6 +77,45 @@ TEST(SystemCalls, FamilyDomainsAreReverseDnsUnderThePrefix) {
         SCOPED_TRACE(c.domain);
         EXPECT_EQ(SystemCalls::isFamilyDomain(c.domain), c.family);
     }
+}
+
+// An open of a place that stops answering (a network mount whose server went away) holds one
+// thread: an open of the same path asked for while it waits joins it, every caller and the window
+// each was asked in learn that nothing opened once the wait is over, and an open asked for after
+// that meets the same hung open and is answered at once.
+TEST(SystemCalls, AnOpenThatDoesNotAnswerHoldsOneThreadAndAnswersEveryCaller) {
+    struct Held {
+        std::latch release{1};
+        std::atomic<int> opens{0};
+    };
+    const auto held = std::make_shared<Held>();
+    platform::SerialQueue background;
+    std::vector<std::pair<std::string, bool>> told;
+    // Short: every wait of this test ends with the open still held.
+    const auto openApp = SystemCalls::openingBy(
+        [held](const fs::path&) {
+            ++held->opens;
+            held->release.wait();
+        },
+        20ms,
+        [&told](const QString& target) {
+            return [&told, target](bool opened) { told.emplace_back(target.toStdString(), opened); };
+        },
+        background.executor(), platform::inlineExecutor(),
+        std::make_shared<const platform::Logger>(sampleId, "install"));
+    const fs::path hung = "/hung/Sample.app";
+    std::vector<bool> answers;
+    const auto answer = [&](bool opened) { answers.push_back(opened); };
+    openApp(hung, answer);
+    openApp(hung, answer);
+    EXPECT_EQ(background.drain(), 1u) << "the second open joined the first";
+    EXPECT_EQ(answers, std::vector<bool>(2, false));
+    openApp(hung, answer);
+    background.drain();
+    EXPECT_EQ(answers, std::vector<bool>(3, false));
+    EXPECT_EQ(told, (std::vector<std::pair<std::string, bool>>(3, {hung.string(), false})));
+    EXPECT_EQ(held->opens, 1);
+    held->release.count_down();
 }
 
 TEST_F(LiveCalls, SetAutoUpdateWritesOnlyFamilyDomains) {

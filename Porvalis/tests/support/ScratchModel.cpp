@@ -26,6 +26,7 @@ ScratchModel::ScratchModel(Options options)
                                                                    {},
                                                                    [] { return std::optional(false); },
                                                                    {},
+                                                                   {},
                                                                    {}},
                                             std::move(options.catalog));
 }

@@ -211,6 +211,7 @@ TestCase {
         world.clearRecorded()
         mouseClick(findChild(menu, "row-" + world.idOf("Tally")))
         compare(recorder.calls, ["close"])
+        world.settle()
         verify(world.recorded().some(line => line.startsWith("openApp ") && line.endsWith("tally.app")))
     }
 

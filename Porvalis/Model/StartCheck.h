@@ -1,0 +1,52 @@
+#pragma once
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Platform/Executors/BoundedWait.h"
+#include "Porvalis/Model/OpenOutcome.h"
+#include "PorvalisCore/Installed/InstalledCopy.h"
+#include "PorvalisCore/Installed/SealedCopies.h"
+
+namespace porvalis {
+
+// Whether an installed copy may start or be updated now. The scan that counted the copy judged
+// who could change it then, and that answer ages until the next scan (the program made writable by
+// everyone, the user's folder below /tmp gone and made again by another account), so it is asked
+// again right before every start and every update: whether another user can change the bundle,
+// anything in it or a folder above it now, as the scan asks; then, for a copy the scan counted by
+// its seal alone, whether the seal still holds, through the seal memo. A copy trusted by its place
+// is not hashed, and the kind of trust stays the scan's. What is left between this check and the
+// start is for files only this user can change.
+//
+// The check reads the file system, which may not answer (a network mount whose server went
+// away): it runs through a BoundedWait keyed by the copy, so a check that does not answer in time
+// refuses the copy as not answering, and a copy whose check hangs holds one thread however often
+// it is asked for. Any thread; copies share their checks.
+class StartCheck {
+public:
+    // The first entry of the bundle, or of the folders above it, that another user can change
+    // now; none when no one can (platform::othersCanChangeBundle, Horizon::now).
+    using OthersCanChange =
+        std::function<std::optional<std::filesystem::path>(const std::filesystem::path& bundle)>;
+
+    // The disk, waited for up to platform::PlaceReader::liveWait.
+    StartCheck();
+    StartCheck(OthersCanChange othersCanChange, std::chrono::steady_clock::duration wait);
+
+    // Blocks for up to the wait. None when the app `id`'s `copy` may start now; else why not:
+    // `unanswered` at once for a copy kept from an earlier scan whose place did not answer, and for
+    // a check that has not answered in time; `gone`, `othersCanChange`, or `changed` when the seal
+    // of a `seal` copy no longer holds in `seals`.
+    std::optional<OpenOutcome> ask(const InstalledCopy& copy, const std::string& id,
+                                   std::shared_ptr<SealedCopies> seals) const;
+
+private:
+    OthersCanChange othersCanChange_;
+    platform::BoundedWait<std::optional<OpenOutcome>> checks_;
+};
+
+}  // namespace porvalis

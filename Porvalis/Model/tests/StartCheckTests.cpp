@@ -1,0 +1,230 @@
+#include "Porvalis/Model/StartCheck.h"
+
+#include <gmock/gmock.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <functional>
+#include <latch>
+
+#include "Platform/Files/ResolvedPath.h"
+#include "Porvalis/Model/tests/ModelFixture.h"
+#include "Porvalis/Model/tests/SampleIds.h"
+#include "Porvalis/Model/tests/ScriptedUpdates.h"
+#include "PorvalisCore/Text/HubCopy.h"
+
+namespace porvalis {
+namespace {
+
+namespace fs = std::filesystem;
+namespace copy = kestrin::Copy::Porvalis;
+using namespace std::chrono_literals;
+using test::ids::tally;
+using ::testing::Contains;
+using ::testing::IsEmpty;
+using ::testing::Not;
+using ::testing::StartsWith;
+
+// One catalog app, its updates scripted; each test installs its copy where it needs it.
+class StartCheckTest : public test::ModelTest {
+protected:
+    StartCheckTest() {
+        updates = scripted;
+        shipped = [] { return test::catalogOf({tally}); };
+    }
+
+    // Opens or updates the app, as the card, the tray, OpenApp or the notification asks, and
+    // answers how an open ended (none for an update).
+    std::optional<OpenOutcome> ask(PorvalisModel& model, bool update) {
+        std::optional<OpenOutcome> outcome;
+        if (update) {
+            model.update(tally);
+        } else {
+            model.open(tally, [&](OpenOutcome ended) { outcome = ended; });
+        }
+        settle();
+        return outcome;
+    }
+
+    const std::shared_ptr<test::ScriptedUpdates> scripted = std::make_shared<test::ScriptedUpdates>();
+};
+
+// Every entry under `tree`, the tree itself included, handed to another user.
+void handToAnotherUser(const fs::path& tree) {
+    constexpr uid_t nobody = 65534;
+    EXPECT_EQ(::lchown(tree.c_str(), nobody, nobody), 0) << tree;
+    for (const auto& entry : fs::recursive_directory_iterator(tree))
+        EXPECT_EQ(::lchown(entry.path().c_str(), nobody, nobody), 0) << entry.path();
+}
+
+// The scan decides once who can change each copy, and its answer ages until the next scan: right
+// before a start and an update the copy is asked again, whatever trust the scan gave it. One that
+// another user can change now is neither started nor updated, and the window says why.
+TEST_F(StartCheckTest, ACopyOthersCanChangeSinceTheScanIsNeitherOpenedNorUpdated) {
+    const bool asRoot = ::geteuid() == 0;
+    const auto usual = setup;
+    const auto sticky = folders.work() / "sticky";
+    const auto everyoneWrites = [](const fs::path& app) {
+        fs::permissions(app / "Contents" / "MacOS" / "Sample", fs::perms::others_write,
+                        fs::perm_options::add);
+    };
+    const struct {
+        const char* name;
+        // Where the copy is installed; may change the set-up, before the model is made.
+        std::function<fs::path()> folder;
+        std::function<void(const fs::path& app)> change;
+        InstalledCopy::Trust trust;  // as the scan finds it
+        bool needsRoot = false;
+    } cases[] = {
+        {"the Applications folder, its program then made writable by everyone", [&] { return root(); },
+         everyoneWrites, InstalledCopy::Trust::lasting},
+        {"Downloads, its program then made writable by everyone, its bytes unchanged",
+         [&] { return folders.home() / "Downloads"; }, everyoneWrites, InstalledCopy::Trust::seal},
+        {"below a sticky folder, where another user made the user's folder again once it was gone",
+         [&] {
+             fs::create_directories(sticky / "mine");
+             fs::permissions(sticky, fs::perms::all | fs::perms::sticky_bit);
+             setup.root = sticky / "mine";
+             setup.scanFolders = {setup.root};
+             return setup.root;
+         },
+         [&](const fs::path& app) {
+             fs::remove_all(sticky / "mine");
+             install(tally, "1", sticky / "mine");
+             handToAnotherUser(sticky / "mine");
+             ASSERT_TRUE(fs::exists(app));
+         },
+         InstalledCopy::Trust::place, true},
+    };
+    bool skipped = false;
+    for (const auto& c : cases) {
+        for (const bool update : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (update ? ", update" : ", open"));
+            if (c.needsRoot && !asRoot) {
+                skipped = true;
+                continue;
+            }
+            setup = usual;
+            const auto folder = c.folder();
+            const auto app = platform::resolvedPath(install(tally, "1", folder));
+            const auto model = makeModel();
+            model->rescan();
+            settle();
+            ASSERT_TRUE(model->installedCopy(tally));
+            ASSERT_EQ(model->installedCopy(tally)->url, app);
+            ASSERT_EQ(model->installedCopy(tally)->trust, c.trust);
+            ModelAccess::setUpdate(*model, tally, UpdateStatus::available("2.0"));
+            model->rebuildCards();
+
+            c.change(app);
+            system.clear();
+            const auto outcome = ask(*model, update);
+            const auto recorded = system.recorded();
+            EXPECT_THAT(recorded, Not(Contains(StartsWith("openApp"))));
+            EXPECT_THAT(scripted->updated, IsEmpty());
+            if (update) {
+                EXPECT_THAT(recorded,
+                            Contains("refuseOpen " + copy::updateOthersCanChange("tally", copy::place(app))));
+                EXPECT_FALSE(model->isBusy());
+            } else {
+                EXPECT_EQ(outcome, OpenOutcome::othersCanChange);
+                EXPECT_THAT(recorded,
+                            Contains("refuseOpen " + copy::openOthersCanChange("tally", copy::place(app))));
+            }
+            fs::remove_all(folder);
+        }
+    }
+    setup = usual;
+    if (skipped) GTEST_SKIP() << "the row where another user makes the folder again needs root";
+}
+
+// A copy kept from the last scan because its place did not answer then is neither opened nor
+// updated, and nothing waits on its place to say so: the window names the folder.
+TEST_F(StartCheckTest, AKeptCopyWhosePlaceDidNotAnswerIsNeitherOpenedNorUpdated) {
+    auto looks = std::make_shared<std::atomic<int>>(0);
+    startCheck = std::make_shared<StartCheck>(
+        [looks](const fs::path&) {
+            ++*looks;
+            return std::optional<fs::path>();
+        },
+        1min);
+    const auto app = platform::resolvedPath(install(tally));
+    for (const bool update : {false, true}) {
+        SCOPED_TRACE(update ? "update" : "open");
+        const auto model = makeModel();
+        model->rescan();
+        settle();
+        InstalledCopy kept{app, "1.0", "1", false, InstalledCopy::Trust::lasting, root()};
+        kept.reachable = false;
+        ModelAccess::setCopies(*model, {{tally, {kept}}});
+        ModelAccess::setUpdate(*model, tally, UpdateStatus::available("2.0"));
+        model->rebuildCards();
+        system.clear();
+        const auto outcome = ask(*model, update);
+        const auto recorded = system.recorded();
+        EXPECT_THAT(recorded, Not(Contains(StartsWith("openApp"))));
+        EXPECT_THAT(scripted->updated, IsEmpty());
+        if (update) {
+            EXPECT_THAT(recorded, Contains("refuseOpen " + copy::updateUnanswered("tally", root())));
+        } else {
+            EXPECT_EQ(outcome, OpenOutcome::unanswered);
+            EXPECT_THAT(recorded, Contains("refuseOpen " + copy::openUnanswered("tally", root())));
+        }
+    }
+    EXPECT_EQ(*looks, 0);
+}
+
+// A check whose place does not answer (a network mount whose server went away) refuses the copy
+// once its wait is over, and holds one thread however often the user asks: asks made while it
+// waits join it, and asks made after it gave up meet the same hung look and are refused at once.
+TEST_F(StartCheckTest, ACheckThatDoesNotAnswerRefusesAndHoldsOneThread) {
+    struct Held {
+        std::latch release{1};
+        std::atomic<int> looks{0};
+        std::atomic<bool> ended{false};
+    };
+    const auto held = std::make_shared<Held>();
+    // Short: every wait of this test ends with the look still held.
+    startCheck = std::make_shared<StartCheck>(
+        [held](const fs::path&) {
+            ++held->looks;
+            held->release.wait();
+            held->ended = true;
+            return std::optional<fs::path>();
+        },
+        20ms);
+    const auto app = platform::resolvedPath(install(tally));
+    const auto model = makeModel();
+    model->rescan();
+    settle();
+    ASSERT_EQ(model->installedCopy(tally)->url, app);
+
+    std::vector<OpenOutcome> outcomes;
+    const auto record = [&](OpenOutcome outcome) { outcomes.push_back(outcome); };
+    model->open(tally, record);
+    model->open(tally, record);
+    EXPECT_EQ(background.drain(), 1u) << "the second ask joined the first";
+    scheduler->runPosted();
+    model->open(tally, record);
+    ModelAccess::setUpdate(*model, tally, UpdateStatus::available("2.0"));
+    model->rebuildCards();
+    system.clear();
+    model->update(tally);
+    settle();
+    EXPECT_EQ(outcomes, std::vector<OpenOutcome>(3, OpenOutcome::unanswered));
+    EXPECT_EQ(held->looks, 1);
+    EXPECT_THAT(system.recorded(), Contains("refuseOpen " + copy::updateUnanswered("tally", root())));
+    EXPECT_THAT(scripted->updated, IsEmpty());
+
+    // Once the place answers, the app starts again.
+    held->release.count_down();
+    ASSERT_TRUE(support::eventually([&] { return held->ended.load(); }));
+    outcomes.clear();
+    ASSERT_TRUE(runUntil([&] {
+        if (outcomes.empty() || outcomes.back() != OpenOutcome::started) model->open(tally, record);
+        return !outcomes.empty() && outcomes.back() == OpenOutcome::started;
+    }));
+}
+
+}  // namespace
+}  // namespace porvalis
