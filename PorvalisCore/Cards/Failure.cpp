@@ -32,8 +32,11 @@ Failure::Texts installTexts(const InstallFailure& failure, const CardInput& card
                 return {Copy::Porvalis::failSpace(),
                         Copy::Porvalis::failSpaceDetail(name, kestrin::Formatting::bytes(c.needed)), true};
             },
-            [&](const F::NameTaken&) -> Failure::Texts {
-                return {Copy::Porvalis::failInstall(), Copy::Porvalis::failNameTakenDetail(name), true};
+            [&](const F::NameTaken& c) -> Failure::Texts {
+                return {Copy::Porvalis::failInstall(),
+                        c.changeableCopy ? Copy::Porvalis::failChangeableCopyDetail(name)
+                                         : Copy::Porvalis::failNameTakenDetail(name),
+                        true};
             },
             // The row's minimum speaks for the catalog as it is now, not the one the job saw.
             [&](const F::TooOld&) -> Failure::Texts {

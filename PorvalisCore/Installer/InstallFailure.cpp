@@ -18,7 +18,7 @@ struct DescribeFailure {
         return "notEnoughSpace(needed: " + std::to_string(c.needed) + ")";
     }
     std::string operator()(const InstallFailure::NameTaken& c) const {
-        return "nameTaken(" + c.url.string() + ")";
+        return (c.changeableCopy ? "changeableCopyInTheWay(" : "nameTaken(") + c.url.string() + ")";
     }
     std::string operator()(const InstallFailure::TooOld& c) const {
         return "tooOld(minimum: " + quoted(c.minimum) + ")";

@@ -20,6 +20,9 @@ public:
     };
     struct NameTaken {
         std::filesystem::path url;
+        // What is in the way is a copy of this very app that other users can change, which the hub
+        // does not count: the user must take it away rather than pick another name.
+        bool changeableCopy = false;
         friend bool operator==(const NameTaken&, const NameTaken&) = default;
     };
     struct TooOld {
@@ -74,6 +77,9 @@ public:
     static InstallFailure notEnoughSpaceFor(std::int64_t downloadBytes);
     static InstallFailure nameTaken(std::filesystem::path url) {
         return InstallFailure(NameTaken{std::move(url)});
+    }
+    static InstallFailure changeableCopyInTheWay(std::filesystem::path url) {
+        return InstallFailure(NameTaken{std::move(url), true});
     }
     static InstallFailure tooOld(std::string minimum) { return InstallFailure(TooOld{std::move(minimum)}); }
     static InstallFailure other(std::string detail) { return InstallFailure(Other{std::move(detail)}); }

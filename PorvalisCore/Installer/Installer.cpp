@@ -13,6 +13,7 @@
 
 #include "Platform/Crypto/Sha256.h"
 #include "Platform/Files/FileDescriptor.h"
+#include "Platform/Files/OthersCanChange.h"
 #include "Platform/Files/RemoveTree.h"
 #include "Platform/Files/Rename.h"
 #include "Platform/Files/Volume.h"
@@ -217,6 +218,17 @@ std::optional<fs::path> stagingIn(const StagingPlace& place, int& error) {
     return std::nullopt;
 }
 
+// Why the name is taken: a copy of this very app that other users can change is one the hub does
+// not count, so the user is told it is theirs to take away, not a stranger's file to rename. Read
+// right after the root answered the move.
+InstallFailure nameTakenAt(const fs::path& destination, const std::string& id) {
+    const auto bundle = platform::Bundle::open(destination);
+    const auto facts = bundle ? BundleFacts::of(*bundle) : std::nullopt;
+    if (facts && facts->id == id && platform::othersCanChangeBundle(destination, platform::Horizon::now))
+        return InstallFailure::changeableCopyInTheWay(destination);
+    return InstallFailure::nameTaken(destination);
+}
+
 }  // namespace
 
 Installer::Env Installer::Env::live(fs::path root, std::string subsystem, fs::path helpers) {
@@ -406,7 +418,7 @@ void Installer::run(const Row& row, std::stop_token stop) {
                 if (renamed.isMoved())
                     end = JobState::installed(destination);
                 else if (renamed == platform::RenameResult::taken())
-                    end = JobState::failed(InstallFailure::nameTaken(destination));
+                    end = JobState::failed(nameTakenAt(destination, row.id));
                 else
                     end = JobState::failed(InstallFailure::notWritable());
             }

@@ -367,6 +367,9 @@ std::string failSpaceDetail(std::string_view name, std::string_view needed) {
 std::string failNameTakenDetail(std::string_view name) {
     return look(hubCopyKey("fail.nameTaken.detail"), {text(name)});
 }
+std::string failChangeableCopyDetail(std::string_view name) {
+    return look(hubCopyKey("fail.changeableCopy.detail"), {text(name)});
+}
 std::string failSharedRootDetail(const std::filesystem::path& folder) {
     return look(hubCopyKey("fail.sharedRoot.detail"), {folderText(folder)});
 }

@@ -47,6 +47,8 @@ std::string failSpaceDetail(std::string_view name, std::string_view needed);
 std::string failInstall();
 std::string failWritableDetail();
 std::string failNameTakenDetail(std::string_view name);
+// The copy in the way is this app's own, which the hub does not use as other users can change it.
+std::string failChangeableCopyDetail(std::string_view name);
 std::string failSharedRootDetail(const std::filesystem::path& folder);
 std::string failVerify();
 std::string failVerifyDetail(std::string_view name, std::string_view supportEmail);

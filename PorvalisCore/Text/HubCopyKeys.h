@@ -61,6 +61,9 @@ inline constexpr std::array hubCopyKeys{
         "Porvalis can't install into “%@”, because other users can change that folder or one it "
         "is in. Make them yours alone, so only you can change them, then try again. Apps already in "
         "it may have been changed by others: move them to the Trash, then install them again."},
+    kestrin::CopyKey{"fail.changeableCopy.detail",
+                     "The copy of %@ already in your Applications folder can be changed by other users, so "
+                     "Porvalis doesn't use it. Move that copy to the Trash, then try again."},
     kestrin::CopyKey{
         "fail.nameTaken.detail",
         "Something else named %@ is already in your Applications folder. Move it, then try again."},

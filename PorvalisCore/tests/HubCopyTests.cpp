@@ -74,6 +74,9 @@ TEST_F(HubCopyFixture, AccessorsGiveTheirEnglishTexts) {
          "connection to it, then try again once it answers."},
         {Hub::failNameTakenDetail("Notes Tool"),
          "Something else named Notes Tool is already in your Applications folder. Move it, then try again."},
+        {Hub::failChangeableCopyDetail("Notes Tool"),
+         "The copy of Notes Tool already in your Applications folder can be changed by other users, so "
+         "Porvalis doesn't use it. Move that copy to the Trash, then try again."},
         {Hub::failVerify(), "Couldn't be verified"},
         {Hub::failVerifyDetail("Notes Tool", "help@example.org"),
          "This copy of Notes Tool couldn't be verified as ours, so it wasn't installed. Nothing on your "

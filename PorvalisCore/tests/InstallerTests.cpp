@@ -556,15 +556,38 @@ TEST_F(InstallerTest, EachFaultEndsInItsStateAndLeavesTheRootAsItWas) {
     }
 }
 
-TEST_F(InstallerTest, NameTakenLeavesTheExistingItemUntouched) {
-    const auto sample = archive("Sample", appId, "12");
-    std::ofstream(root() / "Sample.app") << "mine";
-    Installer installer(env(), changes_.callback());
-    installer.enqueue({row(sample)});
-    installer.waitForAll();
-    EXPECT_EQ(changes_.last(appId), JobState::failed(InstallFailure::nameTaken(root() / "Sample.app")));
-    std::ifstream kept(root() / "Sample.app");
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "mine");
+TEST_F(InstallerTest, NameTakenLeavesTheExistingItemUntouchedAndSaysWhoseItIs) {
+    const auto taken = root() / "Sample.app";
+    const struct {
+        const char* name;
+        std::function<void()> put;
+        InstallFailure expect;
+    } cases[] = {
+        {"a stranger's file", [&] { support::write(taken, "mine"); }, InstallFailure::nameTaken(taken)},
+        {"another app's bundle", [&] { support::writeSampleApp(taken, "org.example.other", "1.0", "1"); },
+         InstallFailure::nameTaken(taken)},
+        // The hub counts no copy others can change, so the user would otherwise read it as a stranger's.
+        {"this app's copy others can change",
+         [&] {
+             support::writeSampleApp(taken, appId, "1.0", "1");
+             fs::permissions(taken / "Contents", fs::perms::others_write, fs::perm_options::add);
+         },
+         InstallFailure::changeableCopyInTheWay(taken)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(taken);
+        c.put();
+        const auto before = support::listing(taken.parent_path());
+        const auto sample = archive("Sample", appId, "12");
+        Installer installer(env(), changes_.callback());
+        installer.enqueue({row(sample)});
+        installer.waitForAll();
+        EXPECT_EQ(changes_.last(appId), JobState::failed(c.expect));
+        EXPECT_EQ(support::listing(taken.parent_path()), before);
+    }
+    std::ifstream kept(taken / "Contents/Info.plist");
+    EXPECT_TRUE(kept.good());
 }
 
 TEST_F(InstallerTest, ProgressIsClampedAndLateReportsAreDropped) {
