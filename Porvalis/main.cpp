@@ -22,6 +22,7 @@
 #include "Platform/Desktop/Bus/DockTile.h"
 #include "Platform/Desktop/Bus/UserNotificationCenter.h"
 #include "Porvalis/App/AppDelegate.h"
+#include "Porvalis/App/BoundedEnd.h"
 #include "Porvalis/App/IntentsBus.h"
 #include "Porvalis/App/MenuCommands.h"
 #include "Porvalis/App/MenuCommandsHandle.h"
@@ -194,5 +195,10 @@ int main(int argc, char* argv[]) {
 
     // The scene presents its window at once; the launch decision may close it again.
     shell.showMainWindow();
-    return app.exec();
+    const auto code = app.exec();
+    // The quit is decided: the windows' leaving asks nothing more of the delegate, and what the
+    // teardown below still waits on holds the program a few seconds at most.
+    windows.blockSignals(true);
+    porvalis::BoundedEnd::begin(code);
+    return code;
 }

@@ -120,7 +120,7 @@ int main() {
         std::map<std::size_t, Clock::time_point> entered;
         Clock::duration sealTime{};
         auto env = Installer::Env::live(root, "com.quellmark.kestrin.porvalis.bench", PORVALIS_HELPERS_DIR);
-        env.writable = [](const fs::path&) { return true; };
+        env.judgeRoot = [](const fs::path&) { return porvalis::InstallRoot::Verdict::takesApps; };
         env.installedBuild = [](const std::string&) { return std::optional<std::string>{}; };
         const auto verify = env.verify;
         env.verify = [&](const fs::path& bundle, const std::string& id, porvalis::CodeCheck::Policy policy) {

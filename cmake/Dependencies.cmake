@@ -19,6 +19,7 @@ pkg_check_modules(xkbcommon REQUIRED IMPORTED_TARGET xkbcommon xkbcommon-x11)
 pkg_check_modules(xcbtest REQUIRED IMPORTED_TARGET xcb-xtest)
 pkg_check_modules(xcbres REQUIRED IMPORTED_TARGET xcb-res)
 pkg_check_modules(httplib REQUIRED IMPORTED_TARGET cpp-httplib)
+pkg_check_modules(fuse3 REQUIRED IMPORTED_TARGET fuse3)
 
 option(PORVALIS_BUILD_UI "Build the Qt modules (KestrinUI, Porvalis)" ON)
 if(PORVALIS_BUILD_UI)

@@ -15,11 +15,12 @@ packages=(
   libplist-dev libplist-utils nlohmann-json3-dev libpugixml-dev libspdlog-dev libfmt-dev
   libsystemd-dev libxcb1-dev libxcb-keysyms1-dev zlib1g-dev libacl1-dev
   libxcb-xtest0-dev libxkbcommon-x11-dev xkb-data
-  libxcb-res0-dev
+  libxcb-res0-dev jq
   googletest libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   xvfb xauth x11-utils x11-apps imagemagick xdotool dbus dbus-x11 dunst libnotify-bin trayer openbox
   at-spi2-core libglib2.0-bin desktop-file-utils dbus-bin systemd
   7zip xorriso libarchive-tools curl clang libclang-rt-14-dev mold
+  libfuse3-dev fuse3
 )
 
 # One query for all of them: one per package takes seconds on a busy machine, at every start.

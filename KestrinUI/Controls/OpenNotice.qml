@@ -19,4 +19,8 @@ Loader {
     FocusReturn {
         scope: root
     }
+
+    // A window holding a notice is one where what was asked in it, or in a panel or sheet of it,
+    // is told.
+    Component.onCompleted: OpenNotices.addView(root)
 }

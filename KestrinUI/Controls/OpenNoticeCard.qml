@@ -7,8 +7,9 @@ NoticeCard {
     id: card
 
     outcome: NoticeOutcome.Failed
-    title: OpenNotices.text
-    // A long path or address shows to its end, to be read or copied.
+    // A path or address stays on one line where it fits; a long one shows to its end, to be read or
+    // copied.
+    title: UnbrokenPaths.shown(OpenNotices.text)
     wholeTitle: true
     actions: {
         const close = { title: Copy.text("menu.close"), prominent: false, run: () => OpenNotices.dismiss() }

@@ -1,6 +1,10 @@
 #include "KestrinUI/Controls/ReadOnlyTextKeys.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
+
+#include "KestrinUI/Controls/UnbrokenPaths.h"
 
 namespace kestrin::ui {
 
@@ -17,9 +21,17 @@ void ReadOnlyTextKeys::setText(QQuickItem* text) {
 }
 
 bool ReadOnlyTextKeys::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != text_.data() || event->type() != QEvent::ShortcutOverride) return false;
-    // Answered here, so the text never sees it: it would leave every key claimed.
-    event->setAccepted(claims(*static_cast<QKeyEvent*>(event)));
+    if (watched != text_.data()) return false;
+    if (event->type() == QEvent::ShortcutOverride) {
+        // Answered here, so the text never sees it: it would leave every key claimed.
+        event->setAccepted(claims(*static_cast<QKeyEvent*>(event)));
+        return true;
+    }
+    if (event->type() != QEvent::KeyPress || !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy))
+        return false;
+    const auto selected = text_->property("selectedText").toString();
+    if (!selected.isEmpty()) QGuiApplication::clipboard()->setText(UnbrokenPaths::copied(selected));
+    event->accept();
     return true;
 }
 

@@ -11,7 +11,8 @@ namespace kestrin::ui {
 // The keys a read-only text claims ahead of the window's shortcuts while it holds the focus: Copy and
 // Select All, and nothing else, `ReadOnlyTextKeys { text: root }`. Qt 6.4's TextEdit leaves the
 // shortcut override Qt sends ahead of a key accepted whatever the key, read-only or not, so that with
-// its text selected no window shortcut (Quit, Settings, Escape) would fire.
+// its text selected no window shortcut (Quit, Settings, Escape) would fire. Copy puts the selection
+// on the clipboard as the user reads it, without the joiners `UnbrokenPaths` shows a path with.
 class ReadOnlyTextKeys : public QObject {
     Q_OBJECT
     QML_ELEMENT

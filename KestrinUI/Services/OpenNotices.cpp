@@ -2,28 +2,15 @@
 
 #include <QGuiApplication>
 #include <QQmlEngine>
-
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <algorithm>
 #include <vector>
 
 #include "KestrinKit/Text/Copy.h"
 #include "KestrinKit/Text/CopyKeys.h"
 
 namespace kestrin::ui {
-namespace {
-
-// The answer may come after the window asked in has closed (a sheet closes as it hands the report
-// on): its notice goes to the window it was shown for, else the main window. None: every window.
-QWindow* shownIn(QWindow* asked) {
-    for (auto* window = asked; window; window = window->transientParent()) {
-        if (window->isVisible()) return window;
-    }
-    for (auto* window : QGuiApplication::topLevelWindows()) {
-        if (window->isVisible() && window->objectName() == QLatin1String("main")) return window;
-    }
-    return nullptr;
-}
-
-}  // namespace
 
 OpenNotices& OpenNotices::instance() {
     static OpenNotices notices;
@@ -41,6 +28,27 @@ void OpenNotices::report(const QString& target, QWindow* window, const QString& 
     show(QString::fromStdString(Copy::table().format(key.key, key.english, arguments)), window, copyable);
 }
 
+void OpenNotices::addView(QQuickItem* view) {
+    std::erase_if(views_, [](const QPointer<QQuickItem>& each) { return each.isNull(); });
+    if (view) views_.emplace_back(view);
+}
+
+QWindow* OpenNotices::shownIn(QWindow* asked) const {
+    const auto showsNotices = [this](const QWindow* window) {
+        return std::ranges::any_of(
+            views_, [window](const QPointer<QQuickItem>& view) { return view && view->window() == window; });
+    };
+    // The answer may come after the window asked in has closed (a sheet closes as it hands the
+    // report on), or that window may show no notices (the tray's panel).
+    for (auto* window = asked; window; window = window->transientParent()) {
+        if (window->isVisible() && showsNotices(window)) return window;
+    }
+    for (auto* window : QGuiApplication::topLevelWindows()) {
+        if (window->isVisible() && window->objectName() == QLatin1String("main")) return window;
+    }
+    return nullptr;
+}
+
 void OpenNotices::show(QString text, QWindow* window, QString copyable) {
     text_ = std::move(text);
     window_ = window;
@@ -49,7 +57,8 @@ void OpenNotices::show(QString text, QWindow* window, QString copyable) {
 }
 
 void OpenNotices::tellRefused(const QString& text) {
-    instance().show(text, shownIn(QGuiApplication::focusWindow()), {});
+    auto& notices = instance();
+    notices.show(text, notices.shownIn(QGuiApplication::focusWindow()), {});
 }
 
 void OpenNotices::dismiss() {
@@ -62,7 +71,7 @@ void OpenNotices::dismiss() {
 
 MacCalls::Done OpenNotices::tellWindow(const QString& target, const QString& copyable) {
     return [target, copyable, asked = QPointer<QWindow>(QGuiApplication::focusWindow())](bool opened) {
-        if (!opened) instance().report(target, shownIn(asked), copyable);
+        if (!opened) instance().report(target, instance().shownIn(asked), copyable);
     };
 }
 

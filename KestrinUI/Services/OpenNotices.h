@@ -4,17 +4,21 @@
 #include <QPointer>
 #include <QString>
 #include <QWindow>
+#include <vector>
 
 #include "KestrinUI/System/MacCalls.h"
 
 class QQmlEngine;
 class QJSEngine;
+class QQuickItem;
 
 namespace kestrin::ui {
 
 // What the user asked to open (a link, a folder, a mail, an app) and no program opened, or that
 // was refused: the callers of the system calls report it here with the window it was asked in, and
-// that window's `OpenNotice` shows it until it is closed or the next report comes. Main thread.
+// that window's `OpenNotice` shows it until it is closed or the next report comes. A window without
+// one (the tray's panel, a sheet) cannot show it: what was asked there is told in the nearest
+// window it belongs to that shows notices, else the main window. Main thread.
 class OpenNotices : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -38,16 +42,20 @@ public:
     // Nothing opened `target`, given as the user knows it (the link, the folder's path).
     Q_INVOKABLE void report(const QString& target, QWindow* window, const QString& copyable = {});
     Q_INVOKABLE void dismiss();
+    // `view` (an `OpenNotice`) shows the notices of the window it is in, whichever window that is
+    // when one comes; it counts until it is destroyed.
+    Q_INVOKABLE void addView(QQuickItem* view);
 
     // Something asked to open was refused: shows `text`, which says what and why, for the window
-    // that has the focus when the refusal comes (which may follow a check of some seconds), else
-    // the main window.
+    // that has the focus when the refusal comes (which may follow a check of some seconds) where it
+    // shows notices. A refusal asked in the tray's panel comes once the main window has been
+    // brought up, before the desktop has moved the focus to it: it shows there.
     static void tellRefused(const QString& text);
 
     // The answer for something asked to open now (`MacCalls::tellWindow`): when no program took
     // `target`, reports it (and `copyable`) for the window that has the focus now, or, when that
-    // window has closed by the time of the answer, for the nearest open window it belongs to,
-    // else the main window ("main").
+    // window has closed by the time of the answer or shows no notices, for the nearest open window
+    // it belongs to that does, else the main window ("main").
     static MacCalls::Done tellWindow(const QString& target, const QString& copyable = {});
 
 signals:
@@ -56,10 +64,14 @@ signals:
 private:
     OpenNotices() = default;
     void show(QString text, QWindow* window, QString copyable);
+    // The window a notice asked in `asked` shows in: `asked` or the nearest window it belongs to
+    // that is open and holds a view, else the main window; null (every window) without one.
+    QWindow* shownIn(QWindow* asked) const;
 
     QString text_;
     QPointer<QWindow> window_;
     QString copyable_;
+    std::vector<QPointer<QQuickItem>> views_;
 };
 
 }  // namespace kestrin::ui

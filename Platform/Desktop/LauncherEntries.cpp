@@ -218,11 +218,12 @@ void remove(std::string_view id, const fs::path& in) {
     if (readWrittenEntry(file).ours()) removeFile(file);
 }
 
-void sweep(const fs::path& in) {
+void sweep(const fs::path& in, const std::set<std::string>& spared) {
     std::vector<fs::path> files;
     std::error_code error;
     for (fs::directory_iterator it(in, error), end; !error && it != end; it.increment(error)) {
-        if (it->path().extension() == ".desktop") files.push_back(it->path());
+        const auto& path = it->path();
+        if (path.extension() == ".desktop" && !spared.contains(path.stem().string())) files.push_back(path);
     }
     if (error && error != std::errc::no_such_file_or_directory)
         throw std::system_error(error, "cannot list " + in.string());

@@ -1,5 +1,7 @@
 #pragma once
 #include <filesystem>
+#include <set>
+#include <string>
 #include <string_view>
 
 // The desktop's launcher entries of installed apps: where the system's application registry makes
@@ -43,8 +45,9 @@ bool keep(const std::filesystem::path& app, const std::filesystem::path& in = fo
 void remove(std::string_view id, const std::filesystem::path& in = folder());
 
 // Removes every entry that is as it was written here and whose app is gone: no bundle of that
-// identifier lies where the entry says (for an earlier version's entry, no bundle at all). Nothing
-// else is touched. Throws std::system_error.
-void sweep(const std::filesystem::path& in = folder());
+// identifier lies where the entry says (for an earlier version's entry, no bundle at all). The
+// entries of the identifiers `spared` are left unread, with the bundles they name: apps whose place
+// does not answer now, which are not gone. Nothing else is touched. Throws std::system_error.
+void sweep(const std::filesystem::path& in = folder(), const std::set<std::string>& spared = {});
 
 }  // namespace platform::LauncherEntries

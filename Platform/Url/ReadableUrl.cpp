@@ -2,11 +2,15 @@
 
 #include <unicode/uchar.h>
 #include <unicode/uidna.h>
+#include <unicode/unorm2.h>
+#include <unicode/uspoof.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -27,6 +31,117 @@ const UIDNA* idna() {
     return shared.get();
 }
 
+struct SpoofCloser {
+    void operator()(USpoofChecker* checker) const { uspoof_close(checker); }
+};
+
+// Browsers' rule for showing a host label in Unicode: one script (or one of the combinations of
+// Han with Japanese or Korean scripts and Latin that people write), no invisible characters, no
+// digits of two systems. Checking one identifier is thread-safe once configured.
+const USpoofChecker* spoofChecker() {
+    static const std::unique_ptr<USpoofChecker, SpoofCloser> shared = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<USpoofChecker, SpoofCloser> opened(uspoof_open(&status));
+        if (U_FAILURE(status)) return std::unique_ptr<USpoofChecker, SpoofCloser>();
+        uspoof_setChecks(opened.get(), USPOOF_RESTRICTION_LEVEL | USPOOF_INVISIBLE | USPOOF_MIXED_NUMBERS,
+                         &status);
+        uspoof_setRestrictionLevel(opened.get(), USPOOF_HIGHLY_RESTRICTIVE);
+        if (U_FAILURE(status)) opened.reset();
+        return opened;
+    }();
+    return shared.get();
+}
+
+// The characters a person reads as `text` (Unicode's confusable skeleton); none when it cannot be
+// computed.
+std::optional<std::string> skeleton(std::string_view text) {
+    if (!spoofChecker()) return std::nullopt;
+    UErrorCode status = U_ZERO_ERROR;
+    const auto length = uspoof_getSkeletonUTF8(spoofChecker(), 0, text.data(),
+                                               static_cast<int32_t>(text.size()), nullptr, 0, &status);
+    if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status)) return std::nullopt;
+    std::string out(static_cast<std::size_t>(length), '\0');
+    status = U_ZERO_ERROR;
+    uspoof_getSkeletonUTF8(spoofChecker(), 0, text.data(), static_cast<int32_t>(text.size()), out.data(),
+                           length, &status);
+    if (U_FAILURE(status)) return std::nullopt;
+    return out;
+}
+
+bool isAscii(std::string_view text) {
+    return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The characters that end or split a part of a link.
+bool isDelimiter(char32_t c) {
+    return c < 0x80 && std::string_view("/?#@:").find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+// Whether `c`, outside ASCII, reads as a delimiter of a link ("/", "?", "#", "@", ":"): its
+// confusable skeleton (the division and fraction slashes, the Armenian full stop, the modifier
+// colons) or its compatibility form (the full-width and small forms) holds one.
+bool looksLikeDelimiter(UChar32 c) {
+    std::array<char, U8_MAX_LENGTH> utf8{};
+    int32_t length = 0;
+    UBool failed = false;
+    U8_APPEND(reinterpret_cast<uint8_t*>(utf8.data()), length, U8_MAX_LENGTH, c, failed);
+    const auto read =
+        failed ? std::nullopt : skeleton(std::string_view(utf8.data(), static_cast<std::size_t>(length)));
+    if (!read ||
+        std::ranges::any_of(*read, [](char unit) { return isDelimiter(static_cast<unsigned char>(unit)); }))
+        return true;
+
+    UErrorCode status = U_ZERO_ERROR;
+    const UNormalizer2* nfkc = unorm2_getNFKCInstance(&status);
+    std::array<UChar, 32> form{};
+    const auto formLength =
+        U_SUCCESS(status)
+            ? unorm2_getDecomposition(nfkc, c, form.data(), static_cast<int32_t>(form.size()), &status)
+            : 0;
+    if (U_FAILURE(status)) return true;
+    return std::any_of(form.begin(), form.begin() + std::max(formLength, 0),
+                       [](UChar unit) { return isDelimiter(unit); });
+}
+
+bool holdsDelimiterLookAlike(std::string_view text) {
+    int32_t at = 0;
+    const auto length = static_cast<int32_t>(text.size());
+    while (at < length) {
+        UChar32 c = 0;
+        U8_NEXT(reinterpret_cast<const uint8_t*>(text.data()), at, length, c);
+        if (c < 0 || (c >= 0x80 && looksLikeDelimiter(c))) return true;
+    }
+    return false;
+}
+
+// Whether a decoded label outside ASCII may show as it is: it passes the spoof checker, reads as
+// no ASCII label (its skeleton holds something outside ASCII: "аррӏе" reads "apple", "bücher" does
+// not read "bucher"), and holds nothing that reads as a delimiter.
+bool showsInUnicode(std::string_view label) {
+    if (isAscii(label)) return true;
+    if (!spoofChecker()) return false;
+    UErrorCode status = U_ZERO_ERROR;
+    const auto failed =
+        uspoof_check2UTF8(spoofChecker(), label.data(), static_cast<int32_t>(label.size()), nullptr, &status);
+    if (U_FAILURE(status) || failed != 0) return false;
+    const auto read = skeleton(label);
+    return read && !isAscii(*read) && !holdsDelimiterLookAlike(label);
+}
+
+std::vector<std::string_view> labelsOf(std::string_view host) {
+    std::vector<std::string_view> labels;
+    std::size_t start = 0;
+    while (true) {
+        const auto dot = host.find('.', start);
+        labels.push_back(
+            host.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
+        if (dot == std::string_view::npos) return labels;
+        start = dot + 1;
+    }
+}
+
+// The host as IDNA decodes it, each label in Unicode only where browsers show it so, else in its
+// ASCII (xn--) form; as written when it does not decode cleanly.
 std::string unicodeHost(std::string_view host) {
     if (host.empty() || host.front() == '[' || !idna()) return std::string(host);
     std::array<char, 1024> out{};
@@ -35,7 +150,16 @@ std::string unicodeHost(std::string_view host) {
     const auto length = uidna_nameToUnicodeUTF8(idna(), host.data(), static_cast<int32_t>(host.size()),
                                                 out.data(), static_cast<int32_t>(out.size()), &info, &status);
     if (U_FAILURE(status) || info.errors != 0) return std::string(host);
-    return std::string(out.data(), static_cast<std::size_t>(length));
+    const auto written = labelsOf(host);
+    const auto decoded = labelsOf(std::string_view(out.data(), static_cast<std::size_t>(length)));
+    // IDNA maps other dots to "."; labels that no longer line up are shown as written.
+    if (written.size() != decoded.size()) return std::string(host);
+    std::string shown;
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        if (i > 0) shown += '.';
+        shown += showsInUnicode(decoded[i]) ? decoded[i] : written[i];
+    }
+    return shown;
 }
 
 std::optional<unsigned char> escapedByte(std::string_view text, std::size_t at) {
@@ -52,8 +176,8 @@ std::optional<unsigned char> escapedByte(std::string_view text, std::size_t at) 
     return static_cast<unsigned char>(high * 16 + low);
 }
 
-// `text` with each escaped UTF-8 character outside ASCII that shows decoded; every other escape as
-// written.
+// `text` with each escaped UTF-8 character outside ASCII that shows, and reads as no delimiter,
+// decoded; every other escape as written.
 std::string decodedCharacters(std::string_view text) {
     std::string out;
     std::size_t at = 0;
@@ -74,7 +198,8 @@ std::string decodedCharacters(std::string_view text) {
         UChar32 c = 0;
         if (static_cast<int>(bytes.size()) == length)
             U8_NEXT(reinterpret_cast<const uint8_t*>(bytes.data()), offset, length, c);
-        if (static_cast<int>(bytes.size()) == length && offset == length && c >= 0 && u_isgraph(c)) {
+        if (static_cast<int>(bytes.size()) == length && offset == length && c >= 0 && u_isgraph(c) &&
+            !looksLikeDelimiter(c)) {
             out += bytes;
             at += 3 * static_cast<std::size_t>(length);
         } else {

@@ -6,6 +6,7 @@
 
 #include "Platform/Files/OthersCanChange.h"
 #include "Platform/Files/ResolvedPath.h"
+#include "Platform/Files/Volume.h"
 
 namespace platform {
 
@@ -35,11 +36,20 @@ PlaceReader::Access PlaceReader::disk() {
             [](const fs::path& place) {
                 return Standing{resolvedPath(place), othersCanChange(place, Horizon::now).has_value(),
                                 othersCanChange(place, Horizon::later).has_value()};
+            },
+            [](const fs::path& bundle) {
+                Judgement judgement{resolvedPath(bundle)};
+                judgement.removableOrReadOnly = Volume::isRemovableMount(judgement.resolved) ||
+                                                Volume::isReadOnly(judgement.resolved).value_or(false);
+                if (!judgement.removableOrReadOnly)
+                    judgement.othersCanChangeNow =
+                        othersCanChangeBundle(judgement.resolved, Horizon::now).has_value();
+                return judgement;
             }};
 }
 
 PlaceReader::PlaceReader(Access access, std::chrono::steady_clock::duration wait)
-    : access_(std::move(access)), listings_(wait), bundles_(wait), standings_(wait) {}
+    : access_(std::move(access)), listings_(wait), bundles_(wait), standings_(wait), judgements_(wait) {}
 
 const PlaceReader& PlaceReader::live() {
     static const auto& reader = *new PlaceReader(disk(), liveWait);
@@ -66,6 +76,10 @@ std::optional<Bundle> PlaceReader::open(const fs::path& bundle, Unanswered* unan
 
 std::optional<PlaceReader::Standing> PlaceReader::stand(const fs::path& place) const {
     return standings_.run(place.string(), [stand = access_.stand, place] { return stand(place); });
+}
+
+std::optional<PlaceReader::Judgement> PlaceReader::judge(const fs::path& bundle) const {
+    return judgements_.run(bundle.string(), [judge = access_.judge, bundle] { return judge(bundle); });
 }
 
 }  // namespace platform

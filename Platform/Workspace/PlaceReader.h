@@ -11,8 +11,8 @@
 
 namespace platform {
 
-// Lists the folders where apps are found and opens their bundles so that none of them can hold
-// the caller: a link into a network mount that hangs holds only itself. Each listing and each
+// Lists the folders where apps are found, opens and judges their bundles so that none of them can
+// hold the caller: a link into a network mount that hangs holds only itself. Each listing and each
 // bundle is read on a thread of its own and waited for up to `wait`; one that has not answered by
 // then gives nothing to that call, and calls that ask for it while it still hangs join it rather
 // than start another (BoundedWait): a stuck place holds one thread, and delays by one wait the
@@ -28,12 +28,25 @@ public:
         friend bool operator==(const Standing&, const Standing&) = default;
     };
 
+    // What is asked of a bundle before its files are trusted, judged together for the same reason.
+    struct Judgement {
+        std::filesystem::path resolved;  // links resolved (platform::resolvedPath)
+        // On a removable mount or a read-only volume (Volume); a volume whose state cannot be read
+        // counts as writable.
+        bool removableOrReadOnly = true;
+        // platform::othersCanChangeBundle, Horizon::now; not walked, and so true, for a bundle that
+        // is removableOrReadOnly.
+        bool othersCanChangeNow = true;
+        friend bool operator==(const Judgement&, const Judgement&) = default;
+    };
+
     // How the file system is reached: the disk, or a test's stand-in that holds a read.
     struct Access {
         // The folder's items, in any order; none when it cannot be listed.
         std::function<std::vector<std::filesystem::path>(const std::filesystem::path& folder)> list;
         std::function<std::optional<Bundle>(const std::filesystem::path& bundle)> open;
         std::function<Standing(const std::filesystem::path& place)> stand;
+        std::function<Judgement(const std::filesystem::path& bundle)> judge;
     };
 
     // The places asked for, as given, that have not answered in time.
@@ -57,12 +70,15 @@ public:
     std::optional<Bundle> open(const std::filesystem::path& bundle, Unanswered* unanswered = nullptr) const;
     // The place's standing; none when it has not answered in time.
     std::optional<Standing> stand(const std::filesystem::path& place) const;
+    // The bundle's judgement; none when it has not answered in time.
+    std::optional<Judgement> judge(const std::filesystem::path& bundle) const;
 
 private:
     Access access_;
     BoundedWait<std::vector<std::filesystem::path>> listings_;
     BoundedWait<std::optional<Bundle>> bundles_;
     BoundedWait<Standing> standings_;
+    BoundedWait<Judgement> judgements_;
 };
 
 }  // namespace platform

@@ -29,6 +29,24 @@ TEST(ReadableUrl, ShowsUnicodeAndKeepsTheEscapesThatCarryMeaning) {
          "https://quellmark.example/%C3%28%FF%E2%82"},
         {"a host that does not decode cleanly stays", "https://xn--a.example/", "https://xn--a.example/"},
         {"an IPv6 host and its port", "https://[::1]:8443/%C3%A9", "https://[::1]:8443/é"},
+        {"a host in one script that reads as no ASCII name", "https://xn--r8jz45g.jp/", "https://例え.jp/"},
+        {"a Cyrillic host that reads as apple.com stays ASCII", "https://xn--80ak6aa92e.com/",
+         "https://xn--80ak6aa92e.com/"},
+        {"a host of Cyrillic and Latin letters stays ASCII", "https://xn--pple-43d.com/",
+         "https://xn--pple-43d.com/"},
+        {"only the look-alike label stays ASCII", "https://xn--e1argc3h.xn--bcher-kva.example/",
+         "https://xn--e1argc3h.bücher.example/"},
+        {"a host label holding a division slash stays ASCII", "https://quellmark.xn--exampleevil-0h8f/",
+         "https://quellmark.xn--exampleevil-0h8f/"},
+        {"characters that read as delimiters stay escaped in the path",
+         "https://quellmark.example/"
+         "a%E2%88%95b%E2%81%84c%EF%BC%8Fd%E2%A7%B8e%EF%BC%9Ff%EF%BC%83g%EF%BC%A0h%EF%BC%9Ai"
+         "%D6%89j%EA%9E%89k%C3%A9",
+         "https://quellmark.example/"
+         "a%E2%88%95b%E2%81%84c%EF%BC%8Fd%E2%A7%B8e%EF%BC%9Ff%EF%BC%83g%EF%BC%A0h%EF%BC%9Ai"
+         "%D6%89j%EA%9E%89ké"},
+        {"and in the user part", "https://apple.com%E2%88%95signin%EF%BC%9Fx@xn--bcher-kva.example/",
+         "https://apple.com%E2%88%95signin%EF%BC%9Fx@bücher.example/"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

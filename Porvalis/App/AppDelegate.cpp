@@ -6,6 +6,8 @@
 
 #include "KestrinUI/Core/AppContext.h"
 #include "Platform/Desktop/Autostart.h"
+#include "Platform/Executors/BoundedWait.h"
+#include "Platform/Workspace/PlaceReader.h"
 #include "PorvalisCore/Installer/Installer.h"
 
 namespace porvalis {
@@ -81,8 +83,14 @@ void AppDelegate::launch() {
     scheduler_->after(decisionDelay, [self = QPointer<AppDelegate>(this)] {
         if (self) self->launchDecision();
     });
+    // A root that does not answer (a link into a mount that hangs) holds only the sweep's own
+    // thread, which nothing joins: the background thread waits one bound, and quit none.
     background_([root = model.setup().root, now = scheduler_->now()] {
-        Installer::sweepStaging(root, now, Installer::stagingMaxAge);
+        static const auto& sweeps = *new platform::BoundedWait<bool>(platform::PlaceReader::liveWait);
+        sweeps.run(root.string(), [root, now] {
+            Installer::sweepStaging(root, now, Installer::stagingMaxAge);
+            return true;
+        });
     });
 }
 

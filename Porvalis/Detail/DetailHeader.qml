@@ -90,7 +90,8 @@ Row {
                 id: failureText
                 objectName: "failureText"
                 width: Math.min(implicitWidth, parent.width - (failureReveal.visible ? failureReveal.width + parent.spacing : 0))
-                text: root.source.detailLine
+                // A refusal names a folder by its path: kept on one line where it fits.
+                text: UnbrokenPaths.shown(root.source.detailLine)
                 textFormat: Text.PlainText
                 font: Fonts.regular13
                 color: Ink.primary

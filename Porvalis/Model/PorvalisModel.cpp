@@ -55,7 +55,6 @@ PorvalisModel::PorvalisModel(std::shared_ptr<kestrin::ui::AppContext> context, S
     auto env = Installer::Env::live(setup_.root, context_->bundleId(), setup_.helpers);
     env.policy = setup_.policy;
     env.download = setup_.download;
-    env.writable = &InstallRoot::isWritable;
     env.installedBuild = [builds = builds_](const std::string& id) { return builds->build(id); };
     installer_ = std::make_unique<Installer>(
         std::move(env), Installer::onMain(kestrin::ui::Scheduler::executor(runtime_.scheduler),

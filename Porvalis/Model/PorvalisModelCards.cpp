@@ -6,7 +6,9 @@
 
 #include "BuildSettings.h"
 #include "Platform/Desktop/LauncherEntries.h"
+#include "Platform/Executors/BoundedWait.h"
 #include "Platform/Process/SystemVersion.h"
+#include "Platform/Workspace/PlaceReader.h"
 #include "Porvalis/Model/PorvalisModel.h"
 #include "PorvalisCore/Installed/InstallRoot.h"
 #include "PorvalisCore/Installed/OtherCopies.h"
@@ -94,25 +96,43 @@ PorvalisModel::Scan PorvalisModel::scan(const Setup& setup, const std::vector<st
 
 void PorvalisModel::keepLauncherEntries(const Setup& setup, const std::vector<std::string>& ids,
                                         const Scan& found, const platform::Logger& log) {
-    for (const auto& id : ids) {
+    // Each upkeep reads the entry and the bundle it names, which may lie in a mount that hangs: one
+    // wait per app, and one for the sweep, shared by the rescans that meet it while it still hangs.
+    static const auto& upkeep = *new platform::BoundedWait<bool>(platform::PlaceReader::liveWait);
+    const auto bounded = [&](const std::string& key, const std::string& failed, std::function<void()> work) {
         try {
-            const auto copy = managedCopy(found.copies, {}, setup.root, id);
-            // An entry starts the copy later, outside the hub and its checks: only a copy in a
-            // place no other user can change, nor make again, may be named there.
-            if (copy && copy->trust == InstalledCopy::Trust::lasting) {
-                platform::LauncherEntries::keep(copy->url);
+            const auto ended = upkeep.run(key, [work = std::move(work)] {
+                work();
+                return true;
+            });
+            if (!ended) log.error("{}: a place did not answer", failed);
+        } catch (const std::system_error& error) {
+            log.error("{}: {}", failed, error.what());
+        }
+    };
+    // An app whose managed copy did not answer keeps its entry as it is: nothing can be read of it.
+    std::set<std::string> unreachable;
+    for (const auto& id : ids) {
+        const auto copy = managedCopy(found.copies, {}, setup.root, id);
+        if (copy && !copy->reachable) {
+            unreachable.insert(id);
+            continue;
+        }
+        // An entry starts the copy later, outside the hub and its checks: only a copy in a place no
+        // other user can change, nor make again, may be named there.
+        const auto lasting = copy && copy->trust == InstalledCopy::Trust::lasting;
+        bounded(id, id + " launcher entry not kept", [lasting, url = lasting ? copy->url : fs::path(), id] {
+            if (lasting) {
+                platform::LauncherEntries::keep(url);
             } else {
                 platform::LauncherEntries::remove(id);
             }
-        } catch (const std::system_error& error) {
-            log.error("{} launcher entry not kept: {}", id, error.what());
-        }
+        });
     }
-    try {
-        platform::LauncherEntries::sweep();
-    } catch (const std::system_error& error) {
-        log.error("launcher entries not swept: {}", error.what());
-    }
+    // An identifier is never empty: the sweep's key is no app's.
+    bounded({}, "launcher entries not swept", [unreachable = std::move(unreachable)] {
+        platform::LauncherEntries::sweep(platform::LauncherEntries::folder(), unreachable);
+    });
 }
 
 void PorvalisModel::rescanEnded(Scan found, std::vector<std::function<void()>> done) {
@@ -134,6 +154,13 @@ void PorvalisModel::rescanEnded(Scan found, std::vector<std::function<void()>> d
                            from != failedFrom_.end() && (!installed || installed->build != from->second);
         if (gone || moved) failures_.erase(failure);
     }
+    // An update found for an app no copy of which counts any longer (it stopped counting, or went
+    // to the Trash) is offered for nothing: the counts, the badge and the Updates list drop it
+    // together. One this program is applying ends by its own report.
+    const auto recordedUpdates = updateState_.size();
+    std::erase_if(updateState_, [&](const auto& update) {
+        return !updating_.contains(update.first) && !installedCopy(update.first);
+    });
 
     std::map<std::string, std::string> installedBuilds;
     for (const auto& id : ids) {
@@ -143,6 +170,7 @@ void PorvalisModel::rescanEnded(Scan found, std::vector<std::function<void()>> d
 
     publish(otherCopies_, std::move(found.otherCopies), &PorvalisModel::otherCopiesChanged);
     rebuildCards();
+    if (updateState_.size() != recordedUpdates) showBadge();
     withdrawPassedNotifications();
     endStaleMenuBarHint();
     cardTable_.setScanned();

@@ -145,13 +145,16 @@ void PorvalisModel::jobChanged(const std::string& id, const JobState& state) {
 
 void PorvalisModel::batchEnded() {
     std::int64_t installed = 0;
-    std::vector<InstallFailure> failed;
+    std::vector<std::string> failed;
+    bool offline = true;
     for (const auto& [id, state] : batchResults_) {
         if (std::holds_alternative<JobState::Installed>(state.value) ||
             std::holds_alternative<JobState::LeftAlone>(state.value))
             ++installed;
-        if (const auto* failure = std::get_if<JobState::Failed>(&state.value))
-            failed.push_back(failure->failure);
+        if (const auto* failure = std::get_if<JobState::Failed>(&state.value)) {
+            failed.push_back(id);
+            offline = offline && failure->failure == InstallFailure::offline();
+        }
     }
     const auto only = batchResults_.size() == 1 ? batchResults_.begin() : batchResults_.end();
     const auto row = only == batchResults_.end()
@@ -159,17 +162,13 @@ void PorvalisModel::batchEnded() {
                          : std::find_if(catalog_.apps.begin(), catalog_.apps.end(),
                                         [&](const auto& candidate) { return candidate.id == only->first; });
     if (!failed.empty()) {
-        const bool offline = std::all_of(failed.begin(), failed.end(), [](const InstallFailure& failure) {
-            return failure == InstallFailure::offline();
-        });
-        setRecent(GridLogic::Recent::finished(installed, static_cast<std::int64_t>(failed.size()), offline),
-                  recentDuration);
+        setRecent(GridLogic::Recent::finished(installed, std::move(failed), offline), recentDuration);
     } else if (row != catalog_.apps.end() && row->menuBar &&
                std::holds_alternative<JobState::Installed>(only->second.value)) {
         // Kept until the next change of the banner: the app is yet to be opened from it.
         setRecent(GridLogic::Recent::menuBarInstalled(row->id, row->name), std::nullopt);
     } else {
-        setRecent(GridLogic::Recent::finished(installed, 0, false), recentDuration);
+        setRecent(GridLogic::Recent::finished(installed, {}, false), recentDuration);
     }
     publish(batch_, std::vector<std::string>{}, &PorvalisModel::batchChanged);
     batchResults_.clear();

@@ -69,7 +69,11 @@ InstalledScan PorvalisModel::Setup::scan(OpenOnly::Lookup lookup, decltype(Insta
     }
     return {scanRoots(), std::move(lookup), std::move(running),
             [seals = std::move(seals)](const fs::path& bundle, const std::string& id) {
-                return seals->holds(bundle, id);
+                // Hashing reads every file of the bundle, which a mount that hangs holds: one wait,
+                // shared by the scans that meet it while it still hangs.
+                static const auto& checks = *new platform::BoundedWait<bool>(platform::PlaceReader::liveWait);
+                return checks.run(bundle.string() + '\n' + id,
+                                  [seals, bundle, id] { return seals->holds(bundle, id); });
             }};
 }
 

@@ -57,6 +57,10 @@ Failure::Texts installTexts(const InstallFailure& failure, const CardInput& card
             [&](const F::SharedRoot& c) -> Failure::Texts {
                 return {Copy::Porvalis::failInstall(), Copy::Porvalis::failSharedRootDetail(c.folder), true};
             },
+            [&](const F::RootNotAnswering& c) -> Failure::Texts {
+                return {Copy::Porvalis::failInstall(), Copy::Porvalis::failRootNotAnsweringDetail(c.folder),
+                        true};
+            },
             [&](const F::NotAvailable&) -> Failure::Texts {
                 return {Copy::Porvalis::cardComingSoon(), Copy::Porvalis::cardComingSoon(), false};
             },

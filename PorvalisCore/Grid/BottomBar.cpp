@@ -65,11 +65,19 @@ std::optional<BarButton> chooseButton(std::span<const CardInput> cards, std::siz
     return std::nullopt;
 }
 
-std::string recentLine(const Recent& recent) {
+// How many of the apps a finished batch did not finish still show a failure on their cards: one the
+// rescan after it found installed after all no longer says why it did not finish.
+std::int64_t stillFailing(const Recent::Finished& finished, std::span<const CardInput> cards) {
+    return std::ranges::count_if(cards, [&](const CardInput& card) {
+        return card.failure && std::ranges::find(finished.failed, card.row.id) != finished.failed.end();
+    });
+}
+
+std::string recentLine(const Recent& recent, std::span<const CardInput> cards) {
     return std::visit(
         Overloaded{
-            [](const Recent::Finished& c) {
-                return Copy::Porvalis::barDone(c.installed, c.failed, c.offline);
+            [&](const Recent::Finished& c) {
+                return Copy::Porvalis::barDone(c.installed, stillFailing(c, cards), c.offline);
             },
             [](const Recent::MenuBarInstalled& c) { return Copy::Porvalis::barMenuBarInstalled(c.name); },
             [](const Recent::OtherCopyTrashed& c) { return Copy::Porvalis::otherCopyTrashed(c.name); },
@@ -79,11 +87,12 @@ std::string recentLine(const Recent& recent) {
         recent.value);
 }
 
-// A batch whose every job was cancelled installed nothing and failed nothing: there is nothing to
-// sum up, so the bar reads as if no batch had run.
-std::optional<Recent> summarised(const std::optional<Recent>& recent) {
+// A batch that installed nothing and left no card showing a failure (every job cancelled, or every
+// failed app found installed after all) has nothing to sum up, so the bar reads as if no batch had
+// run.
+std::optional<Recent> summarised(const std::optional<Recent>& recent, std::span<const CardInput> cards) {
     const auto* finished = recent ? std::get_if<Recent::Finished>(&recent->value) : nullptr;
-    if (finished && finished->installed == 0 && finished->failed == 0) return std::nullopt;
+    if (finished && finished->installed == 0 && stillFailing(*finished, cards) == 0) return std::nullopt;
     return recent;
 }
 
@@ -91,7 +100,7 @@ std::optional<Recent> summarised(const std::optional<Recent>& recent) {
 
 Bar bar(std::span<const CardInput> cards, std::span<const std::string> batch,
         const std::optional<Recent>& lastAction, bool installsToHome, bool hideButton, bool checkFailed) {
-    const auto recent = summarised(lastAction);
+    const auto recent = summarised(lastAction, cards);
     std::vector<const CardInput*> busy;
     std::vector<const CardInput*> updating;
     for (const auto& card : cards) {
@@ -109,14 +118,14 @@ Bar bar(std::span<const CardInput> cards, std::span<const std::string> batch,
         line = Copy::Porvalis::barUpdatingOf(updating.front()->row.name, 1,
                                              static_cast<std::int64_t>(updating.size()));
     } else if (recent && std::holds_alternative<Recent::Finished>(recent->value)) {
-        line = recentLine(*recent);
+        line = recentLine(*recent, cards);
     } else if (!retry.empty() && !hideButton) {
         const bool offline = std::ranges::all_of(retry, [](const CardInput& card) {
             return *card.failure == Failure::install(InstallFailure::offline());
         });
         line = Copy::Porvalis::barDone(0, static_cast<std::int64_t>(retry.size()), offline);
     } else if (recent) {
-        line = recentLine(*recent);
+        line = recentLine(*recent, cards);
     } else if (checkFailed) {
         line = Copy::Porvalis::barCheckFailed();
     } else if (!button && !cards.empty() &&

@@ -3,15 +3,17 @@
 #include <string>
 #include <utility>
 #include <variant>
+#include <vector>
 
 namespace porvalis::GridLogic {
 
 // The last finished action, which the bottom bar reports until the model clears it.
 struct Recent {
-    // A batch of installs ended; `offline` says the failures came from being offline.
+    // A batch of installs ended; `failed` names the apps that did not finish, and `offline` says
+    // the failures came from being offline.
     struct Finished {
         std::int64_t installed;
-        std::int64_t failed;
+        std::vector<std::string> failed;
         bool offline;
         friend bool operator==(const Finished&, const Finished&) = default;
     };
@@ -40,8 +42,8 @@ struct Recent {
 
     std::variant<Finished, MenuBarInstalled, MenuBar, Removed, OtherCopyTrashed> value;
 
-    static Recent finished(std::int64_t installed, std::int64_t failed, bool offline) {
-        return {Finished{installed, failed, offline}};
+    static Recent finished(std::int64_t installed, std::vector<std::string> failed, bool offline) {
+        return {Finished{installed, std::move(failed), offline}};
     }
     static Recent menuBarInstalled(std::string id, std::string name) {
         return {MenuBarInstalled{std::move(id), std::move(name)}};

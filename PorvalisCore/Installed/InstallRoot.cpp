@@ -10,6 +10,26 @@
 #include "Platform/Files/XdgFolders.h"
 
 namespace porvalis {
+namespace {
+
+bool isWritable(const std::filesystem::path& folder) {
+    std::error_code error;
+    const auto status = std::filesystem::status(folder, error);
+    if (std::filesystem::exists(status)) {
+        return std::filesystem::is_directory(status) && ::access(folder.c_str(), W_OK) == 0;
+    }
+    // Only one level up: the folder itself would be created there.
+    return ::access(folder.parent_path().c_str(), W_OK) == 0;
+}
+
+bool othersCanChange(const std::filesystem::path& folder) {
+    std::error_code error;
+    const bool missing = !std::filesystem::exists(std::filesystem::symlink_status(folder, error));
+    return platform::othersCanChange(missing ? folder.parent_path() : folder, platform::Horizon::now)
+        .has_value();
+}
+
+}  // namespace
 
 const std::filesystem::path& InstallRoot::system() {
     static const std::filesystem::path folder("/Applications");
@@ -20,25 +40,22 @@ std::filesystem::path InstallRoot::user() {
     return platform::homeFolder() / "Applications";
 }
 
-bool InstallRoot::isWritable(const std::filesystem::path& folder) {
-    std::error_code error;
-    const auto status = std::filesystem::status(folder, error);
-    if (std::filesystem::exists(status)) {
-        return std::filesystem::is_directory(status) && ::access(folder.c_str(), W_OK) == 0;
-    }
-    // Only one level up: the folder itself would be created there.
-    return ::access(folder.parent_path().c_str(), W_OK) == 0;
+InstallRoot::Verdict InstallRoot::judge(const std::filesystem::path& folder) {
+    if (!isWritable(folder)) return Verdict::notWritable;
+    if (othersCanChange(folder)) return Verdict::othersCanChange;
+    return Verdict::takesApps;
 }
 
-bool InstallRoot::othersCanChange(const std::filesystem::path& folder) {
-    std::error_code error;
-    const bool missing = !std::filesystem::exists(std::filesystem::symlink_status(folder, error));
-    return platform::othersCanChange(missing ? folder.parent_path() : folder, platform::Horizon::now)
-        .has_value();
+std::function<std::optional<InstallRoot::Verdict>(const std::filesystem::path&)> InstallRoot::judgeWithin(
+    std::chrono::steady_clock::duration wait, std::function<Verdict(const std::filesystem::path&)> judge) {
+    auto bounded = std::make_shared<const platform::BoundedWait<Verdict>>(wait);
+    return [bounded, judge = std::move(judge)](const std::filesystem::path& folder) {
+        return bounded->run(folder.string(), [judge, folder] { return judge(folder); });
+    };
 }
 
 bool InstallRoot::takesApps(const std::filesystem::path& folder) {
-    return isWritable(folder) && !othersCanChange(folder);
+    return judge(folder) == Verdict::takesApps;
 }
 
 std::function<bool(const std::filesystem::path&)> InstallRoot::takesAppsWithin(

@@ -14,20 +14,31 @@ struct InstallRoot {
     // user has no home folder.
     static std::filesystem::path user();
 
-    // Whether an app could be placed into `folder`: it is a folder this process may write to, or
-    // it is missing and its parent is one.
-    static bool isWritable(const std::filesystem::path& folder);
+    // What the hub makes of a folder as an install root: the one rule that both the choice of the
+    // root and each install job ask.
+    enum class Verdict {
+        takesApps,
+        // Neither a folder this process may write to, nor a missing one whose parent is.
+        notWritable,
+        // Another user can change it now (platform::othersCanChange, Horizon::now), or where it is
+        // missing the folder it would be made in: the hub never installs into such a folder, where
+        // others could change the app it puts there before it starts.
+        othersCanChange,
+    };
+    // Looks at the folder and the folders above it, which a mount that hangs holds: call it off the
+    // main thread, or through judgeWithin.
+    static Verdict judge(const std::filesystem::path& folder);
+    // `judge` asked on a thread of its own and waited for up to `wait` (platform::BoundedWait): none
+    // for a folder that has not answered by then (a link into a mount that hangs). One judgement of
+    // a folder is under way at a time, however many callers of the value ask, on any thread.
+    static std::function<std::optional<Verdict>(const std::filesystem::path&)> judgeWithin(
+        std::chrono::steady_clock::duration wait,
+        std::function<Verdict(const std::filesystem::path&)> judge = &InstallRoot::judge);
 
-    // Whether another user can change `folder` now (platform::othersCanChange, Horizon::now), or
-    // where it is missing the folder it would be made in: the hub never installs into such a
-    // folder, where others could change the app it puts there before it starts.
-    static bool othersCanChange(const std::filesystem::path& folder);
-
-    // Whether the hub may install into `folder`: it isWritable and no other user can change it.
+    // Whether the hub may install into `folder`: its verdict is takesApps.
     static bool takesApps(const std::filesystem::path& folder);
-    // `takes` asked on a thread of its own and waited for up to `wait` (platform::BoundedWait): a
-    // folder that does not answer by then (a link into a mount that hangs) takes no apps, and holds
-    // the caller, the main thread as the window opens, no longer.
+    // `takes` asked as judgeWithin asks: a folder that does not answer in time takes no apps, and
+    // holds the caller, the main thread as the window opens, no longer.
     static std::function<bool(const std::filesystem::path&)> takesAppsWithin(
         std::chrono::steady_clock::duration wait,
         std::function<bool(const std::filesystem::path&)> takes = &InstallRoot::takesApps);

@@ -5,9 +5,6 @@
 #include <set>
 #include <system_error>
 
-#include "Platform/Files/OthersCanChange.h"
-#include "Platform/Files/ResolvedPath.h"
-#include "Platform/Files/Volume.h"
 #include "Platform/Workspace/Workspace.h"
 #include "PorvalisCore/Unpack/BundleFacts.h"
 
@@ -15,79 +12,120 @@ namespace porvalis {
 namespace {
 namespace fs = std::filesystem;
 
-// Adds to `copies` what `known` found directly in a root that did not answer.
+// The places of this scan that did not answer: a root (its standing or its listing) hides what the
+// last scan found directly in it, a bundle only itself.
+struct Unanswered {
+    std::set<fs::path> roots;
+    // As the scan was given them, and for those listed in a root, also below the resolved root, as
+    // the last scan named its copies.
+    std::set<fs::path> bundles;
+
+    bool hides(const InstalledCopy& copy) const {
+        return (!copy.root.empty() && roots.contains(copy.root)) || bundles.contains(copy.url);
+    }
+};
+
+// Adds to `copies` what `known` found in a place that did not answer, unreachable: its files cannot
+// be read now.
 void keepUnanswered(InstalledScan::Copies& copies, const InstalledScan::Copies& known,
-                    const platform::PlaceReader::Unanswered& unanswered) {
+                    const Unanswered& unanswered) {
     for (const auto& [id, before] : known) {
         for (const auto& copy : before) {
-            if (copy.root.empty() || !unanswered.contains(copy.root)) continue;
+            if (!unanswered.hides(copy)) continue;
             auto& now = copies[id];
-            if (std::ranges::none_of(now, [&](const InstalledCopy& found) { return found.url == copy.url; }))
-                now.push_back(copy);
+            if (std::ranges::any_of(now, [&](const InstalledCopy& found) { return found.url == copy.url; }))
+                continue;
+            auto kept = copy;
+            kept.reachable = false;
+            now.push_back(std::move(kept));
         }
     }
 }
+
+// Where a candidate was found: the root as given and its resolved path, or nowhere (the look-up).
+struct Listed {
+    fs::path root;
+    fs::path resolvedRoot;
+};
 
 }  // namespace
 
 InstalledScan::Copies InstalledScan::scan(const std::vector<std::string>& ids) const {
     const std::set<std::string> wanted(ids.begin(), ids.end());
-    platform::PlaceReader::Unanswered unanswered;
+    Unanswered unanswered;
     // The roots that answered, by their resolved path, each with the root as given.
     std::map<fs::path, std::pair<fs::path, platform::PlaceReader::Standing>> standings;
-    // Each candidate with the root it was listed in, when it was.
-    std::map<std::string, std::vector<std::pair<fs::path, fs::path>>> candidates;
+    std::map<std::string, std::vector<std::pair<fs::path, Listed>>> candidates;
     for (const auto& root : roots) {
         const auto standing = reader.stand(root);
         if (!standing) {
-            unanswered.insert(root);
+            unanswered.roots.insert(root);
             continue;
         }
         standings.try_emplace(standing->resolved, root, *standing);
+        const Listed listed{root, standing->resolved};
         platform::PlaceReader::Unanswered missed;
-        for (const auto& item : reader.list(root, &missed)) {
+        const auto items = reader.list(root, &missed);
+        if (!missed.empty()) unanswered.roots.insert(root);
+        for (const auto& item : items) {
             if (item.extension() != ".app") continue;
             const auto bundle = reader.open(item, &missed);
             const auto facts = bundle ? BundleFacts::of(*bundle) : std::nullopt;
-            if (facts && wanted.contains(facts->id)) candidates[facts->id].emplace_back(item, root);
+            if (facts && wanted.contains(facts->id)) candidates[facts->id].emplace_back(item, listed);
         }
-        if (!missed.empty()) unanswered.insert(root);
+        for (const auto& bundle : missed) {
+            if (bundle == root) continue;
+            unanswered.bundles.insert(bundle);
+            unanswered.bundles.insert(standing->resolved / bundle.filename());
+        }
     }
     for (const auto& id : ids) {
         auto& found = candidates[id];
-        for (auto& url : lookup(id)) found.emplace_back(std::move(url), fs::path());
+        for (auto& url : lookup(id)) found.emplace_back(std::move(url), Listed{});
     }
 
     Copies copies;
     for (const auto& [id, found] : candidates) {
         std::set<fs::path> seen;
-        for (const auto& [candidate, listedIn] : found) {
-            // Read first: a bundle that does not answer is passed over before anything waits on it,
-            // and one that names another identifier before anything is asked of it.
+        for (const auto& [candidate, listed] : found) {
+            // Each read of the candidate is bounded: one that does not answer passes it over, and
+            // what the last scan found there is kept.
+            const auto didNotAnswer = [&, &candidate = candidate, &listed = listed] {
+                unanswered.bundles.insert(candidate);
+                if (!listed.root.empty())
+                    unanswered.bundles.insert(listed.resolvedRoot / candidate.filename());
+            };
+            // Read first: one that names another identifier is passed over before anything is asked
+            // of it.
             platform::PlaceReader::Unanswered missed;
             const auto claimed = reader.open(candidate, &missed);
-            if (!claimed && !missed.empty() && !listedIn.empty()) unanswered.insert(listedIn);
+            if (!missed.empty()) didNotAnswer();
             auto claimedFacts = claimed ? BundleFacts::of(*claimed) : std::nullopt;
             if (!claimedFacts || claimedFacts->id != id) continue;
-            auto path = platform::resolvedPath(candidate);
-            if (!seen.insert(path).second) continue;
-            // A volume whose state cannot be read counts as writable.
-            if (platform::Volume::isRemovableMount(path) ||
-                platform::Volume::isReadOnly(path).value_or(false))
+            const auto judgement = reader.judge(candidate);
+            if (!judgement) {
+                didNotAnswer();
                 continue;
+            }
+            const auto& path = judgement->resolved;
+            if (!seen.insert(path).second) continue;
+            if (judgement->removableOrReadOnly || judgement->othersCanChangeNow) continue;
             const auto root = standings.find(path.parent_path());
             const bool inRoot = root != standings.end() && !root->second.second.othersCanChangeNow;
-            // Elsewhere the seal is asked before the bundle's files are walked, and it checks the
-            // signature first: a bundle of many files that only claims the identifier costs little.
-            if (!inRoot && (platform::othersCanChange(path, platform::Horizon::now) || !ours(path, id)))
-                continue;
-            if (platform::othersCanChangeBundle(path, platform::Horizon::now)) continue;
+            // The seal is asked only once the whole bundle is judged: its memo (SealedCopies) holds
+            // only for copies no other user can change.
+            if (!inRoot) {
+                const auto sealed = ours(path, id);
+                if (!sealed) didNotAnswer();
+                if (!sealed.value_or(false)) continue;
+            }
             // Found through a link, the bundle is read again where the links led, after the
             // judgement, as the link may have led elsewhere at the first read: what is shown is
             // what was judged.
             auto facts = claimedFacts;
             if (path != candidate) {
-                const auto bundle = reader.open(path);
+                const auto bundle = reader.open(path, &missed);
+                if (!missed.empty()) didNotAnswer();
                 facts = bundle ? BundleFacts::of(*bundle) : std::nullopt;
             }
             if (!facts || facts->id != id) continue;

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -26,20 +27,22 @@ struct InstalledScan {
     // Whether an instance of the app runs from this bundle, given as it was found.
     std::function<bool(const std::string& id, const std::filesystem::path& bundle)> running;
     // Whether this bundle, given with its links resolved, is the app `id` as the maker sealed it
-    // (CodeCheck::holdsSeal, through SealedCopies). Asked of each copy that does not lie directly
-    // in a root no other user can change; only the copies it accepts count. The look-up's other
+    // (CodeCheck::holdsSeal, through SealedCopies); none when it has not answered in time, as the
+    // reader's reads. Asked of each copy that does not lie directly in a root no other user can
+    // change, once the whole bundle is judged: only the copies it accepts count. The look-up's other
     // places (the folders below the roots, the user's Downloads and Desktop) are where anyone's
     // download lands, and a system with a real application database opens no download whose seal
     // does not hold: a bundle that claims an app's identifier and a higher build, or the maker's
     // bundle with a file changed, must neither become the copy the hub opens nor have the maker's
     // copy offered for the Trash.
-    std::function<bool(const std::filesystem::path& bundle, const std::string& id)> ours;
-    // Lists the roots, judges them and reads each bundle, with a bound: a root or a bundle that
-    // does not answer (a link into a network mount that hangs) hides only itself, from this scan
-    // and the scans that meet it while it still hangs, and holds no scan beyond its first wait.
+    std::function<std::optional<bool>(const std::filesystem::path& bundle, const std::string& id)> ours;
+    // Lists the roots, judges them, reads and judges each bundle, with a bound: a root or a bundle
+    // that does not answer (a link into a network mount that hangs) hides only itself, from this
+    // scan and the scans that meet it while it still hangs, and holds no scan beyond its first wait.
     platform::PlaceReader reader = platform::PlaceReader::live();
-    // What the last scan found. A root that does not answer is not a place where its apps are gone:
-    // the copies the last scan found directly in it are kept as they were.
+    // What the last scan found. A place that does not answer is not a place where its apps are gone:
+    // the copies the last scan found directly in a root whose standing or listing did not answer,
+    // and those whose own bundle did not answer, are kept as they were but not `reachable`.
     Copies known = {};
 
     // Each identifier's copies in the order they were first found, once per resolved location.

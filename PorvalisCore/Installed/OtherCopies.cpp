@@ -1,7 +1,5 @@
 #include "PorvalisCore/Installed/OtherCopies.h"
 
-#include "Platform/Files/ResolvedPath.h"
-
 namespace porvalis {
 
 bool OtherCopies::isEligible(std::string_view path) {
@@ -25,12 +23,10 @@ std::vector<InstalledCopy> OtherCopies::find(const std::vector<InstalledCopy>& c
                                              const std::function<bool(const std::string&)>& eligible,
                                              const std::function<bool(const std::filesystem::path&)>& ours) {
     if (!primary) return {};
-    const auto primaryPath = platform::resolvedPath(primary->url);
     std::vector<InstalledCopy> others;
     for (const auto& copy : copies) {
-        const auto path = platform::resolvedPath(copy.url);
-        if (path == primaryPath || copy.running) continue;
-        if (eligible(path.string()) && ours(copy.url)) others.push_back(copy);
+        if (copy.url == primary->url || copy.running || !copy.reachable) continue;
+        if (eligible(copy.url.string()) && ours(copy.url)) others.push_back(copy);
     }
     return others;
 }

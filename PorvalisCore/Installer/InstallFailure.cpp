@@ -31,6 +31,9 @@ struct DescribeFailure {
     std::string operator()(const InstallFailure::SharedRoot& c) const {
         return "sharedRoot(" + c.folder.string() + ")";
     }
+    std::string operator()(const InstallFailure::RootNotAnswering& c) const {
+        return "rootNotAnswering(" + c.folder.string() + ")";
+    }
     std::string operator()(const InstallFailure::NotAvailable&) const { return "notAvailable"; }
     std::string operator()(const InstallFailure::OlderInstalled&) const { return "olderInstalled"; }
 };

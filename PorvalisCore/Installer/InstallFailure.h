@@ -47,14 +47,21 @@ public:
         std::filesystem::path folder;
         friend bool operator==(const SharedRoot&, const SharedRoot&) = default;
     };
+    // The install root `folder`, or a folder it is in, did not answer in time (a link into a network
+    // mount that no longer answers).
+    struct RootNotAnswering {
+        std::filesystem::path folder;
+        friend bool operator==(const RootNotAnswering&, const RootNotAnswering&) = default;
+    };
     struct NotAvailable {
         friend bool operator==(const NotAvailable&, const NotAvailable&) = default;
     };
     struct OlderInstalled {
         friend bool operator==(const OlderInstalled&, const OlderInstalled&) = default;
     };
-    using Value = std::variant<Verification, NotEnoughSpace, NameTaken, TooOld, Other, Offline, Server,
-                               Checksum, NotWritable, SharedRoot, NotAvailable, OlderInstalled>;
+    using Value =
+        std::variant<Verification, NotEnoughSpace, NameTaken, TooOld, Other, Offline, Server, Checksum,
+                     NotWritable, SharedRoot, RootNotAnswering, NotAvailable, OlderInstalled>;
 
     static InstallFailure verification(std::string detail) {
         return InstallFailure(Verification{std::move(detail)});
@@ -76,6 +83,9 @@ public:
     static InstallFailure notWritable() { return InstallFailure(NotWritable{}); }
     static InstallFailure sharedRoot(std::filesystem::path folder) {
         return InstallFailure(SharedRoot{std::move(folder)});
+    }
+    static InstallFailure rootNotAnswering(std::filesystem::path folder) {
+        return InstallFailure(RootNotAnswering{std::move(folder)});
     }
     static InstallFailure notAvailable() { return InstallFailure(NotAvailable{}); }
     static InstallFailure olderInstalled() { return InstallFailure(OlderInstalled{}); }

@@ -53,25 +53,30 @@ private:
     bool held_ = false;
 };
 
-// The names of this user's staging places: in the temporary folder, in the cache folder, at the top
-// of a volume.
+// The names of this user's staging places. In a folder others may write to (the temporary folder,
+// a volume's top), each job's folder is made there under a fresh name that starts with the
+// prefix: a fixed name there is one another account could make first, which would refuse every
+// install on that volume. In the user's own cache folder, the jobs' folders sit in one place of a
+// fixed name. The fixed names the hub once used in the shared folders are still swept.
 struct StagingPlaceNames {
-    std::string temporary, cache, top;
+    std::string temporaryPrefix, cache, topPrefix, formerTemporary, formerTop;
 };
 
 StagingPlaceNames stagingPlaceNames() {
     const auto user = std::to_string(::getuid());
-    return {"porvalis-staging-" + user, "porvalis-staging", ".porvalis-staging-" + user};
+    return {"porvalis-staging-" + user + "-", "porvalis-staging", ".porvalis-staging-" + user + "-",
+            "porvalis-staging-" + user, ".porvalis-staging-" + user};
 }
 
-// Removes a staging place once it holds nothing: nothing of a job may stay, and the place at a
-// volume's top may lie in the root itself (an Applications folder that is a volume of its own).
-// A place that holds another job's folder stays; a job that made a place just as it went makes it
-// again (makeStaging).
+// Removes a staging place of a fixed name once it holds nothing: nothing of a job may stay, and a
+// former place at a volume's top may lie in the root itself (an Applications folder that is a volume
+// of its own). A place that holds another job's folder stays; a job that made a place just as it
+// went makes it again (makeStaging).
 void removeEmptyPlace(const fs::path& place) {
     const auto names = stagingPlaceNames();
     const auto name = place.filename();
-    if (name == names.temporary || name == names.cache || name == names.top) ::rmdir(place.c_str());
+    if (name == names.cache || name == names.formerTemporary || name == names.formerTop)
+        ::rmdir(place.c_str());
 }
 
 // A job's staging folder, removed with everything left in it, and its place once empty, on every way
@@ -144,46 +149,72 @@ bool ownFolder(const fs::path& folder) {
     return isOwnFolder(folder);
 }
 
+// A folder that holds jobs' staging folders: those named `prefix` and a fresh ending. `shared` when
+// others may write to it: each job's folder must then be a folder of ours alone, and the place
+// itself is never made nor removed.
+struct StagingPlace {
+    fs::path folder;
+    std::string prefix;
+    bool shared = false;
+};
+
 // The places, in order of preference, for this user's item-replacement folders of the root's
 // volume, so that the final rename never crosses volumes and nothing of a job ever sits in the
-// root: the temporary folder or the cache folder when one is on that volume, else a folder at the
-// volume's top. Nothing is made: a root yet to be made lies on its deepest existing folder's
-// volume.
-std::vector<fs::path> stagingPlaces(const fs::path& root) {
-    auto existing = fs::weakly_canonical(root);
-    while (!platform::Volume::of(existing) && existing.has_relative_path()) existing = existing.parent_path();
+// root: the temporary folder, or the cache folder when its nearest existing folder is on that
+// volume, else the volume's top. Nothing is made: a root yet to be made lies on its deepest
+// existing folder's volume. With `former`, also the places of fixed names the hub once made, for
+// the sweep.
+std::vector<StagingPlace> stagingPlaces(const fs::path& root, bool former = false) {
+    const auto nearestExisting = [](fs::path path) {
+        while (!platform::Volume::of(path) && path.has_relative_path()) path = path.parent_path();
+        return path;
+    };
+    const auto existing = nearestExisting(fs::weakly_canonical(root));
     const auto device = platform::Volume::of(existing);
     if (!device) throw std::system_error(errno, std::generic_category(), root.string());
     const auto names = stagingPlaceNames();
 
-    std::vector<std::pair<fs::path, fs::path>> candidates;  // (base that must be on the volume, folder)
+    std::vector<std::pair<fs::path, StagingPlace>> candidates;  // (base that must be on the volume, place)
     const auto temporary = platform::temporaryFolder();
-    candidates.emplace_back(temporary, temporary / names.temporary);
+    candidates.emplace_back(temporary, StagingPlace{temporary, names.temporaryPrefix, true});
+    if (former) candidates.emplace_back(temporary, StagingPlace{temporary / names.formerTemporary, {}});
     try {
         const auto cache = platform::xdgCacheHome();
-        candidates.emplace_back(cache, cache / names.cache);
+        candidates.emplace_back(nearestExisting(cache), StagingPlace{cache / names.cache, "porvalis-"});
     } catch (const std::system_error&) {
         // No home folder: the other places remain.
     }
     const auto top = platform::Volume::top(existing).value_or(existing);
-    candidates.emplace_back(top, top / names.top);
+    candidates.emplace_back(top, StagingPlace{top, names.topPrefix, true});
+    if (former) candidates.emplace_back(top, StagingPlace{top / names.formerTop, {}});
 
-    std::vector<fs::path> places;
-    for (const auto& [base, folder] : candidates) {
-        if (platform::Volume::isOn(base, *device)) places.push_back(folder);
+    std::vector<StagingPlace> places;
+    for (const auto& [base, place] : candidates) {
+        if (platform::Volume::isOn(base, *device)) places.push_back(place);
     }
     return places;
 }
 
-// The first staging place that is, or can be made, a folder of ours alone.
-fs::path replacementParent(const fs::path& root) {
-    for (const auto& folder : stagingPlaces(root)) {
-        std::error_code ignored;
-        fs::create_directories(folder.parent_path(), ignored);
-        if (ownFolder(folder)) return folder;
+// A new folder of ours alone in `place`; none, with why in `error`, when the place cannot hold one.
+// The place of a fixed name is made when missing; another job that ends may remove it, found empty,
+// between its making and the folder's (removeEmptyPlace): it is then made again, at most once per
+// ending job.
+std::optional<fs::path> stagingIn(const StagingPlace& place, int& error) {
+    constexpr int attempts = 8;
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
+        if (!place.shared) {
+            std::error_code ignored;
+            fs::create_directories(place.folder.parent_path(), ignored);
+            if (!ownFolder(place.folder)) return std::nullopt;
+        }
+        // mkdtemp makes a name no one had, for this user alone (0700).
+        auto pattern = (place.folder / (place.prefix + "XXXXXX")).string();
+        if (::mkdtemp(pattern.data()) != nullptr) return fs::path(pattern);
+        error = errno;
+        if (error != ENOENT || place.shared) break;
     }
-    throw std::system_error(EXDEV, std::generic_category(),
-                            "no staging place on the volume of " + root.string());
+    if (!place.shared) removeEmptyPlace(place.folder);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -288,8 +319,10 @@ std::optional<InstallFailure> Installer::preflight(const Row& row) const {
     }
     if (!row.download) return InstallFailure::notAvailable();
     if (isTooOld(row, env_.os)) return InstallFailure::tooOld(row.minimumOS);
-    if (!env_.writable(env_.root)) return InstallFailure::notWritable();
-    if (env_.othersCanChange(env_.root)) return InstallFailure::sharedRoot(env_.root);
+    const auto verdict = env_.judgeRoot(env_.root);
+    if (!verdict) return InstallFailure::rootNotAnswering(env_.root);
+    if (*verdict == InstallRoot::Verdict::notWritable) return InstallFailure::notWritable();
+    if (*verdict == InstallRoot::Verdict::othersCanChange) return InstallFailure::sharedRoot(env_.root);
     if (const auto free = env_.freeSpace(env_.root)) {
         auto failure = InstallFailure::notEnoughSpaceFor(row.download->bytes);
         if (*free < std::get<InstallFailure::NotEnoughSpace>(failure.value()).needed) return failure;
@@ -425,40 +458,35 @@ void Installer::setStateLocked(const std::string& id, JobState state) {
 
 fs::path Installer::makeStaging(const fs::path& root) {
     fs::create_directories(root);
-    // Another job that ends may remove the place, found empty, between its making and the folder's
-    // (removeEmptyPlace); it is then made again. Each ending job does so at most once.
-    constexpr int attempts = 8;
-    std::string pattern;
-    for (int attempt = 1;; ++attempt) {
-        const auto parent = replacementParent(root);
-        pattern = (parent / "porvalis-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) break;
-        const int error = errno;
-        if (error == ENOENT && attempt < attempts) continue;
-        removeEmptyPlace(parent);
-        throw std::system_error(error, std::generic_category(), "cannot make a folder in " + parent.string());
+    std::optional<fs::path> folder;
+    int error = EXDEV;
+    for (const auto& place : stagingPlaces(root)) {
+        if ((folder = stagingIn(place, error))) break;
     }
-    const fs::path folder = pattern;
+    if (!folder)
+        throw std::system_error(error, std::generic_category(),
+                                "no staging place on the volume of " + root.string());
     // Without its marker a staging folder is only never swept; the job can still use it.
     const platform::FileDescriptor marker(
-        ::open((folder / stagingMarker).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    return folder;
+        ::open((*folder / stagingMarker).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    return *folder;
 }
 
 std::vector<fs::path> Installer::sweepStaging(const fs::path& root, std::chrono::system_clock::time_point now,
                                               std::chrono::seconds maxAge) {
-    std::vector<fs::path> places;
+    std::vector<StagingPlace> places;
     try {
-        places = stagingPlaces(root);
+        places = stagingPlaces(root, true);
     } catch (const std::exception&) {
         return {};
     }
     std::vector<fs::path> removed;
     for (const auto& place : places) {
-        if (!isOwnFolder(place)) continue;
+        if (!place.shared && !isOwnFolder(place.folder)) continue;
         std::error_code error;
-        for (const auto& item : fs::directory_iterator(place, error)) {
+        for (const auto& item : fs::directory_iterator(place.folder, error)) {
             const auto& path = item.path();
+            if (!path.filename().string().starts_with(place.prefix) || !isOwnFolder(path)) continue;
             std::error_code ignored;
             if (!fs::exists(path / stagingMarker, ignored) &&
                 !fs::exists(path / formerStagingMarker, ignored))
@@ -469,7 +497,7 @@ std::vector<fs::path> Installer::sweepStaging(const fs::path& root, std::chrono:
             if (now - std::chrono::file_clock::to_sys(modified) <= maxAge) continue;
             if (!platform::removeTree(path)) removed.push_back(path);
         }
-        if (!removed.empty()) removeEmptyPlace(place);
+        if (!removed.empty() && !place.shared) removeEmptyPlace(place.folder);
     }
     return removed;
 }

@@ -19,6 +19,7 @@
 #include "Platform/Files/Volume.h"
 #include "Platform/Log/Logger.h"
 #include "Platform/Url/Url.h"
+#include "Platform/Workspace/PlaceReader.h"
 #include "PorvalisCore/Catalog/PorvalisCatalog.h"
 #include "PorvalisCore/Installed/InstallRoot.h"
 #include "PorvalisCore/Installer/CodeCheck.h"
@@ -56,11 +57,12 @@ public:
             download;
         std::function<std::optional<std::int64_t>(const std::filesystem::path& folder)> freeSpace =
             &platform::Volume::freeBytes;
-        std::function<bool(const std::filesystem::path& folder)> writable;
-        // Whether other users can change the root, where the hub never installs. Hashes nothing,
-        // but walks the folders above the root: called on the job's thread.
-        std::function<bool(const std::filesystem::path& folder)> othersCanChange =
-            &InstallRoot::othersCanChange;
+        // The root's verdict (InstallRoot::judge); none when it has not answered in time. It walks
+        // the folders above the root, which a mount that hangs holds: the default waits the place
+        // reader's bound, one judgement of a root under way however many jobs ask. Called on the
+        // job's thread.
+        std::function<std::optional<InstallRoot::Verdict>(const std::filesystem::path& folder)> judgeRoot =
+            InstallRoot::judgeWithin(platform::PlaceReader::liveWait);
         platform::SystemVersion os;
         std::function<std::optional<std::string>(const std::string& id)> installedBuild;
         std::function<std::filesystem::path(const std::filesystem::path& root)> staging =
@@ -72,7 +74,7 @@ public:
         // Where the ditto and hdiutil helpers live, which unpack the archives.
         Unpacker unpacker;
 
-        // The application's value without its two own closures, `writable` and `installedBuild`:
+        // The application's value without its own closure, `installedBuild`:
         // Downloader::fetch, CodeCheck::verify, the platform's version, the default free space and
         // staging, and the helpers in `helpers`.
         static Env live(std::filesystem::path root, std::string subsystem, std::filesystem::path helpers);
@@ -108,12 +110,13 @@ public:
 
     bool isInstalledSameOrNewer(const PorvalisCatalog::Row& row) const;
     // The first reason not to install, in this order: an older build installed, no download,
-    // too old a system, a root that is not writable, a root other users can change, less free
-    // space than three times the size. Looks at the file system: call it off the main thread.
+    // too old a system, a root that does not answer, is not writable or other users can change (its
+    // verdict), less free space than three times the size. Looks at the file system: call it off the main
+    // thread.
     std::optional<InstallFailure> preflight(const PorvalisCatalog::Row& row) const;
 
-    // A new folder on the root's volume, outside the root, holding only the marker file, in a
-    // staging place that goes again with its last folder. Throws std::system_error.
+    // A new folder on the root's volume, outside the root, holding only the marker file, under a
+    // name no one had before it: no other account can take it first. Throws std::system_error.
     static std::filesystem::path makeStaging(const std::filesystem::path& root);
     // Removes marked staging folders of the root's volume last modified more than `maxAge`
     // before `now`, and a place they leave empty; answers the folders it removed. Makes nothing,

@@ -370,6 +370,9 @@ std::string failNameTakenDetail(std::string_view name) {
 std::string failSharedRootDetail(const std::filesystem::path& folder) {
     return look(hubCopyKey("fail.sharedRoot.detail"), {folderText(folder)});
 }
+std::string failRootNotAnsweringDetail(const std::filesystem::path& folder) {
+    return look(hubCopyKey("fail.rootNotAnswering.detail"), {folderText(folder)});
+}
 std::string failVerifyDetail(std::string_view name, std::string_view supportEmail) {
     return look(hubCopyKey("fail.verify.detail"), {text(name), text(supportEmail)});
 }

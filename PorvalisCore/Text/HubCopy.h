@@ -62,6 +62,9 @@ std::string failUpdateDetail(std::string_view name);
 std::string failUpdatingElsewhere();
 std::string failUpdatingElsewhereDetail(std::string_view name);
 
+// Places that do not answer.
+std::string failRootNotAnsweringDetail(const std::filesystem::path& folder);
+
 // Header and filters.
 std::string header(std::int64_t total, std::int64_t installed);
 std::string filterTitle();

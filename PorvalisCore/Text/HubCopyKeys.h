@@ -56,10 +56,9 @@ inline constexpr std::array hubCopyKeys{
     kestrin::CopyKey{
         "fail.writable.detail",
         "Porvalis can't write to your Applications folder. Check the folder's permissions, then try again."},
-    kestrin::CopyKey{
-        "fail.sharedRoot.detail",
-        "Porvalis can't install into “%@”, because other users can change that folder or one it "
-        "is in. Make them yours alone, so only you can change them, then try again."},
+    kestrin::CopyKey{"fail.sharedRoot.detail",
+                     "Porvalis can't install into “%@”, because other users can change that folder or one it "
+                     "is in. Make them yours alone, so only you can change them, then try again."},
     kestrin::CopyKey{
         "fail.nameTaken.detail",
         "Something else named %@ is already in your Applications folder. Move it, then try again."},
@@ -83,6 +82,9 @@ inline constexpr std::array hubCopyKeys{
         "The update didn't finish. %@ is unchanged. Try again, or open %@ and choose Check for Updates."},
     kestrin::CopyKey{"fail.updatingElsewhere", "Updating"},
     kestrin::CopyKey{"fail.updatingElsewhere.detail", "%@ is already updating itself."},
+    kestrin::CopyKey{"fail.rootNotAnswering.detail",
+                     "Porvalis can't install into “%@”, because that folder doesn't answer. Check the "
+                     "connection to it, then try again once it answers."},
     kestrin::CopyKey{"header.none", "No apps installed yet."},
     kestrin::CopyKey{"header.some", "%lld installed."},
     kestrin::CopyKey{"header.all", "All installed."},

@@ -136,11 +136,11 @@ TEST_F(BottomBar, LineAndButtonWhenNothingInstalls) {
         {"retry, mixed causes", mixed, {}, {Hub::barDone(0, 2, false), BarButton::tryAgain(2)}},
         {"a finished batch",
          offline,
-         {.recent = Recent::finished(3, 2, true)},
+         {.recent = Recent::finished(3, {"com.quellmark.kestrin.Ayla", "com.quellmark.kestrin.Brio"}, true)},
          {Hub::barDone(3, 2, true), BarButton::tryAgain(2)}},
         {"a cancelled batch sums nothing up",
          current,
-         {.recent = Recent::finished(0, 0, false)},
+         {.recent = Recent::finished(0, {}, false)},
          {"Every app is installed and up to date.", std::nullopt}},
         {"removed with an update",
          pending,
@@ -178,6 +178,42 @@ TEST_F(BottomBar, LineAndButtonWhenNothingInstalls) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(barFor(c.cards, c.facts), c.expect);
+    }
+}
+
+// A finished batch counts as not finished only the apps whose cards still show a failure: one the
+// rescan after it found installed after all no longer does, and a batch left with nothing to say
+// reads as if none had run.
+TEST_F(BottomBar, AFinishedBatchCountsTheCardsThatStillShowAFailure) {
+    const auto failedTwo =
+        Recent::finished(3, {"com.quellmark.kestrin.Ayla", "com.quellmark.kestrin.Brio"}, true);
+    const auto failedOne = Recent::finished(0, {"com.quellmark.kestrin.Ayla"}, false);
+    const struct {
+        const char* name;
+        std::vector<CardInput> cards;
+        Recent recent;
+        Bar expect;
+    } cases[] = {
+        {"one of two found installed",
+         {failedWith("Ayla", InstallFailure::offline()), cards::installed("Brio"), cards::installed("Cade")},
+         failedTwo,
+         {Hub::barDone(3, 1, true), BarButton::tryAgain(1)}},
+        {"both found installed",
+         {cards::installed("Ayla"), cards::installed("Brio"), cards::installed("Cade")},
+         failedTwo,
+         {Hub::barDone(3, 0, true), std::nullopt}},
+        {"the only one found installed",
+         {cards::installed("Ayla"), cards::installed("Brio")},
+         failedOne,
+         {"Every app is installed and up to date.", std::nullopt}},
+        {"another app's failure is not the batch's",
+         {cards::installed("Ayla"), failedWith("Brio", InstallFailure::server())},
+         Recent::finished(2, {"com.quellmark.kestrin.Ayla"}, false),
+         {Hub::barDone(2, 0, false), BarButton::tryAgain(1)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(barFor(c.cards, {.recent = c.recent}), c.expect);
     }
 }
 

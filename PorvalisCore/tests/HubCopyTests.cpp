@@ -68,6 +68,9 @@ TEST_F(HubCopyFixture, AccessorsGiveTheirEnglishTexts) {
         {Hub::failSharedRootDetail("/srv/Shared Apps/"),
          "Porvalis can't install into “/srv/Shared Apps”, because other users can change that folder or one "
          "it is in. Make them yours alone, so only you can change them, then try again."},
+        {Hub::failRootNotAnsweringDetail("/net/Shared Apps/"),
+         "Porvalis can't install into “/net/Shared Apps”, because that folder doesn't answer. Check the "
+         "connection to it, then try again once it answers."},
         {Hub::failNameTakenDetail("Notes Tool"),
          "Something else named Notes Tool is already in your Applications folder. Move it, then try again."},
         {Hub::failVerify(), "Couldn't be verified"},

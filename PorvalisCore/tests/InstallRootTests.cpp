@@ -15,24 +15,25 @@ namespace {
 
 namespace fs = std::filesystem;
 using porvalis::InstallRoot;
+using Verdict = InstallRoot::Verdict;
 
 TEST(InstallRoot, WritableFolderOrMissingFolderInAWritableParent) {
-    support::TempDir dir;
+    support::TempDir dir(support::ownFolder());
     fs::create_directory(dir.path() / "Applications");
     std::ofstream(dir.path() / "file") << "x";
     const struct {
         const char* name;
         fs::path folder;
-        bool writable;
+        Verdict verdict;
     } cases[] = {
-        {"existing folder", dir.path() / "Applications", true},
-        {"regular file", dir.path() / "file", false},
-        {"missing folder, writable parent", dir.path() / "Missing", true},
-        {"missing folder in a missing parent", dir.path() / "Missing" / "Applications", false},
+        {"existing folder", dir.path() / "Applications", Verdict::takesApps},
+        {"regular file", dir.path() / "file", Verdict::notWritable},
+        {"missing folder, writable parent", dir.path() / "Missing", Verdict::takesApps},
+        {"missing folder in a missing parent", dir.path() / "Missing" / "Applications", Verdict::notWritable},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(InstallRoot::isWritable(c.folder), c.writable);
+        EXPECT_EQ(InstallRoot::judge(c.folder), c.verdict);
     }
 }
 
@@ -40,7 +41,7 @@ TEST(InstallRoot, WritableFolderOrMissingFolderInAWritableParent) {
 // folder to `nobody` in the cases marked for it.
 TEST(InstallRoot, TakesAppsOnlyWhereNoOtherUserCanChangeThemNow) {
     const support::TempDir base(support::ownFolder());
-    ASSERT_FALSE(InstallRoot::othersCanChange(base.path()));
+    ASSERT_EQ(InstallRoot::judge(base.path()), Verdict::takesApps);
     const auto folder = base.path() / "Applications";
     const struct {
         const char* name;

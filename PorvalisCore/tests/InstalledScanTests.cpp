@@ -5,8 +5,10 @@
 #include <sys/acl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -136,7 +138,10 @@ TEST(InstalledScan, CopiesOutsideTheRootsCountOnlyWhenTheyAreOurs) {
 // A root or a copy that does not answer (a link into a network mount that hangs) hides only
 // itself, and a later scan joins each read that still hangs instead of starting another.
 TEST(InstalledScan, APlaceThatDoesNotAnswerHidesOnlyItself) {
-    support::TempDir dir;
+    // Below a sticky folder anyone may write, as the temporary folder is, whatever TMPDIR names.
+    const support::TempDir sticky(support::ownFolder());
+    fs::permissions(sticky.path(), fs::perms::all | fs::perms::sticky_bit);
+    const support::TempDir dir(sticky.path());
     const auto share = dir.path() / "Share", applications = dir.path() / "Applications",
                downloads = dir.path() / "Downloads";
     const std::string id = "com.example.foo";
@@ -157,7 +162,7 @@ TEST(InstalledScan, APlaceThatDoesNotAnswerHidesOnlyItself) {
                              [](const fs::path&, const std::string&) { return true; },
                              platform::PlaceReader(places.access(), std::chrono::seconds(1))};
 
-    // Below the temporary folder, which is sticky: trusted now, named by nothing that starts later.
+    // Below the sticky folder: trusted now, named by nothing that starts later.
     const std::map<std::string, Copies> answered{
         {id,
          {{applications / "Foo.app", "1.0", "1", false, Trust::place, applications},
@@ -193,15 +198,94 @@ TEST(InstalledScan, ARootThatDoesNotAnswerKeepsWhatTheLastScanFoundInIt) {
                        [](const std::string&, const fs::path&) { return false; },
                        [](const fs::path&, const std::string&) { return true; },
                        platform::PlaceReader(places.access(), std::chrono::seconds(1))};
-    auto keptFoo = InstalledCopy{share / "Foo.app", "1.0", "1", true, InstalledCopy::Trust::lasting, share};
+    auto knownFoo = InstalledCopy{share / "Foo.app", "1.0", "1", true, InstalledCopy::Trust::lasting, share};
+    auto keptFoo = knownFoo;
+    keptFoo.reachable = false;
     auto goneBar = InstalledCopy{applications / "Gone.app",     "0.9",       "0", false,
                                  InstalledCopy::Trust::lasting, applications};
     auto foundBar = InstalledCopy{applications / "Bar.app",      "1.0",       "1", false,
                                   InstalledCopy::Trust::lasting, applications};
-    scan.known = {{"com.example.foo", {keptFoo}}, {"com.example.bar", {goneBar}}};
+    scan.known = {{"com.example.foo", {knownFoo}}, {"com.example.bar", {goneBar}}};
 
     EXPECT_EQ(scan.scan({"com.example.foo", "com.example.bar"}),
               (InstalledScan::Copies{{"com.example.foo", {keptFoo}}, {"com.example.bar", {foundBar}}}));
+}
+
+// A bundle that does not answer hides itself, not its folder: a copy the folder's listing shows is
+// gone is not kept. One the look-up found is judged within the bound too. What the last scan found
+// in a bundle that did not answer is kept, unreachable, and a later scan joins the read that still
+// hangs.
+TEST(InstalledScan, ABundleThatDoesNotAnswerHidesOnlyItself) {
+    support::TempDir dir(support::ownFolder());
+    const auto applications = dir.path() / "Applications", downloads = dir.path() / "Downloads";
+    const std::string foo = "com.example.foo", bar = "com.example.bar", baz = "com.example.baz";
+    support::writeSampleApp(applications / "Foo.app", foo, "1.0", "1");
+    support::writeSampleApp(applications / "Held.app", bar, "2.0", "2");
+    support::writeSampleApp(downloads / "Baz.app", baz, "3.0", "3");
+    support::HeldPlaces places({applications / "Held.app"});
+    // The look-up's bundle answers its read but not its judgement, as one whose folders above lead
+    // into a mount that hangs.
+    auto access = places.access();
+    std::promise<void> release;
+    const auto released = release.get_future().share();
+    const auto judged = std::make_shared<std::atomic<int>>(0);
+    access.judge = [judge = access.judge, released, judged,
+                    held = downloads / "Baz.app"](const fs::path& bundle) {
+        if (bundle == held) {
+            ++*judged;
+            released.wait_for(std::chrono::seconds(20));
+        }
+        return judge(bundle);
+    };
+    InstalledScan scan{{applications},
+                       [&](const std::string& id) {
+                           return id == baz ? std::vector<fs::path>{downloads / "Baz.app"}
+                                            : std::vector<fs::path>{};
+                       },
+                       [](const std::string&, const fs::path&) { return false; },
+                       [](const fs::path&, const std::string&) { return true; },
+                       platform::PlaceReader(access, std::chrono::seconds(1))};
+    const InstalledCopy foundFoo{applications / "Foo.app", "1.0", "1", false, Trust::lasting, applications};
+    const InstalledCopy held{applications / "Held.app", "2.0", "2", false, Trust::lasting, applications};
+    const InstalledCopy gone{applications / "Gone.app", "1.0", "1", false, Trust::lasting, applications};
+    const InstalledCopy late{downloads / "Baz.app", "3.0", "3", false, Trust::seal};
+    scan.known = {{foo, {foundFoo}}, {bar, {held, gone}}, {baz, {late}}};
+    const auto unreachable = [](InstalledCopy copy) {
+        copy.reachable = false;
+        return copy;
+    };
+    const InstalledScan::Copies expected{
+        {foo, {foundFoo}}, {bar, {unreachable(held)}}, {baz, {unreachable(late)}}};
+    EXPECT_EQ(scan.scan({foo, bar, baz}), expected);
+    EXPECT_EQ(scan.scan({foo, bar, baz}), expected);
+    EXPECT_EQ(*judged, 1) << "the second scan joined the judgement that hangs";
+    release.set_value();
+}
+
+// The seal's memo holds only for copies no other user can change (SealedCopies): it is asked of a
+// copy only once the whole bundle is judged.
+TEST(InstalledScan, TheSealIsAskedOnlyOfACopyNoOtherUserCanChange) {
+    support::TempDir dir(support::ownFolder());
+    const auto downloads = dir.path() / "Downloads";
+    const std::string id = "com.example.foo";
+    support::writeSampleApp(downloads / "Shared.app", id, "1.0", "1");
+    fs::permissions(downloads / "Shared.app" / "Contents" / "MacOS" / "Sample", fs::perms::others_write,
+                    fs::perm_options::add);
+    support::writeSampleApp(downloads / "Own.app", id, "1.0", "1");
+    std::vector<fs::path> asked;
+    const InstalledScan scan{
+        {},
+        [&](const std::string&) {
+            return std::vector<fs::path>{downloads / "Shared.app", downloads / "Own.app"};
+        },
+        [](const std::string&, const fs::path&) { return false; },
+        [&](const fs::path& bundle, const std::string&) {
+            asked.push_back(bundle);
+            return true;
+        }};
+    EXPECT_EQ(scan.scan({id}),
+              (InstalledScan::Copies{{id, {{downloads / "Own.app", "1.0", "1", false, Trust::seal}}}}));
+    EXPECT_EQ(asked, std::vector<fs::path>{downloads / "Own.app"});
 }
 
 // An Applications folder that an administrator made writable by all is where anyone's bundle
@@ -231,7 +315,7 @@ TEST(InstalledScan, ARootOthersCanChangeCountsNoneOfItsCopies) {
 // one folder down, the running test of the instances started from a copy, and the maker's seal
 // for a copy outside the roots.
 TEST(InstalledScan, TheWorkspaceLookUpTheRunningInstancesAndTheSeal) {
-    support::TempDir dir;
+    support::TempDir dir(support::ownFolder());
     support::ScopedEnv env{{"HOME", dir.path().string()}};
     const support::TestSigning signing(dir.path() / "ca", std::string(CodeCheck::team));
     signing.install();

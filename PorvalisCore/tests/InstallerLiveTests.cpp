@@ -89,7 +89,6 @@ protected:
 
     Installer::Env env() {
         auto env = Installer::Env::live(root(), "com.quellmark.kestrin.porvalis.tests", PORVALIS_HELPERS_DIR);
-        env.writable = &InstallRoot::isWritable;
         env.installedBuild = [](const std::string&) { return std::optional<std::string>{}; };
         return env;
     }
@@ -191,7 +190,9 @@ TEST_F(InstallerLiveTest, EachFaultEndsInItsStateAndLeavesTheRootAsItWas) {
              e.freeSpace = [&](const fs::path&) { return 3 * good.download->bytes - 1; };
          }},
         {"root not writable", good, JobState::failed(InstallFailure::notWritable()),
-         [](Installer::Env& e) { e.writable = [](const fs::path&) { return false; }; }},
+         [](Installer::Env& e) {
+             e.judgeRoot = [](const fs::path&) { return InstallRoot::Verdict::notWritable; };
+         }},
         {"name taken",
          good,
          JobState::failed(InstallFailure::nameTaken(root() / "Sample.app")),

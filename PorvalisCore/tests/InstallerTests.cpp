@@ -7,12 +7,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <limits>
 #include <mutex>
 #include <random>
@@ -127,10 +129,15 @@ protected:
 
     fs::path root() const { return dir_.path() / "Applications"; }
 
+    // Where the staging folders go: the temporary folder, which is on the root's volume.
+    fs::path stagingPlace() const { return dir_.path() / "tmp"; }
     // Staging folders that still exist.
     std::set<std::string> staging() const {
-        const auto parent = dir_.path() / "tmp" / ("porvalis-staging-" + std::to_string(::getuid()));
-        return fs::exists(parent) ? support::listing(parent) : std::set<std::string>{};
+        auto found = support::listing(stagingPlace());
+        std::erase_if(found, [](const std::string& name) {
+            return !name.starts_with("porvalis-staging-" + std::to_string(::getuid()) + "-");
+        });
+        return found;
     }
 
     Archive archive(const std::string& name, const std::string& id, const std::string& build,
@@ -189,7 +196,6 @@ protected:
             return platform::Sha256::ofFile(destination);
         };
         env.freeSpace = [](const fs::path&) { return std::optional<std::int64_t>{}; };
-        env.writable = [](const fs::path&) { return true; };
         env.os = {26, 0, 0};
         env.installedBuild = [](const std::string&) { return std::optional<std::string>{}; };
         env.verify = [](const fs::path&, const std::string&, CodeCheck::Policy) {};
@@ -311,7 +317,9 @@ TEST_F(InstallerTest, PreflightFirstFailingTestWins) {
         auto e = env();
         e.installedBuild = [&](const std::string&) { return c.installed; };
         e.os = c.os;
-        e.writable = [&](const fs::path&) { return c.writable; };
+        e.judgeRoot = [&](const fs::path&) {
+            return c.writable ? InstallRoot::Verdict::takesApps : InstallRoot::Verdict::notWritable;
+        };
         e.freeSpace = [&](const fs::path&) { return c.free; };
         const Installer installer(e, {});
         EXPECT_EQ(installer.preflight(c.row), c.expect);
@@ -359,6 +367,39 @@ TEST_F(InstallerTest, ARootOtherUsersCanChangeFailsBeforeDownloading) {
         EXPECT_EQ(downloads, c.downloads);
     }
     if (skipped) GTEST_SKIP() << "the case that hands the root to another user needs root";
+}
+
+// A root that does not answer (a link into a mount that hangs) fails each job that waits for it,
+// naming the folder, after one bounded wait; however many jobs wait, one judgement of it is under
+// way.
+TEST_F(InstallerTest, ARootThatDoesNotAnswerFailsItsJobsWithOneJudgementUnderWay) {
+    std::promise<void> release;
+    const auto released = release.get_future().share();
+    std::atomic<int> judged = 0;
+    auto e = env();
+    e.judgeRoot = InstallRoot::judgeWithin(std::chrono::milliseconds(200), [&, released](const fs::path&) {
+        ++judged;
+        released.wait_for(std::chrono::seconds(20));
+        return InstallRoot::Verdict::takesApps;
+    });
+    int downloads = 0;
+    e.download = [&](auto&&...) -> platform::Sha256::Digest {
+        ++downloads;
+        throw InstallFailure::offline();
+    };
+    Installer installer(e, {});
+    std::vector<PorvalisCatalog::Row> rows;
+    for (const auto* id : {"com.example.one", "com.example.two", "com.example.three"})
+        rows.push_back(row(archive("Sample", id, "12"), id));
+    installer.enqueue(rows);
+    installer.waitForAll();
+    for (const auto& each : rows) {
+        SCOPED_TRACE(each.id);
+        EXPECT_EQ(installer.states().at(each.id), JobState::failed(InstallFailure::rootNotAnswering(root())));
+    }
+    EXPECT_EQ(judged, 1);
+    EXPECT_EQ(downloads, 0);
+    release.set_value();
 }
 
 TEST_F(InstallerTest, EndsWithoutDownloadingWhenThereIsNothingToDo) {
@@ -756,6 +797,57 @@ TEST_F(InstallerTest, StagingFolderIsMarkedAndOnTheRootsVolumeOutsideIt) {
     EXPECT_NE(Installer::makeStaging(root()), folder);
 }
 
+// The temporary folder is shared: a name another account made there first, whatever it made,
+// neither refuses an install nor moves its staging elsewhere. Root hands a folder to `nobody` in the
+// case marked for it.
+TEST_F(InstallerTest, AStagingNameAnotherAccountTookFirstRefusesNoInstall) {
+    const auto sample = archive("Sample", appId, "12");
+    const auto taken = stagingPlace() / ("porvalis-staging-" + std::to_string(::getuid()));
+    const struct {
+        const char* name;
+        bool needsRoot;
+        std::function<void()> take;
+    } cases[] = {
+        {"a file", false, [&] { std::ofstream(taken) << "x"; }},
+        {"a link to a folder elsewhere", false,
+         [&] {
+             fs::create_directories(dir_.path() / "elsewhere");
+             fs::create_directory_symlink(dir_.path() / "elsewhere", taken);
+         }},
+        {"a folder everyone writes to", false,
+         [&] {
+             fs::create_directory(taken);
+             fs::permissions(taken, fs::perms::all);
+         }},
+        {"another account's folder", true,
+         [&] {
+             fs::create_directory(taken);
+             EXPECT_EQ(::chown(taken.c_str(), 65534, 65534), 0);
+         }},
+    };
+    bool skipped = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsRoot && ::geteuid() != 0) {
+            skipped = true;
+            continue;
+        }
+        fs::remove_all(root());
+        fs::create_directory(root());
+        fs::remove_all(taken);
+        c.take();
+        const auto folder = Installer::makeStaging(root());
+        EXPECT_EQ(folder.parent_path(), stagingPlace());
+        fs::remove_all(folder);
+        Installer installer(env(), {});
+        installer.enqueue({row(sample)});
+        installer.waitForAll();
+        EXPECT_EQ(installer.states().at(appId), JobState::installed(root() / "Sample.app"));
+    }
+    fs::remove_all(taken);
+    if (skipped) GTEST_SKIP() << "the case that hands the name to another user needs root";
+}
+
 TEST_F(InstallerTest, SweepRemovesOnlyMarkedFoldersOlderThanTheAge) {
     const auto now = std::chrono::system_clock::now();
     const auto age = [&](const fs::path& folder, std::chrono::seconds seconds) {
@@ -768,6 +860,14 @@ TEST_F(InstallerTest, SweepRemovesOnlyMarkedFoldersOlderThanTheAge) {
     fs::rename(former / ".porvalis-staging", former / ".glimmet-staging");
     const auto unmarked = old.parent_path() / "someone-else";
     fs::create_directory(unmarked);
+    // What a crash left in the place of a fixed name the hub once made in the temporary folder.
+    const auto formerPlace = stagingPlace() / ("porvalis-staging-" + std::to_string(::getuid()));
+    const auto crashed = formerPlace / "porvalis-Ab12Cd";
+    fs::create_directories(crashed);
+    fs::permissions(formerPlace, fs::perms::owner_all);
+    fs::permissions(crashed, fs::perms::owner_all);
+    std::ofstream(crashed / ".porvalis-staging") << "";
+    age(crashed, 86401s);
     age(old, 86401s);
     age(exact, 86400s);
     age(former, 90000s);
@@ -775,7 +875,7 @@ TEST_F(InstallerTest, SweepRemovesOnlyMarkedFoldersOlderThanTheAge) {
 
     auto removed = Installer::sweepStaging(root(), now, 86400s);
     std::sort(removed.begin(), removed.end());
-    auto expected = std::vector<fs::path>{old, former};
+    auto expected = std::vector<fs::path>{old, former, crashed};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(removed, expected);
     EXPECT_EQ(support::listing(old.parent_path()),
@@ -785,11 +885,10 @@ TEST_F(InstallerTest, SweepRemovesOnlyMarkedFoldersOlderThanTheAge) {
 TEST_F(InstallerTest, TheSweepMakesNothing) {
     const auto now = std::chrono::system_clock::now();
     const auto missing = dir_.path() / "missing" / "Applications";
-    const auto parent = dir_.path() / "tmp" / ("porvalis-staging-" + std::to_string(::getuid()));
     EXPECT_TRUE(Installer::sweepStaging(missing, now, 86400s).empty());
     EXPECT_TRUE(Installer::sweepStaging(root(), now, 86400s).empty());
     EXPECT_FALSE(fs::exists(dir_.path() / "missing"));
-    EXPECT_FALSE(fs::exists(parent));
+    EXPECT_TRUE(support::listing(stagingPlace()).empty());
 
     // A root yet to be made still has its old staging folders swept, and nothing else made.
     const auto old = Installer::makeStaging(root());
@@ -815,7 +914,7 @@ TEST_F(InstallerTest, AKilledInstallLeavesNothingInTheRootAndTheSweepTakesItsFol
         installer.enqueue({r});
         for (;;) ::pause();
     }
-    const auto parent = dir_.path() / "tmp" / ("porvalis-staging-" + std::to_string(::getuid()));
+    const auto parent = stagingPlace();
     const bool downloading = support::eventually([&] {
         const auto folders = staging();
         return folders.size() == 1 && fs::exists(parent / *folders.begin() / "download.zip");

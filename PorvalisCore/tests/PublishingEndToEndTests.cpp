@@ -179,7 +179,6 @@ TEST_F(PublishingEndToEnd, RowFromSealedAppIsAcceptedByTheInstaller) {
     fs::create_directories(applications);
     auto env =
         Installer::Env::live(applications, "com.quellmark.kestrin.porvalis.tests", PORVALIS_HELPERS_DIR);
-    env.writable = &InstallRoot::isWritable;
     env.installedBuild = [](const std::string&) { return std::optional<std::string>{}; };
     std::optional<JobState> last;
     std::mutex lock;

@@ -1,10 +1,12 @@
 #include "PorvalisCore/Unpack/Unpacker.h"
 
 #include <acl/libacl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/acl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -14,6 +16,7 @@
 #include <thread>
 #include <tuple>
 #include <type_traits>
+#include <vector>
 
 #include "Platform/Files/OthersCanChange.h"
 #include "PorvalisCore/Unpack/CancellationError.h"
@@ -182,37 +185,73 @@ TEST_F(UnpackerTest, ZipKeepsModesAndDropsSetIdBits) {
     EXPECT_EQ(info.st_mode & 07777, 0755u);
 }
 
+namespace {
+
+// A zip archive and a disk image in `base` whose every entry anyone may write, in this order.
+std::vector<std::tuple<const char*, fs::path, Kind>> archivesOpenToAll(const fs::path& base) {
+    const auto volume = base / "volume";
+    support::makeApp(volume / "Foo.app", "com.x.foo", {{"Contents/Resources/deep/a.txt", "a"}});
+    fs::permissions(volume / "Foo.app", fs::perms::all);
+    for (const auto& item : fs::recursive_directory_iterator(volume / "Foo.app"))
+        fs::permissions(item.path(), fs::perms::all);
+    const auto zip = base / "download.zip";
+    support::writeZip(zip, {{"Foo.app/", Type::folder, "", 0777},
+                            {"Foo.app/Contents/Info.plist", Type::file, "<plist/>", 0666},
+                            {"Foo.app/Contents/MacOS/Foo", Type::file, "#!/bin/sh\n", 0777},
+                            {"Foo.app/Contents/Resources/", Type::folder, "", 0777}});
+    const auto dmg = base / "download.dmg";
+    support::makeDiskImage(volume, dmg);
+    return {{"zip", zip, Kind::zip}, {"disk image", dmg, Kind::dmg}};
+}
+
+// The folders the tools make as the archive leaves them to be made take the umask's modes.
+struct NoUmask {
+    mode_t kept = ::umask(0);
+    ~NoUmask() { ::umask(kept); }
+};
+
+// A group other than the user's own private one that this process may give the files of `folder`
+// (root any group, another user only its own), so that a write the group keeps is one others have.
+std::optional<gid_t> groupOfOthers(const fs::path& folder) {
+    std::vector<gid_t> groups;
+    if (::geteuid() == 0) {
+        for (const auto* name : {"users", "nogroup", "daemon"}) {
+            if (const auto* group = ::getgrnam(name)) groups.push_back(group->gr_gid);
+        }
+    } else {
+        groups.resize(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)));
+        groups.resize(static_cast<std::size_t>(
+            std::max(::getgroups(static_cast<int>(groups.size()), groups.data()), 0)));
+    }
+    const auto probe = folder / "probe";
+    for (const auto group : groups) {
+        std::ofstream{probe};
+        const bool given =
+            ::chown(probe.c_str(), static_cast<uid_t>(-1), group) == 0 && ::chmod(probe.c_str(), 0660) == 0;
+        const bool othersWrite = given && platform::othersCanChange(probe) == probe;
+        fs::remove(probe);
+        if (othersWrite) return group;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 // What the hub unpacks no other user can change, whatever modes the maker's archive carries, the
 // folders it leaves to be made included, whatever the umask, and whatever ACL the folder it
 // unpacks in hands down.
 TEST(UnpackerModes, NoOtherUserCanChangeTheUnpackedApp) {
     const support::TempDir base(support::ownFolder());
     ASSERT_EQ(platform::othersCanChange(base.path()), std::nullopt);
-    const auto volume = base.path() / "volume";
-    support::makeApp(volume / "Foo.app", "com.x.foo", {{"Contents/Resources/deep/a.txt", "a"}});
-    fs::permissions(volume / "Foo.app", fs::perms::all);
-    for (const auto& item : fs::recursive_directory_iterator(volume / "Foo.app"))
-        fs::permissions(item.path(), fs::perms::all);
-    const auto zip = base.path() / "download.zip";
-    support::writeZip(zip, {{"Foo.app/", Type::folder, "", 0777},
-                            {"Foo.app/Contents/Info.plist", Type::file, "<plist/>", 0666},
-                            {"Foo.app/Contents/MacOS/Foo", Type::file, "#!/bin/sh\n", 0777},
-                            {"Foo.app/Contents/Resources/", Type::folder, "", 0777}});
-    const auto dmg = base.path() / "download.dmg";
-    support::makeDiskImage(volume, dmg);
+    const auto archives = archivesOpenToAll(base.path());
     const auto work = base.path() / "work";
     fs::create_directories(work);
     // Where ACLs are kept, the work folder hands down one that lets another user write.
     const std::unique_ptr<std::remove_pointer_t<acl_t>, decltype(&::acl_free)> inherited(
         ::acl_from_text("u::rwx,u:65534:rwx,g::r-x,m::rwx,o::r-x"), &::acl_free);
     const bool acls = ::acl_set_file(work.c_str(), ACL_TYPE_DEFAULT, inherited.get()) == 0;
-    // The folders the tools make as the archive leaves them to be made take the umask's modes.
-    const struct NoUmask {
-        mode_t kept = ::umask(0);
-        ~NoUmask() { ::umask(kept); }
-    } noUmask;
-    for (const auto& [name, archive, kind] :
-         {std::tuple{"zip", zip, Kind::zip}, std::tuple{"disk image", dmg, Kind::dmg}}) {
+    const NoUmask noUmask;
+    for (const auto& [name, archive, kind] : archives) {
         SCOPED_TRACE(name);
         fs::remove_all(work / "unpacked");
         const auto app = unpacker.unpack(archive, kind, work);
@@ -224,6 +263,30 @@ TEST(UnpackerModes, NoOtherUserCanChangeTheUnpackedApp) {
             if (item.is_symlink()) continue;
             EXPECT_EQ(::acl_extended_file_nofollow(item.path().c_str()), 0) << item.path();
         }
+    }
+}
+
+// A folder that hands its group down (set-group-ID, as a shared folder is) gives what the hub
+// unpacks there a group of other users: that group's write goes too, not only everyone's.
+TEST(UnpackerModes, AGroupOfOtherUsersCannotChangeTheUnpackedApp) {
+    const support::TempDir base(support::ownFolder());
+    ASSERT_EQ(platform::othersCanChange(base.path()), std::nullopt);
+    const auto group = groupOfOthers(base.path());
+    if (!group) GTEST_SKIP() << "this user can give its files no group but its own private one";
+    const auto archives = archivesOpenToAll(base.path());
+    const auto work = base.path() / "work";
+    fs::create_directories(work);
+    ASSERT_EQ(::chown(work.c_str(), static_cast<uid_t>(-1), *group), 0);
+    ASSERT_EQ(::chmod(work.c_str(), 02755), 0);
+    const NoUmask noUmask;
+    for (const auto& [name, archive, kind] : archives) {
+        SCOPED_TRACE(name);
+        fs::remove_all(work / "unpacked");
+        const auto app = unpacker.unpack(archive, kind, work);
+        struct stat info {};
+        ASSERT_EQ(::stat(app.c_str(), &info), 0);
+        ASSERT_EQ(info.st_gid, *group) << "the folder handed its group down";
+        EXPECT_EQ(platform::othersCanChangeBundle(app), std::nullopt);
     }
 }
 

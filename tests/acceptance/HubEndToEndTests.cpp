@@ -91,7 +91,7 @@ protected:
         madeSystemFolder = !fs::exists(system);
         root =
             porvalis::InstallRoot::choose(std::nullopt, porvalis::InstallRoot::system(),
-                                          porvalis::InstallRoot::user(), &porvalis::InstallRoot::isWritable);
+                                          porvalis::InstallRoot::user(), &porvalis::InstallRoot::takesApps);
         signing.install();
         alphaOne = shelf.make(work.path() / "alpha-1", "Alpha", alphaId, "1.0", "1", &signing);
         alphaNew = shelf.make(work.path() / "alpha-2", "Alpha", alphaId, "1.1", "2", &signing);

@@ -35,6 +35,10 @@ platform::PlaceReader::Access HeldPlaces::access() const {
             [enter, stand = disk.stand](const fs::path& place) {
                 enter(place);
                 return stand(place);
+            },
+            [enter, judge = disk.judge](const fs::path& bundle) {
+                enter(bundle);
+                return judge(bundle);
             }};
 }
 

@@ -10,7 +10,7 @@
 
 namespace support {
 
-// The disk, as PlaceReader reaches it, where the listings, bundle reads and standings of chosen
+// The disk, as PlaceReader reaches it, where the listings, bundle reads, standings and judgements of chosen
 // places do not answer until release(), like a link into a network mount that hangs, or for 20
 // seconds, so that a caller that waits for them without a bound fails its test rather than hang it.
 // Every read is counted. The access shares this object's state, so it may outlive it; reads still
@@ -25,7 +25,7 @@ public:
     platform::PlaceReader::Access access() const;
     // Lets every held read, and those to come, go on.
     void release();
-    // How many reads of `place`, listing, bundle or standing, have started.
+    // How many reads of `place`, listing, bundle, standing or judgement, have started.
     int started(const std::filesystem::path& place) const;
 
 private:

@@ -28,7 +28,8 @@ TestCase {
 
         OpenNotices.report("https://quellmark.example/help", testCase.Window.window)
         verify(card.visible)
-        compare(findChild(card, "title").text, "No program on your computer opened “https://quellmark.example/help”.")
+        compare(UnbrokenPaths.copied(findChild(card, "title").text),
+                "No program on your computer opened “https://quellmark.example/help”.")
 
         const other = createTemporaryObject(otherWindow, testCase)
         OpenNotices.report("/home/me/Applications", other)
@@ -49,7 +50,7 @@ TestCase {
         OpenNotices.report(path, testCase.Window.window)
         const title = findChild(card, "title")
         waitForItemPolished(card.item)
-        compare(title.text, "No program on your computer opened “" + path + "”.")
+        compare(UnbrokenPaths.copied(title.text), "No program on your computer opened “" + path + "”.")
         verify(title.lineCount > 2, "lines: " + title.lineCount)
         compare(title.height, title.contentHeight)
         verify(card.item.height >= title.mapToItem(card.item, 0, title.height).y, "the card holds the title")
@@ -57,12 +58,37 @@ TestCase {
         mouseDrag(title, 2, 4, title.width - 4, title.height - 8)
         verify(title.selectedText.length > path.length / 2, "selected: " + title.selectedText)
 
-        // Selected, it takes the keys: Ctrl+C copies the selection.
+        // Selected, it takes the keys: Ctrl+C copies the selection as the user reads it.
         verify(title.activeFocus)
         keyClick(Qt.Key_C, Qt.ControlModifier)
         const paster = createTemporaryObject(pasteField, testCase)
         paster.paste()
-        compare(paster.text, title.selectedText)
+        compare(paster.text, UnbrokenPaths.copied(title.selectedText))
+        verify(paster.text.includes("/Tools of the"), "copied: " + paster.text)
+    }
+
+    // A path that fits on a line is never broken at one of its "/", at any width of the card.
+    function test_aPathThatFitsStaysOnOneLine() {
+        const card = createTemporaryObject(notice, testCase)
+        const path = "/home/ana/Applications/Velvik.app"
+        OpenNotices.report(path, testCase.Window.window)
+        const title = findChild(card, "title")
+        const pathWidth = Qt.createQmlObject("import QtQuick; TextMetrics {}", card)
+        pathWidth.font = title.font
+        // The quotes and the full stop hold on to the path: they take the line with it.
+        pathWidth.text = "“" + path + "”."
+        const start = title.text.indexOf("/")
+        const end = title.text.lastIndexOf("p")
+        let fits = 0
+        for (let width = 200; width <= 600; width += 4) {
+            card.width = width
+            waitForItemPolished(card.item)
+            if (pathWidth.advanceWidth >= title.width) continue
+            ++fits
+            compare(title.positionToRectangle(start).y, title.positionToRectangle(end).y,
+                    "width " + width + ": " + title.text)
+        }
+        verify(fits > 20, "widths where the path fits: " + fits)
     }
     // Reads the clipboard back.
     Component { id: pasteField; TextInput { width: 200; height: 20 } }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <set>
 
+#include "KestrinUI/Services/OpenNotices.h"
 #include "Porvalis/MenuBar/StatusController.h"
 #include "Porvalis/MenuBar/tests/FakeTrayPort.h"
 #include "Porvalis/Pieces/PorvalisMark.h"
@@ -35,6 +36,10 @@ struct MenuWorld::Parts {
                           .prepare = [this](ScratchModel& made) {
                               made.system.isRunning = [this](const std::string& id, const fs::path&) {
                                   return running.contains(id);
+                              };
+                              // A refusal is told in the window, as the live calls tell it.
+                              made.system.tellRefused = [](const std::string& text) {
+                                  kestrin::ui::OpenNotices::tellRefused(QString::fromStdString(text));
                               };
                           }}};
     FakeTrayPort* port = nullptr;

@@ -254,6 +254,9 @@ TEST_F(AppUpdates, AnAppWithoutACopyChangesNothing) {
     fs::remove_all(root() / "gamma.app");
     model->rescan();
     settle();
+    // The rescan dropped the update it found; one recorded again stands for a request that comes
+    // before the next rescan.
+    ModelAccess::setUpdate(*model, gamma, UpdateStatus::available("2.0"));
     model->setRecent(GridLogic::Recent::removed("beta"), std::nullopt);
     ModelAccess::setFailure(*model, gamma, Failure::update());
     bool done = false;

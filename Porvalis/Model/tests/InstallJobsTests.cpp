@@ -86,7 +86,7 @@ TEST_F(InstallJobs, AppsJoinABatchWhileAnotherMemberIsBusy) {
     model->install({gamma});
     EXPECT_THAT(model->batch(), ElementsAre(gamma));
     ModelAccess::jobChanged(*model, gamma, JobState::leftAlone());
-    EXPECT_EQ(model->recent(), Recent::finished(1, 0, false));
+    EXPECT_EQ(model->recent(), Recent::finished(1, {}, false));
 }
 
 TEST_F(InstallJobs, TheBannerOfAnEndedBatch) {
@@ -100,12 +100,12 @@ TEST_F(InstallJobs, TheBannerOfAnEndedBatch) {
          {{alpha, JobState::installed("/a")},
           {beta, JobState::leftAlone()},
           {gamma, JobState::failed(InstallFailure::offline())}},
-         Recent::finished(2, 1, true),
+         Recent::finished(2, {gamma}, true),
          true},
         {"offline and another failure",
          {{alpha, JobState::failed(InstallFailure::offline())},
           {beta, JobState::failed(InstallFailure::notWritable())}},
-         Recent::finished(0, 2, false),
+         Recent::finished(0, {alpha, beta}, false),
          true},
         {"one menu-bar app",
          {{perch, JobState::installed("/p")}},
@@ -113,7 +113,7 @@ TEST_F(InstallJobs, TheBannerOfAnEndedBatch) {
          false},
         {"all cancelled",
          {{alpha, JobState::cancelled()}, {beta, JobState::cancelled()}},
-         Recent::finished(0, 0, false),
+         Recent::finished(0, {}, false),
          true},
     };
     for (const auto& c : cases) {
@@ -144,7 +144,8 @@ TEST_F(InstallJobs, ASecondBannerGetsItsOwnSixSeconds) {
     ModelAccess::setBatch(*model, {beta});
     ModelAccess::jobChanged(*model, beta, JobState::failed(InstallFailure::offline()));
     scheduler->advance(5s);
-    EXPECT_EQ(model->recent(), Recent::finished(0, 1, true)) << "the first banner's clear was called off";
+    EXPECT_EQ(model->recent(), Recent::finished(0, {beta}, true))
+        << "the first banner's clear was called off";
     scheduler->advance(1s);
     EXPECT_EQ(model->recent(), std::nullopt);
 }
@@ -216,7 +217,7 @@ TEST_F(InstallJobs, AStoppableRingCancelsTheJob) {
 
     model->primaryAction(alpha);
     ASSERT_TRUE(runUntil([&] { return model->jobs().at(alpha) == JobState::cancelled(); }));
-    EXPECT_EQ(model->recent(), Recent::finished(0, 0, false));
+    EXPECT_EQ(model->recent(), Recent::finished(0, {}, false));
 }
 
 TEST_F(InstallJobs, ANonStoppableRingDoesNothing) {

@@ -109,7 +109,7 @@ TEST_F(EndToEnd, InstallsChecksAndUpdates) {
     EXPECT_EQ(model->jobs().count(id), 0u);
     ASSERT_TRUE(model->card(id)->installed);
     EXPECT_EQ(model->card(id)->installed->url, root() / "Sample.app");
-    EXPECT_EQ(model->recent(), GridLogic::Recent::finished(1, 0, false));
+    EXPECT_EQ(model->recent(), GridLogic::Recent::finished(1, {}, false));
     EXPECT_THAT(model->justInstalled(), ::testing::ElementsAre(id));
     EXPECT_THAT(badges, ::testing::Contains(QString("1")));
     EXPECT_EQ(badges.back(), std::nullopt);

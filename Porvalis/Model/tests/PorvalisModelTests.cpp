@@ -276,9 +276,9 @@ TEST_F(ModelTest, TheInstallerInstallsIntoTheRootAndSeesTheLastScansBuilds) {
     ModelAccess::replaceBuilds(*model, {{"com.quellmark.kestrin.tally", "12"}});
     EXPECT_EQ(env.installedBuild("com.quellmark.kestrin.tally"), "12");
     EXPECT_EQ(model->builds().build("com.quellmark.kestrin.tally"), "12");
-    EXPECT_TRUE(env.writable(folders.work()));
+    EXPECT_EQ(env.judgeRoot(folders.work()), InstallRoot::Verdict::takesApps);
     std::ofstream(folders.work() / "file") << "not a folder";
-    EXPECT_FALSE(env.writable(folders.work() / "file"));
+    EXPECT_EQ(env.judgeRoot(folders.work() / "file"), InstallRoot::Verdict::notWritable);
 }
 
 TEST_F(ModelTest, JobReportsReachTheModelOnTheMainThreadWhileItLives) {

@@ -79,7 +79,10 @@ RecordingSystemCalls::RecordingSystemCalls() {
         for (const auto& folder : places.folders) list(folder, {{}, {folder}});
         return [found](const std::string& id) { return found->urlsFor(id); };
     };
-    calls_.refuseOpen = [this](const std::string& text) { record("refuseOpen " + text); };
+    calls_.refuseOpen = [this](const std::string& text) {
+        record("refuseOpen " + text);
+        if (tellRefused) tellRefused(text);
+    };
     calls_.quitApp = [this](const std::string& identifier, const SystemCalls::App& app) {
         record("quitApp " + identifier + " " + app.string());
         return quitApp(identifier, app);

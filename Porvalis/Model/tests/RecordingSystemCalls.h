@@ -41,6 +41,8 @@ public:
     // mac.open and mac.reveal answer at once, through `tellWindow` when set (mac.tellWindow).
     bool opens = true;
     std::function<kestrin::ui::MacCalls::Done(const QString& target)> tellWindow;
+    // Told each refused open's text once it is recorded, when set (refuseOpen).
+    std::function<void(const std::string& text)> tellRefused;
 
 private:
     void record(std::string line);

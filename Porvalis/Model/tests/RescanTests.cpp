@@ -466,7 +466,8 @@ TEST_F(Rescan, KeepsALauncherEntryForEachInstalledApp) {
 }
 
 // An entry starts the copy later, with none of the hub's checks: only a copy the scan trusts as
-// lasting is named there; the entry of any other copy goes.
+// lasting is named there; the entry of any other copy goes. A copy whose place did not answer keeps
+// its entry as it is, unread, though its bundle reads as gone, as a mount that fails reads.
 TEST_F(Rescan, KeepsALauncherEntryOnlyForALastingCopy) {
     using Trust = InstalledCopy::Trust;
     shipped = [] { return test::catalogOf({tally}); };
@@ -475,17 +476,25 @@ TEST_F(Rescan, KeepsALauncherEntryOnlyForALastingCopy) {
     const struct {
         const char* name;
         Trust trust;
+        bool reachable;
         bool kept;
     } cases[] = {
-        {"lasting", Trust::lasting, true},
-        {"place", Trust::place, false},
-        {"seal", Trust::seal, false},
+        {"lasting", Trust::lasting, true, true},
+        {"place", Trust::place, true, false},
+        {"seal", Trust::seal, true, false},
+        {"lasting, unreachable", Trust::lasting, false, true},
+        {"place, unreachable", Trust::place, false, true},
     };
     const auto model = makeModel();
+    const auto away = fs::path(app.string() + ".away");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(platform::LauncherEntries::keep(app));
-        ModelAccess::keepLauncherEntries(*model, {{tally, {{app, "1.0", "7", false, c.trust}}}});
+        InstalledCopy copy{app, "1.0", "7", false, c.trust};
+        copy.reachable = c.reachable;
+        if (!c.reachable) fs::rename(app, away);
+        ModelAccess::keepLauncherEntries(*model, {{tally, {copy}}});
+        if (!c.reachable) fs::rename(away, app);
         EXPECT_EQ(fs::exists(entry), c.kept);
     }
 }

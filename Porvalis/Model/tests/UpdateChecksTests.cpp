@@ -1,10 +1,12 @@
 #include <gmock/gmock.h>
 
 #include <fstream>
+#include <functional>
 
 #include "Porvalis/Model/tests/ModelFixture.h"
 #include "Porvalis/Model/tests/SampleIds.h"
 #include "Porvalis/Model/tests/ScriptedUpdates.h"
+#include "PorvalisCore/Grid/GridLogic.h"
 
 namespace porvalis {
 namespace {
@@ -222,6 +224,47 @@ TEST_F(UpdateChecks, AnOfflineAnswerKeepsTheStatusFoundBefore) {
     finishCheck();
     EXPECT_FALSE(model->updatesFailed());
     EXPECT_EQ(model->card(alpha)->update, std::nullopt);
+}
+
+// An update found for an app whose copy then goes to the Trash, or stops counting as another user
+// can change it, is dropped by the rescan that finds no counted copy: the count the bar and the
+// window show, the badge and the cards agree.
+TEST_F(UpdateChecks, ARescanThatFindsNoCountedCopyDropsItsUpdate) {
+    const auto model = makeModel();
+    model->loadCatalog(false, false);
+    settle();
+    model->checkUpdates(true);
+    scripted->answerProbes(
+        [](const std::string&) { return ProbeResult::found(UpdateStatus::available("2.0")); });
+    ASSERT_EQ(GridLogic::updateCount(model->cards()), 3);
+    ASSERT_EQ(badges.back(), QString("3"));
+
+    const struct {
+        const char* name;
+        const char* id;
+        std::function<void(const fs::path& app)> lose;
+    } cases[] = {
+        {"moved to the Trash", alpha, [](const fs::path& app) { fs::remove_all(app); }},
+        {"its program writable by anyone", beta,
+         [](const fs::path& app) {
+             fs::permissions(app / "Contents" / "MacOS" / "Sample", fs::perms::others_write,
+                             fs::perm_options::add);
+         }},
+    };
+    int left = 3;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.lose(root() / (std::string(c.id).substr(std::string(c.id).rfind('.') + 1) + ".app"));
+        model->rescan();
+        settle();
+        --left;
+        EXPECT_EQ(model->card(c.id)->installed, std::nullopt);
+        EXPECT_EQ(model->card(c.id)->update, std::nullopt);
+        EXPECT_EQ(GridLogic::updateCount(model->cards()), left);
+        EXPECT_EQ(model->badgeText(), std::to_string(left));
+        EXPECT_EQ(badges.back(), QString::number(left));
+    }
+    EXPECT_EQ(model->card(gamma)->update, UpdateStatus::available("2.0"));
 }
 
 TEST_F(UpdateChecks, TheSelfUpdatersNewsBringsAndTakesTheHubsCard) {

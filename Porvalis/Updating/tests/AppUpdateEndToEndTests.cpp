@@ -59,7 +59,6 @@ protected:
                                        {},       {},       {}, {},     {},
                                        false,    {}};
         auto env = Installer::Env::live(site.apps(), subsystem, PORVALIS_HELPERS_DIR);
-        env.writable = &InstallRoot::isWritable;
         env.installedBuild = [](const std::string&) { return std::optional<std::string>{}; };
         std::optional<JobState> last;
         std::mutex lock;

@@ -392,6 +392,41 @@ TEST_F(MenuBarOnScreen, TheMainWindowTellsWhenNothingOpenedALink) {
     EXPECT_FALSE(notice->isVisible());
 }
 
+// A refused open is told in the main window with the folder's path on one line where it fits.
+TEST_F(MenuBarOnScreen, ARefusalKeepsTheFoldersPathWhole) {
+    const auto model = makeModel();
+    QQmlEngine engine;
+    QmlWindows windows(engine, "Porvalis", "pearl", [&] { return model.get(); });
+    windows.list().openMain();
+    auto* main = windows.main();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main, displayWait));
+    auto* notice = main->findChild<QQuickItem*>("openNotice");
+    ASSERT_NE(notice, nullptr);
+
+    // As a refusal that names the folder by its path says it.
+    kestrin::ui::OpenNotices::tellRefused(
+        QStringLiteral("Porvalis didn't open Shipped: other users can change "
+                       "the folder /home/ana/Programs/Drawing-and-painting or "
+                       "one it is in."));
+    ASSERT_TRUE(notice->isVisible());
+    const auto* title = itemNamed(notice, "title");
+    ASSERT_NE(title, nullptr);
+    QTest::qWait(100);
+    const auto shown = title->property("text").toString();
+    const auto lineOf = [&](qsizetype at) {
+        QRectF place;
+        QMetaObject::invokeMethod(const_cast<QQuickItem*>(title), "positionToRectangle",
+                                  Q_RETURN_ARG(QRectF, place), Q_ARG(int, static_cast<int>(at)));
+        return place.y();
+    };
+    const auto start = shown.indexOf(QLatin1Char('/'));
+    ASSERT_GE(start, 0);
+    EXPECT_EQ(lineOf(start), lineOf(shown.indexOf(QStringLiteral("painting")) + 7)) << shown.toStdString();
+    saveLooks(*main, "open-refused-notice", {});
+    kestrin::ui::OpenNotices::instance().dismiss();
+}
+
 // On a display without a window manager nobody takes the desktop's activation request, so a
 // second start gives the main window the focus itself.
 TEST_F(MenuBarOnScreen, ASecondStartFocusesTheMainWindowWithoutAWindowManager) {

@@ -18,12 +18,32 @@ TestCase {
         property var calls: []
         // What the system calls had recorded when the main window was asked for.
         property var recordedAtOpenWindow: []
+        // The main window openWindow() brings up, made there when there is none.
+        property var main: null
         function openWindow() {
             calls.push("openWindow")
             recordedAtOpenWindow = world.recorded()
+            // As the hub's windows show it: the desktop gives it the focus later.
+            if (!main) main = createTemporaryObject(mainComponent, test)
+            main.show()
         }
         function openSettings() { calls.push("openSettings") }
         function close() { calls.push("close") }
+    }
+
+    // A main window as the hub's: it shows the notices of what was asked in it.
+    Component {
+        id: mainComponent
+        Window {
+            objectName: "main"
+            width: 360
+            height: 200
+            property alias notice: notice
+            OpenNotice {
+                id: notice
+                width: parent.width
+            }
+        }
     }
 
     Component {
@@ -38,6 +58,11 @@ TestCase {
                 calls: recorder
             }
         }
+    }
+
+    // The main window a test made went with it.
+    function init() {
+        recorder.main = null
     }
 
     function stage(model) {
@@ -190,20 +215,36 @@ TestCase {
     }
 
     // The check before the start refuses a copy changed since the rescan; the panel cannot say
-    // why, so the main window comes up for the notice.
-    function test_aRefusedOpenBringsUpTheMainWindow() {
+    // why, so the main window comes up and shows the notice, though the panel's window still has
+    // the focus as the refusal comes.
+    function test_aRefusedOpenBringsUpTheMainWindow_data() {
+        return [{ tag: "main window open", mainOpen: true }, { tag: "main window made anew", mainOpen: false }]
+    }
+    function test_aRefusedOpenBringsUpTheMainWindow(data) {
+        OpenNotices.dismiss()
+        recorder.main = data.mainOpen ? createTemporaryObject(mainComponent, test) : null
+        if (data.mainOpen) recorder.main.show()
         const model = world.makeModel()
         world.install("Tally", false)
         world.changeSealedCopy("Tally")
         const menu = stage(model).menu
+        test.Window.window.requestActivate()
+        tryVerify(() => test.Window.active, 5000, "the panel's window has the focus")
         mouseClick(findChild(menu, "row-" + world.idOf("Tally")))
         compare(recorder.calls, ["close"], "not before the check")
         world.settle()
         compare(recorder.calls, ["close", "openWindow"])
         verify(!recorder.recordedAtOpenWindow.some(line => line.startsWith("refuseOpen ")),
                "the main window comes up before it is told why")
-        verify(world.recorded().some(line => line.startsWith("refuseOpen ")))
+        const refusals = world.recorded().filter(line => line.startsWith("refuseOpen "))
+        compare(refusals.length, 1)
         verify(!world.recorded().some(line => line.startsWith("openApp ")))
+
+        const notice = recorder.main.notice
+        compare(OpenNotices.window, recorder.main, "told in the main window")
+        verify(notice.visible)
+        compare(UnbrokenPaths.copied(findChild(notice.item, "title").text), refusals[0].substring("refuseOpen ".length))
+        OpenNotices.dismiss()
     }
 
     function test_movingIntoTheNextRowKeepsItHighlighted() {

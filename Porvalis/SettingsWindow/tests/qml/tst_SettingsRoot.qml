@@ -100,7 +100,8 @@ TestCase {
         mouseClick(find(root, "showInFinder"))
         const notice = find(root, "openNotice")
         tryVerify(() => notice.visible)
-        compare(find(notice, "title").text, "No program on your computer opened “" + world.homeApplications() + "”.")
+        compare(UnbrokenPaths.copied(find(notice, "title").text),
+                "No program on your computer opened “" + world.homeApplications() + "”.")
         OpenNotices.dismiss()
     }
 
@@ -125,7 +126,8 @@ TestCase {
 
         const notice = find(root, "openNotice")
         tryVerify(() => notice.visible, 10000)
-        compare(find(notice, "title").text, "No program on your computer opened “mailto:help@quellmark.example”.")
+        compare(UnbrokenPaths.copied(find(notice, "title").text),
+                "No program on your computer opened “mailto:help@quellmark.example”.")
         const actions = find(notice, "actions")
         const copy = actions.children[0]
         compare(copy.text, "Copy")
