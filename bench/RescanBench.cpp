@@ -2,9 +2,14 @@
 // Downloads folder, sealed by the maker, against the same rescan with none there, and against a
 // first scan of the ten, which hashes them. A copy whose items have not changed since its seal last
 // held is not hashed again, so what the ten add to a rescan should be a small part of hashing
-// them. The scan is the one the model runs: the workspace's look-up made for the scan, the running
-// test and the seal check through SealedCopies, over both Applications folders.
+// them. The scan is the one the model runs: the workspace's look-up and the running processes,
+// each listed once for the scan, and the seal check through SealedCopies, over both Applications
+// folders. The same three again with 300 idle processes running, as on a busy desktop: every scan
+// lists them all.
 #include <benchmark/benchmark.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <fstream>
@@ -81,11 +86,40 @@ Sample& sample() {
     return instance;
 }
 
+// Idle processes that run until this object goes, each a `sleep` started with a relative argument,
+// as an editor is started with a file.
+class IdleProcesses {
+public:
+    explicit IdleProcesses(int count) {
+        char sleep[] = "sleep", seconds[] = "3600";
+        char* argv[] = {sleep, seconds, nullptr};
+        for (int i = 0; i < count; ++i) {
+            pid_t pid = 0;
+            if (::posix_spawnp(&pid, "sleep", nullptr, nullptr, argv, environ) == 0) pids_.push_back(pid);
+        }
+    }
+    ~IdleProcesses() {
+        for (const pid_t pid : pids_) ::kill(pid, SIGKILL);
+        for (const pid_t pid : pids_) ::waitpid(pid, nullptr, 0);
+    }
+    IdleProcesses(const IdleProcesses&) = delete;
+    IdleProcesses& operator=(const IdleProcesses&) = delete;
+
+    std::size_t size() const { return pids_.size(); }
+
+private:
+    std::vector<pid_t> pids_;
+};
+
+constexpr int idleCount = 300;
+// Started by the first benchmark that wants them, ended by main.
+std::optional<IdleProcesses> idle;
+
 std::map<std::string, std::vector<InstalledCopy>> scan(const Home& home, SealedCopies& seals) {
     return InstalledScan{
         {InstallRoot::system(), home.dir.path() / "Applications"},
         InstalledScan::workspaceLookup(),
-        AppControl::running,
+        AppControl::runningNow(),
         [&](const fs::path& bundle, const std::string& id) { return seals.holds(bundle, id); }}
         .scan(catalogIds());
 }
@@ -112,6 +146,22 @@ void firstScanWithTen(benchmark::State& state) {
     }
 }
 
+// The same with the idle processes running.
+void amidIdle(benchmark::State& state, void (*measure)(benchmark::State&)) {
+    if (!idle) idle.emplace(idleCount);
+    if (idle->size() != idleCount) state.SkipWithError("the idle processes did not all start");
+    measure(state);
+}
+void rescanWithNoneAmidIdle(benchmark::State& state) {
+    amidIdle(state, rescanWithNone);
+}
+void rescanWithTenAmidIdle(benchmark::State& state) {
+    amidIdle(state, rescanWithTen);
+}
+void firstScanWithTenAmidIdle(benchmark::State& state) {
+    amidIdle(state, firstScanWithTen);
+}
+
 // Medians of several repetitions, so that a burst of load on a shared machine skews neither side.
 BENCHMARK(rescanWithNone)
     ->Unit(benchmark::kMillisecond)
@@ -128,6 +178,22 @@ BENCHMARK(firstScanWithTen)
     ->MinTime(1.0)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+// Last, so that the idle processes run during these only.
+BENCHMARK(rescanWithNoneAmidIdle)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(rescanWithTenAmidIdle)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(firstScanWithTenAmidIdle)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 
@@ -136,11 +202,16 @@ int main(int argc, char** argv) {
     sample();
     porvalis::bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto none = reporter.median("rescanWithNone"), ten = reporter.median("rescanWithTen"),
-               first = reporter.median("firstScanWithTen");
-    if (none && ten) std::printf("rescan with ten / with none: %.3f\n", *ten / *none);
-    if (none && ten && first)
-        std::printf("what the ten add to a rescan / to a first scan: %.3f (target <= 0.1)\n",
-                    (*ten - *none) / (*first - *none));
+    idle.reset();
+    for (const std::string among : {"", "AmidIdle"}) {
+        const auto none = reporter.median("rescanWithNone" + among),
+                   ten = reporter.median("rescanWithTen" + among),
+                   first = reporter.median("firstScanWithTen" + among);
+        const char* where = among.empty() ? "" : " (300 idle processes running)";
+        if (none && ten) std::printf("rescan with ten / with none%s: %.3f\n", where, *ten / *none);
+        if (none && ten && first)
+            std::printf("what the ten add to a rescan / to a first scan%s: %.3f (target <= 0.1)\n", where,
+                        (*ten - *none) / (*first - *none));
+    }
     return 0;
 }

@@ -20,12 +20,39 @@ namespace platform {
 // it is asked for. Any thread.
 template <typename Result>
 class BoundedWait {
+    struct Running {
+        std::shared_future<Result> result;
+        std::chrono::steady_clock::time_point deadline;
+    };
+
 public:
     explicit BoundedWait(std::chrono::steady_clock::duration wait) : wait_(wait) {}
+
+    // A run started, or joined, whose result is waited for later: several started before the
+    // first is waited for all end by about one wait.
+    class Pending {
+    public:
+        // As run's result.
+        std::optional<Result> get() const {
+            if (running_.result.wait_until(running_.deadline) != std::future_status::ready)
+                return std::nullopt;
+            return running_.result.get();
+        }
+
+    private:
+        friend BoundedWait;
+        explicit Pending(Running running) : running_(std::move(running)) {}
+        Running running_;
+    };
 
     // The work's result when it ends by the deadline; none when it does not. Rethrows what the
     // work threw. A run that ends after its deadline gives its result to no one.
     std::optional<Result> run(const std::string& key, std::function<Result()> work) const {
+        return start(key, std::move(work)).get();
+    }
+
+    // Starts the work as run does, or joins the run of `key` under way, without waiting for it.
+    Pending start(const std::string& key, std::function<Result()> work) const {
         Running running;
         {
             const std::scoped_lock lock(state_->mutex);
@@ -60,15 +87,10 @@ public:
             }
             running = found->second;
         }
-        if (running.result.wait_until(running.deadline) != std::future_status::ready) return std::nullopt;
-        return running.result.get();
+        return Pending(std::move(running));
     }
 
 private:
-    struct Running {
-        std::shared_future<Result> result;
-        std::chrono::steady_clock::time_point deadline;
-    };
     struct State {
         std::mutex mutex;
         std::map<std::string, Running> running;

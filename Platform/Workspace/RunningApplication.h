@@ -2,13 +2,13 @@
 #include <sys/types.h>
 
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "Platform/Files/FileDescriptor.h"
+#include "Platform/Workspace/ProcessReader.h"
 
 namespace platform {
 
@@ -19,11 +19,13 @@ class RunningApplication {
 public:
     // The processes whose executable, or whose script named on the command line (an interpreter
     // started through a #! line), is Contents/MacOS/<file> of an app whose CFBundleIdentifier is
-    // `identifier`; in process-id order. Processes this user may not inspect are not listed.
-    static std::vector<RunningApplication> withBundleIdentifier(std::string_view identifier);
+    // `identifier`; in process-id order. Processes this user may not inspect, and those whose files
+    // do not answer within the reader's wait, are not listed.
+    static std::vector<RunningApplication> withBundleIdentifier(
+        std::string_view identifier, const ProcessReader& reader = ProcessReader::live());
     // Every process that runs, in the same sense, from an app whose Info.plist names a
     // CFBundleIdentifier, with that identifier; in process-id order.
-    static std::vector<RunningApplication> all();
+    static std::vector<RunningApplication> all(const ProcessReader& reader = ProcessReader::live());
 
     // Takes over `pidfd`, which refers to the process `pid` running from `bundle`.
     RunningApplication(int pidfd, pid_t pid, std::filesystem::path bundle, std::string identifier);
@@ -46,9 +48,6 @@ public:
     bool isTerminated() const;
 
 private:
-    // The running app processes whose bundle's identifier `wanted` accepts.
-    static std::vector<RunningApplication> listing(const std::function<bool(const std::string&)>& wanted);
-
     std::shared_ptr<const FileDescriptor> pidfd_;
     pid_t pid_;
     std::filesystem::path bundle_;

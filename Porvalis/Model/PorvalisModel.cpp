@@ -171,9 +171,10 @@ std::optional<InstalledCopy> PorvalisModel::managedCopy(
 
 void PorvalisModel::whichRun(AppCopies apps,
                              std::function<void(const std::set<std::string>& running)> apply) {
-    runtime_.background([apps = std::move(apps), isRunning = system_.isRunning,
+    runtime_.background([apps = std::move(apps), runningNow = system_.runningNow,
                          scheduler = runtime_.scheduler, self = QPointer<PorvalisModel>(this),
                          apply = std::move(apply)]() mutable {
+        const auto isRunning = runningNow();
         std::set<std::string> running;
         for (const auto& [id, app] : apps) {
             if (isRunning(id, app)) running.insert(id);

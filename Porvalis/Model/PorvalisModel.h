@@ -536,7 +536,7 @@ private:
 
     // Apps, each by its id and the copy asked about.
     using AppCopies = std::vector<std::pair<std::string, std::filesystem::path>>;
-    // Asks which of `apps` run, off the main thread (the answer reads the system's process list);
+    // Asks which of `apps` run, off the main thread (the answer lists the system's processes once);
     // `apply` gets the ids of those that run on the main thread, unless the model is gone. State
     // may change meanwhile: `apply` checks again what it acts on.
     void whichRun(AppCopies apps, std::function<void(const std::set<std::string>& running)> apply);
@@ -585,7 +585,7 @@ private:
     // forgotten.
     static Scan scan(const Setup& setup, const std::vector<std::string>& ids,
                      const decltype(SystemCalls::applications)& applications,
-                     const decltype(SystemCalls::isRunning)& isRunning, std::shared_ptr<SealedCopies> seals,
+                     const decltype(SystemCalls::runningNow)& runningNow, std::shared_ptr<SealedCopies> seals,
                      InstalledScan::Copies known);
     // The desktop's launcher follows each rescan, as the system's registry follows the
     // Applications folders: an app's managed copy has an entry while the scan trusts it as

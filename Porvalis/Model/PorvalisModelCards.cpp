@@ -59,10 +59,10 @@ void PorvalisModel::startRescan() {
     std::vector<std::string> ids;
     for (const auto& row : catalog_.apps) ids.push_back(row.id);
     runtime_.background([setup = setup_, ids = std::move(ids), applications = system_.applications,
-                         isRunning = system_.isRunning, seals = seals_, known = copies_,
+                         runningNow = system_.runningNow, seals = seals_, known = copies_,
                          scheduler = runtime_.scheduler, self = QPointer<PorvalisModel>(this),
                          done = std::move(done), log = log_]() mutable {
-        auto found = scan(setup, ids, applications, isRunning, std::move(seals), std::move(known));
+        auto found = scan(setup, ids, applications, runningNow, std::move(seals), std::move(known));
         keepLauncherEntries(setup, ids, found, log);
         scheduler->post([self, found = std::move(found), done = std::move(done)]() mutable {
             if (self) self->rescanEnded(std::move(found), std::move(done));
@@ -72,13 +72,14 @@ void PorvalisModel::startRescan() {
 
 PorvalisModel::Scan PorvalisModel::scan(const Setup& setup, const std::vector<std::string>& ids,
                                         const decltype(SystemCalls::applications)& applications,
-                                        const decltype(SystemCalls::isRunning)& isRunning,
+                                        const decltype(SystemCalls::runningNow)& runningNow,
                                         std::shared_ptr<SealedCopies> seals, InstalledScan::Copies known) {
     // A rescan starts with no open-only apps.
     const std::set<std::string> openOnly;
     // The system's look-up, its places listed once for all the apps.
     const auto lookup = OpenOnly::lookup(setup.onlyRoot, openOnly, applicationFolders(), applications());
-    auto installed = setup.scan(lookup, isRunning, seals);
+    // The processes too, listed once for all the copies.
+    auto installed = setup.scan(lookup, runningNow(), seals);
     installed.known = std::move(known);
     Scan found{installed.scan(ids), {}};
     seals->keepOnly(InstalledScan::sealed(found.copies));

@@ -37,7 +37,9 @@ public:
     RunningAppsWatch(const RunningAppsWatch&) = delete;
     RunningAppsWatch& operator=(const RunningAppsWatch&) = delete;
 
-    // Every app instance the workspace finds running.
+    // Every app instance the workspace finds running. Only the files of processes that run from an
+    // app are read, each within a bound (platform::ProcessReader): a process started with a path on
+    // a mount that does not answer neither holds the listing nor is read.
     static std::set<Instance> live();
 
 private:

@@ -12,7 +12,6 @@
 
 #include "Platform/Defaults/Defaults.h"
 #include "Platform/Executors/BoundedWait.h"
-#include "Platform/Files/ResolvedPath.h"
 #include "Platform/Log/Logger.h"
 #include "Platform/Workspace/RunningApplication.h"
 #include "Platform/Workspace/Workspace.h"
@@ -51,9 +50,11 @@ bool SystemCalls::isFamilyDomain(std::string_view domain) {
 
 std::optional<platform::RunningApplication> SystemCalls::runningFrom(const std::string& identifier,
                                                                      const App& app) {
-    const auto wanted = platform::resolvedPath(app);
-    for (auto& instance : platform::RunningApplication::withBundleIdentifier(identifier)) {
-        if (platform::resolvedPath(instance.bundleURL()) == wanted) return std::move(instance);
+    const auto& reader = platform::ProcessReader::live();
+    const auto wanted = reader.resolve(app);
+    if (!wanted) return std::nullopt;
+    for (auto& instance : platform::RunningApplication::withBundleIdentifier(identifier, reader)) {
+        if (instance.bundleURL() == *wanted) return std::move(instance);
     }
     return std::nullopt;
 }
@@ -120,6 +121,7 @@ SystemCalls SystemCalls::live(kestrin::ui::MacCalls mac, platform::Executor back
     };
 
     calls.isRunning = AppControl::running;
+    calls.runningNow = [] { return AppControl::runningNow(); };
     calls.applications = &InstalledScan::workspaceLookup;
 
     calls.quitApp = [](const std::string& identifier, const App& app) {

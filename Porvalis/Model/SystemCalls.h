@@ -37,7 +37,11 @@ struct SystemCalls {
     // Main thread. Brings forward the instance that runs from `app`; never launches anything.
     std::function<void(const std::string& identifier, const App& app)> activate;
     // Any thread. Whether an instance runs from that very bundle.
-    std::function<bool(const std::string& identifier, const App& app)> isRunning;
+    using Running = std::function<bool(const std::string& identifier, const App& app)>;
+    Running isRunning;
+    // Any thread. The same question for one scan, its processes listed once, as it is made, and
+    // each copy asked after (AppControl::runningNow).
+    std::function<Running()> runningNow;
     // Any thread. The system's application look-up for one scan, its places listed as it is made
     // (InstalledScan::workspaceLookup).
     std::function<OpenOnly::Lookup()> applications;
@@ -75,7 +79,7 @@ struct SystemCalls {
                                                                    const App& app);
 
     // The live record over the family's `mac`, with the live openApp, activate, isRunning,
-    // applications, quitApp and setAutoUpdate; the self-updater and the shell fill the rest.
+    // runningNow, applications, quitApp and setAutoUpdate; the self-updater and the shell fill the rest.
     // openApp works on `background` and completes through `main`; setAutoUpdate writes the
     // defaults folder the family shares. Logs under `subsystem`.
     static SystemCalls live(kestrin::ui::MacCalls mac, platform::Executor background, platform::Executor main,

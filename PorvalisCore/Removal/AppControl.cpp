@@ -1,10 +1,10 @@
 #include "PorvalisCore/Removal/AppControl.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "Platform/Executors/Sleep.h"
-#include "Platform/Files/ResolvedPath.h"
 #include "Platform/Workspace/RunningApplication.h"
 
 namespace porvalis {
@@ -14,11 +14,12 @@ using platform::RunningApplication;
 
 std::vector<RunningApplication> instancesFrom(const std::string& identifier,
                                               const std::filesystem::path& bundle) {
-    const auto location = platform::resolvedPath(bundle);
-    auto instances = RunningApplication::withBundleIdentifier(identifier);
-    std::erase_if(instances, [&](const RunningApplication& instance) {
-        return platform::resolvedPath(instance.bundleURL()) != location;
-    });
+    const auto& reader = platform::ProcessReader::live();
+    const auto location = reader.resolve(bundle);
+    if (!location) return {};
+    auto instances = RunningApplication::withBundleIdentifier(identifier, reader);
+    std::erase_if(instances,
+                  [&](const RunningApplication& instance) { return instance.bundleURL() != *location; });
     return instances;
 }
 
@@ -29,11 +30,23 @@ bool allEnded(const std::vector<RunningApplication>& instances) {
 
 }  // namespace
 
-const std::function<bool(const std::string&, const std::filesystem::path&)> AppControl::running =
-    &AppControl::isRunning;
+const AppControl::Running AppControl::running = &AppControl::isRunning;
 
 bool AppControl::isRunning(const std::string& identifier, const std::filesystem::path& bundle) {
     return !allEnded(instancesFrom(identifier, bundle));
+}
+
+AppControl::Running AppControl::runningNow(const platform::ProcessReader& reader) {
+    return
+        [instances = std::make_shared<const std::vector<RunningApplication>>(RunningApplication::all(reader)),
+         &reader](const std::string& identifier, const std::filesystem::path& bundle) {
+            const auto location = reader.resolve(bundle);
+            return location &&
+                   std::any_of(instances->begin(), instances->end(), [&](const RunningApplication& instance) {
+                       return instance.bundleIdentifier() == identifier &&
+                              instance.bundleURL() == *location && !instance.isTerminated();
+                   });
+        };
 }
 
 bool AppControl::quit(const std::string& identifier, const std::filesystem::path& bundle,

@@ -5,13 +5,23 @@
 #include <stop_token>
 #include <string>
 
+#include "Platform/Workspace/ProcessReader.h"
+
 namespace porvalis {
 
 // The running instances of an app that run from one bundle location (compared with links
-// resolved); instances of the same app that run from another copy are never touched.
+// resolved); instances of the same app that run from another copy are never touched. The processes
+// and the location are read through platform::ProcessReader, so a path that does not answer holds
+// none of these for longer than its wait: a process whose files do not answer is passed over, and
+// a location that does not answer has no instance.
 struct AppControl {
     // Whether an instance runs from `bundle` and has not ended.
     static bool isRunning(const std::string& identifier, const std::filesystem::path& bundle);
+
+    // The instances that run now, listed once, for one scan: asked of each copy it finds, as
+    // isRunning is, with no listing more. `reader` outlives what it returns.
+    using Running = std::function<bool(const std::string& identifier, const std::filesystem::path& bundle)>;
+    static Running runningNow(const platform::ProcessReader& reader = platform::ProcessReader::live());
 
     // Asks every instance that runs from `bundle` to quit (SIGTERM, which it may handle) and waits
     // up to `timeout` on the steady clock, checking every 0.1 s, for all of them to end. True at
@@ -23,7 +33,7 @@ struct AppControl {
     static constexpr std::chrono::seconds quitTimeout{10};
 
     // isRunning as a value, for the application's system calls and update sessions.
-    static const std::function<bool(const std::string&, const std::filesystem::path&)> running;
+    static const Running running;
 };
 
 }  // namespace porvalis

@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "tests/support/SampleApp.h"
 #include "tests/support/TempDir.h"
@@ -64,6 +69,38 @@ TEST(AppControl, AnInstanceThatIgnoresTheRequestOutlastsTheTimeout) {
     EXPECT_FALSE(AppControl::quit(id, app, std::chrono::duration<double>(0.3)));
     EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(300));
     EXPECT_TRUE(AppControl::isRunning(id, app));
+}
+
+TEST(AppControl, RunningNowListsTheProcessesOnceForEveryCopyAsked) {
+    // This test's own process stands in for an instance of Tally, from /apps/Tally.app.
+    auto listings = std::make_shared<std::atomic<int>>(0);
+    const platform::ProcessReader reader(
+        {[listings] {
+             ++*listings;
+             return std::vector<pid_t>{::getpid()};
+         },
+         [](pid_t) { return std::optional<fs::path>("/apps/Tally.app/Contents/MacOS/tally"); },
+         [](pid_t) { return std::optional<fs::path>(); }, [](pid_t) { return std::vector<std::string>{}; },
+         [](const fs::path& path) { return path; },
+         [](const fs::path&) { return std::optional<std::string>("com.example.tally"); }},
+        std::chrono::seconds(20));
+
+    const auto running = AppControl::runningNow(reader);
+    const struct {
+        const char* name;
+        std::string id;
+        fs::path bundle;
+        bool expect;
+    } cases[] = {
+        {"the copy it runs from", "com.example.tally", "/apps/Tally.app", true},
+        {"another copy of the app", "com.example.tally", "/downloads/Tally.app", false},
+        {"another app at that place", "com.example.lumen", "/apps/Tally.app", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(running(c.id, c.bundle), c.expect);
+    }
+    EXPECT_EQ(*listings, 1);
 }
 
 }  // namespace

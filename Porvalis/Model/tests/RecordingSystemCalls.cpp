@@ -52,6 +52,13 @@ RecordingSystemCalls::RecordingSystemCalls() {
         record("isRunning " + identifier + " " + app.string());
         return isRunning(identifier, app);
     };
+    calls_.runningNow = [this] {
+        {
+            const std::lock_guard lock(mutex_);
+            ++runningListings_;
+        }
+        return calls_.isRunning;
+    };
     calls_.applications = [this]() -> OpenOnly::Lookup {
         platform::Workspace::Places places;
         try {
@@ -109,6 +116,11 @@ void RecordingSystemCalls::clear() {
 std::map<std::filesystem::path, int> RecordingSystemCalls::listed() const {
     const std::lock_guard lock(mutex_);
     return listed_;
+}
+
+int RecordingSystemCalls::runningListings() const {
+    const std::lock_guard lock(mutex_);
+    return runningListings_;
 }
 
 void RecordingSystemCalls::record(std::string line) {

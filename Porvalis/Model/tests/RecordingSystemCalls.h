@@ -12,7 +12,8 @@ namespace porvalis::test {
 
 // System calls that only record what they were asked, as one line each ("showInDock true"), in
 // order, from any thread. isRunning, quitApp, mac.open and mac.reveal answer what the test
-// scripts; openApp completes at once, opened when `opens` says. `applications` is the workspace's
+// scripts; runningNow is counted, not recorded, and its look-up records and answers as isRunning
+// does. openApp completes at once, opened when `opens` says. `applications` is the workspace's
 // look-up, each of its places listed on its own and counted (not recorded as lines). Its `mac` is
 // not live. Must outlive every copy of calls().
 class RecordingSystemCalls {
@@ -30,6 +31,8 @@ public:
     void clear();
     // How many times each of the look-up's places was listed.
     std::map<std::filesystem::path, int> listed() const;
+    // How many times runningNow was asked for a look-up.
+    int runningListings() const;
 
     // Scripted answers; by default nothing runs and every quit succeeds.
     Answer isRunning = [](const std::string&, const std::filesystem::path&) { return false; };
@@ -47,6 +50,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<std::string> recorded_;
     std::map<std::filesystem::path, int> listed_;
+    int runningListings_ = 0;
     bool loginOn_ = false;
     SystemCalls calls_;
 };

@@ -102,6 +102,7 @@ TEST_F(Rescan, FindsCopiesBuildsAndOnlyTheOtherCopiesWorthOffering) {
     ASSERT_EQ(model->copies().count(tally), 1u);
     // Every copy found but the unsealed one, which lies outside the Applications folders.
     EXPECT_EQ(model->copies().at(tally).size(), 5u);
+    EXPECT_EQ(system.runningListings(), 1) << "the processes are listed once for all the copies";
     EXPECT_EQ(model->copies().count(lumen), 0u);
     EXPECT_EQ(model->installedCopy(tally)->url, primary);
     EXPECT_EQ(model->builds().build(tally), "7");
