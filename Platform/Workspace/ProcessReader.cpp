@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <map>
 #include <string_view>
 #include <system_error>
@@ -26,11 +27,12 @@ fs::path procFolder(pid_t pid) {
     return fs::path("/proc") / std::to_string(pid);
 }
 
+// readlink alone: the listing reads two links of every process, and std::filesystem asks lstat first.
 std::optional<fs::path> linkText(const fs::path& link) {
-    std::error_code error;
-    auto text = fs::read_symlink(link, error);
-    if (error) return std::nullopt;
-    return text;
+    char text[PATH_MAX];
+    const auto size = ::readlink(link.c_str(), text, sizeof text);
+    if (size < 0 || static_cast<std::size_t>(size) == sizeof text) return std::nullopt;
+    return fs::path(std::string(text, static_cast<std::size_t>(size)));
 }
 
 std::vector<std::string> commandLine(pid_t pid) {
@@ -127,8 +129,10 @@ std::vector<RunningApplication> ProcessReader::list(
     std::vector<Candidate> candidates;
     std::map<std::string, BoundedWait<std::optional<Found>>::Pending> reads;
     for (const pid_t pid : pids) {
-        // Opened before the process is read, and checked afterwards: while the process is
-        // alive its id cannot be given to another, so what was read belongs to it.
+        // Most processes are no app's: their text alone passes them over. A candidate is read again
+        // once its pidfd is open, and that is checked at the end: while the process is alive its id
+        // cannot be given to another, so what the second read found belongs to it.
+        if (!candidate(pid)) continue;
         FileDescriptor pidfd(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
         if (!pidfd.valid()) continue;
         const auto file = candidate(pid);

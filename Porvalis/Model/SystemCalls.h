@@ -39,8 +39,8 @@ struct SystemCalls {
     // Any thread. Whether an instance runs from that very bundle.
     using Running = std::function<bool(const std::string& identifier, const App& app)>;
     Running isRunning;
-    // Any thread. The same question for one scan, its processes listed once, as it is made, and
-    // each copy asked after (AppControl::runningNow).
+    // Any thread. The same question for one scan, its processes listed once, when first asked, and
+    // each copy asked of that listing (AppControl::runningNow).
     std::function<Running()> runningNow;
     // Any thread. The system's application look-up for one scan, its places listed as it is made
     // (InstalledScan::workspaceLookup).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "Platform/Executors/Sleep.h"
@@ -37,16 +38,22 @@ bool AppControl::isRunning(const std::string& identifier, const std::filesystem:
 }
 
 AppControl::Running AppControl::runningNow(const platform::ProcessReader& reader) {
-    return
-        [instances = std::make_shared<const std::vector<RunningApplication>>(RunningApplication::all(reader)),
-         &reader](const std::string& identifier, const std::filesystem::path& bundle) {
-            const auto location = reader.resolve(bundle);
-            return location &&
-                   std::any_of(instances->begin(), instances->end(), [&](const RunningApplication& instance) {
-                       return instance.bundleIdentifier() == identifier &&
-                              instance.bundleURL() == *location && !instance.isTerminated();
-                   });
-        };
+    // Listed when first asked, so a scan that finds no copy lists nothing.
+    struct Listing {
+        std::once_flag once;
+        std::vector<RunningApplication> instances;
+    };
+    return [listing = std::make_shared<Listing>(), &reader](const std::string& identifier,
+                                                            const std::filesystem::path& bundle) {
+        const auto location = reader.resolve(bundle);
+        if (!location) return false;
+        std::call_once(listing->once, [&] { listing->instances = RunningApplication::all(reader); });
+        return std::any_of(listing->instances.begin(), listing->instances.end(),
+                           [&](const RunningApplication& instance) {
+                               return instance.bundleIdentifier() == identifier &&
+                                      instance.bundleURL() == *location && !instance.isTerminated();
+                           });
+    };
 }
 
 bool AppControl::quit(const std::string& identifier, const std::filesystem::path& bundle,

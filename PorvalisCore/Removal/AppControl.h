@@ -18,8 +18,8 @@ struct AppControl {
     // Whether an instance runs from `bundle` and has not ended.
     static bool isRunning(const std::string& identifier, const std::filesystem::path& bundle);
 
-    // The instances that run now, listed once, for one scan: asked of each copy it finds, as
-    // isRunning is, with no listing more. `reader` outlives what it returns.
+    // The instances that run, listed once, when first asked, for one scan: asked of each copy it
+    // finds, as isRunning is, with no listing more. Any thread; `reader` outlives what it returns.
     using Running = std::function<bool(const std::string& identifier, const std::filesystem::path& bundle)>;
     static Running runningNow(const platform::ProcessReader& reader = platform::ProcessReader::live());
 
