@@ -11,6 +11,7 @@
 
 #include "Porvalis/App/tests/FakeWindows.h"
 #include "Porvalis/Model/tests/ModelFixture.h"
+#include "tests/support/HungMount.h"
 
 namespace porvalis {
 namespace {
@@ -176,6 +177,20 @@ TEST_F(AppDelegateTest, LaunchSweepsOldStagingFolders) {
     settle();
     EXPECT_FALSE(std::filesystem::exists(staging));
     EXPECT_TRUE(std::filesystem::exists(young));
+}
+
+TEST_F(AppDelegateTest, ALaunchWhoseInstallRootDoesNotAnswerEndsWithinABound) {
+    support::HungMount mount({.listed = {"Applications"}});
+    if (mount.refusal()) GTEST_SKIP() << *mount.refusal();
+    // The root as a link into a mount whose server went away: every look through it waits.
+    std::filesystem::remove_all(root());
+    std::filesystem::create_directory_symlink(mount.path() / "Applications", root());
+    auto delegate = makeDelegate(false);
+    delegate->launch();
+    // The sweep and the scan each wait a bound on the background queue, then give up: the test
+    // would hang here otherwise.
+    settle();
+    EXPECT_THAT(mount.held(), ::testing::Contains(support::HungMount::Held{"lookup", "Applications"}));
 }
 
 TEST_F(AppDelegateTest, QuittingWhileIdleQuitsAtOnceWithoutAsking) {
