@@ -15,6 +15,13 @@ public:
     static constexpr std::chrono::seconds bound{5};
 
     static void begin(int code, std::chrono::steady_clock::duration within = bound);
+
+    // Closes the process's sockets and pipes (its display and bus connections among them), and
+    // only those: a thread waiting in the kernel on a mount that does not answer survives the
+    // process's end, and with it the table of open files, so the bus would go on naming the hub
+    // and its tray item; closing a file of a file system could itself wait on that mount. Neither
+    // allocates nor takes a lock. Any thread; the process ends right after.
+    static void closeConnections();
 };
 
 }  // namespace porvalis
