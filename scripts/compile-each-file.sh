@@ -11,6 +11,10 @@ build=$source/build/each-file
 jobs=${1:-$(nproc)}
 
 cmake --preset each-file >/dev/null
+# The presets' ccache settings, which reach only what CMake runs: a clone elsewhere then hits what
+# another compiled.
+export CCACHE_BASEDIR=$source CCACHE_NOHASHDIR=1
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 mapfile -t rules < <(ninja -C "$build" -t rules | grep -E '^C(XX)?_COMPILER__')
 # The repository's own files, not those the build generates (moc's, resources, QML caches): the
 # object, the file and the command, apart by a character that none of them holds.
@@ -18,6 +22,9 @@ ninja -C "$build" -t compdb "${rules[@]}" | jq -r --arg source "$source/" --arg 
   .[] | select((.file | startswith($source)) and (.file | startswith($build) | not))
       | [.directory + "/" + .output, .file, "cd " + (.directory | @sh) + " && " + .command] | join("\u001f")' \
   >"$build/each-file.commands"
+# A definition whose value names a place in the checkout (a helper's path for a test) is made
+# relative to it, as ccache does with the paths it knows: the objects are never linked or run.
+sed -i -e "s#\\\\\"$source/#\\\\\"#g" -e "s#\\\\\"$source\\\\\"#\\\\\".\\\\\"#g" "$build/each-file.commands"
 
 # A file that includes its own moc output ("Name.moc", last) needs it from moc, which the build
 # would run for its target.
