@@ -50,13 +50,9 @@ bool SystemCalls::isFamilyDomain(std::string_view domain) {
 
 std::optional<platform::RunningApplication> SystemCalls::runningFrom(const std::string& identifier,
                                                                      const App& app) {
-    const auto& reader = platform::ProcessReader::live();
-    const auto wanted = reader.resolve(app);
-    if (!wanted) return std::nullopt;
-    for (auto& instance : platform::RunningApplication::withBundleIdentifier(identifier, reader)) {
-        if (instance.bundleURL() == *wanted) return std::move(instance);
-    }
-    return std::nullopt;
+    auto instances = AppControl::instancesFrom(identifier, app);
+    if (instances.empty()) return std::nullopt;
+    return std::move(instances.front());
 }
 
 decltype(SystemCalls::openApp) SystemCalls::openingBy(std::function<void(const App&)> open,

@@ -59,10 +59,9 @@ bool InstallRoot::takesApps(const std::filesystem::path& folder) {
 }
 
 std::function<bool(const std::filesystem::path&)> InstallRoot::takesAppsWithin(
-    std::chrono::steady_clock::duration wait, std::function<bool(const std::filesystem::path&)> takes) {
-    auto bounded = std::make_shared<const platform::BoundedWait<bool>>(wait);
-    return [bounded, takes = std::move(takes)](const std::filesystem::path& folder) {
-        return bounded->run(folder.string(), [takes, folder] { return takes(folder); }).value_or(false);
+    std::chrono::steady_clock::duration wait, std::function<Verdict(const std::filesystem::path&)> judge) {
+    return [judged = judgeWithin(wait, std::move(judge))](const std::filesystem::path& folder) {
+        return judged(folder) == Verdict::takesApps;
     };
 }
 

@@ -37,11 +37,11 @@ struct InstallRoot {
 
     // Whether the hub may install into `folder`: its verdict is takesApps.
     static bool takesApps(const std::filesystem::path& folder);
-    // `takes` asked as judgeWithin asks: a folder that does not answer in time takes no apps, and
-    // holds the caller, the main thread as the window opens, no longer.
+    // Whether the verdict judgeWithin gives is takesApps: a folder that does not answer in time takes
+    // no apps, and holds the caller, the main thread as the window opens, no longer.
     static std::function<bool(const std::filesystem::path&)> takesAppsWithin(
         std::chrono::steady_clock::duration wait,
-        std::function<bool(const std::filesystem::path&)> takes = &InstallRoot::takesApps);
+        std::function<Verdict(const std::filesystem::path&)> judge = &InstallRoot::judge);
 
     // The override when given, else the system folder when `takesApps` says it takes apps, else the
     // user's.

@@ -20,6 +20,12 @@ struct Unanswered {
     // the last scan named its copies.
     std::set<fs::path> bundles;
 
+    // A bundle as given, and below `resolvedRoot` when it was listed in a root (else empty).
+    void addBundle(const fs::path& bundle, const fs::path& resolvedRoot) {
+        bundles.insert(bundle);
+        if (!resolvedRoot.empty()) bundles.insert(resolvedRoot / bundle.filename());
+    }
+
     bool hides(const InstalledCopy& copy) const {
         return (!copy.root.empty() && roots.contains(copy.root)) || bundles.contains(copy.url);
     }
@@ -74,9 +80,7 @@ InstalledScan::Copies InstalledScan::scan(const std::vector<std::string>& ids) c
             if (facts && wanted.contains(facts->id)) candidates[facts->id].emplace_back(item, listed);
         }
         for (const auto& bundle : missed) {
-            if (bundle == root) continue;
-            unanswered.bundles.insert(bundle);
-            unanswered.bundles.insert(standing->resolved / bundle.filename());
+            if (bundle != root) unanswered.addBundle(bundle, standing->resolved);
         }
     }
     for (const auto& id : ids) {
@@ -91,9 +95,7 @@ InstalledScan::Copies InstalledScan::scan(const std::vector<std::string>& ids) c
             // Each read of the candidate is bounded: one that does not answer passes it over, and
             // what the last scan found there is kept.
             const auto didNotAnswer = [&, &candidate = candidate, &listed = listed] {
-                unanswered.bundles.insert(candidate);
-                if (!listed.root.empty())
-                    unanswered.bundles.insert(listed.resolvedRoot / candidate.filename());
+                unanswered.addBundle(candidate, listed.resolvedRoot);
             };
             // Read first: one that names another identifier is passed over before anything is asked
             // of it.

@@ -13,9 +13,16 @@ namespace {
 
 using platform::RunningApplication;
 
-std::vector<RunningApplication> instancesFrom(const std::string& identifier,
-                                              const std::filesystem::path& bundle) {
-    const auto& reader = platform::ProcessReader::live();
+bool allEnded(const std::vector<RunningApplication>& instances) {
+    return std::all_of(instances.begin(), instances.end(),
+                       [](const RunningApplication& instance) { return instance.isTerminated(); });
+}
+
+}  // namespace
+
+std::vector<RunningApplication> AppControl::instancesFrom(const std::string& identifier,
+                                                          const std::filesystem::path& bundle,
+                                                          const platform::ProcessReader& reader) {
     const auto location = reader.resolve(bundle);
     if (!location) return {};
     auto instances = RunningApplication::withBundleIdentifier(identifier, reader);
@@ -23,13 +30,6 @@ std::vector<RunningApplication> instancesFrom(const std::string& identifier,
                   [&](const RunningApplication& instance) { return instance.bundleURL() != *location; });
     return instances;
 }
-
-bool allEnded(const std::vector<RunningApplication>& instances) {
-    return std::all_of(instances.begin(), instances.end(),
-                       [](const RunningApplication& instance) { return instance.isTerminated(); });
-}
-
-}  // namespace
 
 const AppControl::Running AppControl::running = &AppControl::isRunning;
 

@@ -4,8 +4,10 @@
 #include <functional>
 #include <stop_token>
 #include <string>
+#include <vector>
 
 #include "Platform/Workspace/ProcessReader.h"
+#include "Platform/Workspace/RunningApplication.h"
 
 namespace porvalis {
 
@@ -15,6 +17,12 @@ namespace porvalis {
 // none of these for longer than its wait: a process whose files do not answer is passed over, and
 // a location that does not answer has no instance.
 struct AppControl {
+    // The instances of `identifier` that run from `bundle`, in process-id order; none when `bundle`
+    // does not answer in time.
+    static std::vector<platform::RunningApplication> instancesFrom(
+        const std::string& identifier, const std::filesystem::path& bundle,
+        const platform::ProcessReader& reader = platform::ProcessReader::live());
+
     // Whether an instance runs from `bundle` and has not ended.
     static bool isRunning(const std::string& identifier, const std::filesystem::path& bundle);
 

@@ -118,7 +118,7 @@ TEST(InstallRoot, AFolderThatDoesNotAnswerInTimeTakesNoApps) {
     const auto takes =
         InstallRoot::takesAppsWithin(std::chrono::milliseconds(200), [released](const fs::path&) {
             released.wait_for(std::chrono::seconds(20));
-            return true;
+            return InstallRoot::Verdict::takesApps;
         });
     EXPECT_EQ(InstallRoot::choose(std::nullopt, "/held", "/home/ann/Applications", takes),
               "/home/ann/Applications");

@@ -46,6 +46,23 @@ protected:
         return outcome;
     }
 
+    // Asks for an open or an update and checks that nothing started or was updated, and that the
+    // window said why: `openText` for an open, which ended `why`, `updateText` for an update.
+    void expectRefused(PorvalisModel& model, bool update, OpenOutcome why, const std::string& openText,
+                       const std::string& updateText) {
+        system.clear();
+        const auto outcome = ask(model, update);
+        const auto recorded = system.recorded();
+        EXPECT_THAT(recorded, Not(Contains(StartsWith("openApp"))));
+        EXPECT_THAT(scripted->updated, IsEmpty());
+        if (update) {
+            EXPECT_THAT(recorded, Contains("refuseOpen " + updateText));
+        } else {
+            EXPECT_EQ(outcome, why);
+            EXPECT_THAT(recorded, Contains("refuseOpen " + openText));
+        }
+    }
+
     const std::shared_ptr<test::ScriptedUpdates> scripted = std::make_shared<test::ScriptedUpdates>();
 };
 
@@ -117,19 +134,11 @@ TEST_F(StartCheckTest, ACopyOthersCanChangeSinceTheScanIsNeitherOpenedNorUpdated
             model->rebuildCards();
 
             c.change(app);
-            system.clear();
-            const auto outcome = ask(*model, update);
-            const auto recorded = system.recorded();
-            EXPECT_THAT(recorded, Not(Contains(StartsWith("openApp"))));
-            EXPECT_THAT(scripted->updated, IsEmpty());
+            expectRefused(*model, update, OpenOutcome::othersCanChange,
+                          copy::openOthersCanChange("tally", copy::place(app)),
+                          copy::updateOthersCanChange("tally", copy::place(app)));
             if (update) {
-                EXPECT_THAT(recorded,
-                            Contains("refuseOpen " + copy::updateOthersCanChange("tally", copy::place(app))));
                 EXPECT_FALSE(model->isBusy());
-            } else {
-                EXPECT_EQ(outcome, OpenOutcome::othersCanChange);
-                EXPECT_THAT(recorded,
-                            Contains("refuseOpen " + copy::openOthersCanChange("tally", copy::place(app))));
             }
             fs::remove_all(folder);
         }
@@ -159,17 +168,8 @@ TEST_F(StartCheckTest, AKeptCopyWhosePlaceDidNotAnswerIsNeitherOpenedNorUpdated)
         ModelAccess::setCopies(*model, {{tally, {kept}}});
         ModelAccess::setUpdate(*model, tally, UpdateStatus::available("2.0"));
         model->rebuildCards();
-        system.clear();
-        const auto outcome = ask(*model, update);
-        const auto recorded = system.recorded();
-        EXPECT_THAT(recorded, Not(Contains(StartsWith("openApp"))));
-        EXPECT_THAT(scripted->updated, IsEmpty());
-        if (update) {
-            EXPECT_THAT(recorded, Contains("refuseOpen " + copy::updateUnanswered("tally", root())));
-        } else {
-            EXPECT_EQ(outcome, OpenOutcome::unanswered);
-            EXPECT_THAT(recorded, Contains("refuseOpen " + copy::openUnanswered("tally", root())));
-        }
+        expectRefused(*model, update, OpenOutcome::unanswered, copy::openUnanswered("tally", root()),
+                      copy::updateUnanswered("tally", root()));
     }
     EXPECT_EQ(*looks, 0);
 }
