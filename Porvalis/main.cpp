@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include "BuildSettings.h"
 #include "KestrinKit/Config/OwnerConfig.h"
@@ -21,6 +22,7 @@
 #include "Platform/Bundle/Bundle.h"
 #include "Platform/Desktop/Bus/DockTile.h"
 #include "Platform/Desktop/Bus/UserNotificationCenter.h"
+#include "Platform/Workspace/PlaceReader.h"
 #include "Porvalis/App/AppDelegate.h"
 #include "Porvalis/App/BoundedEnd.h"
 #include "Porvalis/App/IntentsBus.h"
@@ -41,6 +43,8 @@ int main(int argc, char* argv[]) {
     // Read before the application object takes it away.
     const auto startupId = qEnvironmentVariable("DESKTOP_STARTUP_ID");
     QApplication app(argc, argv);
+    // The window never waits on a place that may not answer: its views show what scans read.
+    platform::PlaceReader::forbidThread(std::this_thread::get_id());
     // Porvalis may live on in the tray or finish its jobs without a window; the delegate decides.
     QApplication::setQuitOnLastWindowClosed(false);
     const auto& bundle = platform::Bundle::main();

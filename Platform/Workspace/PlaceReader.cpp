@@ -1,6 +1,12 @@
 #include "Platform/Workspace/PlaceReader.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -22,7 +28,44 @@ Result answered(std::optional<Result> result, const fs::path& place, PlaceReader
     return Result{};
 }
 
+// Whether `place` is `folder` or lies below it, by their names: nothing is read to tell.
+bool within(const fs::path& place, const fs::path& folder) {
+    const auto [end, _] = std::mismatch(folder.begin(), folder.end(), place.begin(), place.end());
+    return end == folder.end();
+}
+
+std::atomic<std::thread::id> forbidden;
+
 }  // namespace
+
+// The reads under way, by key, and whether each has waited past its bound: its place does not answer
+// until it ends.
+struct PlaceReader::Silence {
+    struct Read {
+        fs::path place;
+        bool late = false;
+    };
+    mutable std::mutex mutex;
+    std::map<std::string, Read> reads;
+
+    void begin(const std::string& key, const fs::path& place) {
+        const std::scoped_lock lock(mutex);
+        reads.insert_or_assign(key, Read{place});
+    }
+    void end(const std::string& key) {
+        const std::scoped_lock lock(mutex);
+        reads.erase(key);
+    }
+    void late(const std::string& key) {
+        const std::scoped_lock lock(mutex);
+        if (auto found = reads.find(key); found != reads.end()) found->second.late = true;
+    }
+    bool answers(const fs::path& place) const {
+        const std::scoped_lock lock(mutex);
+        return std::ranges::none_of(
+            reads, [&](const auto& read) { return read.second.late && within(place, read.second.place); });
+    }
+};
 
 PlaceReader::Access PlaceReader::disk() {
     return {[](const fs::path& folder) {
@@ -49,7 +92,7 @@ PlaceReader::Access PlaceReader::disk() {
 }
 
 PlaceReader::PlaceReader(Access access, std::chrono::steady_clock::duration wait)
-    : access_(std::move(access)), listings_(wait), bundles_(wait), standings_(wait), judgements_(wait) {}
+    : access_(std::move(access)), reads_(wait), silence_(std::make_shared<Silence>()) {}
 
 const PlaceReader& PlaceReader::live() {
     static const auto& reader = *new PlaceReader(disk(), liveWait);
@@ -57,7 +100,6 @@ const PlaceReader& PlaceReader::live() {
 }
 
 std::vector<fs::path> PlaceReader::list(const fs::path& folder, Unanswered* unanswered) const {
-    // The threads hold copies of what they use: this object may be gone before they end.
     auto listing = [list = access_.list, folder] {
         auto items = list(folder);
         // Items of one folder: their names decide, compared as text (the user's Downloads may hold
@@ -66,20 +108,55 @@ std::vector<fs::path> PlaceReader::list(const fs::path& folder, Unanswered* unan
                   [](const fs::path& a, const fs::path& b) { return a.native() < b.native(); });
         return items;
     };
-    return answered(listings_.run(folder.string(), std::move(listing)), folder, unanswered);
+    return answered(read<std::vector<fs::path>>("list", folder, std::move(listing)), folder, unanswered);
 }
 
 std::optional<Bundle> PlaceReader::open(const fs::path& bundle, Unanswered* unanswered) const {
-    return answered(bundles_.run(bundle.string(), [open = access_.open, bundle] { return open(bundle); }),
-                    bundle, unanswered);
+    return answered(
+        read<std::optional<Bundle>>("open", bundle, [open = access_.open, bundle] { return open(bundle); }),
+        bundle, unanswered);
 }
 
 std::optional<PlaceReader::Standing> PlaceReader::stand(const fs::path& place) const {
-    return standings_.run(place.string(), [stand = access_.stand, place] { return stand(place); });
+    return read<Standing>("stand", place, [stand = access_.stand, place] { return stand(place); });
 }
 
 std::optional<PlaceReader::Judgement> PlaceReader::judge(const fs::path& bundle) const {
-    return judgements_.run(bundle.string(), [judge = access_.judge, bundle] { return judge(bundle); });
+    return read<Judgement>("judge", bundle, [judge = access_.judge, bundle] { return judge(bundle); });
+}
+
+bool PlaceReader::answers(const fs::path& place) const {
+    return silence_->answers(place);
+}
+
+void PlaceReader::forbidThread(std::thread::id thread) {
+    forbidden = thread;
+}
+
+std::optional<std::any> PlaceReader::run(std::string_view kind, const fs::path& place,
+                                         std::function<std::any()> work) const {
+#ifndef NDEBUG
+    if (std::this_thread::get_id() == forbidden.load()) {
+        std::fprintf(stderr, "The window's thread asked to read %s (%.*s): it must never wait on a place.\n",
+                     place.c_str(), static_cast<int>(kind.size()), kind.data());
+        std::abort();
+    }
+#endif
+    if (!silence_->answers(place)) return std::nullopt;
+    auto key = std::string(kind) + '\n' + place.native();
+    // The thread holds the silence, not this object, which may be gone before it ends.
+    auto reading = [silence = silence_, key, place, work = std::move(work)] {
+        silence->begin(key, place);
+        struct End {
+            Silence& silence;
+            const std::string& key;
+            ~End() { silence.end(key); }
+        } end{*silence, key};
+        return work();
+    };
+    auto result = reads_.run(key, std::move(reading));
+    if (!result) silence_->late(key);
+    return result;
 }
 
 }  // namespace platform

@@ -1,9 +1,13 @@
 #pragma once
+#include <any>
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include "Platform/Bundle/Bundle.h"
@@ -11,12 +15,14 @@
 
 namespace platform {
 
-// Lists the folders where apps are found, opens and judges their bundles so that none of them can
-// hold the caller: a link into a network mount that hangs holds only itself. Each listing and each
-// bundle is read on a thread of its own and waited for up to `wait`; one that has not answered by
-// then gives nothing to that call, and calls that ask for it while it still hangs join it rather
-// than start another (BoundedWait): a stuck place holds one thread, and delays by one wait the
-// calls that meet it before that wait is over, none after. Copies share their reads. Any thread.
+// The one way to read a place that may not answer (an app's copy, an install root, Downloads or
+// Desktop, staging): a link into a network mount that hangs holds only itself. Each read runs on a
+// thread of its own and is waited for up to `wait`; one that has not answered by then gives nothing
+// to that call, and calls that ask for the same read while it still hangs join it rather than start
+// another (BoundedWait): a stuck read holds one thread, never one of a pool's. While a read has
+// waited past its bound and not ended, its place and everything below it do not answer (answers):
+// later reads there give nothing at once, so a hung mount costs one wait in all. Copies share their
+// reads and what does not answer. Any thread but the window's (forbidThread).
 class PlaceReader {
 public:
     // Where a place leads and who could change it (platform::othersCanChange), judged together so
@@ -73,12 +79,35 @@ public:
     // The bundle's judgement; none when it has not answered in time.
     std::optional<Judgement> judge(const std::filesystem::path& bundle) const;
 
+    // Any other read of `place` (its free space, a name taken, a copy's feed or icon, a hash, a move
+    // to the Trash): `work` reads it as the reads above do, and askers of the same `kind` of read of
+    // the same place join one run. None when it has not answered in time, and at once while the place
+    // does not answer. Rethrows what `work` threw. `work` must hold copies of what it uses: it may
+    // outlive its caller.
+    template <typename Result>
+    std::optional<Result> read(std::string_view kind, const std::filesystem::path& place,
+                               std::function<Result()> work) const {
+        auto answered = run(kind, place, [work = std::move(work)]() -> std::any { return work(); });
+        if (!answered) return std::nullopt;
+        return std::any_cast<Result>(std::move(*answered));
+    }
+
+    // False while a read of `place`, or of a folder above it, has waited past its bound and not ended
+    // since: "can this copy be read now?", asked without reading anything, so from any thread.
+    bool answers(const std::filesystem::path& place) const;
+
+    // The thread that must never wait on a place: the window's. A read asked on it ends the program
+    // in a debug build, so a test that makes a view read a place fails.
+    static void forbidThread(std::thread::id thread);
+
 private:
+    struct Silence;
+    std::optional<std::any> run(std::string_view kind, const std::filesystem::path& place,
+                                std::function<std::any()> work) const;
+
     Access access_;
-    BoundedWait<std::vector<std::filesystem::path>> listings_;
-    BoundedWait<std::optional<Bundle>> bundles_;
-    BoundedWait<Standing> standings_;
-    BoundedWait<Judgement> judgements_;
+    BoundedWait<std::any> reads_;
+    std::shared_ptr<Silence> silence_;
 };
 
 }  // namespace platform

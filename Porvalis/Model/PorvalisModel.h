@@ -581,7 +581,7 @@ private:
     };
     // Blocks: the background executor's. Of the system calls it takes only the two it makes, so a
     // rescan copies no more than those to the background. `known` is what the last scan found,
-    // kept, unreachable, for a place that does not answer; the seals of copies no longer found are
+    // kept, not answering, for a place that does not answer; the seals of copies no longer found are
     // forgotten.
     static Scan scan(const Setup& setup, const std::vector<std::string>& ids,
                      const decltype(SystemCalls::applications)& applications,

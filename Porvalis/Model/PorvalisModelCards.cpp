@@ -111,11 +111,11 @@ void PorvalisModel::keepLauncherEntries(const Setup& setup, const std::vector<st
         }
     };
     // An app whose managed copy did not answer keeps its entry as it is: nothing can be read of it.
-    std::set<std::string> unreachable;
+    std::set<std::string> silent;
     for (const auto& id : ids) {
         const auto copy = managedCopy(found.copies, {}, setup.root, id);
-        if (copy && !copy->reachable) {
-            unreachable.insert(id);
+        if (copy && !copy->answers) {
+            silent.insert(id);
             continue;
         }
         // An entry starts the copy later, outside the hub and its checks: only a copy in a place no
@@ -130,8 +130,8 @@ void PorvalisModel::keepLauncherEntries(const Setup& setup, const std::vector<st
         });
     }
     // An identifier is never empty: the sweep's key is no app's.
-    bounded({}, "launcher entries not swept", [unreachable = std::move(unreachable)] {
-        platform::LauncherEntries::sweep(platform::LauncherEntries::folder(), unreachable);
+    bounded({}, "launcher entries not swept", [silent = std::move(silent)] {
+        platform::LauncherEntries::sweep(platform::LauncherEntries::folder(), silent);
     });
 }
 

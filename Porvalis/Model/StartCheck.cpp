@@ -22,7 +22,7 @@ StartCheck::StartCheck(OthersCanChange othersCanChange, std::chrono::steady_cloc
 
 std::optional<OpenOutcome> StartCheck::ask(const InstalledCopy& copy, const std::string& id,
                                            std::shared_ptr<SealedCopies> seals) const {
-    if (!copy.reachable) return OpenOutcome::unanswered;
+    if (!copy.answers) return OpenOutcome::unanswered;
     const bool sealed = copy.trust == InstalledCopy::Trust::seal;
     // A copy asked for by its seal and by its place are two checks; only the first hashes.
     const auto key = copy.url.string() + (sealed ? "\nseal " + id : "\nplace");

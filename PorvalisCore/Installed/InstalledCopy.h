@@ -43,7 +43,7 @@ struct InstalledCopy {
     // False for a copy kept from the last scan because its place did not answer this time: its files
     // cannot be read now, so nothing that needs them (opening, updating, the Trash, a launcher
     // entry) is offered for it until a scan reaches it again.
-    bool reachable = true;
+    bool answers = true;
 
     // The copy the hub manages: the first that the scan found directly in `root`, else the one with
     // the highest build (the earlier on a tie); none for no copies. Reads the copies only, so it

@@ -31,7 +31,7 @@ struct Unanswered {
     }
 };
 
-// Adds to `copies` what `known` found in a place that did not answer, unreachable: its files cannot
+// Adds to `copies` what `known` found in a place that did not answer, not answering: its files cannot
 // be read now.
 void keepUnanswered(InstalledScan::Copies& copies, const InstalledScan::Copies& known,
                     const Unanswered& unanswered) {
@@ -42,7 +42,7 @@ void keepUnanswered(InstalledScan::Copies& copies, const InstalledScan::Copies& 
             if (std::ranges::any_of(now, [&](const InstalledCopy& found) { return found.url == copy.url; }))
                 continue;
             auto kept = copy;
-            kept.reachable = false;
+            kept.answers = false;
             now.push_back(std::move(kept));
         }
     }

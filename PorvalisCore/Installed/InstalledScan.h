@@ -42,7 +42,7 @@ struct InstalledScan {
     platform::PlaceReader reader = platform::PlaceReader::live();
     // What the last scan found. A place that does not answer is not a place where its apps are gone:
     // the copies the last scan found directly in a root whose standing or listing did not answer,
-    // and those whose own bundle did not answer, are kept as they were but not `reachable`.
+    // and those whose own bundle did not answer, are kept as they were but not `answers`.
     Copies known = {};
 
     // Each identifier's copies in the order they were first found, once per resolved location.

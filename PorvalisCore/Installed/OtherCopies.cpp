@@ -25,7 +25,7 @@ std::vector<InstalledCopy> OtherCopies::find(const std::vector<InstalledCopy>& c
     if (!primary) return {};
     std::vector<InstalledCopy> others;
     for (const auto& copy : copies) {
-        if (copy.url == primary->url || copy.running || !copy.reachable) continue;
+        if (copy.url == primary->url || copy.running || !copy.answers) continue;
         if (eligible(copy.url.string()) && ours(copy.url)) others.push_back(copy);
     }
     return others;

@@ -15,9 +15,9 @@ struct OtherCopies {
     // False for a path inside a Library folder or inside another app bundle.
     static bool isEligible(std::string_view path);
 
-    // The copies, in order, that are not the primary, not running, reachable, eligible by their path
+    // The copies, in order, that are not the primary, not running, answering, eligible by their path
     // and then ours; none without a primary. The copies' paths are the scan's, links resolved:
-    // nothing is read but by `ours`, and it only of a reachable copy, so a copy whose place does not
+    // nothing is read but by `ours`, and it only of a copy that answers, so a copy whose place does not
     // answer holds no one.
     static std::vector<InstalledCopy> find(const std::vector<InstalledCopy>& copies,
                                            const std::optional<InstalledCopy>& primary,

@@ -200,7 +200,7 @@ TEST(InstalledScan, ARootThatDoesNotAnswerKeepsWhatTheLastScanFoundInIt) {
                        platform::PlaceReader(places.access(), std::chrono::seconds(1))};
     auto knownFoo = InstalledCopy{share / "Foo.app", "1.0", "1", true, InstalledCopy::Trust::lasting, share};
     auto keptFoo = knownFoo;
-    keptFoo.reachable = false;
+    keptFoo.answers = false;
     auto goneBar = InstalledCopy{applications / "Gone.app",     "0.9",       "0", false,
                                  InstalledCopy::Trust::lasting, applications};
     auto foundBar = InstalledCopy{applications / "Bar.app",      "1.0",       "1", false,
@@ -213,7 +213,7 @@ TEST(InstalledScan, ARootThatDoesNotAnswerKeepsWhatTheLastScanFoundInIt) {
 
 // A bundle that does not answer hides itself, not its folder: a copy the folder's listing shows is
 // gone is not kept. One the look-up found is judged within the bound too. What the last scan found
-// in a bundle that did not answer is kept, unreachable, and a later scan joins the read that still
+// in a bundle that did not answer is kept, not answering, and a later scan joins the read that still
 // hangs.
 TEST(InstalledScan, ABundleThatDoesNotAnswerHidesOnlyItself) {
     support::TempDir dir(support::ownFolder());
@@ -250,12 +250,12 @@ TEST(InstalledScan, ABundleThatDoesNotAnswerHidesOnlyItself) {
     const InstalledCopy gone{applications / "Gone.app", "1.0", "1", false, Trust::lasting, applications};
     const InstalledCopy late{downloads / "Baz.app", "3.0", "3", false, Trust::seal};
     scan.known = {{foo, {foundFoo}}, {bar, {held, gone}}, {baz, {late}}};
-    const auto unreachable = [](InstalledCopy copy) {
-        copy.reachable = false;
+    const auto silent = [](InstalledCopy copy) {
+        copy.answers = false;
         return copy;
     };
     const InstalledScan::Copies expected{
-        {foo, {foundFoo}}, {bar, {unreachable(held)}}, {baz, {unreachable(late)}}};
+        {foo, {foundFoo}}, {bar, {silent(held)}}, {baz, {silent(late)}}};
     EXPECT_EQ(scan.scan({foo, bar, baz}), expected);
     EXPECT_EQ(scan.scan({foo, bar, baz}), expected);
     EXPECT_EQ(*judged, 1) << "the second scan joined the judgement that hangs";

@@ -38,13 +38,13 @@ TEST(OtherCopies, OffersEligibleOursReachableCopiesOtherThanThePrimaryThatDoNotR
     support::TempDir dir;
     const auto root = dir.path() / "Applications";
     const InstalledCopy primary{root / "Foo.app", "1.0", "10", false};
-    InstalledCopy unreachable{dir.path() / "Share" / "Foo.app", "1.0", "10", false};
-    unreachable.reachable = false;
+    InstalledCopy silent{dir.path() / "Share" / "Foo.app", "1.0", "10", false};
+    silent.answers = false;
     const InstalledCopy downloads{dir.path() / "Downloads" / "Foo.app", "1.0", "9", false};
     const InstalledCopy running{dir.path() / "Desktop" / "Foo.app", "1.0", "9", true};
     const InstalledCopy library{dir.path() / "Library" / "Foo.app", "1.0", "9", false};
     const InstalledCopy stranger{dir.path() / "Stranger" / "Foo.app", "1.0", "9", false};
-    const std::vector<InstalledCopy> all{primary, unreachable, downloads, running, library, stranger};
+    const std::vector<InstalledCopy> all{primary, silent, downloads, running, library, stranger};
 
     std::vector<fs::path> asked;
     const auto ours = [&](const fs::path& url) {
@@ -53,7 +53,7 @@ TEST(OtherCopies, OffersEligibleOursReachableCopiesOtherThanThePrimaryThatDoNotR
     };
     EXPECT_EQ(OtherCopies::find(all, primary, OtherCopies::isEligible, ours),
               std::vector<InstalledCopy>{downloads});
-    // Copies that are not eligible or not reachable are never checked for their signature.
+    // Copies that are not eligible or do not answer are never checked for their signature.
     EXPECT_EQ(asked, (std::vector<fs::path>{downloads.url, stranger.url}));
 
     EXPECT_TRUE(OtherCopies::find(all, std::nullopt, OtherCopies::isEligible, ours).empty());

@@ -475,14 +475,14 @@ TEST_F(Rescan, KeepsALauncherEntryOnlyForALastingCopy) {
     const struct {
         const char* name;
         Trust trust;
-        bool reachable;
+        bool answers;
         bool kept;
     } cases[] = {
         {"lasting", Trust::lasting, true, true},
         {"place", Trust::place, true, false},
         {"seal", Trust::seal, true, false},
-        {"lasting, unreachable", Trust::lasting, false, true},
-        {"place, unreachable", Trust::place, false, true},
+        {"lasting, not answering", Trust::lasting, false, true},
+        {"place, not answering", Trust::place, false, true},
     };
     const auto model = makeModel();
     const auto away = fs::path(app.string() + ".away");
@@ -490,10 +490,10 @@ TEST_F(Rescan, KeepsALauncherEntryOnlyForALastingCopy) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(platform::LauncherEntries::keep(app));
         InstalledCopy copy{app, "1.0", "7", false, c.trust};
-        copy.reachable = c.reachable;
-        if (!c.reachable) fs::rename(app, away);
+        copy.answers = c.answers;
+        if (!c.answers) fs::rename(app, away);
         ModelAccess::keepLauncherEntries(*model, {{tally, {copy}}});
-        if (!c.reachable) fs::rename(away, app);
+        if (!c.answers) fs::rename(away, app);
         EXPECT_EQ(fs::exists(entry), c.kept);
     }
 }

@@ -164,7 +164,7 @@ TEST_F(StartCheckTest, AKeptCopyWhosePlaceDidNotAnswerIsNeitherOpenedNorUpdated)
         model->rescan();
         settle();
         InstalledCopy kept{app, "1.0", "1", false, InstalledCopy::Trust::lasting, root()};
-        kept.reachable = false;
+        kept.answers = false;
         ModelAccess::setCopies(*model, {{tally, {kept}}});
         ModelAccess::setUpdate(*model, tally, UpdateStatus::available("2.0"));
         model->rebuildCards();
