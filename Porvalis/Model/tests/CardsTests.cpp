@@ -360,24 +360,33 @@ TEST_F(Cards, WhileBusyTheStatusLineFollowsTheFilter) {
 // opened nor offered for the Trash, and nothing is offered for install into it.
 TEST_F(Cards, ARootThatStopsAnsweringIsSaidOnTheCardsAtTheRescan) {
     namespace copy = kestrin::Copy::Porvalis;
-    shipped = [] { return test::catalogOf({tally, lumen}); };
+    shipped = [] {
+        auto catalog = test::catalogOf({tally, lumen});
+        for (auto& row : catalog.apps)
+            row.download =
+                PorvalisCatalog::Download{*platform::Url::parse("https://quellmark.example/app.zip"),
+                                          PorvalisCatalog::Download::Kind::zip, 1000, std::string(64, '0')};
+        return catalog;
+    };
     const auto share = folders.work() / "Share";
-    install(tally, "1", share);
+    install(tally, "1", share / "Applications");
     support::HungMount mount({.mirror = share});
     if (mount.refusal()) GTEST_SKIP() << *mount.refusal();
     std::filesystem::remove_all(root());
-    std::filesystem::create_directory_symlink(mount.path(), root());
+    const auto applications = mount.path() / "Applications";
+    std::filesystem::create_directory_symlink(applications, root());
     const auto model = makeModel();
     model->rescan();
     settle();
     ASSERT_EQ(model->cardView(tally)->control, CardView::Control::open());
+    ASSERT_EQ(model->cardView(lumen)->control, CardView::Control::install());
 
     mount.hang();
     model->rescan();
     settle();
     const auto kept = *model->cardView(tally);
-    EXPECT_EQ(kept.stateLine, copy::cardUnanswered(mount.path()));
-    EXPECT_EQ(kept.detailLine, copy::cardUnansweredDetail("tally", mount.path()));
+    EXPECT_EQ(kept.stateLine, copy::cardUnanswered(applications));
+    EXPECT_EQ(kept.detailLine, copy::cardUnansweredDetail("tally", applications));
     EXPECT_EQ(kept.control, CardView::Control::none());
     EXPECT_FALSE(kept.showsMenu);
     const auto notInstalled = *model->cardView(lumen);
