@@ -5,10 +5,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
+#include <condition_variable>
+#include <exception>
 #include <limits>
 #include <system_error>
+#include <utility>
 #include <variant>
 
 #include "Platform/Crypto/Sha256.h"
@@ -32,6 +36,58 @@ namespace {
 // The build of a catalog row as the text that installed builds are compared with.
 bool isBefore(const std::string& installed, std::int64_t catalogBuild) {
     return platform::compareNumeric(installed, std::to_string(catalogBuild)) < 0;
+}
+
+// Reads of one kind of the same place join one run (PlaceReader::read); a kind from here is shared
+// by no other read, for work whose result is its caller's alone (a folder it makes, a move).
+std::string unjoined(std::string_view kind) {
+    static std::atomic<unsigned long long> reads = 0;
+    return std::string(kind) + " #" + std::to_string(++reads);
+}
+
+// `work` read through `places` (PlaceReader::read), whose wait also ends when `stop` is requested:
+// then with CancellationError, at once. The read runs on to its end or its bound on a thread of its
+// own, and `leftOver` takes a result that came after its caller had gone, so that nothing it made
+// stays.
+template <typename Result>
+std::optional<Result> readPlace(const std::shared_ptr<const platform::PlaceReader>& places,
+                                const std::string& kind, const fs::path& place, std::function<Result()> work,
+                                std::stop_token stop, std::function<void(const Result&)> leftOver = {}) {
+    struct Answer {
+        std::mutex mutex;
+        std::condition_variable_any told;
+        bool answered = false;
+        bool left = false;
+        std::optional<Result> result;
+        std::exception_ptr failure;
+    };
+    auto answer = std::make_shared<Answer>();
+    std::thread([answer, places, kind, place, work = std::move(work), leftOver = std::move(leftOver)] {
+        std::optional<Result> result;
+        std::exception_ptr failure;
+        try {
+            result = places->read<Result>(kind, place, work);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        std::unique_lock lock(answer->mutex);
+        if (answer->left) {
+            lock.unlock();
+            if (result && leftOver) leftOver(*result);
+            return;
+        }
+        answer->result = std::move(result);
+        answer->failure = failure;
+        answer->answered = true;
+        answer->told.notify_all();
+    }).detach();
+    std::unique_lock lock(answer->mutex);
+    if (!answer->told.wait(lock, stop, [&] { return answer->answered; })) {
+        answer->left = true;
+        throw CancellationError{};
+    }
+    if (answer->failure) std::rethrow_exception(answer->failure);
+    return std::move(answer->result);
 }
 
 // One slot of a gate, given back exactly once: by give() where the job's order wants it, or
@@ -80,8 +136,13 @@ void removeEmptyPlace(const fs::path& place) {
         ::rmdir(place.c_str());
 }
 
-// A job's staging folder, removed with everything left in it, and its place once empty, on every way
-// out of the job.
+// Removes a job's staging folder with everything left in it, and its place once empty.
+void removeStaging(const fs::path& folder) {
+    platform::removeTree(folder);
+    removeEmptyPlace(folder.parent_path());
+}
+
+// A job's staging folder, removed on every way out of the job.
 class StagingFolder {
 public:
     StagingFolder() = default;
@@ -93,8 +154,7 @@ public:
     const fs::path& path() const { return path_; }
     void remove() {
         if (path_.empty()) return;
-        platform::removeTree(path_);
-        removeEmptyPlace(path_.parent_path());
+        removeStaging(path_);
         path_.clear();
     }
 
@@ -220,7 +280,8 @@ std::optional<fs::path> stagingIn(const StagingPlace& place, int& error) {
 
 // Why the name is taken: a copy of this very app that other users can change is one the hub does
 // not count, so the user is told it is theirs to take away, not a stranger's file to rename. Read
-// right after the root answered the move.
+// right after the root answered the move, through the name, which may be a link into a mount that
+// hangs.
 InstallFailure nameTakenAt(const fs::path& destination, const std::string& id) {
     const auto bundle = platform::Bundle::open(destination);
     const auto facts = bundle ? BundleFacts::of(*bundle) : std::nullopt;
@@ -241,6 +302,10 @@ Installer::Env Installer::Env::live(fs::path root, std::string subsystem, fs::pa
     env.subsystem = std::move(subsystem);
     env.unpacker = Unpacker{std::move(helpers)};
     return env;
+}
+
+std::shared_ptr<const platform::PlaceReader> Installer::Env::livePlaces() {
+    return {std::shared_ptr<const platform::PlaceReader>{}, &platform::PlaceReader::live()};
 }
 
 Installer::OnChange Installer::onMain(platform::Executor main, OnChange deliver) {
@@ -324,27 +389,40 @@ bool Installer::isInstalledSameOrNewer(const Row& row) const {
     return installed && !isBefore(*installed, row.build);
 }
 
-std::optional<InstallFailure> Installer::preflight(const Row& row) const {
+std::optional<InstallFailure> Installer::preflight(const Row& row, std::stop_token stop) const {
     if (const auto installed = env_.installedBuild(row.id)) {
         if (isBefore(*installed, row.build)) return InstallFailure::olderInstalled();
         return std::nullopt;
     }
     if (!row.download) return InstallFailure::notAvailable();
     if (isTooOld(row, env_.os)) return InstallFailure::tooOld(row.minimumOS);
-    const auto verdict = env_.judgeRoot(env_.root);
-    if (!verdict) return InstallFailure::rootNotAnswering(env_.root);
+    const auto& root = env_.root;
+    const auto verdict = readPlace<InstallRoot::Verdict>(
+        env_.places, "install root's verdict", root, [judge = env_.judgeRoot, root] { return judge(root); },
+        stop);
+    if (!verdict) return InstallFailure::rootNotAnswering(root);
     if (*verdict == InstallRoot::Verdict::notWritable) return InstallFailure::notWritable();
-    if (*verdict == InstallRoot::Verdict::othersCanChange) return InstallFailure::sharedRoot(env_.root);
-    if (const auto free = env_.freeSpace(env_.root)) {
+    if (*verdict == InstallRoot::Verdict::othersCanChange) return InstallFailure::sharedRoot(root);
+    const auto free = readPlace<std::optional<std::int64_t>>(
+        env_.places, "free space", root, [freeSpace = env_.freeSpace, root] { return freeSpace(root); },
+        stop);
+    if (!free) return InstallFailure::rootNotAnswering(root);
+    if (*free) {
         auto failure = InstallFailure::notEnoughSpaceFor(row.download->bytes);
-        if (*free < std::get<InstallFailure::NotEnoughSpace>(failure.value()).needed) return failure;
+        if (**free < std::get<InstallFailure::NotEnoughSpace>(failure.value()).needed) return failure;
     }
     return std::nullopt;
 }
 
 void Installer::run(const Row& row, std::stop_token stop) {
     const auto& id = row.id;
-    if (auto failure = preflight(row)) return finish(id, JobState::failed(std::move(*failure)));
+    std::optional<InstallFailure> refusal;
+    try {
+        refusal = preflight(row, stop);
+    } catch (const CancellationError&) {
+        return finish(id, JobState::cancelled());
+    }
+    if (refusal) return finish(id, JobState::failed(std::move(*refusal)));
     if (isInstalledSameOrNewer(row)) return finish(id, JobState::leftAlone());
     if (!row.download) return finish(id, JobState::failed(InstallFailure::notAvailable()));
     const auto& download = *row.download;
@@ -355,8 +433,14 @@ void Installer::run(const Row& row, std::stop_token stop) {
     Slot stepsSlot(steps_);
 
     if (!downloadSlot.take(stop)) return finish(id, JobState::cancelled());
+    std::optional<fs::path> folder;
     try {
-        staging.set(env_.staging(env_.root));
+        folder = readPlace<fs::path>(
+            env_.places, unjoined("staging"), env_.root,
+            [make = env_.staging, root = env_.root] { return make(root); }, stop, &removeStaging);
+    } catch (const CancellationError&) {
+        downloadSlot.give();
+        return finish(id, JobState::cancelled());
     } catch (const std::exception& error) {
         log_.error("{}: no staging folder: {}", id, error.what());
         downloadSlot.give();
@@ -364,6 +448,11 @@ void Installer::run(const Row& row, std::stop_token stop) {
         return finish(id, JobState::failed(refusal ? Downloader::failure(*refusal, download.bytes)
                                                    : InstallFailure::notWritable()));
     }
+    if (!folder) {
+        downloadSlot.give();
+        return finish(id, JobState::failed(InstallFailure::rootNotAnswering(env_.root)));
+    }
+    staging.set(std::move(*folder));
     const auto archive =
         staging.path() /
         (download.kind == PorvalisCatalog::Download::Kind::zip ? "download.zip" : "download.dmg");
@@ -403,30 +492,38 @@ void Installer::run(const Row& row, std::stop_token stop) {
     }
 
     JobState end = JobState::cancelled();
-    {
-        std::lock_guard lock(mutex_);
-        if (auto* failure = std::get_if<InstallFailure>(&outcome)) {
-            end = JobState::failed(std::move(*failure));
-        } else {
-            setStateLocked(id, JobState::installing());
-            const auto& app = std::get<fs::path>(outcome);
-            const auto destination = env_.root / app.filename();
-            if (isInstalledSameOrNewer(row)) {
-                end = JobState::leftAlone();
-            } else {
-                const auto renamed = platform::renameExclusively(app, destination);
-                if (renamed.isMoved())
-                    end = JobState::installed(destination);
-                else if (renamed == platform::RenameResult::taken())
-                    end = JobState::failed(nameTakenAt(destination, row.id));
-                else
-                    end = JobState::failed(InstallFailure::notWritable());
-            }
-        }
+    if (auto* failure = std::get_if<InstallFailure>(&outcome)) {
+        end = JobState::failed(std::move(*failure));
+    } else {
+        setState(id, JobState::installing());
+        end = moveIntoRoot(row, std::get<fs::path>(outcome));
     }
     stepsSlot.give();
     finish(id, std::move(end));
     staging.remove();
+}
+
+JobState Installer::moveIntoRoot(const Row& row, const fs::path& app) const {
+    if (isInstalledSameOrNewer(row)) return JobState::leftAlone();
+    const auto& root = env_.root;
+    const auto destination = root / app.filename();
+    // Past the steps slot a job runs to its end: only closing cuts these waits short.
+    try {
+        const auto renamed = readPlace<platform::RenameResult>(
+            env_.places, unjoined("install"), root,
+            [app, destination] { return platform::renameExclusively(app, destination); },
+            closing_.get_token());
+        if (!renamed) return JobState::failed(InstallFailure::rootNotAnswering(root));
+        if (renamed->isMoved()) return JobState::installed(destination);
+        if (*renamed != platform::RenameResult::taken())
+            return JobState::failed(InstallFailure::notWritable());
+        const auto taken = readPlace<InstallFailure>(
+            env_.places, "name taken by " + row.id, destination,
+            [destination, id = row.id] { return nameTakenAt(destination, id); }, closing_.get_token());
+        return JobState::failed(taken ? *taken : InstallFailure::rootNotAnswering(destination));
+    } catch (const CancellationError&) {
+        return JobState::cancelled();
+    }
 }
 
 void Installer::finish(const std::string& id, JobState state) {

@@ -33,16 +33,20 @@ namespace porvalis {
 // Turns catalog rows into installed apps, one job per app identifier: preflight, download into a
 // staging folder on the root's volume, digest, unpacking, signature and bundle checks, and an
 // exclusive rename into the root, so that nothing there is ever replaced. State sits under one
-// lock; downloads, hashing, unpacking and checks run on the jobs' own threads outside it. Every
-// state of a job goes out through the change callback, in order, and every job ends in exactly
-// one end state: no error leaves the Installer.
+// lock; downloads, hashing, unpacking, checks and every look at the file system run on the jobs'
+// own threads outside it. Every state of a job goes out through the change callback, in order, and
+// every job ends in exactly one end state: no error leaves the Installer.
 class Installer {
 public:
     using Report = std::function<void(double fraction)>;
 
     // Everything that touches the system or the network. Every closure may be called from any
-    // thread; only installedBuild is also called with the Installer's lock held (just before the
-    // final rename), so it must be quick and must not call back into the Installer.
+    // thread, and none with the Installer's lock held: enqueue, cancel and cancelAll, which the
+    // window's thread calls, never wait on a place. The closures that look at the root, its volume
+    // or a name in it (judgeRoot, freeSpace, staging, and the final rename and the look at a name
+    // taken there) run through `places` on threads of their own, each waited for up to the reader's
+    // bound: a job whose place has not answered by then fails naming it (rootNotAnswering), and a
+    // job cancelled while it waits before its download ends at once.
     struct Env {
         std::filesystem::path root;
         CodeCheck::Policy policy = CodeCheck::Policy::release;
@@ -55,16 +59,16 @@ public:
                                                const std::filesystem::path& destination, const Report& report,
                                                std::int64_t expectedBytes, std::stop_token stop)>
             download;
+        // Through `places`.
         std::function<std::optional<std::int64_t>(const std::filesystem::path& folder)> freeSpace =
             &platform::Volume::freeBytes;
-        // The root's verdict (InstallRoot::judge); none when it has not answered in time. It walks
-        // the folders above the root, which a mount that hangs holds: the default waits the place
-        // reader's bound, one judgement of a root under way however many jobs ask. Called on the
-        // job's thread.
-        std::function<std::optional<InstallRoot::Verdict>(const std::filesystem::path& folder)> judgeRoot =
-            InstallRoot::judgeWithin(platform::PlaceReader::liveWait);
+        // The root's verdict. It walks the folders above the root, which a mount that hangs holds;
+        // through `places`, so one judgement of a root is under way however many jobs ask.
+        std::function<InstallRoot::Verdict(const std::filesystem::path& folder)> judgeRoot =
+            &InstallRoot::judge;
         platform::SystemVersion os;
         std::function<std::optional<std::string>(const std::string& id)> installedBuild;
+        // Through `places`.
         std::function<std::filesystem::path(const std::filesystem::path& root)> staging =
             &Installer::makeStaging;
         // Throws when the bundle's signature is not acceptable.
@@ -73,11 +77,17 @@ public:
         std::string subsystem;
         // Where the ditto and hdiutil helpers live, which unpack the archives.
         Unpacker unpacker;
+        // How the root and the names in it are read: PlaceReader::live() in the application, a
+        // reader of a test's own in tests. Shared: a read waited for no longer runs on, and may
+        // outlive its job and the Installer.
+        std::shared_ptr<const platform::PlaceReader> places = livePlaces();
 
         // The application's value without its own closure, `installedBuild`:
         // Downloader::fetch, CodeCheck::verify, the platform's version, the default free space and
         // staging, and the helpers in `helpers`.
         static Env live(std::filesystem::path root, std::string subsystem, std::filesystem::path helpers);
+        // PlaceReader::live(), which is never destroyed.
+        static std::shared_ptr<const platform::PlaceReader> livePlaces();
     };
 
     // Called for every state of every job, in order, with the Installer's lock held: it must
@@ -111,9 +121,10 @@ public:
     bool isInstalledSameOrNewer(const PorvalisCatalog::Row& row) const;
     // The first reason not to install, in this order: an older build installed, no download,
     // too old a system, a root that does not answer, is not writable or other users can change (its
-    // verdict), less free space than three times the size. Looks at the file system: call it off the main
-    // thread.
-    std::optional<InstallFailure> preflight(const PorvalisCatalog::Row& row) const;
+    // verdict), a volume whose figures do not answer, less free space than three times the size.
+    // Waits for the root up to the place reader's bound: call it off the main thread. Throws
+    // CancellationError when `stop` is requested while it waits.
+    std::optional<InstallFailure> preflight(const PorvalisCatalog::Row& row, std::stop_token stop = {}) const;
 
     // A new folder on the root's volume, outside the root, holding only the marker file, under a
     // name no one had before it: no other account can take it first. Throws std::system_error.
@@ -139,6 +150,9 @@ private:
     };
 
     void run(const PorvalisCatalog::Row& row, std::stop_token stop);
+    // The end of a job whose checked copy is `app`: moved into the root under its name, unless an
+    // install of the same build or newer came first or the name is taken.
+    JobState moveIntoRoot(const PorvalisCatalog::Row& row, const std::filesystem::path& app) const;
     // Records the end state, reports it, forgets the job and logs the end.
     void finish(const std::string& id, JobState state);
     // Applies a download fraction while the job is still downloading; later reports are dropped.
