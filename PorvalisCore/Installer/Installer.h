@@ -40,13 +40,14 @@ class Installer {
 public:
     using Report = std::function<void(double fraction)>;
 
-    // Everything that touches the system or the network. Every closure may be called from any
-    // thread, and none with the Installer's lock held: enqueue, cancel and cancelAll, which the
-    // window's thread calls, never wait on a place. The closures that look at the root, its volume
-    // or a name in it (judgeRoot, freeSpace, staging, and the final rename and the look at a name
-    // taken there) run through `places` on threads of their own, each waited for up to the reader's
-    // bound: a job whose place has not answered by then fails naming it (rootNotAnswering), and a
-    // job cancelled while it waits before its download ends at once.
+    // Everything that touches the system or the network. None is called with the Installer's lock
+    // held, so enqueue, cancel and cancelAll, which the window's thread calls, never wait on a place.
+    // download, installedBuild, verify and the unpacker run on the job's own thread. judgeRoot,
+    // freeSpace and staging, like the final rename and the look at a name taken in the root, read a
+    // place that may not answer: they run through `places` (PlaceReader::read) on its threads, each
+    // waited for up to its bound, and may outlive the job and the Installer, so they hold copies of
+    // what they use. A job whose place has not answered in time fails naming it (rootNotAnswering);
+    // one cancelled while it waits on a place before its download ends at once.
     struct Env {
         std::filesystem::path root;
         CodeCheck::Policy policy = CodeCheck::Policy::release;
@@ -59,16 +60,14 @@ public:
                                                const std::filesystem::path& destination, const Report& report,
                                                std::int64_t expectedBytes, std::stop_token stop)>
             download;
-        // Through `places`.
         std::function<std::optional<std::int64_t>(const std::filesystem::path& folder)> freeSpace =
             &platform::Volume::freeBytes;
         // The root's verdict. It walks the folders above the root, which a mount that hangs holds;
-        // through `places`, so one judgement of a root is under way however many jobs ask.
+        // one judgement of a root is under way however many jobs ask.
         std::function<InstallRoot::Verdict(const std::filesystem::path& folder)> judgeRoot =
             &InstallRoot::judge;
         platform::SystemVersion os;
         std::function<std::optional<std::string>(const std::string& id)> installedBuild;
-        // Through `places`.
         std::function<std::filesystem::path(const std::filesystem::path& root)> staging =
             &Installer::makeStaging;
         // Throws when the bundle's signature is not acceptable.
