@@ -45,49 +45,63 @@ std::string unjoined(std::string_view kind) {
     return std::string(kind) + " #" + std::to_string(++reads);
 }
 
-// `work` read through `places` (PlaceReader::read), whose wait also ends when `stop` is requested:
-// then with CancellationError, at once. The read runs on to its end or its bound on a thread of its
-// own, and `leftOver` takes a result that came after its caller had gone, so that nothing it made
-// stays.
+// A read of a place through `places` (PlaceReader::read), started on a thread of its own so that
+// its caller may stop waiting for it when its job is cancelled. It runs on to its answer or its
+// bound either way.
 template <typename Result>
-std::optional<Result> readPlace(const std::shared_ptr<const platform::PlaceReader>& places,
-                                const std::string& kind, const fs::path& place, std::function<Result()> work,
-                                std::stop_token stop, std::function<void(const Result&)> leftOver = {}) {
-    struct Answer {
+class PlaceRead {
+public:
+    PlaceRead(std::shared_ptr<const platform::PlaceReader> places, std::string kind, fs::path place,
+              std::function<Result()> work)
+        : state_(std::make_shared<State>()) {
+        std::thread([state = state_, places = std::move(places), kind = std::move(kind),
+                     place = std::move(place), work = std::move(work)] {
+            std::optional<Result> result;
+            std::exception_ptr failure;
+            try {
+                result = places->read<Result>(kind, place, work);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            const std::scoped_lock lock(state->mutex);
+            state->result = std::move(result);
+            state->failure = failure;
+            state->ended = true;
+            state->told.notify_all();
+        }).detach();
+    }
+
+    // Waits until the read answered or its bound passed; false when `stop` came first.
+    bool wait(std::stop_token stop = {}) const {
+        std::unique_lock lock(state_->mutex);
+        return state_->told.wait(lock, stop, [&] { return state_->ended; });
+    }
+    // Once wait() said true: the answer, none when the place did not answer in time. Rethrows what the
+    // work threw.
+    std::optional<Result> result() const {
+        const std::scoped_lock lock(state_->mutex);
+        if (state_->failure) std::rethrow_exception(state_->failure);
+        return state_->result;
+    }
+
+private:
+    struct State {
         std::mutex mutex;
         std::condition_variable_any told;
-        bool answered = false;
-        bool left = false;
+        bool ended = false;
         std::optional<Result> result;
         std::exception_ptr failure;
     };
-    auto answer = std::make_shared<Answer>();
-    std::thread([answer, places, kind, place, work = std::move(work), leftOver = std::move(leftOver)] {
-        std::optional<Result> result;
-        std::exception_ptr failure;
-        try {
-            result = places->read<Result>(kind, place, work);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        std::unique_lock lock(answer->mutex);
-        if (answer->left) {
-            lock.unlock();
-            if (result && leftOver) leftOver(*result);
-            return;
-        }
-        answer->result = std::move(result);
-        answer->failure = failure;
-        answer->answered = true;
-        answer->told.notify_all();
-    }).detach();
-    std::unique_lock lock(answer->mutex);
-    if (!answer->told.wait(lock, stop, [&] { return answer->answered; })) {
-        answer->left = true;
-        throw CancellationError{};
-    }
-    if (answer->failure) std::rethrow_exception(answer->failure);
-    return std::move(answer->result);
+    std::shared_ptr<State> state_;
+};
+
+// A read whose result no one wants once `stop` came: it then throws CancellationError at once.
+template <typename Result>
+std::optional<Result> readPlace(std::shared_ptr<const platform::PlaceReader> places, std::string kind,
+                                fs::path place, std::function<Result()> work, std::stop_token stop = {}) {
+    const PlaceRead<Result> read(std::move(places), std::move(kind), std::move(place), std::move(work));
+    if (!read.wait(std::move(stop))) throw CancellationError{};
+    return read.result();
 }
 
 // One slot of a gate, given back exactly once: by give() where the job's order wants it, or
@@ -136,13 +150,8 @@ void removeEmptyPlace(const fs::path& place) {
         ::rmdir(place.c_str());
 }
 
-// Removes a job's staging folder with everything left in it, and its place once empty.
-void removeStaging(const fs::path& folder) {
-    platform::removeTree(folder);
-    removeEmptyPlace(folder.parent_path());
-}
-
-// A job's staging folder, removed on every way out of the job.
+// A job's staging folder, removed with everything left in it, and its place once empty, on every way
+// out of the job.
 class StagingFolder {
 public:
     StagingFolder() = default;
@@ -154,9 +163,12 @@ public:
     const fs::path& path() const { return path_; }
     void remove() {
         if (path_.empty()) return;
-        removeStaging(path_);
+        platform::removeTree(path_);
+        removeEmptyPlace(path_.parent_path());
         path_.clear();
     }
+    // Leaves the folder where it is, for the sweep.
+    void keep() { path_.clear(); }
 
 private:
     fs::path path_;
@@ -288,6 +300,28 @@ InstallFailure nameTakenAt(const fs::path& destination, const std::string& id) {
     if (facts && facts->id == id && platform::othersCanChangeBundle(destination, platform::Horizon::now))
         return InstallFailure::changeableCopyInTheWay(destination);
     return InstallFailure::nameTaken(destination);
+}
+
+// The end of a job whose checked copy is `app`: moved into the root under its name, unless the name
+// is taken. Past the steps slot a job runs to its end, which the reader's bound keeps near: these
+// reads are not cut short. A move that has not answered in time may still happen once the root
+// answers, so the staging folder stays for the sweep.
+JobState moveIntoRoot(const Installer::Env& env, const Row& row, const fs::path& app,
+                      StagingFolder& staging) {
+    const auto destination = env.root / app.filename();
+    const auto renamed = readPlace<platform::RenameResult>(
+        env.places, unjoined("install"), env.root,
+        [app, destination] { return platform::renameExclusively(app, destination); });
+    if (!renamed) {
+        staging.keep();
+        return JobState::failed(InstallFailure::rootNotAnswering(env.root));
+    }
+    if (renamed->isMoved()) return JobState::installed(destination);
+    if (*renamed != platform::RenameResult::taken()) return JobState::failed(InstallFailure::notWritable());
+    const auto taken =
+        readPlace<InstallFailure>(env.places, "name taken by " + row.id, destination,
+                                  [destination, id = row.id] { return nameTakenAt(destination, id); });
+    return JobState::failed(taken ? *taken : InstallFailure::rootNotAnswering(destination));
 }
 
 }  // namespace
@@ -433,14 +467,24 @@ void Installer::run(const Row& row, std::stop_token stop) {
     Slot stepsSlot(steps_);
 
     if (!downloadSlot.take(stop)) return finish(id, JobState::cancelled());
+    const PlaceRead<fs::path> making(env_.places, unjoined("staging"), env_.root,
+                                     [make = env_.staging, root = env_.root] { return make(root); });
+    if (!making.wait(stop)) {
+        downloadSlot.give();
+        finish(id, JobState::cancelled());
+        // A folder the read makes after the job ended is still the job's to remove: the thread stays
+        // for it, up to the bound, and the Installer's end waits for it (waitForAll).
+        making.wait();
+        try {
+            if (const auto made = making.result()) staging.set(*made);
+        } catch (const std::exception&) {
+            // Nothing made.
+        }
+        return;
+    }
     std::optional<fs::path> folder;
     try {
-        folder = readPlace<fs::path>(
-            env_.places, unjoined("staging"), env_.root,
-            [make = env_.staging, root = env_.root] { return make(root); }, stop, &removeStaging);
-    } catch (const CancellationError&) {
-        downloadSlot.give();
-        return finish(id, JobState::cancelled());
+        folder = making.result();
     } catch (const std::exception& error) {
         log_.error("{}: no staging folder: {}", id, error.what());
         downloadSlot.give();
@@ -496,34 +540,12 @@ void Installer::run(const Row& row, std::stop_token stop) {
         end = JobState::failed(std::move(*failure));
     } else {
         setState(id, JobState::installing());
-        end = moveIntoRoot(row, std::get<fs::path>(outcome));
+        end = isInstalledSameOrNewer(row) ? JobState::leftAlone()
+                                          : moveIntoRoot(env_, row, std::get<fs::path>(outcome), staging);
     }
     stepsSlot.give();
     finish(id, std::move(end));
     staging.remove();
-}
-
-JobState Installer::moveIntoRoot(const Row& row, const fs::path& app) const {
-    if (isInstalledSameOrNewer(row)) return JobState::leftAlone();
-    const auto& root = env_.root;
-    const auto destination = root / app.filename();
-    // Past the steps slot a job runs to its end: only closing cuts these waits short.
-    try {
-        const auto renamed = readPlace<platform::RenameResult>(
-            env_.places, unjoined("install"), root,
-            [app, destination] { return platform::renameExclusively(app, destination); },
-            closing_.get_token());
-        if (!renamed) return JobState::failed(InstallFailure::rootNotAnswering(root));
-        if (renamed->isMoved()) return JobState::installed(destination);
-        if (*renamed != platform::RenameResult::taken())
-            return JobState::failed(InstallFailure::notWritable());
-        const auto taken = readPlace<InstallFailure>(
-            env_.places, "name taken by " + row.id, destination,
-            [destination, id = row.id] { return nameTakenAt(destination, id); }, closing_.get_token());
-        return JobState::failed(taken ? *taken : InstallFailure::rootNotAnswering(destination));
-    } catch (const CancellationError&) {
-        return JobState::cancelled();
-    }
 }
 
 void Installer::finish(const std::string& id, JobState state) {

@@ -99,7 +99,9 @@ public:
     static OnChange onMain(platform::Executor main, OnChange deliver);
 
     Installer(Env env, OnChange onChange);
-    // Cancels every job and waits until each has ended and cleaned up after itself.
+    // Cancels every job and waits until each has ended and cleaned up after itself: a job making its
+    // staging folder or moving its copy into the root, on a place that stopped answering, takes up
+    // to the place reader's bound.
     ~Installer();
     Installer(const Installer&) = delete;
     Installer& operator=(const Installer&) = delete;
@@ -149,9 +151,6 @@ private:
     };
 
     void run(const PorvalisCatalog::Row& row, std::stop_token stop);
-    // The end of a job whose checked copy is `app`: moved into the root under its name, unless an
-    // install of the same build or newer came first or the name is taken.
-    JobState moveIntoRoot(const PorvalisCatalog::Row& row, const std::filesystem::path& app) const;
     // Records the end state, reports it, forgets the job and logs the end.
     void finish(const std::string& id, JobState state);
     // Applies a download fraction while the job is still downloading; later reports are dropped.
