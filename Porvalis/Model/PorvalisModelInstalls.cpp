@@ -100,7 +100,8 @@ void PorvalisModel::stopAll() {
     });
 }
 
-void PorvalisModel::jobChanged(const std::string& id, const JobState& state) {
+void PorvalisModel::jobChanged(const std::string& id, const JobState& reported) {
+    const auto state = withRefusal(id, reported);
     jobs_.insert_or_assign(id, state);
     if (state.isBusy()) {
         // Download steps come in bursts and are rebuilt once per turn; a new stage shows at once.

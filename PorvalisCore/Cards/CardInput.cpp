@@ -43,4 +43,8 @@ bool CardInput::isBusy() const {
     return (job && job->isBusy()) || removing || isUpdating();
 }
 
+const CardInput::Refused* CardInput::offeredRefusal() const {
+    return refused && !installed && !isBusy() ? &*refused : nullptr;
+}
+
 }  // namespace porvalis
