@@ -114,6 +114,8 @@ void PorvalisModel::jobChanged(const std::string& id, const JobState& reported) 
         return;
     }
     batchResults_.insert_or_assign(id, state);
+    // Shown at once, not once the rescan is applied: the failure, or the card read as installed.
+    rebuildCards();
     if (const auto* failed = std::get_if<JobState::Failed>(&state.value)) {
         // An app without a card has no failure title to tell.
         if (const auto found = card(id)) {

@@ -40,7 +40,7 @@ struct InstalledScan {
     // bundle judged on a writable volume, with whether another user can change it now; true passes it
     // over. None: the judgement alone decides.
     std::function<bool(const std::string& id, const std::filesystem::path& bundle, bool othersCanChangeNow)>
-        refuses;
+        refuses = {};
     // Lists the roots, judges them, reads and judges each bundle, with a bound: a root or a bundle
     // that does not answer (a link into a network mount that hangs) hides only itself, from this
     // scan and the scans that meet it while it still hangs, and holds no scan beyond its first wait.

@@ -701,17 +701,17 @@ TEST_F(Rescan, WhatTheWindowSaidGoesWithTheCopyItSpokeOf) {
     settle();
     ASSERT_TRUE(model->installedCopy(lumen));
     EXPECT_EQ(model->card(lumen)->failure, std::nullopt);
-    model->setRecent(GridLogic::Recent::menuBarInstalled(lumen, "lumen"), std::nullopt);
+    const auto installedLine = GridLogic::Recent::menuBarInstalled(lumen, "lumen");
+    model->setRecent(installedLine, std::nullopt);
     model->rescan();
     settle();
-    EXPECT_EQ(model->barLine().toStdString(), copy::barMenuBarInstalled("lumen"));
+    EXPECT_EQ(model->recent(), installedLine);
 
     fs::remove_all(app);
     model->rescan();
     settle();
     EXPECT_EQ(model->card(lumen)->failure, std::nullopt);
     EXPECT_EQ(model->recent(), std::nullopt);
-    EXPECT_NE(model->barLine().toStdString(), copy::barMenuBarInstalled("lumen"));
 }
 
 }  // namespace

@@ -253,6 +253,9 @@ TEST_F(StartCheckTest, ARefusedUpdateStaysOnOfferWhileTheCopyCounts) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fs::permissions(program, fs::perms::others_write, fs::perm_options::remove);
+        store(PorvalisModel::notifiedUpdatesKey, nlohmann::json::array());
+        system.clear();
+        scripted->updated.clear();
         const auto model = makeModel();
         model->rescan();
         settle();
