@@ -664,7 +664,8 @@ private:
     void openRefused(const std::string& id, const std::filesystem::path& url, OpenOutcome why, Opened done,
                      bool update = false);
     // What the window offers beside a refusal that asks to move the copy to the Trash: Move to Trash
-    // (asking first, as Remove does) while the copy is one the Trash may take, and Show in Folder.
+    // (asking first, as Remove does) for a copy others can change, Show in Folder for one whose seal
+    // broke.
     std::vector<SystemCalls::Offer> refusalOffers(const std::string& id, const std::filesystem::path& url,
                                                   OpenOutcome why);
     void removeEnded(const std::string& id, const Remover::Result& result);

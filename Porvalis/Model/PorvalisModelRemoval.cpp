@@ -115,20 +115,25 @@ std::vector<SystemCalls::Offer> PorvalisModel::refusalOffers(const std::string& 
                                                              const std::filesystem::path& url,
                                                              OpenOutcome why) {
     namespace copy = kestrin::Copy::Porvalis;
-    if (why != OpenOutcome::othersCanChange && why != OpenOutcome::changed) return {};
     const auto self = QPointer<PorvalisModel>(this);
-    std::vector<SystemCalls::Offer> offers;
     // Move to Trash is Remove, which takes only the maker's sealed copy: one whose seal broke is the
-    // user's to move.
-    if (why == OpenOutcome::othersCanChange) {
-        offers.push_back({copy::confirmTrashButton(false), [self, id] {
-                              if (self) self->requestRemove(id);
-                          }});
+    // user's to move, from its folder.
+    switch (why) {
+        case OpenOutcome::othersCanChange:
+            return {{copy::confirmTrashButton(false), [self, id] {
+                         if (self) self->requestRemove(id);
+                     }}};
+        case OpenOutcome::changed:
+            return {{copy::buttonShowInFinder(), [self, url] {
+                         if (self) self->system_.mac.revealPath(url);
+                     }}};
+        case OpenOutcome::started:
+        case OpenOutcome::gone:
+        case OpenOutcome::unanswered:
+        case OpenOutcome::failed:
+            break;
     }
-    offers.push_back({copy::buttonShowInFinder(), [self, url] {
-                          if (self) self->system_.mac.revealPath(url);
-                      }});
-    return offers;
+    return {};
 }
 
 std::string PorvalisModel::refusedText(std::string_view name, const std::filesystem::path& url,

@@ -633,7 +633,10 @@ TEST_F(Rescan, ACopyOthersCouldChangeStaysRefusedUntilANewInstallReplacesIt) {
         settle();
         expectRefused(*model, app);
 
-        model->requestRemove(tally);
+        // The refusal's notice offers the Trash, asking first as Remove does.
+        ASSERT_EQ(system.offers.size(), 1u);
+        EXPECT_EQ(system.offers.front().title, copy::confirmTrashButton(false));
+        system.offers.front().run();
         settle();
         ASSERT_EQ(model->confirm(), PorvalisModel::Confirmation::remove(tally, false));
         model->remove(tally);
