@@ -341,8 +341,8 @@ TestCase {
     // A copy refused for good, as other users could change it: its card's More shows it in its
     // folder and moves it to the Trash after the usual question, and so does the notice of a refused
     // open.
-    function test_aRefusedCopyIsOfferedForTheTrashFromItsCardAndItsNotice() {
-        let view = make()
+    function test_aRefusedCopyIsOfferedForTheTrashFromItsCard() {
+        const view = make()
         world.refuseFirst()
         const card = tile(view, first)
         tryCompare(card, "opacity", 1)
@@ -364,8 +364,10 @@ TestCase {
         mouseClick(findChild(menu.contentItem, "remove"))
         world.settle()
         compare(world.confirmId(), "remove-" + first)
+    }
 
-        view = make()
+    function test_theNoticeOfARefusedOpenOffersTheTrash() {
+        const view = make()
         world.refuseFirst()
         world.open(first)
         const notice = findChild(view, "openNotice")
@@ -378,8 +380,12 @@ TestCase {
         }
         compare(actions.map(button => button.text), [HubCopy.text("confirm.moveToTrash"), Copy.text("menu.close")])
         compare(world.confirmId(), "")
+        // The card takes clicks once it has come in and been drawn.
+        waitForItemPolished(notice.item)
+        waitForRendering(notice.item)
+        tryVerify(() => actions[0].mapToItem(view, 0, 0).y + actions[0].height <= view.height)
         mouseClick(actions[0])
-        verify(!notice.visible)
+        tryVerify(() => !notice.visible)
         world.settle()
         compare(world.confirmId(), "remove-" + first)
     }
