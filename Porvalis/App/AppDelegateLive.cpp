@@ -113,8 +113,11 @@ std::unique_ptr<PorvalisModel> AppDelegate::liveModel(const std::shared_ptr<kest
     system.notifyUpdate = std::move(hooks.notifyUpdate);
     system.withdrawUpdate = std::move(hooks.withdrawUpdate);
     system.showInDock = std::move(hooks.showInDock);
-    system.refuseOpen = [](const std::string& text) {
-        kestrin::ui::OpenNotices::tellRefused(QString::fromStdString(text));
+    system.refuseOpen = [](const std::string& text, std::vector<SystemCalls::Offer> offers) {
+        std::vector<kestrin::ui::OpenNotices::Offer> shown;
+        for (auto& offer : offers)
+            shown.push_back({QString::fromStdString(offer.title), std::move(offer.run)});
+        kestrin::ui::OpenNotices::tellRefused(QString::fromStdString(text), std::move(shown));
     };
 
     auto updates = std::make_shared<SparkleUpdates>(

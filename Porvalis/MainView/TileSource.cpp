@@ -82,10 +82,6 @@ bool TileSource::showsMenu() const {
     return exists() && view()->showsMenu;
 }
 
-bool TileSource::managed() const {
-    return exists() && card()->isManaged();
-}
-
 QString TileSource::accessibilityDescription() const {
     const auto value = exists() ? QString::fromStdString(view()->accessibilityValue) : QString();
     const auto hint = QString::fromStdString(Copy::Porvalis::axOpensDetails());
@@ -109,14 +105,12 @@ void TileSource::primaryAction(const QString& id) const {
 }
 
 void TileSource::reveal() const {
-    const auto card = model() ? model()->card(cardId_.toStdString()) : std::nullopt;
-    if (!card || !card->isManaged()) return;
-    model()->system().mac.revealPath(card->installed->url);
+    const auto copy = model() ? model()->handledCopy(cardId_.toStdString()) : std::nullopt;
+    if (copy) model()->system().mac.revealPath(*copy);
 }
 
 void TileSource::remove() const {
-    const auto card = model() ? model()->card(cardId_.toStdString()) : std::nullopt;
-    if (card && card->isManaged()) model()->requestRemove(cardId_.toStdString());
+    if (model()) model()->requestRemove(cardId_.toStdString());
 }
 
 }  // namespace porvalis

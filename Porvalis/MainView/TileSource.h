@@ -31,9 +31,8 @@ class TileSource : public ModelBridge {
     Q_PROPERTY(QString line READ line NOTIFY changed)
     Q_PROPERTY(bool lineWarning READ lineWarning NOTIFY changed)
     Q_PROPERTY(int lineLimit READ lineLimit NOTIFY changed)
-    // The More button shows, and its entries when the installed copy is managed.
+    // The More button shows, with its entries for the copy the model handles (handledCopy).
     Q_PROPERTY(bool showsMenu READ showsMenu NOTIFY changed)
-    Q_PROPERTY(bool managed READ managed NOTIFY changed)
     // The card button's description, as AT-SPI has no value or hint for a button: the card's
     // accessibility value, then "Opens details".
     Q_PROPERTY(QString accessibilityDescription READ accessibilityDescription NOTIFY changed)
@@ -59,7 +58,6 @@ public:
     bool lineWarning() const;
     int lineLimit() const;
     bool showsMenu() const;
-    bool managed() const;
     QString accessibilityDescription() const;
     MainControlLook control() const;
     MainControlLook largeControl() const;
@@ -68,7 +66,7 @@ public:
     Q_INVOKABLE void openDetail() const;
     // The card's main button: the model decides now what it does.
     Q_INVOKABLE void primaryAction(const QString& id) const;
-    // Shows the managed copy in the file manager.
+    // Shows the copy the model handles in the file manager.
     Q_INVOKABLE void reveal() const;
     // Asks for the removal confirmation.
     Q_INVOKABLE void remove() const;

@@ -59,9 +59,10 @@ void PorvalisModel::startRescan() {
     for (const auto& row : catalog_.apps) ids.push_back(row.id);
     runtime_.background([setup = setup_, ids = std::move(ids), applications = system_.applications,
                          runningNow = system_.runningNow, seals = seals_, known = copies_,
-                         scheduler = runtime_.scheduler, self = QPointer<PorvalisModel>(this),
-                         done = std::move(done), log = log_]() mutable {
-        auto found = scan(setup, ids, applications, runningNow, std::move(seals), std::move(known));
+                         refused = refusedIdentities_, scheduler = runtime_.scheduler,
+                         self = QPointer<PorvalisModel>(this), done = std::move(done), log = log_]() mutable {
+        auto found = scan(setup, ids, applications, runningNow, std::move(seals), std::move(known),
+                          std::move(refused));
         keepLauncherEntries(setup, ids, found, log);
         scheduler->post([self, found = std::move(found), done = std::move(done)]() mutable {
             if (self) self->rescanEnded(std::move(found), std::move(done));
@@ -72,7 +73,8 @@ void PorvalisModel::startRescan() {
 PorvalisModel::Scan PorvalisModel::scan(const Setup& setup, const std::vector<std::string>& ids,
                                         const decltype(SystemCalls::applications)& applications,
                                         const decltype(SystemCalls::runningNow)& runningNow,
-                                        std::shared_ptr<SealedCopies> seals, InstalledScan::Copies known) {
+                                        std::shared_ptr<SealedCopies> seals, InstalledScan::Copies known,
+                                        std::set<CopyIdentity> refused) {
     // A rescan starts with no open-only apps.
     const std::set<std::string> openOnly;
     // The system's look-up, its places listed once for all the apps.
@@ -80,7 +82,11 @@ PorvalisModel::Scan PorvalisModel::scan(const Setup& setup, const std::vector<st
     // The processes too, listed once for all the copies.
     auto installed = setup.scan(lookup, runningNow(), seals);
     installed.known = std::move(known);
-    Scan found{installed.scan(ids), {}, {}};
+    Scan found;
+    installed.refuses = [&](const std::string& id, const fs::path& bundle, bool othersCanChangeNow) {
+        return PorvalisModel::refuses(installed.reader, refused, found, id, bundle, othersCanChangeNow);
+    };
+    found.copies = installed.scan(ids);
     if (!installed.reader.answers(setup.root)) found.silentRoot = setup.root;
     seals->keepOnly(InstalledScan::sealed(found.copies));
     for (const auto& id : ids) {
@@ -143,16 +149,24 @@ void PorvalisModel::rescanEnded(Scan found, std::vector<std::function<void()>> d
     updates_->setRefused(openOnly_);
     publish(copies_, std::move(found.copies), &PorvalisModel::copiesChanged);
     silentRoot_ = std::move(found.silentRoot);
+    refused_ = std::move(found.refused);
 
     std::vector<std::string> ids;
     for (const auto& row : catalog_.apps) ids.push_back(row.id);
+    // An install's failure goes once a copy counts, so that it does not come back, stale, when that
+    // copy stops counting.
+    std::erase_if(jobs_, [&](const auto& job) {
+        return std::holds_alternative<JobState::Failed>(job.second.value) && installedCopy(job.first);
+    });
     for (const auto& id : ids) {
         const auto failure = failures_.find(id);
         if (failure == failures_.end()) continue;
         const auto installed = installedCopy(id);
         const auto from = failedFrom_.find(id);
-        // A removal failure ends with the copy; an update failure with the build it failed from.
-        const bool gone = std::holds_alternative<Failure::Remove>(failure->second.value) && !installed;
+        // A removal failure ends with the copy, a refused one too; an update failure with the build it
+        // failed from.
+        const bool gone = std::holds_alternative<Failure::Remove>(failure->second.value) && !installed &&
+                          !refused_.contains(id);
         const bool moved = std::holds_alternative<Failure::Update>(failure->second.value) &&
                            from != failedFrom_.end() && (!installed || installed->build != from->second);
         if (gone || moved) failures_.erase(failure);
@@ -172,10 +186,15 @@ void PorvalisModel::rescanEnded(Scan found, std::vector<std::function<void()>> d
     builds_->replace(std::move(installedBuilds));
 
     publish(otherCopies_, std::move(found.otherCopies), &PorvalisModel::otherCopiesChanged);
+    rememberRefused(found.changeable);
     rebuildCards();
     if (updateState_.size() != recordedUpdates) showBadge();
     withdrawPassedNotifications();
     endStaleMenuBarHint();
+    // "Installed, open it" speaks of a copy that counts.
+    const auto* installedHint =
+        recent_ ? std::get_if<GridLogic::Recent::MenuBarInstalled>(&recent_->value) : nullptr;
+    if (installedHint && !installedCopy(installedHint->id)) clearRecent();
     cardTable_.setScanned();
     publish(scanned_, true, &PorvalisModel::scannedChanged);
     writeAutoUpdatePreferences();
@@ -220,6 +239,8 @@ void PorvalisModel::rebuildCards() {
             removing_.contains(row.id), std::move(failure), platform::SystemVersion::running());
         card.openOnly = openOnly_.contains(row.id);
         card.silentRoot = silentRoot_;
+        if (const auto refused = refused_.find(row.id); refused != refused_.end() && !card.installed)
+            card.refused = refused->second.front();
         cards.push_back(std::move(card));
     }
     if (cards == cards_) return;

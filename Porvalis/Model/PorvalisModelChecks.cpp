@@ -33,6 +33,9 @@ void PorvalisModel::probeNext(std::shared_ptr<Check> check) {
         if (const auto found = card(id); found && found->update && found->update->inProgress()) continue;
         updates_->probe(id, copy->url, [self = QPointer<PorvalisModel>(this), check, id](ProbeResult result) {
             if (!self) return;
+            // A rescan meanwhile may have found the copy gone or no longer counting: the answer is
+            // recorded for nothing.
+            if (!self->installedCopy(id)) return self->probeNext(check);
             if (const auto* found = std::get_if<ProbeResult::Found>(&result.value)) {
                 self->updateState_.insert_or_assign(id, found->status);
             } else if (std::holds_alternative<ProbeResult::Offline>(result.value)) {

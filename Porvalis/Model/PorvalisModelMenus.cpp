@@ -17,12 +17,12 @@ bool PorvalisModel::allows(MenuAction action, const std::optional<std::string>& 
         case MenuAction::update:
             return std::holds_alternative<Control::Update>(view->control.value);
         case MenuAction::showInFinder:
-            return input->isManaged();
+            return input->isManaged() || input->offeredRefusal();
         case MenuAction::remove:
             // The card is a store apart from the copies, which a rescan may have changed since: both
             // are asked, so that every caller agrees.
-            return input->isManaged() && installedCopy(*id) && !(input->job && input->job->isBusy()) &&
-                   !input->removing && !input->isUpdating();
+            return handledCopy(*id) && !(input->job && input->job->isBusy()) && !input->removing &&
+                   !input->isUpdating();
     }
     return false;
 }

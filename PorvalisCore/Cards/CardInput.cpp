@@ -44,4 +44,8 @@ bool CardInput::isBusy() const {
     return (job && job->isBusy()) || removing || isUpdating();
 }
 
+const CardInput::Refused* CardInput::offeredRefusal() const {
+    return refused && !installed && !isBusy() ? &*refused : nullptr;
+}
+
 }  // namespace porvalis

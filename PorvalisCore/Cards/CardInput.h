@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "PorvalisCore/Cards/Failure.h"
 #include "PorvalisCore/Cards/UpdateStatus.h"
@@ -13,6 +14,13 @@ namespace porvalis {
 // Everything one app's card is computed from. The model keeps one per app of the box and one for
 // the hub itself, and rebuilds it whenever anything it holds changes.
 struct CardInput {
+    // A copy the hub refuses for good, as others can change it or once could (CopyIdentity).
+    struct Refused {
+        std::filesystem::path url;
+        std::string place;  // its folder, named for people (Copy::Porvalis::place)
+        friend bool operator==(const Refused&, const Refused&) = default;
+    };
+
     PorvalisCatalog::Row row;                // for the hub's own card, a row the model makes
     std::optional<InstalledCopy> installed;  // the copy the hub manages
     std::optional<JobState> job;             // the last state the Installer reported
@@ -24,6 +32,8 @@ struct CardInput {
     // The install root while it does not answer (platform::PlaceReader::answers): nothing is
     // offered for install into it. Empty while it answers.
     std::filesystem::path silentRoot;
+    // Kept while no copy counts: the card says why the app reads as not installed.
+    std::optional<Refused> refused;
     platform::SystemVersion os;  // the running system's
 
     // The flags openOnly and isHub start false; the model sets them where they apply.
@@ -47,6 +57,9 @@ struct CardInput {
     bool isUpdating() const;
     // A job under way, a removal, or an update in progress.
     bool isBusy() const;
+    // The refused copy, while no copy counts and nothing runs on the card: the hub offers to show it
+    // in its folder and to move it to the Trash.
+    const Refused* offeredRefusal() const;
 
     friend bool operator==(const CardInput&, const CardInput&) = default;
 };

@@ -166,6 +166,12 @@ Decision decide(const CardInput& input, std::string_view supportEmail) {
         d.control = Control::install();
         d.controlLabel = Copy::Porvalis::axInstall(name);
     }
+    // Said until the copy is replaced, whatever its modes say meanwhile.
+    if (input.refused) {
+        d.detailLine = Copy::Porvalis::cardRefusedCopyDetail(input.refused->place);
+        d.spokenDetail = d.detailLine;
+        d.warning = true;
+    }
     return d;
 }
 
@@ -182,7 +188,7 @@ CardView CardLogic::view(const CardInput& input, std::string_view supportEmail) 
     view.stateLine = std::move(d.stateLine);
     view.control = std::move(d.control);
     view.warning = d.warning;
-    view.showsMenu = input.installed && d.menuCandidate;
+    view.showsMenu = (input.installed && d.menuCandidate) || input.offeredRefusal();
     view.detailLine = std::move(d.detailLine);
     view.controlLabel = std::move(d.controlLabel);
     view.progressValue = std::move(d.progressValue);

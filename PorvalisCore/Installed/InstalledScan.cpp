@@ -150,7 +150,9 @@ InstalledScan::Copies InstalledScan::scan(const std::vector<std::string>& ids) c
         }
         const auto& path = judgement->resolved;
         if (!seen[id].insert(path).second) continue;
-        if (judgement->removableOrReadOnly || judgement->othersCanChangeNow) continue;
+        if (judgement->removableOrReadOnly) continue;
+        if (refuses && refuses(id, path, judgement->othersCanChangeNow)) continue;
+        if (judgement->othersCanChangeNow) continue;
         const auto root = standings.find(path.parent_path());
         const bool inRoot = root != standings.end() && !root->second.second.othersCanChangeNow;
         // The seal is asked only once the whole bundle is judged: its memo (SealedCopies) holds

@@ -59,6 +59,9 @@ std::string cardComingSoon() {
 std::string cardNotInstalled() {
     return look(hubCopyKey("card.notInstalled"));
 }
+std::string cardRefusedCopyDetail(std::string_view place) {
+    return look(hubCopyKey("card.refusedCopy.detail"), {text(place)});
+}
 std::string failLeftAloneDetail() {
     return look(hubCopyKey("fail.leftAlone.detail"));
 }

@@ -26,6 +26,9 @@ std::string cardChecking();
 std::string cardInstalling();
 std::string cardComingSoon();
 std::string cardNotInstalled();
+// Beside "Not installed" while a copy that others can change, or once could, is refused; `place`
+// as place() gives it.
+std::string cardRefusedCopyDetail(std::string_view place);
 std::string cardInstalledVersion(std::string_view version);
 std::string cardDownloading(std::int64_t percent);
 std::string cardUpdating(std::int64_t percent);

@@ -31,6 +31,9 @@ inline constexpr std::array hubCopyKeys{
     kestrin::CopyKey{"card.installing", "Installing"},
     kestrin::CopyKey{"card.comingSoon", "Coming soon"},
     kestrin::CopyKey{"card.notInstalled", "Not installed"},
+    kestrin::CopyKey{"card.refusedCopy.detail",
+                     "Other users can change the copy in %@, or could before, so it may not be safe. Move "
+                     "that copy to the Trash and install the app again."},
     kestrin::CopyKey{"card.installedVersion", "Installed. Version %@."},
     kestrin::CopyKey{"card.downloading", "Downloading %lld%%"},
     kestrin::CopyKey{"card.updating", "Updating %lld%%"},

@@ -34,6 +34,11 @@ public:
     // A real sealed copy of the first app in the install root and another in the root's folder
     // `folder`, found by a rescan: the other-copy banner shows.
     Q_INVOKABLE void addOtherCopy(const QString& folder);
+    // A sealed copy of the first app in the install root that other users can change, found by a
+    // rescan: its card refuses it for good.
+    Q_INVOKABLE void refuseFirst();
+    // Opens the app `id` as the card's Open does, and settles what follows.
+    Q_INVOKABLE void open(const QString& id);
 
 private:
     ScratchModel& renew() override;

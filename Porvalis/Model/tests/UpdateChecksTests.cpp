@@ -267,6 +267,45 @@ TEST_F(UpdateChecks, ARescanThatFindsNoCountedCopyDropsItsUpdate) {
     EXPECT_EQ(model->card(gamma)->update, UpdateStatus::available("2.0"));
 }
 
+// A check's answer that arrives after a rescan found the probed copy gone, or no longer counting,
+// records nothing: no update is offered, counted or announced for it.
+TEST_F(UpdateChecks, ALateAnswerForACopyThatNoLongerCountsRecordsNothing) {
+    const struct {
+        const char* name;
+        const char* id;
+        std::function<void(const fs::path& app)> lose;
+    } cases[] = {
+        {"moved to the Trash", alpha, [](const fs::path& app) { fs::remove_all(app); }},
+        {"its program writable by anyone", beta,
+         [](const fs::path& app) {
+             fs::permissions(app / "Contents" / "MacOS" / "Sample", fs::perms::others_write,
+                             fs::perm_options::add);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        system.clear();
+        const auto model = makeModel();
+        model->loadCatalog(false, false);
+        settle();
+        model->checkUpdates(true);
+        // The probes go one at a time, in catalog order.
+        while (scripted->waitingProbes.front().id != c.id) scripted->answerProbe(ProbeResult::none());
+        c.lose(root() / (std::string(c.id).substr(std::string(c.id).rfind('.') + 1) + ".app"));
+        model->rescan();
+        settle();
+        scripted->answerProbes([&](const std::string& id) {
+            return id == c.id ? ProbeResult::found(UpdateStatus::available("2.0")) : ProbeResult::none();
+        });
+        settle();
+        EXPECT_FALSE(model->checkingUpdates());
+        EXPECT_EQ(model->card(c.id)->update, std::nullopt);
+        EXPECT_EQ(GridLogic::updateCount(model->cards()), 0);
+        EXPECT_EQ(model->badgeText(), std::nullopt);
+        EXPECT_THAT(notifications(), IsEmpty());
+    }
+}
+
 TEST_F(UpdateChecks, TheSelfUpdatersNewsBringsAndTakesTheHubsCard) {
     std::function<void(const std::optional<std::string>&)> tell;
     news = [&](std::function<void(const std::optional<std::string>&)> watcher) {
