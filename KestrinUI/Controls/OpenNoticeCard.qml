@@ -7,9 +7,8 @@ NoticeCard {
     id: card
 
     outcome: NoticeOutcome.Failed
-    // A path or address stays on one line where it fits; a long one shows to its end, to be read or
-    // copied.
-    title: UnbrokenPaths.shown(OpenNotices.text)
+    // A path or address shows to its end, to be read or copied.
+    title: OpenNotices.text
     wholeTitle: true
     actions: {
         const close = { title: Copy.text("menu.close"), prominent: false, run: () => OpenNotices.dismiss() }

@@ -89,9 +89,10 @@ Row {
             Text {
                 id: failureText
                 objectName: "failureText"
-                width: Math.min(implicitWidth, parent.width - (failureReveal.visible ? failureReveal.width + parent.spacing : 0))
-                // A refusal names a folder by its path: kept on one line where it fits.
-                text: UnbrokenPaths.shown(root.source.detailLine)
+                readonly property real room: parent.width - (failureReveal.visible ? failureReveal.width + parent.spacing : 0)
+                width: Math.min(implicitWidth, room)
+                // A refusal names a folder by its path: it breaks only between the path's names.
+                text: UnbrokenPaths.shown(root.source.detailLine, font, room)
                 textFormat: Text.PlainText
                 font: Fonts.regular13
                 color: Ink.primary
