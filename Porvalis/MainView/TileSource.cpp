@@ -2,6 +2,7 @@
 
 #include "Porvalis/MainView/TileLine.h"
 #include "Porvalis/Model/PorvalisModel.h"
+#include "Porvalis/Pieces/AppIcons.h"
 #include "PorvalisCore/Text/HubCopy.h"
 
 namespace porvalis {
@@ -54,6 +55,10 @@ QString TileSource::installedPath() const {
                                          : QString();
 }
 
+QString TileSource::installedIcon() const {
+    return exists() ? AppIcons::shownIcon(card()->installed) : QString();
+}
+
 QString TileSource::stateLine() const {
     return exists() ? QString::fromStdString(view()->stateLine) : QString();
 }
@@ -86,6 +91,10 @@ bool TileSource::managed() const {
     return exists() && card()->isManaged();
 }
 
+bool TileSource::answers() const {
+    return exists() && card()->installed && card()->installed->answers;
+}
+
 QString TileSource::accessibilityDescription() const {
     const auto value = exists() ? QString::fromStdString(view()->accessibilityValue) : QString();
     const auto hint = QString::fromStdString(Copy::Porvalis::axOpensDetails());
@@ -110,13 +119,12 @@ void TileSource::primaryAction(const QString& id) const {
 
 void TileSource::reveal() const {
     const auto card = model() ? model()->card(cardId_.toStdString()) : std::nullopt;
-    if (!card || !card->isManaged()) return;
+    if (!card || !model()->allows(PorvalisModel::MenuAction::showInFinder, cardId_.toStdString())) return;
     model()->system().mac.revealPath(card->installed->url);
 }
 
 void TileSource::remove() const {
-    const auto card = model() ? model()->card(cardId_.toStdString()) : std::nullopt;
-    if (card && card->isManaged()) model()->requestRemove(cardId_.toStdString());
+    if (model()) model()->requestRemove(cardId_.toStdString());
 }
 
 }  // namespace porvalis

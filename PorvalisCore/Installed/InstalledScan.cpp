@@ -5,6 +5,7 @@
 #include <set>
 #include <system_error>
 
+#include "Platform/Bundle/AppBundle.h"
 #include "Platform/Workspace/Workspace.h"
 #include "PorvalisCore/Unpack/BundleFacts.h"
 
@@ -138,6 +139,11 @@ InstalledScan::Copies InstalledScan::scan(const std::vector<std::string>& ids) c
                                                                       : InstalledCopy::Trust::lasting;
                 copy.root = root->second.first;
             }
+            copy.icon =
+                reader
+                    .read<std::optional<fs::path>>(
+                        "icon", candidate, [app = *claimed] { return platform::AppBundle::iconFile(app); })
+                    .value_or(std::nullopt);
             copy.running = running(id, candidate);
             copies[id].push_back(std::move(copy));
         }
