@@ -61,7 +61,8 @@ struct Remover {
     std::function<bool(const std::string& id, const std::filesystem::path& app, std::stop_token stop)> quit;
     // Moves the bundle away and answers its new location; throws when it could not.
     std::function<std::filesystem::path(const std::filesystem::path& app)> trash;
-    platform::PlaceReader reader = platform::PlaceReader::live();
+    // Never null; outlives the removals that use it.
+    const platform::PlaceReader* reader = &platform::PlaceReader::live();
 
     // Never throws; whatever `trash` throws becomes trashRefused. A stop request while waiting for
     // the app to quit gives didNotQuit. A bundle whose place does not answer gives notAnswering, at

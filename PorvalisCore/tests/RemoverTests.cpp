@@ -100,7 +100,8 @@ TEST(Remover, ABundleThatDoesNotAnswerEndsWithinTheBoundNamingItsFolder) {
     Recorded recorded{true, true, true, false};
     auto remover = recorded.remover();
     remover.isOurs = &CodeCheck::isOurs;
-    remover.reader = platform::PlaceReader(platform::PlaceReader::disk(), std::chrono::milliseconds(200));
+    const platform::PlaceReader reader(platform::PlaceReader::disk(), std::chrono::milliseconds(200));
+    remover.reader = &reader;
     const auto folder = mount.path() / "Applications";
     for (const char* pass : {"first", "again"}) {
         SCOPED_TRACE(pass);
