@@ -17,7 +17,8 @@ Row {
         id: icon
         accent: root.source.row.accent ?? ""
         name: root.source.row.name ?? ""
-        installed: root.source.row.installed ?? ""
+        installed: (root.source.row.installed ?? "") !== ""
+        icon: root.source.row.icon ?? ""
         size: 96
     }
     Column {
@@ -67,6 +68,7 @@ Row {
                 objectName: "revealButton"
                 anchors.verticalCenter: parent.verticalCenter
                 visible: root.source.sections.manage ?? false
+                enabled: root.source.revealable
                 large: true
                 text: HubCopy.text("button.showInFinder")
                 onClicked: root.source.reveal(root.source.row.installed)

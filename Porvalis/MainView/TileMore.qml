@@ -21,9 +21,9 @@ CircleSymbolButton {
         menu.item.open()
     }
 
-    // What More offers: the copy's folder and its removal.
+    // What More offers: the copy's folder and its removal, while the copy answers.
     function entries() {
-        return more.card.showsMenu ? [
+        return more.card.showsMenu && more.card.answers ? [
             { objectName: "showInFinder", text: HubCopy.text("button.showInFinder"), run: () => more.card.reveal() },
             { objectName: "remove", text: HubCopy.text("button.remove"), run: () => more.card.remove() }
         ] : []

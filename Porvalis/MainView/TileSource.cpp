@@ -2,6 +2,7 @@
 
 #include "Porvalis/MainView/TileLine.h"
 #include "Porvalis/Model/PorvalisModel.h"
+#include "Porvalis/Pieces/AppIcons.h"
 #include "PorvalisCore/Text/HubCopy.h"
 
 namespace porvalis {
@@ -54,6 +55,10 @@ QString TileSource::installedPath() const {
                                          : QString();
 }
 
+QString TileSource::installedIcon() const {
+    return exists() ? AppIcons::shownIcon(card()->installed) : QString();
+}
+
 QString TileSource::stateLine() const {
     return exists() ? QString::fromStdString(view()->stateLine) : QString();
 }
@@ -82,6 +87,10 @@ bool TileSource::showsMenu() const {
     return exists() && view()->showsMenu;
 }
 
+bool TileSource::answers() const {
+    return exists() && model()->allows(PorvalisModel::MenuAction::showInFinder, cardId_.toStdString());
+}
+
 QString TileSource::accessibilityDescription() const {
     const auto value = exists() ? QString::fromStdString(view()->accessibilityValue) : QString();
     const auto hint = QString::fromStdString(Copy::Porvalis::axOpensDetails());
@@ -105,8 +114,10 @@ void TileSource::primaryAction(const QString& id) const {
 }
 
 void TileSource::reveal() const {
-    const auto copy = model() ? model()->handledCopy(cardId_.toStdString()) : std::nullopt;
-    if (copy) model()->system().mac.revealPath(*copy);
+    const auto id = cardId_.toStdString();
+    const auto copy = model() ? model()->handledCopy(id) : std::nullopt;
+    if (!copy || !model()->allows(PorvalisModel::MenuAction::showInFinder, id)) return;
+    model()->system().mac.revealPath(*copy);
 }
 
 void TileSource::remove() const {

@@ -294,7 +294,9 @@ public:
     enum class MenuAction { open, install, update, showInFinder, remove };
     // Whether the command may run now on the app: open, install and update when the card's control
     // is that; show in the file manager for its handledCopy; remove for that copy with no job,
-    // removal or update under way.
+    // removal or update under way. Neither of the last two while the copy does not answer
+    // (InstalledCopy::answers, platform::PlaceReader::answers): nothing that needs its files is
+    // offered until it answers.
     bool allows(MenuAction action, const std::optional<std::string>& id) const;
 
     // The Dock rule: without a main window, Porvalis shows a Dock icon exactly when it has no

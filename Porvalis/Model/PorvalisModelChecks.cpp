@@ -28,7 +28,9 @@ void PorvalisModel::probeNext(std::shared_ptr<Check> check) {
         const auto id = check->ids[check->next++];
         if (openOnly_.contains(id)) continue;
         const auto copy = installedCopy(id);
-        if (!copy) continue;
+        // A copy that does not answer is not read: the check answers for the others, and what it
+        // found of this one before stays.
+        if (!copy || !copy->answers) continue;
         // An update under way keeps its status; probing would only meet the running session.
         if (const auto found = card(id); found && found->update && found->update->inProgress()) continue;
         updates_->probe(id, copy->url, [self = QPointer<PorvalisModel>(this), check, id](ProbeResult result) {
@@ -40,7 +42,7 @@ void PorvalisModel::probeNext(std::shared_ptr<Check> check) {
                 self->updateState_.insert_or_assign(id, found->status);
             } else if (std::holds_alternative<ProbeResult::Offline>(result.value)) {
                 check->offline = true;  // the status found before stays
-            } else {
+            } else if (!std::holds_alternative<ProbeResult::Unanswered>(result.value)) {
                 self->updateState_.erase(id);
             }
             self->probeNext(check);

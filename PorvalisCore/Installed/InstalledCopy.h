@@ -47,6 +47,9 @@ struct InstalledCopy {
     // cannot be read now, so nothing that needs them (opening, updating, the Trash, a launcher
     // entry) is offered for it until a scan reaches it again.
     bool answers = true;
+    // The icon file the bundle's Info.plist names (platform::AppBundle::iconFile), as the scan found
+    // it: views show it without reading the copy. None when the bundle names no such file.
+    std::optional<std::filesystem::path> icon;
 
     // The copy the hub manages: the first that the scan found directly in `root`, else the one with
     // the highest build (the earlier on a tie); none for no copies. Reads the copies only, so it

@@ -5,6 +5,7 @@
 #include <set>
 #include <system_error>
 
+#include "Platform/Bundle/AppBundle.h"
 #include "Platform/Workspace/Workspace.h"
 #include "PorvalisCore/Unpack/BundleFacts.h"
 
@@ -180,6 +181,14 @@ InstalledScan::Copies InstalledScan::scan(const std::vector<std::string>& ids) c
             copy.root = root->second.first;
         }
         if (path != candidate.url) copy.foundAt = candidate.url;
+        copy.icon = reader
+                        .read<std::optional<fs::path>>("icon", path,
+                                                       [path] {
+                                                           const auto app = platform::Bundle::open(path);
+                                                           return app ? platform::AppBundle::iconFile(*app)
+                                                                      : std::nullopt;
+                                                       })
+                        .value_or(std::nullopt);
         copy.running = running(id, candidate.url);
         copies[id].push_back(std::move(copy));
     }

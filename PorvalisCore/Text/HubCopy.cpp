@@ -387,6 +387,9 @@ std::string failSharedRootDetail(const std::filesystem::path& folder) {
 std::string failRootNotAnsweringDetail(const std::filesystem::path& folder) {
     return look(hubCopyKey("fail.rootNotAnswering.detail"), {folderText(folder)});
 }
+std::string failRemoveNotAnsweringDetail(std::string_view name, const std::filesystem::path& folder) {
+    return look(hubCopyKey("fail.removeNotAnswering.detail"), {text(name), folderText(folder)});
+}
 std::string failVerifyDetail(std::string_view name, std::string_view supportEmail) {
     return look(hubCopyKey("fail.verify.detail"), {text(name), text(supportEmail)});
 }

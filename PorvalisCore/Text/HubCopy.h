@@ -72,6 +72,7 @@ std::string failUpdatingElsewhereDetail(std::string_view name);
 
 // Places that do not answer.
 std::string failRootNotAnsweringDetail(const std::filesystem::path& folder);
+std::string failRemoveNotAnsweringDetail(std::string_view name, const std::filesystem::path& folder);
 
 // Header and filters.
 std::string header(std::int64_t total, std::int64_t installed);

@@ -93,6 +93,9 @@ inline constexpr std::array hubCopyKeys{
         "The update didn't finish. %@ is unchanged. Try again, or open %@ and choose Check for Updates."},
     kestrin::CopyKey{"fail.updatingElsewhere", "Updating"},
     kestrin::CopyKey{"fail.updatingElsewhere.detail", "%@ is already updating itself."},
+    kestrin::CopyKey{"fail.removeNotAnswering.detail",
+                     "Porvalis can't move %@ to the Trash, because the folder “%@” doesn't answer. Check the "
+                     "connection to it, then try again once it answers."},
     kestrin::CopyKey{"fail.rootNotAnswering.detail",
                      "Porvalis can't install into “%@”, because that folder doesn't answer. Check the "
                      "connection to it, then try again once it answers."},

@@ -114,6 +114,12 @@ void MainWorld::installFirst(int count) {
     scratch().model->rebuildCards();
 }
 
+void MainWorld::setUpdate(const QString& id, const QString& version) {
+    ModelAccess::setUpdate(*scratch().model, id.toStdString(),
+                           UpdateStatus::available(version.toStdString()));
+    scratch().model->rebuildCards();
+}
+
 void MainWorld::rename(const QString& id, const QString& name) {
     auto changed = scratch().model->catalog();
     for (auto& row : changed.apps) {

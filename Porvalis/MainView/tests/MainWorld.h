@@ -24,6 +24,8 @@ public:
     Q_INVOKABLE void mixStates();
     // Installs sealed copies of the first `count` apps.
     Q_INVOKABLE void installFirst(int count);
+    // An update to `version` is available for the app `id`.
+    Q_INVOKABLE void setUpdate(const QString& id, const QString& version);
     // Renames the app `id` in the catalog.
     Q_INVOKABLE void rename(const QString& id, const QString& name);
     // Drops the app `id` from the catalog, as a reload might.

@@ -77,6 +77,31 @@ TEST_F(UpdateChecks, TheLoadChecksHourlyUnlessForced) {
     EXPECT_TRUE(done);
 }
 
+// A copy kept from the last scan because its place did not answer is not read by a check: the check
+// answers for the others, every time, and the update found of that copy before stays.
+TEST_F(UpdateChecks, ACopyThatDoesNotAnswerIsPassedOverAndKeepsItsUpdate) {
+    const auto model = makeModel();
+    model->loadCatalog(false, true);
+    settle();
+    scripted->answerProbes([](const std::string& id) {
+        return id == alpha ? ProbeResult::found(UpdateStatus::available("2.0")) : ProbeResult::none();
+    });
+    auto kept = *model->installedCopy(alpha);
+    kept.answers = false;
+    ModelAccess::setCopies(
+        *model,
+        {{alpha, {kept}}, {beta, {*model->installedCopy(beta)}}, {gamma, {*model->installedCopy(gamma)}}});
+    scripted->probed.clear();
+    int answered = 0;
+    for (int i = 0; i < 5; ++i) {
+        model->checkUpdates(true, [&] { ++answered; });
+        EXPECT_EQ(finishCheck(), 2u);
+    }
+    EXPECT_EQ(answered, 5);
+    EXPECT_THAT(scripted->probed, ::testing::Not(::testing::Contains(alpha)));
+    EXPECT_EQ(model->card(alpha)->update, UpdateStatus::available("2.0"));
+}
+
 TEST_F(UpdateChecks, AKeyWindowChecksAfterFifteenMinutes) {
     const auto model = makeModel();
     model->rescan();

@@ -390,6 +390,20 @@ TestCase {
         compare(world.confirmId(), "remove-" + first)
     }
 
+    // The Updates list over a copy whose folder stopped answering after the scan: the window keeps
+    // turning while the card's icon waits on the copy, then shows the lettered tile.
+    function test_theUpdatesListOverACopyThatDoesNotAnswer() {
+        const view = make()
+        world.installFirst(1)
+        world.setUpdate(first, "2.0")
+        if (!world.hangCopy(first)) skip("no FUSE file system can be mounted here")
+        view.model.filter = "updates"
+        waitForRendering(view)
+        tryCompare(findChild(tile(view, first), "iconImage"), "status", Image.Error, 10000)
+        verify(findChild(tile(view, first), "placeholder").visible)
+        world.endHang()
+    }
+
     function test_aClickOnTheNameOpensTheDetailsAndOnTheControlOnlyActs() {
         const view = make()
         world.installFirst(1)
