@@ -36,11 +36,6 @@ struct InstalledScan {
     // bundle with a file changed, must neither become the copy the hub opens nor have the maker's
     // copy offered for the Trash.
     std::function<std::optional<bool>(const std::filesystem::path& bundle, const std::string& id)> ours;
-    // Whether the hub refuses this bundle, given with its links resolved, for good: asked of each
-    // bundle judged on a writable volume, with whether another user can change it now; true passes it
-    // over. None: the judgement alone decides.
-    std::function<bool(const std::string& id, const std::filesystem::path& bundle, bool othersCanChangeNow)>
-        refuses = {};
     // Lists the roots, judges them, reads and judges each bundle, with a bound: a root or a bundle
     // that does not answer (a link into a network mount that hangs) hides only itself, from this
     // scan and the scans that meet it while it still hangs, and holds no scan beyond its first wait.
@@ -53,13 +48,17 @@ struct InstalledScan {
     // place does not answer to the reader now (the look-up's Downloads, say), are kept as they were
     // but not `answers`.
     Copies known = {};
+    // Whether the hub refuses this bundle, given with its links resolved, for good: asked of each
+    // bundle judged on a writable volume, with whether another user can change it now; true passes it
+    // over. None: the judgement alone decides.
+    std::function<bool(const std::string& id, const std::filesystem::path& bundle, bool othersCanChangeNow)>
+        refuses = {};
 
     // Each identifier's copies in the order they were first found, once per resolved location.
     // A copy counts only when no other user can change it now: not its bundle, anything in it, nor
     // a folder above it (platform::othersCanChangeBundle, Horizon::now), nor one `refuses`. Then one
-    // directly in a root
-    // counts as it is, `lasting` when no other user could make its path again later either, and
-    // any other only when `ours`: `seal`. Copies on other or read-only volumes and bundles that
+    // directly in a root counts as it is, `lasting` when no other user could make its path again later
+    // either, and any other only when `ours`: `seal`. Copies on other or read-only volumes and bundles that
     // name another identifier are skipped; version and build come from the bundle judged, read
     // with its links resolved. Identifiers without a copy have no entry. Never throws for what it
     // finds on disk.
