@@ -58,7 +58,7 @@ private:
 };
 
 // What /proc shows of one stand-in process.
-struct Process {
+struct ProcEntry {
     std::optional<fs::path> executable;
     std::vector<std::string> arguments = {};
     std::optional<fs::path> workingFolder = {};
@@ -73,7 +73,7 @@ struct Process {
 // is counted; the access shares this object's state, so it may outlive it.
 class StandIn {
 public:
-    explicit StandIn(std::map<pid_t, Process> processes, std::map<fs::path, fs::path> links = {},
+    explicit StandIn(std::map<pid_t, ProcEntry> processes, std::map<fs::path, fs::path> links = {},
                      fs::path held = "/hung")
         : state_(std::make_shared<State>()) {
         state_->processes = std::move(processes);
@@ -82,7 +82,7 @@ public:
     }
     ProcessReader::Access access() const {
         const auto state = state_;
-        const auto process = [state](pid_t pid) -> const Process* {
+        const auto process = [state](pid_t pid) -> const ProcEntry* {
             const auto found = state->processes.find(pid);
             return found == state->processes.end() ? nullptr : &found->second;
         };
@@ -139,7 +139,7 @@ public:
 
 private:
     struct State {
-        std::map<pid_t, Process> processes;
+        std::map<pid_t, ProcEntry> processes;
         std::map<fs::path, fs::path> links;
         fs::path held;
         std::mutex mutex;
@@ -210,7 +210,7 @@ TEST(ProcessReader, AnInstanceRunsTheProgramAndOnlyACandidatesFilesAreRead) {
     const fs::path program = "/a/Tally.app/Contents/MacOS/tally";
     const struct {
         const char* name;
-        Process process;
+        ProcEntry process;
         bool read;  // whether any file of the process is read
         bool instance;
     } cases[] = {
