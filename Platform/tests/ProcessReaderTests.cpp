@@ -20,6 +20,7 @@
 #include "Platform/Files/ResolvedPath.h"
 #include "Platform/Workspace/RunningApplication.h"
 #include "tests/support/Eventually.h"
+#include "tests/support/Files.h"
 #include "tests/support/SampleApp.h"
 #include "tests/support/TempDir.h"
 
@@ -305,11 +306,13 @@ public:
     Started& operator=(const Started&) = delete;
 
     pid_t pid() const { return pid_; }
-    // Whether it runs `executable` (links resolved), which its start may reach in more than one step.
+    // Whether it runs `executable` (links resolved), which its start may reach in more than one step,
+    // and has its name: an exec sets the name after the executable.
     bool runs(const fs::path& executable) const {
+        const auto folder = "/proc/" + std::to_string(pid_);
         std::error_code error;
-        return fs::read_symlink("/proc/" + std::to_string(pid_) + "/exe", error) ==
-               platform::resolvedPath(executable);
+        return fs::read_symlink(folder + "/exe", error) == platform::resolvedPath(executable) &&
+               support::read(folder + "/comm") != support::read("/proc/self/comm");
     }
 
 private:
