@@ -26,8 +26,8 @@ inline constexpr std::array copyKeys{
             "Couldn't change this. Try again from System Settings > Login Items & Extensions."},
     CopyKey{"settings.loginOpensOther", "At login, “%@” opens, not this copy."},
     CopyKey{"settings.loginCopyUnsafe",
-            "This copy can't open at login, because other users can change “%@”. Move it to your "
-            "Applications folder and open it from there."},
+            "This copy can't open at login, because other users can change “%@”. Move this copy to "
+            "the Trash and install the app again."},
     CopyKey{"settings.loginLinkRefused",
             "Open at login can't start this copy through “%@”: desktops read characters in that path "
             "differently."},
