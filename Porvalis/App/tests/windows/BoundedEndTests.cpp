@@ -112,9 +112,8 @@ TEST(BoundedEnd, TheProgramsEndClosesItsPipesWhileAThreadWaitsOnAMountThatDoesNo
     ::close(output[1]);
     pollfd ended{output[0], POLLIN, 0};
     // The limit only bounds a failing test: the end comes in milliseconds.
-    EXPECT_EQ(::poll(&ended, 1, 20000), 1) << "the pipe stayed open";
     char byte;
-    EXPECT_EQ(::read(output[0], &byte, 1), 0);
+    EXPECT_TRUE(::poll(&ended, 1, 20000) == 1 && ::read(output[0], &byte, 1) == 0) << "the pipe stayed open";
     EXPECT_TRUE(support::eventually([&] { return endedButHeld(child); }))
         << "a thread of the program still waits on the mount";
     EXPECT_THAT(mount.held(), ::testing::Contains(support::HungMount::Held{"lookup", "Applications"}));
@@ -123,6 +122,13 @@ TEST(BoundedEnd, TheProgramsEndClosesItsPipesWhileAThreadWaitsOnAMountThatDoesNo
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << status;
+}
+
+// Ends a program whose worker waits in its own mount, that mount ending with it: its server ends
+// once its input, a pipe of the program, closes, which the worker would otherwise hold open.
+[[noreturn]] void endFailing(int code) {
+    BoundedEnd::closeConnections();
+    std::_Exit(code);
 }
 
 // Quitting while an install waits on a place that does not answer, after "Stop and Quit" or on
@@ -155,14 +161,14 @@ TEST_F(BoundedEndQuitTest, AQuitWhileAnInstallWaitsOnAPlaceThatDoesNotAnswerEnds
                     struct stat attributes {};
                     ::stat(place.c_str(), &attributes);
                 });
-                if (!support::eventually([&] { return !mount.held().empty(); })) std::_Exit(9);
+                if (!support::eventually([&] { return !mount.held().empty(); })) endFailing(9);
                 QuitController quitter({
                     .model = [&]() -> PorvalisModel& { return *model; },
                     .scheduler = std::make_shared<kestrin::ui::QtScheduler>(),
                     // SIGTERM asks nothing.
                     .ask =
                         [&](const QString&, const QString&, const QString&, const QString&) {
-                            if (way.sigterm) std::_Exit(6);
+                            if (way.sigterm) endFailing(6);
                             return true;
                         },
                     .leave = [] { BoundedEnd::begin(0); },
@@ -174,10 +180,11 @@ TEST_F(BoundedEndQuitTest, AQuitWhileAnInstallWaitsOnAPlaceThatDoesNotAnswerEnds
                     ::raise(SIGTERM);
                 } else {
                     quitter.request();
-                    if (window.isVisible()) std::_Exit(4);
+                    if (window.isVisible()) endFailing(4);
                 }
                 // Twice the bound, for a loaded machine; the quit that waited 15 s for its jobs and
                 // then the bound for its teardown ended after 20.
+                ::signal(SIGALRM, [](int) { endFailing(14); });
                 ::alarm(static_cast<unsigned>(2 * BoundedEnd::bound.count()));
                 const int code = QCoreApplication::exec();
                 BoundedEnd::begin(code);
