@@ -155,8 +155,8 @@ std::vector<std::string> HubRun::endAll(std::chrono::milliseconds grace) {
         waitForChild(std::chrono::milliseconds(100));
     }
     std::vector<std::string> left;
-    for (const pid_t pid : std::span(platform::ProcessTree::withDescendants(::getpid())).subspan(1))
-        left.push_back(described(pid));
+    const auto tree = platform::ProcessTree::withDescendants(::getpid());
+    for (const pid_t pid : std::span(tree).subspan(1)) left.push_back(described(pid));
     return left;
 }
 
