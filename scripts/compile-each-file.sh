@@ -1,40 +1,66 @@
 #!/usr/bin/env bash
-# Compiles every C and C++ file of the repository on its own, as the debug, release and ci presets
-# do: no batches of files, nor a precompiled header, so a file that misses an include fails here,
-# which the sanitizer presets' batches hide. Objects only, through ccache, so a file unchanged since
-# a run on this machine costs a cache hit. The files' compile commands run as they are, outside
-# Ninja: there each object waits for every target its program depends on to be built and linked.
+# Checks that every C and C++ file of the repository compiles on its own, as the debug, release and
+# ci presets build it: no batches of files, nor a precompiled header, so a file that misses an
+# include fails here, which the sanitizer presets' batches hide. Clang only parses and checks each
+# file (-fsyntax-only, preset each-file): most of a file's compile time is parsing the headers,
+# which Clang does faster than GCC, and no object is made, so ccache has nothing to keep and every
+# run checks every file. The files' compile commands run as they are, outside Ninja: there each
+# file would wait for every target its program depends on to be built and linked.
+#
+# Usage: compile-each-file.sh [jobs] [batched build folder]. Given a configured build folder of a
+# preset that builds in batches (build/asan), a file that build compiles as if on its own is left to
+# it: one outside any batch, or first in its batch, in a target without a precompiled header.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source=$PWD
 build=$source/build/each-file
 jobs=${1:-$(nproc)}
+batched=${2:-}
 
 cmake --preset each-file >/dev/null
-# The presets' ccache settings, which reach only what CMake runs: a clone elsewhere then hits what
-# another compiled.
-export CCACHE_BASEDIR=$source CCACHE_NOHASHDIR=1
-export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 mapfile -t rules < <(ninja -C "$build" -t rules | grep -E '^C(XX)?_COMPILER__')
 # The repository's own files, not those the build generates (moc's, resources, QML caches): the
-# object, the file and the command, apart by a character that none of them holds.
+# file and the command, apart by a character that neither holds. GCC has the last word: a file
+# Clang refuses is checked again with GCC, as Clang 14 lacks some of the C++20 that GCC 12 takes
+# (an aggregate initialised with parentheses). Without warnings (-w): the GCC builds judge them.
 ninja -C "$build" -t compdb "${rules[@]}" | jq -r --arg source "$source/" --arg build "$build/" '
   .[] | select((.file | startswith($source)) and (.file | startswith($build) | not))
-      | [.directory + "/" + .output, .file, "cd " + (.directory | @sh) + " && " + .command] | join("\u001f")' \
+      | (.command | sub("^\\S*clang\\+\\+ "; "g++ ") | sub("^\\S*clang "; "gcc ")) as $gcc
+      | [.file, "cd " + (.directory | @sh) + " && { " + .command
+                + " -fsyntax-only -w 2>/dev/null || " + $gcc + " -fsyntax-only -w; }"]
+      | join("\u001f")' \
   >"$build/each-file.commands"
-# A definition whose value names a place in the checkout (a helper's path for a test) is made
-# relative to it, as ccache does with the paths it knows: the objects are never linked or run.
-sed -i -e "s#\\\\\"$source/#\\\\\"#g" -e "s#\\\\\"$source\\\\\"#\\\\\".\\\\\"#g" "$build/each-file.commands"
 
+if [ -n "$batched" ]; then
+  mapfile -t rules < <(ninja -C "$batched" -t rules | grep -E '^C(XX)?_COMPILER__')
+  ninja -C "$batched" -t compdb "${rules[@]}" |
+    jq -r '.[] | select(.command | contains("cmake_pch") | not) | .file' |
+    while read -r file; do
+      case $file in
+        */Unity/unity_*) sed -n 's/^#include "\(.*\)"$/\1/p' "$file" | head -1 ;;
+        *) echo "$file" ;;
+      esac
+    done | sed 's/$/\x1f/' >"$build/alone-there"
+  grep -v -F -f "$build/alone-there" "$build/each-file.commands" >"$build/each-file.left" || true
+  mv "$build/each-file.left" "$build/each-file.commands"
+fi
+
+# The folders of the dependency files, which each check writes beside its object.
+cut -d $'\x1f' -f2 "$build/each-file.commands" | grep -o -- ' -o [^ ]*' |
+  sed 's#^ -o #'"$build"'/#; s#/[^/]*$##' | sort -u | xargs mkdir -p
 # A file that includes its own moc output ("Name.moc", last) needs it from moc, which the build
 # would run for its target.
-while IFS=$'\x1f' read -r object file command; do
-  mkdir -p "$(dirname "$object")"
+mapfile -t mocking < <(cut -d $'\x1f' -f1 "$build/each-file.commands" |
+  xargs grep -l '^#include "[^"/]*\.moc"$' || true)
+for file in "${mocking[@]}"; do
   mocked=$(sed -n 's/^#include "\([^"/]*\.moc\)"$/\1/p' "$file")
-  [ -z "$mocked" ] && continue
-  include=$(grep -o -- '-I[^ ]*_autogen/include' <<<"$command" | head -1)
+  include=$(grep -F -m1 "$file"$'\x1f' "$build/each-file.commands" |
+    grep -o -- '-I[^ ]*_autogen/include' | head -1)
   mkdir -p "${include#-I}"
   /usr/lib/qt6/libexec/moc "$file" -o "${include#-I}/$mocked"
-done <"$build/each-file.commands"
+done
 
-cut -d $'\x1f' -f3 "$build/each-file.commands" | xargs -d '\n' -P "$jobs" -n 1 bash -c 'eval "$1"' compile
+# The first file that fails ends the check (xargs stops at an exit status of 255).
+echo "Checking $(wc -l <"$build/each-file.commands") files on their own"
+cut -d $'\x1f' -f2 "$build/each-file.commands" |
+  xargs -d '\n' -P "$jobs" -n 1 bash -c 'eval "$1" || exit 255' check

@@ -31,6 +31,8 @@ inline constexpr std::array copyKeys{
     CopyKey{"settings.loginLinkRefused",
             "Open at login can't start this copy through “%@”: desktops read characters in that path "
             "differently."},
+    CopyKey{"settings.loginUnanswered",
+            "This copy can't be looked at now: the folder “%@” doesn't answer. Try again when it answers."},
     CopyKey{"settings.updates", "Updates"},
     CopyKey{"settings.updatesDetail", "Checks once a day and asks before installing."},
     CopyKey{"settings.updatesNotSetUp", "Updates aren't set up in this build yet."},

@@ -6,7 +6,6 @@
 
 #include "KestrinUI/Core/AppContext.h"
 #include "Platform/Desktop/Autostart.h"
-#include "Platform/Executors/BoundedWait.h"
 #include "Platform/Workspace/PlaceReader.h"
 #include "PorvalisCore/Installer/Installer.h"
 
@@ -86,8 +85,7 @@ void AppDelegate::launch() {
     // A root that does not answer (a link into a mount that hangs) holds only the sweep's own
     // thread, which nothing joins: the background thread waits one bound, and quit none.
     background_([root = model.setup().root, now = scheduler_->now()] {
-        static const auto& sweeps = *new platform::BoundedWait<bool>(platform::PlaceReader::liveWait);
-        sweeps.run(root.string(), [root, now] {
+        platform::PlaceReader::live().read<bool>("staging sweep", root, [root, now] {
             Installer::sweepStaging(root, now, Installer::stagingMaxAge);
             return true;
         });

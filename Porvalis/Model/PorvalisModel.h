@@ -578,6 +578,8 @@ private:
     struct Scan {
         std::map<std::string, std::vector<InstalledCopy>> copies;
         std::vector<std::pair<std::string, InstalledCopy>> otherCopies;
+        // The install root when it did not answer the scan (platform::PlaceReader::answers).
+        std::filesystem::path silentRoot;
     };
     // Blocks: the background executor's. Of the system calls it takes only the two it makes, so a
     // rescan copies no more than those to the background. `known` is what the last scan found,
@@ -658,6 +660,8 @@ private:
     bool cardsStale_ = false;
     std::map<std::string, std::vector<InstalledCopy>> copies_;
     bool scanned_ = false;
+    // The install root while the last scan found it not answering; empty while it answers.
+    std::filesystem::path silentRoot_;
     std::vector<std::pair<std::string, InstalledCopy>> otherCopies_;
     std::set<std::string> otherCopyRefused_;
     GridLogic::Filter filter_ = GridLogic::Filter::all;

@@ -6,7 +6,6 @@
 
 #include "BuildSettings.h"
 #include "Platform/Desktop/LauncherEntries.h"
-#include "Platform/Executors/BoundedWait.h"
 #include "Platform/Process/SystemVersion.h"
 #include "Platform/Workspace/PlaceReader.h"
 #include "Porvalis/Model/PorvalisModel.h"
@@ -81,14 +80,15 @@ PorvalisModel::Scan PorvalisModel::scan(const Setup& setup, const std::vector<st
     // The processes too, listed once for all the copies.
     auto installed = setup.scan(lookup, runningNow(), seals);
     installed.known = std::move(known);
-    Scan found{installed.scan(ids), {}};
+    Scan found{installed.scan(ids), {}, {}};
+    if (!installed.reader.answers(setup.root)) found.silentRoot = setup.root;
     seals->keepOnly(InstalledScan::sealed(found.copies));
     for (const auto& id : ids) {
         const auto copies = found.copies.find(id);
         if (copies == found.copies.end()) continue;
         for (auto& copy :
              OtherCopies::find(copies->second, managedCopy(found.copies, openOnly, setup.root, id),
-                               &OtherCopies::isEligible, CodeCheck::isOurTeam))
+                               &OtherCopies::isEligible, OtherCopies::ourTeam()))
             found.otherCopies.emplace_back(id, std::move(copy));
     }
     return found;
@@ -96,16 +96,18 @@ PorvalisModel::Scan PorvalisModel::scan(const Setup& setup, const std::vector<st
 
 void PorvalisModel::keepLauncherEntries(const Setup& setup, const std::vector<std::string>& ids,
                                         const Scan& found, const platform::Logger& log) {
-    // Each upkeep reads the entry and the bundle it names, which may lie in a mount that hangs: one
-    // wait per app, and one for the sweep, shared by the rescans that meet it while it still hangs.
-    static const auto& upkeep = *new platform::BoundedWait<bool>(platform::PlaceReader::liveWait);
-    const auto bounded = [&](const std::string& key, const std::string& failed, std::function<void()> work) {
+    // Each upkeep reads the entry and the bundle it names, which may lie in a mount that hangs: a read
+    // of that place, shared by the rescans that meet it while it still hangs.
+    const auto& reader = platform::PlaceReader::live();
+    const auto bounded = [&](const std::string& kind, const std::function<fs::path()>& place,
+                             const std::string& failed, std::function<void()> work) {
         try {
-            const auto ended = upkeep.run(key, [work = std::move(work)] {
+            const auto read = place();
+            const auto ended = reader.read<bool>(kind, read, [work = std::move(work)] {
                 work();
                 return true;
             });
-            if (!ended) log.error("{}: a place did not answer", failed);
+            if (!ended) log.error("{}: {} does not answer", failed, read.string());
         } catch (const std::system_error& error) {
             log.error("{}: {}", failed, error.what());
         }
@@ -120,19 +122,19 @@ void PorvalisModel::keepLauncherEntries(const Setup& setup, const std::vector<st
         }
         // An entry starts the copy later, outside the hub and its checks: only a copy in a place no
         // other user can change, nor make again, may be named there.
-        const auto lasting = copy && copy->trust == InstalledCopy::Trust::lasting;
-        bounded(id, id + " launcher entry not kept", [lasting, url = lasting ? copy->url : fs::path(), id] {
-            if (lasting) {
-                platform::LauncherEntries::keep(url);
-            } else {
-                platform::LauncherEntries::remove(id);
-            }
-        });
+        if (copy && copy->trust == InstalledCopy::Trust::lasting) {
+            bounded(
+                "launcher entry " + id, [&] { return copy->url; }, id + " launcher entry not kept",
+                [url = copy->url] { platform::LauncherEntries::keep(url); });
+        } else {
+            bounded("launcher entry " + id, &platform::LauncherEntries::folder,
+                    id + " launcher entry not removed", [id] { platform::LauncherEntries::remove(id); });
+        }
     }
-    // An identifier is never empty: the sweep's key is no app's.
-    bounded({}, "launcher entries not swept", [silent = std::move(silent)] {
-        platform::LauncherEntries::sweep(platform::LauncherEntries::folder(), silent);
-    });
+    bounded("launcher entries", &platform::LauncherEntries::folder, "launcher entries not swept",
+            [silent = std::move(silent)] {
+                platform::LauncherEntries::sweep(platform::LauncherEntries::folder(), silent);
+            });
 }
 
 void PorvalisModel::rescanEnded(Scan found, std::vector<std::function<void()>> done) {
@@ -140,6 +142,7 @@ void PorvalisModel::rescanEnded(Scan found, std::vector<std::function<void()>> d
     openOnly_.clear();
     updates_->setRefused(openOnly_);
     publish(copies_, std::move(found.copies), &PorvalisModel::copiesChanged);
+    silentRoot_ = std::move(found.silentRoot);
 
     std::vector<std::string> ids;
     for (const auto& row : catalog_.apps) ids.push_back(row.id);
@@ -216,6 +219,7 @@ void PorvalisModel::rebuildCards() {
             update != updateState_.end() ? std::optional<UpdateStatus>(update->second) : std::nullopt,
             removing_.contains(row.id), std::move(failure), platform::SystemVersion::running());
         card.openOnly = openOnly_.contains(row.id);
+        card.silentRoot = silentRoot_;
         cards.push_back(std::move(card));
     }
     if (cards == cards_) return;

@@ -24,7 +24,8 @@ bool CardInput::awaitsCopy() const {
 }
 
 bool CardInput::canInstall() const {
-    return !installed && row.download && !needsNewerMacOS() && !(job && job->isBusy()) && !awaitsCopy();
+    return !installed && row.download && !needsNewerMacOS() && silentRoot.empty() &&
+           !(job && job->isBusy()) && !awaitsCopy();
 }
 
 bool CardInput::hasUpdate() const {

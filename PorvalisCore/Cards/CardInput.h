@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <optional>
 
 #include "PorvalisCore/Cards/Failure.h"
@@ -20,6 +21,9 @@ struct CardInput {
     std::optional<Failure> failure;
     bool openOnly = false;  // the hub opens the app but never installs, updates or removes it
     bool isHub = false;
+    // The install root while it does not answer (platform::PlaceReader::answers): nothing is
+    // offered for install into it. Empty while it answers.
+    std::filesystem::path silentRoot;
     platform::SystemVersion os;  // the running system's
 
     // The flags openOnly and isHub start false; the model sets them where they apply.
@@ -32,7 +36,8 @@ struct CardInput {
     // The job installed the app and no rescan has found the copy yet: the model keeps such a job
     // only until the rescan begun after it ended has been applied.
     bool awaitsCopy() const;
-    // Not installed, published, not too old, and no job under way or awaiting its copy.
+    // Not installed, published, not too old, the root answering, and no job under way or awaiting
+    // its copy.
     bool canInstall() const;
     // An update is available and the app is not open-only.
     bool hasUpdate() const;

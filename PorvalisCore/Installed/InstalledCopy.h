@@ -40,6 +40,9 @@ struct InstalledCopy {
     Trust trust = Trust::lasting;
     // The install root, as the scan was given it, that the copy lies directly in; empty elsewhere.
     std::filesystem::path root;
+    // Where the scan met the copy when that was not `url`: the link that led to it, as given. A scan
+    // that cannot read there keeps the copy, which it could not have named by its url.
+    std::filesystem::path foundAt;
     // False for a copy kept from the last scan because its place did not answer this time: its files
     // cannot be read now, so nothing that needs them (opening, updating, the Trash, a launcher
     // entry) is offered for it until a scan reaches it again.

@@ -39,10 +39,14 @@ struct InstalledScan {
     // Lists the roots, judges them, reads and judges each bundle, with a bound: a root or a bundle
     // that does not answer (a link into a network mount that hangs) hides only itself, from this
     // scan and the scans that meet it while it still hangs, and holds no scan beyond its first wait.
+    // The reads of one step (the roots' listings, their bundles, the look-up's, the judgements) start
+    // together, so many bundles in one mount that hangs cost about one wait, not one each.
     platform::PlaceReader reader = platform::PlaceReader::live();
     // What the last scan found. A place that does not answer is not a place where its apps are gone:
     // the copies the last scan found directly in a root whose standing or listing did not answer,
-    // and those whose own bundle did not answer, are kept as they were but not `answers`.
+    // those whose own bundle or the link that led to it (`foundAt`) did not answer, and those whose
+    // place does not answer to the reader now (the look-up's Downloads, say), are kept as they were
+    // but not `answers`.
     Copies known = {};
 
     // Each identifier's copies in the order they were first found, once per resolved location.

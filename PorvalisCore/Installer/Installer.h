@@ -62,7 +62,7 @@ public:
         // reader's bound, one judgement of a root under way however many jobs ask. Called on the
         // job's thread.
         std::function<std::optional<InstallRoot::Verdict>(const std::filesystem::path& folder)> judgeRoot =
-            InstallRoot::judgeWithin(platform::PlaceReader::liveWait);
+            InstallRoot::judgeWithin(platform::PlaceReader::live());
         platform::SystemVersion os;
         std::function<std::optional<std::string>(const std::string& id)> installedBuild;
         std::function<std::filesystem::path(const std::filesystem::path& root)> staging =

@@ -360,6 +360,14 @@ std::string cardVersion(std::string_view version) {
 std::string cardRunning(std::string_view version, bool menuBar) {
     return look(menuBar ? hubCopyKey("card.runningMenuBar") : hubCopyKey("card.running"), {text(version)});
 }
+std::string cardUnanswered(const std::filesystem::path& folder) {
+    const std::filesystem::path shown(folderText(folder));
+    return look(hubCopyKey("card.unanswered"),
+                {shown.has_filename() ? shown.filename().string() : shown.string()});
+}
+std::string cardUnansweredDetail(std::string_view name, const std::filesystem::path& folder) {
+    return look(hubCopyKey("card.unanswered.detail"), {text(name), folderText(folder)});
+}
 
 std::string failSpaceDetail(std::string_view name, std::string_view needed) {
     return look(hubCopyKey("fail.space.detail"), {text(name), text(needed)});

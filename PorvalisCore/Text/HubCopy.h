@@ -33,6 +33,9 @@ std::string cardNeedsMacOS(std::int64_t major);
 std::string cardUpdateReady(std::string_view installedVersion, std::string_view newVersion);
 std::string cardVersion(std::string_view version);
 std::string cardRunning(std::string_view version, bool menuBar);
+// A folder that holds the app's copy, or the install root, and does not answer: its name, then all of it.
+std::string cardUnanswered(const std::filesystem::path& folder);
+std::string cardUnansweredDetail(std::string_view name, const std::filesystem::path& folder);
 
 // Failures; `name` is the app's name from its catalog row.
 std::string failLeftAloneDetail();

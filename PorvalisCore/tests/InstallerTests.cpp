@@ -377,11 +377,13 @@ TEST_F(InstallerTest, ARootThatDoesNotAnswerFailsItsJobsWithOneJudgementUnderWay
     const auto released = release.get_future().share();
     std::atomic<int> judged = 0;
     auto e = env();
-    e.judgeRoot = InstallRoot::judgeWithin(std::chrono::milliseconds(200), [&, released](const fs::path&) {
-        ++judged;
-        released.wait_for(std::chrono::seconds(20));
-        return InstallRoot::Verdict::takesApps;
-    });
+    e.judgeRoot = InstallRoot::judgeWithin(
+        platform::PlaceReader(platform::PlaceReader::disk(), std::chrono::milliseconds(200)),
+        [&, released](const fs::path&) {
+            ++judged;
+            released.wait_for(std::chrono::seconds(20));
+            return InstallRoot::Verdict::takesApps;
+        });
     int downloads = 0;
     e.download = [&](auto&&...) -> platform::Sha256::Digest {
         ++downloads;

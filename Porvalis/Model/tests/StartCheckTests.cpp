@@ -156,7 +156,7 @@ TEST_F(StartCheckTest, AKeptCopyWhosePlaceDidNotAnswerIsNeitherOpenedNorUpdated)
             ++*looks;
             return std::optional<fs::path>();
         },
-        1min);
+        platform::PlaceReader(platform::PlaceReader::disk(), 1min));
     const auto app = platform::resolvedPath(install(tally));
     for (const bool update : {false, true}) {
         SCOPED_TRACE(update ? "update" : "open");
@@ -192,7 +192,7 @@ TEST_F(StartCheckTest, ACheckThatDoesNotAnswerRefusesAndHoldsOneThread) {
             held->ended = true;
             return std::optional<fs::path>();
         },
-        20ms);
+        platform::PlaceReader(platform::PlaceReader::disk(), 20ms));
     const auto app = platform::resolvedPath(install(tally));
     const auto model = makeModel();
     model->rescan();
