@@ -22,7 +22,7 @@ AppDelegate::AppDelegate(Parts parts, QObject* parent)
       launchedAtLogin_(parts.launchedAtLogin),
       makeStatusItem_(std::move(parts.makeStatusItem)),
       quitter_({[this]() -> PorvalisModel& { return model(); }, scheduler_, std::move(parts.ask),
-                std::move(parts.quit)}) {}
+                std::move(parts.leave), std::move(parts.quit)}) {}
 
 AppDelegate::~AppDelegate() = default;
 
@@ -102,6 +102,7 @@ void AppDelegate::launchDecision() {
 }
 
 void AppDelegate::showMainWindow() {
+    if (quitter_.ending()) return;
     if (!windows_.mainVisible()) windows_.openMain();
 }
 
@@ -116,6 +117,7 @@ void AppDelegate::syncDockIcon() {
 }
 
 void AppDelegate::presentMainWindow(const std::string& token) {
+    if (quitter_.ending()) return;
     auto& model = this->model();
     model.setWindowOpen(true);
     model.applyDockRule();

@@ -92,6 +92,7 @@ AppDelegate::Parts AppDelegate::live(WindowList windows, std::shared_ptr<kestrin
             .makeStatusItem = {},
             .launchedAtLogin = takeLaunchedAtLogin(launchArguments()),
             .ask = std::move(ask),
+            .leave = {},
             .quit = [] { QCoreApplication::quit(); }};
 }
 
