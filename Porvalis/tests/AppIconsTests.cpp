@@ -149,7 +149,7 @@ TEST_F(AppIconsTest, PlaceholderCases) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto choice = AppIcons::choose(c.accent, c.appName, std::nullopt, places);
+        const auto choice = AppIcons::choose(c.accent, c.appName, false, std::nullopt, places);
         EXPECT_TRUE(choice.source.isEmpty());
         EXPECT_EQ(choice.letter, c.letter);
         EXPECT_EQ(choice.top, c.top);

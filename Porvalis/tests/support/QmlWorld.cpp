@@ -5,7 +5,6 @@
 
 #include "Platform/Workspace/PlaceReader.h"
 #include "Porvalis/tests/support/ScratchModel.h"
-#include "tests/support/HungMount.h"
 
 namespace porvalis::test {
 

@@ -4,11 +4,9 @@
 #include <QStringList>
 #include <memory>
 
-class QQmlEngine;
+#include "tests/support/HungMount.h"
 
-namespace support {
-class HungMount;
-}
+class QQmlEngine;
 
 namespace porvalis::test {
 
