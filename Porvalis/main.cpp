@@ -39,7 +39,10 @@
 Q_IMPORT_QML_PLUGIN(PorvalisPlugin)
 Q_IMPORT_QML_PLUGIN(KestrinUIPlugin)
 
-int main(int argc, char* argv[]) {
+namespace {
+
+// The program from its application object to its teardown; its exit code.
+int run(int argc, char* argv[]) {
     // Read before the application object takes it away.
     const auto startupId = qEnvironmentVariable("DESKTOP_STARTUP_ID");
     QApplication app(argc, argv);
@@ -131,6 +134,11 @@ int main(int argc, char* argv[]) {
     const bool trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
     windows.setTrayAvailable(trayAvailable);
     auto parts = porvalis::AppDelegate::live(windows.list(), scheduler, trayAvailable, std::move(hooks));
+    // The windows' leaving asks nothing more of the delegate: the quit is decided.
+    parts.leave = [&windows] {
+        windows.blockSignals(true);
+        porvalis::BoundedEnd::begin(0);
+    };
     parts.makeStatusItem = [&](porvalis::PorvalisModel& model, std::function<void()> openWindow) {
         return std::make_unique<porvalis::StatusController>(
             model, porvalis::TrayPort::live(), engine, std::move(openWindow), [&] { windows.openSettings(); },
@@ -158,12 +166,13 @@ int main(int argc, char* argv[]) {
                      });
     QObject::connect(&windows, &porvalis::QmlWindows::lastWindowClosed, &shell,
                      &porvalis::AppDelegate::lastWindowClosed);
-    // Every quit asks the quitter: the menus' and shortcuts' (the QML engine's), SIGTERM's and the
-    // session's, which is cancelled when the user keeps the jobs running.
-    const auto requestQuit = [&] { shell.quitter().request(); };
-    QObject::connect(&engine, &QQmlEngine::quit, &shell, requestQuit, Qt::QueuedConnection);
+    // Every quit goes through the quitter: the menus' and shortcuts' (the QML engine's) and the
+    // session's ask while jobs run, and the session's is cancelled when the user keeps them running;
+    // SIGTERM's, as a logout sends it and waits for no answer, stops them without asking.
+    QObject::connect(
+        &engine, &QQmlEngine::quit, &shell, [&] { shell.quitter().request(); }, Qt::QueuedConnection);
     porvalis::TermSignal term;
-    QObject::connect(&term, &porvalis::TermSignal::received, &shell, requestQuit);
+    QObject::connect(&term, &porvalis::TermSignal::received, &shell, [&] { shell.quitter().end(); });
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &shell, [&](QSessionManager& manager) {
         if (shell.quitter().request() == porvalis::QuitController::Answer::cancel) manager.cancel();
     });
@@ -205,4 +214,10 @@ int main(int argc, char* argv[]) {
     windows.blockSignals(true);
     porvalis::BoundedEnd::begin(code);
     return code;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    porvalis::BoundedEnd::end(run(argc, argv));
 }

@@ -3,7 +3,9 @@
 # the temporary folder, the demo site program serves the site on 127.0.0.1 and starts a copy of
 # Porvalis pointed at it, with the ARGUMENTs, in a scratch home. Once no Porvalis of the demo runs,
 # or on Ctrl+C, SIGTERM or SIGHUP, the site ends every process the demo started (a Porvalis that
-# its update relaunched and the apps it opened included); then the scratch folder goes.
+# its update relaunched and the apps it opened included), saying which one a mount that does not
+# answer holds (<defunct> until it answers), and ends without it; then the scratch folder goes, but
+# for a mount inside it, which is said.
 set -euo pipefail
 program=$1
 built=$2
@@ -11,6 +13,36 @@ shift 2
 
 demo=$(realpath "$(mktemp -d "${TMPDIR:-/tmp}/porvalis-demo.XXXXXX")")
 site=
+# Removes what lies in folder $1 but the mount points in $mounts and the folders above them: a look
+# at a mount that does not answer waits for good, so none is looked at, not even with a stat.
+prune() {
+  local entry point inside
+  for entry in "$1"/*; do
+    inside=
+    for point in "${mounts[@]}"; do
+      [ "$entry" = "$point" ] && continue 2
+      case $point in "$entry"/*) inside=1 ;; esac
+    done
+    if [ -n "$inside" ]; then prune "$entry"; else rm -rf -- "$entry"; fi
+  done
+}
+remove_scratch() {
+  # The mount points below the scratch folder, from /proc/self/mountinfo, which escapes a space
+  # and the like in octal.
+  mounts=()
+  local point
+  while read -r _ _ _ _ point _; do
+    point=$(printf '%b' "$point")
+    case $point in "$demo"/*) mounts+=("$point") ;; esac
+  done </proc/self/mountinfo
+  if [ ${#mounts[@]} -eq 0 ]; then
+    rm -rf "$demo"
+    return
+  fi
+  (shopt -s nullglob dotglob && prune "$demo")
+  echo "The scratch folder $demo stays with the mounts inside it, which may not answer:" \
+    "${mounts[*]}. Unmount them (umount -l, or fusermount3 -u -z), then remove the folder." >&2
+}
 stop() {
   # The site ends what the demo started in a few seconds: nothing may cut that short.
   trap '' INT TERM HUP
@@ -18,7 +50,7 @@ stop() {
     kill -TERM "$site" 2>/dev/null || true
     wait "$site" 2>/dev/null || true
   fi
-  rm -rf "$demo"
+  remove_scratch
 }
 trap stop EXIT
 trap 'exit 130' INT TERM HUP

@@ -114,6 +114,9 @@ std::string loginOpensOther(std::string_view program) {
 std::string loginCopyUnsafe(std::string_view path) {
     return look(copyKey("settings.loginCopyUnsafe"), {std::string(path)});
 }
+std::string loginUnanswered(std::string_view folder) {
+    return look(copyKey("settings.loginUnanswered"), {std::string(folder)});
+}
 std::string loginLinkRefused(std::string_view link) {
     return look(copyKey("settings.loginLinkRefused"), {std::string(link)});
 }

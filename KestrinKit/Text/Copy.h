@@ -47,6 +47,8 @@ std::string loginFailed();
 std::string loginOpensOther(std::string_view program);
 std::string loginCopyUnsafe(std::string_view path);
 std::string loginLinkRefused(std::string_view link);
+// The folder that holds this copy does not answer (a network mount whose server went away).
+std::string loginUnanswered(std::string_view folder);
 std::string updates();
 std::string updatesDetail();
 std::string updatesNotSetUp();

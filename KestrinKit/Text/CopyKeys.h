@@ -26,11 +26,13 @@ inline constexpr std::array copyKeys{
             "Couldn't change this. Try again from System Settings > Login Items & Extensions."},
     CopyKey{"settings.loginOpensOther", "At login, “%@” opens, not this copy."},
     CopyKey{"settings.loginCopyUnsafe",
-            "This copy can't open at login, because other users can change “%@”. Move it to your "
-            "Applications folder and open it from there."},
+            "This copy can't open at login, because other users can change “%@”. Move this copy to "
+            "the Trash and install the app again."},
     CopyKey{"settings.loginLinkRefused",
             "Open at login can't start this copy through “%@”: desktops read characters in that path "
             "differently."},
+    CopyKey{"settings.loginUnanswered",
+            "This copy can't be looked at now: the folder “%@” doesn't answer. Try again when it answers."},
     CopyKey{"settings.updates", "Updates"},
     CopyKey{"settings.updatesDetail", "Checks once a day and asks before installing."},
     CopyKey{"settings.updatesNotSetUp", "Updates aren't set up in this build yet."},

@@ -51,8 +51,8 @@ TEST_F(CopyFixture, AccessorsGiveTheirEnglishTexts) {
         {Copy::Settings::loginOpensOther("/opt/Velvik.app/Contents/MacOS/Velvik"),
          "At login, “/opt/Velvik.app/Contents/MacOS/Velvik” opens, not this copy."},
         {Copy::Settings::loginCopyUnsafe("/tmp"),
-         "This copy can't open at login, because other users can change “/tmp”. Move it to your "
-         "Applications folder and open it from there."},
+         "This copy can't open at login, because other users can change “/tmp”. Move this copy to the "
+         "Trash and install the app again."},
         {Copy::Settings::loginLinkRefused("/home/o'neil/.local/share/x/login/Velvik"),
          "Open at login can't start this copy through “/home/o'neil/.local/share/x/login/Velvik”: desktops "
          "read characters in that path differently."},

@@ -15,7 +15,8 @@ Item {
     property string symbol
     property string title
     // The title in full, on as many lines as it takes, and selectable: it names something the user
-    // may copy (a path, an address). Otherwise at most two lines.
+    // may copy (a path, an address), and a path in it breaks only between its names
+    // (`UnbrokenPaths`). Otherwise at most two lines.
     property bool wholeTitle: false
     property string preview
     property string detail
@@ -205,7 +206,7 @@ Item {
                     id: wholeTitleText
                     SelectableText {
                         objectName: "title"
-                        text: root.title
+                        text: UnbrokenPaths.shown(root.title, font, width)
                         font: Fonts.semibold13
                         color: Ink.primary
                         wrapMode: TextEdit.Wrap

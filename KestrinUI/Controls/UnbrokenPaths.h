@@ -1,5 +1,6 @@
 #pragma once
 #include <QtQml/qqmlregistration.h>
+#include <QFont>
 #include <QObject>
 #include <QString>
 
@@ -8,10 +9,14 @@ class QJSEngine;
 
 namespace kestrin::ui {
 
-// A text that holds a path or an address, laid out so that the path stays on one line where it
-// fits: the line breaker may break after any "/", so the shown text joins each "/" to the character
-// after it with U+2060 WORD JOINER, and a path longer than a line still wraps anywhere
-// (`Text.Wrap`). Only the shown text carries the joiners: what is copied from it is `copied`.
+// A text that holds a path or an address, laid out so that a path breaks only between its names:
+// a path (each run of characters without a space that holds a "/") that fits on a line of `width`
+// in `font` may break nowhere, so it takes the next line whole; a longer one may break only after a
+// "/". A hyphen, or whatever else the line breaker would break at, never breaks a name; a name
+// wider than a line still wraps anywhere (`Text.Wrap`). The shown text joins the characters of a
+// path with U+2060 WORD JOINER and marks a break after a "/" with U+200B ZERO WIDTH SPACE where
+// the line breaker would not break; only the shown text carries them: what is copied from it is
+// `copied`.
 class UnbrokenPaths : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -20,8 +25,8 @@ class UnbrokenPaths : public QObject {
 public:
     static UnbrokenPaths* create(QQmlEngine*, QJSEngine*) { return new UnbrokenPaths; }
 
-    Q_INVOKABLE static QString shown(const QString& text);
-    // `shown` text as the user copies it: the joiners left out.
+    Q_INVOKABLE static QString shown(const QString& text, const QFont& font, qreal width);
+    // `shown` text as the user copies it: the joiners and marked breaks left out.
     Q_INVOKABLE static QString copied(const QString& shown);
 };
 

@@ -49,16 +49,23 @@ QWindow* OpenNotices::shownIn(QWindow* asked) const {
     return nullptr;
 }
 
-void OpenNotices::show(QString text, QWindow* window, QString copyable) {
+void OpenNotices::show(QString text, QWindow* window, QString copyable, std::vector<Offer> offers) {
     text_ = std::move(text);
     window_ = window;
     copyable_ = std::move(copyable);
+    offers_ = std::move(offers);
     emit changed();
 }
 
-void OpenNotices::tellRefused(const QString& text) {
+QStringList OpenNotices::offerTitles() const {
+    QStringList titles;
+    for (const auto& offer : offers_) titles.append(offer.title);
+    return titles;
+}
+
+void OpenNotices::tellRefused(const QString& text, std::vector<Offer> offers) {
     auto& notices = instance();
-    notices.show(text, notices.shownIn(QGuiApplication::focusWindow()), {});
+    notices.show(text, notices.shownIn(QGuiApplication::focusWindow()), {}, std::move(offers));
 }
 
 void OpenNotices::dismiss() {
@@ -66,7 +73,16 @@ void OpenNotices::dismiss() {
     text_.clear();
     window_ = nullptr;
     copyable_.clear();
+    offers_.clear();
     emit changed();
+}
+
+void OpenNotices::take(int index) {
+    if (index < 0 || index >= static_cast<int>(offers_.size())) return;
+    // Closed first: what the offer does may bring up a notice or a dialog of its own.
+    const auto run = offers_[static_cast<std::size_t>(index)].run;
+    dismiss();
+    if (run) run();
 }
 
 MacCalls::Done OpenNotices::tellWindow(const QString& target, const QString& copyable) {

@@ -1,6 +1,10 @@
 #include "KestrinUI/System/LoginItem.h"
 
 #include <QUrl>
+#include <functional>
+#include <future>
+#include <optional>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -11,6 +15,7 @@
 #include "Platform/Bundle/Bundle.h"
 #include "Platform/Desktop/Autostart.h"
 #include "Platform/Log/Logger.h"
+#include "Platform/Workspace/PlaceReader.h"
 
 namespace kestrin::ui::LoginItem {
 namespace {
@@ -47,12 +52,30 @@ App helper(const std::string& bundleId) {
                             "no login item helper " + bundleId);
 }
 
+// `work`, which looks at this copy, as a read of it (platform::PlaceReader): the copy may lie in a mount
+// that hangs, and the settings and the launch ask on the window's thread, which never reads a place,
+// so the read is asked on a thread of its own and waited for the reader's bound at most. None when
+// the copy does not answer.
+template <typename Result>
+std::optional<Result> looked(std::string kind, const App& app, std::function<Result()> work) {
+    return std::async(std::launch::async,
+                      [kind = std::move(kind), executable = app.executable, work = std::move(work)] {
+                          return platform::PlaceReader::live().read<Result>(kind, executable, work);
+                      })
+        .get();
+}
+
 }  // namespace
 
 State state() {
     const auto app = mainApp();
     if (app.id.empty()) return {};
-    return state(app.id, app.executable);
+    if (auto answered =
+            looked<State>("login item state", app, [app] { return state(app.id, app.executable); }))
+        return *answered;
+    // The entry itself lies in the user's own settings, which answer.
+    return {platform::Autostart::startedProgram(app.id) ? Status::on : Status::off,
+            kestrin::Copy::Settings::loginUnanswered(platform::Bundle::main().path().parent_path().string())};
 }
 
 State state(const std::string& id, const std::filesystem::path& executable) {
@@ -80,7 +103,12 @@ void refresh() {
     if (app.id.empty()) return;
     const platform::Logger log(app.id, "LoginItem");
     try {
-        if (const auto changeable = platform::Autostart::refresh(app.id, app.name, app.executable)) {
+        const auto refreshed = looked<std::optional<fs::path>>("login item refresh", app, [app] {
+            return platform::Autostart::refresh(app.id, app.name, app.executable);
+        });
+        if (!refreshed) {
+            log.error("open at login not brought up to date: {} does not answer", app.executable.string());
+        } else if (const auto& changeable = *refreshed) {
             log.error("open at login left as it was, not pointed at {}: other users can change {}",
                       app.executable.string(), changeable->string());
         }

@@ -1,32 +1,66 @@
 #include "KestrinUI/Controls/UnbrokenPaths.h"
 
 #include <gtest/gtest.h>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QTextBoundaryFinder>
+
+#include <vector>
 
 namespace {
 
 using kestrin::ui::UnbrokenPaths;
 
-// Each "/" is joined to what follows it, never to a space or the text's end, and a copy of the shown
-// text is the text as given.
-TEST(UnbrokenPaths, JoinsEachSlashToTheCharacterAfterIt) {
-    const QString joiner(QChar(0x2060));
+// Where the line breaker may break the shown text, each as the text before it as the user copies
+// it; breaks after a space, the sentence's own, left out.
+std::vector<QString> pathBreaksOf(const QString& shown) {
+    std::vector<QString> breaks;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, shown);
+    for (auto at = finder.toNextBoundary(); at > 0 && at < shown.size(); at = finder.toNextBoundary())
+        if (!shown[at - 1].isSpace()) breaks.push_back(UnbrokenPaths::copied(shown.left(at)));
+    return breaks;
+}
+
+// A path that fits on a line may break nowhere; a longer one only after a "/" that ends a name,
+// never at a hyphen; a copy of the shown text is the text as given.
+TEST(UnbrokenPaths, APathBreaksOnlyAfterASlashAndOnlyWhenItDoesNotFit) {
+    const QFont font;
+    const QFontMetricsF metrics(font);
+    const auto fits = [&](const QString& path) { return metrics.horizontalAdvance(path) + 1; };
+    const auto narrow = [&](const QString& path) { return metrics.horizontalAdvance(path) - 1; };
+    const QString hyphenated = "/home/ana/porvalis-demo/Drawing-and-painting";
+    const QString address = "https://q.example/help-desk/2024-05";
     const struct {
         const char* name;
         QString text;
-        QString shown;
+        qreal width;
+        std::vector<QString> breaks;
     } cases[] = {
-        {"a path", "in /home/me/Tools of mine/Velvik.app.",
-         "in /" + joiner + "home/" + joiner + "me/" + joiner + "Tools of mine/" + joiner + "Velvik.app."},
-        {"a folder's closing slash before a space", "in /tmp/ now", "in /" + joiner + "tmp/ now"},
-        {"a slash at the end", "/", "/"},
-        {"an address", "https://q.example/a",
-         "https:/" + joiner + "/" + joiner + "q.example/" + joiner + "a"},
-        {"no slash", "Porvalis didn't open Tally.", "Porvalis didn't open Tally."},
+        {"a hyphenated path that fits",
+         "the folder " + hyphenated + " or one it is in.",
+         fits(hyphenated),
+         {}},
+        {"a hyphenated path wider than the line",
+         "the folder " + hyphenated + " or one it is in.",
+         narrow(hyphenated),
+         {"the folder /home/", "the folder /home/ana/", "the folder /home/ana/porvalis-demo/"}},
+        {"a quoted path takes its quotes along",
+         "opened “" + hyphenated + "”.",
+         fits("“" + hyphenated + "”."),
+         {}},
+        {"an address wider than the line",
+         "opened " + address + ".",
+         narrow(address + "."),
+         {"opened https://q.example/", "opened https://q.example/help-desk/"}},
+        {"a folder's closing slash before a space", "in /tmp/ now", 1, {}},
+        {"a slash at the end", "/", 1, {}},
+        {"no slash", "Porvalis didn't open Tally-Ho.", 1, {"Porvalis didn't open Tally-"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(UnbrokenPaths::shown(c.text), c.shown);
-        EXPECT_EQ(UnbrokenPaths::copied(UnbrokenPaths::shown(c.text)), c.text);
+        const auto shown = UnbrokenPaths::shown(c.text, font, c.width);
+        EXPECT_EQ(pathBreaksOf(shown), c.breaks) << shown.toStdString();
+        EXPECT_EQ(UnbrokenPaths::copied(shown), c.text);
     }
 }
 

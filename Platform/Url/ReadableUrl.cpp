@@ -2,7 +2,6 @@
 
 #include <unicode/uchar.h>
 #include <unicode/uidna.h>
-#include <unicode/unorm2.h>
 #include <unicode/uspoof.h>
 #include <unicode/utf8.h>
 
@@ -35,17 +34,21 @@ struct SpoofCloser {
     void operator()(USpoofChecker* checker) const { uspoof_close(checker); }
 };
 
-// Browsers' rule for showing a host label in Unicode: one script (or one of the combinations of
-// Han with Japanese or Korean scripts and Latin that people write), no invisible characters, no
+// Browsers' rule for showing a host label in Unicode, made stricter: one script (Han with the
+// Japanese or Korean scripts counts as one), only characters Unicode recommends for identifiers
+// (UTS #39: no Latin small capitals, no symbols, no historic scripts), no invisible characters, no
 // digits of two systems. Checking one identifier is thread-safe once configured.
 const USpoofChecker* spoofChecker() {
     static const std::unique_ptr<USpoofChecker, SpoofCloser> shared = [] {
         UErrorCode status = U_ZERO_ERROR;
         std::unique_ptr<USpoofChecker, SpoofCloser> opened(uspoof_open(&status));
         if (U_FAILURE(status)) return std::unique_ptr<USpoofChecker, SpoofCloser>();
-        uspoof_setChecks(opened.get(), USPOOF_RESTRICTION_LEVEL | USPOOF_INVISIBLE | USPOOF_MIXED_NUMBERS,
-                         &status);
-        uspoof_setRestrictionLevel(opened.get(), USPOOF_HIGHLY_RESTRICTIVE);
+        uspoof_setChecks(
+            opened.get(),
+            USPOOF_RESTRICTION_LEVEL | USPOOF_CHAR_LIMIT | USPOOF_INVISIBLE | USPOOF_MIXED_NUMBERS, &status);
+        uspoof_setRestrictionLevel(opened.get(), USPOOF_SINGLE_SCRIPT_RESTRICTIVE);
+        if (U_SUCCESS(status))
+            uspoof_setAllowedChars(opened.get(), uspoof_getRecommendedSet(&status), &status);
         if (U_FAILURE(status)) opened.reset();
         return opened;
     }();
@@ -77,46 +80,44 @@ bool isDelimiter(char32_t c) {
     return c < 0x80 && std::string_view("/?#@:").find(static_cast<char>(c)) != std::string_view::npos;
 }
 
-// Whether `c`, outside ASCII, reads as a delimiter of a link ("/", "?", "#", "@", ":"): its
-// confusable skeleton (the division and fraction slashes, the Armenian full stop, the modifier
-// colons) or its compatibility form (the full-width and small forms) holds one.
-bool looksLikeDelimiter(UChar32 c) {
+// Whether `c`, outside ASCII, shows as itself in a link: a letter, a digit or a mark that shows,
+// is drawn beside the character before it and reads as no delimiter ("/", "?", "#", "@", ":").
+// Punctuation and symbols never do: Unicode's confusables miss many that read as a delimiter or as
+// nothing (the sharp sign as "#", the braille blank), and no property names them. Nor do the
+// characters Unicode ignores in display (the Hangul fillers, the grapheme joiner), the overlays
+// (drawn through the character before them: the solidus overlays read as "/"), the enclosing
+// marks, or a letter whose confusable skeleton holds a delimiter (katakana "ノ" as "/", the
+// modifier colons and the visarga as ":").
+bool showsAsItself(UChar32 c) {
+    constexpr uint8_t overlay = 1;  // the canonical combining class Overlay
+    constexpr auto shown = U_GC_L_MASK | U_GC_MN_MASK | U_GC_MC_MASK | U_GC_N_MASK;
+    if ((U_GET_GC_MASK(c) & shown) == 0 || u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) ||
+        u_getCombiningClass(c) == overlay)
+        return false;
     std::array<char, U8_MAX_LENGTH> utf8{};
     int32_t length = 0;
     UBool failed = false;
     U8_APPEND(reinterpret_cast<uint8_t*>(utf8.data()), length, U8_MAX_LENGTH, c, failed);
     const auto read =
         failed ? std::nullopt : skeleton(std::string_view(utf8.data(), static_cast<std::size_t>(length)));
-    if (!read ||
-        std::ranges::any_of(*read, [](char unit) { return isDelimiter(static_cast<unsigned char>(unit)); }))
-        return true;
-
-    UErrorCode status = U_ZERO_ERROR;
-    const UNormalizer2* nfkc = unorm2_getNFKCInstance(&status);
-    std::array<UChar, 32> form{};
-    const auto formLength =
-        U_SUCCESS(status)
-            ? unorm2_getDecomposition(nfkc, c, form.data(), static_cast<int32_t>(form.size()), &status)
-            : 0;
-    if (U_FAILURE(status)) return true;
-    return std::any_of(form.begin(), form.begin() + std::max(formLength, 0),
-                       [](UChar unit) { return isDelimiter(unit); });
+    return read && std::ranges::none_of(
+                       *read, [](char unit) { return isDelimiter(static_cast<unsigned char>(unit)); });
 }
 
-bool holdsDelimiterLookAlike(std::string_view text) {
+bool allShowAsThemselves(std::string_view text) {
     int32_t at = 0;
     const auto length = static_cast<int32_t>(text.size());
     while (at < length) {
         UChar32 c = 0;
         U8_NEXT(reinterpret_cast<const uint8_t*>(text.data()), at, length, c);
-        if (c < 0 || (c >= 0x80 && looksLikeDelimiter(c))) return true;
+        if (c < 0 || (c >= 0x80 && !showsAsItself(c))) return false;
     }
-    return false;
+    return true;
 }
 
 // Whether a decoded label outside ASCII may show as it is: it passes the spoof checker, reads as
 // no ASCII label (its skeleton holds something outside ASCII: "аррӏе" reads "apple", "bücher" does
-// not read "bucher"), and holds nothing that reads as a delimiter.
+// not read "bucher"), and each of its characters shows as itself.
 bool showsInUnicode(std::string_view label) {
     if (isAscii(label)) return true;
     if (!spoofChecker()) return false;
@@ -125,7 +126,7 @@ bool showsInUnicode(std::string_view label) {
         uspoof_check2UTF8(spoofChecker(), label.data(), static_cast<int32_t>(label.size()), nullptr, &status);
     if (U_FAILURE(status) || failed != 0) return false;
     const auto read = skeleton(label);
-    return read && !isAscii(*read) && !holdsDelimiterLookAlike(label);
+    return read && !isAscii(*read) && allShowAsThemselves(label);
 }
 
 std::vector<std::string_view> labelsOf(std::string_view host) {
@@ -176,8 +177,8 @@ std::optional<unsigned char> escapedByte(std::string_view text, std::size_t at) 
     return static_cast<unsigned char>(high * 16 + low);
 }
 
-// `text` with each escaped UTF-8 character outside ASCII that shows, and reads as no delimiter,
-// decoded; every other escape as written.
+// `text` with each escaped UTF-8 character outside ASCII that shows as itself decoded; every other
+// escape as written.
 std::string decodedCharacters(std::string_view text) {
     std::string out;
     std::size_t at = 0;
@@ -198,8 +199,7 @@ std::string decodedCharacters(std::string_view text) {
         UChar32 c = 0;
         if (static_cast<int>(bytes.size()) == length)
             U8_NEXT(reinterpret_cast<const uint8_t*>(bytes.data()), offset, length, c);
-        if (static_cast<int>(bytes.size()) == length && offset == length && c >= 0 && u_isgraph(c) &&
-            !looksLikeDelimiter(c)) {
+        if (static_cast<int>(bytes.size()) == length && offset == length && c >= 0 && showsAsItself(c)) {
             out += bytes;
             at += 3 * static_cast<std::size_t>(length);
         } else {

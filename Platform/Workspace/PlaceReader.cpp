@@ -99,30 +99,69 @@ const PlaceReader& PlaceReader::live() {
     return reader;
 }
 
-std::vector<fs::path> PlaceReader::list(const fs::path& folder, Unanswered* unanswered) const {
-    auto listing = [list = access_.list, folder] {
+PlaceReader::Pending<std::vector<fs::path>> PlaceReader::startListing(const fs::path& folder) const {
+    return start<std::vector<fs::path>>("list", folder, [list = access_.list, folder] {
         auto items = list(folder);
         // Items of one folder: their names decide, compared as text (the user's Downloads may hold
         // many thousands).
         std::sort(items.begin(), items.end(),
                   [](const fs::path& a, const fs::path& b) { return a.native() < b.native(); });
         return items;
-    };
-    return answered(read<std::vector<fs::path>>("list", folder, std::move(listing)), folder, unanswered);
+    });
+}
+
+PlaceReader::Pending<std::optional<Bundle>> PlaceReader::startOpening(const fs::path& bundle) const {
+    return start<std::optional<Bundle>>("open", bundle,
+                                        [open = access_.open, bundle] { return open(bundle); });
+}
+
+std::vector<fs::path> PlaceReader::list(const fs::path& folder, Unanswered* unanswered) const {
+    return answered(startListing(folder).get(), folder, unanswered);
+}
+
+std::vector<std::vector<fs::path>> PlaceReader::list(const std::vector<fs::path>& folders,
+                                                     Unanswered* unanswered) const {
+    std::vector<Pending<std::vector<fs::path>>> started;
+    for (const auto& folder : folders) started.push_back(startListing(folder));
+    std::vector<std::vector<fs::path>> listings;
+    for (std::size_t i = 0; i < folders.size(); ++i)
+        listings.push_back(answered(started[i].get(), folders[i], unanswered));
+    return listings;
 }
 
 std::optional<Bundle> PlaceReader::open(const fs::path& bundle, Unanswered* unanswered) const {
-    return answered(
-        read<std::optional<Bundle>>("open", bundle, [open = access_.open, bundle] { return open(bundle); }),
-        bundle, unanswered);
+    return answered(startOpening(bundle).get(), bundle, unanswered);
+}
+
+std::vector<std::optional<Bundle>> PlaceReader::open(const std::vector<fs::path>& bundles,
+                                                     Unanswered* unanswered) const {
+    std::vector<Pending<std::optional<Bundle>>> started;
+    for (const auto& bundle : bundles) started.push_back(startOpening(bundle));
+    std::vector<std::optional<Bundle>> opened;
+    for (std::size_t i = 0; i < bundles.size(); ++i)
+        opened.push_back(answered(started[i].get(), bundles[i], unanswered));
+    return opened;
 }
 
 std::optional<PlaceReader::Standing> PlaceReader::stand(const fs::path& place) const {
     return read<Standing>("stand", place, [stand = access_.stand, place] { return stand(place); });
 }
 
+PlaceReader::Pending<PlaceReader::Judgement> PlaceReader::startJudging(const fs::path& bundle) const {
+    return start<Judgement>("judge", bundle, [judge = access_.judge, bundle] { return judge(bundle); });
+}
+
 std::optional<PlaceReader::Judgement> PlaceReader::judge(const fs::path& bundle) const {
-    return read<Judgement>("judge", bundle, [judge = access_.judge, bundle] { return judge(bundle); });
+    return startJudging(bundle).get();
+}
+
+std::vector<std::optional<PlaceReader::Judgement>> PlaceReader::judge(
+    const std::vector<fs::path>& bundles) const {
+    std::vector<Pending<Judgement>> started;
+    for (const auto& bundle : bundles) started.push_back(startJudging(bundle));
+    std::vector<std::optional<Judgement>> judged;
+    for (const auto& each : started) judged.push_back(each.get());
+    return judged;
 }
 
 bool PlaceReader::answers(const fs::path& place) const {
@@ -133,8 +172,15 @@ void PlaceReader::forbidThread(std::thread::id thread) {
     forbidden = thread;
 }
 
-std::optional<std::any> PlaceReader::run(std::string_view kind, const fs::path& place,
-                                         std::function<std::any()> work) const {
+std::optional<std::any> PlaceReader::Started::get() const {
+    if (!pending_) return std::nullopt;
+    auto result = pending_->get();
+    if (!result) silence_->late(key_);
+    return result;
+}
+
+PlaceReader::Started PlaceReader::begin(std::string_view kind, const fs::path& place,
+                                        std::function<std::any()> work) const {
 #ifndef NDEBUG
     if (std::this_thread::get_id() == forbidden.load()) {
         std::fprintf(stderr, "The window's thread asked to read %s (%.*s): it must never wait on a place.\n",
@@ -142,10 +188,12 @@ std::optional<std::any> PlaceReader::run(std::string_view kind, const fs::path& 
         std::abort();
     }
 #endif
-    if (!silence_->answers(place)) return std::nullopt;
-    auto key = std::string(kind) + '\n' + place.native();
+    Started started;
+    started.silence_ = silence_;
+    started.key_ = std::string(kind) + '\n' + place.native();
+    if (!silence_->answers(place)) return started;
     // The thread holds the silence, not this object, which may be gone before it ends.
-    auto reading = [silence = silence_, key, place, work = std::move(work)] {
+    auto reading = [silence = silence_, key = started.key_, place, work = std::move(work)] {
         silence->begin(key, place);
         struct End {
             Silence& silence;
@@ -154,9 +202,8 @@ std::optional<std::any> PlaceReader::run(std::string_view kind, const fs::path& 
         } end{*silence, key};
         return work();
     };
-    auto result = reads_.run(key, std::move(reading));
-    if (!result) silence_->late(key);
-    return result;
+    started.pending_.emplace(reads_.start(started.key_, std::move(reading)));
+    return started;
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -24,6 +25,20 @@ namespace platform {
 // later reads there give nothing at once, so a hung mount costs one wait in all. Copies share their
 // reads and what does not answer. Any thread but the window's (forbidThread).
 class PlaceReader {
+    struct Silence;
+    // A read under way, or none asked for when its place did not answer; get waits for it up to its
+    // bound and notes its place as not answering when it does not end by then.
+    class Started {
+    public:
+        std::optional<std::any> get() const;
+
+    private:
+        friend PlaceReader;
+        std::shared_ptr<Silence> silence_;
+        std::string key_;
+        std::optional<BoundedWait<std::any>::Pending> pending_;
+    };
+
 public:
     // Where a place leads and who could change it (platform::othersCanChange), judged together so
     // that a link into a mount that hangs holds neither the judgement nor its caller.
@@ -72,12 +87,21 @@ public:
     // which then adds it to `unanswered` when given.
     std::vector<std::filesystem::path> list(const std::filesystem::path& folder,
                                             Unanswered* unanswered = nullptr) const;
+    // Each folder's listing, as list gives it, all started before any is waited for: folders that do
+    // not answer cost about one wait in all, not one each.
+    std::vector<std::vector<std::filesystem::path>> list(const std::vector<std::filesystem::path>& folders,
+                                                         Unanswered* unanswered = nullptr) const;
     // Bundle::open of `bundle`; none too when it has not answered in time, as for list.
     std::optional<Bundle> open(const std::filesystem::path& bundle, Unanswered* unanswered = nullptr) const;
+    // Each bundle opened, as open gives it, all started before any is waited for, as for list.
+    std::vector<std::optional<Bundle>> open(const std::vector<std::filesystem::path>& bundles,
+                                            Unanswered* unanswered = nullptr) const;
     // The place's standing; none when it has not answered in time.
     std::optional<Standing> stand(const std::filesystem::path& place) const;
     // The bundle's judgement; none when it has not answered in time.
     std::optional<Judgement> judge(const std::filesystem::path& bundle) const;
+    // Each bundle's judgement, all started before any is waited for, as for list.
+    std::vector<std::optional<Judgement>> judge(const std::vector<std::filesystem::path>& bundles) const;
 
     // Any other read of `place` (its free space, a name taken, a copy's feed or icon, a hash, a move
     // to the Trash): `work` reads it as the reads above do, and askers of the same `kind` of read of
@@ -87,9 +111,32 @@ public:
     template <typename Result>
     std::optional<Result> read(std::string_view kind, const std::filesystem::path& place,
                                std::function<Result()> work) const {
-        auto answered = run(kind, place, [work = std::move(work)]() -> std::any { return work(); });
-        if (!answered) return std::nullopt;
-        return std::any_cast<Result>(std::move(*answered));
+        return start<Result>(kind, place, std::move(work)).get();
+    }
+
+    // A read started by start and waited for by get.
+    template <typename Result>
+    class Pending {
+    public:
+        // As read's result.
+        std::optional<Result> get() const {
+            auto answered = started_.get();
+            if (!answered) return std::nullopt;
+            return std::any_cast<Result>(std::move(*answered));
+        }
+
+    private:
+        friend PlaceReader;
+        explicit Pending(Started started) : started_(std::move(started)) {}
+        Started started_;
+    };
+
+    // Starts a read as read does, or joins the one under way, without waiting for it: reads started
+    // together, before any is waited for, end by about one wait in all.
+    template <typename Result>
+    Pending<Result> start(std::string_view kind, const std::filesystem::path& place,
+                          std::function<Result()> work) const {
+        return Pending<Result>(begin(kind, place, [work = std::move(work)]() -> std::any { return work(); }));
     }
 
     // False while a read of `place`, or of a folder above it, has waited past its bound and not ended
@@ -101,9 +148,11 @@ public:
     static void forbidThread(std::thread::id thread);
 
 private:
-    struct Silence;
-    std::optional<std::any> run(std::string_view kind, const std::filesystem::path& place,
-                                std::function<std::any()> work) const;
+    Started begin(std::string_view kind, const std::filesystem::path& place,
+                  std::function<std::any()> work) const;
+    Pending<std::vector<std::filesystem::path>> startListing(const std::filesystem::path& folder) const;
+    Pending<std::optional<Bundle>> startOpening(const std::filesystem::path& bundle) const;
+    Pending<Judgement> startJudging(const std::filesystem::path& bundle) const;
 
     Access access_;
     BoundedWait<std::any> reads_;

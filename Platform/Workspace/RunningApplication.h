@@ -17,10 +17,11 @@ namespace platform {
 // bundle, so signalling it never reaches a later process that was given the same id.
 class RunningApplication {
 public:
-    // The processes whose executable, or whose script named on the command line (an interpreter
-    // started through a #! line), is Contents/MacOS/<file> of an app whose CFBundleIdentifier is
-    // `identifier`; in process-id order. Processes this user may not inspect, and those whose files
-    // do not answer within the reader's wait, are not listed.
+    // The processes that run the program (Contents/MacOS/<CFBundleExecutable>) of an app whose
+    // CFBundleIdentifier is `identifier`, as ProcessReader finds them: the program itself, or the
+    // interpreter its #! line names running it as its script; in process-id order. Processes this
+    // user may not inspect, and those whose files do not answer within the reader's wait, are not
+    // listed.
     static std::vector<RunningApplication> withBundleIdentifier(
         std::string_view identifier, const ProcessReader& reader = ProcessReader::live());
     // Every process that runs, in the same sense, from an app whose Info.plist names a

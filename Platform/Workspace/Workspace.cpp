@@ -28,15 +28,6 @@ namespace fs = std::filesystem;
     throw std::system_error(error, std::generic_category(), what);
 }
 
-using Found = std::vector<std::pair<fs::path, std::string>>;
-
-void addApp(const PlaceReader& reader, const fs::path& path, Found& found) {
-    if (path.extension() != ".app") return;
-    const auto bundle = reader.open(path);
-    if (auto identifier = bundle ? bundle->identifier() : std::nullopt)
-        found.emplace_back(path, std::move(*identifier));
-}
-
 class Pipe {
 public:
     Pipe() {
@@ -118,20 +109,39 @@ std::vector<fs::path> Workspace::Applications::urlsFor(std::string_view identifi
 }
 
 Workspace::Applications Workspace::applications(const Places& places, const PlaceReader& reader) {
-    Applications found;
+    // Each step's reads start together, so places that do not answer cost about one wait per step.
     // A root's apps and the apps one folder below, in name order. Only what ends in .app is opened
     // as an app; any other item is listed as a folder, which an item that is none cannot be.
-    for (const auto& root : places.roots) {
-        for (const auto& item : reader.list(root)) {
+    std::vector<fs::path> listed = places.roots;
+    listed.insert(listed.end(), places.folders.begin(), places.folders.end());
+    const auto listings = reader.list(listed);
+    std::vector<fs::path> inner;
+    for (std::size_t i = 0; i < places.roots.size(); ++i) {
+        for (const auto& item : listings[i])
+            if (item.extension() != ".app") inner.push_back(item);
+    }
+    auto innerListings = reader.list(inner);
+    std::vector<fs::path> apps;
+    const auto addApps = [&](const std::vector<fs::path>& items) {
+        for (const auto& item : items)
+            if (item.extension() == ".app") apps.push_back(item);
+    };
+    auto nextInner = innerListings.begin();
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        for (const auto& item : listings[i]) {
             if (item.extension() == ".app") {
-                addApp(reader, item, found.bundles);
-                continue;
+                apps.push_back(item);
+            } else if (i < places.roots.size()) {
+                addApps(*nextInner++);
             }
-            for (const auto& inner : reader.list(item)) addApp(reader, inner, found.bundles);
         }
     }
-    for (const auto& folder : places.folders)
-        for (const auto& item : reader.list(folder)) addApp(reader, item, found.bundles);
+    Applications found;
+    const auto bundles = reader.open(apps);
+    for (std::size_t i = 0; i < apps.size(); ++i) {
+        if (auto identifier = bundles[i] ? bundles[i]->identifier() : std::nullopt)
+            found.bundles.emplace_back(apps[i], std::move(*identifier));
+    }
     return found;
 }
 

@@ -1,10 +1,13 @@
 #include "Platform/Workspace/ProcessReader.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <future>
 #include <map>
@@ -14,7 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Files/ResolvedPath.h"
 #include "Platform/Workspace/RunningApplication.h"
+#include "tests/support/Eventually.h"
+#include "tests/support/Files.h"
+#include "tests/support/SampleApp.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -51,31 +59,31 @@ private:
 };
 
 // What /proc shows of one stand-in process.
-struct Process {
+struct ProcEntry {
     std::optional<fs::path> executable;
     std::vector<std::string> arguments = {};
     std::optional<fs::path> workingFolder = {};
+    std::string name = {};
 };
 
-// A stand-in /proc over the given processes, and a disk on which every path reads as itself and
-// each bundle's identifier is its name. Reads of paths under `held` do not answer until release(),
-// like paths in a network mount that hangs, or for 20 seconds, so that a reader that waits for them
-// without a bound fails its test rather than hang it. Every path read is counted; the access shares
-// this object's state, so it may outlive it.
+// A stand-in /proc over the given processes, and a disk on which every path reads as itself but
+// for the given links, each bundle's identifier is its name and its program Contents/MacOS/<its name
+// in lower case>, and every program is a script for /usr/bin/python3. Reads of paths under `held` do
+// not answer until release(), like paths in a network mount that hangs, or for 20 seconds, so that
+// a reader that waits for them without a bound fails its test rather than hang it. Every path read
+// is counted; the access shares this object's state, so it may outlive it.
 class StandIn {
 public:
-    explicit StandIn(std::map<pid_t, Process> processes, fs::path held = "/hung")
+    explicit StandIn(std::map<pid_t, ProcEntry> processes, std::map<fs::path, fs::path> links = {},
+                     fs::path held = "/hung")
         : state_(std::make_shared<State>()) {
         state_->processes = std::move(processes);
+        state_->links = std::move(links);
         state_->held = std::move(held);
     }
-    ~StandIn() { release(); }
-    StandIn(const StandIn&) = delete;
-    StandIn& operator=(const StandIn&) = delete;
-
     ProcessReader::Access access() const {
         const auto state = state_;
-        const auto process = [state](pid_t pid) -> const Process* {
+        const auto process = [state](pid_t pid) -> const ProcEntry* {
             const auto found = state->processes.find(pid);
             return found == state->processes.end() ? nullptr : &found->second;
         };
@@ -91,13 +99,22 @@ public:
                 [process](pid_t pid) {
                     return process(pid) ? process(pid)->arguments : std::vector<std::string>{};
                 },
+                [process](pid_t pid) { return process(pid) ? process(pid)->name : std::string(); },
                 [state](const fs::path& path) {
                     state->read(path);
-                    return path;
+                    const auto link = state->links.find(path);
+                    return link == state->links.end() ? path : link->second;
                 },
-                [state](const fs::path& bundle) -> std::optional<std::string> {
+                [state](const fs::path& bundle) -> std::optional<ProcessReader::App> {
                     state->read(bundle);
-                    return bundle.stem().string();
+                    auto program = bundle.stem().string();
+                    std::transform(program.begin(), program.end(), program.begin(),
+                                   [](unsigned char c) { return std::tolower(c); });
+                    return ProcessReader::App{bundle.stem().string(), bundle / "Contents/MacOS" / program};
+                },
+                [state](const fs::path& program) -> std::optional<fs::path> {
+                    state->read(program);
+                    return "/usr/bin/python3";
                 }};
     }
 
@@ -123,7 +140,8 @@ public:
 
 private:
     struct State {
-        std::map<pid_t, Process> processes;
+        std::map<pid_t, ProcEntry> processes;
+        std::map<fs::path, fs::path> links;
         fs::path held;
         std::mutex mutex;
         std::promise<void> release;
@@ -164,10 +182,11 @@ TEST(ProcessReader, AProcessWhoseFilesDoNotAnswerIsPassedOverAndTheRestAreFound)
     const Children children(4);
     ASSERT_EQ(children.pids().size(), 4u);
     const auto& pid = children.pids();
-    StandIn standIn({{pid[0], {"/apps/Good.app/Contents/MacOS/good"}},
-                     {pid[1], {"/hung/Stuck.app/Contents/MacOS/stuck"}},
-                     {pid[2], {"/usr/bin/python3", {"python3", "-u", "/hung/Script.app/Contents/MacOS/run"}}},
-                     {pid[3], {"/usr/bin/perl", {"perl", "/apps/Other.app/Contents/MacOS/run"}}}});
+    StandIn standIn(
+        {{pid[0], {"/apps/Good.app/Contents/MacOS/good"}},
+         {pid[1], {"/hung/Stuck.app/Contents/MacOS/stuck"}},
+         {pid[2], {"/usr/bin/python3", {"python3", "-u", "/hung/Script.app/Contents/MacOS/script"}}},
+         {pid[3], {"/usr/bin/python3", {"python3", "/apps/Other.app/Contents/MacOS/other"}}}});
     const ProcessReader reader(standIn.access(), wait);
 
     // Both stuck reads are waited for together: the listing ends while they still hang.
@@ -180,52 +199,169 @@ TEST(ProcessReader, AProcessWhoseFilesDoNotAnswerIsPassedOverAndTheRestAreFound)
     EXPECT_EQ(listed(RunningApplication::withBundleIdentifier("Other", reader)), (Listed{{pid[3], "Other"}}));
     const auto reads = standIn.reads();
     EXPECT_EQ(reads.at("/hung/Stuck.app/Contents/MacOS/stuck"), 1);
-    EXPECT_EQ(reads.at("/hung/Script.app/Contents/MacOS/run"), 1);
+    EXPECT_EQ(reads.at("/hung/Script.app/Contents/MacOS/script"), 1);
     EXPECT_EQ(reader.resolve("/hung/Copy.app"), std::nullopt);
     EXPECT_EQ(standIn.stillHeld(), 3);
     EXPECT_EQ(reader.resolve("/apps/Good.app"), fs::path("/apps/Good.app"));
 }
 
-TEST(ProcessReader, OnlyAFileWhoseTextLiesInAnAppIsRead) {
+TEST(ProcessReader, AnInstanceRunsTheProgramAndOnlyACandidatesFilesAreRead) {
     const Children child(1);
     ASSERT_EQ(child.pids().size(), 1u);
+    const fs::path program = "/a/Tally.app/Contents/MacOS/tally";
     const struct {
         const char* name;
-        Process process;
-        std::optional<fs::path> read;  // the only file whose links are resolved
+        ProcEntry process;
+        bool read;  // whether any file of the process is read
+        bool instance;
     } cases[] = {
-        {"an app's executable", {"/a/Tally.app/Contents/MacOS/tally"}, "/a/Tally.app/Contents/MacOS/tally"},
-        {"an app's executable replaced on disk",
-         {"/a/Tally.app/Contents/MacOS/tally (deleted)"},
-         "/a/Tally.app/Contents/MacOS/tally"},
-        {"an executable in an app's resources", {"/a/Tally.app/Contents/Resources/tally"}, std::nullopt},
+        {"the program", {program}, true, true},
+        {"the program replaced on disk", {"/a/Tally.app/Contents/MacOS/tally (deleted)"}, true, true},
+        {"a helper beside the program", {"/a/Tally.app/Contents/MacOS/helper"}, true, false},
+        {"an executable in an app's resources", {"/a/Tally.app/Contents/Resources/tally"}, false, false},
+        {"the interpreter, its script after its option",
+         {"/usr/bin/python3", {"python3", "-u", program}, {}, "python3"},
+         true,
+         true},
+        {"the interpreter, its script relative to the working folder",
+         {"/usr/bin/python3", {"python3", "MacOS/tally"}, "/a/Tally.app/Contents", "python3"},
+         true,
+         true},
+        {"the interpreter, through a link it was started as",
+         {"/usr/bin/python3", {"/usr/bin/python3", "/home/u/bin/tally"}, {}, "tally"},
+         true,
+         true},
+        {"tail of the program", {"/usr/bin/tail", {"tail", "-f", program}, {}, "tail"}, true, false},
+        {"an editor of the program", {"/usr/bin/vim.basic", {"vi", program}, {}, "vi"}, true, false},
+        {"the interpreter running another script in the app",
+         {"/usr/bin/python3", {"python3", "/a/Tally.app/Contents/MacOS/tool"}, {}, "python3"},
+         true,
+         false},
+        {"the interpreter started as another script",
+         {"/usr/bin/python3", {"/usr/bin/python3", "/home/u/bin/tool"}, {}, "tool"},
+         true,
+         false},
+        {"a link the process was not started as",
+         {"/usr/bin/less", {"less", "/home/u/bin/tally"}, {}, "less"},
+         false,
+         false},
         {"a program started with a file in a mount",
-         {"/usr/bin/less", {"less", "/mnt/notes.txt"}},
-         std::nullopt},
-        {"an interpreter's script after its option",
-         {"/usr/bin/python3", {"python3", "-u", "/a/Tally.app/Contents/MacOS/run"}},
-         "/a/Tally.app/Contents/MacOS/run"},
-        {"a relative script, in the working folder",
-         {"/bin/sh", {"sh", "MacOS/run"}, "/a/Tally.app/Contents"},
-         "/a/Tally.app/Contents/MacOS/run"},
-        {"a relative file outside any app", {"/bin/sh", {"sh", "notes.txt"}, "/mnt/work"}, std::nullopt},
+         {"/usr/bin/less", {"less", "/mnt/notes.txt"}, {}, "less"},
+         false,
+         false},
+        {"a relative file outside any app",
+         {"/usr/bin/dash", {"sh", "notes.txt"}, "/mnt/work", "sh"},
+         false,
+         false},
         {"a script whose text climbs out of the app",
-         {"/bin/sh", {"sh", "/a/Tally.app/Contents/MacOS/../../../run"}},
-         std::nullopt},
+         {"/usr/bin/python3", {"python3", "/a/Tally.app/Contents/MacOS/../../../tally"}, {}, "python3"},
+         false,
+         false},
         {"only the first argument that is no option",
-         {"/bin/sh", {"sh", "/mnt/x", "/a/Tally.app/Contents/MacOS/run"}},
-         std::nullopt},
-        {"a process that may not be inspected", {std::nullopt}, std::nullopt},
+         {"/usr/bin/python3", {"python3", "/mnt/x", program}, {}, "python3"},
+         false,
+         false},
+        {"a process that may not be inspected", {std::nullopt}, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        StandIn standIn({{child.pids()[0], c.process}});
+        StandIn standIn({{child.pids()[0], c.process}}, {{"/home/u/bin/tally", program}});
         const auto found = RunningApplication::all(ProcessReader(standIn.access(), wait));
-        std::map<fs::path, int> expected;
-        if (c.read) expected = {{*c.read, 1}, {"/a/Tally.app", 1}};
-        EXPECT_EQ(standIn.reads(), expected);
-        const Listed apps = c.read ? Listed{{child.pids()[0], "Tally"}} : Listed{};
-        EXPECT_EQ(listed(found), apps);
+        EXPECT_EQ(!standIn.reads().empty(), c.read);
+        EXPECT_EQ(listed(found), (c.instance ? Listed{{child.pids()[0], "Tally"}} : Listed{}));
+    }
+}
+
+// A started program that is ended, and waited for, when the value dies.
+class Started {
+public:
+    explicit Started(std::vector<std::string> arguments) {
+        std::vector<char*> argv;
+        for (auto& argument : arguments) argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        int input[2];
+        if (::pipe(input) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            // Its input stays open, with nothing to read, until it is ended; what it prints is not
+            // the test's.
+            ::dup2(input[0], STDIN_FILENO);
+            ::close(input[0]);
+            ::close(input[1]);
+            ::dup2(::open("/dev/null", O_WRONLY), STDOUT_FILENO);
+            ::execvp(argv[0], argv.data());
+            ::_exit(127);
+        }
+        ::close(input[0]);
+        input_ = input[1];
+    }
+    ~Started() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        if (input_ >= 0) ::close(input_);
+    }
+    Started(const Started&) = delete;
+    Started& operator=(const Started&) = delete;
+
+    pid_t pid() const { return pid_; }
+    // Whether it runs `executable` (links resolved), which its start may reach in more than one step,
+    // and has its name: an exec sets the name after the executable.
+    bool runs(const fs::path& executable) const {
+        const auto folder = "/proc/" + std::to_string(pid_);
+        std::error_code error;
+        return fs::read_symlink(folder + "/exe", error) == platform::resolvedPath(executable) &&
+               support::read(folder + "/comm") != support::read("/proc/self/comm");
+    }
+
+private:
+    pid_t pid_ = -1;
+    int input_ = -1;
+};
+
+// Real processes, /proc and the disk: the kernel's name for a #! start, the program's #! line and
+// the PATH that env searches, as the stand-in cannot show them.
+TEST(ProcessReader, ARealScriptAppIsFoundAsItRunsAndNotByWhatNamesIt) {
+    const support::TempDir dir;
+    const auto sh = fs::path("/bin/sh");
+    const struct {
+        const char* name;
+        const char* firstLine;
+        std::vector<std::string> start;  // "$program" and "$link" stand for the program and a link to it
+        fs::path runs;
+        bool instance;
+    } cases[] = {
+        {"started as its program", "#!/bin/sh", {"$program"}, sh, true},
+        {"started through a link", "#!/bin/sh", {"$link"}, sh, true},
+        {"started through env", "#!/usr/bin/env sh", {"$program"}, sh, true},
+        {"given to its interpreter", "#!/bin/sh", {"sh", "$program"}, sh, true},
+        {"tail of it", "#!/bin/sh", {"tail", "-f", "$program"}, "/usr/bin/tail", false},
+        {"its interpreter given another script of the app", "#!/bin/sh", {"sh", "$other"}, sh, false},
+    };
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto id = "com.example.reader.row" + std::to_string(++row);
+        const auto app = dir.path() / std::to_string(row) / "Tally.app";
+        support::writeSampleApp(app, id, "1.0", "1", std::string(c.firstLine) + "\nread line\n");
+        const auto program = app / "Contents" / "MacOS" / "Sample";
+        const auto link = dir.path() / std::to_string(row) / "tally";
+        fs::create_symlink(program, link);
+        const auto other = app / "Contents" / "MacOS" / "other";
+        fs::copy_file(program, other);
+        std::vector<std::string> start;
+        for (const auto& word : c.start)
+            start.push_back(word == "$program" ? program.string()
+                            : word == "$link"  ? link.string()
+                            : word == "$other" ? other.string()
+                                               : word);
+
+        const Started started(start);
+        ASSERT_GT(started.pid(), 0);
+        ASSERT_TRUE(support::eventually([&] { return started.runs(c.runs); }));
+        const auto found = RunningApplication::withBundleIdentifier(id);
+        EXPECT_EQ(listed(found), (c.instance ? Listed{{started.pid(), id}} : Listed{}));
     }
 }
 

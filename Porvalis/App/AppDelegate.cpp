@@ -6,7 +6,6 @@
 
 #include "KestrinUI/Core/AppContext.h"
 #include "Platform/Desktop/Autostart.h"
-#include "Platform/Executors/BoundedWait.h"
 #include "Platform/Workspace/PlaceReader.h"
 #include "PorvalisCore/Installer/Installer.h"
 
@@ -23,7 +22,7 @@ AppDelegate::AppDelegate(Parts parts, QObject* parent)
       launchedAtLogin_(parts.launchedAtLogin),
       makeStatusItem_(std::move(parts.makeStatusItem)),
       quitter_({[this]() -> PorvalisModel& { return model(); }, scheduler_, std::move(parts.ask),
-                std::move(parts.quit)}) {}
+                std::move(parts.leave), std::move(parts.quit)}) {}
 
 AppDelegate::~AppDelegate() = default;
 
@@ -86,8 +85,7 @@ void AppDelegate::launch() {
     // A root that does not answer (a link into a mount that hangs) holds only the sweep's own
     // thread, which nothing joins: the background thread waits one bound, and quit none.
     background_([root = model.setup().root, now = scheduler_->now()] {
-        static const auto& sweeps = *new platform::BoundedWait<bool>(platform::PlaceReader::liveWait);
-        sweeps.run(root.string(), [root, now] {
+        platform::PlaceReader::live().read<bool>("staging sweep", root, [root, now] {
             Installer::sweepStaging(root, now, Installer::stagingMaxAge);
             return true;
         });
@@ -104,6 +102,7 @@ void AppDelegate::launchDecision() {
 }
 
 void AppDelegate::showMainWindow() {
+    if (quitter_.ending()) return;
     if (!windows_.mainVisible()) windows_.openMain();
 }
 
@@ -118,6 +117,7 @@ void AppDelegate::syncDockIcon() {
 }
 
 void AppDelegate::presentMainWindow(const std::string& token) {
+    if (quitter_.ending()) return;
     auto& model = this->model();
     model.setWindowOpen(true);
     model.applyDockRule();

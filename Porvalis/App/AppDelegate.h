@@ -45,8 +45,9 @@ public:
         // Made once, when launching has finished; none: no status item.
         MakeStatusItem makeStatusItem;
         bool launchedAtLogin = false;
-        // The quit question and the end of the program (QuitController::Parts).
+        // The quit question, the windows' leaving and the end of the program (QuitController::Parts).
         decltype(QuitController::Parts::ask) ask;
+        std::function<void()> leave;
         std::function<void()> quit;
     };
 
@@ -107,7 +108,8 @@ public:
     // After a login launch with the tray item shown, closes the windows; else shows the main one.
     void launchDecision();
 
-    // Opens the main window when no main-capable window is visible.
+    // Opens the main window when no main-capable window is visible. Neither this nor
+    // presentMainWindow() shows a window once the quit is decided.
     void showMainWindow();
     bool hasMainWindow() const;
     // The taskbar rule: shown with a main window, else exactly when there is no tray item.

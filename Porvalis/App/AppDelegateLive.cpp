@@ -92,6 +92,7 @@ AppDelegate::Parts AppDelegate::live(WindowList windows, std::shared_ptr<kestrin
             .makeStatusItem = {},
             .launchedAtLogin = takeLaunchedAtLogin(launchArguments()),
             .ask = std::move(ask),
+            .leave = {},
             .quit = [] { QCoreApplication::quit(); }};
 }
 
@@ -113,8 +114,11 @@ std::unique_ptr<PorvalisModel> AppDelegate::liveModel(const std::shared_ptr<kest
     system.notifyUpdate = std::move(hooks.notifyUpdate);
     system.withdrawUpdate = std::move(hooks.withdrawUpdate);
     system.showInDock = std::move(hooks.showInDock);
-    system.refuseOpen = [](const std::string& text) {
-        kestrin::ui::OpenNotices::tellRefused(QString::fromStdString(text));
+    system.refuseOpen = [](const std::string& text, std::vector<SystemCalls::Offer> offers) {
+        std::vector<kestrin::ui::OpenNotices::Offer> shown;
+        for (auto& offer : offers)
+            shown.push_back({QString::fromStdString(offer.title), std::move(offer.run)});
+        kestrin::ui::OpenNotices::tellRefused(QString::fromStdString(text), std::move(shown));
     };
 
     auto updates = std::make_shared<SparkleUpdates>(

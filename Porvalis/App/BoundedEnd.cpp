@@ -8,11 +8,13 @@
 #include <QGuiApplication>
 #include <QWindow>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace porvalis {
 
@@ -20,6 +22,8 @@ void BoundedEnd::begin(int code, std::chrono::steady_clock::duration within) {
     // Hidden rather than closed: a close would ask the windows' owners what to do next, which the
     // decided quit has settled. A hide reaches the display server at once, with no event loop.
     for (auto* window : QGuiApplication::topLevelWindows()) window->hide();
+    static bool begun = false;
+    if (std::exchange(begun, true)) return;
     const auto said = QCoreApplication::applicationName().toStdString() +
                       " ends without waiting longer for work still under way, which a place that "
                       "does not answer may hold; that work is left unfinished.\n";
@@ -31,6 +35,12 @@ void BoundedEnd::begin(int code, std::chrono::steady_clock::duration within) {
         closeConnections();
         ::_exit(code);
     }).detach();
+}
+
+void BoundedEnd::end(int code) {
+    std::fflush(nullptr);
+    closeConnections();
+    ::_exit(code);
 }
 
 namespace {

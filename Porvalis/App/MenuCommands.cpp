@@ -94,7 +94,7 @@ std::vector<MenuCommands::Group> MenuCommands::groups() const {
           {"showInFinder", qtText(copy::buttonShowInFinder()), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R),
            state.allows(Action::showInFinder, current),
            onCurrent([](PorvalisModel& m, const std::string& id) {
-               if (const auto copy = m.installedCopy(id)) m.system().mac.revealPath(copy->url);
+               if (const auto copy = m.handledCopy(id)) m.system().mac.revealPath(*copy);
            })},
           // Ctrl+Backspace: the platform's Command-Delete.
           {"remove", qtText(copy::buttonRemove()), QKeySequence(Qt::CTRL | Qt::Key_Backspace),

@@ -17,7 +17,8 @@ Row {
         id: icon
         accent: root.source.row.accent ?? ""
         name: root.source.row.name ?? ""
-        installed: root.source.row.installed ?? ""
+        installed: (root.source.row.installed ?? "") !== ""
+        icon: root.source.row.icon ?? ""
         size: 96
     }
     Column {
@@ -67,6 +68,7 @@ Row {
                 objectName: "revealButton"
                 anchors.verticalCenter: parent.verticalCenter
                 visible: root.source.sections.manage ?? false
+                enabled: root.source.revealable
                 large: true
                 text: HubCopy.text("button.showInFinder")
                 onClicked: root.source.reveal(root.source.row.installed)
@@ -89,9 +91,10 @@ Row {
             Text {
                 id: failureText
                 objectName: "failureText"
-                width: Math.min(implicitWidth, parent.width - (failureReveal.visible ? failureReveal.width + parent.spacing : 0))
-                // A refusal names a folder by its path: kept on one line where it fits.
-                text: UnbrokenPaths.shown(root.source.detailLine)
+                readonly property real room: parent.width - (failureReveal.visible ? failureReveal.width + parent.spacing : 0)
+                width: Math.min(implicitWidth, room)
+                // A refusal names a folder by its path: it breaks only between the path's names.
+                text: UnbrokenPaths.shown(root.source.detailLine, font, room)
                 textFormat: Text.PlainText
                 font: Fonts.regular13
                 color: Ink.primary

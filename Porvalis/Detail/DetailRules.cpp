@@ -22,9 +22,11 @@ Sections sections(const CardInput& card, const std::optional<WhatsNew>& whatsNew
 }
 
 std::optional<std::filesystem::path> failureReveal(const CardInput& card) {
+    if (const auto* refused = card.offeredRefusal()) return refused->url;
     if (!card.failure) return std::nullopt;
     if (const auto* removal = std::get_if<Failure::Remove>(&card.failure->value)) {
-        if (removal->failure.value == Remover::Failure::Case::trashRefused && card.installed) {
+        if (removal->failure.value == Remover::Failure::Case::trashRefused && card.installed &&
+            card.installed->answers) {
             return card.installed->url;
         }
         return std::nullopt;

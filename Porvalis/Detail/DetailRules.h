@@ -23,8 +23,9 @@ struct Sections {
 };
 Sections sections(const CardInput& card, const std::optional<WhatsNew>& whatsNew, std::int64_t imageCount);
 
-// What the failure line's "Show in Folder" reveals: the installed copy when the Trash refused it,
-// the item in the way when its name was taken; none for every other failure.
+// What the failure line's "Show in Folder" reveals: the copy the card refuses, the installed copy
+// when the Trash refused it, the item in the way when its name was taken; none for every other
+// failure.
 std::optional<std::filesystem::path> failureReveal(const CardInput& card);
 
 // The viewer's index after an arrow key (`delta` −1 or +1) among `count` images: it stops at the

@@ -6,8 +6,10 @@
 #include <stdexcept>
 
 #include "KestrinUI/Core/QtText.h"
+#include "Platform/Workspace/PlaceReader.h"
 #include "Porvalis/Detail/DetailRules.h"
 #include "Porvalis/Model/PorvalisModel.h"
+#include "Porvalis/Pieces/AppIcons.h"
 #include "Porvalis/Shots/ShotImages.h"
 #include "PorvalisCore/Grid/GridLogic.h"
 #include "PorvalisCore/Text/HubCopy.h"
@@ -81,6 +83,7 @@ void DetailSource::reload() {
     failureReveal_.clear();
     sections_.clear();
     removable_ = false;
+    revealable_ = false;
     whatsNew_.clear();
     points_.clear();
     images_.clear();
@@ -91,7 +94,8 @@ void DetailSource::reload() {
                 {"line", qtText(row.line)},
                 {"url", qtText(row.url.absoluteString())},
                 {"accent", qtText(row.accent)},
-                {"installed", card->installed ? qtText(card->installed->url.string()) : QString()}};
+                {"installed", card->installed ? qtText(card->installed->url.string()) : QString()},
+                {"icon", AppIcons::shownIcon(card->installed)}};
         for (const auto& fact : GridLogic::facts(*card)) {
             facts_.append(QVariantMap{{"label", qtText(fact.label)}, {"value", qtText(fact.value)}});
         }
@@ -125,6 +129,7 @@ void DetailSource::reload() {
                      {"shots", sections.shots},
                      {"whatsNewBelow", sections.whatsNewBelow}};
         removable_ = model()->allows(PorvalisModel::MenuAction::remove, id);
+        revealable_ = model()->allows(PorvalisModel::MenuAction::showInFinder, id);
 
         const auto found = model()->copies().find(id);
         if (found != model()->copies().end()) {
@@ -163,7 +168,9 @@ void DetailSource::requestRemove() const {
 }
 
 void DetailSource::reveal(const QString& path) const {
-    if (model() && !path.isEmpty()) model()->system().mac.revealPath(path.toStdString());
+    if (!model() || path.isEmpty()) return;
+    const std::filesystem::path place(path.toStdString());
+    if (platform::PlaceReader::live().answers(place)) model()->system().mac.revealPath(place);
 }
 
 bool DetailSource::step(int delta) const {

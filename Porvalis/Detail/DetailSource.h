@@ -31,8 +31,10 @@ class DetailSource : public ModelBridge {
     Q_PROPERTY(QString failureReveal READ failureReveal NOTIFY changed)
     // `manage`, `whatsNewAbove`, `whatItDoes`, `shots`, `whatsNewBelow`.
     Q_PROPERTY(QVariantMap sections READ sections NOTIFY changed)
-    // Remove… may run now: the File menu's rule for the app, so both are dimmed together.
+    // Remove… and Show in Folder may run now: the File menu's rules for the app, so both are dimmed
+    // together.
     Q_PROPERTY(bool removable READ removable NOTIFY changed)
+    Q_PROPERTY(bool revealable READ revealable NOTIFY changed)
     // `card` and `history` entries ({version, heading, chip, chipReady, age, notes, showsUpdate,
     // spoken}), `foot` ("" for none), `hasHistory`, `olderOnWebsite`; empty without a block.
     Q_PROPERTY(QVariantMap whatsNew READ whatsNew NOTIFY changed)
@@ -57,6 +59,7 @@ public:
     QString failureReveal() const { return failureReveal_; }
     QVariantMap sections() const { return sections_; }
     bool removable() const { return removable_; }
+    bool revealable() const { return revealable_; }
     QVariantMap whatsNew() const { return whatsNew_; }
     QStringList points() const { return points_; }
     QVariantList images() const { return images_; }
@@ -69,7 +72,8 @@ public:
     // The model's operations on this app.
     Q_INVOKABLE void primaryAction() const;
     Q_INVOKABLE void requestRemove() const;
-    // Shows one file in the file manager through the model's system calls.
+    // Shows one file in the file manager through the model's system calls; nothing while its place
+    // does not answer (platform::PlaceReader::answers).
     Q_INVOKABLE void reveal(const QString& path) const;
     // An arrow key while the viewer may be open: moves the model's screenshot and answers true,
     // or answers false when no screenshot is open.
@@ -93,6 +97,7 @@ private:
     QString failureReveal_;
     QVariantMap sections_;
     bool removable_ = false;
+    bool revealable_ = false;
     QVariantMap whatsNew_;
     QStringList points_;
     QVariantList images_;

@@ -90,7 +90,8 @@ Item {
             AppIconView {
                 accent: card.accentName
                 name: card.name
-                installed: card.installedPath
+                installed: card.installedPath !== ""
+                icon: card.installedIcon
                 size: 52
             }
             Column {

@@ -2,8 +2,8 @@ import QtQuick
 import KestrinUI
 import Porvalis
 
-// A card's More button, and its menu of what can be done with the card's managed copy: show it in
-// its folder, remove it. Nothing on it takes the keyboard focus.
+// A card's More button, and its menu of what can be done with the card's managed copy, or with the
+// copy it refuses: show it in its folder, move it to the Trash. Nothing on it takes the keyboard focus.
 CircleSymbolButton {
     id: more
 
@@ -21,9 +21,9 @@ CircleSymbolButton {
         menu.item.open()
     }
 
-    // What More offers: the managed copy's folder and its removal.
+    // What More offers: the copy's folder and its removal, while the copy answers.
     function entries() {
-        return more.card.managed ? [
+        return more.card.showsMenu && more.card.answers ? [
             { objectName: "showInFinder", text: HubCopy.text("button.showInFinder"), run: () => more.card.reveal() },
             { objectName: "remove", text: HubCopy.text("button.remove"), run: () => more.card.remove() }
         ] : []

@@ -2,6 +2,7 @@
 
 #include "Porvalis/MainView/TileLine.h"
 #include "Porvalis/Model/PorvalisModel.h"
+#include "Porvalis/Pieces/AppIcons.h"
 #include "PorvalisCore/Text/HubCopy.h"
 
 namespace porvalis {
@@ -54,6 +55,10 @@ QString TileSource::installedPath() const {
                                          : QString();
 }
 
+QString TileSource::installedIcon() const {
+    return exists() ? AppIcons::shownIcon(card()->installed) : QString();
+}
+
 QString TileSource::stateLine() const {
     return exists() ? QString::fromStdString(view()->stateLine) : QString();
 }
@@ -82,8 +87,8 @@ bool TileSource::showsMenu() const {
     return exists() && view()->showsMenu;
 }
 
-bool TileSource::managed() const {
-    return exists() && card()->isManaged();
+bool TileSource::answers() const {
+    return exists() && model()->allows(PorvalisModel::MenuAction::showInFinder, cardId_.toStdString());
 }
 
 QString TileSource::accessibilityDescription() const {
@@ -109,14 +114,14 @@ void TileSource::primaryAction(const QString& id) const {
 }
 
 void TileSource::reveal() const {
-    const auto card = model() ? model()->card(cardId_.toStdString()) : std::nullopt;
-    if (!card || !card->isManaged()) return;
-    model()->system().mac.revealPath(card->installed->url);
+    const auto id = cardId_.toStdString();
+    const auto copy = model() ? model()->handledCopy(id) : std::nullopt;
+    if (!copy || !model()->allows(PorvalisModel::MenuAction::showInFinder, id)) return;
+    model()->system().mac.revealPath(*copy);
 }
 
 void TileSource::remove() const {
-    const auto card = model() ? model()->card(cardId_.toStdString()) : std::nullopt;
-    if (card && card->isManaged()) model()->requestRemove(cardId_.toStdString());
+    if (model()) model()->requestRemove(cardId_.toStdString());
 }
 
 }  // namespace porvalis

@@ -24,6 +24,8 @@ class TileSource : public ModelBridge {
     // `AccentPair::named` of the row's accent: the fallback pair for an unknown name.
     Q_PROPERTY(kestrin::ui::Accent accent READ accent NOTIFY changed)
     Q_PROPERTY(QString installedPath READ installedPath NOTIFY changed)
+    // AppIcons::shownIcon of the installed copy.
+    Q_PROPERTY(QString installedIcon READ installedIcon NOTIFY changed)
     Q_PROPERTY(QString stateLine READ stateLine NOTIFY changed)
     Q_PROPERTY(bool warning READ warning NOTIFY changed)
     Q_PROPERTY(bool justInstalled READ justInstalled NOTIFY changed)
@@ -31,9 +33,10 @@ class TileSource : public ModelBridge {
     Q_PROPERTY(QString line READ line NOTIFY changed)
     Q_PROPERTY(bool lineWarning READ lineWarning NOTIFY changed)
     Q_PROPERTY(int lineLimit READ lineLimit NOTIFY changed)
-    // The More button shows, and its entries when the installed copy is managed.
+    // The More button shows, with its entries for the copy the model handles (handledCopy).
     Q_PROPERTY(bool showsMenu READ showsMenu NOTIFY changed)
-    Q_PROPERTY(bool managed READ managed NOTIFY changed)
+    // The copy answers (PorvalisModel::allows): its entries, which need its files, are offered.
+    Q_PROPERTY(bool answers READ answers NOTIFY changed)
     // The card button's description, as AT-SPI has no value or hint for a button: the card's
     // accessibility value, then "Opens details".
     Q_PROPERTY(QString accessibilityDescription READ accessibilityDescription NOTIFY changed)
@@ -52,6 +55,7 @@ public:
     QString accentName() const;
     kestrin::ui::Accent accent() const;
     QString installedPath() const;
+    QString installedIcon() const;
     QString stateLine() const;
     bool warning() const;
     bool justInstalled() const;
@@ -59,7 +63,7 @@ public:
     bool lineWarning() const;
     int lineLimit() const;
     bool showsMenu() const;
-    bool managed() const;
+    bool answers() const;
     QString accessibilityDescription() const;
     MainControlLook control() const;
     MainControlLook largeControl() const;
@@ -68,9 +72,9 @@ public:
     Q_INVOKABLE void openDetail() const;
     // The card's main button: the model decides now what it does.
     Q_INVOKABLE void primaryAction(const QString& id) const;
-    // Shows the managed copy in the file manager.
+    // Shows the copy the model handles in the file manager, as the model allows it.
     Q_INVOKABLE void reveal() const;
-    // Asks for the removal confirmation.
+    // Asks for the removal confirmation, as the model allows it.
     Q_INVOKABLE void remove() const;
 
 signals:

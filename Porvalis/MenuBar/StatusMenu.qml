@@ -201,6 +201,7 @@ Item {
                 accent: row.modelData.accent
                 name: row.modelData.name
                 installed: row.modelData.installed
+                icon: row.modelData.icon
             }
             Text {
                 objectName: "name"

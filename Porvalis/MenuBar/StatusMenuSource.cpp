@@ -8,6 +8,7 @@
 #include "KestrinUI/Core/QtText.h"
 #include "Porvalis/MenuBar/StatusMenuState.h"
 #include "Porvalis/Model/PorvalisModel.h"
+#include "Porvalis/Pieces/AppIcons.h"
 #include "PorvalisCore/Text/HubCopy.h"
 
 namespace porvalis {
@@ -51,7 +52,8 @@ QVariantList StatusMenuSource::rows() const {
         list.append(QVariantMap{{"id", qtText(row.id)},
                                 {"name", qtText(row.name)},
                                 {"accent", qtText(row.accent)},
-                                {"installed", row.installed ? qtText(row.installed->string()) : QString()},
+                                {"installed", row.installed.has_value()},
+                                {"icon", AppIcons::shownIcon(row.installed)},
                                 {"label", qtText(row.label)}});
     }
     return list;

@@ -18,9 +18,7 @@ StatusMenuState StatusMenuState::make(std::span<const CardInput> cards, bool isB
     StatusMenuState state;
     state.showsUpdateAll = GridLogic::updateCount(cards) > 0 && !isBusy;
     for (const auto& card : GridLogic::cards(cards, GridLogic::Filter::installed)) {
-        state.rows.push_back({card.row.id, card.row.name, card.row.accent,
-                              card.installed ? std::optional(card.installed->url) : std::nullopt,
-                              rowLabel(card)});
+        state.rows.push_back({card.row.id, card.row.name, card.row.accent, card.installed, rowLabel(card)});
     }
     return state;
 }

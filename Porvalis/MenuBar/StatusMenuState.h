@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "PorvalisCore/Cards/CardInput.h"
+#include "PorvalisCore/Installed/InstalledCopy.h"
 
 namespace porvalis {
 
@@ -17,8 +18,8 @@ struct StatusMenuState {
         std::string id;
         std::string name;
         std::string accent;
-        std::optional<std::filesystem::path> installed;  // the installed copy's location
-        std::string label;  // the trailing "Update ready" or "Updating", "" for none
+        std::optional<InstalledCopy> installed;  // as the scan found it
+        std::string label;                       // the trailing "Update ready" or "Updating", "" for none
         friend bool operator==(const Row&, const Row&) = default;
     };
 

@@ -51,6 +51,7 @@ PorvalisModel::PorvalisModel(std::shared_ptr<kestrin::ui::AppContext> context, S
     } catch (const std::system_error& error) {
         log_.error("reading the announced updates failed: {}", error.what());
     }
+    readRefused();
 
     auto env = Installer::Env::live(setup_.root, context_->bundleId(), setup_.helpers);
     env.policy = setup_.policy;

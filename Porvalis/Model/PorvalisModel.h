@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <stop_token>
@@ -37,6 +38,7 @@
 #include "PorvalisCore/Catalog/CatalogLoader.h"
 #include "PorvalisCore/Catalog/PorvalisCatalog.h"
 #include "PorvalisCore/Grid/GridLogic.h"
+#include "PorvalisCore/Installed/CopyIdentity.h"
 #include "PorvalisCore/Installed/InstalledCopy.h"
 #include "PorvalisCore/Installed/InstalledScan.h"
 #include "PorvalisCore/Installed/SealedCopies.h"
@@ -233,6 +235,9 @@ public:
     bool scanned() const { return scanned_; }
     const std::vector<std::pair<std::string, InstalledCopy>>& otherCopies() const { return otherCopies_; }
     const std::set<std::string>& otherCopyRefused() const { return otherCopyRefused_; }
+    // The copies of each app the last rescan refused for good, as others can change them or once
+    // could: they stay refused, also across launches, until a new install replaces them.
+    const std::map<std::string, std::vector<CardInput::Refused>>& refusedCopies() const { return refused_; }
     GridLogic::Filter filter() const { return filter_; }
     void setFilter(GridLogic::Filter filter);
     const std::optional<std::string>& detail() const { return detail_; }
@@ -288,8 +293,10 @@ public:
     // A menu command on one app.
     enum class MenuAction { open, install, update, showInFinder, remove };
     // Whether the command may run now on the app: open, install and update when the card's control
-    // is that; show in the file manager for a managed copy; remove for a managed copy with no job,
-    // removal or update under way.
+    // is that; show in the file manager for its handledCopy; remove for that copy with no job,
+    // removal or update under way. Neither of the last two while the copy does not answer
+    // (InstalledCopy::answers, platform::PlaceReader::answers): nothing that needs its files is
+    // offered until it answers.
     bool allows(MenuAction action, const std::optional<std::string>& id) const;
 
     // The Dock rule: without a main window, Porvalis shows a Dock icon exactly when it has no
@@ -301,6 +308,9 @@ public:
     // The copy the hub manages: for an open-only app the primary copy in one of the two roots,
     // else the copy directly in the install root or the one with the highest build.
     std::optional<InstalledCopy> installedCopy(const std::string& id) const;
+    // The copy Show in Folder and Move to Trash act on: the managed one, else the refused one the
+    // card offers (CardInput::offeredRefusal).
+    std::optional<std::filesystem::path> handledCopy(const std::string& id) const;
 
     // Catalog loading, installed copies and cards.
 
@@ -463,11 +473,13 @@ public:
     static constexpr std::chrono::seconds justInstalledDuration{3};
     static constexpr std::chrono::seconds updatingElsewhereDuration{30};
 
-    // The user-defaults keys of the three settings and of the announced updates.
+    // The user-defaults keys of the three settings, of the announced updates and of the copies
+    // refused for good.
     static constexpr const char* checkOnOpenKey = "checkOnOpen";
     static constexpr const char* autoUpdateAppsKey = "autoUpdateApps";
     static constexpr const char* showInMenuBarKey = "showInMenuBar";
     static constexpr const char* notifiedUpdatesKey = "notifiedUpdates";
+    static constexpr const char* refusedCopiesKey = "refusedCopies";
 
 signals:
     void cardsChanged();
@@ -527,6 +539,9 @@ private:
     void writeSetting(const char* key, bool on);
     // The Installer's report of one job, on the main thread.
     void jobChanged(const std::string& id, const JobState& state);
+    // The report, its failure told as the copy's in the way when the name it found taken is a copy the
+    // hub refuses for good: the Installer judges only who can change that copy now.
+    JobState withRefusal(const std::string& id, const JobState& state) const;
     // The banner of a batch that has ended, from its members' end states.
     void batchEnded();
     void say(const std::string& text);
@@ -578,6 +593,11 @@ private:
     struct Scan {
         std::map<std::string, std::vector<InstalledCopy>> copies;
         std::vector<std::pair<std::string, InstalledCopy>> otherCopies;
+        // The install root when it did not answer the scan (platform::PlaceReader::answers).
+        std::filesystem::path silentRoot;
+        // The copies refused for good, and the identities of those others can change now.
+        std::map<std::string, std::vector<CardInput::Refused>> refused = {};
+        std::set<CopyIdentity> changeable = {};
     };
     // Blocks: the background executor's. Of the system calls it takes only the two it makes, so a
     // rescan copies no more than those to the background. `known` is what the last scan found,
@@ -586,7 +606,20 @@ private:
     static Scan scan(const Setup& setup, const std::vector<std::string>& ids,
                      const decltype(SystemCalls::applications)& applications,
                      const decltype(SystemCalls::runningNow)& runningNow, std::shared_ptr<SealedCopies> seals,
-                     InstalledScan::Copies known);
+                     InstalledScan::Copies known, std::set<CopyIdentity> refused);
+    // The identity of the bundle's files, read through `reader`; none when it could not be read.
+    static std::optional<CopyIdentity> identity(const platform::PlaceReader& reader,
+                                                const std::filesystem::path& bundle);
+    // The scan's test of a bundle judged (InstalledScan::refuses): one others can change now is
+    // refused, and its identity, read through `reader`, added to `found.changeable`; one whose
+    // identity is `remembered` is refused too. Each refused copy is added to `found.refused`.
+    static bool refuses(const platform::PlaceReader& reader, const std::set<CopyIdentity>& remembered,
+                        Scan& found, const std::string& id, const std::filesystem::path& bundle,
+                        bool othersCanChangeNow);
+    // Remembers, in the defaults, copies seen that others could change; the next rescan refuses them.
+    void rememberRefused(const std::set<CopyIdentity>& identities);
+    // Reads what rememberRefused wrote; an entry this version cannot read is kept as it is.
+    void readRefused();
     // The desktop's launcher follows each rescan, as the system's registry follows the
     // Applications folders: an app's managed copy has an entry while the scan trusts it as
     // `lasting`, and the entries of other apps, and of apps that are gone, are removed. Runs beside
@@ -634,6 +667,11 @@ private:
     // updated, and rescans.
     void openRefused(const std::string& id, const std::filesystem::path& url, OpenOutcome why, Opened done,
                      bool update = false);
+    // What the window offers beside a refusal that asks to move the copy to the Trash: Move to Trash
+    // (asking first, as Remove does) for a copy others can change, Show in Folder for one whose seal
+    // broke.
+    std::vector<SystemCalls::Offer> refusalOffers(const std::string& id, const std::filesystem::path& url,
+                                                  OpenOutcome why);
     void removeEnded(const std::string& id, const Remover::Result& result);
     void otherCopyMoveEnded(const std::string& id, const std::filesystem::path& url,
                             const Remover::Result& result);
@@ -658,8 +696,13 @@ private:
     bool cardsStale_ = false;
     std::map<std::string, std::vector<InstalledCopy>> copies_;
     bool scanned_ = false;
+    // The install root while the last scan found it not answering; empty while it answers.
+    std::filesystem::path silentRoot_;
     std::vector<std::pair<std::string, InstalledCopy>> otherCopies_;
     std::set<std::string> otherCopyRefused_;
+    std::map<std::string, std::vector<CardInput::Refused>> refused_;
+    std::set<CopyIdentity> refusedIdentities_;
+    std::vector<nlohmann::json> refusedUnread_;
     GridLogic::Filter filter_ = GridLogic::Filter::all;
     std::optional<std::string> detail_;
     std::optional<std::string> focusedCard_;

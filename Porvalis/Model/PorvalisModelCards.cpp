@@ -6,7 +6,6 @@
 
 #include "BuildSettings.h"
 #include "Platform/Desktop/LauncherEntries.h"
-#include "Platform/Executors/BoundedWait.h"
 #include "Platform/Process/SystemVersion.h"
 #include "Platform/Workspace/PlaceReader.h"
 #include "Porvalis/Model/PorvalisModel.h"
@@ -60,9 +59,10 @@ void PorvalisModel::startRescan() {
     for (const auto& row : catalog_.apps) ids.push_back(row.id);
     runtime_.background([setup = setup_, ids = std::move(ids), applications = system_.applications,
                          runningNow = system_.runningNow, seals = seals_, known = copies_,
-                         scheduler = runtime_.scheduler, self = QPointer<PorvalisModel>(this),
-                         done = std::move(done), log = log_]() mutable {
-        auto found = scan(setup, ids, applications, runningNow, std::move(seals), std::move(known));
+                         refused = refusedIdentities_, scheduler = runtime_.scheduler,
+                         self = QPointer<PorvalisModel>(this), done = std::move(done), log = log_]() mutable {
+        auto found = scan(setup, ids, applications, runningNow, std::move(seals), std::move(known),
+                          std::move(refused));
         keepLauncherEntries(setup, ids, found, log);
         scheduler->post([self, found = std::move(found), done = std::move(done)]() mutable {
             if (self) self->rescanEnded(std::move(found), std::move(done));
@@ -73,7 +73,8 @@ void PorvalisModel::startRescan() {
 PorvalisModel::Scan PorvalisModel::scan(const Setup& setup, const std::vector<std::string>& ids,
                                         const decltype(SystemCalls::applications)& applications,
                                         const decltype(SystemCalls::runningNow)& runningNow,
-                                        std::shared_ptr<SealedCopies> seals, InstalledScan::Copies known) {
+                                        std::shared_ptr<SealedCopies> seals, InstalledScan::Copies known,
+                                        std::set<CopyIdentity> refused) {
     // A rescan starts with no open-only apps.
     const std::set<std::string> openOnly;
     // The system's look-up, its places listed once for all the apps.
@@ -81,14 +82,19 @@ PorvalisModel::Scan PorvalisModel::scan(const Setup& setup, const std::vector<st
     // The processes too, listed once for all the copies.
     auto installed = setup.scan(lookup, runningNow(), seals);
     installed.known = std::move(known);
-    Scan found{installed.scan(ids), {}};
+    Scan found;
+    installed.refuses = [&](const std::string& id, const fs::path& bundle, bool othersCanChangeNow) {
+        return PorvalisModel::refuses(installed.reader, refused, found, id, bundle, othersCanChangeNow);
+    };
+    found.copies = installed.scan(ids);
+    if (!installed.reader.answers(setup.root)) found.silentRoot = setup.root;
     seals->keepOnly(InstalledScan::sealed(found.copies));
     for (const auto& id : ids) {
         const auto copies = found.copies.find(id);
         if (copies == found.copies.end()) continue;
         for (auto& copy :
              OtherCopies::find(copies->second, managedCopy(found.copies, openOnly, setup.root, id),
-                               &OtherCopies::isEligible, CodeCheck::isOurTeam))
+                               &OtherCopies::isEligible, OtherCopies::ourTeam()))
             found.otherCopies.emplace_back(id, std::move(copy));
     }
     return found;
@@ -96,16 +102,18 @@ PorvalisModel::Scan PorvalisModel::scan(const Setup& setup, const std::vector<st
 
 void PorvalisModel::keepLauncherEntries(const Setup& setup, const std::vector<std::string>& ids,
                                         const Scan& found, const platform::Logger& log) {
-    // Each upkeep reads the entry and the bundle it names, which may lie in a mount that hangs: one
-    // wait per app, and one for the sweep, shared by the rescans that meet it while it still hangs.
-    static const auto& upkeep = *new platform::BoundedWait<bool>(platform::PlaceReader::liveWait);
-    const auto bounded = [&](const std::string& key, const std::string& failed, std::function<void()> work) {
+    // Each upkeep reads the entry and the bundle it names, which may lie in a mount that hangs: a read
+    // of that place, shared by the rescans that meet it while it still hangs.
+    const auto& reader = platform::PlaceReader::live();
+    const auto bounded = [&](const std::string& kind, const std::function<fs::path()>& place,
+                             const std::string& failed, std::function<void()> work) {
         try {
-            const auto ended = upkeep.run(key, [work = std::move(work)] {
+            const auto read = place();
+            const auto ended = reader.read<bool>(kind, read, [work = std::move(work)] {
                 work();
                 return true;
             });
-            if (!ended) log.error("{}: a place did not answer", failed);
+            if (!ended) log.error("{}: {} does not answer", failed, read.string());
         } catch (const std::system_error& error) {
             log.error("{}: {}", failed, error.what());
         }
@@ -120,19 +128,19 @@ void PorvalisModel::keepLauncherEntries(const Setup& setup, const std::vector<st
         }
         // An entry starts the copy later, outside the hub and its checks: only a copy in a place no
         // other user can change, nor make again, may be named there.
-        const auto lasting = copy && copy->trust == InstalledCopy::Trust::lasting;
-        bounded(id, id + " launcher entry not kept", [lasting, url = lasting ? copy->url : fs::path(), id] {
-            if (lasting) {
-                platform::LauncherEntries::keep(url);
-            } else {
-                platform::LauncherEntries::remove(id);
-            }
-        });
+        if (copy && copy->trust == InstalledCopy::Trust::lasting) {
+            bounded(
+                "launcher entry " + id, [&] { return copy->url; }, id + " launcher entry not kept",
+                [url = copy->url] { platform::LauncherEntries::keep(url); });
+        } else {
+            bounded("launcher entry " + id, &platform::LauncherEntries::folder,
+                    id + " launcher entry not removed", [id] { platform::LauncherEntries::remove(id); });
+        }
     }
-    // An identifier is never empty: the sweep's key is no app's.
-    bounded({}, "launcher entries not swept", [silent = std::move(silent)] {
-        platform::LauncherEntries::sweep(platform::LauncherEntries::folder(), silent);
-    });
+    bounded("launcher entries", &platform::LauncherEntries::folder, "launcher entries not swept",
+            [silent = std::move(silent)] {
+                platform::LauncherEntries::sweep(platform::LauncherEntries::folder(), silent);
+            });
 }
 
 void PorvalisModel::rescanEnded(Scan found, std::vector<std::function<void()>> done) {
@@ -140,16 +148,25 @@ void PorvalisModel::rescanEnded(Scan found, std::vector<std::function<void()>> d
     openOnly_.clear();
     updates_->setRefused(openOnly_);
     publish(copies_, std::move(found.copies), &PorvalisModel::copiesChanged);
+    silentRoot_ = std::move(found.silentRoot);
+    refused_ = std::move(found.refused);
 
     std::vector<std::string> ids;
     for (const auto& row : catalog_.apps) ids.push_back(row.id);
+    // An install's failure goes once a copy counts, so that it does not come back, stale, when that
+    // copy stops counting.
+    std::erase_if(jobs_, [&](const auto& job) {
+        return std::holds_alternative<JobState::Failed>(job.second.value) && installedCopy(job.first);
+    });
     for (const auto& id : ids) {
         const auto failure = failures_.find(id);
         if (failure == failures_.end()) continue;
         const auto installed = installedCopy(id);
         const auto from = failedFrom_.find(id);
-        // A removal failure ends with the copy; an update failure with the build it failed from.
-        const bool gone = std::holds_alternative<Failure::Remove>(failure->second.value) && !installed;
+        // A removal failure ends with the copy, a refused one too; an update failure with the build it
+        // failed from.
+        const bool gone = std::holds_alternative<Failure::Remove>(failure->second.value) && !installed &&
+                          !refused_.contains(id);
         const bool moved = std::holds_alternative<Failure::Update>(failure->second.value) &&
                            from != failedFrom_.end() && (!installed || installed->build != from->second);
         if (gone || moved) failures_.erase(failure);
@@ -169,10 +186,15 @@ void PorvalisModel::rescanEnded(Scan found, std::vector<std::function<void()>> d
     builds_->replace(std::move(installedBuilds));
 
     publish(otherCopies_, std::move(found.otherCopies), &PorvalisModel::otherCopiesChanged);
+    rememberRefused(found.changeable);
     rebuildCards();
     if (updateState_.size() != recordedUpdates) showBadge();
     withdrawPassedNotifications();
     endStaleMenuBarHint();
+    // "Installed, open it" speaks of a copy that counts.
+    const auto* installedHint =
+        recent_ ? std::get_if<GridLogic::Recent::MenuBarInstalled>(&recent_->value) : nullptr;
+    if (installedHint && !installedCopy(installedHint->id)) clearRecent();
     cardTable_.setScanned();
     publish(scanned_, true, &PorvalisModel::scannedChanged);
     writeAutoUpdatePreferences();
@@ -216,6 +238,9 @@ void PorvalisModel::rebuildCards() {
             update != updateState_.end() ? std::optional<UpdateStatus>(update->second) : std::nullopt,
             removing_.contains(row.id), std::move(failure), platform::SystemVersion::running());
         card.openOnly = openOnly_.contains(row.id);
+        card.silentRoot = silentRoot_;
+        if (const auto refused = refused_.find(row.id); refused != refused_.end() && !card.installed)
+            card.refused = refused->second.front();
         cards.push_back(std::move(card));
     }
     if (cards == cards_) return;

@@ -28,16 +28,21 @@ void PorvalisModel::probeNext(std::shared_ptr<Check> check) {
         const auto id = check->ids[check->next++];
         if (openOnly_.contains(id)) continue;
         const auto copy = installedCopy(id);
-        if (!copy) continue;
+        // A copy that does not answer is not read: the check answers for the others, and what it
+        // found of this one before stays.
+        if (!copy || !copy->answers) continue;
         // An update under way keeps its status; probing would only meet the running session.
         if (const auto found = card(id); found && found->update && found->update->inProgress()) continue;
         updates_->probe(id, copy->url, [self = QPointer<PorvalisModel>(this), check, id](ProbeResult result) {
             if (!self) return;
+            // A rescan meanwhile may have found the copy gone or no longer counting: the answer is
+            // recorded for nothing.
+            if (!self->installedCopy(id)) return self->probeNext(check);
             if (const auto* found = std::get_if<ProbeResult::Found>(&result.value)) {
                 self->updateState_.insert_or_assign(id, found->status);
             } else if (std::holds_alternative<ProbeResult::Offline>(result.value)) {
                 check->offline = true;  // the status found before stays
-            } else {
+            } else if (!std::holds_alternative<ProbeResult::Unanswered>(result.value)) {
                 self->updateState_.erase(id);
             }
             self->probeNext(check);

@@ -100,7 +100,8 @@ void PorvalisModel::stopAll() {
     });
 }
 
-void PorvalisModel::jobChanged(const std::string& id, const JobState& state) {
+void PorvalisModel::jobChanged(const std::string& id, const JobState& reported) {
+    const auto state = withRefusal(id, reported);
     jobs_.insert_or_assign(id, state);
     if (state.isBusy()) {
         // Download steps come in bursts and are rebuilt once per turn; a new stage shows at once.
@@ -113,6 +114,8 @@ void PorvalisModel::jobChanged(const std::string& id, const JobState& state) {
         return;
     }
     batchResults_.insert_or_assign(id, state);
+    // Shown at once, not once the rescan is applied: the failure, or the card read as installed.
+    rebuildCards();
     if (const auto* failed = std::get_if<JobState::Failed>(&state.value)) {
         // An app without a card has no failure title to tell.
         if (const auto found = card(id)) {

@@ -22,6 +22,10 @@ void PorvalisModel::open(const std::string& id, Opened done) {
     const auto copy = installedCopy(id);
     const auto row = std::find_if(catalog_.apps.begin(), catalog_.apps.end(),
                                   [&](const auto& candidate) { return candidate.id == id; });
+    if (const auto refused = refused_.find(id); !copy && refused != refused_.end()) {
+        openRefused(id, refused->second.front().url, OpenOutcome::othersCanChange, std::move(done));
+        return;
+    }
     if (!copy || row == catalog_.apps.end()) {
         if (done) done(OpenOutcome::failed);
         return;
@@ -53,7 +57,12 @@ void PorvalisModel::whenTrusted(const std::string& id, const InstalledCopy& copy
     runtime_.background([check = startCheck_, seals = seals_, id, copy, scheduler = runtime_.scheduler,
                          checks = startChecks_, self = QPointer<PorvalisModel>(this)] {
         const auto refusal = check->ask(copy, id, seals);
-        scheduler->post([checks, key = copy.url.string(), refusal, self] {
+        // Remembered by its files: putting its modes back does not take back what others could do.
+        const auto changeable = refusal == OpenOutcome::othersCanChange
+                                    ? identity(platform::PlaceReader::live(), copy.url)
+                                    : std::nullopt;
+        scheduler->post([checks, key = copy.url.string(), refusal, changeable, self] {
+            if (self && changeable) self->rememberRefused({*changeable});
             auto askers = checks->extract(key);
             if (askers.empty()) return;
             for (const auto& decided : askers.mapped()) decided(self ? refusal : OpenOutcome::failed);
@@ -97,8 +106,34 @@ void PorvalisModel::openRefused(const std::string& id, const std::filesystem::pa
                 : why == OpenOutcome::unanswered      ? "its place does not answer"
                                                       : "its seal no longer holds");
     if (done) done(why);
-    if (system_.refuseOpen) system_.refuseOpen(refusedText(name(id), url, why, update));
+    if (system_.refuseOpen)
+        system_.refuseOpen(refusedText(name(id), url, why, update), refusalOffers(id, url, why));
     rescan();
+}
+
+std::vector<SystemCalls::Offer> PorvalisModel::refusalOffers(const std::string& id,
+                                                             const std::filesystem::path& url,
+                                                             OpenOutcome why) {
+    namespace copy = kestrin::Copy::Porvalis;
+    const auto self = QPointer<PorvalisModel>(this);
+    // Move to Trash is Remove, which takes only the maker's sealed copy: one whose seal broke is the
+    // user's to move, from its folder.
+    switch (why) {
+        case OpenOutcome::othersCanChange:
+            return {{copy::confirmTrashButton(false), [self, id] {
+                         if (self) self->requestRemove(id);
+                     }}};
+        case OpenOutcome::changed:
+            return {{copy::buttonShowInFinder(), [self, url] {
+                         if (self) self->system_.mac.revealPath(url);
+                     }}};
+        case OpenOutcome::started:
+        case OpenOutcome::gone:
+        case OpenOutcome::unanswered:
+        case OpenOutcome::failed:
+            break;
+    }
+    return {};
 }
 
 std::string PorvalisModel::refusedText(std::string_view name, const std::filesystem::path& url,
@@ -138,12 +173,11 @@ void PorvalisModel::endStaleMenuBarHint() {
 }
 
 void PorvalisModel::requestRemove(const std::string& id) {
-    const auto copy = installedCopy(id);
+    const auto copy = handledCopy(id);
     if (!allows(MenuAction::remove, id) || !copy) return;
-    whichRun({{id, copy->url}}, [this, id, url = copy->url](const std::set<std::string>& running) {
+    whichRun({{id, *copy}}, [this, id, url = *copy](const std::set<std::string>& running) {
         // An update, a job or a removal may have started meanwhile, or the copy changed.
-        const auto current = installedCopy(id);
-        if (!allows(MenuAction::remove, id) || !current || current->url != url) return;
+        if (!allows(MenuAction::remove, id) || handledCopy(id) != url) return;
         setConfirm(Confirmation::remove(id, running.contains(id)));
     });
 }
@@ -158,7 +192,7 @@ Remover PorvalisModel::remover() const {
 
 void PorvalisModel::remove(const std::string& id, std::function<void()> done) {
     // A confirmation left open while an update or a job started must not pull the app from under it.
-    const auto copy = installedCopy(id);
+    const auto copy = handledCopy(id);
     if (!allows(MenuAction::remove, id) || !copy) {
         if (done) done();
         return;
@@ -168,7 +202,7 @@ void PorvalisModel::remove(const std::string& id, std::function<void()> done) {
     removing_.insert(id);
     rebuildCards();
     // The seal check and up to 10 s of waiting for the app to quit happen off the main thread.
-    runtime_.background([remover = remover(), url = copy->url, id, scheduler = runtime_.scheduler,
+    runtime_.background([remover = remover(), url = *copy, id, scheduler = runtime_.scheduler,
                          stop = stop_.get_token(), self = QPointer<PorvalisModel>(this),
                          done = std::move(done)]() mutable {
         auto result = remover.remove(url, id, stop);

@@ -1,6 +1,7 @@
 #include "BuildSettings.h"
 
 #include <algorithm>
+#include <future>
 
 #include "KestrinUI/Core/AppContext.h"
 #include "Platform/Bundle/Bundle.h"
@@ -28,8 +29,17 @@ bool isWithin(const fs::path& url, const std::vector<fs::path>& folders) {
 }  // namespace
 
 PorvalisModel::Setup PorvalisModel::Setup::live(const kestrin::ui::AppContext& context) {
+    // The window's thread never reads a place: the system folder is judged on a thread of its own,
+    // which the start waits for, the reader's bound at most, only when no folder of its own is set.
     return make(context.config(), context.folders().app, InstallRoot::system(), InstallRoot::user(),
-                InstallRoot::takesAppsWithin(platform::PlaceReader::liveWait));
+                [](const fs::path& folder) {
+                    return std::async(
+                               std::launch::async,
+                               [folder] {
+                                   return InstallRoot::takesAppsWithin(platform::PlaceReader::live())(folder);
+                               })
+                        .get();
+                });
 }
 
 PorvalisModel::Setup PorvalisModel::Setup::make(
@@ -38,7 +48,6 @@ PorvalisModel::Setup PorvalisModel::Setup::make(
     const std::function<bool(const std::filesystem::path&)>& writable) {
     Setup setup;
     if (const auto text = config.string("KSCatalogURL")) setup.catalogURL = platform::Url::parse(*text);
-    setup.root = InstallRoot::choose(std::nullopt, system, user, writable);
     setup.scanFolders = {system, user};
     // Only the demo's copy of the hub names a folder of its own: it then installs into and scans
     // that folder alone, whoever runs it, and leaves the machine's install roots untouched. Its
@@ -50,6 +59,8 @@ PorvalisModel::Setup PorvalisModel::Setup::make(
         setup.root = root;
         setup.scanFolders = {root};
         setup.lookupWithin = std::vector<fs::path>{root.parent_path()};
+    } else {
+        setup.root = InstallRoot::choose(std::nullopt, system, user, writable);
     }
     setup.lastGood = appFolder / "catalog.json";
     setup.supportEmail = config.supportEmail().value_or(build::supportEmail);
@@ -71,9 +82,8 @@ InstalledScan PorvalisModel::Setup::scan(OpenOnly::Lookup lookup, decltype(Insta
             [seals = std::move(seals)](const fs::path& bundle, const std::string& id) {
                 // Hashing reads every file of the bundle, which a mount that hangs holds: one wait,
                 // shared by the scans that meet it while it still hangs.
-                static const auto& checks = *new platform::BoundedWait<bool>(platform::PlaceReader::liveWait);
-                return checks.run(bundle.string() + '\n' + id,
-                                  [seals, bundle, id] { return seals->holds(bundle, id); });
+                return platform::PlaceReader::live().read<bool>(
+                    "seal " + id, bundle, [seals, bundle, id] { return seals->holds(bundle, id); });
             }};
 }
 

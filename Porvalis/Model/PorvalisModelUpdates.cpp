@@ -46,17 +46,25 @@ void PorvalisModel::runUpdate(const std::string& id, std::function<void()> done)
     clearRecent();
     failures_.erase(id);
     updating_.insert(id);
+    const auto offered = updateState_.find(id);
+    auto before = offered != updateState_.end() ? std::optional(offered->second) : std::nullopt;
     updateState_.insert_or_assign(id, UpdateStatus::downloading(0));
     rebuildCards();
     // The update replaces the copy's files and starts it again: the copy is asked first, as Open
     // asks it, whether it may start now.
     whenTrusted(id, *copy,
                 [self = QPointer<PorvalisModel>(this), id, copy = *copy, name = row->name,
-                 done = std::move(done)](std::optional<OpenOutcome> refusal) {
+                 before = std::move(before), done = std::move(done)](std::optional<OpenOutcome> refusal) {
                     if (!self) return;
                     if (!refusal) return self->startUpdate(id, copy, name, done);
                     self->updating_.erase(id);
-                    self->updateState_.erase(id);
+                    // Still on offer, as the notification says: Update works once the cause is mended.
+                    // The rescan that follows drops it with the copy when the copy stops counting.
+                    if (before) {
+                        self->updateState_.insert_or_assign(id, *before);
+                    } else {
+                        self->updateState_.erase(id);
+                    }
                     self->rebuildCards();
                     self->finishIfIdle();
                     self->openRefused(id, copy.url, *refusal, {}, true);

@@ -24,13 +24,19 @@ struct ProbeResult {
     struct Offline {
         friend bool operator==(const Offline&, const Offline&) = default;
     };
+    // The installed copy does not answer (its folder is on a mount that hangs): nothing of it was
+    // read, so what was found of it before stays.
+    struct Unanswered {
+        friend bool operator==(const Unanswered&, const Unanswered&) = default;
+    };
 
-    std::variant<Found, None, NotConfigured, Offline> value;
+    std::variant<Found, None, NotConfigured, Offline, Unanswered> value;
 
     static ProbeResult found(UpdateStatus status) { return {Found{std::move(status)}}; }
     static ProbeResult none() { return {None{}}; }
     static ProbeResult notConfigured() { return {NotConfigured{}}; }
     static ProbeResult offline() { return {Offline{}}; }
+    static ProbeResult unanswered() { return {Unanswered{}}; }
 
     friend bool operator==(const ProbeResult&, const ProbeResult&) = default;
 };

@@ -1,12 +1,11 @@
 #pragma once
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "Platform/Executors/BoundedWait.h"
+#include "Platform/Workspace/PlaceReader.h"
 #include "Porvalis/Model/OpenOutcome.h"
 #include "PorvalisCore/Installed/InstalledCopy.h"
 #include "PorvalisCore/Installed/SealedCopies.h"
@@ -23,9 +22,9 @@ namespace porvalis {
 // start is for files only this user can change.
 //
 // The check reads the file system, which may not answer (a network mount whose server went
-// away): it runs through a BoundedWait keyed by the copy, so a check that does not answer in time
+// away): it is a read of the copy through the place reader, so a check that does not answer in time
 // refuses the copy as not answering, and a copy whose check hangs holds one thread however often
-// it is asked for. Any thread; copies share their checks.
+// it is asked for. Any thread but the window's; copies share their checks.
 class StartCheck {
 public:
     // The first entry of the bundle, or of the folders above it, that another user can change
@@ -33,20 +32,21 @@ public:
     using OthersCanChange =
         std::function<std::optional<std::filesystem::path>(const std::filesystem::path& bundle)>;
 
-    // The disk, waited for up to platform::PlaceReader::liveWait.
+    // The disk, through platform::PlaceReader::live().
     StartCheck();
-    StartCheck(OthersCanChange othersCanChange, std::chrono::steady_clock::duration wait);
+    StartCheck(OthersCanChange othersCanChange, platform::PlaceReader reader);
 
-    // Blocks for up to the wait. None when the app `id`'s `copy` may start now; else why not:
-    // `unanswered` at once for a copy kept from an earlier scan whose place did not answer, and for
-    // a check that has not answered in time; `gone`, `othersCanChange`, or `changed` when the seal
+    // Blocks for up to the reader's wait. None when the app `id`'s `copy` may start now; else why
+    // not: `unanswered` at once for a copy kept from an earlier scan whose place did not answer or
+    // whose place does not answer now (PlaceReader::answers), and for a check that has not answered
+    // in time; `gone`, `othersCanChange`, or `changed` when the seal
     // of a `seal` copy no longer holds in `seals`.
     std::optional<OpenOutcome> ask(const InstalledCopy& copy, const std::string& id,
                                    std::shared_ptr<SealedCopies> seals) const;
 
 private:
     OthersCanChange othersCanChange_;
-    platform::BoundedWait<std::optional<OpenOutcome>> checks_;
+    platform::PlaceReader reader_;
 };
 
 }  // namespace porvalis

@@ -45,9 +45,15 @@ struct SystemCalls {
     // Any thread. The system's application look-up for one scan, its places listed as it is made
     // (InstalledScan::workspaceLookup).
     std::function<OpenOnly::Lookup()> applications;
+    // What a refusal offers to do about it beside Close: a button's title and what it does, on the
+    // main thread.
+    struct Offer {
+        std::string title;
+        std::function<void()> run;
+    };
     // Main thread. Tells the window the open was asked in that the app was not opened, in `text`,
-    // which says why.
-    std::function<void(const std::string& text)> refuseOpen;
+    // which says why, with the ways out it offers.
+    std::function<void(const std::string& text, std::vector<Offer> offers)> refuseOpen;
     // Never on the main thread: blocks until every instance from `app` has quit, at most
     // AppControl::quitTimeout; true when all have.
     std::function<bool(const std::string& identifier, const App& app)> quitApp;

@@ -3,16 +3,18 @@ import KestrinUI
 import Porvalis
 
 // An app's icon in a square of `size`: its installed copy's icon, else the one shipped for its
-// accent, else a tile in its accent's colours with the first letter of its name. Decorative.
+// accent, else a tile in its accent's colours with the first letter of its name, also when the
+// copy's icon gives no picture. Decorative. Reads nothing of the copy on this thread.
 Item {
     id: root
 
     property string accent
     property string name
-    property string installed   // the installed copy's path, empty for none
+    property bool installed     // an installed copy counts
+    property string icon        // its icon file as the scan found it (AppIcons.shownIcon), empty for none
     property real size: 64
 
-    readonly property appIconChoice choice: AppIcons.choose(accent, name, installed)
+    readonly property appIconChoice choice: AppIcons.choose(accent, name, installed, icon)
     readonly property var geometry: PieceGeometry.placeholder(size)
 
     implicitWidth: size
@@ -20,9 +22,10 @@ Item {
     Accessible.ignored: true
 
     Image {
+        id: image
         objectName: "iconImage"
         anchors.fill: parent
-        visible: root.choice.source !== ""
+        visible: root.choice.source !== "" && status !== Image.Error
         source: root.choice.source
         sourceSize: Qt.size(root.size * Screen.devicePixelRatio, root.size * Screen.devicePixelRatio)
         smooth: true
@@ -32,7 +35,7 @@ Item {
     }
     // Made only while no image stands for the app.
     Loader {
-        active: root.choice.source === ""
+        active: !image.visible
         sourceComponent: Rectangle {
             objectName: "placeholder"
             x: root.geometry.x

@@ -6,24 +6,40 @@
 #include <QImageReader>
 #include <QQmlEngine>
 #include <QQuickImageProvider>
+#include <QRunnable>
 #include <QTextBoundaryFinder>
+#include <QThreadPool>
 #include <QUrl>
-#include <system_error>
+#include <utility>
 
 #include "KestrinKit/Colors/AccentPair.h"
-#include "Platform/Bundle/AppBundle.h"
+#include "Platform/Workspace/PlaceReader.h"
 
 namespace porvalis {
 namespace {
 
 const QString providerName = QStringLiteral("porvalisicon");
+const QString copyProviderName = QStringLiteral("porvaliscopy");
 
-// "image://porvalisicon/<kind>/<encoded source>"; kinds "file" and "theme".
+// The size an image is loaded at: the asked one, else 128 pixels square.
+QSize wanted(const QSize& requested) {
+    return requested.isValid() && !requested.isEmpty() ? requested : QSize(128, 128);
+}
+
+// "image://porvalisicon/<kind>/<encoded source>"; kinds "file" and "theme", the hub's own places.
 QString imageUrl(const QString& kind, const QString& source) {
     return QStringLiteral("image://%1/%2/%3")
         .arg(providerName, kind, QString::fromLatin1(QUrl::toPercentEncoding(source)));
 }
 
+// "image://porvaliscopy/<encoded file>": a file in an installed copy.
+QString copyImageUrl(const std::filesystem::path& file) {
+    return QStringLiteral("image://%1/%2")
+        .arg(copyProviderName,
+             QString::fromLatin1(QUrl::toPercentEncoding(QString::fromStdString(file.string()))));
+}
+
+// The hub's own pictures, loaded where the view asks (the main thread): nothing there can hang.
 class IconProvider : public QQuickImageProvider {
 public:
     IconProvider() : QQuickImageProvider(QQuickImageProvider::Image) {}
@@ -32,17 +48,61 @@ public:
         const auto slash = id.indexOf(u'/');
         const auto kind = id.left(slash);
         const auto source = QUrl::fromPercentEncoding(id.mid(slash + 1).toLatin1());
-        const QSize want = requested.isValid() && !requested.isEmpty() ? requested : QSize(128, 128);
         QImage image;
         if (kind == QLatin1String("theme")) {
-            image = QIcon::fromTheme(source).pixmap(want).toImage();
+            image = QIcon::fromTheme(source).pixmap(wanted(requested)).toImage();
         } else {
             QImageReader reader(source);
-            reader.setScaledSize(want);
+            reader.setScaledSize(wanted(requested));
             image = reader.read();
         }
         if (size) *size = image.size();
         return image;
+    }
+};
+
+// One picture of a copy, read on the global thread pool through the place reader: a copy that does
+// not answer costs the pool one bounded wait, then nothing while it still does not answer.
+class CopyIconResponse : public QQuickImageResponse, public QRunnable {
+public:
+    CopyIconResponse(QString file, QSize want) : file_(std::move(file)), want_(want) { setAutoDelete(false); }
+
+    QQuickTextureFactory* textureFactory() const override {
+        return QQuickTextureFactory::textureFactoryForImage(image_);
+    }
+    QString errorString() const override { return error_; }
+
+    void run() override {
+        const std::filesystem::path place(file_.toStdString());
+        const auto image =
+            platform::PlaceReader::live().read<QImage>("picture", place, [file = file_, want = want_] {
+                QImageReader reader(file);
+                reader.setScaledSize(want);
+                return reader.read();
+            });
+        if (!image) {
+            error_ = QStringLiteral("%1 doesn't answer").arg(file_);
+        } else if (image->isNull()) {
+            error_ = QStringLiteral("%1 is no picture").arg(file_);
+        } else {
+            image_ = *image;
+        }
+        emit finished();
+    }
+
+private:
+    QString file_;
+    QSize want_;
+    QImage image_;
+    QString error_;
+};
+
+class CopyIconProvider : public QQuickAsyncImageProvider {
+public:
+    QQuickImageResponse* requestImageResponse(const QString& id, const QSize& requested) override {
+        auto* response = new CopyIconResponse(QUrl::fromPercentEncoding(id.toLatin1()), wanted(requested));
+        QThreadPool::globalInstance()->start(response);
+        return response;
     }
 };
 
@@ -69,20 +129,15 @@ QString AppIcons::firstGrapheme(const QString& text) {
     return end > 0 ? text.left(end) : QString();
 }
 
-std::optional<std::filesystem::path> AppIcons::bundleIconFile(const std::filesystem::path& app) {
-    const auto bundle = platform::Bundle::open(app);
-    return bundle ? platform::AppBundle::iconFile(*bundle) : std::nullopt;
+QString AppIcons::shownIcon(const std::optional<InstalledCopy>& copy) {
+    return copy && copy->answers && copy->icon ? QString::fromStdString(copy->icon->string()) : QString();
 }
 
-AppIconChoice AppIcons::choose(const std::string& accent, const std::string& name,
-                               const std::optional<std::filesystem::path>& installed, const Places& places) {
-    std::error_code error;
-    if (installed && std::filesystem::exists(*installed, error)) {
-        if (const auto file = bundleIconFile(*installed))
-            return {imageUrl(QStringLiteral("file"), QString::fromStdString(file->string())), {}, 0, 0};
-        if (QIcon::hasThemeIcon(places.themeIcon))
-            return {imageUrl(QStringLiteral("theme"), places.themeIcon), {}, 0, 0};
-    }
+AppIconChoice AppIcons::choose(const std::string& accent, const std::string& name, bool installed,
+                               const std::optional<std::filesystem::path>& icon, const Places& places) {
+    if (icon) return {copyImageUrl(*icon), {}, 0, 0};
+    if (installed && QIcon::hasThemeIcon(places.themeIcon))
+        return {imageUrl(QStringLiteral("theme"), places.themeIcon), {}, 0, 0};
     if (isAccentName(accent)) {
         const auto shipped = places.shipped + QStringLiteral("/icon-") + QString::fromStdString(accent) +
                              QStringLiteral(".png");
@@ -92,14 +147,17 @@ AppIconChoice AppIcons::choose(const std::string& accent, const std::string& nam
     return {QString(), firstGrapheme(QString::fromStdString(name)), pair.dark.top, pair.dark.bottom};
 }
 
-AppIconChoice AppIcons::choose(const QString& accent, const QString& name, const QString& installed) const {
-    std::optional<std::filesystem::path> copy;
-    if (!installed.isEmpty()) copy = std::filesystem::path(installed.toStdString());
-    return choose(accent.toStdString(), name.toStdString(), copy, places);
+AppIconChoice AppIcons::choose(const QString& accent, const QString& name, bool installed,
+                               const QString& icon) const {
+    std::optional<std::filesystem::path> file;
+    if (!icon.isEmpty()) file = std::filesystem::path(icon.toStdString());
+    return choose(accent.toStdString(), name.toStdString(), installed, file, places);
 }
 
 AppIcons* AppIcons::create(QQmlEngine* engine, QJSEngine*) {
     if (!engine->imageProvider(providerName)) engine->addImageProvider(providerName, new IconProvider);
+    if (!engine->imageProvider(copyProviderName))
+        engine->addImageProvider(copyProviderName, new CopyIconProvider);
     return new AppIcons;
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "PorvalisCore/Installed/InstalledCopy.h"
+
 class QQmlEngine;
 class QJSEngine;
 
@@ -36,10 +38,12 @@ public:
     friend bool operator==(const AppIconChoice&, const AppIconChoice&) = default;
 };
 
-// Chooses an app's icon, looking at the disk again on every call: the installed copy's own icon,
+// Chooses an app's icon from what the scan read, never from the disk: the installed copy's own icon,
 // else the desktop theme's generic application icon (what the system shows for any app), else the
 // icon shipped for the row's accent, else a lettered tile in the accent's colours. Registering the
-// singleton adds the image provider that loads the chosen images at the asked size.
+// singleton adds the image providers that load the chosen images at the asked size: a copy's icon
+// off the main thread, through platform::PlaceReader::live(), so that a copy on a mount that hangs
+// holds no view; a view that gets no picture from it shows the lettered tile.
 class AppIcons : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -51,15 +55,17 @@ public:
         QString themeIcon = QStringLiteral("application-x-executable");
     };
 
-    static AppIconChoice choose(const std::string& accent, const std::string& name,
-                                const std::optional<std::filesystem::path>& installed, const Places& places);
+    // `installed`: an installed copy counts; `icon`: its icon file as the scan found it (shownIcon).
+    static AppIconChoice choose(const std::string& accent, const std::string& name, bool installed,
+                                const std::optional<std::filesystem::path>& icon, const Places& places);
 
-    // `installed` is a path, empty for none.
-    Q_INVOKABLE porvalis::AppIconChoice choose(const QString& accent, const QString& name,
-                                               const QString& installed) const;
+    // `icon` is a path, empty for none.
+    Q_INVOKABLE porvalis::AppIconChoice choose(const QString& accent, const QString& name, bool installed,
+                                               const QString& icon) const;
 
-    // The icon file that the bundle's Info.plist names (platform::AppBundle::iconFile).
-    static std::optional<std::filesystem::path> bundleIconFile(const std::filesystem::path& app);
+    // The icon file a view may show for `copy`: the scan's, while the copy answers; empty otherwise,
+    // and for no copy.
+    static QString shownIcon(const std::optional<InstalledCopy>& copy);
     // Accent names are looked up as resource names: lower-case letters, digits and hyphens only.
     static bool isAccentName(std::string_view accent);
     static QString firstGrapheme(const QString& text);

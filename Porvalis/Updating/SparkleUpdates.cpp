@@ -13,11 +13,13 @@ namespace porvalis {
 using Ending = UpdateTracker::Ending;
 
 SparkleUpdates::SparkleUpdates(EnvFactory makeEnv, std::shared_ptr<kestrin::ui::Scheduler> scheduler,
-                               platform::Executor background, SystemCalls system, std::string subsystem)
+                               platform::Executor background, SystemCalls system, std::string subsystem,
+                               platform::PlaceReader reader)
     : makeEnv_(std::move(makeEnv)),
       scheduler_(std::move(scheduler)),
       background_(std::move(background)),
       system_(std::move(system)),
+      reader_(std::move(reader)),
       log_(std::make_shared<const platform::Logger>(std::move(subsystem), "update")) {}
 
 SparkleUpdates::EnvFactory SparkleUpdates::liveEnv(std::shared_ptr<const platform::HttpSession> session,
@@ -72,42 +74,46 @@ UpdateOutcome SparkleUpdates::updateOutcome(const std::optional<Ending>& ending)
     return UpdateOutcome::failed;
 }
 
-void SparkleUpdates::readCopy(
-    const std::filesystem::path& app,
-    std::function<void(const std::optional<platform::Bundle>& bundle, bool hasFeed)> then) {
-    background_([app, scheduler = scheduler_, weak = weak_from_this(), then = std::move(then)] {
-        auto bundle = platform::Bundle::open(app);
-        const bool hasFeed = bundle && FeedConfig::hasFeed(app);
-        scheduler->post([weak, bundle = std::move(bundle), hasFeed, then] {
-            if (weak.lock()) then(bundle, hasFeed);
+void SparkleUpdates::readCopy(const std::filesystem::path& app,
+                              std::function<void(const CopyRead& copy)> then) {
+    background_(
+        [app, reader = reader_, scheduler = scheduler_, weak = weak_from_this(), then = std::move(then)] {
+            platform::PlaceReader::Unanswered unanswered;
+            CopyRead copy{reader.open(app, &unanswered)};
+            copy.hasFeed = copy.bundle && FeedConfig::hasFeed(*copy.bundle);
+            copy.answered = unanswered.empty();
+            scheduler->post([weak, copy = std::move(copy), then] {
+                if (weak.lock()) then(copy);
+            });
         });
-    });
 }
 
 void SparkleUpdates::probe(const std::string& id, const std::filesystem::path& app, Probed done) {
-    readCopy(app,
-             [this, id, done = std::move(done)](const std::optional<platform::Bundle>& bundle, bool hasFeed) {
-                 if (isRefused(id, bundle)) return done(ProbeResult::notConfigured());
-                 if (sessions_.contains(id)) return done(ProbeResult::none());
-                 if (!bundle || !hasFeed) return done(ProbeResult::notConfigured());
+    readCopy(app, [this, id, done = std::move(done)](const CopyRead& copy) {
+        const auto& bundle = copy.bundle;
+        if (!copy.answered) return done(ProbeResult::unanswered());
+        if (isRefused(id, bundle)) return done(ProbeResult::notConfigured());
+        if (sessions_.contains(id)) return done(ProbeResult::none());
+        if (!bundle || !copy.hasFeed) return done(ProbeResult::notConfigured());
 
-                 auto session = enter(id, false, *bundle, [](const UpdateStatus&) {});
-                 session->run(*bundle, id, makeEnv_(),
-                              [weak = weak_from_this(), id, session, done](std::optional<Ending> ending) {
-                                  const auto result = probeResult(ending, session->pick());
-                                  if (const auto self = weak.lock()) self->leave(id, session);
-                                  done(result);
-                              });
-             });
+        auto session = enter(id, false, *bundle, [](const UpdateStatus&) {});
+        session->run(*bundle, id, makeEnv_(),
+                     [weak = weak_from_this(), id, session, done](std::optional<Ending> ending) {
+                         const auto result = probeResult(ending, session->pick());
+                         if (const auto self = weak.lock()) self->leave(id, session);
+                         done(result);
+                     });
+    });
 }
 
 void SparkleUpdates::update(const std::string& id, const std::filesystem::path& app, Progress progress,
                             Reopen reopen, Updated done) {
     readCopy(app, [this, id, app, progress = std::move(progress), reopen = std::move(reopen),
-                   done = std::move(done)](const std::optional<platform::Bundle>& bundle, bool hasFeed) {
+                   done = std::move(done)](const CopyRead& copy) {
+        const auto& bundle = copy.bundle;
         if (isRefused(id, bundle)) return done(UpdateOutcome::failed);
         if (sessions_.contains(id)) return done(UpdateOutcome::alreadyUpdating);
-        if (!bundle || !hasFeed) return done(UpdateOutcome::failed);
+        if (!bundle || !copy.hasFeed) return done(UpdateOutcome::failed);
 
         auto session = enter(id, true, *bundle, progress);
         session->quit =

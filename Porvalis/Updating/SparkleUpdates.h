@@ -17,6 +17,7 @@
 #include "Platform/Sparkle/SPUUpdater.h"
 #include "Platform/Sparkle/SPUUpdaterDelegate.h"
 #include "Platform/Sparkle/SPUUserDriver.h"
+#include "Platform/Workspace/PlaceReader.h"
 #include "Porvalis/Model/AppUpdating.h"
 #include "Porvalis/Model/SystemCalls.h"
 #include "PorvalisCore/Unpack/Unpacker.h"
@@ -37,9 +38,10 @@ public:
     class CardDriver;
 
     // `system` gives isRunning and quitApp (run on `background`, never on the main thread). Logs
-    // under `subsystem`, category "update".
+    // under `subsystem`, category "update". The installed copies are read through `reader`.
     SparkleUpdates(EnvFactory makeEnv, std::shared_ptr<kestrin::ui::Scheduler> scheduler,
-                   platform::Executor background, SystemCalls system, std::string subsystem);
+                   platform::Executor background, SystemCalls system, std::string subsystem,
+                   platform::PlaceReader reader = platform::PlaceReader::live());
 
     // The application's environment: one HTTPS session, the helper programs' Unpacker, main-thread
     // work through `scheduler`, no relaunch.
@@ -67,11 +69,18 @@ public:
     static constexpr std::chrono::milliseconds startPause{300};
 
 private:
-    // Reads the installed copy's bundle and whether it names an update feed off the main thread
-    // (a folder and a property list on disk), then hands them to `then` on the main thread while
-    // this lives. Refusals and sessions may change meanwhile: `then` checks them.
-    void readCopy(const std::filesystem::path& app,
-                  std::function<void(const std::optional<platform::Bundle>& bundle, bool hasFeed)> then);
+    // What readCopy found of a copy: its bundle (none when it is no bundle or did not answer) and
+    // whether it names an update feed.
+    struct CopyRead {
+        std::optional<platform::Bundle> bundle;
+        bool hasFeed = false;
+        bool answered = true;
+    };
+    // Reads the installed copy's bundle off the main thread through the place reader, which bounds
+    // the wait on a copy that does not answer and holds `background` no longer than that, then
+    // hands it to `then` on the main thread while this lives. Refusals and sessions may change
+    // meanwhile: `then` checks them.
+    void readCopy(const std::filesystem::path& app, std::function<void(const CopyRead& copy)> then);
     // The catalog id or the installed copy's own identifier is in `refused`.
     bool isRefused(const std::string& id, const std::optional<platform::Bundle>& bundle) const;
     std::shared_ptr<Session> enter(const std::string& id, bool installing, const platform::Bundle& bundle,
@@ -83,6 +92,7 @@ private:
     std::shared_ptr<kestrin::ui::Scheduler> scheduler_;
     platform::Executor background_;
     SystemCalls system_;
+    platform::PlaceReader reader_;
     std::map<std::string, std::shared_ptr<Session>> sessions_;
     std::set<std::string> refused_;
     std::shared_ptr<const platform::Logger> log_;

@@ -1,13 +1,21 @@
 #include <gtest/gtest.h>
 #include <QColor>
 #include <QImage>
+#include <QQmlEngine>
+#include <QQuickImageProvider>
+#include <QSignalSpy>
 #include <QUrl>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "KestrinKit/Colors/AccentPair.h"
+#include "Platform/Bundle/AppBundle.h"
+#include "Platform/Workspace/PlaceReader.h"
 #include "Porvalis/Pieces/AppIcons.h"
+#include "tests/support/HungMount.h"
 #include "tests/support/TempDir.h"
 
 namespace porvalis {
@@ -51,23 +59,71 @@ bool names(const AppIconChoice& choice, const fs::path& file) {
 }
 
 TEST_F(AppIconsTest, TheChainFromInstalledToShippedToPlaceholder) {
-    const auto app = makeApp(scratch.path() / "apps", "icon.png");
-    const auto bundleIcon = app / "Contents" / "Resources" / "icon.png";
-    writePng(bundleIcon);
+    const auto bundleIcon = scratch.path() / "apps" / "Velvik.app" / "Contents" / "Resources" / "icon.png";
     const auto shipped = scratch.path() / "shipped" / "icon-velvik.png";
 
-    EXPECT_TRUE(names(AppIcons::choose("velvik", "Velvik", app, places), bundleIcon));
-    // Without a usable bundle icon and without a theme icon: the shipped one.
-    fs::remove(bundleIcon);
-    EXPECT_TRUE(names(AppIcons::choose("velvik", "Velvik", app, places), shipped));
-    // The installed copy gone: the shipped one.
-    EXPECT_TRUE(names(AppIcons::choose("velvik", "Velvik", scratch.path() / "gone.app", places), shipped));
+    // The scan's icon is named as it is, without a look at the disk: nothing is there.
+    EXPECT_TRUE(names(AppIcons::choose("velvik", "Velvik", true, bundleIcon, places), bundleIcon));
+    // Without a bundle icon and without a theme icon: the shipped one; so too without a copy.
+    EXPECT_TRUE(names(AppIcons::choose("velvik", "Velvik", true, std::nullopt, places), shipped));
+    EXPECT_TRUE(names(AppIcons::choose("velvik", "Velvik", false, std::nullopt, places), shipped));
     // No shipped icon for the accent: the placeholder in the accent's dark stops.
-    const auto placeholder = AppIcons::choose("torsel", "Torsel", scratch.path() / "gone.app", places);
+    const auto placeholder = AppIcons::choose("torsel", "Torsel", false, std::nullopt, places);
     EXPECT_TRUE(placeholder.source.isEmpty());
     EXPECT_EQ(placeholder.letter, "T");
     EXPECT_EQ(placeholder.top, kestrin::AccentPair::torsel().dark.top);
     EXPECT_EQ(placeholder.bottom, kestrin::AccentPair::torsel().dark.bottom);
+}
+
+TEST_F(AppIconsTest, ACopyShowsItsIconOnlyWhileItAnswers) {
+    InstalledCopy copy{"/Applications/Velvik.app", "1.0", "1"};
+    copy.icon = "/Applications/Velvik.app/Contents/Resources/icon.png";
+    auto silent = copy;
+    silent.answers = false;
+    auto bare = copy;
+    bare.icon.reset();
+    EXPECT_EQ(AppIcons::shownIcon(copy), QString::fromStdString(copy.icon->string()));
+    EXPECT_EQ(AppIcons::shownIcon(silent), QString());
+    EXPECT_EQ(AppIcons::shownIcon(bare), QString());
+    EXPECT_EQ(AppIcons::shownIcon(std::nullopt), QString());
+}
+
+// What the view's Image gets for a copy's icon: asked as the window asks it, answered on another
+// thread.
+struct Picture {
+    QImage image;
+    QString error;
+};
+Picture loadCopyIcon(QQmlEngine& engine, const AppIconChoice& choice) {
+    const QUrl url(choice.source);
+    auto* provider = dynamic_cast<QQuickAsyncImageProvider*>(engine.imageProvider(url.host()));
+    if (!provider) return {{}, QStringLiteral("no provider for ") + choice.source};
+    std::unique_ptr<QQuickImageResponse> response(
+        provider->requestImageResponse(url.path(QUrl::FullyEncoded).mid(1), QSize(16, 16)));
+    QSignalSpy finished(response.get(), &QQuickImageResponse::finished);
+    if (!finished.wait(20000)) return {{}, QStringLiteral("no answer")};
+    std::unique_ptr<QQuickTextureFactory> texture(response->textureFactory());
+    return {texture ? texture->image() : QImage(), response->errorString()};
+}
+
+TEST_F(AppIconsTest, ACopysIconLoadsOffTheMainThreadAndGivesUpOnACopyThatDoesNotAnswer) {
+    QQmlEngine engine;
+    delete AppIcons::create(&engine, nullptr);
+    const auto icon = scratch.path() / "apps" / "Velvik.app" / "Contents" / "Resources" / "icon.png";
+    writePng(icon);
+    const auto shown = loadCopyIcon(engine, AppIcons::choose("velvik", "Velvik", true, icon, places));
+    EXPECT_EQ(shown.error, QString());
+    EXPECT_EQ(shown.image.size(), QSize(16, 16));
+
+    support::HungMount mount({.listed = {"Applications"}});
+    if (mount.refusal()) GTEST_SKIP() << *mount.refusal();
+    // The window's thread may not wait on the copy: a read asked there ends the program.
+    platform::PlaceReader::forbidThread(std::this_thread::get_id());
+    const auto hung = mount.path() / "Applications" / "Velvik.app" / "Contents" / "Resources" / "icon.png";
+    const auto silent = loadCopyIcon(engine, AppIcons::choose("velvik", "Velvik", true, hung, places));
+    platform::PlaceReader::forbidThread({});
+    EXPECT_FALSE(silent.error.isEmpty());
+    EXPECT_TRUE(silent.image.isNull());
 }
 
 TEST_F(AppIconsTest, PlaceholderCases) {
@@ -121,7 +177,7 @@ TEST_F(AppIconsTest, BundleIconNames) {
         const auto app = makeApp(folder.path(), c.iconFile);
         writePng(folder.path() / "outside.png");
         if (c.written) writePng(app / "Contents" / "Resources" / c.written);
-        EXPECT_EQ(AppIcons::bundleIconFile(app).has_value(), c.found);
+        EXPECT_EQ(platform::AppBundle::iconFile(*platform::Bundle::open(app)).has_value(), c.found);
     }
 }
 

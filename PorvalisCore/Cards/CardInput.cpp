@@ -24,7 +24,8 @@ bool CardInput::awaitsCopy() const {
 }
 
 bool CardInput::canInstall() const {
-    return !installed && row.download && !needsNewerMacOS() && !(job && job->isBusy()) && !awaitsCopy();
+    return !installed && row.download && !needsNewerMacOS() && silentRoot.empty() &&
+           !(job && job->isBusy()) && !awaitsCopy();
 }
 
 bool CardInput::hasUpdate() const {
@@ -41,6 +42,10 @@ bool CardInput::isUpdating() const {
 
 bool CardInput::isBusy() const {
     return (job && job->isBusy()) || removing || isUpdating();
+}
+
+const CardInput::Refused* CardInput::offeredRefusal() const {
+    return refused && !installed && !isBusy() ? &*refused : nullptr;
 }
 
 }  // namespace porvalis

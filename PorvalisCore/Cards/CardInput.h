@@ -1,5 +1,7 @@
 #pragma once
+#include <filesystem>
 #include <optional>
+#include <string>
 
 #include "PorvalisCore/Cards/Failure.h"
 #include "PorvalisCore/Cards/UpdateStatus.h"
@@ -12,6 +14,13 @@ namespace porvalis {
 // Everything one app's card is computed from. The model keeps one per app of the box and one for
 // the hub itself, and rebuilds it whenever anything it holds changes.
 struct CardInput {
+    // A copy the hub refuses for good, as others can change it or once could (CopyIdentity).
+    struct Refused {
+        std::filesystem::path url;
+        std::string place;  // its folder, named for people (Copy::Porvalis::place)
+        friend bool operator==(const Refused&, const Refused&) = default;
+    };
+
     PorvalisCatalog::Row row;                // for the hub's own card, a row the model makes
     std::optional<InstalledCopy> installed;  // the copy the hub manages
     std::optional<JobState> job;             // the last state the Installer reported
@@ -20,6 +29,11 @@ struct CardInput {
     std::optional<Failure> failure;
     bool openOnly = false;  // the hub opens the app but never installs, updates or removes it
     bool isHub = false;
+    // The install root while it does not answer (platform::PlaceReader::answers): nothing is
+    // offered for install into it. Empty while it answers.
+    std::filesystem::path silentRoot;
+    // Kept while no copy counts: the card says why the app reads as not installed.
+    std::optional<Refused> refused;
     platform::SystemVersion os;  // the running system's
 
     // The flags openOnly and isHub start false; the model sets them where they apply.
@@ -32,7 +46,8 @@ struct CardInput {
     // The job installed the app and no rescan has found the copy yet: the model keeps such a job
     // only until the rescan begun after it ended has been applied.
     bool awaitsCopy() const;
-    // Not installed, published, not too old, and no job under way or awaiting its copy.
+    // Not installed, published, not too old, the root answering, and no job under way or awaiting
+    // its copy.
     bool canInstall() const;
     // An update is available and the app is not open-only.
     bool hasUpdate() const;
@@ -42,6 +57,9 @@ struct CardInput {
     bool isUpdating() const;
     // A job under way, a removal, or an update in progress.
     bool isBusy() const;
+    // The refused copy, while no copy counts and nothing runs on the card: the hub offers to show it
+    // in its folder and to move it to the Trash.
+    const Refused* offeredRefusal() const;
 
     friend bool operator==(const CardInput&, const CardInput&) = default;
 };

@@ -104,6 +104,18 @@ Decision decide(const CardInput& input, std::string_view supportEmail) {
             return ringWithoutFraction(Copy::Porvalis::cardInstalling());
     }
 
+    // A copy whose folder does not answer can be neither opened nor read: the card says so, naming
+    // the folder, from the rescan that met it on.
+    if (installed && !installed->answers) {
+        const auto folder = installed->url.parent_path();
+        Decision d;
+        d.stateLine = Copy::Porvalis::cardUnanswered(folder);
+        d.detailLine = Copy::Porvalis::cardUnansweredDetail(name, folder);
+        d.spokenDetail = d.detailLine;
+        d.warning = true;
+        return d;
+    }
+
     if (input.failure) {
         auto texts = input.failure->texts(input, supportEmail);
         Decision d;
@@ -139,6 +151,11 @@ Decision decide(const CardInput& input, std::string_view supportEmail) {
     Decision d;
     if (!input.row.download) {
         d.stateLine = Copy::Porvalis::cardComingSoon();
+    } else if (!input.silentRoot.empty() && !input.needsNewerMacOS()) {
+        d.stateLine = Copy::Porvalis::cardUnanswered(input.silentRoot);
+        d.detailLine = Copy::Porvalis::failRootNotAnsweringDetail(input.silentRoot);
+        d.spokenDetail = d.detailLine;
+        d.warning = true;
     } else if (input.needsNewerMacOS()) {
         const auto major = input.row.minimumMajor();
         const auto thisMac = std::to_string(input.os.major) + "." + std::to_string(input.os.minor);
@@ -148,6 +165,12 @@ Decision decide(const CardInput& input, std::string_view supportEmail) {
         d.stateLine = Copy::Porvalis::cardNotInstalled();
         d.control = Control::install();
         d.controlLabel = Copy::Porvalis::axInstall(name);
+    }
+    // Said until the copy is replaced, whatever its modes say meanwhile.
+    if (input.refused) {
+        d.detailLine = Copy::Porvalis::cardRefusedCopyDetail(input.refused->place);
+        d.spokenDetail = d.detailLine;
+        d.warning = true;
     }
     return d;
 }
@@ -165,7 +188,7 @@ CardView CardLogic::view(const CardInput& input, std::string_view supportEmail) 
     view.stateLine = std::move(d.stateLine);
     view.control = std::move(d.control);
     view.warning = d.warning;
-    view.showsMenu = input.installed && d.menuCandidate;
+    view.showsMenu = (input.installed && d.menuCandidate) || input.offeredRefusal();
     view.detailLine = std::move(d.detailLine);
     view.controlLabel = std::move(d.controlLabel);
     view.progressValue = std::move(d.progressValue);

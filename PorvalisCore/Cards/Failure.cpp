@@ -80,6 +80,9 @@ Failure::Texts removeTexts(const Remover::Failure& failure, const std::string& n
             return {Copy::Porvalis::failRemove(), Copy::Porvalis::failNotOursDetail(name), false};
         case Remover::Failure::Case::didNotQuit:
             return {Copy::Porvalis::failRemove(), Copy::Porvalis::failDidNotQuit(name), true};
+        case Remover::Failure::Case::notAnswering:
+            return {Copy::Porvalis::failRemove(),
+                    Copy::Porvalis::failRemoveNotAnsweringDetail(name, failure.folder), true};
         case Remover::Failure::Case::trashRefused:
             break;
     }

@@ -2,10 +2,8 @@
 
 #include <unistd.h>
 
-#include <memory>
 #include <system_error>
 
-#include "Platform/Executors/BoundedWait.h"
 #include "Platform/Files/OthersCanChange.h"
 #include "Platform/Files/XdgFolders.h"
 
@@ -47,10 +45,9 @@ InstallRoot::Verdict InstallRoot::judge(const std::filesystem::path& folder) {
 }
 
 std::function<std::optional<InstallRoot::Verdict>(const std::filesystem::path&)> InstallRoot::judgeWithin(
-    std::chrono::steady_clock::duration wait, std::function<Verdict(const std::filesystem::path&)> judge) {
-    auto bounded = std::make_shared<const platform::BoundedWait<Verdict>>(wait);
-    return [bounded, judge = std::move(judge)](const std::filesystem::path& folder) {
-        return bounded->run(folder.string(), [judge, folder] { return judge(folder); });
+    platform::PlaceReader reader, std::function<Verdict(const std::filesystem::path&)> judge) {
+    return [reader = std::move(reader), judge = std::move(judge)](const std::filesystem::path& folder) {
+        return reader.read<Verdict>("install root", folder, [judge, folder] { return judge(folder); });
     };
 }
 
@@ -59,8 +56,8 @@ bool InstallRoot::takesApps(const std::filesystem::path& folder) {
 }
 
 std::function<bool(const std::filesystem::path&)> InstallRoot::takesAppsWithin(
-    std::chrono::steady_clock::duration wait, std::function<Verdict(const std::filesystem::path&)> judge) {
-    return [judged = judgeWithin(wait, std::move(judge))](const std::filesystem::path& folder) {
+    platform::PlaceReader reader, std::function<Verdict(const std::filesystem::path&)> judge) {
+    return [judged = judgeWithin(std::move(reader), std::move(judge))](const std::filesystem::path& folder) {
         return judged(folder) == Verdict::takesApps;
     };
 }

@@ -1,8 +1,9 @@
 #pragma once
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
+
+#include "Platform/Workspace/PlaceReader.h"
 
 namespace porvalis {
 
@@ -25,22 +26,23 @@ struct InstallRoot {
         // others could change the app it puts there before it starts.
         othersCanChange,
     };
-    // Looks at the folder and the folders above it, which a mount that hangs holds: call it off the
-    // main thread, or through judgeWithin.
+    // Looks at the folder and the folders above it, which a mount that hangs holds: call it through
+    // judgeWithin.
     static Verdict judge(const std::filesystem::path& folder);
-    // `judge` asked on a thread of its own and waited for up to `wait` (platform::BoundedWait): none
-    // for a folder that has not answered by then (a link into a mount that hangs). One judgement of
-    // a folder is under way at a time, however many callers of the value ask, on any thread.
+    // `judge` as a read of the folder through `reader`: none for a folder that has not answered in
+    // time (a link into a mount that hangs), and at once while it does not answer. One judgement of
+    // a folder is under way at a time, however many callers of the value ask, on any thread but the
+    // window's.
     static std::function<std::optional<Verdict>(const std::filesystem::path&)> judgeWithin(
-        std::chrono::steady_clock::duration wait,
+        platform::PlaceReader reader,
         std::function<Verdict(const std::filesystem::path&)> judge = &InstallRoot::judge);
 
     // Whether the hub may install into `folder`: its verdict is takesApps.
     static bool takesApps(const std::filesystem::path& folder);
     // Whether the verdict judgeWithin gives is takesApps: a folder that does not answer in time takes
-    // no apps, and holds the caller, the main thread as the window opens, no longer.
+    // no apps, and holds the caller no longer.
     static std::function<bool(const std::filesystem::path&)> takesAppsWithin(
-        std::chrono::steady_clock::duration wait,
+        platform::PlaceReader reader,
         std::function<Verdict(const std::filesystem::path&)> judge = &InstallRoot::judge);
 
     // The override when given, else the system folder when `takesApps` says it takes apps, else the

@@ -40,10 +40,16 @@ struct InstalledCopy {
     Trust trust = Trust::lasting;
     // The install root, as the scan was given it, that the copy lies directly in; empty elsewhere.
     std::filesystem::path root;
+    // Where the scan met the copy when that was not `url`: the link that led to it, as given. A scan
+    // that cannot read there keeps the copy, which it could not have named by its url.
+    std::filesystem::path foundAt;
     // False for a copy kept from the last scan because its place did not answer this time: its files
     // cannot be read now, so nothing that needs them (opening, updating, the Trash, a launcher
     // entry) is offered for it until a scan reaches it again.
     bool answers = true;
+    // The icon file the bundle's Info.plist names (platform::AppBundle::iconFile), as the scan found
+    // it: views show it without reading the copy. None when the bundle names no such file.
+    std::optional<std::filesystem::path> icon;
 
     // The copy the hub manages: the first that the scan found directly in `root`, else the one with
     // the highest build (the earlier on a tie); none for no copies. Reads the copies only, so it

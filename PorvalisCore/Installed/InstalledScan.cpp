@@ -5,6 +5,7 @@
 #include <set>
 #include <system_error>
 
+#include "Platform/Bundle/AppBundle.h"
 #include "Platform/Workspace/Workspace.h"
 #include "PorvalisCore/Unpack/BundleFacts.h"
 
@@ -32,12 +33,17 @@ struct Unanswered {
 };
 
 // Adds to `copies` what `known` found in a place that did not answer, not answering: its files cannot
-// be read now.
+// be read now. That place is one this scan met, or one where a read of any scan still hangs (the
+// user's Downloads, listed by the look-up), whether the scan named the copy by its url or met it
+// through a link.
 void keepUnanswered(InstalledScan::Copies& copies, const InstalledScan::Copies& known,
-                    const Unanswered& unanswered) {
+                    const Unanswered& unanswered, const platform::PlaceReader& reader) {
+    const auto silent = [&](const fs::path& place) {
+        return !place.empty() && (unanswered.bundles.contains(place) || !reader.answers(place));
+    };
     for (const auto& [id, before] : known) {
         for (const auto& copy : before) {
-            if (!unanswered.hides(copy)) continue;
+            if (!unanswered.hides(copy) && !silent(copy.url) && !silent(copy.foundAt)) continue;
             auto& now = copies[id];
             if (std::ranges::any_of(now, [&](const InstalledCopy& found) { return found.url == copy.url; }))
                 continue;
@@ -54,14 +60,25 @@ struct Listed {
     fs::path resolvedRoot;
 };
 
+// A bundle that may be a copy of an app: where it was met, and what it claims once read.
+struct Candidate {
+    std::string id;
+    fs::path url;
+    Listed listed;
+    std::optional<BundleFacts> claimed;
+};
+
 }  // namespace
 
 InstalledScan::Copies InstalledScan::scan(const std::vector<std::string>& ids) const {
     const std::set<std::string> wanted(ids.begin(), ids.end());
     Unanswered unanswered;
+    // Each step's reads start together: places that do not answer cost about one wait per step, not
+    // one each.
     // The roots that answered, by their resolved path, each with the root as given.
     std::map<fs::path, std::pair<fs::path, platform::PlaceReader::Standing>> standings;
-    std::map<std::string, std::vector<std::pair<fs::path, Listed>>> candidates;
+    std::vector<fs::path> listedRoots;
+    std::vector<Listed> listedAs;
     for (const auto& root : roots) {
         const auto standing = reader.stand(root);
         if (!standing) {
@@ -69,80 +86,113 @@ InstalledScan::Copies InstalledScan::scan(const std::vector<std::string>& ids) c
             continue;
         }
         standings.try_emplace(standing->resolved, root, *standing);
-        const Listed listed{root, standing->resolved};
-        platform::PlaceReader::Unanswered missed;
-        const auto items = reader.list(root, &missed);
-        if (!missed.empty()) unanswered.roots.insert(root);
-        for (const auto& item : items) {
+        listedRoots.push_back(root);
+        listedAs.push_back({root, standing->resolved});
+    }
+    platform::PlaceReader::Unanswered missedRoots;
+    const auto listings = reader.list(listedRoots, &missedRoots);
+    unanswered.roots.insert(missedRoots.begin(), missedRoots.end());
+    std::vector<fs::path> items;
+    std::vector<Listed> itemsListed;
+    for (std::size_t i = 0; i < listings.size(); ++i) {
+        for (const auto& item : listings[i]) {
             if (item.extension() != ".app") continue;
-            const auto bundle = reader.open(item, &missed);
-            const auto facts = bundle ? BundleFacts::of(*bundle) : std::nullopt;
-            if (facts && wanted.contains(facts->id)) candidates[facts->id].emplace_back(item, listed);
-        }
-        for (const auto& bundle : missed) {
-            if (bundle != root) unanswered.addBundle(bundle, standing->resolved);
+            items.push_back(item);
+            itemsListed.push_back(listedAs[i]);
         }
     }
+    platform::PlaceReader::Unanswered missedItems;
+    const auto bundles = reader.open(items, &missedItems);
+    std::map<std::string, std::vector<Candidate>> byId;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (missedItems.contains(items[i])) unanswered.addBundle(items[i], itemsListed[i].resolvedRoot);
+        auto facts = bundles[i] ? BundleFacts::of(*bundles[i]) : std::nullopt;
+        if (facts && wanted.contains(facts->id))
+            byId[facts->id].push_back({facts->id, items[i], itemsListed[i], facts});
+    }
+    // The look-up's bundles are read first: one that names another identifier is passed over before
+    // anything is asked of it.
+    std::vector<Candidate> looked;
     for (const auto& id : ids) {
-        auto& found = candidates[id];
-        for (auto& url : lookup(id)) found.emplace_back(std::move(url), Listed{});
+        for (auto& url : lookup(id)) looked.push_back({id, std::move(url), {}, std::nullopt});
     }
+    std::vector<fs::path> lookedUrls;
+    for (const auto& candidate : looked) lookedUrls.push_back(candidate.url);
+    platform::PlaceReader::Unanswered missedLooked;
+    const auto lookedBundles = reader.open(lookedUrls, &missedLooked);
+    for (std::size_t i = 0; i < looked.size(); ++i) {
+        if (missedLooked.contains(looked[i].url)) unanswered.addBundle(looked[i].url, {});
+        looked[i].claimed = lookedBundles[i] ? BundleFacts::of(*lookedBundles[i]) : std::nullopt;
+        if (looked[i].claimed && looked[i].claimed->id == looked[i].id)
+            byId[looked[i].id].push_back(std::move(looked[i]));
+    }
+    std::vector<const Candidate*> candidates;
+    std::vector<fs::path> candidateUrls;
+    for (const auto& [id, found] : byId) {
+        for (const auto& candidate : found) {
+            candidates.push_back(&candidate);
+            candidateUrls.push_back(candidate.url);
+        }
+    }
+    const auto judgements = reader.judge(candidateUrls);
 
     Copies copies;
-    for (const auto& [id, found] : candidates) {
-        std::set<fs::path> seen;
-        for (const auto& [candidate, listed] : found) {
-            // Each read of the candidate is bounded: one that does not answer passes it over, and
-            // what the last scan found there is kept.
-            const auto didNotAnswer = [&, &candidate = candidate, &listed = listed] {
-                unanswered.addBundle(candidate, listed.resolvedRoot);
-            };
-            // Read first: one that names another identifier is passed over before anything is asked
-            // of it.
-            platform::PlaceReader::Unanswered missed;
-            const auto claimed = reader.open(candidate, &missed);
-            if (!missed.empty()) didNotAnswer();
-            auto claimedFacts = claimed ? BundleFacts::of(*claimed) : std::nullopt;
-            if (!claimedFacts || claimedFacts->id != id) continue;
-            const auto judgement = reader.judge(candidate);
-            if (!judgement) {
-                didNotAnswer();
-                continue;
-            }
-            const auto& path = judgement->resolved;
-            if (!seen.insert(path).second) continue;
-            if (judgement->removableOrReadOnly || judgement->othersCanChangeNow) continue;
-            const auto root = standings.find(path.parent_path());
-            const bool inRoot = root != standings.end() && !root->second.second.othersCanChangeNow;
-            // The seal is asked only once the whole bundle is judged: its memo (SealedCopies) holds
-            // only for copies no other user can change.
-            if (!inRoot) {
-                const auto sealed = ours(path, id);
-                if (!sealed) didNotAnswer();
-                if (!sealed.value_or(false)) continue;
-            }
-            // Found through a link, the bundle is read again where the links led, after the
-            // judgement, as the link may have led elsewhere at the first read: what is shown is
-            // what was judged.
-            auto facts = claimedFacts;
-            if (path != candidate) {
-                const auto bundle = reader.open(path, &missed);
-                if (!missed.empty()) didNotAnswer();
-                facts = bundle ? BundleFacts::of(*bundle) : std::nullopt;
-            }
-            if (!facts || facts->id != id) continue;
-            InstalledCopy copy{path, std::move(facts->version), std::move(facts->build), false,
-                               InstalledCopy::Trust::seal};
-            if (inRoot) {
-                copy.trust = root->second.second.othersCanChangeLater ? InstalledCopy::Trust::place
-                                                                      : InstalledCopy::Trust::lasting;
-                copy.root = root->second.first;
-            }
-            copy.running = running(id, candidate);
-            copies[id].push_back(std::move(copy));
+    std::map<std::string, std::set<fs::path>> seen;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        const auto& candidate = *candidates[i];
+        const auto& id = candidate.id;
+        // Each read of the candidate is bounded: one that does not answer passes it over, and what
+        // the last scan found there is kept.
+        const auto didNotAnswer = [&] { unanswered.addBundle(candidate.url, candidate.listed.resolvedRoot); };
+        const auto& judgement = judgements[i];
+        if (!judgement) {
+            didNotAnswer();
+            continue;
         }
+        const auto& path = judgement->resolved;
+        if (!seen[id].insert(path).second) continue;
+        if (judgement->removableOrReadOnly) continue;
+        if (refuses && refuses(id, path, judgement->othersCanChangeNow)) continue;
+        if (judgement->othersCanChangeNow) continue;
+        const auto root = standings.find(path.parent_path());
+        const bool inRoot = root != standings.end() && !root->second.second.othersCanChangeNow;
+        // The seal is asked only once the whole bundle is judged: its memo (SealedCopies) holds
+        // only for copies no other user can change.
+        if (!inRoot) {
+            const auto sealed = ours(path, id);
+            if (!sealed) didNotAnswer();
+            if (!sealed.value_or(false)) continue;
+        }
+        // Found through a link, the bundle is read again where the links led, after the judgement,
+        // as the link may have led elsewhere at the first read: what is shown is what was judged.
+        auto facts = candidate.claimed;
+        if (path != candidate.url) {
+            platform::PlaceReader::Unanswered missed;
+            const auto bundle = reader.open(path, &missed);
+            if (!missed.empty()) didNotAnswer();
+            facts = bundle ? BundleFacts::of(*bundle) : std::nullopt;
+        }
+        if (!facts || facts->id != id) continue;
+        InstalledCopy copy{path, std::move(facts->version), std::move(facts->build), false,
+                           InstalledCopy::Trust::seal};
+        if (inRoot) {
+            copy.trust = root->second.second.othersCanChangeLater ? InstalledCopy::Trust::place
+                                                                  : InstalledCopy::Trust::lasting;
+            copy.root = root->second.first;
+        }
+        if (path != candidate.url) copy.foundAt = candidate.url;
+        copy.icon = reader
+                        .read<std::optional<fs::path>>("icon", path,
+                                                       [path] {
+                                                           const auto app = platform::Bundle::open(path);
+                                                           return app ? platform::AppBundle::iconFile(*app)
+                                                                      : std::nullopt;
+                                                       })
+                        .value_or(std::nullopt);
+        copy.running = running(id, candidate.url);
+        copies[id].push_back(std::move(copy));
     }
-    keepUnanswered(copies, known, unanswered);
+    keepUnanswered(copies, known, unanswered, reader);
     return copies;
 }
 

@@ -39,17 +39,26 @@ struct InstalledScan {
     // Lists the roots, judges them, reads and judges each bundle, with a bound: a root or a bundle
     // that does not answer (a link into a network mount that hangs) hides only itself, from this
     // scan and the scans that meet it while it still hangs, and holds no scan beyond its first wait.
+    // The reads of one step (the roots' listings, their bundles, the look-up's, the judgements) start
+    // together, so many bundles in one mount that hangs cost about one wait, not one each.
     platform::PlaceReader reader = platform::PlaceReader::live();
     // What the last scan found. A place that does not answer is not a place where its apps are gone:
     // the copies the last scan found directly in a root whose standing or listing did not answer,
-    // and those whose own bundle did not answer, are kept as they were but not `answers`.
+    // those whose own bundle or the link that led to it (`foundAt`) did not answer, and those whose
+    // place does not answer to the reader now (the look-up's Downloads, say), are kept as they were
+    // but not `answers`.
     Copies known = {};
+    // Whether the hub refuses this bundle, given with its links resolved, for good: asked of each
+    // bundle judged on a writable volume, with whether another user can change it now; true passes it
+    // over. None: the judgement alone decides.
+    std::function<bool(const std::string& id, const std::filesystem::path& bundle, bool othersCanChangeNow)>
+        refuses = {};
 
     // Each identifier's copies in the order they were first found, once per resolved location.
     // A copy counts only when no other user can change it now: not its bundle, anything in it, nor
-    // a folder above it (platform::othersCanChangeBundle, Horizon::now). Then one directly in a root
-    // counts as it is, `lasting` when no other user could make its path again later either, and
-    // any other only when `ours`: `seal`. Copies on other or read-only volumes and bundles that
+    // a folder above it (platform::othersCanChangeBundle, Horizon::now), nor one `refuses`. Then one
+    // directly in a root counts as it is, `lasting` when no other user could make its path again later
+    // either, and any other only when `ours`: `seal`. Copies on other or read-only volumes and bundles that
     // name another identifier are skipped; version and build come from the bundle judged, read
     // with its links resolved. Identifiers without a copy have no entry. Never throws for what it
     // finds on disk.

@@ -1,5 +1,9 @@
 #include "PorvalisCore/Installed/OtherCopies.h"
 
+#include <utility>
+
+#include "PorvalisCore/Installer/CodeCheck.h"
+
 namespace porvalis {
 
 bool OtherCopies::isEligible(std::string_view path) {
@@ -29,6 +33,12 @@ std::vector<InstalledCopy> OtherCopies::find(const std::vector<InstalledCopy>& c
         if (eligible(copy.url.string()) && ours(copy.url)) others.push_back(copy);
     }
     return others;
+}
+
+std::function<bool(const std::filesystem::path&)> OtherCopies::ourTeam(platform::PlaceReader reader) {
+    return [reader = std::move(reader)](const std::filesystem::path& copy) {
+        return reader.read<bool>("team", copy, [copy] { return CodeCheck::isOurTeam(copy); }).value_or(false);
+    };
 }
 
 }  // namespace porvalis

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Platform/Workspace/PlaceReader.h"
 #include "PorvalisCore/Installed/InstalledCopy.h"
 
 namespace porvalis {
@@ -23,6 +24,11 @@ struct OtherCopies {
                                            const std::optional<InstalledCopy>& primary,
                                            const std::function<bool(const std::string&)>& eligible,
                                            const std::function<bool(const std::filesystem::path&)>& ours);
+
+    // `find`'s `ours` as the hub asks it: CodeCheck::isOurTeam, which hashes the whole copy, as a read
+    // of the copy through `reader`. A copy that does not answer in time is not ours to offer.
+    static std::function<bool(const std::filesystem::path&)> ourTeam(
+        platform::PlaceReader reader = platform::PlaceReader::live());
 };
 
 }  // namespace porvalis

@@ -5,10 +5,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
+#include <condition_variable>
+#include <exception>
 #include <limits>
 #include <system_error>
+#include <utility>
 #include <variant>
 
 #include "Platform/Crypto/Sha256.h"
@@ -32,6 +36,72 @@ namespace {
 // The build of a catalog row as the text that installed builds are compared with.
 bool isBefore(const std::string& installed, std::int64_t catalogBuild) {
     return platform::compareNumeric(installed, std::to_string(catalogBuild)) < 0;
+}
+
+// Reads of one kind of the same place join one run (PlaceReader::read); a kind from here is shared
+// by no other read, for work whose result is its caller's alone (a folder it makes, a move).
+std::string unjoined(std::string_view kind) {
+    static std::atomic<unsigned long long> reads = 0;
+    return std::string(kind) + " #" + std::to_string(++reads);
+}
+
+// A read of a place through `places` (PlaceReader::read), started on a thread of its own so that
+// its caller may stop waiting for it when its job is cancelled. It runs on to its answer or its
+// bound either way.
+template <typename Result>
+class PlaceRead {
+public:
+    PlaceRead(std::shared_ptr<const platform::PlaceReader> places, std::string kind, fs::path place,
+              std::function<Result()> work)
+        : state_(std::make_shared<State>()) {
+        std::thread([state = state_, places = std::move(places), kind = std::move(kind),
+                     place = std::move(place), work = std::move(work)] {
+            std::optional<Result> result;
+            std::exception_ptr failure;
+            try {
+                result = places->read<Result>(kind, place, work);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            const std::scoped_lock lock(state->mutex);
+            state->result = std::move(result);
+            state->failure = failure;
+            state->ended = true;
+            state->told.notify_all();
+        }).detach();
+    }
+
+    // Waits until the read answered or its bound passed; false when `stop` came first.
+    bool wait(std::stop_token stop = {}) const {
+        std::unique_lock lock(state_->mutex);
+        return state_->told.wait(lock, stop, [&] { return state_->ended; });
+    }
+    // Once wait() said true: the answer, none when the place did not answer in time. Rethrows what the
+    // work threw.
+    std::optional<Result> result() const {
+        const std::scoped_lock lock(state_->mutex);
+        if (state_->failure) std::rethrow_exception(state_->failure);
+        return state_->result;
+    }
+
+private:
+    struct State {
+        std::mutex mutex;
+        std::condition_variable_any told;
+        bool ended = false;
+        std::optional<Result> result;
+        std::exception_ptr failure;
+    };
+    std::shared_ptr<State> state_;
+};
+
+// A read whose result no one wants once `stop` came: it then throws CancellationError at once.
+template <typename Result>
+std::optional<Result> readPlace(std::shared_ptr<const platform::PlaceReader> places, std::string kind,
+                                fs::path place, std::function<Result()> work, std::stop_token stop = {}) {
+    const PlaceRead<Result> read(std::move(places), std::move(kind), std::move(place), std::move(work));
+    if (!read.wait(std::move(stop))) throw CancellationError{};
+    return read.result();
 }
 
 // One slot of a gate, given back exactly once: by give() where the job's order wants it, or
@@ -97,6 +167,8 @@ public:
         removeEmptyPlace(path_.parent_path());
         path_.clear();
     }
+    // Leaves the folder where it is, for the sweep.
+    void keep() { path_.clear(); }
 
 private:
     fs::path path_;
@@ -220,13 +292,36 @@ std::optional<fs::path> stagingIn(const StagingPlace& place, int& error) {
 
 // Why the name is taken: a copy of this very app that other users can change is one the hub does
 // not count, so the user is told it is theirs to take away, not a stranger's file to rename. Read
-// right after the root answered the move.
+// right after the root answered the move, through the name, which may be a link into a mount that
+// hangs.
 InstallFailure nameTakenAt(const fs::path& destination, const std::string& id) {
     const auto bundle = platform::Bundle::open(destination);
     const auto facts = bundle ? BundleFacts::of(*bundle) : std::nullopt;
     if (facts && facts->id == id && platform::othersCanChangeBundle(destination, platform::Horizon::now))
         return InstallFailure::changeableCopyInTheWay(destination);
     return InstallFailure::nameTaken(destination);
+}
+
+// The end of a job whose checked copy is `app`: moved into the root under its name, unless the name
+// is taken. Past the steps slot a job runs to its end, which the reader's bound keeps near: these
+// reads are not cut short. A move that has not answered in time may still happen once the root
+// answers, so the staging folder stays for the sweep.
+JobState moveIntoRoot(const Installer::Env& env, const Row& row, const fs::path& app,
+                      StagingFolder& staging) {
+    const auto destination = env.root / app.filename();
+    const auto renamed = readPlace<platform::RenameResult>(
+        env.places, unjoined("install"), env.root,
+        [app, destination] { return platform::renameExclusively(app, destination); });
+    if (!renamed) {
+        staging.keep();
+        return JobState::failed(InstallFailure::rootNotAnswering(env.root));
+    }
+    if (renamed->isMoved()) return JobState::installed(destination);
+    if (*renamed != platform::RenameResult::taken()) return JobState::failed(InstallFailure::notWritable());
+    const auto taken =
+        readPlace<InstallFailure>(env.places, "name taken by " + row.id, destination,
+                                  [destination, id = row.id] { return nameTakenAt(destination, id); });
+    return JobState::failed(taken ? *taken : InstallFailure::rootNotAnswering(destination));
 }
 
 }  // namespace
@@ -241,6 +336,10 @@ Installer::Env Installer::Env::live(fs::path root, std::string subsystem, fs::pa
     env.subsystem = std::move(subsystem);
     env.unpacker = Unpacker{std::move(helpers)};
     return env;
+}
+
+std::shared_ptr<const platform::PlaceReader> Installer::Env::livePlaces() {
+    return {std::shared_ptr<const platform::PlaceReader>{}, &platform::PlaceReader::live()};
 }
 
 Installer::OnChange Installer::onMain(platform::Executor main, OnChange deliver) {
@@ -324,27 +423,40 @@ bool Installer::isInstalledSameOrNewer(const Row& row) const {
     return installed && !isBefore(*installed, row.build);
 }
 
-std::optional<InstallFailure> Installer::preflight(const Row& row) const {
+std::optional<InstallFailure> Installer::preflight(const Row& row, std::stop_token stop) const {
     if (const auto installed = env_.installedBuild(row.id)) {
         if (isBefore(*installed, row.build)) return InstallFailure::olderInstalled();
         return std::nullopt;
     }
     if (!row.download) return InstallFailure::notAvailable();
     if (isTooOld(row, env_.os)) return InstallFailure::tooOld(row.minimumOS);
-    const auto verdict = env_.judgeRoot(env_.root);
-    if (!verdict) return InstallFailure::rootNotAnswering(env_.root);
+    const auto& root = env_.root;
+    const auto verdict = readPlace<InstallRoot::Verdict>(
+        env_.places, "install root's verdict", root, [judge = env_.judgeRoot, root] { return judge(root); },
+        stop);
+    if (!verdict) return InstallFailure::rootNotAnswering(root);
     if (*verdict == InstallRoot::Verdict::notWritable) return InstallFailure::notWritable();
-    if (*verdict == InstallRoot::Verdict::othersCanChange) return InstallFailure::sharedRoot(env_.root);
-    if (const auto free = env_.freeSpace(env_.root)) {
+    if (*verdict == InstallRoot::Verdict::othersCanChange) return InstallFailure::sharedRoot(root);
+    const auto free = readPlace<std::optional<std::int64_t>>(
+        env_.places, "free space", root, [freeSpace = env_.freeSpace, root] { return freeSpace(root); },
+        stop);
+    if (!free) return InstallFailure::rootNotAnswering(root);
+    if (*free) {
         auto failure = InstallFailure::notEnoughSpaceFor(row.download->bytes);
-        if (*free < std::get<InstallFailure::NotEnoughSpace>(failure.value()).needed) return failure;
+        if (**free < std::get<InstallFailure::NotEnoughSpace>(failure.value()).needed) return failure;
     }
     return std::nullopt;
 }
 
 void Installer::run(const Row& row, std::stop_token stop) {
     const auto& id = row.id;
-    if (auto failure = preflight(row)) return finish(id, JobState::failed(std::move(*failure)));
+    std::optional<InstallFailure> refusal;
+    try {
+        refusal = preflight(row, stop);
+    } catch (const CancellationError&) {
+        return finish(id, JobState::cancelled());
+    }
+    if (refusal) return finish(id, JobState::failed(std::move(*refusal)));
     if (isInstalledSameOrNewer(row)) return finish(id, JobState::leftAlone());
     if (!row.download) return finish(id, JobState::failed(InstallFailure::notAvailable()));
     const auto& download = *row.download;
@@ -355,8 +467,24 @@ void Installer::run(const Row& row, std::stop_token stop) {
     Slot stepsSlot(steps_);
 
     if (!downloadSlot.take(stop)) return finish(id, JobState::cancelled());
+    const PlaceRead<fs::path> making(env_.places, unjoined("staging"), env_.root,
+                                     [make = env_.staging, root = env_.root] { return make(root); });
+    if (!making.wait(stop)) {
+        downloadSlot.give();
+        finish(id, JobState::cancelled());
+        // A folder the read makes after the job ended is still the job's to remove: the thread stays
+        // for it, up to the bound, and the Installer's end waits for it (waitForAll).
+        making.wait();
+        try {
+            if (const auto made = making.result()) staging.set(*made);
+        } catch (const std::exception&) {
+            // Nothing made.
+        }
+        return;
+    }
+    std::optional<fs::path> folder;
     try {
-        staging.set(env_.staging(env_.root));
+        folder = making.result();
     } catch (const std::exception& error) {
         log_.error("{}: no staging folder: {}", id, error.what());
         downloadSlot.give();
@@ -364,6 +492,11 @@ void Installer::run(const Row& row, std::stop_token stop) {
         return finish(id, JobState::failed(refusal ? Downloader::failure(*refusal, download.bytes)
                                                    : InstallFailure::notWritable()));
     }
+    if (!folder) {
+        downloadSlot.give();
+        return finish(id, JobState::failed(InstallFailure::rootNotAnswering(env_.root)));
+    }
+    staging.set(std::move(*folder));
     const auto archive =
         staging.path() /
         (download.kind == PorvalisCatalog::Download::Kind::zip ? "download.zip" : "download.dmg");
@@ -403,26 +536,12 @@ void Installer::run(const Row& row, std::stop_token stop) {
     }
 
     JobState end = JobState::cancelled();
-    {
-        std::lock_guard lock(mutex_);
-        if (auto* failure = std::get_if<InstallFailure>(&outcome)) {
-            end = JobState::failed(std::move(*failure));
-        } else {
-            setStateLocked(id, JobState::installing());
-            const auto& app = std::get<fs::path>(outcome);
-            const auto destination = env_.root / app.filename();
-            if (isInstalledSameOrNewer(row)) {
-                end = JobState::leftAlone();
-            } else {
-                const auto renamed = platform::renameExclusively(app, destination);
-                if (renamed.isMoved())
-                    end = JobState::installed(destination);
-                else if (renamed == platform::RenameResult::taken())
-                    end = JobState::failed(nameTakenAt(destination, row.id));
-                else
-                    end = JobState::failed(InstallFailure::notWritable());
-            }
-        }
+    if (auto* failure = std::get_if<InstallFailure>(&outcome)) {
+        end = JobState::failed(std::move(*failure));
+    } else {
+        setState(id, JobState::installing());
+        end = isInstalledSameOrNewer(row) ? JobState::leftAlone()
+                                          : moveIntoRoot(env_, row, std::get<fs::path>(outcome), staging);
     }
     stepsSlot.give();
     finish(id, std::move(end));

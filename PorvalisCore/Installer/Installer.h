@@ -33,16 +33,21 @@ namespace porvalis {
 // Turns catalog rows into installed apps, one job per app identifier: preflight, download into a
 // staging folder on the root's volume, digest, unpacking, signature and bundle checks, and an
 // exclusive rename into the root, so that nothing there is ever replaced. State sits under one
-// lock; downloads, hashing, unpacking and checks run on the jobs' own threads outside it. Every
-// state of a job goes out through the change callback, in order, and every job ends in exactly
-// one end state: no error leaves the Installer.
+// lock; downloads, hashing, unpacking, checks and every look at the file system run on the jobs'
+// own threads outside it. Every state of a job goes out through the change callback, in order, and
+// every job ends in exactly one end state: no error leaves the Installer.
 class Installer {
 public:
     using Report = std::function<void(double fraction)>;
 
-    // Everything that touches the system or the network. Every closure may be called from any
-    // thread; only installedBuild is also called with the Installer's lock held (just before the
-    // final rename), so it must be quick and must not call back into the Installer.
+    // Everything that touches the system or the network. None is called with the Installer's lock
+    // held, so enqueue, cancel and cancelAll, which the window's thread calls, never wait on a place.
+    // download, installedBuild, verify and the unpacker run on the job's own thread. judgeRoot,
+    // freeSpace and staging, like the final rename and the look at a name taken in the root, read a
+    // place that may not answer: they run through `places` (PlaceReader::read) on its threads, each
+    // waited for up to its bound, and may outlive the job and the Installer, so they hold copies of
+    // what they use. A job whose place has not answered in time fails naming it (rootNotAnswering);
+    // one cancelled while it waits on a place before its download ends at once.
     struct Env {
         std::filesystem::path root;
         CodeCheck::Policy policy = CodeCheck::Policy::release;
@@ -57,12 +62,10 @@ public:
             download;
         std::function<std::optional<std::int64_t>(const std::filesystem::path& folder)> freeSpace =
             &platform::Volume::freeBytes;
-        // The root's verdict (InstallRoot::judge); none when it has not answered in time. It walks
-        // the folders above the root, which a mount that hangs holds: the default waits the place
-        // reader's bound, one judgement of a root under way however many jobs ask. Called on the
-        // job's thread.
-        std::function<std::optional<InstallRoot::Verdict>(const std::filesystem::path& folder)> judgeRoot =
-            InstallRoot::judgeWithin(platform::PlaceReader::liveWait);
+        // The root's verdict. It walks the folders above the root, which a mount that hangs holds;
+        // one judgement of a root is under way however many jobs ask.
+        std::function<InstallRoot::Verdict(const std::filesystem::path& folder)> judgeRoot =
+            &InstallRoot::judge;
         platform::SystemVersion os;
         std::function<std::optional<std::string>(const std::string& id)> installedBuild;
         std::function<std::filesystem::path(const std::filesystem::path& root)> staging =
@@ -73,11 +76,17 @@ public:
         std::string subsystem;
         // Where the ditto and hdiutil helpers live, which unpack the archives.
         Unpacker unpacker;
+        // How the root and the names in it are read: PlaceReader::live() in the application, a
+        // reader of a test's own in tests. Shared: a read waited for no longer runs on, and may
+        // outlive its job and the Installer.
+        std::shared_ptr<const platform::PlaceReader> places = livePlaces();
 
         // The application's value without its own closure, `installedBuild`:
         // Downloader::fetch, CodeCheck::verify, the platform's version, the default free space and
         // staging, and the helpers in `helpers`.
         static Env live(std::filesystem::path root, std::string subsystem, std::filesystem::path helpers);
+        // PlaceReader::live(), which is never destroyed.
+        static std::shared_ptr<const platform::PlaceReader> livePlaces();
     };
 
     // Called for every state of every job, in order, with the Installer's lock held: it must
@@ -90,7 +99,9 @@ public:
     static OnChange onMain(platform::Executor main, OnChange deliver);
 
     Installer(Env env, OnChange onChange);
-    // Cancels every job and waits until each has ended and cleaned up after itself.
+    // Cancels every job and waits until each has ended and cleaned up after itself: a job making its
+    // staging folder or moving its copy into the root, on a place that stopped answering, takes up
+    // to the place reader's bound.
     ~Installer();
     Installer(const Installer&) = delete;
     Installer& operator=(const Installer&) = delete;
@@ -111,9 +122,10 @@ public:
     bool isInstalledSameOrNewer(const PorvalisCatalog::Row& row) const;
     // The first reason not to install, in this order: an older build installed, no download,
     // too old a system, a root that does not answer, is not writable or other users can change (its
-    // verdict), less free space than three times the size. Looks at the file system: call it off the main
-    // thread.
-    std::optional<InstallFailure> preflight(const PorvalisCatalog::Row& row) const;
+    // verdict), a volume whose figures do not answer, less free space than three times the size.
+    // Waits for the root up to the place reader's bound: call it off the main thread. Throws
+    // CancellationError when `stop` is requested while it waits.
+    std::optional<InstallFailure> preflight(const PorvalisCatalog::Row& row, std::stop_token stop = {}) const;
 
     // A new folder on the root's volume, outside the root, holding only the marker file, under a
     // name no one had before it: no other account can take it first. Throws std::system_error.

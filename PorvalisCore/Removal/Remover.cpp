@@ -14,16 +14,23 @@ const char* Remover::Failure::what() const noexcept {
             return "didNotQuit";
         case Case::trashRefused:
             return "trashRefused";
+        case Case::notAnswering:
+            return "notAnswering";
     }
     return "trashRefused";
 }
 
 Remover::Result Remover::remove(const std::filesystem::path& app, const std::string& id,
                                 std::stop_token stop) const {
-    if (!isOurs(app, id)) return Result::failure(Failure::notOurs());
+    const auto notAnswering = Result::failure(Failure::notAnswering(app.parent_path()));
+    const auto ours = reader->read<bool>("seal", app, [isOurs = isOurs, app, id] { return isOurs(app, id); });
+    if (!ours) return notAnswering;
+    if (!*ours) return Result::failure(Failure::notOurs());
     if (isRunning(id, app) && !quit(id, app, std::move(stop))) return Result::failure(Failure::didNotQuit());
     try {
-        return Result::success(trash(app));
+        const auto moved =
+            reader->read<std::filesystem::path>("trash", app, [trash = trash, app] { return trash(app); });
+        return moved ? Result::success(*moved) : notAnswering;
     } catch (const std::exception&) {
         // The reason is dropped: the person removing the app only learns that the move failed.
         return Result::failure(Failure::trashRefused());

@@ -59,6 +59,9 @@ std::string cardComingSoon() {
 std::string cardNotInstalled() {
     return look(hubCopyKey("card.notInstalled"));
 }
+std::string cardRefusedCopyDetail(std::string_view place) {
+    return look(hubCopyKey("card.refusedCopy.detail"), {text(place)});
+}
 std::string failLeftAloneDetail() {
     return look(hubCopyKey("fail.leftAlone.detail"));
 }
@@ -360,6 +363,14 @@ std::string cardVersion(std::string_view version) {
 std::string cardRunning(std::string_view version, bool menuBar) {
     return look(menuBar ? hubCopyKey("card.runningMenuBar") : hubCopyKey("card.running"), {text(version)});
 }
+std::string cardUnanswered(const std::filesystem::path& folder) {
+    const std::filesystem::path shown(folderText(folder));
+    return look(hubCopyKey("card.unanswered"),
+                {shown.has_filename() ? shown.filename().string() : shown.string()});
+}
+std::string cardUnansweredDetail(std::string_view name, const std::filesystem::path& folder) {
+    return look(hubCopyKey("card.unanswered.detail"), {text(name), folderText(folder)});
+}
 
 std::string failSpaceDetail(std::string_view name, std::string_view needed) {
     return look(hubCopyKey("fail.space.detail"), {text(name), text(needed)});
@@ -375,6 +386,9 @@ std::string failSharedRootDetail(const std::filesystem::path& folder) {
 }
 std::string failRootNotAnsweringDetail(const std::filesystem::path& folder) {
     return look(hubCopyKey("fail.rootNotAnswering.detail"), {folderText(folder)});
+}
+std::string failRemoveNotAnsweringDetail(std::string_view name, const std::filesystem::path& folder) {
+    return look(hubCopyKey("fail.removeNotAnswering.detail"), {text(name), folderText(folder)});
 }
 std::string failVerifyDetail(std::string_view name, std::string_view supportEmail) {
     return look(hubCopyKey("fail.verify.detail"), {text(name), text(supportEmail)});

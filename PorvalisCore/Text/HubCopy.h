@@ -26,6 +26,9 @@ std::string cardChecking();
 std::string cardInstalling();
 std::string cardComingSoon();
 std::string cardNotInstalled();
+// Beside "Not installed" while a copy that others can change, or once could, is refused; `place`
+// as place() gives it.
+std::string cardRefusedCopyDetail(std::string_view place);
 std::string cardInstalledVersion(std::string_view version);
 std::string cardDownloading(std::int64_t percent);
 std::string cardUpdating(std::int64_t percent);
@@ -33,6 +36,9 @@ std::string cardNeedsMacOS(std::int64_t major);
 std::string cardUpdateReady(std::string_view installedVersion, std::string_view newVersion);
 std::string cardVersion(std::string_view version);
 std::string cardRunning(std::string_view version, bool menuBar);
+// A folder that holds the app's copy, or the install root, and does not answer: its name, then all of it.
+std::string cardUnanswered(const std::filesystem::path& folder);
+std::string cardUnansweredDetail(std::string_view name, const std::filesystem::path& folder);
 
 // Failures; `name` is the app's name from its catalog row.
 std::string failLeftAloneDetail();
@@ -66,6 +72,7 @@ std::string failUpdatingElsewhereDetail(std::string_view name);
 
 // Places that do not answer.
 std::string failRootNotAnsweringDetail(const std::filesystem::path& folder);
+std::string failRemoveNotAnsweringDetail(std::string_view name, const std::filesystem::path& folder);
 
 // Header and filters.
 std::string header(std::int64_t total, std::int64_t installed);

@@ -31,6 +31,9 @@ inline constexpr std::array hubCopyKeys{
     kestrin::CopyKey{"card.installing", "Installing"},
     kestrin::CopyKey{"card.comingSoon", "Coming soon"},
     kestrin::CopyKey{"card.notInstalled", "Not installed"},
+    kestrin::CopyKey{"card.refusedCopy.detail",
+                     "Other users can change the copy in %@, or could before, so it may not be safe. Move "
+                     "that copy to the Trash and install the app again."},
     kestrin::CopyKey{"card.installedVersion", "Installed. Version %@."},
     kestrin::CopyKey{"card.downloading", "Downloading %lld%%"},
     kestrin::CopyKey{"card.updating", "Updating %lld%%"},
@@ -39,6 +42,9 @@ inline constexpr std::array hubCopyKeys{
     kestrin::CopyKey{"card.version", "Version %@"},
     kestrin::CopyKey{"card.running", "Version %@. Running."},
     kestrin::CopyKey{"card.runningMenuBar", "Version %@. Running in your menu bar."},
+    kestrin::CopyKey{"card.unanswered", "“%@” doesn't answer"},
+    kestrin::CopyKey{"card.unanswered.detail",
+                     "Porvalis can't read %@: the folder “%@” doesn't answer. Try again when it answers."},
     kestrin::CopyKey{"fail.leftAlone.detail", "A newer version is already installed, so it was left alone."},
     kestrin::CopyKey{"fail.download", "Couldn't download"},
     kestrin::CopyKey{"fail.offline.detail",
@@ -87,6 +93,9 @@ inline constexpr std::array hubCopyKeys{
         "The update didn't finish. %@ is unchanged. Try again, or open %@ and choose Check for Updates."},
     kestrin::CopyKey{"fail.updatingElsewhere", "Updating"},
     kestrin::CopyKey{"fail.updatingElsewhere.detail", "%@ is already updating itself."},
+    kestrin::CopyKey{"fail.removeNotAnswering.detail",
+                     "Porvalis can't move %@ to the Trash, because the folder “%@” doesn't answer. Check the "
+                     "connection to it, then try again once it answers."},
     kestrin::CopyKey{"fail.rootNotAnswering.detail",
                      "Porvalis can't install into “%@”, because that folder doesn't answer. Check the "
                      "connection to it, then try again once it answers."},

@@ -16,10 +16,8 @@ bool usable(const platform::PropertyList::Dictionary& info, const std::string& k
 
 }  // namespace
 
-bool hasFeed(const std::filesystem::path& app) {
-    const auto bundle = platform::Bundle::open(app);
-    if (!bundle) return false;
-    const auto* info = bundle->info().dictionary();
+bool hasFeed(const platform::Bundle& app) {
+    const auto* info = app.info().dictionary();
     return info && isSetUp(*info);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 
+#include "Platform/Bundle/Bundle.h"
 #include "Platform/Bundle/PropertyList.h"
 
 namespace porvalis {
@@ -9,8 +10,9 @@ namespace porvalis {
 // update feed ("SUFeedURL") and the key its updates are signed with ("SUPublicEDKey").
 namespace FeedConfig {
 
-// Reads the app bundle's Info.plist; a missing or unreadable one gives false.
-bool hasFeed(const std::filesystem::path& app);
+// The test on the Info.plist the bundle was opened with: reads nothing, so a caller reads the copy
+// once, with its bound; a missing or unreadable Info.plist gives false.
+bool hasFeed(const platform::Bundle& app);
 
 // The same test on an Info dictionary in memory. A value is usable when it is non-empty text
 // without "PLACEHOLDER" (as written, case-sensitive), the mark of an unconfigured template.

@@ -81,8 +81,12 @@ TEST(AppControl, RunningNowListsTheProcessesOnceForEveryCopyAsked) {
          },
          [](pid_t) { return std::optional<fs::path>("/apps/Tally.app/Contents/MacOS/tally"); },
          [](pid_t) { return std::optional<fs::path>(); }, [](pid_t) { return std::vector<std::string>{}; },
-         [](const fs::path& path) { return path; },
-         [](const fs::path&) { return std::optional<std::string>("com.example.tally"); }},
+         [](pid_t) { return std::string("tally"); }, [](const fs::path& path) { return path; },
+         [](const fs::path&) {
+             return std::optional<platform::ProcessReader::App>(
+                 {"com.example.tally", "/apps/Tally.app/Contents/MacOS/tally"});
+         },
+         [](const fs::path&) { return std::optional<fs::path>(); }},
         std::chrono::seconds(20));
 
     const auto running = AppControl::runningNow(reader);

@@ -74,6 +74,10 @@ TEST_F(CardLogicView, EveryStateGivesItsView) {
     tooOld.row.minimumOS = "27.0";
     auto unpublishedTooOld = tooOld;
     unpublishedTooOld.row.download.reset();
+    const CardInput::Refused refusal{"/Applications/Orvey.app", "your Applications folder"};
+    auto refused = absent;
+    refused.refused = refusal;
+    const auto inTheWay = Failure::install(InstallFailure::changeableCopyInTheWay(refusal.url));
 
     const auto retryVerify = Failure::install(InstallFailure::checksum());
     const auto ringOff = Control::ring(std::nullopt, false);
@@ -146,6 +150,17 @@ TEST_F(CardLogicView, EveryStateGivesItsView) {
          expect(Hub::cardNeedsMacOS(27), Control::none(), "", false, std::nullopt,
                 Hub::failTooOldDetail("Orvey", 27, "25.3"))},
         {"nothing published beats too old", unpublishedTooOld, expect("Coming soon", Control::none(), "")},
+        {"a copy refused for good", refused,
+         failed(Hub::cardNotInstalled(), Hub::cardRefusedCopyDetail(refusal.place), Control::install(),
+                Hub::axInstall("Orvey"), true)},
+        {"a copy refused for good in the way of a retry",
+         with(refused, JobState::failed(InstallFailure::changeableCopyInTheWay(refusal.url)), std::nullopt,
+              inTheWay),
+         failed(Hub::failInstall(), Hub::failChangeableCopyDetail("Orvey"), Control::tryAgain(),
+                Hub::axTryAgain("Orvey"), true)},
+        {"a copy refused for good while its install runs", with(refused, JobState::downloading(0.1)),
+         expect(Hub::cardDownloading(10), Control::ring(0.1, true), Hub::axStop("Orvey"), false,
+                Hub::axPercent(10))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -44,27 +44,26 @@ TEST(FeedConfig, BothKeysMustBeUsableText) {
 
 class FeedConfigApp : public ::testing::Test {
 protected:
-    std::filesystem::path app(const std::string& plist) {
+    // The bundle as opened with this Info.plist text.
+    platform::Bundle app(const std::string& plist) {
         const auto app = dir_.path() / "Sample.app";
         std::filesystem::create_directories(app / "Contents");
         std::ofstream(app / "Contents" / "Info.plist", std::ios::binary) << plist;
-        return app;
+        return *platform::Bundle::open(app);
     }
     support::TempDir dir_;
 };
 
 TEST_F(FeedConfigApp, ReadsTheInstalledAppsInfoPlist) {
-    const auto setUp =
-        app(PropertyList{info(text("https://example.test/appcast.xml"), text("a2V5"))}.toXml());
-    EXPECT_TRUE(FeedConfig::hasFeed(setUp));
+    EXPECT_TRUE(FeedConfig::hasFeed(
+        app(PropertyList{info(text("https://example.test/appcast.xml"), text("a2V5"))}.toXml())));
 }
 
 TEST_F(FeedConfigApp, UnreadableOrMissingPlistHasNoFeed) {
     EXPECT_FALSE(FeedConfig::hasFeed(app("not a property list")));
     EXPECT_FALSE(FeedConfig::hasFeed(app(PropertyList{PropertyList::Array{text("SUFeedURL")}}.toXml())));
-    EXPECT_FALSE(FeedConfig::hasFeed(dir_.path() / "Missing.app"));
     std::filesystem::remove(dir_.path() / "Sample.app" / "Contents" / "Info.plist");
-    EXPECT_FALSE(FeedConfig::hasFeed(dir_.path() / "Sample.app"));
+    EXPECT_FALSE(FeedConfig::hasFeed(*platform::Bundle::open(dir_.path() / "Sample.app")));
 }
 
 }  // namespace

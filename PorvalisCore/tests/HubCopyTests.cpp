@@ -72,6 +72,9 @@ TEST_F(HubCopyFixture, AccessorsGiveTheirEnglishTexts) {
         {Hub::failRootNotAnsweringDetail("/net/Shared Apps/"),
          "Porvalis can't install into “/net/Shared Apps”, because that folder doesn't answer. Check the "
          "connection to it, then try again once it answers."},
+        {Hub::failRemoveNotAnsweringDetail("Notes Tool", "/net/Shared Apps/"),
+         "Porvalis can't move Notes Tool to the Trash, because the folder “/net/Shared Apps” doesn't answer. "
+         "Check the connection to it, then try again once it answers."},
         {Hub::failNameTakenDetail("Notes Tool"),
          "Something else named Notes Tool is already in your Applications folder. Move it, then try again."},
         {Hub::failChangeableCopyDetail("Notes Tool"),

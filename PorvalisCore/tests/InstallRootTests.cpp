@@ -111,12 +111,13 @@ TEST(InstallRoot, ChoosesTheOverrideThenTheWritableSystemFolder) {
 }
 
 // A system folder that does not answer (a link into a mount that hangs) holds the choice, made on
-// the main thread as the window opens, for one bounded wait, and takes no apps.
+// a thread of its own as the hub starts, for one bounded wait, and takes no apps.
 TEST(InstallRoot, AFolderThatDoesNotAnswerInTimeTakesNoApps) {
     std::promise<void> release;
     const auto released = release.get_future().share();
-    const auto takes =
-        InstallRoot::takesAppsWithin(std::chrono::milliseconds(200), [released](const fs::path&) {
+    const auto takes = InstallRoot::takesAppsWithin(
+        platform::PlaceReader(platform::PlaceReader::disk(), std::chrono::milliseconds(200)),
+        [released](const fs::path&) {
             released.wait_for(std::chrono::seconds(20));
             return InstallRoot::Verdict::takesApps;
         });

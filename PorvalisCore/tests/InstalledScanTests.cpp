@@ -20,6 +20,7 @@
 #include "PorvalisCore/Removal/AppControl.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/HeldPlaces.h"
+#include "tests/support/HungMount.h"
 #include "tests/support/SampleApp.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
@@ -41,11 +42,18 @@ namespace porvalis {
 // Readable failures: where each copy lies, what it is and why it counts.
 void PrintTo(const InstalledCopy& copy, std::ostream* out) {
     *out << copy.url << ' ' << copy.version << '/' << copy.build << (copy.running ? " running" : "")
-         << " trust " << static_cast<int>(copy.trust) << " root " << copy.root;
+         << " trust " << static_cast<int>(copy.trust) << " root " << copy.root << " found at " << copy.foundAt
+         << (copy.answers ? "" : " not answering");
 }
 }  // namespace porvalis
 
 namespace {
+
+// The copy as the scan gives one it met through `link`.
+InstalledCopy through(InstalledCopy copy, const fs::path& link) {
+    copy.foundAt = link;
+    return copy;
+}
 
 TEST(InstalledScan, FindsEachCopyOnceInTheOrderOfDiscovery) {
     support::TempDir dir(support::ownFolder());
@@ -83,7 +91,8 @@ TEST(InstalledScan, FindsEachCopyOnceInTheOrderOfDiscovery) {
     // The link, listed first, stands for the app it leads to; the running test gets it as found.
     const std::map<std::string, Copies> expected{
         {"com.example.foo",
-         {{applications / "Foo.app", "1.2", "12", true, Trust::lasting, applications},
+         {through({applications / "Foo.app", "1.2", "12", true, Trust::lasting, applications},
+                  links / "FooLink.app"),
           {applications / "Shout.APP", "0.9", "9", false, Trust::lasting, applications},
           {elsewhere / "Foo.app", "1.1", "11", false, Trust::seal}}},
         {"com.example.bar", {{applications / "Bar.app", "", "", false, Trust::lasting, applications}}},
@@ -130,7 +139,7 @@ TEST(InstalledScan, CopiesOutsideTheRootsCountOnlyWhenTheyAreOurs) {
               (std::map<std::string, Copies>{
                   {id,
                    {{applications / "Foo.app", "1.0", "1", false, Trust::lasting, applications},
-                    {desktop / "Real.app", "1.1", "2", false, Trust::seal}}}}));
+                    through({desktop / "Real.app", "1.1", "2", false, Trust::seal}, downloads / "Alias.app")}}}));
     EXPECT_EQ(asked, (std::vector<fs::path>{applications / "Tools" / "Foo.app", downloads / "Foo.app",
                                             desktop / "Real.app"}));
 }
@@ -260,6 +269,46 @@ TEST(InstalledScan, ABundleThatDoesNotAnswerHidesOnlyItself) {
     EXPECT_EQ(scan.scan({foo, bar, baz}), expected);
     EXPECT_EQ(*judged, 1) << "the second scan joined the judgement that hangs";
     release.set_value();
+}
+
+// Copies met through links into a mount whose server then goes away (a hung NFS or sshfs mount)
+// are kept, not answering, under the names the last scan gave them; and the scan that meets them
+// all waits for them together, not one bound after another.
+TEST(InstalledScan, CopiesBehindLinksIntoAMountThatStopsAnsweringAreKeptAfterOneWait) {
+    support::TempDir dir(support::ownFolder());
+    const auto share = dir.path() / "Share", applications = dir.path() / "Applications";
+    std::vector<std::string> ids;
+    for (int i = 0; i < 12; ++i) {
+        ids.push_back("com.example.app" + std::to_string(i));
+        support::writeSampleApp(share / ("App" + std::to_string(i) + ".app"), ids.back(), "1.0", "1");
+    }
+    support::HungMount mount({.mirror = share});
+    if (mount.refusal()) GTEST_SKIP() << *mount.refusal();
+    fs::create_directories(applications);
+    for (const auto& app : fs::directory_iterator(share))
+        fs::create_directory_symlink(mount.path() / app.path().filename(), applications / app.path().filename());
+    const std::chrono::seconds bound(1);
+    InstalledScan scan{{applications},
+                       [](const std::string&) { return std::vector<fs::path>{}; },
+                       [](const std::string&, const fs::path&) { return false; },
+                       [](const fs::path&, const std::string&) { return true; },
+                       platform::PlaceReader(platform::PlaceReader::disk(), bound)};
+    scan.known = scan.scan(ids);
+    ASSERT_EQ(scan.known.size(), ids.size());
+    EXPECT_EQ(scan.known.at(ids[0]),
+              Copies{through({mount.path() / "App0.app", "1.0", "1", false, Trust::seal}, applications / "App0.app")});
+
+    mount.hang();
+    const auto started = std::chrono::steady_clock::now();
+    const auto kept = scan.scan(ids);
+    // Wide: twelve reads one after another would take twelve bounds.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 6 * bound);
+    for (const auto& id : ids) {
+        SCOPED_TRACE(id);
+        auto silent = scan.known.at(id);
+        silent.front().answers = false;
+        EXPECT_EQ(kept.at(id), silent);
+    }
 }
 
 // The seal's memo holds only for copies no other user can change (SealedCopies): it is asked of a

@@ -28,6 +28,7 @@
 #include "tests/support/Eventually.h"
 #include "tests/support/FailingWrites.h"
 #include "tests/support/Files.h"
+#include "tests/support/HungMount.h"
 #include "tests/support/SampleApp.h"
 #include "tests/support/SampleArchives.h"
 #include "tests/support/ScopedEnv.h"
@@ -377,11 +378,12 @@ TEST_F(InstallerTest, ARootThatDoesNotAnswerFailsItsJobsWithOneJudgementUnderWay
     const auto released = release.get_future().share();
     std::atomic<int> judged = 0;
     auto e = env();
-    e.judgeRoot = InstallRoot::judgeWithin(std::chrono::milliseconds(200), [&, released](const fs::path&) {
+    e.places = std::make_shared<platform::PlaceReader>(platform::PlaceReader::disk(), 200ms);
+    e.judgeRoot = [&, released](const fs::path&) {
         ++judged;
         released.wait_for(std::chrono::seconds(20));
         return InstallRoot::Verdict::takesApps;
-    });
+    };
     int downloads = 0;
     e.download = [&](auto&&...) -> platform::Sha256::Digest {
         ++downloads;
@@ -400,6 +402,64 @@ TEST_F(InstallerTest, ARootThatDoesNotAnswerFailsItsJobsWithOneJudgementUnderWay
     EXPECT_EQ(judged, 1);
     EXPECT_EQ(downloads, 0);
     release.set_value();
+}
+
+// A root whose volume stops answering after its judgement (a mount whose server went away): the
+// look at its figures (statfs) or at its staging place fails the job within the bound, naming the
+// root, and Stop All while the job waits ends it at once.
+TEST_F(InstallerTest, ARootThatStopsAnsweringAfterItsJudgementEndsItsJobsWithinTheBound) {
+    support::HungMount mount({.listed = {"Applications"}});
+    if (mount.refusal()) GTEST_SKIP() << *mount.refusal();
+    const auto sample = archive("Sample", appId, "12");
+    const struct {
+        const char* name;
+        fs::path root;
+        bool figures;  // read from the volume, else unknown
+        // The reader's bound: one past the test's patience where only Stop All may end the job.
+        std::chrono::seconds wait;
+        bool stopAll;
+        support::HungMount::Held held;
+        JobState expect;
+    } cases[] = {
+        {"its figures",
+         mount.path(),
+         true,
+         1s,
+         false,
+         {"statfs", ""},
+         JobState::failed(InstallFailure::rootNotAnswering(mount.path()))},
+        {"its staging place",
+         mount.path() / "Applications",
+         false,
+         1s,
+         false,
+         {"lookup", "Applications"},
+         JobState::failed(InstallFailure::rootNotAnswering(mount.path() / "Applications"))},
+        {"Stop All while its figures are read",
+         mount.path(),
+         true,
+         60s,
+         true,
+         {"statfs", ""},
+         JobState::cancelled()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Changes changes;
+        auto e = env();
+        e.root = c.root;
+        e.places = std::make_shared<platform::PlaceReader>(platform::PlaceReader::disk(), c.wait);
+        e.judgeRoot = [](const fs::path&) { return InstallRoot::Verdict::takesApps; };
+        if (c.figures) e.freeSpace = &platform::Volume::freeBytes;
+        Installer installer(e, changes.callback());
+        // The earlier cases' looks stay held until the mount ends.
+        const auto before = std::ranges::count(mount.held(), c.held);
+        installer.enqueue({row(sample)});
+        ASSERT_TRUE(support::eventually([&] { return std::ranges::count(mount.held(), c.held) > before; }));
+        if (c.stopAll) installer.cancelAll();
+        ASSERT_TRUE(support::eventually([&] { return installer.jobIDs().empty(); }));
+        EXPECT_EQ(changes.of(appId), (std::vector<JobState>{JobState::queued(), c.expect}));
+    }
 }
 
 TEST_F(InstallerTest, EndsWithoutDownloadingWhenThereIsNothingToDo) {
@@ -588,6 +648,41 @@ TEST_F(InstallerTest, NameTakenLeavesTheExistingItemUntouchedAndSaysWhoseItIs) {
     }
     std::ifstream kept(taken / "Contents/Info.plist");
     EXPECT_TRUE(kept.good());
+}
+
+// A name in the root taken by a link into a mount that does not answer: the job that meets it fails
+// within the bound, naming it, and the others install. enqueue, cancel and cancelAll, which the
+// window's thread calls, take effect while the look at the name is held.
+TEST_F(InstallerTest, ANameTakenByALinkIntoAMountThatDoesNotAnswerFailsOnlyItsJob) {
+    support::HungMount mount;
+    if (mount.refusal()) GTEST_SKIP() << *mount.refusal();
+    const auto taken = root() / "Sample.app";
+    fs::create_directory_symlink(mount.path() / "Sample.app", taken);
+    const std::string first = "com.quellmark.kestrin.a", second = "com.quellmark.kestrin.b",
+                      stopped = "com.quellmark.kestrin.c";
+    const auto sample = row(archive("Sample", appId, "12"));
+    const auto rowA = row(archive("a", first, "12"), first);
+    const auto rowB = row(archive("b", second, "12"), second);
+    const auto rowC = row(archive("c", stopped, "12"), stopped);
+    auto e = env();
+    e.places = std::make_shared<platform::PlaceReader>(platform::PlaceReader::disk(), 3s);
+    Installer installer(e, changes_.callback());
+    installer.enqueue({sample});
+    ASSERT_TRUE(support::eventually([&] {
+        return std::ranges::count(mount.held(), support::HungMount::Held{"lookup", "Sample.app"}) > 0;
+    }));
+    // Past the steps slot the job runs to its end, holding the slot for the bound: the jobs enqueued
+    // now wait behind it.
+    installer.cancelAll();
+    installer.enqueue({rowA, rowB, rowC});
+    installer.cancel(stopped);
+    EXPECT_EQ(changes_.last(appId), JobState::installing());
+    installer.waitForAll();
+    EXPECT_EQ(changes_.last(appId), JobState::failed(InstallFailure::rootNotAnswering(taken)));
+    EXPECT_EQ(changes_.last(first), JobState::installed(root() / "a.app"));
+    EXPECT_EQ(changes_.last(second), JobState::installed(root() / "b.app"));
+    EXPECT_EQ(changes_.last(stopped), JobState::cancelled());
+    EXPECT_TRUE(fs::is_symlink(taken));
 }
 
 TEST_F(InstallerTest, ProgressIsClampedAndLateReportsAreDropped) {

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "Platform/CodeSigning/Seal.h"
 #include "PorvalisCore/Installer/CodeCheck.h"
+#include "tests/support/HungMount.h"
 #include "tests/support/SampleApp.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestSigning.h"
@@ -78,8 +81,22 @@ TEST(OtherCopies, OffersOnlyCopiesSealedByTheMakersTeam) {
     const auto unsealed = sample("Unsealed", "com.example.foo", std::nullopt);
 
     EXPECT_EQ(OtherCopies::find({primary, ours, renamed, otherTeam, unsealed}, primary,
-                                OtherCopies::isEligible, CodeCheck::isOurTeam),
+                                OtherCopies::isEligible, OtherCopies::ourTeam()),
               (std::vector<InstalledCopy>{ours, renamed}));
+}
+
+// The team check hashes the whole copy: one in a mount that does not answer (a network mount whose
+// server went away) holds it for one bound, and is not offered.
+TEST(OtherCopies, TheTeamCheckOfACopyThatDoesNotAnswerEndsAtItsBound) {
+    support::HungMount mount;
+    if (mount.refusal()) GTEST_SKIP() << *mount.refusal();
+    support::TempDir dir;
+    const InstalledCopy primary{dir.path() / "Applications" / "Foo.app", "1.0", "1", false};
+    const InstalledCopy held{mount.path() / "Foo.app", "1.0", "1", false};
+    const auto ours =
+        OtherCopies::ourTeam(platform::PlaceReader(platform::PlaceReader::disk(), std::chrono::milliseconds(200)));
+    EXPECT_TRUE(OtherCopies::find({primary, held}, primary, OtherCopies::isEligible, ours).empty());
+    EXPECT_FALSE(mount.held().empty()) << "the check read the copy";
 }
 
 }  // namespace

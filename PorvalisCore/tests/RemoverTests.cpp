@@ -13,6 +13,7 @@
 #include "Platform/CodeSigning/Seal.h"
 #include "PorvalisCore/Installer/CodeCheck.h"
 #include "PorvalisCore/Removal/AppControl.h"
+#include "tests/support/HungMount.h"
 #include "tests/support/SampleApp.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
@@ -85,9 +86,29 @@ TEST(Remover, StopsAtTheFirstFailingStep) {
 TEST(Remover, FailuresAreDistinctErrorsWithTheirCaseNames) {
     const std::unordered_set<Remover::Failure> failures{
         Remover::Failure::notOurs(), Remover::Failure::didNotQuit(), Remover::Failure::trashRefused(),
-        Remover::Failure::notOurs()};
-    EXPECT_EQ(failures.size(), 3u);
+        Remover::Failure::notOurs(), Remover::Failure::notAnswering("/net/Apps")};
+    EXPECT_EQ(failures.size(), 4u);
+    EXPECT_NE(Remover::Failure::notAnswering("/net/Apps"), Remover::Failure::notAnswering("/net/Other"));
     EXPECT_STREQ(Remover::Failure::didNotQuit().what(), "didNotQuit");
+}
+
+// A bundle on a mount that hangs: the seal check, which hashes it, waits the reader's bound, and the
+// removal ends naming the folder; the next one ends at once, and nothing is quit or moved.
+TEST(Remover, ABundleThatDoesNotAnswerEndsWithinTheBoundNamingItsFolder) {
+    support::HungMount mount({.listed = {"Applications"}});
+    if (mount.refusal()) GTEST_SKIP() << *mount.refusal();
+    Recorded recorded{true, true, true, false};
+    auto remover = recorded.remover();
+    remover.isOurs = &CodeCheck::isOurs;
+    const platform::PlaceReader reader(platform::PlaceReader::disk(), std::chrono::milliseconds(200));
+    remover.reader = &reader;
+    const auto folder = mount.path() / "Applications";
+    for (const char* pass : {"first", "again"}) {
+        SCOPED_TRACE(pass);
+        EXPECT_EQ(remover.remove(folder / "Foo.app", "com.example.foo"),
+                  Remover::Result::failure(Remover::Failure::notAnswering(folder)));
+    }
+    EXPECT_TRUE(recorded.calls.empty());
 }
 
 // With the live running test and quit, an app that ignores the request to quit stays in place.

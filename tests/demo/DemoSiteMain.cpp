@@ -12,6 +12,21 @@
 #include "tests/demo/DemoSite.h"
 #include "tests/demo/HubRun.h"
 
+namespace {
+
+// Ends every process the copy led to, saying which ones a mount that does not answer holds: they
+// stay <defunct> after the demo.
+void endEverything() {
+    // As long as a hub may take to quit, before what is left is killed.
+    for (const auto& process : demo::HubRun::endAll(std::chrono::seconds(5)))
+        std::cerr << "porvalis-demo-site: " << process
+                  << " has ended but a thread of it still waits on a mount that does not answer, so ps "
+                     "lists it as <defunct> until that mount answers or is unmounted; the demo ends "
+                     "without it.\n";
+}
+
+}  // namespace
+
 // porvalis-demo-site [--run] BUILT_APP FOLDER [ARGUMENT...]: serves the demo site on 127.0.0.1 and
 // writes the hub's copy pointed at it into FOLDER (which must not hold one yet). Alone, prints
 // "ready" once everything is served and stops on SIGTERM, SIGINT or SIGHUP. With --run, starts that
@@ -56,11 +71,10 @@ int main(int argc, char** argv) {
         std::cout << "Quit Porvalis (Ctrl+Q) or press Ctrl+C here to stop the demo." << std::endl;
         demo::HubRun hub(site.hub(), {arguments.begin() + 2, arguments.end()});
         hub.wait(stops);
-        // As long as a hub may take to quit with nothing running, before what is left is killed.
-        demo::HubRun::endAll(std::chrono::seconds(5));
+        endEverything();
     } catch (const std::exception& error) {
         std::cerr << "porvalis-demo-site: " << error.what() << "\n";
-        demo::HubRun::endAll(std::chrono::seconds(5));
+        endEverything();
         return 1;
     }
     return 0;

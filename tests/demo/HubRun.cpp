@@ -9,10 +9,12 @@
 #include <cerrno>
 #include <set>
 #include <span>
+#include <string>
 #include <system_error>
 
 #include "Platform/Bundle/AppBundle.h"
 #include "Platform/Bundle/Bundle.h"
+#include "Platform/Files/ReadFile.h"
 #include "Platform/Workspace/ProcessTree.h"
 #include "Platform/Workspace/RunningApplication.h"
 
@@ -38,6 +40,18 @@ bool reapEnded(pid_t watched, bool& watchedEnded) {
         }
         if (pid == 0) return true;
         if (errno != EINTR) return false;
+    }
+}
+
+// "NAME (process PID)", as /proc names the process.
+std::string described(pid_t pid) {
+    const auto number = "process " + std::to_string(pid);
+    try {
+        auto name = platform::readFile(fs::path("/proc") / std::to_string(pid) / "comm");
+        while (!name.empty() && name.back() == '\n') name.pop_back();
+        return name + " (" + number + ")";
+    } catch (const std::system_error&) {
+        return number;  // reaped meanwhile
     }
 }
 
@@ -85,31 +99,53 @@ HubRun::HubRun(const fs::path& bundle, const std::vector<std::string>& arguments
 int HubRun::wait(const sigset_t& stops) {
     sigset_t awaited = stops;
     sigaddset(&awaited, SIGCHLD);
+    const timespec second{1, 0};
     for (;;) {
-        int received = 0;
-        if (::sigwait(&awaited, &received) != 0) continue;
-        if (received != SIGCHLD) return received;
+        const int received = ::sigtimedwait(&awaited, nullptr, &second);
+        if (received > 0 && received != SIGCHLD) return received;
         reapEnded(started_, startedEnded_);
         if (!hubRuns()) return 0;
     }
 }
 
+bool HubRun::held(pid_t pid) {
+    std::string stat;
+    try {
+        stat = platform::readFile(fs::path("/proc") / std::to_string(pid) / "stat");
+    } catch (const std::system_error&) {
+        return false;
+    }
+    // "pid (name) state ...": the name may hold spaces and parentheses, so read after the last.
+    // A zombie below this process that is not reaped is one: this process reaps its children as
+    // they end, and ends the parents of the others.
+    const auto close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z';
+}
+
 bool HubRun::hubRuns() const {
-    if (!startedEnded_) return true;
+    if (!startedEnded_ && !held(started_)) return true;
     const auto running = platform::RunningApplication::withBundleIdentifier(identifier_);
     return std::any_of(running.begin(), running.end(), [this](const platform::RunningApplication& app) {
         return app.bundleURL() == bundle_;
     });
 }
 
-void HubRun::endAll(std::chrono::milliseconds grace) {
+std::vector<std::string> HubRun::endAll(std::chrono::milliseconds grace) {
     const auto deadline = std::chrono::steady_clock::now() + grace;
     std::set<pid_t> asked;
     bool ignored = false;
+    int heldOnly = 0;
     while (reapEnded(-1, ignored)) {
         const bool late = std::chrono::steady_clock::now() >= deadline;
         const auto tree = platform::ProcessTree::withDescendants(::getpid());
-        for (const pid_t pid : std::span(tree).subspan(1)) {
+        std::vector<pid_t> living;
+        for (const pid_t pid : std::span(tree).subspan(1))
+            if (!held(pid)) living.push_back(pid);
+        // Only held ones twice in a row, a tenth of a second apart: one that had just ended is
+        // reaped by then.
+        heldOnly = living.empty() ? heldOnly + 1 : 0;
+        if (heldOnly == 2) break;
+        for (const pid_t pid : living) {
             if (late) {
                 ::kill(pid, SIGKILL);
             } else if (asked.insert(pid).second) {
@@ -118,6 +154,10 @@ void HubRun::endAll(std::chrono::milliseconds grace) {
         }
         waitForChild(std::chrono::milliseconds(100));
     }
+    std::vector<std::string> left;
+    const auto tree = platform::ProcessTree::withDescendants(::getpid());
+    for (const pid_t pid : std::span(tree).subspan(1)) left.push_back(described(pid));
+    return left;
 }
 
 }  // namespace demo

@@ -24,14 +24,20 @@ public:
 
     // Waits until no hub runs (neither the one started nor one running from the bundle) or one of
     // `stops` arrives; answers that signal, or 0. Whether one runs is looked at as a process below
-    // this one ends: a copy still starting then (not yet running the bundle's program) is not seen.
-    // A hub that relaunches itself never leaves that moment: it ends only once Workspace::open has
-    // seen its new copy run the bundle's program.
+    // this one ends, and each second for a hub held by a mount (held()), whose end tells no parent:
+    // a copy still starting then (not yet running the bundle's program) is not seen. A hub that
+    // relaunches itself never leaves that moment: it ends only once Workspace::open has seen its
+    // new copy run the bundle's program.
     int wait(const sigset_t& stops);
 
     // Asks every process below this one to end (SIGTERM), kills (SIGKILL) those still running after
-    // `grace`, and reaps them all.
-    static void endAll(std::chrono::milliseconds grace);
+    // `grace`, and reaps them all but the held ones, which it answers as "NAME (process PID)".
+    static std::vector<std::string> endAll(std::chrono::milliseconds grace);
+
+    // Whether `pid`'s program has ended while a thread of it still waits in the kernel, as in a read
+    // of a mount that does not answer: `ps` lists it as <defunct>, no signal ends it, and it can be
+    // reaped only once that wait ends, when the mount answers or is unmounted.
+    static bool held(pid_t pid);
 
 private:
     bool hubRuns() const;

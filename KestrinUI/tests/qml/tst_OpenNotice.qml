@@ -67,10 +67,18 @@ TestCase {
         verify(paster.text.includes("/Tools of the"), "copied: " + paster.text)
     }
 
-    // A path that fits on a line is never broken at one of its "/", at any width of the card.
-    function test_aPathThatFitsStaysOnOneLine() {
+    function test_aPathThatFitsStaysOnOneLine_data() {
+        return [
+            { tag: "plain names", path: "/home/ana/Applications/Velvik.app" },
+            { tag: "a hyphenated name", path: "/home/ana/porvalis-demo/Velvik.app" },
+        ]
+    }
+
+    // A path that fits on a line is never broken, at one of its "/" or its hyphens, at any width of
+    // the card.
+    function test_aPathThatFitsStaysOnOneLine(data) {
         const card = createTemporaryObject(notice, testCase)
-        const path = "/home/ana/Applications/Velvik.app"
+        const path = data.path
         OpenNotices.report(path, testCase.Window.window)
         const title = findChild(card, "title")
         const pathWidth = Qt.createQmlObject("import QtQuick; TextMetrics {}", card)
@@ -90,6 +98,38 @@ TestCase {
         }
         verify(fits > 20, "widths where the path fits: " + fits)
     }
+    // A path wider than the line breaks only after a "/" that ends a name, never at a hyphen, unless
+    // that one name is wider than the line, at any width of the card.
+    function test_aLongPathBreaksOnlyBetweenNames() {
+        const card = createTemporaryObject(notice, testCase)
+        const path = "/home/ana/porvalis-demo/Drawing-and-painting/Tools-of-the-box/Velvik-Draw-Nightly.app"
+        OpenNotices.report(path, testCase.Window.window)
+        const title = findChild(card, "title")
+        const nameWidth = Qt.createQmlObject("import QtQuick; TextMetrics {}", card)
+        nameWidth.font = title.font
+        let betweenNames = 0
+        for (let width = 200; width <= 600; width += 8) {
+            card.width = width
+            waitForItemPolished(card.item)
+            const shown = title.text
+            const whole = UnbrokenPaths.copied(shown)
+            for (let at = shown.indexOf("/") + 1; at < shown.length; ++at) {
+                if (title.positionToRectangle(at).y === title.positionToRectangle(at - 1).y) continue
+                const before = UnbrokenPaths.copied(shown.substring(0, at))
+                if (before.endsWith("/")) {
+                    ++betweenNames
+                    continue
+                }
+                // The name with the "/" after it, or the closing quote and full stop, that hold on to it.
+                const from = before.lastIndexOf("/") + 1
+                const next = whole.indexOf("/", from)
+                nameWidth.text = whole.substring(from, next < 0 ? whole.length : next + 1)
+                verify(nameWidth.advanceWidth > title.width, "width " + width + ": breaks after " + before)
+            }
+        }
+        verify(betweenNames > 40, "breaks between names: " + betweenNames)
+    }
+
     // Reads the clipboard back.
     Component { id: pasteField; TextInput { width: 200; height: 20 } }
 }

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "Porvalis/App/BoundedEnd.h"
 #include "Porvalis/App/tests/FakeWindows.h"
 #include "Porvalis/Model/tests/ModelFixture.h"
 #include "tests/support/HungMount.h"
@@ -29,6 +30,8 @@ protected:
     // Runs while the question is open, before the answer.
     std::function<void()> whileAsking;
     int quits = 0;
+    // The decided quit's leaving of the screen.
+    int leaves = 0;
     AppDelegate* lastMade = nullptr;
     AppDelegate::MakeStatusItem makeStatusItem;
 
@@ -56,6 +59,7 @@ protected:
                     if (whileAsking) whileAsking();
                     return stop;
                 },
+            .leave = [this] { ++leaves; },
             .quit = [this] { ++quits; },
         });
         lastMade = made.get();
@@ -227,30 +231,46 @@ TEST_F(AppDelegateTest, QuittingWhileBusyAsksWithTheUnfinishedCount) {
     }
 }
 
-TEST_F(AppDelegateTest, StopAndQuitRepliesOnceWhenTheJobsEndOrAfter15Seconds) {
-    {
-        SCOPED_TRACE("the jobs end after 1 s");
-        auto delegate = makeDelegate(false);
-        makeBusy(delegate->model(), 2);
-        EXPECT_EQ(delegate->quitter().request(), QuitController::Answer::later);
-        scheduler->advance(1s);
-        endJobs(delegate->model(), 2);
-        EXPECT_EQ(quits, 1);
-        scheduler->advance(QuitController::stopTimeout);
-        EXPECT_EQ(quits, 1) << "the timer finds the reply taken";
-    }
-    quits = 0;
-    {
-        SCOPED_TRACE("a job never ends");
-        auto delegate = makeDelegate(false);
-        makeBusy(delegate->model(), 1);
-        EXPECT_EQ(delegate->quitter().request(), QuitController::Answer::later);
-        scheduler->advance(14s);
-        EXPECT_EQ(quits, 0);
-        scheduler->advance(1s);
-        EXPECT_EQ(quits, 1);
-        scheduler->advance(QuitController::stopTimeout);
-        EXPECT_EQ(quits, 1);
+// "Stop and Quit" and SIGTERM (a logout, which waits for no answer) decide the quit alike: the
+// windows leave at once and the jobs are stopped; the program quits once when they have ended, or
+// after the stop timeout when one never reports its end (as one waiting on a place that does not
+// answer), well inside the bound of the program's end.
+TEST_F(AppDelegateTest, ADecidedQuitLeavesAtOnceAndQuitsOnceWhenTheJobsEndOrAfterTheStopTimeout) {
+    static_assert(QuitController::stopTimeout < BoundedEnd::bound);
+    const struct {
+        const char* name;
+        std::function<void(QuitController&)> decide;
+        std::size_t questions;
+    } ways[] = {
+        {"Stop and Quit",
+         [](QuitController& quitter) { EXPECT_EQ(quitter.request(), QuitController::Answer::later); }, 1},
+        {"SIGTERM", [](QuitController& quitter) { quitter.end(); }, 0},
+    };
+    for (const auto& way : ways) {
+        for (const bool jobsEnd : {true, false}) {
+            SCOPED_TRACE(std::string(way.name) +
+                         (jobsEnd ? ", the jobs end after 1 s" : ", a job never ends"));
+            quits = 0;
+            leaves = 0;
+            questions.clear();
+            auto delegate = makeDelegate(false);
+            makeBusy(delegate->model(), 2);
+            way.decide(delegate->quitter());
+            EXPECT_EQ(questions.size(), way.questions);
+            EXPECT_EQ(leaves, 1) << "the windows leave at once";
+            scheduler->advance(1s);
+            EXPECT_EQ(quits, 0);
+            if (jobsEnd) {
+                endJobs(delegate->model(), 2);
+                EXPECT_EQ(quits, 1);
+            } else {
+                scheduler->advance(QuitController::stopTimeout - 1s);
+                EXPECT_EQ(quits, 1);
+            }
+            scheduler->advance(QuitController::stopTimeout);
+            EXPECT_EQ(quits, 1) << "the other finds the reply taken";
+            EXPECT_EQ(leaves, 1);
+        }
     }
 }
 
@@ -262,6 +282,43 @@ TEST_F(AppDelegateTest, StopAndQuitQuitsAtOnceWhenTheJobsEndedWhileAsking) {
     EXPECT_EQ(quits, 1);
     scheduler->advance(QuitController::stopTimeout);
     EXPECT_EQ(quits, 1) << "no reply is left waiting";
+}
+
+TEST_F(AppDelegateTest, SigtermWhileTheQuestionIsOpenQuitsWhateverItsAnswer) {
+    for (const bool answer : {true, false}) {
+        SCOPED_TRACE(answer ? "Stop and Quit" : "Keep Installing");
+        quits = 0;
+        leaves = 0;
+        questions.clear();
+        stop = answer;
+        auto delegate = makeDelegate(false);
+        makeBusy(delegate->model(), 1);
+        whileAsking = [&] { delegate->quitter().end(); };
+        EXPECT_EQ(delegate->quitter().request(), QuitController::Answer::later)
+            << "a session's quit is not cancelled";
+        EXPECT_EQ(questions.size(), 1);
+        EXPECT_EQ(leaves, 1);
+        scheduler->advance(QuitController::stopTimeout);
+        EXPECT_EQ(quits, 1);
+    }
+}
+
+// Once the quit is decided nothing asks again nor brings a window back: the windows left the
+// screen, and the tray item or a second launch must not show them for the seconds the end takes.
+TEST_F(AppDelegateTest, ADecidedQuitAnswersLaterRequestsAndShowsNoWindow) {
+    auto delegate = makeDelegate(false);
+    makeBusy(delegate->model(), 1);
+    delegate->quitter().end();
+    EXPECT_EQ(delegate->quitter().request(), QuitController::Answer::later);
+    delegate->quitter().end();
+    delegate->reopen("launcher-1_TIME42");
+    delegate->showMainWindow();
+    delegate->lastWindowClosed();
+    EXPECT_THAT(questions, IsEmpty());
+    EXPECT_THAT(windows.asked, IsEmpty());
+    EXPECT_EQ(leaves, 1);
+    scheduler->advance(QuitController::stopTimeout);
+    EXPECT_EQ(quits, 1);
 }
 
 TEST_F(AppDelegateTest, LastWindowClosed) {

@@ -197,7 +197,7 @@ TEST_F(AppIntentsTest, OpenIsAlwaysAnswered) {
                  held->wait();
                  return std::optional<fs::path>();
              },
-             std::chrono::milliseconds(20)),
+             platform::PlaceReader(platform::PlaceReader::disk(), std::chrono::milliseconds(20))),
          [](const fs::path&) {}, false,
          [](const fs::path& bundle) {
              return Failure{Failure::Kind::unanswered, copy::openUnanswered("alpha", bundle.parent_path())};

@@ -1,5 +1,6 @@
 #include "Porvalis/MainView/tests/MainWorld.h"
 
+#include "KestrinUI/Services/OpenNotices.h"
 #include "Porvalis/tests/support/ScratchModel.h"
 
 namespace porvalis::test {
@@ -57,7 +58,15 @@ ScratchModel& MainWorld::renew() {
         .owner = {{"CFBundleName", platform::PropertyList{std::string("Porvalis")}},
                   {"KSSupportEmail", platform::PropertyList{std::string("help@quellmark.example")}}},
         .catalog = &catalog,
-        .prepare = {}});
+        // A refusal is told in the window with its offers, as the live calls tell it.
+        .prepare = [](ScratchModel& made) {
+            made.system.tellRefused = [](const std::string& text, std::vector<SystemCalls::Offer> offers) {
+                std::vector<kestrin::ui::OpenNotices::Offer> shown;
+                for (auto& offer : offers)
+                    shown.push_back({QString::fromStdString(offer.title), std::move(offer.run)});
+                kestrin::ui::OpenNotices::tellRefused(QString::fromStdString(text), std::move(shown));
+            };
+        }});
     return *parts_;
 }
 
@@ -105,6 +114,12 @@ void MainWorld::installFirst(int count) {
     scratch().model->rebuildCards();
 }
 
+void MainWorld::setUpdate(const QString& id, const QString& version) {
+    ModelAccess::setUpdate(*scratch().model, id.toStdString(),
+                           UpdateStatus::available(version.toStdString()));
+    scratch().model->rebuildCards();
+}
+
 void MainWorld::rename(const QString& id, const QString& name) {
     auto changed = scratch().model->catalog();
     for (auto& row : changed.apps) {
@@ -123,6 +138,19 @@ void MainWorld::drop(const QString& id) {
 
 void MainWorld::addOtherCopy(const QString& folder) {
     scratch().addOtherCopy(idOf(apps[0]), folder.toStdString());
+}
+
+void MainWorld::refuseFirst() {
+    const auto app = scratch().addSealedCopy(idOf(apps[0]), "1.0", "1");
+    std::filesystem::permissions(app / "Contents" / "MacOS" / "Sample", std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::add);
+    scratch().model->rescan();
+    scratch().settle();
+}
+
+void MainWorld::open(const QString& id) {
+    scratch().model->open(id.toStdString());
+    scratch().settle();
 }
 
 }  // namespace porvalis::test

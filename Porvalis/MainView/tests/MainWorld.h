@@ -24,6 +24,8 @@ public:
     Q_INVOKABLE void mixStates();
     // Installs sealed copies of the first `count` apps.
     Q_INVOKABLE void installFirst(int count);
+    // An update to `version` is available for the app `id`.
+    Q_INVOKABLE void setUpdate(const QString& id, const QString& version);
     // Renames the app `id` in the catalog.
     Q_INVOKABLE void rename(const QString& id, const QString& name);
     // Drops the app `id` from the catalog, as a reload might.
@@ -34,6 +36,11 @@ public:
     // A real sealed copy of the first app in the install root and another in the root's folder
     // `folder`, found by a rescan: the other-copy banner shows.
     Q_INVOKABLE void addOtherCopy(const QString& folder);
+    // A sealed copy of the first app in the install root that other users can change, found by a
+    // rescan: its card refuses it for good.
+    Q_INVOKABLE void refuseFirst();
+    // Opens the app `id` as the card's Open does, and settles what follows.
+    Q_INVOKABLE void open(const QString& id);
 
 private:
     ScratchModel& renew() override;

@@ -38,7 +38,8 @@ struct MenuWorld::Parts {
                                   return running.contains(id);
                               };
                               // A refusal is told in the window, as the live calls tell it.
-                              made.system.tellRefused = [](const std::string& text) {
+                              made.system.tellRefused = [](const std::string& text,
+                                                           std::vector<SystemCalls::Offer>) {
                                   kestrin::ui::OpenNotices::tellRefused(QString::fromStdString(text));
                               };
                           }}};

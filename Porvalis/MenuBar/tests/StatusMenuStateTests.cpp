@@ -66,7 +66,7 @@ TEST_F(StatusMenuStateTest, RowsCarryTheirLabelAndCopy) {
     for (std::size_t i = 0; i < state.rows.size(); ++i) {
         SCOPED_TRACE(state.rows[i].name);
         EXPECT_EQ(state.rows[i].label, expected[i]);
-        EXPECT_EQ(state.rows[i].installed, all[i].installed->url);
+        EXPECT_EQ(state.rows[i].installed, all[i].installed);
         EXPECT_EQ(state.rows[i].id, all[i].row.id);
     }
     EXPECT_EQ(Hub::menubarRowUpdate(), "Update ready");

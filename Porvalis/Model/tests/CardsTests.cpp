@@ -8,6 +8,7 @@
 #include "Porvalis/Model/tests/SampleIds.h"
 #include "PorvalisCore/Text/HubCopy.h"
 #include "tests/support/Files.h"
+#include "tests/support/HungMount.h"
 
 namespace porvalis {
 namespace {
@@ -352,6 +353,47 @@ TEST_F(Cards, WhileBusyTheStatusLineFollowsTheFilter) {
     EXPECT_EQ(model->statusLine(), model->bar().line);
     model->setFilter(GridLogic::Filter::all);
     EXPECT_EQ(model->statusLine(), onTheGrid);
+}
+
+// An install root that stops answering (a network mount whose server went away) is said on the
+// cards at the rescan, naming the folder, not only when a card is pressed: its copy is neither
+// opened nor offered for the Trash, and nothing is offered for install into it.
+TEST_F(Cards, ARootThatStopsAnsweringIsSaidOnTheCardsAtTheRescan) {
+    namespace copy = kestrin::Copy::Porvalis;
+    shipped = [] {
+        auto catalog = test::catalogOf({tally, lumen});
+        for (auto& row : catalog.apps)
+            row.download =
+                PorvalisCatalog::Download{*platform::Url::parse("https://quellmark.example/app.zip"),
+                                          PorvalisCatalog::Download::Kind::zip, 1000, std::string(64, '0')};
+        return catalog;
+    };
+    const auto share = folders.work() / "Share";
+    install(tally, "1", share / "Applications");
+    support::HungMount mount({.mirror = share});
+    if (mount.refusal()) GTEST_SKIP() << *mount.refusal();
+    std::filesystem::remove_all(root());
+    const auto applications = mount.path() / "Applications";
+    std::filesystem::create_directory_symlink(applications, root());
+    const auto model = makeModel();
+    model->rescan();
+    settle();
+    ASSERT_EQ(model->cardView(tally)->control, CardView::Control::open());
+    ASSERT_EQ(model->cardView(lumen)->control, CardView::Control::install());
+
+    mount.hang();
+    model->rescan();
+    settle();
+    const auto kept = *model->cardView(tally);
+    EXPECT_EQ(kept.stateLine, copy::cardUnanswered(applications));
+    EXPECT_EQ(kept.detailLine, copy::cardUnansweredDetail("tally", applications));
+    EXPECT_EQ(kept.control, CardView::Control::none());
+    EXPECT_FALSE(kept.showsMenu);
+    const auto notInstalled = *model->cardView(lumen);
+    EXPECT_EQ(notInstalled.stateLine, copy::cardUnanswered(root()));
+    EXPECT_EQ(notInstalled.detailLine, copy::failRootNotAnsweringDetail(root()));
+    EXPECT_EQ(notInstalled.control, CardView::Control::none());
+    EXPECT_FALSE(model->bar().button) << "no Install All";
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ struct ModelAccess {
                                     std::map<std::string, std::vector<InstalledCopy>> copies) {
         std::vector<std::string> ids;
         for (const auto& row : model.catalog_.apps) ids.push_back(row.id);
-        PorvalisModel::keepLauncherEntries(model.setup_, ids, {std::move(copies), {}}, model.log_);
+        PorvalisModel::keepLauncherEntries(model.setup_, ids, {std::move(copies), {}, {}}, model.log_);
     }
 };
 

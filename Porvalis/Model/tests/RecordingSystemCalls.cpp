@@ -79,9 +79,10 @@ RecordingSystemCalls::RecordingSystemCalls() {
         for (const auto& folder : places.folders) list(folder, {{}, {folder}});
         return [found](const std::string& id) { return found->urlsFor(id); };
     };
-    calls_.refuseOpen = [this](const std::string& text) {
+    calls_.refuseOpen = [this](const std::string& text, std::vector<SystemCalls::Offer> offered) {
         record("refuseOpen " + text);
-        if (tellRefused) tellRefused(text);
+        offers = offered;
+        if (tellRefused) tellRefused(text, std::move(offered));
     };
     calls_.quitApp = [this](const std::string& identifier, const SystemCalls::App& app) {
         record("quitApp " + identifier + " " + app.string());

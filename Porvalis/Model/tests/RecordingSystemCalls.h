@@ -41,8 +41,10 @@ public:
     // mac.open and mac.reveal answer at once, through `tellWindow` when set (mac.tellWindow).
     bool opens = true;
     std::function<kestrin::ui::MacCalls::Done(const QString& target)> tellWindow;
-    // Told each refused open's text once it is recorded, when set (refuseOpen).
-    std::function<void(const std::string& text)> tellRefused;
+    // Told each refused open's text and offers once it is recorded, when set (refuseOpen).
+    std::function<void(const std::string& text, std::vector<SystemCalls::Offer> offers)> tellRefused;
+    // What the last refusal offered (refuseOpen).
+    std::vector<SystemCalls::Offer> offers;
 
 private:
     void record(std::string line);

@@ -7,6 +7,7 @@
 #include "Porvalis/Model/tests/ModelFixture.h"
 #include "Porvalis/Model/tests/SampleIds.h"
 #include "Porvalis/Model/tests/ScriptedUpdates.h"
+#include "tests/support/HungMount.h"
 
 namespace porvalis {
 namespace {
@@ -115,6 +116,32 @@ TEST_F(Removal, RemovesOnlyTheMakersAppsThatQuitAndMove) {
     }
 }
 
+// A copy whose place stopped answering after the scan found it (a network mount whose server went
+// away): the seal check meets it, the removal ends once the reader's bound is over with the folder
+// named, and the card leaves "Moving to the Trash".
+TEST_F(Removal, ARemovalThatMeetsAPlaceThatDoesNotAnswerEndsNamingTheFolder) {
+    support::HungMount mount({.listed = {"Applications"}});
+    if (mount.refusal()) GTEST_SKIP() << *mount.refusal();
+    install(tally);
+    const auto model = makeModel();
+    model->rescan();
+    settle();
+    const auto folder = mount.path() / "Applications";
+    auto copy = *model->installedCopy(tally);
+    copy.url = folder / "tally.app";
+    ModelAccess::setCopies(*model, {{tally, {copy}}});
+    model->rebuildCards();
+    ASSERT_TRUE(model->allows(PorvalisModel::MenuAction::remove, tally));
+
+    bool done = false;
+    model->remove(tally, [&] { done = true; });
+    EXPECT_TRUE(model->card(tally)->removing);
+    settle();
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(model->card(tally)->removing);
+    EXPECT_EQ(model->card(tally)->failure, Failure::remove(Remover::Failure::notAnswering(folder)));
+}
+
 TEST_F(Removal, ASuccessAfterAFailureLeavesNoFailure) {
     const auto app = install(tally);
     system.quitApp = [](const std::string&, const fs::path&) { return false; };
@@ -157,8 +184,8 @@ TEST_F(Removal, AskingToRemoveNeedsAManagedCopyAndNotesWhetherItRuns) {
 }
 
 // A menu or a confirmation left open while an update or an install starts, or a card still showing
-// a copy a rescan no longer finds, can still ask to remove the app: the removal is refused, and
-// nothing is asked of the app or moved.
+// a copy a rescan no longer finds or that does not answer, can still ask to remove the app: the removal is
+// refused, and nothing is asked of the app or moved.
 TEST_F(Removal, NothingIsRemovedWhileTheAppIsBusyOrItsCopyIsGone) {
     const auto scripted = std::make_shared<test::ScriptedUpdates>();
     updates = scripted;
@@ -183,6 +210,16 @@ TEST_F(Removal, NothingIsRemovedWhileTheAppIsBusyOrItsCopyIsGone) {
              ASSERT_TRUE(model.card(tally)->isManaged());
              // The menu and the page's Remove… ask the same rule, so they offer nothing either.
              EXPECT_FALSE(model.allows(PorvalisModel::MenuAction::remove, tally));
+         }},
+        {"the copy does not answer",
+         [](PorvalisModel& model) {
+             auto kept = *model.installedCopy(tally);
+             kept.answers = false;
+             ModelAccess::setCopies(model, {{tally, {kept}}});
+             model.rebuildCards();
+             // Nothing that needs its files is offered: neither Remove… nor Show in Folder.
+             EXPECT_FALSE(model.allows(PorvalisModel::MenuAction::remove, tally));
+             EXPECT_FALSE(model.allows(PorvalisModel::MenuAction::showInFinder, tally));
          }},
     };
     for (const auto& c : cases) {

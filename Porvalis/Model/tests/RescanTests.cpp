@@ -12,6 +12,7 @@
 #include "Platform/Workspace/Workspace.h"
 #include "Porvalis/Model/tests/ModelFixture.h"
 #include "Porvalis/Model/tests/SampleIds.h"
+#include "PorvalisCore/Text/HubCopy.h"
 
 namespace porvalis {
 namespace {
@@ -564,6 +565,156 @@ TEST_F(Rescan, TheRunningAppsWatchRescansForCatalogAppsOnly) {
         ASSERT_TRUE(other.ends(10));
         EXPECT_EQ(tick(), 0u);
     }
+}
+
+// A copy that others could change, seen so by the scan or by the check before a start, stays
+// refused by the identity of its files: putting its modes back does not take back what others could
+// do meanwhile, also after a restart. The card says so and offers the copy's folder and the Trash;
+// once it is there, a new install, which writes new files, counts again.
+TEST_F(Rescan, ACopyOthersCouldChangeStaysRefusedUntilANewInstallReplacesIt) {
+    namespace copy = kestrin::Copy::Porvalis;
+    shipped = [] { return test::catalogOf({tally}); };
+    const auto othersWrite = [](const fs::path& app, bool on) {
+        fs::permissions(app / "Contents" / "MacOS" / "Sample", fs::perms::others_write,
+                        on ? fs::perm_options::add : fs::perm_options::remove);
+    };
+    const auto expectRefused = [&](PorvalisModel& model, const fs::path& app) {
+        EXPECT_FALSE(model.installedCopy(tally));
+        const auto card = model.card(tally);
+        ASSERT_TRUE(card);
+        ASSERT_TRUE(card->refused);
+        EXPECT_EQ(card->refused->url, app);
+        const auto view = model.cardView(tally);
+        EXPECT_EQ(view->detailLine, copy::cardRefusedCopyDetail(copy::place(app)));
+        EXPECT_TRUE(view->warning);
+        EXPECT_TRUE(view->showsMenu);
+        EXPECT_TRUE(model.allows(PorvalisModel::MenuAction::showInFinder, tally));
+        EXPECT_EQ(model.handledCopy(tally), app);
+        system.clear();
+        model.open(tally);
+        settle();
+        EXPECT_THAT(system.recorded(), ::testing::Not(::testing::Contains(::testing::StartsWith("openApp"))));
+        EXPECT_THAT(system.recorded(), ::testing::Contains("refuseOpen " + copy::openOthersCanChange(
+                                                                               "tally", copy::place(app))));
+    };
+    const struct {
+        const char* name;
+        bool seenByStartCheck;
+    } cases[] = {
+        {"seen by the scan", false},
+        {"seen by the check before a start", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root());
+        const auto app = platform::resolvedPath(install(tally));
+        auto model = makeModel();
+        if (c.seenByStartCheck) {
+            model->rescan();
+            settle();
+            ASSERT_TRUE(model->installedCopy(tally));
+            othersWrite(app, true);
+            model->open(tally);
+        } else {
+            othersWrite(app, true);
+            model->rescan();
+        }
+        settle();
+        expectRefused(*model, app);
+
+        othersWrite(app, false);
+        model->rescan();
+        settle();
+        expectRefused(*model, app);
+
+        model.reset();
+        model = makeModel();
+        model->rescan();
+        settle();
+        expectRefused(*model, app);
+
+        // The refusal's notice offers the Trash, asking first as Remove does.
+        ASSERT_EQ(system.offers.size(), 1u);
+        EXPECT_EQ(system.offers.front().title, copy::confirmTrashButton(false));
+        system.offers.front().run();
+        settle();
+        ASSERT_EQ(model->confirm(), PorvalisModel::Confirmation::remove(tally, false));
+        model->remove(tally);
+        settle();
+        EXPECT_FALSE(fs::exists(app));
+        EXPECT_FALSE(model->card(tally)->refused);
+        EXPECT_FALSE(model->allows(PorvalisModel::MenuAction::remove, tally));
+
+        install(tally);
+        model->rescan();
+        settle();
+        ASSERT_TRUE(model->installedCopy(tally));
+        EXPECT_EQ(model->installedCopy(tally)->url, app);
+        EXPECT_FALSE(model->card(tally)->refused);
+    }
+}
+
+// A stored identity this version cannot read is kept, and written back with the ones added.
+TEST_F(Rescan, KeepsARefusedCopyItCannotRead) {
+    shipped = [] { return test::catalogOf({tally}); };
+    store(PorvalisModel::refusedCopiesKey, nlohmann::json::array({"unreadable"}));
+    const auto app = install(tally);
+    fs::permissions(app / "Contents" / "MacOS" / "Sample", fs::perms::others_write, fs::perm_options::add);
+    const auto model = makeModel();
+    model->rescan();
+    settle();
+    const auto kept = stored(PorvalisModel::refusedCopiesKey);
+    ASSERT_TRUE(kept);
+    ASSERT_EQ(kept->size(), 2u);
+    EXPECT_EQ(kept->at(0), "unreadable");
+    EXPECT_EQ(kept->at(1).get<CopyIdentity>(), CopyIdentity::of(platform::resolvedPath(app)));
+}
+
+// What the window said goes with what it spoke of: an install's failure shows at once in the words
+// of the copy in the way, goes once a copy counts and does not come back when that copy stops
+// counting; the line "installed, open it" goes when its app stops counting.
+TEST_F(Rescan, WhatTheWindowSaidGoesWithTheCopyItSpokeOf) {
+    namespace copy = kestrin::Copy::Porvalis;
+    shipped = [] {
+        auto catalog = test::catalogOf({tally});
+        catalog.apps.push_back(test::row(lumen, true));
+        return catalog;
+    };
+    const auto refusedApp = platform::resolvedPath(install(tally));
+    fs::permissions(refusedApp / "Contents" / "MacOS" / "Sample", fs::perms::others_write,
+                    fs::perm_options::add);
+    const auto model = makeModel();
+    model->rescan();
+    settle();
+    fs::permissions(refusedApp / "Contents" / "MacOS" / "Sample", fs::perms::others_write,
+                    fs::perm_options::remove);
+    model->rescan();
+    settle();
+    // Try Again meets the copy, its modes put back, in the way: the Installer finds the name taken.
+    ModelAccess::jobChanged(*model, tally, JobState::failed(InstallFailure::nameTaken(refusedApp)));
+    EXPECT_EQ(model->card(tally)->failure,
+              Failure::install(InstallFailure::changeableCopyInTheWay(refusedApp)));
+    EXPECT_EQ(model->cardView(tally)->detailLine, copy::failChangeableCopyDetail("tally"));
+    settle();
+    EXPECT_FALSE(model->installedCopy(tally));
+    EXPECT_EQ(model->cardView(tally)->detailLine, copy::failChangeableCopyDetail("tally"));
+
+    const auto app = install(lumen);
+    ModelAccess::jobChanged(*model, lumen, JobState::failed(InstallFailure::offline()));
+    settle();
+    ASSERT_TRUE(model->installedCopy(lumen));
+    EXPECT_EQ(model->card(lumen)->failure, std::nullopt);
+    const auto installedLine = GridLogic::Recent::menuBarInstalled(lumen, "lumen");
+    model->setRecent(installedLine, std::nullopt);
+    model->rescan();
+    settle();
+    EXPECT_EQ(model->recent(), installedLine);
+
+    fs::remove_all(app);
+    model->rescan();
+    settle();
+    EXPECT_EQ(model->card(lumen)->failure, std::nullopt);
+    EXPECT_EQ(model->recent(), std::nullopt);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "Porvalis/Model/tests/ModelFixture.h"
 #include "Porvalis/Model/tests/SampleIds.h"
 #include "Porvalis/Model/tests/ScriptedUpdates.h"
+#include "PorvalisCore/Grid/GridLogic.h"
 #include "PorvalisCore/Text/HubCopy.h"
 
 namespace porvalis {
@@ -21,6 +22,7 @@ namespace copy = kestrin::Copy::Porvalis;
 using namespace std::chrono_literals;
 using test::ids::tally;
 using ::testing::Contains;
+using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::Not;
 using ::testing::StartsWith;
@@ -156,7 +158,7 @@ TEST_F(StartCheckTest, AKeptCopyWhosePlaceDidNotAnswerIsNeitherOpenedNorUpdated)
             ++*looks;
             return std::optional<fs::path>();
         },
-        1min);
+        platform::PlaceReader(platform::PlaceReader::disk(), 1min));
     const auto app = platform::resolvedPath(install(tally));
     for (const bool update : {false, true}) {
         SCOPED_TRACE(update ? "update" : "open");
@@ -192,7 +194,7 @@ TEST_F(StartCheckTest, ACheckThatDoesNotAnswerRefusesAndHoldsOneThread) {
             held->ended = true;
             return std::optional<fs::path>();
         },
-        20ms);
+        platform::PlaceReader(platform::PlaceReader::disk(), 20ms));
     const auto app = platform::resolvedPath(install(tally));
     const auto model = makeModel();
     model->rescan();
@@ -224,6 +226,72 @@ TEST_F(StartCheckTest, ACheckThatDoesNotAnswerRefusesAndHoldsOneThread) {
         if (outcomes.empty() || outcomes.back() != OpenOutcome::started) model->open(tally, record);
         return !outcomes.empty() && outcomes.back() == OpenOutcome::started;
     }));
+}
+
+// An update the check before it refused stays on offer while the copy counts: the card, the count,
+// the badge and the notification agree, and Update works once the cause is mended. When the copy
+// stops counting (others can change it), the rescan after the refusal drops all of them together.
+TEST_F(StartCheckTest, ARefusedUpdateStaysOnOfferWhileTheCopyCounts) {
+    const auto app = platform::resolvedPath(install(tally));
+    const auto program = app / "Contents" / "MacOS" / "Sample";
+    const struct {
+        const char* name;
+        std::function<void(PorvalisModel& model)> refuse;
+        bool counts;  // the copy still counts after the refusal
+    } cases[] = {
+        {"its folder does not answer",
+         [&](PorvalisModel& model) {
+             InstalledCopy kept{app, "1.0", "1", false, InstalledCopy::Trust::lasting, root()};
+             kept.answers = false;
+             ModelAccess::setCopies(model, {{tally, {kept}}});
+         },
+         true},
+        {"others can change it",
+         [&](PorvalisModel&) { fs::permissions(program, fs::perms::others_write, fs::perm_options::add); },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::permissions(program, fs::perms::others_write, fs::perm_options::remove);
+        store(PorvalisModel::notifiedUpdatesKey, nlohmann::json::array());
+        system.clear();
+        scripted->updated.clear();
+        const auto model = makeModel();
+        model->rescan();
+        settle();
+        model->checkUpdates(true);
+        scripted->answerProbes(
+            [](const std::string&) { return ProbeResult::found(UpdateStatus::available("2.0")); });
+        settle();
+        ASSERT_THAT(system.recorded(), Contains("notifyUpdate " + std::string(tally) + " tally 2.0"));
+
+        c.refuse(*model);
+        system.clear();
+        model->update(tally);
+        settle();
+        ASSERT_THAT(system.recorded(), Contains(StartsWith("refuseOpen ")));
+        EXPECT_FALSE(model->isBusy());
+        const auto offered = c.counts ? std::optional(UpdateStatus::available("2.0")) : std::nullopt;
+        EXPECT_EQ(model->card(tally)->update, offered);
+        EXPECT_EQ(std::holds_alternative<CardView::Control::Update>(model->cardView(tally)->control.value),
+                  c.counts);
+        EXPECT_EQ(GridLogic::updateCount(model->cards()), c.counts ? 1 : 0);
+        EXPECT_EQ(model->badgeText(), c.counts ? std::optional<std::string>("1") : std::nullopt);
+        EXPECT_EQ(badges.back(), c.counts ? std::optional<QString>("1") : std::nullopt);
+        const auto withdrawn = "withdrawUpdate " + std::string(tally) + " 2.0";
+        if (c.counts) {
+            EXPECT_THAT(system.recorded(), Not(Contains(withdrawn)));
+            // The rescan after the refusal found the folder answering again.
+            model->update(tally);
+            settle();
+            EXPECT_THAT(scripted->updated, ElementsAre(tally));
+            scripted->finishUpdate(UpdateOutcome::done);
+            settle();
+        } else {
+            EXPECT_THAT(system.recorded(), Contains(withdrawn));
+            EXPECT_THAT(scripted->updated, IsEmpty());
+        }
+    }
 }
 
 }  // namespace

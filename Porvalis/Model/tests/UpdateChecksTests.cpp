@@ -77,6 +77,31 @@ TEST_F(UpdateChecks, TheLoadChecksHourlyUnlessForced) {
     EXPECT_TRUE(done);
 }
 
+// A copy kept from the last scan because its place did not answer is not read by a check: the check
+// answers for the others, every time, and the update found of that copy before stays.
+TEST_F(UpdateChecks, ACopyThatDoesNotAnswerIsPassedOverAndKeepsItsUpdate) {
+    const auto model = makeModel();
+    model->loadCatalog(false, true);
+    settle();
+    scripted->answerProbes([](const std::string& id) {
+        return id == alpha ? ProbeResult::found(UpdateStatus::available("2.0")) : ProbeResult::none();
+    });
+    auto kept = *model->installedCopy(alpha);
+    kept.answers = false;
+    ModelAccess::setCopies(
+        *model,
+        {{alpha, {kept}}, {beta, {*model->installedCopy(beta)}}, {gamma, {*model->installedCopy(gamma)}}});
+    scripted->probed.clear();
+    int answered = 0;
+    for (int i = 0; i < 5; ++i) {
+        model->checkUpdates(true, [&] { ++answered; });
+        EXPECT_EQ(finishCheck(), 2u);
+    }
+    EXPECT_EQ(answered, 5);
+    EXPECT_THAT(scripted->probed, ::testing::Not(::testing::Contains(alpha)));
+    EXPECT_EQ(model->card(alpha)->update, UpdateStatus::available("2.0"));
+}
+
 TEST_F(UpdateChecks, AKeyWindowChecksAfterFifteenMinutes) {
     const auto model = makeModel();
     model->rescan();
@@ -265,6 +290,45 @@ TEST_F(UpdateChecks, ARescanThatFindsNoCountedCopyDropsItsUpdate) {
         EXPECT_EQ(badges.back(), QString::number(left));
     }
     EXPECT_EQ(model->card(gamma)->update, UpdateStatus::available("2.0"));
+}
+
+// A check's answer that arrives after a rescan found the probed copy gone, or no longer counting,
+// records nothing: no update is offered, counted or announced for it.
+TEST_F(UpdateChecks, ALateAnswerForACopyThatNoLongerCountsRecordsNothing) {
+    const struct {
+        const char* name;
+        const char* id;
+        std::function<void(const fs::path& app)> lose;
+    } cases[] = {
+        {"moved to the Trash", alpha, [](const fs::path& app) { fs::remove_all(app); }},
+        {"its program writable by anyone", beta,
+         [](const fs::path& app) {
+             fs::permissions(app / "Contents" / "MacOS" / "Sample", fs::perms::others_write,
+                             fs::perm_options::add);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        system.clear();
+        const auto model = makeModel();
+        model->loadCatalog(false, false);
+        settle();
+        model->checkUpdates(true);
+        // The probes go one at a time, in catalog order.
+        while (scripted->waitingProbes.front().id != c.id) scripted->answerProbe(ProbeResult::none());
+        c.lose(root() / (std::string(c.id).substr(std::string(c.id).rfind('.') + 1) + ".app"));
+        model->rescan();
+        settle();
+        scripted->answerProbes([&](const std::string& id) {
+            return id == c.id ? ProbeResult::found(UpdateStatus::available("2.0")) : ProbeResult::none();
+        });
+        settle();
+        EXPECT_FALSE(model->checkingUpdates());
+        EXPECT_EQ(model->card(c.id)->update, std::nullopt);
+        EXPECT_EQ(GridLogic::updateCount(model->cards()), 0);
+        EXPECT_EQ(model->badgeText(), std::nullopt);
+        EXPECT_THAT(notifications(), IsEmpty());
+    }
 }
 
 TEST_F(UpdateChecks, TheSelfUpdatersNewsBringsAndTakesTheHubsCard) {

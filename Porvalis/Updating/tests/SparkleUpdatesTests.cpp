@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -12,7 +13,9 @@
 #include "Platform/Executors/SerialQueue.h"
 #include "Platform/Log/LogStore.h"
 #include "Porvalis/Updating/tests/UpdateSite.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/Files.h"
+#include "tests/support/HeldPlaces.h"
 #include "tests/support/ManualScheduler.h"
 
 namespace porvalis {
@@ -264,6 +267,26 @@ TEST_F(SparkleUpdatesTest, TheCopyIsReadOffTheMainThreadAndRefusalsAreCheckedOnA
     EXPECT_EQ(probed, ProbeResult::notConfigured());
     EXPECT_EQ(updated, UpdateOutcome::failed);
     EXPECT_TRUE(updates->sessions().empty());
+    EXPECT_EQ(site.site.hits(UpdateSite::feedPath(sampleId)), 0);
+}
+
+// A copy on a mount that hangs: every probe of it is answered, the first once the reader's bound is
+// over and the next at once, and none holds the background executor longer: work asked after five
+// of them still runs.
+TEST_F(SparkleUpdatesTest, ProbesOfACopyThatDoesNotAnswerAreAnsweredAndHoldNoThread) {
+    app = site.install("Sample", sampleId, "1");
+    support::HeldPlaces places({app});
+    const auto updates = std::make_shared<SparkleUpdates>(
+        SparkleUpdates::liveEnv(site.session(), Unpacker{PORVALIS_HELPERS_DIR}, scheduler), scheduler,
+        background.executor(), system, subsystem, platform::PlaceReader(places.access(), 100ms));
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(probe(*updates), ProbeResult::unanswered());
+    }
+    std::atomic<bool> ran = false;
+    background.executor()([&ran] { ran = true; });
+    EXPECT_TRUE(support::eventually([&] { return ran.load(); }));
+    EXPECT_EQ(places.started(app), 1) << "the probes after the first did not wait on the copy";
     EXPECT_EQ(site.site.hits(UpdateSite::feedPath(sampleId)), 0);
 }
 

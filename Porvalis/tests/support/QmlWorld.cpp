@@ -1,12 +1,20 @@
 #include "Porvalis/tests/support/QmlWorld.h"
 
 #include <QQmlEngine>
+#include <thread>
 
+#include "Platform/Workspace/PlaceReader.h"
 #include "Porvalis/tests/support/ScratchModel.h"
+#include "tests/support/HungMount.h"
 
 namespace porvalis::test {
 
+QmlWorld::~QmlWorld() {
+    endHang();
+}
+
 QObject* QmlWorld::makeModel() {
+    endHang();
     scratch_ = nullptr;
     scratch_ = &renew();
     // The test owns the model, not the engine's garbage collector.
@@ -44,6 +52,29 @@ void QmlWorld::setOpens(bool opens) {
 QString QmlWorld::confirmId() const {
     const auto& confirm = scratch().model->confirm();
     return confirm ? QString::fromStdString(confirm->id()) : QString();
+}
+
+bool QmlWorld::hangCopy(const QString& id) {
+    endHang();
+    auto mount = std::make_unique<support::HungMount>(support::HungMount::Setup{.listed = {"Applications"}});
+    if (mount->refusal()) return false;
+    auto& model = *scratch().model;
+    auto copies = model.copies();
+    for (auto& copy : copies[id.toStdString()]) {
+        copy.url = mount->path() / "Applications" / copy.url.filename();
+        copy.icon = copy.url / "Contents" / "Resources" / "icon.png";
+    }
+    ModelAccess::setCopies(model, std::move(copies));
+    model.rebuildCards();
+    hung_ = std::move(mount);
+    platform::PlaceReader::forbidThread(std::this_thread::get_id());
+    return true;
+}
+
+void QmlWorld::endHang() {
+    if (!hung_) return;
+    platform::PlaceReader::forbidThread({});
+    hung_.reset();
 }
 
 void QmlWorld::engineAvailable(QQmlEngine&) {}

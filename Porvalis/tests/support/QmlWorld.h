@@ -2,8 +2,13 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 class QQmlEngine;
+
+namespace support {
+class HungMount;
+}
 
 namespace porvalis::test {
 
@@ -27,9 +32,18 @@ public:
     Q_INVOKABLE void setOpens(bool opens);
     // The id of the model's confirmation; empty when none.
     Q_INVOKABLE QString confirmId() const;
+    // Moves the app's installed copy, as the model knows it, icon and all, onto a mount that does not
+    // answer, as a copy whose folder stopped answering after the scan found it (a network mount whose
+    // server went away), and forbids this thread to read a place, as the application forbids its
+    // window's thread. False where no FUSE file system can be mounted. Until endHang or the next
+    // model: settling the model's work meanwhile would read the place here.
+    Q_INVOKABLE bool hangCopy(const QString& id);
+    Q_INVOKABLE void endHang();
 
     // When an engine for the tests is made, before its tests run: image providers, the window icon.
     virtual void engineAvailable(QQmlEngine& engine);
+
+    ~QmlWorld() override;
 
 protected:
     // Drops the world's current parts, then makes them afresh around a new scratch model.
@@ -39,6 +53,7 @@ protected:
 
 private:
     ScratchModel* scratch_ = nullptr;
+    std::unique_ptr<support::HungMount> hung_;
 };
 
 }  // namespace porvalis::test

@@ -2,16 +2,33 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QThreadPool>
 #include <QWindow>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <future>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <thread>
 
+#include "KestrinUI/Core/QtScheduler.h"
+#include "Platform/Files/ReadFile.h"
+#include "Porvalis/App/QuitController.h"
+#include "Porvalis/App/TermSignal.h"
+#include "Porvalis/Model/tests/ModelFixture.h"
+#include "tests/support/Eventually.h"
+#include "tests/support/HungMount.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
@@ -63,6 +80,120 @@ TEST(BoundedEnd, TheEndClosesTheConnectionsAndLeavesTheFilesOpen) {
                        (open(stored) ? 0 : 4));
         },
         testing::ExitedWithCode(0), "");
+}
+
+// Whether `pid`'s program has ended (its state is 'Z') while a thread of it still waits in the kernel.
+bool endedButHeld(pid_t pid) {
+    const std::filesystem::path process = "/proc/" + std::to_string(pid);
+    const auto stat = platform::readFile(process / "stat");
+    const auto threads = std::distance(std::filesystem::directory_iterator(process / "task"), {});
+    return stat.at(stat.rfind(')') + 2) == 'Z' && threads > 1;
+}
+
+// A thread left waiting on a mount that does not answer (the staging sweep's, say, which nothing
+// joins) outlives the program's end, and with it the table of open files. The end that main() makes
+// once its teardown is done closes the sockets and pipes all the same, so whoever reads the hub's
+// output or talks to it over the bus sees it go.
+TEST(BoundedEnd, TheProgramsEndClosesItsPipesWhileAThreadWaitsOnAMountThatDoesNotAnswer) {
+    support::HungMount mount({.listed = {"Applications"}});
+    if (mount.refusal()) GTEST_SKIP() << *mount.refusal();
+    int output[2];
+    ASSERT_EQ(::pipe2(output, O_CLOEXEC), 0);
+    const auto place = (mount.path() / "Applications").string();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::thread([place] {
+            struct stat attributes {};
+            ::stat(place.c_str(), &attributes);
+        }).detach();
+        if (!support::eventually([&] { return !mount.held().empty(); })) ::_exit(9);
+        BoundedEnd::end(3);
+    }
+    ::close(output[1]);
+    pollfd ended{output[0], POLLIN, 0};
+    // The limit only bounds a failing test: the end comes in milliseconds.
+    char byte;
+    EXPECT_TRUE(::poll(&ended, 1, 20000) == 1 && ::read(output[0], &byte, 1) == 0) << "the pipe stayed open";
+    EXPECT_TRUE(support::eventually([&] { return endedButHeld(child); }))
+        << "a thread of the program still waits on the mount";
+    EXPECT_THAT(mount.held(), ::testing::Contains(support::HungMount::Held{"lookup", "Applications"}));
+    ::close(output[0]);
+    mount.end();
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << status;
+}
+
+// Ends a program whose worker waits in its own mount, that mount ending with it: its server ends
+// once its input, a pipe of the program, closes, which the worker would otherwise hold open.
+[[noreturn]] void endFailing(int code) {
+    BoundedEnd::closeConnections();
+    std::_Exit(code);
+}
+
+// Quitting while an install waits on a place that does not answer, after "Stop and Quit" or on
+// SIGTERM (a logout, which asks nothing): the windows leave at once, and the program ends within
+// the bound, though its job never reports its end and the teardown would wait for good for the
+// worker it left in the mount. The program here ends as main() does, with the application's own
+// quitter, its SIGTERM and its end.
+class BoundedEndQuitTest : public test::ModelTest {};
+
+TEST_F(BoundedEndQuitTest, AQuitWhileAnInstallWaitsOnAPlaceThatDoesNotAnswerEndsWithinTheBound) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const support::ScopedEnv platform{{"QT_QPA_PLATFORM", QGuiApplication::platformName().toStdString()}};
+    support::HungMount mount({.listed = {"Applications"}});
+    if (mount.refusal()) GTEST_SKIP() << *mount.refusal();
+    const auto place = (mount.path() / "Applications").string();
+    const struct {
+        const char* name;
+        bool sigterm;
+    } ways[] = {{"Stop and Quit", false}, {"SIGTERM", true}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        EXPECT_EXIT(
+            {
+                QWindow window;
+                window.show();
+                auto model = makeModel();
+                ModelAccess::setJob(*model, "com.quellmark.kestrin.shipped", JobState::installing());
+                auto jobs = std::make_unique<QThreadPool>();
+                jobs->start([place] {
+                    struct stat attributes {};
+                    ::stat(place.c_str(), &attributes);
+                });
+                if (!support::eventually([&] { return !mount.held().empty(); })) endFailing(9);
+                QuitController quitter({
+                    .model = [&]() -> PorvalisModel& { return *model; },
+                    .scheduler = std::make_shared<kestrin::ui::QtScheduler>(),
+                    // SIGTERM asks nothing.
+                    .ask =
+                        [&](const QString&, const QString&, const QString&, const QString&) {
+                            if (way.sigterm) endFailing(6);
+                            return true;
+                        },
+                    .leave = [] { BoundedEnd::begin(0); },
+                    .quit = [] { QCoreApplication::quit(); },
+                });
+                TermSignal term;
+                QObject::connect(&term, &TermSignal::received, [&] { quitter.end(); });
+                if (way.sigterm) {
+                    ::raise(SIGTERM);
+                } else {
+                    quitter.request();
+                    if (window.isVisible()) endFailing(4);
+                }
+                // Twice the bound, for a loaded machine; the quit that waited 15 s for its jobs and
+                // then the bound for its teardown ended after 20.
+                ::signal(SIGALRM, [](int) { endFailing(14); });
+                ::alarm(static_cast<unsigned>(2 * BoundedEnd::bound.count()));
+                const int code = QCoreApplication::exec();
+                BoundedEnd::begin(code);
+                jobs.reset();
+                model.reset();
+                BoundedEnd::end(5);
+            },
+            testing::ExitedWithCode(0), "ends without waiting longer for work still under way");
+    }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "KestrinKit/Colors/Palette.h"
+#include "KestrinUI/Controls/UnbrokenPaths.h"
 #include "KestrinUI/Services/OpenNotices.h"
 #include "KestrinUI/Tokens/DesktopLook.h"
 #include "KestrinUI/Windows/WindowActivation.h"
@@ -392,8 +393,9 @@ TEST_F(MenuBarOnScreen, TheMainWindowTellsWhenNothingOpenedALink) {
     EXPECT_FALSE(notice->isVisible());
 }
 
-// A refused open is told in the main window with the folder's path on one line where it fits.
-TEST_F(MenuBarOnScreen, ARefusalKeepsTheFoldersPathWhole) {
+// A refused open is told in the main window with the folder's path on one line where it fits, and
+// a longer path broken only after a "/" that ends a name, never at a hyphen.
+TEST_F(MenuBarOnScreen, ARefusalBreaksTheFoldersPathOnlyBetweenNames) {
     const auto model = makeModel();
     QQmlEngine engine;
     QmlWindows windows(engine, "Porvalis", "pearl", [&] { return model.get(); });
@@ -404,27 +406,49 @@ TEST_F(MenuBarOnScreen, ARefusalKeepsTheFoldersPathWhole) {
     auto* notice = main->findChild<QQuickItem*>("openNotice");
     ASSERT_NE(notice, nullptr);
 
-    // As a refusal that names the folder by its path says it.
-    kestrin::ui::OpenNotices::tellRefused(
-        QStringLiteral("Porvalis didn't open Shipped: other users can change "
-                       "the folder /home/ana/Programs/Drawing-and-painting or "
-                       "one it is in."));
-    ASSERT_TRUE(notice->isVisible());
-    const auto* title = itemNamed(notice, "title");
-    ASSERT_NE(title, nullptr);
-    QTest::qWait(100);
-    const auto shown = title->property("text").toString();
-    const auto lineOf = [&](qsizetype at) {
-        QRectF place;
-        QMetaObject::invokeMethod(const_cast<QQuickItem*>(title), "positionToRectangle",
-                                  Q_RETURN_ARG(QRectF, place), Q_ARG(int, static_cast<int>(at)));
-        return place.y();
+    const struct {
+        const char* name;
+        QString folder;
+        bool fits;
+        const char* shot;
+    } cases[] = {
+        {"a hyphenated folder that fits", "/home/ana/Programs/Drawing-and-painting", true,
+         "open-refused-notice"},
+        {"a hyphenated folder wider than the line",
+         "/home/ana/porvalis-demo/Drawing-and-painting/Tools-of-the-box/Velvik-Draw-Nightly-builds", false,
+         "open-refused-long-path"},
     };
-    const auto start = shown.indexOf(QLatin1Char('/'));
-    ASSERT_GE(start, 0);
-    EXPECT_EQ(lineOf(start), lineOf(shown.indexOf(QStringLiteral("painting")) + 7)) << shown.toStdString();
-    saveLooks(*main, "open-refused-notice", {});
-    kestrin::ui::OpenNotices::instance().dismiss();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // As a refusal that names the folder by its path says it.
+        kestrin::ui::OpenNotices::tellRefused(
+            "Porvalis didn't open Shipped: other users can change the folder " + c.folder +
+            " or one it is in.");
+        ASSERT_TRUE(notice->isVisible());
+        const auto* title = itemNamed(notice, "title");
+        ASSERT_NE(title, nullptr);
+        QTest::qWait(100);
+        const auto shown = title->property("text").toString();
+        const auto lineOf = [&](qsizetype at) {
+            QRectF place;
+            QMetaObject::invokeMethod(const_cast<QQuickItem*>(title), "positionToRectangle",
+                                      Q_RETURN_ARG(QRectF, place), Q_ARG(int, static_cast<int>(at)));
+            return place.y();
+        };
+        const auto start = shown.indexOf(QLatin1Char('/'));
+        ASSERT_GE(start, 0);
+        const auto end = shown.indexOf(QStringLiteral(" or one"));
+        int breaks = 0;
+        for (auto at = start + 1; at < end; ++at) {
+            if (lineOf(at) == lineOf(at - 1)) continue;
+            ++breaks;
+            const auto before = kestrin::ui::UnbrokenPaths::copied(shown.left(at));
+            EXPECT_TRUE(before.endsWith(QLatin1Char('/'))) << "breaks after " << before.toStdString();
+        }
+        EXPECT_EQ(breaks == 0, c.fits) << shown.toStdString();
+        saveLooks(*main, c.shot, {});
+        kestrin::ui::OpenNotices::instance().dismiss();
+    }
 }
 
 // On a display without a window manager nobody takes the desktop's activation request, so a

@@ -198,6 +198,18 @@ TestCase {
         compare(page.model.shot, -1)
     }
 
+    // The page of a copy whose folder stopped answering after the scan: the window keeps turning
+    // while the icon waits on the copy, then shows the lettered tile.
+    function test_thePageOfACopyThatDoesNotAnswer() {
+        const model = world.makeModel()
+        world.install(tally, "2.0")
+        if (!world.hangCopy(tally)) skip("no FUSE file system can be mounted here")
+        const page = showPage(tally, model)
+        tryCompare(named(page, "iconImage"), "status", Image.Error, 10000)
+        verify(named(page, "placeholder").visible)
+        world.endHang()
+    }
+
     function test_removeOnlyAsks() {
         const model = world.makeModel()
         world.install(tally, "2.0")

@@ -338,6 +338,72 @@ TestCase {
         verify(world.recorded()[0].endsWith("/orvey.app"))
     }
 
+    // A copy refused for good, as other users could change it: its card's More shows it in its
+    // folder and moves it to the Trash after the usual question, and so does the notice of a refused
+    // open.
+    function test_aRefusedCopyIsOfferedForTheTrashFromItsCard() {
+        const view = make()
+        world.refuseFirst()
+        const card = tile(view, first)
+        tryCompare(card, "opacity", 1)
+        const more = findChild(card, "more")
+        verify(more && more.visible)
+        world.clearRecorded()
+        mouseClick(more)
+        const menu = findChild(card, "moreMenu")
+        tryVerify(() => menu.opened)
+        waitForRendering(menu.contentItem)
+        mouseClick(findChild(menu.contentItem, "showInFinder"))
+        compare(world.recorded().length, 1)
+        verify(world.recorded()[0].startsWith("mac.reveal file://"))
+        verify(world.recorded()[0].endsWith("/orvey.app"))
+        tryVerify(() => !menu.opened)
+        mouseClick(more)
+        tryVerify(() => menu.opened)
+        waitForRendering(menu.contentItem)
+        mouseClick(findChild(menu.contentItem, "remove"))
+        world.settle()
+        compare(world.confirmId(), "remove-" + first)
+    }
+
+    function test_theNoticeOfARefusedOpenOffersTheTrash() {
+        const view = make()
+        world.refuseFirst()
+        world.open(first)
+        const notice = findChild(view, "openNotice")
+        tryVerify(() => notice.visible)
+        waitForRendering(notice.item)
+        const row = findChild(notice.item, "actions")
+        const actions = []
+        for (let i = 0; i < row.children.length; ++i) {
+            if (row.children[i].objectName === "action") actions.push(row.children[i])
+        }
+        compare(actions.map(button => button.text), [HubCopy.text("confirm.moveToTrash"), Copy.text("menu.close")])
+        compare(world.confirmId(), "")
+        // The card takes clicks once it has come in and been drawn.
+        waitForItemPolished(notice.item)
+        waitForRendering(notice.item)
+        tryVerify(() => actions[0].mapToItem(view, 0, 0).y + actions[0].height <= view.height)
+        mouseClick(actions[0])
+        tryVerify(() => !notice.visible)
+        world.settle()
+        compare(world.confirmId(), "remove-" + first)
+    }
+
+    // The Updates list over a copy whose folder stopped answering after the scan: the window keeps
+    // turning while the card's icon waits on the copy, then shows the lettered tile.
+    function test_theUpdatesListOverACopyThatDoesNotAnswer() {
+        const view = make()
+        world.installFirst(1)
+        world.setUpdate(first, "2.0")
+        if (!world.hangCopy(first)) skip("no FUSE file system can be mounted here")
+        view.model.filter = "updates"
+        waitForRendering(view)
+        tryCompare(findChild(tile(view, first), "iconImage"), "status", Image.Error, 10000)
+        verify(findChild(tile(view, first), "placeholder").visible)
+        world.endHang()
+    }
+
     function test_aClickOnTheNameOpensTheDetailsAndOnTheControlOnlyActs() {
         const view = make()
         world.installFirst(1)

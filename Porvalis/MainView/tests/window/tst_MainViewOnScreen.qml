@@ -7,8 +7,8 @@ import "../../../tests/support/qml/LightAndDark.js" as Shots
 // The main view on a display server, where effects draw: the selection ring above the hover
 // border, the keyboard focus shown at every Tab stop, and the screenshots, light and dark, of
 // thirteen cards in mixed states, an empty filter, the header and the bar on a detail page, the
-// focus on a filter chip and on pill buttons, a notice with its text selected, and the first run
-// without the maker's site.
+// focus on a filter chip and on pill buttons, a notice with its text selected, a copy refused for
+// good on its card and in a notice, and the first run without the maker's site.
 TestCase {
     id: test
     name: "MainViewOnScreen"
@@ -306,6 +306,31 @@ TestCase {
         mouseDrag(title, 2, title.height / 2, title.width - 4, 0)
         verify(title.selectedText !== "")
         shot(view, notice, "MainView-noticeSelected")
+        OpenNotices.dismiss()
+    }
+
+    // A copy refused for good, as other users could change it: its card says why, its menu open on
+    // the folder and the Trash, and the notice of a refused open offers the Trash.
+    function test_refusedCopyScreenshots() {
+        const view = make()
+        view.Environment.offscreen = true
+        world.refuseFirst()
+        settled(view)
+        const card = findChild(view, "tile-" + first)
+        mouseClick(findChild(card, "more"))
+        const menu = findChild(card, "moreMenu")
+        tryVerify(() => menu.opened)
+        waitForRendering(view)
+        shot(view, view, "MainView-refusedCard")
+        menu.close()
+        tryVerify(() => !menu.visible)
+
+        world.open(first)
+        const notice = findChild(view, "openNotice")
+        tryVerify(() => notice.visible)
+        waitForItemPolished(notice.item)
+        waitForRendering(view)
+        shot(view, view, "MainView-refusedNotice")
         OpenNotices.dismiss()
     }
 

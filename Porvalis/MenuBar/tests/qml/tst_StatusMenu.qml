@@ -134,6 +134,19 @@ TestCase {
         bar.destroy()
     }
 
+    // The panel over a copy whose folder stopped answering after the scan: the window keeps turning
+    // while the row's icon waits on the copy, then shows the lettered tile.
+    function test_thePanelOverACopyThatDoesNotAnswer() {
+        const model = world.makeModel()
+        world.install("Tally", false)
+        if (!world.hangCopy(world.idOf("Tally"))) skip("no FUSE file system can be mounted here")
+        const frame = stage(model)
+        compare(rowNames(frame.menu), ["Tally"])
+        tryCompare(findChild(frame.menu, "iconImage"), "status", Image.Error, 10000)
+        verify(findChild(frame.menu, "placeholder").visible)
+        world.endHang()
+    }
+
     function test_rowLabels() {
         const model = world.makeModel()
         for (const name of ["Tally", "Lumen", "Quill"]) world.install(name, false)
