@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Platform/Bundle/AppBundle.h"
 #include "Platform/Bundle/Bundle.h"
 
 namespace porvalis {
@@ -37,10 +38,10 @@ std::optional<CopyIdentity> CopyIdentity::of(const std::filesystem::path& bundle
     const auto folder = fileAt(bundle);
     if (!folder) return std::nullopt;
     CopyIdentity identity{*folder, {}};
+    // The program the bundle names, refused when its name would lead out of Contents/MacOS.
     const auto opened = platform::Bundle::open(bundle);
-    const auto program = opened ? opened->infoString("CFBundleExecutable") : std::nullopt;
-    if (program && !program->empty()) {
-        if (const auto file = fileAt(bundle / "Contents" / "MacOS" / *program)) identity.program = *file;
+    if (const auto program = opened ? platform::AppBundle::executable(*opened) : std::nullopt) {
+        if (const auto file = fileAt(*program)) identity.program = *file;
     }
     return identity;
 }
