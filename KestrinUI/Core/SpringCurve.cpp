@@ -7,9 +7,9 @@
 namespace kestrin::ui::SpringCurve {
 namespace {
 
-template <double response, double damping>
+template <const MotionSpec::Spring& spring>
 qreal springEase(qreal progress) {
-    return position({response, damping}, progress);
+    return position(spring, progress);
 }
 
 struct Known {
@@ -21,12 +21,12 @@ struct Known {
 inline constexpr MotionSpec::Spring stepDots{0.4, 0.8};
 
 const Known known[] = {
-    {MotionSpec::snappy, &springEase<MotionSpec::snappy.response, MotionSpec::snappy.damping>},
-    {MotionSpec::gentle, &springEase<MotionSpec::gentle.response, MotionSpec::gentle.damping>},
-    {MotionSpec::springy, &springEase<MotionSpec::springy.response, MotionSpec::springy.damping>},
-    {MotionSpec::bouncy, &springEase<MotionSpec::bouncy.response, MotionSpec::bouncy.damping>},
-    {MotionSpec::soft, &springEase<MotionSpec::soft.response, MotionSpec::soft.damping>},
-    {stepDots, &springEase<stepDots.response, stepDots.damping>},
+    {MotionSpec::snappy, &springEase<MotionSpec::snappy>},
+    {MotionSpec::gentle, &springEase<MotionSpec::gentle>},
+    {MotionSpec::springy, &springEase<MotionSpec::springy>},
+    {MotionSpec::bouncy, &springEase<MotionSpec::bouncy>},
+    {MotionSpec::soft, &springEase<MotionSpec::soft>},
+    {stepDots, &springEase<stepDots>},
 };
 
 double angularFrequency(const MotionSpec::Spring& spring) {

@@ -130,7 +130,8 @@ TEST(SUUpdateValidator, SealedHostNeedsTheSameTeamAndIdentifier) {
         const auto [installed, app] = installedAndUpdate(dir.path());
         seal(installed);
         const auto host = platform::Bundle::open(installed).value();
-        const platform::SUUpdateValidator::ValidSigner signer = [&](const fs::path& path) {
+        const platform::SUUpdateValidator::ValidSigner signer = [&c, &installed =
+                                                                         installed](const fs::path& path) {
             return path == installed ? c.host : c.update;
         };
         bool accepted = true;
@@ -183,7 +184,7 @@ TEST(SUUpdateValidator, UnsealedHostOfTheMakerNeedsTheMakersSeal) {
         const auto [installed, app] = installedAndUpdate(work.path());
         c.seal(app);
         const auto host = platform::Bundle::open(installed).value();
-        const auto validate = [&] {
+        const auto validate = [&app = app, &host] {
             platform::SUUpdateValidator::validate(app, host, "2", platform::SUUpdateValidator::sealSigner,
                                                   "TEAMSEAL1");
         };

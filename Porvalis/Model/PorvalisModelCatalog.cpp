@@ -60,7 +60,8 @@ void PorvalisModel::loadCatalog(bool force, bool check, std::function<void()> do
     // Each load on a copy of the loader as it was would let a slow older load lay its fallback
     // over a fresher catalog and undo the fetch time and the newer-hub flag: loads wait for each
     // other instead, and the waiting requests join.
-    auto& request = loadPending_ ? *loadPending_ : loadPending_.emplace();
+    // Made from a value: Clang 14 takes the nested struct for one that cannot be made from nothing.
+    auto& request = loadPending_ ? *loadPending_ : loadPending_.emplace(LoadRequest{});
     request.force = request.force || force;
     request.check = request.check || check;
     if (done) request.done.push_back(std::move(done));

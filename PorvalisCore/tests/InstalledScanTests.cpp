@@ -135,11 +135,12 @@ TEST(InstalledScan, CopiesOutsideTheRootsCountOnlyWhenTheyAreOurs) {
                                  return bundle.parent_path() == desktop;
                              }};
 
-    EXPECT_EQ(scan.scan({id}),
-              (std::map<std::string, Copies>{
-                  {id,
-                   {{applications / "Foo.app", "1.0", "1", false, Trust::lasting, applications},
-                    through({desktop / "Real.app", "1.1", "2", false, Trust::seal}, downloads / "Alias.app")}}}));
+    EXPECT_EQ(
+        scan.scan({id}),
+        (std::map<std::string, Copies>{
+            {id,
+             {{applications / "Foo.app", "1.0", "1", false, Trust::lasting, applications},
+              through({desktop / "Real.app", "1.1", "2", false, Trust::seal}, downloads / "Alias.app")}}}));
     EXPECT_EQ(asked, (std::vector<fs::path>{applications / "Tools" / "Foo.app", downloads / "Foo.app",
                                             desktop / "Real.app"}));
 }
@@ -263,8 +264,7 @@ TEST(InstalledScan, ABundleThatDoesNotAnswerHidesOnlyItself) {
         copy.answers = false;
         return copy;
     };
-    const InstalledScan::Copies expected{
-        {foo, {foundFoo}}, {bar, {silent(held)}}, {baz, {silent(late)}}};
+    const InstalledScan::Copies expected{{foo, {foundFoo}}, {bar, {silent(held)}}, {baz, {silent(late)}}};
     EXPECT_EQ(scan.scan({foo, bar, baz}), expected);
     EXPECT_EQ(scan.scan({foo, bar, baz}), expected);
     EXPECT_EQ(*judged, 1) << "the second scan joined the judgement that hangs";
@@ -286,7 +286,8 @@ TEST(InstalledScan, CopiesBehindLinksIntoAMountThatStopsAnsweringAreKeptAfterOne
     if (mount.refusal()) GTEST_SKIP() << *mount.refusal();
     fs::create_directories(applications);
     for (const auto& app : fs::directory_iterator(share))
-        fs::create_directory_symlink(mount.path() / app.path().filename(), applications / app.path().filename());
+        fs::create_directory_symlink(mount.path() / app.path().filename(),
+                                     applications / app.path().filename());
     const std::chrono::seconds bound(1);
     InstalledScan scan{{applications},
                        [](const std::string&) { return std::vector<fs::path>{}; },
@@ -296,7 +297,8 @@ TEST(InstalledScan, CopiesBehindLinksIntoAMountThatStopsAnsweringAreKeptAfterOne
     scan.known = scan.scan(ids);
     ASSERT_EQ(scan.known.size(), ids.size());
     EXPECT_EQ(scan.known.at(ids[0]),
-              Copies{through({mount.path() / "App0.app", "1.0", "1", false, Trust::seal}, applications / "App0.app")});
+              Copies{through({mount.path() / "App0.app", "1.0", "1", false, Trust::seal},
+                             applications / "App0.app")});
 
     mount.hang();
     const auto started = std::chrono::steady_clock::now();
@@ -501,7 +503,7 @@ TEST(InstalledScan, WhoCanChangeACopyDecidesWhetherAndWhyItCounts) {
         }
         if (!fs::exists(app)) support::writeSampleApp(app, id, "1.0", "7");
         const InstalledScan scan{{rootFolder},
-                                 [&](const std::string&) { return std::vector<fs::path>{app}; },
+                                 [&app = app](const std::string&) { return std::vector<fs::path>{app}; },
                                  [](const std::string&, const fs::path&) { return false; },
                                  [](const fs::path&, const std::string&) { return true; }};
         const auto found = scan.scan({id});

@@ -157,8 +157,8 @@ TEST_F(MenuCommandsTest, WebsiteOnlyOverHttpsAndSupportOnlyWithAnAddress) {
         context = kestrin::ui::AppContext::make(
             test::hubBundleId, kestrin::AccentPair::orvey(),
             kestrin::OwnerConfig(platform::PropertyList::Dictionary{
-                {"KSSiteURL", platform::PropertyList(std::string(c.site))},
-                {"KSSupportEmail", platform::PropertyList(std::string("help@quellmark.example"))}}),
+                {"KSSiteURL", platform::PropertyList{std::string(c.site)}},
+                {"KSSupportEmail", platform::PropertyList{std::string("help@quellmark.example")}}}),
             {"Porvalis", "--state-dir", (folders.work() / "state").string()}, true);
         start();
         auto menus = commands();

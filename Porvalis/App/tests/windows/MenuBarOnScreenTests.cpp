@@ -336,8 +336,8 @@ TEST_F(MenuBarOnScreen, AboutShowsTheStandardPanel) {
     context = kestrin::ui::AppContext::make(
         test::hubBundleId, kestrin::AccentPair::orvey(),
         kestrin::OwnerConfig(platform::PropertyList::Dictionary{
-            {"CFBundleName", platform::PropertyList(std::string("Porvalis"))},
-            {"NSHumanReadableCopyright", platform::PropertyList(std::string("© Quellmark"))}}),
+            {"CFBundleName", platform::PropertyList{std::string("Porvalis")}},
+            {"NSHumanReadableCopyright", platform::PropertyList{std::string("© Quellmark")}}}),
         {"Porvalis", "--state-dir", (folders.work() / "state").string()}, true);
     const auto model = makeModel();
     HubWindow hub(*model);
