@@ -20,14 +20,11 @@ batched=${2:-}
 cmake --preset each-file >/dev/null
 mapfile -t rules < <(ninja -C "$build" -t rules | grep -E '^C(XX)?_COMPILER__')
 # The repository's own files, not those the build generates (moc's, resources, QML caches): the
-# file and the command, apart by a character that neither holds. GCC has the last word: a file
-# Clang refuses is checked again with GCC, as Clang 14 lacks some of the C++20 that GCC 12 takes
-# (an aggregate initialised with parentheses). Without warnings (-w): the GCC builds judge them.
+# file and the command, apart by a character that neither holds. Without warnings (-w): the builds
+# judge them.
 ninja -C "$build" -t compdb "${rules[@]}" | jq -r --arg source "$source/" --arg build "$build/" '
   .[] | select((.file | startswith($source)) and (.file | startswith($build) | not))
-      | (.command | sub("^\\S*clang\\+\\+ "; "g++ ") | sub("^\\S*clang "; "gcc ")) as $gcc
-      | [.file, "cd " + (.directory | @sh) + " && { " + .command
-                + " -fsyntax-only -w 2>/dev/null || " + $gcc + " -fsyntax-only -w; }"]
+      | [.file, "cd " + (.directory | @sh) + " && " + .command + " -fsyntax-only -w"]
       | join("\u001f")' \
   >"$build/each-file.commands"
 
