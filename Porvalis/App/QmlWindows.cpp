@@ -5,6 +5,7 @@
 #include <QOpenGLContext>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QThreadPool>
 #include <chrono>
 #include <condition_variable>
@@ -96,6 +97,9 @@ QmlWindows::QmlWindows(QQmlEngine& engine, QString productName, QString accent,
       productName_(std::move(productName)),
       accent_(std::move(accent)),
       model_(std::move(model)) {
+    // Text is drawn as the desktop draws it, from the font's hinted glyphs: a window's first frame
+    // then computes no distance field per glyph, and a software renderer samples none per pixel.
+    QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
     loadModulePlugins(engine);
     startPoolThreads();
     window_.loadUrl(viewUrl(QStringLiteral("Main.qml")), QQmlComponent::Asynchronous);

@@ -94,6 +94,8 @@ int runGallery(int argc, char** argv, const QString& entryDir,
     // One thread draws: each entry's window is made, drawn, grabbed and closed in turn.
     qputenv("QSG_RENDER_LOOP", "basic");
     QApplication app(argc, argv);
+    // Text drawn as the hub's windows draw it.
+    QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
     const auto shotDir = qEnvironmentVariable("PORVALIS_SCREENSHOTS");
     if (argc != 1 || shotDir.isEmpty()) {
         std::fprintf(stderr, "usage: PORVALIS_SCREENSHOTS=SHOT_DIR %s\n", argv[0]);
