@@ -60,11 +60,13 @@ struct Listed {
     fs::path resolvedRoot;
 };
 
-// A bundle that may be a copy of an app: where it was met, and what it claims once read.
+// A bundle that may be a copy of an app: where it was met, and the bundle read there, with what it
+// claims.
 struct Candidate {
     std::string id;
     fs::path url;
     Listed listed;
+    std::optional<platform::Bundle> bundle;
     std::optional<BundleFacts> claimed;
 };
 
@@ -108,13 +110,13 @@ InstalledScan::Copies InstalledScan::scan(const std::vector<std::string>& ids) c
         if (missedItems.contains(items[i])) unanswered.addBundle(items[i], itemsListed[i].resolvedRoot);
         auto facts = bundles[i] ? BundleFacts::of(*bundles[i]) : std::nullopt;
         if (facts && wanted.contains(facts->id))
-            byId[facts->id].push_back({facts->id, items[i], itemsListed[i], facts});
+            byId[facts->id].push_back({facts->id, items[i], itemsListed[i], bundles[i], facts});
     }
     // The look-up's bundles are read first: one that names another identifier is passed over before
     // anything is asked of it.
     std::vector<Candidate> looked;
     for (const auto& id : ids) {
-        for (auto& url : lookup(id)) looked.push_back({id, std::move(url), {}, std::nullopt});
+        for (auto& url : lookup(id)) looked.push_back({id, std::move(url), {}, std::nullopt, std::nullopt});
     }
     std::vector<fs::path> lookedUrls;
     for (const auto& candidate : looked) lookedUrls.push_back(candidate.url);
@@ -122,6 +124,7 @@ InstalledScan::Copies InstalledScan::scan(const std::vector<std::string>& ids) c
     const auto lookedBundles = reader.open(lookedUrls, &missedLooked);
     for (std::size_t i = 0; i < looked.size(); ++i) {
         if (missedLooked.contains(looked[i].url)) unanswered.addBundle(looked[i].url, {});
+        looked[i].bundle = lookedBundles[i];
         looked[i].claimed = lookedBundles[i] ? BundleFacts::of(*lookedBundles[i]) : std::nullopt;
         if (looked[i].claimed && looked[i].claimed->id == looked[i].id)
             byId[looked[i].id].push_back(std::move(looked[i]));
@@ -165,10 +168,11 @@ InstalledScan::Copies InstalledScan::scan(const std::vector<std::string>& ids) c
         }
         // Found through a link, the bundle is read again where the links led, after the judgement,
         // as the link may have led elsewhere at the first read: what is shown is what was judged.
+        auto bundle = candidate.bundle;
         auto facts = candidate.claimed;
         if (path != candidate.url) {
             platform::PlaceReader::Unanswered missed;
-            const auto bundle = reader.open(path, &missed);
+            bundle = reader.open(path, &missed);
             if (!missed.empty()) didNotAnswer();
             facts = bundle ? BundleFacts::of(*bundle) : std::nullopt;
         }
@@ -181,13 +185,10 @@ InstalledScan::Copies InstalledScan::scan(const std::vector<std::string>& ids) c
             copy.root = root->second.first;
         }
         if (path != candidate.url) copy.foundAt = candidate.url;
+        // The bundle as read above; only the icon file's look waits on the place.
         copy.icon = reader
-                        .read<std::optional<fs::path>>("icon", path,
-                                                       [path] {
-                                                           const auto app = platform::Bundle::open(path);
-                                                           return app ? platform::AppBundle::iconFile(*app)
-                                                                      : std::nullopt;
-                                                       })
+                        .read<std::optional<fs::path>>(
+                            "icon", path, [app = *bundle] { return platform::AppBundle::iconFile(app); })
                         .value_or(std::nullopt);
         copy.running = running(id, candidate.url);
         copies[id].push_back(std::move(copy));
