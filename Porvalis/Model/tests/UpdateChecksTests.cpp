@@ -251,6 +251,21 @@ TEST_F(UpdateChecks, AnOfflineAnswerKeepsTheStatusFoundBefore) {
     EXPECT_EQ(model->card(alpha)->update, std::nullopt);
 }
 
+// The ways an installed copy stops counting: the app it is a copy of, and what is done to it.
+struct LosingACopy {
+    const char* name;
+    const char* id;
+    std::function<void(const fs::path& app)> lose;
+};
+const LosingACopy losingACopy[] = {
+    {"moved to the Trash", alpha, [](const fs::path& app) { fs::remove_all(app); }},
+    {"its program writable by anyone", beta,
+     [](const fs::path& app) {
+         fs::permissions(app / "Contents" / "MacOS" / "Sample", fs::perms::others_write,
+                         fs::perm_options::add);
+     }},
+};
+
 // An update found for an app whose copy then goes to the Trash, or stops counting as another user
 // can change it, is dropped by the rescan that finds no counted copy: the count the bar and the
 // window show, the badge and the cards agree.
@@ -264,20 +279,8 @@ TEST_F(UpdateChecks, ARescanThatFindsNoCountedCopyDropsItsUpdate) {
     ASSERT_EQ(GridLogic::updateCount(model->cards()), 3);
     ASSERT_EQ(badges.back(), QString("3"));
 
-    const struct {
-        const char* name;
-        const char* id;
-        std::function<void(const fs::path& app)> lose;
-    } cases[] = {
-        {"moved to the Trash", alpha, [](const fs::path& app) { fs::remove_all(app); }},
-        {"its program writable by anyone", beta,
-         [](const fs::path& app) {
-             fs::permissions(app / "Contents" / "MacOS" / "Sample", fs::perms::others_write,
-                             fs::perm_options::add);
-         }},
-    };
     int left = 3;
-    for (const auto& c : cases) {
+    for (const auto& c : losingACopy) {
         SCOPED_TRACE(c.name);
         c.lose(root() / (std::string(c.id).substr(std::string(c.id).rfind('.') + 1) + ".app"));
         model->rescan();
@@ -295,19 +298,7 @@ TEST_F(UpdateChecks, ARescanThatFindsNoCountedCopyDropsItsUpdate) {
 // A check's answer that arrives after a rescan found the probed copy gone, or no longer counting,
 // records nothing: no update is offered, counted or announced for it.
 TEST_F(UpdateChecks, ALateAnswerForACopyThatNoLongerCountsRecordsNothing) {
-    const struct {
-        const char* name;
-        const char* id;
-        std::function<void(const fs::path& app)> lose;
-    } cases[] = {
-        {"moved to the Trash", alpha, [](const fs::path& app) { fs::remove_all(app); }},
-        {"its program writable by anyone", beta,
-         [](const fs::path& app) {
-             fs::permissions(app / "Contents" / "MacOS" / "Sample", fs::perms::others_write,
-                             fs::perm_options::add);
-         }},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : losingACopy) {
         SCOPED_TRACE(c.name);
         system.clear();
         const auto model = makeModel();
