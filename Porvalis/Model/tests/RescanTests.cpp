@@ -649,9 +649,11 @@ TEST_F(Rescan, ACopyOthersCouldChangeStaysRefusedUntilANewInstallReplacesIt) {
         EXPECT_FALSE(model->allows(PorvalisModel::MenuAction::remove, tally));
 
         // Put back from the Trash, it is the same copy.
-        const auto trashed = folders.data() / "Trash" / "files" / app.filename();
-        ASSERT_TRUE(fs::exists(trashed));
-        fs::rename(trashed, app);
+        std::vector<fs::path> trashed;
+        for (const auto& entry : fs::directory_iterator(folders.data() / "Trash" / "files"))
+            trashed.push_back(entry.path());
+        ASSERT_EQ(trashed.size(), 1u);
+        fs::rename(trashed.front(), app);
         model->rescan();
         settle();
         expectRefused(*model, app, true);
@@ -796,7 +798,7 @@ TEST_F(Rescan, CopiesOfAnotherAccountAreRefusedAndNeverRemembered) {
         EXPECT_EQ(::chown(app.c_str(), 65534, 65534), 0);
     }
     const auto model = makeModel();
-    const auto settingsBefore = context->defaults().domain(hubBundleId);
+    const auto settingsBefore = context->defaults().domain(test::hubBundleId);
     for (int rescan = 0; rescan < 2; ++rescan) {
         model->rescan();
         settle();
@@ -804,7 +806,7 @@ TEST_F(Rescan, CopiesOfAnotherAccountAreRefusedAndNeverRemembered) {
     EXPECT_FALSE(model->installedCopy(tally));
     EXPECT_EQ(model->refusedCopies().at(tally).size(), static_cast<std::size_t>(planted));
     EXPECT_FALSE(fs::exists(setup.refusedFile)) << "nothing remembered";
-    EXPECT_EQ(context->defaults().domain(hubBundleId), settingsBefore);
+    EXPECT_EQ(context->defaults().domain(test::hubBundleId), settingsBefore);
 }
 
 // What the window said goes with what it spoke of: an install's failure shows at once in the words
