@@ -1,5 +1,7 @@
 #include "Platform/Workspace/PlaceReader.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -10,6 +12,7 @@
 #include <system_error>
 #include <utility>
 
+#include "Platform/Files/HeldFolder.h"
 #include "Platform/Files/OthersCanChange.h"
 #include "Platform/Files/ResolvedPath.h"
 #include "Platform/Files/Volume.h"
@@ -67,7 +70,7 @@ struct PlaceReader::Silence {
     }
 };
 
-PlaceReader::Access PlaceReader::disk() {
+PlaceReader::Access PlaceReader::disk(std::function<void(const fs::path& bundle)> judging) {
     return {[](const fs::path& folder) {
                 std::vector<fs::path> items;
                 std::error_code error;
@@ -80,13 +83,21 @@ PlaceReader::Access PlaceReader::disk() {
                 return Standing{resolvedPath(place), othersCanChange(place, Horizon::now).has_value(),
                                 othersCanChange(place, Horizon::later).has_value()};
             },
-            [](const fs::path& bundle) {
+            [judging = std::move(judging)](const fs::path& bundle) {
                 Judgement judgement{resolvedPath(bundle)};
                 judgement.removableOrReadOnly = Volume::isRemovableMount(judgement.resolved) ||
                                                 Volume::isReadOnly(judgement.resolved).value_or(false);
-                if (!judgement.removableOrReadOnly)
-                    judgement.othersCanChangeNow =
-                        othersCanChangeBundle(judgement.resolved, Horizon::now).has_value();
+                if (judgement.removableOrReadOnly) return judgement;
+                // The walk goes by the path: the folder held through it, and found there again after
+                // it, is the one walked, so a swap meanwhile neither names another folder nor hides
+                // the one walked.
+                const auto held = HeldFolder::open(judgement.resolved);
+                if (judging) judging(bundle);
+                const bool changeable = othersCanChangeBundle(judgement.resolved, Horizon::now).has_value();
+                if (!held || !held->stillAt(judgement.resolved)) return judgement;
+                judgement.othersCanChangeNow = changeable;
+                judgement.folder = held->identity();
+                judgement.ownFolder = held->owner() == ::geteuid();
                 return judgement;
             }};
 }

@@ -13,6 +13,7 @@
 
 #include "Platform/Bundle/Bundle.h"
 #include "Platform/Executors/BoundedWait.h"
+#include "Platform/Files/FileIdentity.h"
 
 namespace platform {
 
@@ -56,8 +57,15 @@ public:
         // counts as writable.
         bool removableOrReadOnly = true;
         // platform::othersCanChangeBundle, Horizon::now; not walked, and so true, for a bundle that
-        // is removableOrReadOnly.
+        // is removableOrReadOnly, and true too when the bundle folder could not be held while it
+        // was walked, or its path no longer led to it once walked (a part swapped meanwhile).
         bool othersCanChangeNow = true;
+        // The bundle folder judged (HeldFolder, one descriptor held through the walk), whom a copy is
+        // remembered by; none when it was not held or was swapped meanwhile, and for a bundle that is
+        // removableOrReadOnly.
+        std::optional<FileIdentity> folder = {};
+        // That folder belongs to this user (its owner is the effective user).
+        bool ownFolder = false;
         friend bool operator==(const Judgement&, const Judgement&) = default;
     };
 
@@ -72,7 +80,9 @@ public:
 
     // The places asked for, as given, that have not answered in time.
     using Unanswered = std::set<std::filesystem::path>;
-    static Access disk();
+    // `judging`, when given, is told each bundle once its folder is held and before it is walked:
+    // where a test swaps it.
+    static Access disk(std::function<void(const std::filesystem::path& bundle)> judging = {});
 
     // How long the app waits for one listing or bundle.
     static constexpr std::chrono::seconds liveWait{3};

@@ -79,6 +79,7 @@ void AppIntents::openApp(const std::string& id, std::function<void(Result<std::s
             case OpenOutcome::gone:
                 return done(Failure{Failure::Kind::gone, PorvalisModel::refusedText(name, url, outcome)});
             case OpenOutcome::othersCanChange:
+            case OpenOutcome::othersCouldChange:
                 return done(
                     Failure{Failure::Kind::othersCanChange, PorvalisModel::refusedText(name, url, outcome)});
             case OpenOutcome::unanswered:

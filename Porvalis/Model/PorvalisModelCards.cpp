@@ -59,7 +59,7 @@ void PorvalisModel::startRescan() {
     for (const auto& row : catalog_.apps) ids.push_back(row.id);
     runtime_.background([setup = setup_, ids = std::move(ids), applications = system_.applications,
                          runningNow = system_.runningNow, seals = seals_, known = copies_,
-                         refused = refusedIdentities_, scheduler = runtime_.scheduler,
+                         refused = refusedCopies_, scheduler = runtime_.scheduler,
                          self = QPointer<PorvalisModel>(this), done = std::move(done), log = log_]() mutable {
         auto found = scan(setup, ids, applications, runningNow, std::move(seals), std::move(known),
                           std::move(refused));
@@ -74,7 +74,7 @@ PorvalisModel::Scan PorvalisModel::scan(const Setup& setup, const std::vector<st
                                         const decltype(SystemCalls::applications)& applications,
                                         const decltype(SystemCalls::runningNow)& runningNow,
                                         std::shared_ptr<SealedCopies> seals, InstalledScan::Copies known,
-                                        std::set<CopyIdentity> refused) {
+                                        std::shared_ptr<RefusedCopies> refused) {
     // A rescan starts with no open-only apps.
     const std::set<std::string> openOnly;
     // The system's look-up, its places listed once for all the apps.
@@ -83,8 +83,8 @@ PorvalisModel::Scan PorvalisModel::scan(const Setup& setup, const std::vector<st
     auto installed = setup.scan(lookup, runningNow(), seals);
     installed.known = std::move(known);
     Scan found;
-    installed.refuses = [&](const std::string& id, const fs::path& bundle, bool othersCanChangeNow) {
-        return PorvalisModel::refuses(installed.reader, refused, found, id, bundle, othersCanChangeNow);
+    installed.refuses = [&](const std::string& id, const platform::PlaceReader::Judgement& judgement) {
+        return PorvalisModel::refuses(*refused, found, id, judgement);
     };
     found.copies = installed.scan(ids);
     if (!installed.reader.answers(setup.root)) found.silentRoot = setup.root;
@@ -186,7 +186,6 @@ void PorvalisModel::rescanEnded(Scan found, std::vector<std::function<void()>> d
     builds_->replace(std::move(installedBuilds));
 
     publish(otherCopies_, std::move(found.otherCopies), &PorvalisModel::otherCopiesChanged);
-    rememberRefused(found.changeable);
     rebuildCards();
     if (updateState_.size() != recordedUpdates) showBadge();
     withdrawPassedNotifications();

@@ -63,6 +63,7 @@ PorvalisModel::Setup PorvalisModel::Setup::make(
         setup.root = InstallRoot::choose(std::nullopt, system, user, writable);
     }
     setup.lastGood = appFolder / "catalog.json";
+    setup.refusedFile = appFolder / "refused-copies.json";
     setup.supportEmail = config.supportEmail().value_or(build::supportEmail);
     setup.download = &Downloader::fetch;
     setup.helpers = platform::Bundle::main().path() / "Contents" / "Helpers";

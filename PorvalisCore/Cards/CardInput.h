@@ -18,6 +18,8 @@ struct CardInput {
     struct Refused {
         std::filesystem::path url;
         std::string place;  // its folder, named for people (Copy::Porvalis::place)
+        // Others can change it now; else they could before, and it stays refused.
+        bool othersCanChangeNow = true;
         friend bool operator==(const Refused&, const Refused&) = default;
     };
 

@@ -155,7 +155,7 @@ InstalledScan::Copies InstalledScan::scan(const std::vector<std::string>& ids) c
         const auto& path = judgement->resolved;
         if (!seen[id].insert(path).second) continue;
         if (judgement->removableOrReadOnly) continue;
-        if (refuses && refuses(id, path, judgement->othersCanChangeNow)) continue;
+        if (refuses && refuses(id, *judgement)) continue;
         if (judgement->othersCanChangeNow) continue;
         const auto root = standings.find(path.parent_path());
         const bool inRoot = root != standings.end() && !root->second.second.othersCanChangeNow;

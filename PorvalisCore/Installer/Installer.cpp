@@ -17,9 +17,11 @@
 
 #include "Platform/Crypto/Sha256.h"
 #include "Platform/Files/FileDescriptor.h"
+#include "Platform/Files/HeldFolder.h"
 #include "Platform/Files/OthersCanChange.h"
 #include "Platform/Files/RemoveTree.h"
 #include "Platform/Files/Rename.h"
+#include "Platform/Files/ResolvedPath.h"
 #include "Platform/Files/Volume.h"
 #include "Platform/Files/XdgFolders.h"
 #include "Platform/Text/NumericCompare.h"
@@ -309,9 +311,15 @@ InstallFailure nameTakenAt(const fs::path& destination, const std::string& id) {
 JobState moveIntoRoot(const Installer::Env& env, const Row& row, const fs::path& app,
                       StagingFolder& staging) {
     const auto destination = env.root / app.filename();
+    // The staged folder, this user's alone, is held across the move, which keeps it: what is put in
+    // place is that folder.
     const auto renamed = readPlace<platform::RenameResult>(
-        env.places, unjoined("install"), env.root,
-        [app, destination] { return platform::renameExclusively(app, destination); });
+        env.places, unjoined("install"), env.root, [app, destination, placed = env.placed] {
+            const auto folder = platform::HeldFolder::open(platform::resolvedPath(app));
+            auto result = platform::renameExclusively(app, destination);
+            if (result.isMoved() && folder && placed) placed(folder->identity());
+            return result;
+        });
     if (!renamed) {
         staging.keep();
         return JobState::failed(InstallFailure::rootNotAnswering(env.root));

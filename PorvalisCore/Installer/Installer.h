@@ -16,6 +16,7 @@
 
 #include "Platform/Crypto/Sha256.h"
 #include "Platform/Executors/Executor.h"
+#include "Platform/Files/FileIdentity.h"
 #include "Platform/Files/Volume.h"
 #include "Platform/Log/Logger.h"
 #include "Platform/Url/Url.h"
@@ -68,6 +69,9 @@ public:
             &InstallRoot::judge;
         platform::SystemVersion os;
         std::function<std::optional<std::string>(const std::string& id)> installedBuild;
+        // Told the folder of each copy a job has put in place, held across the move, which keeps it;
+        // on a thread of the job's move, without the Installer's lock. None: nobody is told.
+        std::function<void(const platform::FileIdentity& folder)> placed;
         std::function<std::filesystem::path(const std::filesystem::path& root)> staging =
             &Installer::makeStaging;
         // Throws when the bundle's signature is not acceptable.

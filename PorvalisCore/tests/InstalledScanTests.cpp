@@ -16,6 +16,7 @@
 #include <type_traits>
 
 #include "Platform/CodeSigning/Seal.h"
+#include "Platform/Files/HeldFolder.h"
 #include "PorvalisCore/Installer/CodeCheck.h"
 #include "PorvalisCore/Removal/AppControl.h"
 #include "tests/support/Eventually.h"
@@ -516,6 +517,91 @@ TEST(InstalledScan, WhoCanChangeACopyDecidesWhetherAndWhyItCounts) {
         const auto& copy = found.at(id).front();
         EXPECT_EQ(copy.trust, *c.trust);
         EXPECT_EQ(copy.root, *c.trust == Trust::seal ? fs::path() : rootFolder);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Every entry under `tree`, the tree itself included, handed to another account.
+void handToAnotherAccount(const fs::path& tree) {
+    constexpr uid_t nobody = 65534;
+    EXPECT_EQ(::lchown(tree.c_str(), nobody, nobody), 0) << tree;
+    for (const auto& entry : fs::recursive_directory_iterator(tree))
+        EXPECT_EQ(::lchown(entry.path().c_str(), nobody, nobody), 0) << entry.path();
+}
+
+// What a judgement gives for the memory of refused copies is the folder it walked. Another account
+// that owns a folder the look-up lists swaps what it put there, once the judgement holds it and
+// before the walk: a judgement never names the user's copy as one others can change, nor passes the
+// other account's, and the user's copy still counts.
+TEST(InstalledScan, AJudgementNamesOnlyTheFolderItWalked) {
+    if (::geteuid() != 0) GTEST_SKIP() << "handing a folder to another account needs root";
+    const std::string id = "com.example.foo";
+    const struct {
+        const char* name;
+        // The other account's entry `Foo.app` in its folder, and the swap.
+        std::function<void(const fs::path& theirs, const fs::path& mine)> make;
+        std::function<void(const fs::path& theirs, const fs::path& mine)> swap;
+    } cases[] = {
+        {"its bundle swapped for a link to the user's copy",
+         [&](const fs::path& theirs, const fs::path&) { support::writeSampleApp(theirs, id, "2.0", "2"); },
+         [](const fs::path& theirs, const fs::path& mine) {
+             fs::rename(theirs, theirs.parent_path() / "Away.app");
+             fs::create_directory_symlink(mine, theirs);
+         }},
+        {"a link to the user's copy swapped for its bundle",
+         [](const fs::path& theirs, const fs::path& mine) { fs::create_directory_symlink(mine, theirs); },
+         [&](const fs::path& theirs, const fs::path&) {
+             fs::remove(theirs);
+             support::writeSampleApp(theirs, id, "2.0", "2");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        support::TempDir dir(support::ownFolder());
+        const auto applications = dir.path() / "Applications";
+        const auto mine = applications / "Foo.app";
+        const auto theirs = dir.path() / "Shared" / "Foo.app";
+        support::writeSampleApp(mine, id, "1.0", "1");
+        fs::create_directories(theirs.parent_path());
+        c.make(theirs, mine);
+        handToAnotherAccount(theirs.parent_path());
+        const auto own = platform::HeldFolder::open(mine)->identity();
+
+        std::atomic<bool> swapped{false};
+        const auto swapOnce = [&](const fs::path& bundle) {
+            if (bundle != theirs || swapped.exchange(true)) return;
+            c.swap(theirs, mine);
+            handToAnotherAccount(theirs.parent_path());
+        };
+        std::vector<platform::PlaceReader::Judgement> judged;
+        const InstalledScan scan{
+            {applications},
+            [&](const std::string&) { return std::vector<fs::path>{theirs}; },
+            [](const std::string&, const fs::path&) { return false; },
+            [](const fs::path&, const std::string&) { return true; },
+            platform::PlaceReader(platform::PlaceReader::disk(swapOnce), std::chrono::minutes(1)),
+            {},
+            [&](const std::string&, const platform::PlaceReader::Judgement& judgement) {
+                judged.push_back(judgement);
+                return judgement.othersCanChangeNow;
+            }};
+        const auto found = scan.scan({id});
+        EXPECT_TRUE(swapped);
+        for (const auto& judgement : judged) {
+            SCOPED_TRACE(judgement.resolved);
+            if (judgement.folder == own) {
+                EXPECT_FALSE(judgement.othersCanChangeNow);
+                EXPECT_TRUE(judgement.ownFolder);
+            } else {
+                EXPECT_TRUE(judgement.othersCanChangeNow);
+            }
+        }
+        ASSERT_EQ(found.size(), 1u);
+        ASSERT_EQ(found.at(id).size(), 1u);
+        EXPECT_EQ(found.at(id).front().url, mine);
     }
 }
 

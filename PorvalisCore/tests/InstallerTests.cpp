@@ -23,6 +23,8 @@
 
 #include "Platform/Crypto/Sha256.h"
 #include "Platform/Executors/SerialQueue.h"
+#include "Platform/Files/HeldFolder.h"
+#include "Platform/Files/ResolvedPath.h"
 #include "PorvalisCore/Unpack/CancellationError.h"
 #include "PorvalisCore/tests/JobStatePrinting.h"
 #include "tests/support/Eventually.h"
@@ -217,7 +219,14 @@ private:
 
 TEST_F(InstallerTest, InstallsThroughEveryStateInOrder) {
     const auto sample = archive("Sample", appId, "12");
-    Installer installer(env(), changes_.callback());
+    auto environment = env();
+    std::mutex placedLock;
+    std::vector<platform::FileIdentity> placed;
+    environment.placed = [&](const platform::FileIdentity& folder) {
+        const std::lock_guard lock(placedLock);
+        placed.push_back(folder);
+    };
+    Installer installer(std::move(environment), changes_.callback());
     installer.enqueue({row(sample)});
     installer.waitForAll();
 
@@ -230,6 +239,11 @@ TEST_F(InstallerTest, InstallsThroughEveryStateInOrder) {
     EXPECT_EQ(installer.states().at(appId), JobState::installed(app));
     EXPECT_TRUE(installer.jobIDs().empty());
     EXPECT_TRUE(staging().empty());
+    // The folder put in place is told: a copy refused for good whose identity it reuses is let go.
+    const auto installed = platform::HeldFolder::open(platform::resolvedPath(app));
+    ASSERT_TRUE(installed);
+    const std::lock_guard lock(placedLock);
+    EXPECT_EQ(placed, std::vector<platform::FileIdentity>{installed->identity()});
 }
 
 TEST_F(InstallerTest, OnMainHandsEachChangeToTheMainThreadInOrder) {
