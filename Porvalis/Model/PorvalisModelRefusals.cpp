@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "KestrinUI/Core/AppContext.h"
+#include "Platform/Workspace/ReadKind.h"
 #include "Porvalis/Model/PorvalisModel.h"
 #include "PorvalisCore/Text/HubCopy.h"
 
@@ -11,7 +12,8 @@ namespace porvalis {
 std::optional<CopyIdentity> PorvalisModel::identity(const platform::PlaceReader& reader,
                                                     const std::filesystem::path& bundle) {
     return reader
-        .read<std::optional<CopyIdentity>>("identity", bundle, [bundle] { return CopyIdentity::of(bundle); })
+        .read<std::optional<CopyIdentity>>(platform::ReadKind::identity, bundle,
+                                           [bundle] { return CopyIdentity::of(bundle); })
         .value_or(std::nullopt);
 }
 

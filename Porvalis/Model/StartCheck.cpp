@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "Platform/Files/OthersCanChange.h"
+#include "Platform/Workspace/ReadKind.h"
 
 namespace porvalis {
 
@@ -23,23 +24,25 @@ StartCheck::StartCheck(OthersCanChange othersCanChange, platform::PlaceReader re
 std::optional<OpenOutcome> StartCheck::ask(const InstalledCopy& copy, const std::string& id,
                                            std::shared_ptr<SealedCopies> seals) const {
     if (!copy.answers) return OpenOutcome::unanswered;
-    const bool sealed = copy.trust == InstalledCopy::Trust::seal;
-    // A copy asked for by its seal and by its place are two checks; only the first hashes.
-    const auto kind = sealed ? "start check by seal " + id : std::string("start check by place");
     const auto verdict = reader_.read<std::optional<OpenOutcome>>(
-        kind, copy.url,
-        [othersCanChange = othersCanChange_, url = copy.url, id, sealed,
-         seals = std::move(seals)]() -> std::optional<OpenOutcome> {
+        platform::ReadKind::startCheck, copy.url,
+        [othersCanChange = othersCanChange_, url = copy.url]() -> std::optional<OpenOutcome> {
             std::error_code error;
             if (!fs::exists(fs::symlink_status(url, error))) return OpenOutcome::gone;
-            // Asked before the seal: the memo trusts an unchanged change time
-            // only of a copy that no other user can write through a mapping of
-            // their own.
+            // Asked before the seal: the memo trusts an unchanged change time only of a copy that no
+            // other user can write through a mapping of their own.
             if (othersCanChange(url)) return OpenOutcome::othersCanChange;
-            if (sealed && !seals->holds(url, id)) return OpenOutcome::changed;
             return std::nullopt;
         });
-    return verdict.value_or(OpenOutcome::unanswered);
+    if (!verdict) return OpenOutcome::unanswered;
+    if (*verdict || copy.trust != InstalledCopy::Trust::seal) return *verdict;
+    // The same read as the scan's, joined with it while it runs.
+    const auto sealed =
+        reader_.read<bool>(platform::ReadKind::seal(id), copy.url,
+                           [seals = std::move(seals), url = copy.url, id] { return seals->holds(url, id); });
+    if (!sealed) return OpenOutcome::unanswered;
+    if (!*sealed) return OpenOutcome::changed;
+    return std::nullopt;
 }
 
 }  // namespace porvalis
