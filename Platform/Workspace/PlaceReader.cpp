@@ -105,6 +105,8 @@ struct PlaceReader::State {
         mark->second.keys.insert(key);
         if (!made) return;
         mark->second.number = ++self->marked;
+        // Without a probe, the mark lifts when a read of the place ends.
+        if (!self->probe) return;
         try {
             std::thread([self, place, number = mark->second.number] {
                 {
