@@ -84,6 +84,14 @@ PorvalisModel::PorvalisModel(std::shared_ptr<kestrin::ui::AppContext> context, S
             });
     }
     subscribeToUpdates();
+    // A place that did not answer answers again (a mount came back): a rescan tells its cards,
+    // without waiting for the user's.
+    answering_ = platform::PlaceReader::live().whenAnswering(
+        [scheduler = runtime_.scheduler, self = QPointer<PorvalisModel>(this)](const std::filesystem::path&) {
+            scheduler->post([self] {
+                if (self) self->rescan();
+            });
+        });
 }
 
 PorvalisCatalog PorvalisModel::startCatalog() const {

@@ -678,6 +678,8 @@ private:
     bool loading_ = false;
     std::optional<LoadRequest> loadPending_;
     bool rescanning_ = false;
+    // Keeps the place layer's call when a place answers again (platform::PlaceReader::whenAnswering).
+    std::shared_ptr<const void> answering_;
     // The `done` calls of the rescan requested while one runs.
     std::optional<std::vector<std::function<void()>>> rescanPending_;
     PorvalisCatalog catalog_;

@@ -8,6 +8,7 @@
 #include "Platform/Desktop/LauncherEntries.h"
 #include "Platform/Process/SystemVersion.h"
 #include "Platform/Workspace/PlaceReader.h"
+#include "Platform/Workspace/ReadKind.h"
 #include "Porvalis/Model/PorvalisModel.h"
 #include "PorvalisCore/Installed/InstallRoot.h"
 #include "PorvalisCore/Installed/OtherCopies.h"
@@ -105,7 +106,7 @@ void PorvalisModel::keepLauncherEntries(const Setup& setup, const std::vector<st
     // Each upkeep reads the entry and the bundle it names, which may lie in a mount that hangs: a read
     // of that place, shared by the rescans that meet it while it still hangs.
     const auto& reader = platform::PlaceReader::live();
-    const auto bounded = [&](const std::string& kind, const std::function<fs::path()>& place,
+    const auto bounded = [&](std::string_view kind, const std::function<fs::path()>& place,
                              const std::string& failed, std::function<void()> work) {
         try {
             const auto read = place();
@@ -130,15 +131,15 @@ void PorvalisModel::keepLauncherEntries(const Setup& setup, const std::vector<st
         // other user can change, nor make again, may be named there.
         if (copy && copy->trust == InstalledCopy::Trust::lasting) {
             bounded(
-                "launcher entry " + id, [&] { return copy->url; }, id + " launcher entry not kept",
-                [url = copy->url] { platform::LauncherEntries::keep(url); });
+                platform::ReadKind::launcherEntry(id), [&] { return copy->url; },
+                id + " launcher entry not kept", [url = copy->url] { platform::LauncherEntries::keep(url); });
         } else {
-            bounded("launcher entry " + id, &platform::LauncherEntries::folder,
+            bounded(platform::ReadKind::launcherEntry(id), &platform::LauncherEntries::folder,
                     id + " launcher entry not removed", [id] { platform::LauncherEntries::remove(id); });
         }
     }
-    bounded("launcher entries", &platform::LauncherEntries::folder, "launcher entries not swept",
-            [silent = std::move(silent)] {
+    bounded(platform::ReadKind::launcherEntries, &platform::LauncherEntries::folder,
+            "launcher entries not swept", [silent = std::move(silent)] {
                 platform::LauncherEntries::sweep(platform::LauncherEntries::folder(), silent);
             });
 }

@@ -39,7 +39,8 @@ public:
     StartCheck();
     StartCheck(OthersCanChange othersCanChange, platform::PlaceReader reader);
 
-    // Blocks for up to the reader's wait. None when the app `id`'s `copy` may start now; else why
+    // Blocks for up to the reader's wait for each of its two reads (the copy's standing, then its seal).
+    // None when the app `id`'s `copy` may start now; else why
     // not: `unanswered` at once for a copy kept from an earlier scan whose place did not answer or
     // whose place does not answer now (PlaceReader::answers), and for a check that has not answered
     // in time; `gone` when no folder is there (without a link on the way), `othersCouldChange` for

@@ -5,10 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cmath>
-#include <condition_variable>
 #include <exception>
 #include <limits>
 #include <system_error>
@@ -25,6 +23,7 @@
 #include "Platform/Files/Volume.h"
 #include "Platform/Files/XdgFolders.h"
 #include "Platform/Text/NumericCompare.h"
+#include "Platform/Workspace/ReadKind.h"
 #include "PorvalisCore/Installer/Downloader.h"
 #include "PorvalisCore/Unpack/BundleFacts.h"
 #include "PorvalisCore/Unpack/CancellationError.h"
@@ -40,70 +39,15 @@ bool isBefore(const std::string& installed, std::int64_t catalogBuild) {
     return platform::compareNumeric(installed, std::to_string(catalogBuild)) < 0;
 }
 
-// Reads of one kind of the same place join one run (PlaceReader::read); a kind from here is shared
-// by no other read, for work whose result is its caller's alone (a folder it makes, a move).
-std::string unjoined(std::string_view kind) {
-    static std::atomic<unsigned long long> reads = 0;
-    return std::string(kind) + " #" + std::to_string(++reads);
-}
-
-// A read of a place through `places` (PlaceReader::read), started on a thread of its own so that
-// its caller may stop waiting for it when its job is cancelled. It runs on to its answer or its
-// bound either way.
+// A read of a place through `places` whose result no one wants once `stop` came: it then throws
+// CancellationError at once, and the read runs on to its answer or its bound.
 template <typename Result>
-class PlaceRead {
-public:
-    PlaceRead(std::shared_ptr<const platform::PlaceReader> places, std::string kind, fs::path place,
-              std::function<Result()> work)
-        : state_(std::make_shared<State>()) {
-        std::thread([state = state_, places = std::move(places), kind = std::move(kind),
-                     place = std::move(place), work = std::move(work)] {
-            std::optional<Result> result;
-            std::exception_ptr failure;
-            try {
-                result = places->read<Result>(kind, place, work);
-            } catch (...) {
-                failure = std::current_exception();
-            }
-            const std::scoped_lock lock(state->mutex);
-            state->result = std::move(result);
-            state->failure = failure;
-            state->ended = true;
-            state->told.notify_all();
-        }).detach();
-    }
-
-    // Waits until the read answered or its bound passed; false when `stop` came first.
-    bool wait(std::stop_token stop = {}) const {
-        std::unique_lock lock(state_->mutex);
-        return state_->told.wait(lock, stop, [&] { return state_->ended; });
-    }
-    // Once wait() said true: the answer, none when the place did not answer in time. Rethrows what the
-    // work threw.
-    std::optional<Result> result() const {
-        const std::scoped_lock lock(state_->mutex);
-        if (state_->failure) std::rethrow_exception(state_->failure);
-        return state_->result;
-    }
-
-private:
-    struct State {
-        std::mutex mutex;
-        std::condition_variable_any told;
-        bool ended = false;
-        std::optional<Result> result;
-        std::exception_ptr failure;
-    };
-    std::shared_ptr<State> state_;
-};
-
-// A read whose result no one wants once `stop` came: it then throws CancellationError at once.
-template <typename Result>
-std::optional<Result> readPlace(std::shared_ptr<const platform::PlaceReader> places, std::string kind,
-                                fs::path place, std::function<Result()> work, std::stop_token stop = {}) {
-    const PlaceRead<Result> read(std::move(places), std::move(kind), std::move(place), std::move(work));
+std::optional<Result> readPlace(const platform::PlaceReader& places, std::string_view kind,
+                                const fs::path& place, std::function<Result()> work,
+                                std::stop_token stop = {}) {
+    const auto read = places.start<Result>(kind, place, std::move(work));
     if (!read.wait(std::move(stop))) throw CancellationError{};
-    return read.result();
+    return read.get();
 }
 
 // One slot of a gate, given back exactly once: by give() where the job's order wants it, or
@@ -314,7 +258,7 @@ JobState moveIntoRoot(const Installer::Env& env, const Row& row, const fs::path&
     // The staged folder, this user's alone, is held across the move, which keeps it: what is put in
     // place is that folder.
     const auto renamed = readPlace<platform::RenameResult>(
-        env.places, unjoined("install"), env.root, [app, destination, placed = env.placed] {
+        *env.places, platform::ReadKind::unjoined("install"), env.root, [app, destination, placed = env.placed] {
             const auto folder = platform::HeldFolder::open(platform::resolvedPath(app));
             auto result = platform::renameExclusively(app, destination);
             if (result.isMoved() && folder && placed) placed(folder->identity());
@@ -327,7 +271,7 @@ JobState moveIntoRoot(const Installer::Env& env, const Row& row, const fs::path&
     if (renamed->isMoved()) return JobState::installed(destination);
     if (*renamed != platform::RenameResult::taken()) return JobState::failed(InstallFailure::notWritable());
     const auto taken =
-        readPlace<InstallFailure>(env.places, "name taken by " + row.id, destination,
+        readPlace<InstallFailure>(*env.places, platform::ReadKind::nameTaken(row.id), destination,
                                   [destination, id = row.id] { return nameTakenAt(destination, id); });
     return JobState::failed(taken ? *taken : InstallFailure::rootNotAnswering(destination));
 }
@@ -440,14 +384,14 @@ std::optional<InstallFailure> Installer::preflight(const Row& row, std::stop_tok
     if (isTooOld(row, env_.os)) return InstallFailure::tooOld(row.minimumOS);
     const auto& root = env_.root;
     const auto verdict = readPlace<InstallRoot::Verdict>(
-        env_.places, "install root's verdict", root, [judge = env_.judgeRoot, root] { return judge(root); },
-        stop);
+        *env_.places, platform::ReadKind::rootVerdict, root,
+        [judge = env_.judgeRoot, root] { return judge(root); }, stop);
     if (!verdict) return InstallFailure::rootNotAnswering(root);
     if (*verdict == InstallRoot::Verdict::notWritable) return InstallFailure::notWritable();
     if (*verdict == InstallRoot::Verdict::othersCanChange) return InstallFailure::sharedRoot(root);
     const auto free = readPlace<std::optional<std::int64_t>>(
-        env_.places, "free space", root, [freeSpace = env_.freeSpace, root] { return freeSpace(root); },
-        stop);
+        *env_.places, platform::ReadKind::freeSpace, root,
+        [freeSpace = env_.freeSpace, root] { return freeSpace(root); }, stop);
     if (!free) return InstallFailure::rootNotAnswering(root);
     if (*free) {
         auto failure = InstallFailure::notEnoughSpaceFor(row.download->bytes);
@@ -475,16 +419,17 @@ void Installer::run(const Row& row, std::stop_token stop) {
     Slot stepsSlot(steps_);
 
     if (!downloadSlot.take(stop)) return finish(id, JobState::cancelled());
-    const PlaceRead<fs::path> making(env_.places, unjoined("staging"), env_.root,
+    const auto making =
+        env_.places->start<fs::path>(platform::ReadKind::unjoined("staging"), env_.root,
                                      [make = env_.staging, root = env_.root] { return make(root); });
     if (!making.wait(stop)) {
         downloadSlot.give();
         finish(id, JobState::cancelled());
-        // A folder the read makes after the job ended is still the job's to remove: the thread stays
-        // for it, up to the bound, and the Installer's end waits for it (waitForAll).
-        making.wait();
+        // A folder the read makes after the job ended is still the job's to remove: the job's thread
+        // stays for it, up to the bound, and the Installer's end waits for it (waitForAll).
+        making.wait({});
         try {
-            if (const auto made = making.result()) staging.set(*made);
+            if (const auto made = making.get()) staging.set(*made);
         } catch (const std::exception&) {
             // Nothing made.
         }
@@ -492,7 +437,7 @@ void Installer::run(const Row& row, std::stop_token stop) {
     }
     std::optional<fs::path> folder;
     try {
-        folder = making.result();
+        folder = making.get();
     } catch (const std::exception& error) {
         log_.error("{}: no staging folder: {}", id, error.what());
         downloadSlot.give();

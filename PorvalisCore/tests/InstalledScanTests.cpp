@@ -7,12 +7,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
 #include <type_traits>
 
 #include "Platform/CodeSigning/Seal.h"
@@ -312,6 +314,60 @@ TEST(InstalledScan, CopiesBehindLinksIntoAMountThatStopsAnsweringAreKeptAfterOne
         silent.front().answers = false;
         EXPECT_EQ(kept.at(id), silent);
     }
+}
+
+// The user's Downloads, which the system's look-up lists, does not answer: the look-up names none of
+// its copies, and the copies the last scan found there are kept, not answering, rather than gone.
+TEST(InstalledScan, DownloadsCopiesAreKeptWhileAHungDownloadsHoldsTheLookUp) {
+    support::TempDir dir(support::ownFolder());
+    const auto applications = dir.path() / "Applications", downloads = dir.path() / "Downloads";
+    const std::string id = "com.example.foo";
+    support::writeSampleApp(downloads / "Foo.app", id, "1.1", "11");
+    fs::create_directories(applications);
+    support::HeldPlaces places({downloads});
+    const platform::PlaceReader reader(places.access(), std::chrono::milliseconds(200),
+                                       std::chrono::hours(1));
+    ASSERT_TRUE(reader.list(downloads).empty()) << "the look-up's listing, held";
+    InstalledScan scan{{applications},
+                       [](const std::string&) { return std::vector<fs::path>{}; },
+                       [](const std::string&, const fs::path&) { return false; },
+                       [](const fs::path&, const std::string&) { return true; },
+                       reader};
+    InstalledCopy found{downloads / "Foo.app", "1.1", "11", false, Trust::seal};
+    scan.known = {{id, {found}}};
+    found.answers = false;
+    EXPECT_EQ(scan.scan({id}), (InstalledScan::Copies{{id, {found}}}));
+}
+
+// A folder of thousands of items on a mount that holds every look at them (a hung network share):
+// its items are read a few at a time, so the scan holds a bounded number of threads, not one per
+// item, and ends in about one wait.
+TEST(InstalledScan, AFolderOfThousandsThatDoesNotAnswerHoldsABoundedNumberOfThreads) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 5000; ++i) names.push_back("App" + std::to_string(i) + ".app");
+    support::HungMount mount({.listed = names});
+    if (mount.refusal()) GTEST_SKIP() << *mount.refusal();
+    const auto threads = [] {
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.starts_with("Threads:")) return std::stoi(line.substr(8));
+        }
+        return 0;
+    };
+    const auto before = threads();
+    const std::chrono::seconds bound(1);
+    const InstalledScan scan{
+        {mount.path()},
+        [](const std::string&) { return std::vector<fs::path>{}; },
+        [](const std::string&, const fs::path&) { return false; },
+        [](const fs::path&, const std::string&) { return true; },
+        platform::PlaceReader(platform::PlaceReader::disk(), bound, std::chrono::hours(1))};
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_TRUE(scan.scan({"com.example.app0"}).empty());
+    // Wide: a loaded machine under a sanitizer.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 5 * bound);
+    EXPECT_LE(threads() - before, 16) << "threads held by the scan";
+    EXPECT_GE(mount.held().size(), 1u);
 }
 
 // The seal's memo holds only for copies no other user can change (SealedCopies): it is asked of a

@@ -1042,6 +1042,9 @@ TEST_F(InstallerTest, AKilledInstallLeavesNothingInTheRootAndTheSweepTakesItsFol
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        // The parent's threads do not follow the fork: the child reads through a layer of its own.
+        e.places = std::make_shared<platform::PlaceReader>(platform::PlaceReader::disk(),
+                                                           platform::PlaceReader::liveWait);
         Installer installer(e, {});
         installer.enqueue({r});
         for (;;) ::pause();
