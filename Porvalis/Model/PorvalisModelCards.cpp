@@ -145,6 +145,8 @@ void PorvalisModel::keepLauncherEntries(const Setup& setup, const std::vector<st
 }
 
 void PorvalisModel::rescanEnded(Scan found, std::vector<std::function<void()>> done) {
+    // The updates the cards offered before this scan: the badge follows when that changes.
+    const auto offered = GridLogic::updateCount(cards());
     rescanning_ = false;
     openOnly_.clear();
     updates_->setRefused(openOnly_);
@@ -174,8 +176,8 @@ void PorvalisModel::rescanEnded(Scan found, std::vector<std::function<void()>> d
     }
     // An update found for an app no copy of which counts any longer (it stopped counting, or went
     // to the Trash) is offered for nothing: the counts, the badge and the Updates list drop it
-    // together. One this program is applying ends by its own report.
-    const auto recordedUpdates = updateState_.size();
+    // together. One this program is applying ends by its own report. One whose copy stopped
+    // answering stays, offered by nothing until the copy answers.
     std::erase_if(updateState_, [&](const auto& update) {
         return !updating_.contains(update.first) && !installedCopy(update.first);
     });
@@ -188,7 +190,7 @@ void PorvalisModel::rescanEnded(Scan found, std::vector<std::function<void()>> d
 
     publish(otherCopies_, std::move(found.otherCopies), &PorvalisModel::otherCopiesChanged);
     rebuildCards();
-    if (updateState_.size() != recordedUpdates) showBadge();
+    if (GridLogic::updateCount(cards()) != offered) showBadge();
     withdrawPassedNotifications();
     endStaleMenuBarHint();
     // "Installed, open it" speaks of a copy that counts.
@@ -221,6 +223,9 @@ void PorvalisModel::rebuildCards() {
     if (feedNewer_) cards.push_back(hubCard(catalog_.hub, *feedNewer_, platform::Bundle::main()));
     for (const auto& row : catalog_.apps) {
         auto installed = installedCopy(row.id);
+        // A copy whose place stopped answering since the scan (an update's probe met it) is shown as
+        // the next scan would find it: nothing that needs its files is offered, nor counted.
+        if (installed && !platform::PlaceReader::live().answers(installed->url)) installed->answers = false;
         const auto job = jobs_.find(row.id);
         const auto update = updateState_.find(row.id);
         std::optional<Failure> failure;

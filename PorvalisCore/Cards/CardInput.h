@@ -51,7 +51,9 @@ struct CardInput {
     // Not installed, published, not too old, the root answering, and no job under way or awaiting
     // its copy.
     bool canInstall() const;
-    // An update is available and the app is not open-only.
+    // An update is available, the app is not open-only, and its copy, when it has one, answers
+    // (InstalledCopy::answers): the update the card offers, and all that the counts and Update All
+    // take. One whose copy does not answer stays stored and is offered again once it answers.
     bool hasUpdate() const;
     // Installed and not open-only: the hub may show it in the file manager and remove it.
     bool isManaged() const;

@@ -305,7 +305,6 @@ Installer::Installer(Env env, OnChange onChange)
     : env_(std::move(env)), onChange_(std::move(onChange)), log_(env_.subsystem, "install") {}
 
 Installer::~Installer() {
-    closing_.request_stop();
     cancelAll();
     waitForAll();
 }
@@ -326,15 +325,9 @@ void Installer::enqueue(const std::vector<Row>& rows) {
         // The job cannot report before enqueue lets go of the lock, so its entry is in place.
         job->thread = std::jthread([this, row, self](std::stop_token stop) {
             try {
-                run(row, stop);
+                run(row, *self, stop);
             } catch (const std::exception& error) {
-                bool running = false;
-                {
-                    std::lock_guard lock(mutex_);
-                    const auto it = jobs_.find(row.id);
-                    running = it != jobs_.end() && it->second.get() == self;
-                }
-                if (running) finish(row.id, JobState::failed(InstallFailure::other(error.what())));
+                finish(row.id, *self, JobState::failed(InstallFailure::other(error.what())));
             }
             self->ended = true;
         });
@@ -344,12 +337,22 @@ void Installer::enqueue(const std::vector<Row>& rows) {
 
 void Installer::cancel(const std::string& id) {
     std::lock_guard lock(mutex_);
-    if (const auto it = jobs_.find(id); it != jobs_.end()) it->second->thread.request_stop();
+    const auto it = jobs_.find(id);
+    if (it == jobs_.end()) return;
+    it->second->thread.request_stop();
+    // Told now rather than when the thread gets there: a write into a folder that stopped answering,
+    // or a read of a place that does not, may hold it for long.
+    finishLocked(id, JobState::cancelled());
 }
 
 void Installer::cancelAll() {
     std::lock_guard lock(mutex_);
-    for (auto& [id, job] : jobs_) job->thread.request_stop();
+    std::vector<std::string> ids;
+    for (const auto& [id, job] : jobs_) ids.push_back(id);
+    for (const auto& id : ids) {
+        jobs_.at(id)->thread.request_stop();
+        finishLocked(id, JobState::cancelled());
+    }
 }
 
 std::vector<std::string> Installer::jobIDs() const {
@@ -400,17 +403,17 @@ std::optional<InstallFailure> Installer::preflight(const Row& row, std::stop_tok
     return std::nullopt;
 }
 
-void Installer::run(const Row& row, std::stop_token stop) {
+void Installer::run(const Row& row, const Job& job, std::stop_token stop) {
     const auto& id = row.id;
     std::optional<InstallFailure> refusal;
     try {
         refusal = preflight(row, stop);
     } catch (const CancellationError&) {
-        return finish(id, JobState::cancelled());
+        return finish(id, job, JobState::cancelled());
     }
-    if (refusal) return finish(id, JobState::failed(std::move(*refusal)));
-    if (isInstalledSameOrNewer(row)) return finish(id, JobState::leftAlone());
-    if (!row.download) return finish(id, JobState::failed(InstallFailure::notAvailable()));
+    if (refusal) return finish(id, job, JobState::failed(std::move(*refusal)));
+    if (isInstalledSameOrNewer(row)) return finish(id, job, JobState::leftAlone());
+    if (!row.download) return finish(id, job, JobState::failed(InstallFailure::notAvailable()));
     const auto& download = *row.download;
 
     // Declared before the slots, so the folder goes only after both slots are back.
@@ -418,13 +421,13 @@ void Installer::run(const Row& row, std::stop_token stop) {
     Slot downloadSlot(downloads_);
     Slot stepsSlot(steps_);
 
-    if (!downloadSlot.take(stop)) return finish(id, JobState::cancelled());
+    if (!downloadSlot.take(stop)) return finish(id, job, JobState::cancelled());
     const auto making =
         env_.places->start<fs::path>(platform::ReadKind::unjoined("staging"), env_.root,
                                      [make = env_.staging, root = env_.root] { return make(root); });
     if (!making.wait(stop)) {
         downloadSlot.give();
-        finish(id, JobState::cancelled());
+        finish(id, job, JobState::cancelled());
         // A folder the read makes after the job ended is still the job's to remove: the job's thread
         // stays for it, up to the bound, and the Installer's end waits for it (waitForAll).
         making.wait({});
@@ -442,25 +445,26 @@ void Installer::run(const Row& row, std::stop_token stop) {
         log_.error("{}: no staging folder: {}", id, error.what());
         downloadSlot.give();
         const auto* refusal = dynamic_cast<const std::system_error*>(&error);
-        return finish(id, JobState::failed(refusal ? Downloader::failure(*refusal, download.bytes)
-                                                   : InstallFailure::notWritable()));
+        return finish(id, job,
+                      JobState::failed(refusal ? Downloader::failure(*refusal, download.bytes)
+                                               : InstallFailure::notWritable()));
     }
     if (!folder) {
         downloadSlot.give();
-        return finish(id, JobState::failed(InstallFailure::rootNotAnswering(env_.root)));
+        return finish(id, job, JobState::failed(InstallFailure::rootNotAnswering(env_.root)));
     }
     staging.set(std::move(*folder));
     const auto archive =
         staging.path() /
         (download.kind == PorvalisCatalog::Download::Kind::zip ? "download.zip" : "download.dmg");
-    setState(id, JobState::downloading(0));
+    setState(id, job, JobState::downloading(0));
 
     std::optional<JobState> stopped;
     platform::Sha256::Digest digest;
     try {
         digest = env_.download(
-            download.url, archive, [this, id](double fraction) { progress(id, fraction); }, download.bytes,
-            stop);
+            download.url, archive, [this, id, &job](double fraction) { progress(id, job, fraction); },
+            download.bytes, stop);
     } catch (const CancellationError&) {
         stopped = JobState::cancelled();
     } catch (const InstallFailure& failure) {
@@ -470,21 +474,22 @@ void Installer::run(const Row& row, std::stop_token stop) {
     }
     downloadSlot.give();
     if (stopped) {
-        finish(id, std::move(*stopped));
+        finish(id, job, std::move(*stopped));
         return staging.remove();
     }
 
     if (!stepsSlot.take(stop) || stop.stop_requested()) {
         stepsSlot.give();
-        finish(id, JobState::cancelled());
+        finish(id, job, JobState::cancelled());
         return staging.remove();
     }
-    setState(id, JobState::verifying());
-    auto outcome = checkArchive(env_, row, download, digest, archive, staging.path(), closing_.get_token());
-    // Closing ends a running unpack tool, which reads as a failed check: the job was cancelled.
-    if (std::holds_alternative<InstallFailure>(outcome) && closing_.stop_requested()) {
+    setState(id, job, JobState::verifying());
+    auto outcome = checkArchive(env_, row, download, digest, archive, staging.path(), stop);
+    // A cancel ends a running unpack tool, which reads as a failed check, and moves nothing into the
+    // root: the job was cancelled.
+    if (stop.stop_requested()) {
         stepsSlot.give();
-        finish(id, JobState::cancelled());
+        finish(id, job, JobState::cancelled());
         return staging.remove();
     }
 
@@ -492,17 +497,26 @@ void Installer::run(const Row& row, std::stop_token stop) {
     if (auto* failure = std::get_if<InstallFailure>(&outcome)) {
         end = JobState::failed(std::move(*failure));
     } else {
-        setState(id, JobState::installing());
+        setState(id, job, JobState::installing());
         end = isInstalledSameOrNewer(row) ? JobState::leftAlone()
                                           : moveIntoRoot(env_, row, std::get<fs::path>(outcome), staging);
     }
     stepsSlot.give();
-    finish(id, std::move(end));
+    finish(id, job, std::move(end));
     staging.remove();
 }
 
-void Installer::finish(const std::string& id, JobState state) {
+bool Installer::runsLocked(const std::string& id, const Job& job) const {
+    const auto it = jobs_.find(id);
+    return it != jobs_.end() && it->second.get() == &job;
+}
+
+void Installer::finish(const std::string& id, const Job& job, JobState state) {
     std::lock_guard lock(mutex_);
+    if (runsLocked(id, job)) finishLocked(id, std::move(state));
+}
+
+void Installer::finishLocked(const std::string& id, JobState state) {
     setStateLocked(id, state);
     if (const auto it = jobs_.find(id); it != jobs_.end()) {
         retired_.push_back(std::move(it->second));
@@ -517,17 +531,19 @@ void Installer::finish(const std::string& id, JobState state) {
         log_.info("{}: {}", id, state.description());
 }
 
-void Installer::progress(const std::string& id, double fraction) {
+void Installer::progress(const std::string& id, const Job& job, double fraction) {
     std::lock_guard lock(mutex_);
     const auto it = states_.find(id);
-    if (it == states_.end() || !std::holds_alternative<JobState::Downloading>(it->second.value)) return;
+    if (!runsLocked(id, job) || it == states_.end() ||
+        !std::holds_alternative<JobState::Downloading>(it->second.value))
+        return;
     const double clamped = std::isnan(fraction) ? 0 : std::clamp(fraction, 0.0, 1.0);
     setStateLocked(id, JobState::downloading(clamped));
 }
 
-void Installer::setState(const std::string& id, JobState state) {
+void Installer::setState(const std::string& id, const Job& job, JobState state) {
     std::lock_guard lock(mutex_);
-    setStateLocked(id, std::move(state));
+    if (runsLocked(id, job)) setStateLocked(id, std::move(state));
 }
 
 void Installer::setStateLocked(const std::string& id, JobState state) {
