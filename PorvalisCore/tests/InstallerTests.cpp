@@ -678,7 +678,7 @@ TEST_F(InstallerTest, ANameTakenByALinkIntoAMountThatDoesNotAnswerFailsOnlyItsJo
     installer.cancel(stopped);
     EXPECT_EQ(changes_.last(appId), JobState::installing());
     installer.waitForAll();
-    EXPECT_EQ(changes_.last(appId), JobState::failed(InstallFailure::rootNotAnswering(taken)));
+    EXPECT_EQ(changes_.last(appId), JobState::failed(InstallFailure::nameNotAnswering(taken)));
     EXPECT_EQ(changes_.last(first), JobState::installed(root() / "a.app"));
     EXPECT_EQ(changes_.last(second), JobState::installed(root() / "b.app"));
     EXPECT_EQ(changes_.last(stopped), JobState::cancelled());
