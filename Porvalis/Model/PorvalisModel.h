@@ -235,6 +235,9 @@ public:
     bool scanned() const { return scanned_; }
     const std::vector<std::pair<std::string, InstalledCopy>>& otherCopies() const { return otherCopies_; }
     const std::set<std::string>& otherCopyRefused() const { return otherCopyRefused_; }
+    // The folders the look-up searches for other copies (Downloads, Desktop) that did not answer the
+    // last rescan: copies there are not seen until they answer.
+    const std::vector<std::filesystem::path>& silentFolders() const { return silentFolders_; }
     // The copies of each app the last rescan refused for good, as others can change them or once
     // could: they stay refused, also across launches, until a new install replaces them.
     const std::map<std::string, std::vector<CardInput::Refused>>& refusedCopies() const { return refused_; }
@@ -487,6 +490,7 @@ signals:
     void copiesChanged();
     void otherCopiesChanged();
     void otherCopyRefusedChanged();
+    void silentFoldersChanged();
     void filterChanged();
     void detailChanged();
     void focusedCardChanged();
@@ -595,18 +599,21 @@ private:
         std::vector<std::pair<std::string, InstalledCopy>> otherCopies;
         // The install root when it did not answer the scan (platform::PlaceReader::answers).
         std::filesystem::path silentRoot;
+        // The look-up's folders that did not answer it, as silentFolders() gives them.
+        std::vector<std::filesystem::path> silentFolders = {};
         // The copies refused for good, and the identities of those others can change now.
         std::map<std::string, std::vector<CardInput::Refused>> refused = {};
         std::set<CopyIdentity> changeable = {};
     };
     // Blocks: the background executor's. Of the system calls it takes only the two it makes, so a
-    // rescan copies no more than those to the background. `known` is what the last scan found,
-    // kept, not answering, for a place that does not answer; the seals of copies no longer found are
-    // forgotten.
+    // rescan copies no more than those to the background. `known` and `lastRefused` are what the last
+    // scan found and refused, kept, not answering, for a place that does not answer; the seals of
+    // copies no longer found are forgotten.
     static Scan scan(const Setup& setup, const std::vector<std::string>& ids,
                      const decltype(SystemCalls::applications)& applications,
                      const decltype(SystemCalls::runningNow)& runningNow, std::shared_ptr<SealedCopies> seals,
-                     InstalledScan::Copies known, std::set<CopyIdentity> refused);
+                     InstalledScan::Copies known, std::set<CopyIdentity> refused,
+                     std::map<std::string, std::vector<CardInput::Refused>> lastRefused = {});
     // The identity of the bundle's files, read through `reader`; none when it could not be read.
     static std::optional<CopyIdentity> identity(const platform::PlaceReader& reader,
                                                 const std::filesystem::path& bundle);
@@ -698,6 +705,7 @@ private:
     bool scanned_ = false;
     // The install root while the last scan found it not answering; empty while it answers.
     std::filesystem::path silentRoot_;
+    std::vector<std::filesystem::path> silentFolders_;
     std::vector<std::pair<std::string, InstalledCopy>> otherCopies_;
     std::set<std::string> otherCopyRefused_;
     std::map<std::string, std::vector<CardInput::Refused>> refused_;
