@@ -3,12 +3,32 @@
 #include <QFontMetricsF>
 #include <QTextBoundaryFinder>
 
+#include <array>
+#include <utility>
+
 namespace kestrin::ui {
 namespace {
 
 constexpr QChar wordJoiner(0x2060);
 constexpr QChar zeroWidthSpace(0x200B);
 constexpr QChar slash(u'/');
+
+// The quotes the texts put around a path, English and German: opening, closing.
+constexpr std::array<std::pair<QChar, QChar>, 2> quotes{
+    {{QChar(0x201C), QChar(0x201D)}, {QChar(0x201E), QChar(0x201C)}}};
+
+// The end of the run of text that starts at `at`, a character that is no space: the next space, or,
+// for a path in quotes ("“/mnt/share/My Apps”"), the next space after its closing quote, as the
+// spaces within belong to the path.
+qsizetype runEnd(const QString& text, qsizetype at) {
+    auto end = at;
+    for (const auto& [open, close] : quotes) {
+        if (text[at] != open || at + 1 == text.size() || text[at + 1] != slash) continue;
+        if (const auto closing = text.indexOf(close, at + 2); closing > 0) end = closing;
+    }
+    while (end < text.size() && !text[end].isSpace()) ++end;
+    return end;
+}
 
 // `run`, a path, with a break allowed, when `breaksAfterSlashes`, after each "/" that ends a name
 // and that more of the path follows ("/home/ana/" breaks after "home/", not after the root's "/";
@@ -46,8 +66,7 @@ QString UnbrokenPaths::shown(const QString& text, const QFont& font, qreal width
             out += text[at++];
             continue;
         }
-        auto end = at;
-        while (end < text.size() && !text[end].isSpace()) ++end;
+        const auto end = runEnd(text, at);
         const auto run = text.mid(at, end - at);
         out += run.contains(slash) ? joined(run, metrics.horizontalAdvance(run) > width) : run;
         at = end;

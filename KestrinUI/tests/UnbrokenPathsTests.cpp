@@ -12,12 +12,15 @@ namespace {
 using kestrin::ui::UnbrokenPaths;
 
 // Where the line breaker may break the shown text, each as the text before it as the user copies
-// it; breaks after a space, the sentence's own, left out.
+// it; breaks after a space, the sentence's own, left out, but for one within quotes.
 std::vector<QString> pathBreaksOf(const QString& shown) {
     std::vector<QString> breaks;
     QTextBoundaryFinder finder(QTextBoundaryFinder::Line, shown);
-    for (auto at = finder.toNextBoundary(); at > 0 && at < shown.size(); at = finder.toNextBoundary())
-        if (!shown[at - 1].isSpace()) breaks.push_back(UnbrokenPaths::copied(shown.left(at)));
+    for (auto at = finder.toNextBoundary(); at > 0 && at < shown.size(); at = finder.toNextBoundary()) {
+        const auto before = UnbrokenPaths::copied(shown.left(at));
+        if (!shown[at - 1].isSpace() || before.count(QChar(0x201C)) > before.count(QChar(0x201D)))
+            breaks.push_back(before);
+    }
     return breaks;
 }
 
@@ -30,6 +33,7 @@ TEST(UnbrokenPaths, APathBreaksOnlyAfterASlashAndOnlyWhenItDoesNotFit) {
     const auto narrow = [&](const QString& path) { return metrics.horizontalAdvance(path) - 1; };
     const QString hyphenated = "/home/ana/porvalis-demo/Drawing-and-painting";
     const QString address = "https://q.example/help-desk/2024-05";
+    const QString spaced = "/mnt/share/My Apps/Tools";
     const struct {
         const char* name;
         QString text;
@@ -52,6 +56,14 @@ TEST(UnbrokenPaths, APathBreaksOnlyAfterASlashAndOnlyWhenItDoesNotFit) {
          "opened " + address + ".",
          narrow(address + "."),
          {"opened https://q.example/", "opened https://q.example/help-desk/"}},
+        {"a quoted path with a space that fits",
+         "into “" + spaced + "”, because",
+         fits("“" + spaced + "”,"),
+         {}},
+        {"a quoted path with a space wider than the line",
+         "into “" + spaced + "”, because",
+         narrow("“" + spaced + "”,"),
+         {"into “/mnt/", "into “/mnt/share/", "into “/mnt/share/My Apps/"}},
         {"a folder's closing slash before a space", "in /tmp/ now", 1, {}},
         {"a slash at the end", "/", 1, {}},
         {"no slash", "Porvalis didn't open Tally-Ho.", 1, {"Porvalis didn't open Tally-"}},

@@ -1,7 +1,10 @@
 #include "Platform/Url/ReadableUrl.h"
 
+#include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/uidna.h>
+#include <unicode/unistr.h>
+#include <unicode/uscript.h>
 #include <unicode/uspoof.h>
 #include <unicode/utf8.h>
 
@@ -75,33 +78,80 @@ bool isAscii(std::string_view text) {
     return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-// The characters that end or split a part of a link.
-bool isDelimiter(char32_t c) {
-    return c < 0x80 && std::string_view("/?#@:").find(static_cast<char>(c)) != std::string_view::npos;
+// The code points of `text`, UTF-8; none when it is not UTF-8.
+std::optional<std::vector<UChar32>> codePoints(std::string_view text) {
+    std::vector<UChar32> out;
+    int32_t at = 0;
+    const auto length = static_cast<int32_t>(text.size());
+    while (at < length) {
+        UChar32 c = 0;
+        U8_NEXT(reinterpret_cast<const uint8_t*>(text.data()), at, length, c);
+        if (c < 0) return std::nullopt;
+        out.push_back(c);
+    }
+    return out;
+}
+
+// Letters and marks that read as a delimiter where neither their NFKC form nor Unicode's confusables
+// say so: the Canadian syllabics final acute as "/", the glottal stops as "?", the Bengali and Oriya
+// visargas as ":" (the Bengali one is the confusable skeleton of the other visargas).
+constexpr std::array<UChar32, 6> missedDelimiters{0x141F, 0x0242, 0x02C0, 0x02A1, 0x0983, 0x0B03};
+
+// The characters that end or split a part of a link or a host, and those that read as one.
+bool holdsDelimiter(std::string_view text) {
+    const auto points = codePoints(text);
+    return !points || std::ranges::any_of(*points, [](UChar32 c) {
+        return (c < 0x80 &&
+                std::string_view("/?#@:.").find(static_cast<char>(c)) != std::string_view::npos) ||
+               std::ranges::find(missedDelimiters, c) != missedDelimiters.end();
+    });
+}
+
+// The compatibility form of `text` (NFKC: the halfwidth "ﾉ" is "ノ", "⒈" is "1."); none when it
+// cannot be computed.
+std::optional<std::string> compatible(std::string_view text) {
+    UErrorCode status = U_ZERO_ERROR;
+    const auto* nfkc = icu::Normalizer2::getNFKCInstance(status);
+    if (U_FAILURE(status)) return std::nullopt;
+    const auto normal = nfkc->normalize(
+        icu::UnicodeString::fromUTF8({text.data(), static_cast<int32_t>(text.size())}), status);
+    if (U_FAILURE(status)) return std::nullopt;
+    std::string out;
+    return normal.toUTF8String(out);
+}
+
+// Whether `c` reads as a delimiter ("/", "?", "#", "@", ":", "."): as itself, its compatibility form,
+// or the confusable skeleton of either, or as one of the few those miss. A form that cannot be
+// computed counts as one.
+bool readsAsDelimiter(UChar32 c) {
+    std::array<char, U8_MAX_LENGTH> utf8{};
+    int32_t length = 0;
+    UBool failed = false;
+    U8_APPEND(reinterpret_cast<uint8_t*>(utf8.data()), length, U8_MAX_LENGTH, c, failed);
+    if (failed) return true;
+    const std::string itself(utf8.data(), static_cast<std::size_t>(length));
+    const auto nfkc = compatible(itself);
+    if (!nfkc) return true;
+    for (const auto& form : {std::optional(itself), nfkc, skeleton(itself), skeleton(*nfkc)}) {
+        if (!form || holdsDelimiter(*form)) return true;
+    }
+    return false;
 }
 
 // Whether `c`, outside ASCII, shows as itself in a link: a letter, a digit or a mark that shows,
-// is drawn beside the character before it and reads as no delimiter ("/", "?", "#", "@", ":").
-// Punctuation and symbols never do: Unicode's confusables miss many that read as a delimiter or as
-// nothing (the sharp sign as "#", the braille blank), and no property names them. Nor do the
-// characters Unicode ignores in display (the Hangul fillers, the grapheme joiner), the overlays
-// (drawn through the character before them: the solidus overlays read as "/"), the enclosing
-// marks, or a letter whose confusable skeleton holds a delimiter (katakana "ノ" as "/", the
-// modifier colons and the visarga as ":").
+// is drawn beside the character before it and reads as no delimiter. Punctuation and symbols never
+// do: Unicode's confusables miss many that read as a delimiter or as nothing (the sharp sign as "#",
+// the braille blank), and no property names them. Nor do the characters Unicode ignores in display
+// (the Hangul fillers, the grapheme joiner), the overlays (drawn through the character before them:
+// the solidus overlays read as "/"), the enclosing marks, or a letter that reads as a delimiter
+// (katakana "ノ" as "/", the modifier colons and the visargas as ":", "⒈" as "1.").
 bool showsAsItself(UChar32 c) {
     constexpr uint8_t overlay = 1;  // the canonical combining class Overlay
     constexpr auto shown = U_GC_L_MASK | U_GC_MN_MASK | U_GC_MC_MASK | U_GC_N_MASK;
     if ((U_GET_GC_MASK(c) & shown) == 0 || u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) ||
         u_getCombiningClass(c) == overlay)
         return false;
-    std::array<char, U8_MAX_LENGTH> utf8{};
-    int32_t length = 0;
-    UBool failed = false;
-    U8_APPEND(reinterpret_cast<uint8_t*>(utf8.data()), length, U8_MAX_LENGTH, c, failed);
-    const auto read =
-        failed ? std::nullopt : skeleton(std::string_view(utf8.data(), static_cast<std::size_t>(length)));
-    return read && std::ranges::none_of(
-                       *read, [](char unit) { return isDelimiter(static_cast<unsigned char>(unit)); });
+    return !readsAsDelimiter(c);
 }
 
 bool allShowAsThemselves(std::string_view text) {
@@ -115,9 +165,26 @@ bool allShowAsThemselves(std::string_view text) {
     return true;
 }
 
+bool isLatin(UChar32 c) {
+    UErrorCode status = U_ZERO_ERROR;
+    return uscript_getScript(c, &status) == USCRIPT_LATIN && U_SUCCESS(status);
+}
+
+// Whether a label written without Latin letters reads as Latin ones only: each letter of its
+// skeleton is Latin ("οκ" reads "oĸ", "αβγ" reads "aßy"), whatever is not ASCII among them.
+bool readsAsLatinOnly(std::string_view label, std::string_view read) {
+    const auto written = codePoints(label);
+    const auto seen = codePoints(read);
+    if (!written || !seen) return true;
+    if (std::ranges::any_of(*written, isLatin)) return false;
+    const auto letter = [](UChar32 c) { return (U_GET_GC_MASK(c) & U_GC_L_MASK) != 0; };
+    return std::ranges::all_of(*seen, [&](UChar32 c) { return !letter(c) || isLatin(c); });
+}
+
 // Whether a decoded label outside ASCII may show as it is: it passes the spoof checker, reads as
 // no ASCII label (its skeleton holds something outside ASCII: "аррӏе" reads "apple", "bücher" does
-// not read "bucher"), and each of its characters shows as itself.
+// not read "bucher"), nor, written in another script, as Latin letters alone ("οκ"), and each of its
+// characters shows as itself.
 bool showsInUnicode(std::string_view label) {
     if (isAscii(label)) return true;
     if (!spoofChecker()) return false;
@@ -126,7 +193,7 @@ bool showsInUnicode(std::string_view label) {
         uspoof_check2UTF8(spoofChecker(), label.data(), static_cast<int32_t>(label.size()), nullptr, &status);
     if (U_FAILURE(status) || failed != 0) return false;
     const auto read = skeleton(label);
-    return read && !isAscii(*read) && allShowAsThemselves(label);
+    return read && !isAscii(*read) && !readsAsLatinOnly(label, *read) && allShowAsThemselves(label);
 }
 
 std::vector<std::string_view> labelsOf(std::string_view host) {

@@ -13,12 +13,15 @@ namespace platform {
 // slash, the sharp sign, the full-width and small forms, the braille blank), a character that does
 // not show (a control, a format or bidi mark, a space, a Hangul filler, the grapheme joiner), a
 // mark drawn through the character before it (the solidus overlays), and a letter that reads as
-// "/", "?", "#", "@" or ":" (katakana "ノ", the modifier colons). A host label shows in Unicode only
-// where ICU's spoof checker passes it (one script, counting Han with Japanese or Korean as one;
-// only characters Unicode recommends for identifiers, so no Latin small capitals; no invisible
-// characters, no mixed digits), it reads as no ASCII label (`xn--80ak6aa92e` would read "apple")
-// and each of its characters shows as itself; else, or when the host does not decode cleanly, it
-// stays in its ASCII (xn--) form. A password is left out; the user name stays.
+// "/", "?", "#", "@", ":" or ".": as itself, as its NFKC form, as the confusable skeleton of either
+// (katakana "ノ" and its halfwidth form, the modifier colons, "⒈"), or as one of the few Unicode's
+// data misses (the Canadian syllabics final acute, the glottal stops, the visargas). A host label
+// shows in Unicode only where ICU's spoof checker passes it (one script, counting Han with Japanese or
+// Korean as one; only characters Unicode recommends for identifiers, so no Latin small capitals; no
+// invisible characters, no mixed digits), it reads as no ASCII label (`xn--80ak6aa92e` would read
+// "apple"), nor, in another script, as Latin letters alone (Greek `οκ` reads "oĸ"), and each of its
+// characters shows as itself; else, or when the host does not decode cleanly, it stays in its ASCII
+// (xn--) form. A password is left out; the user name stays.
 std::string readableUrl(std::string_view encoded);
 
 }  // namespace platform

@@ -58,6 +58,17 @@ TEST(ReadableUrl, ShowsUnicodeAndKeepsTheEscapesThatCarryMeaning) {
          "https://quellmark.example/a%EF%BC%9A%EA%9E%89%D6%89%E2%88%B6%EF%B9%95"},
         {"letters that read as '/' or ':'", "https://quellmark.example/a%E3%83%8Eb%CB%90c",
          "https://quellmark.example/a%E3%83%8Eb%CB%90c"},
+        {"letters whose compatibility form reads as '/' or ':', or holds '.'",
+         "https://quellmark.example/a%EF%BE%89b%F0%90%9E%81c%E2%92%88d",
+         "https://quellmark.example/a%EF%BE%89b%F0%90%9E%81c%E2%92%88d"},
+        {"letters that read as '/' or '?' where Unicode's data misses it",
+         "https://quellmark.example/a%E1%90%9Fb%C9%82c%CB%80d%CA%A1e",
+         "https://quellmark.example/a%E1%90%9Fb%C9%82c%CB%80d%CA%A1e"},
+        {"the visargas read as ':'",
+         "https://quellmark.example/"
+         "a%E0%A6%83%E0%A8%83%E0%AC%83%E0%B0%83%E0%B2%83%E0%B4%83%E0%B6%83%E1%80%B8b",
+         "https://quellmark.example/"
+         "a%E0%A6%83%E0%A8%83%E0%AC%83%E0%B0%83%E0%B2%83%E0%B4%83%E0%B6%83%E1%80%B8b"},
         {"overlays of '/' stay escaped, an accent shows",
          "https://quellmark.example/a%CC%B7b%CC%B8c%E2%83%ABd%E2%83%A5e%E2%83%A0f/e%CC%81",
          "https://quellmark.example/a%CC%B7b%CC%B8c%E2%83%ABd%E2%83%A5e%E2%83%A0f/e\u0301"},
@@ -68,6 +79,8 @@ TEST(ReadableUrl, ShowsUnicodeAndKeepsTheEscapesThatCarryMeaning) {
          "https://xn--spa916kwa0ea.example/"},
         {"a host label holding an overlay of '/' stays ASCII", "https://xn--paypalcom-byf.example/",
          "https://xn--paypalcom-byf.example/"},
+        {"a Greek host that reads as Latin letters stays ASCII", "https://xn--vxaj.example/",
+         "https://xn--vxaj.example/"},
         {"a host of Han and Latin letters stays ASCII", "https://xn--abc-u68dy61b.example/",
          "https://xn--abc-u68dy61b.example/"},
     };

@@ -7,6 +7,7 @@
 #include "Porvalis/Banners/EmptyFilterNotice.h"
 #include "Porvalis/Banners/OtherCopyTexts.h"
 #include "Porvalis/Model/PorvalisModel.h"
+#include "PorvalisCore/Text/HubCopy.h"
 
 namespace porvalis {
 namespace {
@@ -29,9 +30,9 @@ const char* actionName(EmptyFilterNotice::Action action) {
 
 BannerCalls::BannerCalls(QObject* parent) : ModelBridge(parent) {
     follow({&PorvalisModel::otherCopiesChanged, &PorvalisModel::otherCopyRefusedChanged,
-            &PorvalisModel::copiesChanged, &PorvalisModel::cardsChanged, &PorvalisModel::filterChanged,
-            &PorvalisModel::checkingUpdatesChanged, &PorvalisModel::updatesFailedChanged,
-            &PorvalisModel::updatesCheckedAtChanged},
+            &PorvalisModel::silentFoldersChanged, &PorvalisModel::copiesChanged, &PorvalisModel::cardsChanged,
+            &PorvalisModel::filterChanged, &PorvalisModel::checkingUpdatesChanged,
+            &PorvalisModel::updatesFailedChanged, &PorvalisModel::updatesCheckedAtChanged},
            [this] { emit changed(); });
 }
 
@@ -59,6 +60,16 @@ QVariantMap BannerCalls::otherCopy() const {
                                             stray->second, kept ? kept->folderName() : "",
                                             model()->otherCopyRefused().contains(url.string()));
     return {{"title", qtText(texts.title)}, {"detail", qtText(texts.detail)}};
+}
+
+QVariantList BannerCalls::silentFolders() const {
+    QVariantList list;
+    if (!model()) return list;
+    for (const auto& folder : model()->silentFolders()) {
+        list.append(QVariantMap{{"title", qtText(kestrin::Copy::Porvalis::cardUnanswered(folder))},
+                                {"detail", qtText(kestrin::Copy::Porvalis::lookupUnansweredDetail(folder))}});
+    }
+    return list;
 }
 
 QVariantMap BannerCalls::emptyFilter() const {

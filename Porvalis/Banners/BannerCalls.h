@@ -21,6 +21,8 @@ class BannerCalls : public ModelBridge {
     // {title, detail} of the banner of the stray copy at `path`; empty when the
     // model lists no such copy.
     Q_PROPERTY(QVariantMap otherCopy READ otherCopy NOTIFY changed)
+    // [{title, detail}], one banner for each folder the look-up searches that does not answer.
+    Q_PROPERTY(QVariantList silentFolders READ silentFolders NOTIFY changed)
     // {symbol, title, line, action ("showAll", "checkAgain" or ""), actionTitle}.
     Q_PROPERTY(QVariantMap emptyFilter READ emptyFilter NOTIFY changed)
 
@@ -29,6 +31,7 @@ public:
 
     QVariantList otherCopies() const;
     QVariantMap otherCopy() const;
+    QVariantList silentFolders() const;
     QVariantMap emptyFilter() const;
 
     Q_INVOKABLE void updatePorvalis() const;

@@ -1,7 +1,7 @@
 import QtQuick
 import KestrinUI
 
-// The frame both banners share: their row, as wide as the frame allows and as tall as it needs,
+// The frame the banners share: their row, as wide as the frame allows and as tall as it needs,
 // padded 16 by 8 on a glass card with radius 14, the card padded 24 at the sides and 12 below.
 Item {
     id: root

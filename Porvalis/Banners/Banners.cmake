@@ -7,6 +7,7 @@ qt_target_qml_sources(PorvalisViews QML_FILES
   Banners/BannerFrame.qml
   Banners/NewerBanner.qml
   Banners/OtherCopyBanner.qml
+  Banners/SilentFolderBanner.qml
   Banners/EmptyFilter.qml)
 # The type registrations include registered headers by file name.
 target_include_directories(PorvalisViews PRIVATE ${CMAKE_CURRENT_LIST_DIR})

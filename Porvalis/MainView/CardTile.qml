@@ -124,7 +124,8 @@ Item {
             objectName: "tileLine"
             Layout.fillWidth: true
             Layout.topMargin: 8
-            text: card.line
+            // A trouble may name a folder: its path breaks only between names.
+            text: UnbrokenPaths.shown(card.line, font, width)
             textFormat: Text.PlainText
             font: Fonts.regular13
             color: card.lineWarning ? Ink.primary : Ink.secondary

@@ -59,6 +59,15 @@ FocusScope {
             Component.onCompleted: setSource(Qt.resolvedUrl("../Banners/NewerBanner.qml"), { model: root.model })
         }
         Repeater {
+            model: banners.silentFolders
+            Loader {
+                required property var modelData
+                width: bannerColumn.width
+                Component.onCompleted: setSource(Qt.resolvedUrl("../Banners/SilentFolderBanner.qml"),
+                                                 { title: modelData.title, detail: modelData.detail })
+            }
+        }
+        Repeater {
             model: banners.otherCopies
             Loader {
                 required property var modelData

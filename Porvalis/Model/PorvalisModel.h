@@ -236,6 +236,9 @@ public:
     bool scanned() const { return scanned_; }
     const std::vector<std::pair<std::string, InstalledCopy>>& otherCopies() const { return otherCopies_; }
     const std::set<std::string>& otherCopyRefused() const { return otherCopyRefused_; }
+    // The folders the look-up searches for other copies (Downloads, Desktop) that did not answer the
+    // last rescan: copies there are not seen until they answer.
+    const std::vector<std::filesystem::path>& silentFolders() const { return silentFolders_; }
     // The copies of each app the last rescan refused for good, as others can change them or once
     // could: they stay refused, also across launches, until a new install replaces them.
     const std::map<std::string, std::vector<CardInput::Refused>>& refusedCopies() const { return refused_; }
@@ -488,6 +491,7 @@ signals:
     void copiesChanged();
     void otherCopiesChanged();
     void otherCopyRefusedChanged();
+    void silentFoldersChanged();
     void filterChanged();
     void detailChanged();
     void focusedCardChanged();
@@ -596,17 +600,20 @@ private:
         std::vector<std::pair<std::string, InstalledCopy>> otherCopies;
         // The install root when it did not answer the scan (platform::PlaceReader::answers).
         std::filesystem::path silentRoot;
+        // The look-up's folders that did not answer it, as silentFolders() gives them.
+        std::vector<std::filesystem::path> silentFolders = {};
         // The copies refused for good.
         std::map<std::string, std::vector<CardInput::Refused>> refused = {};
     };
     // Blocks: the background executor's. Of the system calls it takes only the two it makes, so a
-    // rescan copies no more than those to the background. `known` is what the last scan found,
-    // kept, not answering, for a place that does not answer; the seals of copies no longer found are
-    // forgotten.
+    // rescan copies no more than those to the background. `known` and `lastRefused` are what the last
+    // scan found and refused, kept, not answering, for a place that does not answer; the seals of
+    // copies no longer found are forgotten.
     static Scan scan(const Setup& setup, const std::vector<std::string>& ids,
                      const decltype(SystemCalls::applications)& applications,
                      const decltype(SystemCalls::runningNow)& runningNow, std::shared_ptr<SealedCopies> seals,
-                     InstalledScan::Copies known, std::shared_ptr<RefusedCopies> refused);
+                     InstalledScan::Copies known, std::shared_ptr<RefusedCopies> refused,
+                     std::map<std::string, std::vector<CardInput::Refused>> lastRefused = {});
     // The scan's test of a bundle judged (InstalledScan::refuses): one others can change now is
     // refused, and remembered in `memory` when its folder is the user's; one whose folder `memory`
     // holds is refused too. Each refused copy is added to `found.refused`.
@@ -692,6 +699,7 @@ private:
     bool scanned_ = false;
     // The install root while the last scan found it not answering; empty while it answers.
     std::filesystem::path silentRoot_;
+    std::vector<std::filesystem::path> silentFolders_;
     std::vector<std::pair<std::string, InstalledCopy>> otherCopies_;
     std::set<std::string> otherCopyRefused_;
     std::map<std::string, std::vector<CardInput::Refused>> refused_;

@@ -9,6 +9,7 @@
 #include "Platform/Process/SystemVersion.h"
 #include "Platform/Workspace/PlaceReader.h"
 #include "Platform/Workspace/ReadKind.h"
+#include "Platform/Workspace/Workspace.h"
 #include "Porvalis/Model/PorvalisModel.h"
 #include "PorvalisCore/Installed/InstallRoot.h"
 #include "PorvalisCore/Installed/OtherCopies.h"
@@ -60,10 +61,10 @@ void PorvalisModel::startRescan() {
     for (const auto& row : catalog_.apps) ids.push_back(row.id);
     runtime_.background([setup = setup_, ids = std::move(ids), applications = system_.applications,
                          runningNow = system_.runningNow, seals = seals_, known = copies_,
-                         refused = refusedCopies_, scheduler = runtime_.scheduler,
+                         refused = refusedCopies_, lastRefused = refused_, scheduler = runtime_.scheduler,
                          self = QPointer<PorvalisModel>(this), done = std::move(done), log = log_]() mutable {
         auto found = scan(setup, ids, applications, runningNow, std::move(seals), std::move(known),
-                          std::move(refused));
+                          std::move(refused), std::move(lastRefused));
         keepLauncherEntries(setup, ids, found, log);
         scheduler->post([self, found = std::move(found), done = std::move(done)]() mutable {
             if (self) self->rescanEnded(std::move(found), std::move(done));
@@ -75,7 +76,8 @@ PorvalisModel::Scan PorvalisModel::scan(const Setup& setup, const std::vector<st
                                         const decltype(SystemCalls::applications)& applications,
                                         const decltype(SystemCalls::runningNow)& runningNow,
                                         std::shared_ptr<SealedCopies> seals, InstalledScan::Copies known,
-                                        std::shared_ptr<RefusedCopies> refused) {
+                                        std::shared_ptr<RefusedCopies> refused,
+                                        std::map<std::string, std::vector<CardInput::Refused>> lastRefused) {
     // A rescan starts with no open-only apps.
     const std::set<std::string> openOnly;
     // The system's look-up, its places listed once for all the apps.
@@ -89,6 +91,23 @@ PorvalisModel::Scan PorvalisModel::scan(const Setup& setup, const std::vector<st
     };
     found.copies = installed.scan(ids);
     if (!installed.reader.answers(setup.root)) found.silentRoot = setup.root;
+    try {
+        for (const auto& folder : platform::Workspace::applicationPlaces().folders) {
+            if (!installed.reader.answers(folder)) found.silentFolders.push_back(folder);
+        }
+    } catch (const std::system_error&) {
+        // No home folder: the look-up has no folders of its own.
+    }
+    // A refused copy whose place does not answer now stays refused, as a copy stays found: its card
+    // says so rather than offering the install anew.
+    for (auto& [id, copies] : lastRefused) {
+        if (found.refused.contains(id)) continue;
+        for (auto& copy : copies) {
+            if (installed.reader.answers(copy.url)) continue;
+            copy.answers = false;
+            found.refused[id].push_back(std::move(copy));
+        }
+    }
     seals->keepOnly(InstalledScan::sealed(found.copies));
     for (const auto& id : ids) {
         const auto copies = found.copies.find(id);
@@ -152,6 +171,11 @@ void PorvalisModel::rescanEnded(Scan found, std::vector<std::function<void()>> d
     updates_->setRefused(openOnly_);
     publish(copies_, std::move(found.copies), &PorvalisModel::copiesChanged);
     silentRoot_ = std::move(found.silentRoot);
+    for (const auto& folder : found.silentFolders) {
+        if (std::ranges::find(silentFolders_, folder) == silentFolders_.end())
+            log_.error("{} does not answer: the copies in it are not seen", folder.string());
+    }
+    publish(silentFolders_, std::move(found.silentFolders), &PorvalisModel::silentFoldersChanged);
     refused_ = std::move(found.refused);
 
     std::vector<std::string> ids;

@@ -23,9 +23,11 @@ void PorvalisModel::open(const std::string& id, Opened done) {
     const auto row = std::find_if(catalog_.apps.begin(), catalog_.apps.end(),
                                   [&](const auto& candidate) { return candidate.id == id; });
     if (const auto refused = refused_.find(id); !copy && refused != refused_.end()) {
-        const auto& first = refused->second.front();
-        openRefused(id, first.url,
-                    first.othersCanChangeNow ? OpenOutcome::othersCanChange : OpenOutcome::othersCouldChange,
+        const auto& kept = refused->second.front();
+        openRefused(id, kept.url,
+                    !kept.answers                ? OpenOutcome::unanswered
+                    : kept.othersCanChangeNow ? OpenOutcome::othersCanChange
+                                              : OpenOutcome::othersCouldChange,
                     std::move(done));
         return;
     }
@@ -259,7 +261,16 @@ void PorvalisModel::otherCopyMoveEnded(const std::string& id, const std::filesys
     auto refused = otherCopyRefused_;
     if (const auto* failure = result.failure()) {
         log_.error("{} other copy {} not moved: {}", id, url.string(), failure->what());
-        refused.insert(url.string());
+        if (failure->value == Remover::Failure::Case::notAnswering) {
+            // A copy that does not answer is offered for nothing, neither here nor in the file manager.
+            refused.erase(url.string());
+            auto others = otherCopies_;
+            std::erase_if(others,
+                          [&](const auto& other) { return other.first == id && other.second.url == url; });
+            publish(otherCopies_, std::move(others), &PorvalisModel::otherCopiesChanged);
+        } else {
+            refused.insert(url.string());
+        }
     } else {
         log_.info("{} other copy {} moved to {}", id, url.string(), result.location()->string());
         refused.erase(url.string());

@@ -25,7 +25,7 @@ bool CardInput::awaitsCopy() const {
 
 bool CardInput::canInstall() const {
     return !installed && row.download && !needsNewerMacOS() && silentRoot.empty() &&
-           !(job && job->isBusy()) && !awaitsCopy();
+           !(refused && !refused->answers) && !(job && job->isBusy()) && !awaitsCopy();
 }
 
 bool CardInput::hasUpdate() const {
@@ -46,7 +46,7 @@ bool CardInput::isBusy() const {
 }
 
 const CardInput::Refused* CardInput::offeredRefusal() const {
-    return refused && !installed && !isBusy() ? &*refused : nullptr;
+    return refused && refused->answers && !installed && !isBusy() ? &*refused : nullptr;
 }
 
 }  // namespace porvalis

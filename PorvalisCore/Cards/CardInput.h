@@ -20,6 +20,7 @@ struct CardInput {
         std::string place;  // its folder, named for people (Copy::Porvalis::place)
         // Others can change it now; else they could before, and it stays refused.
         bool othersCanChangeNow = true;
+        bool answers = true;  // false: kept from an earlier scan, as its place did not answer this one
         friend bool operator==(const Refused&, const Refused&) = default;
     };
 
@@ -48,8 +49,8 @@ struct CardInput {
     // The job installed the app and no rescan has found the copy yet: the model keeps such a job
     // only until the rescan begun after it ended has been applied.
     bool awaitsCopy() const;
-    // Not installed, published, not too old, the root answering, and no job under way or awaiting
-    // its copy.
+    // Not installed, published, not too old, the root and a refused copy answering, and no job under
+    // way or awaiting its copy.
     bool canInstall() const;
     // An update is available, the app is not open-only, and its copy, when it has one, answers
     // (InstalledCopy::answers): the update the card offers, and all that the counts and Update All
@@ -61,8 +62,8 @@ struct CardInput {
     bool isUpdating() const;
     // A job under way, a removal, or an update in progress.
     bool isBusy() const;
-    // The refused copy, while no copy counts and nothing runs on the card: the hub offers to show it
-    // in its folder and to move it to the Trash.
+    // The refused copy, while no copy counts, nothing runs on the card and it answers: the hub offers
+    // to show it in its folder and to move it to the Trash.
     const Refused* offeredRefusal() const;
 
     friend bool operator==(const CardInput&, const CardInput&) = default;

@@ -151,6 +151,13 @@ Decision decide(const CardInput& input, std::string_view supportEmail) {
     Decision d;
     if (!input.row.download) {
         d.stateLine = Copy::Porvalis::cardComingSoon();
+    } else if (input.refused && !input.refused->answers) {
+        // Neither installed nor offered for install: the name the install would take may be that copy's.
+        const auto folder = input.refused->url.parent_path();
+        d.stateLine = Copy::Porvalis::cardUnanswered(folder);
+        d.detailLine = Copy::Porvalis::cardUnansweredDetail(name, folder);
+        d.spokenDetail = d.detailLine;
+        d.warning = true;
     } else if (!input.silentRoot.empty() && !input.needsNewerMacOS()) {
         d.stateLine = Copy::Porvalis::cardUnanswered(input.silentRoot);
         d.detailLine = Copy::Porvalis::failRootNotAnsweringDetail(input.silentRoot);
@@ -167,7 +174,7 @@ Decision decide(const CardInput& input, std::string_view supportEmail) {
         d.controlLabel = Copy::Porvalis::axInstall(name);
     }
     // Said until the copy is replaced, whatever its modes say meanwhile.
-    if (input.refused) {
+    if (input.refused && input.refused->answers) {
         d.detailLine =
             Copy::Porvalis::cardRefusedCopyDetail(input.refused->place, !input.refused->othersCanChangeNow);
         d.spokenDetail = d.detailLine;

@@ -64,6 +64,10 @@ Failure::Texts installTexts(const InstallFailure& failure, const CardInput& card
                 return {Copy::Porvalis::failInstall(), Copy::Porvalis::failRootNotAnsweringDetail(c.folder),
                         true};
             },
+            [&](const F::NameNotAnswering&) -> Failure::Texts {
+                return {Copy::Porvalis::failInstall(), Copy::Porvalis::failNameNotAnsweringDetail(name),
+                        true};
+            },
             [&](const F::NotAvailable&) -> Failure::Texts {
                 return {Copy::Porvalis::cardComingSoon(), Copy::Porvalis::cardComingSoon(), false};
             },

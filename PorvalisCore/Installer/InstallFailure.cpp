@@ -37,6 +37,9 @@ struct DescribeFailure {
     std::string operator()(const InstallFailure::RootNotAnswering& c) const {
         return "rootNotAnswering(" + c.folder.string() + ")";
     }
+    std::string operator()(const InstallFailure::NameNotAnswering& c) const {
+        return "nameNotAnswering(" + c.url.string() + ")";
+    }
     std::string operator()(const InstallFailure::NotAvailable&) const { return "notAvailable"; }
     std::string operator()(const InstallFailure::OlderInstalled&) const { return "olderInstalled"; }
 };

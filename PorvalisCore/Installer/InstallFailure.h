@@ -58,15 +58,21 @@ public:
         std::filesystem::path folder;
         friend bool operator==(const RootNotAnswering&, const RootNotAnswering&) = default;
     };
+    // Something under the app's name in the install root, `url`, did not answer in time (a link
+    // into a network mount that no longer answers).
+    struct NameNotAnswering {
+        std::filesystem::path url;
+        friend bool operator==(const NameNotAnswering&, const NameNotAnswering&) = default;
+    };
     struct NotAvailable {
         friend bool operator==(const NotAvailable&, const NotAvailable&) = default;
     };
     struct OlderInstalled {
         friend bool operator==(const OlderInstalled&, const OlderInstalled&) = default;
     };
-    using Value =
-        std::variant<Verification, NotEnoughSpace, NameTaken, TooOld, Other, Offline, Server, Checksum,
-                     NotWritable, SharedRoot, RootNotAnswering, NotAvailable, OlderInstalled>;
+    using Value = std::variant<Verification, NotEnoughSpace, NameTaken, TooOld, Other, Offline, Server,
+                               Checksum, NotWritable, SharedRoot, RootNotAnswering, NameNotAnswering,
+                               NotAvailable, OlderInstalled>;
 
     static InstallFailure verification(std::string detail) {
         return InstallFailure(Verification{std::move(detail)});
@@ -94,6 +100,9 @@ public:
     }
     static InstallFailure rootNotAnswering(std::filesystem::path folder) {
         return InstallFailure(RootNotAnswering{std::move(folder)});
+    }
+    static InstallFailure nameNotAnswering(std::filesystem::path url) {
+        return InstallFailure(NameNotAnswering{std::move(url)});
     }
     static InstallFailure notAvailable() { return InstallFailure(NotAvailable{}); }
     static InstallFailure olderInstalled() { return InstallFailure(OlderInstalled{}); }

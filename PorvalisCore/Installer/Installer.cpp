@@ -273,7 +273,7 @@ JobState moveIntoRoot(const Installer::Env& env, const Row& row, const fs::path&
     const auto taken =
         readPlace<InstallFailure>(*env.places, platform::ReadKind::nameTaken(row.id), destination,
                                   [destination, id = row.id] { return nameTakenAt(destination, id); });
-    return JobState::failed(taken ? *taken : InstallFailure::rootNotAnswering(destination));
+    return JobState::failed(taken ? *taken : InstallFailure::nameNotAnswering(destination));
 }
 
 }  // namespace

@@ -47,8 +47,9 @@ public:
     // freeSpace and staging, like the final rename and the look at a name taken in the root, read a
     // place that may not answer: they run through `places` (PlaceReader::read) on its threads, each
     // waited for up to its bound, and may outlive the job and the Installer, so they hold copies of
-    // what they use. A job whose place has not answered in time fails naming it (rootNotAnswering);
-    // one cancelled ends at once, whatever it waits on (cancel).
+    // what they use. A job whose place has not answered in time fails naming it (rootNotAnswering;
+    // nameNotAnswering for what takes the app's name in the root); one cancelled ends at once,
+    // whatever it waits on (cancel).
     struct Env {
         std::filesystem::path root;
         CodeCheck::Policy policy = CodeCheck::Policy::release;

@@ -394,6 +394,12 @@ std::string failRootNotAnsweringDetail(const std::filesystem::path& folder) {
 std::string failRemoveNotAnsweringDetail(std::string_view name, const std::filesystem::path& folder) {
     return look(hubCopyKey("fail.removeNotAnswering.detail"), {text(name), folderText(folder)});
 }
+std::string failNameNotAnsweringDetail(std::string_view name) {
+    return look(hubCopyKey("fail.nameNotAnswering.detail"), {text(name)});
+}
+std::string lookupUnansweredDetail(const std::filesystem::path& folder) {
+    return look(hubCopyKey("lookup.unanswered.detail"), {folderText(folder)});
+}
 std::string failVerifyDetail(std::string_view name, std::string_view supportEmail) {
     return look(hubCopyKey("fail.verify.detail"), {text(name), text(supportEmail)});
 }

@@ -74,6 +74,11 @@ std::string failUpdatingElsewhereDetail(std::string_view name);
 // Places that do not answer.
 std::string failRootNotAnsweringDetail(const std::filesystem::path& folder);
 std::string failRemoveNotAnsweringDetail(std::string_view name, const std::filesystem::path& folder);
+// Something under the app's name in the install root does not answer (a link into a network mount).
+std::string failNameNotAnsweringDetail(std::string_view name);
+// A folder the hub looks in for other copies (Downloads, Desktop) does not answer: said once, under
+// cardUnanswered's words.
+std::string lookupUnansweredDetail(const std::filesystem::path& folder);
 
 // Header and filters.
 std::string header(std::int64_t total, std::int64_t installed);

@@ -110,6 +110,12 @@ inline constexpr std::array hubCopyKeys{
     kestrin::CopyKey{"fail.rootNotAnswering.detail",
                      "Porvalis can't install into “%@”, because that folder doesn't answer. Check the "
                      "connection to it, then try again once it answers."},
+    kestrin::CopyKey{"fail.nameNotAnswering.detail",
+                     "Something named %@ in your Applications folder doesn't answer. Check the connection to "
+                     "it, then try again once it answers."},
+    kestrin::CopyKey{"lookup.unanswered.detail",
+                     "Porvalis can't look in the folder “%@” for other copies of the apps. Try again when it "
+                     "answers."},
     kestrin::CopyKey{"header.none", "No apps installed yet."},
     kestrin::CopyKey{"header.some", "%lld installed."},
     kestrin::CopyKey{"header.all", "All installed."},

@@ -84,12 +84,18 @@ TEST(CardInput, CanInstallOnlyWhenAbsentPublishedNewEnoughAndIdle) {
         input.job = std::move(job);
         return input;
     };
+    auto refused = cards::card();
+    refused.refused = CardInput::Refused{"/Applications/Orvey.app", "your Applications folder"};
+    auto silentRefused = refused;
+    silentRefused.refused->answers = false;
     const struct {
         const char* name;
         CardInput input;
         bool expect;
     } cases[] = {
         {"plain", cards::card(), true},
+        {"a refused copy", refused, true},
+        {"a refused copy whose folder does not answer", silentRefused, false},
         {"installed", cards::installed(), false},
         {"no download", unpublished, false},
         {"system too old", onSystem("27.0", {26, 4}), false},
@@ -201,6 +207,9 @@ TEST_F(FailureTexts, EachFailureGivesItsTitleDetailAndRetry) {
         {"a root that does not answer names the folder",
          Failure::install(InstallFailure::rootNotAnswering("/net/Apps")),
          {Hub::failInstall(), Hub::failRootNotAnsweringDetail("/net/Apps"), true}},
+        {"something under the app's name that does not answer names the app",
+         Failure::install(InstallFailure::nameNotAnswering("/Applications/Orvey.app")),
+         {Hub::failInstall(), Hub::failNameNotAnsweringDetail("Orvey"), true}},
         {"not available",
          Failure::install(InstallFailure::notAvailable()),
          {"Coming soon", "Coming soon", false}},

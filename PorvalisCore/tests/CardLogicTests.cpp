@@ -81,6 +81,8 @@ TEST_F(CardLogicView, EveryStateGivesItsView) {
     auto refusedBefore = absent;
     refusedBefore.refused = CardInput::Refused{refusal.url, refusal.place, false};
     const auto inTheWayBefore = Failure::install(InstallFailure::changeableCopyInTheWay(refusal.url, true));
+    auto silentRefused = refused;
+    silentRefused.refused->answers = false;
 
     const auto retryVerify = Failure::install(InstallFailure::checksum());
     const auto ringOff = Control::ring(std::nullopt, false);
@@ -169,6 +171,9 @@ TEST_F(CardLogicView, EveryStateGivesItsView) {
               std::nullopt, inTheWayBefore),
          failed(Hub::failInstall(), Hub::failChangeableCopyDetail("Orvey", true), Control::tryAgain(),
                 Hub::axTryAgain("Orvey"), true)},
+        {"a copy refused for good whose folder does not answer", silentRefused,
+         failed(Hub::cardUnanswered("/Applications"), Hub::cardUnansweredDetail("Orvey", "/Applications"),
+                Control::none(), "", false)},
         {"a copy refused for good while its install runs", with(refused, JobState::downloading(0.1)),
          expect(Hub::cardDownloading(10), Control::ring(0.1, true), Hub::axStop("Orvey"), false,
                 Hub::axPercent(10))},

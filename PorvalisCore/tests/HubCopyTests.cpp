@@ -75,6 +75,13 @@ TEST_F(HubCopyFixture, AccessorsGiveTheirEnglishTexts) {
         {Hub::failRemoveNotAnsweringDetail("Notes Tool", "/net/Shared Apps/"),
          "Porvalis can't move Notes Tool to the Trash, because the folder “/net/Shared Apps” doesn't answer. "
          "Check the connection to it, then try again once it answers."},
+        {Hub::failNameNotAnsweringDetail("Torsel"),
+         "Something named Torsel in your Applications folder doesn't answer. Check the connection to it, "
+         "then "
+         "try again once it answers."},
+        {Hub::lookupUnansweredDetail("/home/ana/Downloads/"),
+         "Porvalis can't look in the folder “/home/ana/Downloads” for other copies of the apps. Try again "
+         "when it answers."},
         {Hub::failNameTakenDetail("Notes Tool"),
          "Something else named Notes Tool is already in your Applications folder. Move it, then try again."},
         {Hub::failChangeableCopyDetail("Notes Tool"),

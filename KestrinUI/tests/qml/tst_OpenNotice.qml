@@ -71,11 +71,12 @@ TestCase {
         return [
             { tag: "plain names", path: "/home/ana/Applications/Velvik.app" },
             { tag: "a hyphenated name", path: "/home/ana/porvalis-demo/Velvik.app" },
+            { tag: "a name with a space", path: "/mnt/share/My Apps/Velvik.app" },
         ]
     }
 
-    // A path that fits on a line is never broken, at one of its "/" or its hyphens, at any width of
-    // the card.
+    // A path that fits on a line is never broken, at one of its "/", its hyphens or its spaces, at
+    // any width of the card.
     function test_aPathThatFitsStaysOnOneLine(data) {
         const card = createTemporaryObject(notice, testCase)
         const path = data.path

@@ -403,5 +403,55 @@ TEST_F(Cards, ARootThatStopsAnsweringIsSaidOnTheCardsAtTheRescan) {
     EXPECT_NE(model->cardView(lumen)->stateLine, copy::cardUnanswered(root()));
 }
 
+// A refused copy whose place stops answering (its name in the Applications folder, a link into a
+// network mount whose server went away, the folder itself still listed) stays refused: its card
+// says that folder doesn't answer, as the other cards do, and offers no install, which would meet
+// that name.
+TEST_F(Cards, ARefusedCopyWhosePlaceStopsAnsweringIsSaidNotOfferedForInstall) {
+    namespace copy = kestrin::Copy::Porvalis;
+    shipped = [] { return installable({tally}); };
+    const auto app = install(tally);
+    fs::permissions(app / "Contents" / "MacOS" / "Sample", fs::perms::others_write, fs::perm_options::add);
+    const auto model = makeModel();
+    model->rescan();
+    settle();
+    ASSERT_TRUE(model->card(tally)->offeredRefusal());
+    support::HungMount mount({.listed = {"tally.app"}});
+    if (mount.refusal()) GTEST_SKIP() << *mount.refusal();
+    fs::remove_all(root());
+    fs::create_directory_symlink(mount.path(), root());
+
+    model->rescan();
+    settle();
+    const auto view = *model->cardView(tally);
+    EXPECT_EQ(view.stateLine, copy::cardUnanswered(root()));
+    EXPECT_EQ(view.detailLine, copy::cardUnansweredDetail("tally", root()));
+    EXPECT_EQ(view.control, CardView::Control::none());
+    EXPECT_FALSE(view.showsMenu);
+    EXPECT_FALSE(model->card(tally)->canInstall());
+}
+
+// A Downloads folder that does not answer at launch hides the copies in it: the model says so once,
+// for all the apps, until it answers.
+TEST_F(Cards, ADownloadsFolderThatDoesNotAnswerIsSaidOnce) {
+    support::HungMount mount({.listed = {"Downloads"}});
+    if (mount.refusal()) GTEST_SKIP() << *mount.refusal();
+    const auto downloads = folders.home() / "Downloads";
+    fs::create_directory_symlink(mount.path() / "Downloads", downloads);
+    const auto model = makeModel();
+    model->rescan();
+    settle();
+    EXPECT_THAT(model->silentFolders(), ElementsAre(downloads));
+    model->rescan();
+    settle();
+    EXPECT_THAT(model->silentFolders(), ElementsAre(downloads));
+
+    mount.end();
+    fs::remove(downloads);
+    model->rescan();
+    settle();
+    EXPECT_TRUE(model->silentFolders().empty());
+}
+
 }  // namespace
 }  // namespace porvalis

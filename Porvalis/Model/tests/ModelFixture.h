@@ -30,6 +30,17 @@ struct ModelAccess {
     static void setCopies(PorvalisModel& model, std::map<std::string, std::vector<InstalledCopy>> copies) {
         model.copies_ = std::move(copies);
     }
+    static void setOtherCopies(PorvalisModel& model,
+                               std::vector<std::pair<std::string, InstalledCopy>> copies) {
+        model.otherCopies_ = std::move(copies);
+    }
+    static void setRefused(PorvalisModel& model,
+                           std::map<std::string, std::vector<CardInput::Refused>> refused) {
+        model.refused_ = std::move(refused);
+    }
+    static void setSilentFolders(PorvalisModel& model, std::vector<std::filesystem::path> folders) {
+        model.publish(model.silentFolders_, std::move(folders), &PorvalisModel::silentFoldersChanged);
+    }
     static void setOpenOnly(PorvalisModel& model, std::set<std::string> ids) {
         model.openOnly_ = std::move(ids);
     }

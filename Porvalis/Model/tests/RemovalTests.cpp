@@ -335,6 +335,24 @@ TEST_F(OtherCopy, AnUnlistedCopyChangesNothing) {
     EXPECT_TRUE(fs::exists(other));
 }
 
+// A copy whose folder stopped answering after the scan found it (Downloads on a network mount whose
+// server went away) can be moved neither by the hub nor in the file manager: once the move meets it,
+// it is offered for nothing, as a copy that does not answer.
+TEST_F(OtherCopy, ACopyWhoseFolderDoesNotAnswerIsOfferedForNothing) {
+    support::HungMount mount({.listed = {"Downloads"}});
+    if (mount.refusal()) GTEST_SKIP() << *mount.refusal();
+    auto stray = model->otherCopies().at(0).second;
+    stray.url = mount.path() / "Downloads" / "tally.app";
+    ModelAccess::setOtherCopies(*model, {{tally, stray}});
+    model->trashOtherCopy(tally, stray.url);
+    background.drain();
+    scheduler->runPosted();
+    EXPECT_THAT(model->otherCopies(), IsEmpty()) << "before the rescan the move asks for";
+    EXPECT_THAT(model->otherCopyRefused(), IsEmpty());
+    EXPECT_EQ(logged().back(),
+              std::string(tally) + " other copy " + stray.url.string() + " not moved: notAnswering");
+}
+
 TEST_F(OtherCopy, ARefusedPathIsRememberedUntilAMoveOfItSucceeds) {
     ModelAccess::setTrashDir(*model, refusingFolder());
     model->trashOtherCopy(tally, other);
