@@ -34,17 +34,17 @@ std::optional<OpenOutcome> StartCheck::ask(const InstalledCopy& copy, const std:
             // The folder held is the one asked about, and the one remembered.
             const auto held = platform::HeldFolder::open(url);
             if (!held) return OpenOutcome::gone;
-            const CopyIdentity folder{held->identity()};
-            if (refused->contains(folder)) return OpenOutcome::othersCouldChange;
             // Asked before the seal: the memo trusts an unchanged change time only of a copy that no
             // other user can write through a mapping of their own.
             const bool changeable = othersCanChange(url).has_value();
             if (!held->stillAt(url)) return OpenOutcome::othersCanChange;
+            const CopyIdentity folder{held->identity()};
             if (changeable) {
                 // Remembered as the scan remembers: only a folder of the user's.
                 if (held->owner() == ::geteuid()) refused->remember(folder);
                 return OpenOutcome::othersCanChange;
             }
+            if (refused->contains(folder)) return OpenOutcome::othersCouldChange;
             return std::nullopt;
         });
     if (!verdict) return OpenOutcome::unanswered;
