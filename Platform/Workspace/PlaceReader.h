@@ -104,8 +104,8 @@ public:
     PlaceReader(Access access, std::chrono::steady_clock::duration wait,
                 std::chrono::steady_clock::duration probe = liveProbe);
 
-    // The disk with liveWait and liveProbe. Made once and never destroyed: a scan on another thread may still
-    // use it at exit.
+    // The disk with liveWait and liveProbe. Made once and never destroyed: a scan on another thread
+    // may still use it at exit.
     static const PlaceReader& live();
 
     // The folder's items in name order; none when it cannot be listed or has not answered in time,
@@ -130,10 +130,10 @@ public:
 
     // Any other read of `place` (its free space, a name taken, a copy's feed or icon, a hash, a move
     // to the Trash): `work` reads it as the reads above do, and askers of the same `kind` of read of
-    // the same place join one run. None when it has not answered in time, and at once while the place
-    // does not answer. Rethrows what `work` threw. `work` must hold copies of what it uses: it may
-    // outlive its caller. `bound`, when given, replaces the reader's for work that also waits on
-    // something else than the place (an app that starts).
+    // the same place join one run (`kind` is one of ReadKind's). None when it has not answered in
+    // time, and at once while the place does not answer. Rethrows what `work` threw. `work` must hold
+    // copies of what it uses: it may outlive its caller. `bound`, when given, replaces the reader's
+    // for work that also waits on something else than the place (an app that starts).
     template <typename Result>
     std::optional<Result> read(
         std::string_view kind, const std::filesystem::path& place, std::function<Result()> work,

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <future>
 #include <map>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "tests/support/Eventually.h"
+#include "tests/support/HangingWork.h"
 
 namespace {
 
@@ -35,25 +35,19 @@ TEST(BoundedWait, GivesTheResultOfWorkThatEndsInTime) {
 // the key runs afresh.
 TEST(BoundedWait, WorkThatHangsHoldsOneThreadAndOneWait) {
     BoundedWait<int> wait(50ms);
-    auto release = std::make_shared<std::promise<void>>();
-    const auto released = release->get_future().share();
-    const auto started = std::make_shared<std::atomic<int>>(0);
-    const auto hangs = [started, released] {
-        ++*started;
-        released.wait();
-        return 1;
-    };
+    support::HangingWork hanging;
+    const auto hangs = hanging.work();
 
     EXPECT_EQ(wait.run("folder", "mount", hangs), std::nullopt);
     EXPECT_EQ(wait.run("folder", "mount", hangs), std::nullopt);
-    EXPECT_EQ(*started, 1) << "the second call joined the first run";
+    EXPECT_EQ(hanging.started(), 1) << "the second call joined the first run";
     EXPECT_EQ(wait.run("other", "mount", [] { return 2; }), 2) << "other keys do not wait for it";
 
-    release->set_value();
+    hanging.release();
     // The run that ended late leaves (a call that finds it first still joins it): a later call
     // runs the work again.
-    EXPECT_TRUE(
-        support::eventually([&] { return wait.run("folder", "mount", hangs) == 1 && *started == 2; }));
+    EXPECT_TRUE(support::eventually(
+        [&] { return wait.run("folder", "mount", hangs) == 1 && hanging.started() == 2; }));
 }
 
 // The object may go while a run it started still hangs; the run ends later on its own.
@@ -113,14 +107,8 @@ TEST(BoundedWait, ThousandsOfRunsHoldABoundedNumberOfThreads) {
 // still answers.
 TEST(BoundedWait, AGroupWhoseThreadsAllHangStartsNothingMore) {
     const BoundedWait<int> wait(50ms, {.perGroup = 2, .inAll = 8});
-    auto release = std::make_shared<std::promise<void>>();
-    const auto released = release->get_future().share();
-    const auto started = std::make_shared<std::atomic<int>>(0);
-    const auto hangs = [started, released] {
-        ++*started;
-        released.wait();
-        return 1;
-    };
+    support::HangingWork hanging;
+    const auto hangs = hanging.work();
     std::vector<BoundedWait<int>::Pending> pending;
     for (const auto* key : {"a", "b", "c", "d"}) pending.push_back(wait.start(key, "mount", hangs));
     for (const auto& each : pending) EXPECT_EQ(each.get(), std::nullopt);
@@ -129,10 +117,10 @@ TEST(BoundedWait, AGroupWhoseThreadsAllHangStartsNothingMore) {
     const auto later = wait.start("e", "mount", hangs);
     EXPECT_EQ(later.get(), std::nullopt);
     EXPECT_FALSE(later.overran());
-    EXPECT_EQ(*started, 2);
+    EXPECT_EQ(hanging.started(), 2);
     EXPECT_EQ(wait.run("f", "home", [] { return 2; }), 2);
 
-    release->set_value();
+    hanging.release();
     EXPECT_TRUE(support::eventually([&] { return wait.run("e", "mount", [] { return 3; }) == 3; }));
 }
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <future>
 #include <memory>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/Eventually.h"
+#include "tests/support/HangingWork.h"
 
 namespace {
 
@@ -22,14 +22,8 @@ using platform::PlaceReader;
 // places beside it still answer. Once it ends, the place answers again.
 TEST(PlaceReader, AReadThatHangsSilencesItsPlaceUntilItEnds) {
     const PlaceReader reader(PlaceReader::disk(), 50ms);
-    auto release = std::make_shared<std::promise<void>>();
-    const auto released = release->get_future().share();
-    const auto started = std::make_shared<std::atomic<int>>(0);
-    const auto hangs = [started, released] {
-        ++*started;
-        released.wait();
-        return 1;
-    };
+    support::HangingWork hanging;
+    const auto hangs = hanging.work();
 
     EXPECT_EQ(reader.read<int>("free space", "/mnt/share", hangs), std::nullopt);
     EXPECT_FALSE(reader.answers("/mnt/share"));
@@ -37,10 +31,10 @@ TEST(PlaceReader, AReadThatHangsSilencesItsPlaceUntilItEnds) {
     EXPECT_TRUE(reader.answers("/mnt/shared"));
     EXPECT_TRUE(reader.answers("/mnt"));
     EXPECT_EQ(reader.read<int>("icon", "/mnt/share/Apps/Foo.app", hangs), std::nullopt);
-    EXPECT_EQ(*started, 1) << "a place below one that does not answer is not read";
+    EXPECT_EQ(hanging.started(), 1) << "a place below one that does not answer is not read";
     EXPECT_EQ(reader.read<int>("free space", "/mnt/shared", [] { return 2; }), 2);
 
-    release->set_value();
+    hanging.release();
     EXPECT_TRUE(support::eventually([&] { return reader.answers("/mnt/share/Apps/Foo.app"); }));
     EXPECT_EQ(reader.read<int>("icon", "/mnt/share/Apps/Foo.app", [] { return 3; }), 3);
 }
@@ -69,14 +63,8 @@ TEST(PlaceReader, ASilentPlaceWhoseProbeAnswersAnswersAgain) {
         const std::scoped_lock lock(mutex);
         told.push_back(place);
     });
-    auto release = std::make_shared<std::promise<void>>();
-    const auto released = release->get_future().share();
-    const auto started = std::make_shared<std::atomic<int>>(0);
-    const auto hangs = [started, released] {
-        ++*started;
-        released.wait();
-        return 1;
-    };
+    support::HangingWork hanging;
+    const auto hangs = hanging.work();
 
     EXPECT_EQ(reader.read<int>("size", "/mnt/share/", hangs), std::nullopt);
     EXPECT_FALSE(reader.answers("/mnt/share/Foo.app"));
@@ -87,8 +75,8 @@ TEST(PlaceReader, ASilentPlaceWhoseProbeAnswersAnswersAgain) {
         EXPECT_EQ(told, std::vector<std::filesystem::path>{"/mnt/share"});
     }
     EXPECT_EQ(reader.read<int>("size", "/mnt/share", [] { return 2; }), 2) << "a read of its own";
-    EXPECT_EQ(*started, 1);
-    release->set_value();
+    EXPECT_EQ(hanging.started(), 1);
+    hanging.release();
 }
 
 // Names that lead to one folder share its mark: by their text (`.`, `..`, slashes), and by where a
