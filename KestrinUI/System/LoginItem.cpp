@@ -16,6 +16,7 @@
 #include "Platform/Desktop/Autostart.h"
 #include "Platform/Log/Logger.h"
 #include "Platform/Workspace/PlaceReader.h"
+#include "Platform/Workspace/ReadKind.h"
 
 namespace kestrin::ui::LoginItem {
 namespace {
@@ -57,9 +58,9 @@ App helper(const std::string& bundleId) {
 // so the read is asked on a thread of its own and waited for the reader's bound at most. None when
 // the copy does not answer.
 template <typename Result>
-std::optional<Result> looked(std::string kind, const App& app, std::function<Result()> work) {
+std::optional<Result> looked(std::string_view kind, const App& app, std::function<Result()> work) {
     return std::async(std::launch::async,
-                      [kind = std::move(kind), executable = app.executable, work = std::move(work)] {
+                      [kind = std::string(kind), executable = app.executable, work = std::move(work)] {
                           return platform::PlaceReader::live().read<Result>(kind, executable, work);
                       })
         .get();
@@ -70,8 +71,8 @@ std::optional<Result> looked(std::string kind, const App& app, std::function<Res
 State state() {
     const auto app = mainApp();
     if (app.id.empty()) return {};
-    if (auto answered =
-            looked<State>("login item state", app, [app] { return state(app.id, app.executable); }))
+    if (auto answered = looked<State>(platform::ReadKind::loginItemState, app,
+                                      [app] { return state(app.id, app.executable); }))
         return *answered;
     // The entry itself lies in the user's own settings, which answer.
     return {platform::Autostart::startedProgram(app.id) ? Status::on : Status::off,
@@ -103,9 +104,9 @@ void refresh() {
     if (app.id.empty()) return;
     const platform::Logger log(app.id, "LoginItem");
     try {
-        const auto refreshed = looked<std::optional<fs::path>>("login item refresh", app, [app] {
-            return platform::Autostart::refresh(app.id, app.name, app.executable);
-        });
+        const auto refreshed = looked<std::optional<fs::path>>(
+            platform::ReadKind::loginItemRefresh, app,
+            [app] { return platform::Autostart::refresh(app.id, app.name, app.executable); });
         if (!refreshed) {
             log.error("open at login not brought up to date: {} does not answer", app.executable.string());
         } else if (const auto& changeable = *refreshed) {

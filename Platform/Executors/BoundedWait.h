@@ -1,103 +1,293 @@
 #pragma once
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
 #include <exception>
 #include <functional>
-#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
 // Work that may never end (listing a folder on a network mount that no longer answers), run on a
-// thread of its own and waited for until a deadline. A run asked for while an earlier run of the
-// same key is still under way joins that one, up to that one's deadline, rather than start
-// another: a key whose work hangs holds one thread and delays callers for one wait, however often
-// it is asked for. Any thread.
+// thread of a small set and waited for up to a bound from its start. A run asked for while an
+// earlier run of the same key is still under way joins that one rather than start another: a key
+// whose work hangs holds one thread and delays callers for one wait, however often it is asked for.
+//
+// Runs are put in groups (the folder they read in): at most `perGroup` of a group, and `inAll` in
+// all, hold a thread at once; the rest wait their turn, so a list of thousands of items costs a
+// bounded number of threads. Threads are kept a while once idle and serve the next runs. A group
+// whose threads all hang past their bound starts nothing more while they hang: its waiting runs,
+// and those asked for later, give nothing at once. A run that cannot start while its group makes no
+// progress (none of its runs started or ended) for a bound gives nothing either. A thread that the
+// system refuses to start leaves the run waiting for one that runs, or gives nothing when none
+// runs. Any thread.
 template <typename Result>
 class BoundedWait {
-    struct Running {
-        std::shared_future<Result> result;
-        std::chrono::steady_clock::time_point deadline;
-    };
+    using Clock = std::chrono::steady_clock;
+    struct State;
+    struct Run;
 
 public:
-    explicit BoundedWait(std::chrono::steady_clock::duration wait) : wait_(wait) {}
+    struct Limits {
+        std::size_t perGroup = 8;
+        std::size_t inAll = 64;
+    };
 
-    // A run started, or joined, whose result is waited for later: several started before the
-    // first is waited for all end by about one wait.
+    explicit BoundedWait(Clock::duration wait, Limits limits = {})
+        : state_(std::make_shared<State>(wait, limits)) {}
+
+    // A run started, or joined, whose result is waited for later: several started before the first
+    // is waited for all end by about one wait.
     class Pending {
     public:
         // As run's result.
         std::optional<Result> get() const {
-            if (running_.result.wait_until(running_.deadline) != std::future_status::ready)
-                return std::nullopt;
-            return running_.result.get();
+            settle({});
+            const std::scoped_lock lock(state_->mutex);
+            if (run_->stage != Stage::ended || run_->ended > run_->started + run_->wait) return std::nullopt;
+            if (run_->failure) std::rethrow_exception(run_->failure);
+            return run_->result;
+        }
+        // Waits as get does, without taking the result; false when `stop` came first.
+        bool wait(std::stop_token stop) const { return settle(std::move(stop)); }
+        // Whether the run started and did not end within its bound: its work hangs, or did for a while.
+        // False for a run that never started.
+        bool overran() const {
+            const std::scoped_lock lock(state_->mutex);
+            const auto end = run_->stage == Stage::ended ? run_->ended : Clock::now();
+            return (run_->stage == Stage::running || run_->stage == Stage::ended) &&
+                   end > run_->started + run_->wait;
         }
 
     private:
         friend BoundedWait;
-        explicit Pending(Running running) : running_(std::move(running)) {}
-        Running running_;
+        Pending(std::shared_ptr<State> state, std::shared_ptr<Run> run)
+            : state_(std::move(state)), run_(std::move(run)) {}
+
+        bool settle(std::stop_token stop) const {
+            std::unique_lock lock(state_->mutex);
+            for (;;) {
+                const auto stage = run_->stage;
+                if (stage == Stage::ended || stage == Stage::dropped) return true;
+                const auto deadline = state_->deadline(*run_);
+                if (Clock::now() >= deadline) {
+                    if (stage == Stage::queued) state_->drop(run_);
+                    return true;
+                }
+                if (stop.stop_requested()) return false;
+                run_->told.wait_until(lock, stop, deadline, [&] { return run_->stage != stage; });
+            }
+        }
+
+        std::shared_ptr<State> state_;
+        std::shared_ptr<Run> run_;
     };
 
-    // The work's result when it ends by the deadline; none when it does not. Rethrows what the
-    // work threw. A run that ends after its deadline gives its result to no one.
-    std::optional<Result> run(const std::string& key, std::function<Result()> work) const {
-        return start(key, std::move(work)).get();
+    // The work's result when it ends by its bound (`wait`, or the one this object was made with);
+    // none when it does not, or could not start. Rethrows what the work threw in time. A run that ends
+    // after its bound gives its result to no one.
+    std::optional<Result> run(const std::string& key, const std::string& group, std::function<Result()> work,
+                              std::optional<Clock::duration> wait = std::nullopt) const {
+        return start(key, group, std::move(work), wait).get();
     }
 
     // Starts the work as run does, or joins the run of `key` under way, without waiting for it.
-    Pending start(const std::string& key, std::function<Result()> work) const {
-        Running running;
-        {
-            const std::scoped_lock lock(state_->mutex);
-            auto found = state_->running.find(key);
-            if (found == state_->running.end()) {
-                std::promise<Result> promise;
-                Running started{promise.get_future().share(), std::chrono::steady_clock::now() + wait_};
-                // The thread holds the state, not this object, which may be gone before it ends. It
-                // takes its entry out under the lock held here, so only once it has been put in, and
-                // before it tells the result: a call that finds the entry waits for this run's end,
-                // a later one starts the next run.
-                std::thread([state = state_, key, promise = std::move(promise),
-                             work = std::move(work)]() mutable {
-                    std::optional<Result> result;
-                    std::exception_ptr failure;
-                    try {
-                        result.emplace(work());
-                    } catch (...) {
-                        failure = std::current_exception();
-                    }
-                    {
-                        const std::scoped_lock lock(state->mutex);
-                        state->running.erase(key);
-                    }
-                    if (failure) {
-                        promise.set_exception(failure);
-                    } else {
-                        promise.set_value(std::move(*result));
-                    }
-                }).detach();
-                found = state_->running.emplace(key, std::move(started)).first;
-            }
-            running = found->second;
+    Pending start(const std::string& key, const std::string& group, std::function<Result()> work,
+                  std::optional<Clock::duration> wait = std::nullopt) const {
+        const std::scoped_lock lock(state_->mutex);
+        if (const auto found = state_->byKey.find(key); found != state_->byKey.end())
+            return Pending(state_, found->second);
+        auto run = std::make_shared<Run>();
+        run->key = key;
+        run->group = group;
+        run->work = std::move(work);
+        run->wait = wait.value_or(state_->wait);
+        run->asked = Clock::now();
+        if (state_->hangs(group, run->asked)) {
+            run->stage = Stage::dropped;
+            return Pending(state_, std::move(run));
         }
-        return Pending(std::move(running));
+        state_->groups[group].queued.push_back(run);
+        state_->byKey.emplace(key, run);
+        state_->dispatch(state_);
+        return Pending(state_, std::move(run));
+    }
+
+    // The next start of `key` begins a run of its own rather than join the one under way, which runs
+    // on: for a place that answers again while one of its reads still hangs.
+    void forget(const std::string& key) const {
+        const std::scoped_lock lock(state_->mutex);
+        state_->byKey.erase(key);
     }
 
 private:
-    struct State {
-        std::mutex mutex;
-        std::map<std::string, Running> running;
+    enum class Stage { queued, running, ended, dropped };
+
+    struct Run {
+        std::string key, group;
+        std::function<Result()> work;
+        Clock::duration wait{};
+        Stage stage = Stage::queued;
+        Clock::time_point asked, started, ended;
+        std::optional<Result> result;
+        std::exception_ptr failure;
+        std::condition_variable_any told;
     };
 
-    const std::chrono::steady_clock::duration wait_;
-    const std::shared_ptr<State> state_ = std::make_shared<State>();
+    struct Group {
+        std::deque<std::shared_ptr<Run>> queued;
+        std::vector<std::shared_ptr<Run>> running;
+        Clock::time_point moved = Clock::now();  // when a run of it last started or ended
+    };
+
+    // How long a thread with nothing to do stays for the next run.
+    static constexpr std::chrono::seconds idleFor{10};
+
+    struct State {
+        State(Clock::duration wait, Limits limits) : wait(wait), limits(limits) {}
+
+        const Clock::duration wait;
+        const Limits limits;
+        std::mutex mutex;
+        std::map<std::string, std::shared_ptr<Run>> byKey;
+        std::map<std::string, Group> groups;
+        std::size_t threads = 0;
+        // Threads that look for a run or wait for one.
+        std::size_t free = 0;
+        std::condition_variable more;
+
+        // Whether every thread the group may hold runs work past its bound.
+        bool hangs(const std::string& name, Clock::time_point now) const {
+            const auto group = groups.find(name);
+            if (group == groups.end()) return false;
+            return std::ranges::count_if(group->second.running, [&](const auto& run) {
+                       return now > run->started + run->wait;
+                   }) >= static_cast<std::ptrdiff_t>(limits.perGroup);
+        }
+
+        // When a waiter of the run gives up: a bound after it started; while it waits for its turn, a
+        // bound after its group last moved, once its group or the whole set is full (while there is
+        // room, a thread is on its way to it).
+        Clock::time_point deadline(const Run& run) const {
+            if (run.stage == Stage::running) return run.started + run.wait;
+            const auto& group = groups.at(run.group);
+            if (group.running.size() < limits.perGroup && (free > 0 || threads < limits.inAll))
+                return Clock::now() + run.wait;
+            return std::max(run.asked, group.moved) + run.wait;
+        }
+
+        void drop(const std::shared_ptr<Run>& run) {
+            run->stage = Stage::dropped;
+            run->work = nullptr;
+            if (const auto found = byKey.find(run->key); found != byKey.end() && found->second == run)
+                byKey.erase(found);
+            run->told.notify_all();
+        }
+
+        // A queued run whose group has room, taken out of its queue; none when no run can start.
+        std::shared_ptr<Run> next() {
+            for (auto& [name, group] : groups) {
+                auto& queued = group.queued;
+                while (!queued.empty() && queued.front()->stage == Stage::dropped) queued.pop_front();
+                if (queued.empty() || group.running.size() >= limits.perGroup) continue;
+                auto run = std::move(queued.front());
+                queued.pop_front();
+                run->stage = Stage::running;
+                run->started = group.moved = Clock::now();
+                group.running.push_back(run);
+                run->told.notify_all();
+                return run;
+            }
+            return nullptr;
+        }
+
+        void ended(const std::shared_ptr<Run>& run) {
+            run->stage = Stage::ended;
+            run->ended = Clock::now();
+            if (const auto found = byKey.find(run->key); found != byKey.end() && found->second == run)
+                byKey.erase(found);
+            auto group = groups.find(run->group);
+            std::erase(group->second.running, run);
+            group->second.moved = run->ended;
+            if (group->second.running.empty() && group->second.queued.empty()) groups.erase(group);
+            run->told.notify_all();
+        }
+
+        // Wakes a thread for the runs that can start, and starts more while they outnumber the threads
+        // free to take them.
+        void dispatch(const std::shared_ptr<State>& self) {
+            more.notify_one();
+            std::size_t startable = 0;
+            for (const auto& [name, group] : groups)
+                startable += std::min(group.queued.size(),
+                                      limits.perGroup - std::min(limits.perGroup, group.running.size()));
+            if (startable <= free || threads >= limits.inAll) return;
+            try {
+                std::thread([self] { serve(self); }).detach();
+                ++threads;
+                ++free;
+            } catch (const std::system_error&) {
+                // The system starts no thread now: a thread that runs takes the runs in turn, and with
+                // none running they give nothing.
+                if (threads == 0) {
+                    for (auto& [name, group] : groups) {
+                        for (const auto& run : group.queued) drop(run);
+                        group.queued.clear();
+                    }
+                }
+            }
+        }
+
+        bool startable() const {
+            return std::ranges::any_of(groups, [&](const auto& group) {
+                return !group.second.queued.empty() && group.second.running.size() < limits.perGroup;
+            });
+        }
+    };
+
+    static void serve(const std::shared_ptr<State>& state) {
+        std::unique_lock lock(state->mutex);
+        for (;;) {
+            auto run = state->next();
+            if (!run) {
+                if (!state->more.wait_for(lock, idleFor, [&] { return state->startable(); })) {
+                    --state->free;
+                    --state->threads;
+                    return;
+                }
+                continue;
+            }
+            --state->free;
+            auto work = std::move(run->work);
+            lock.unlock();
+            std::optional<Result> result;
+            std::exception_ptr failure;
+            try {
+                result.emplace(work());
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            work = nullptr;
+            lock.lock();
+            run->result = std::move(result);
+            run->failure = failure;
+            state->ended(run);
+            ++state->free;
+        }
+    }
+
+    std::shared_ptr<State> state_;
 };
 
 }  // namespace platform

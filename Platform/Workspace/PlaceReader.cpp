@@ -1,7 +1,11 @@
 #include "Platform/Workspace/PlaceReader.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -10,9 +14,11 @@
 #include <system_error>
 #include <utility>
 
+#include "Platform/Files/HeldFolder.h"
 #include "Platform/Files/OthersCanChange.h"
 #include "Platform/Files/ResolvedPath.h"
 #include "Platform/Files/Volume.h"
+#include "Platform/Workspace/ReadKind.h"
 
 namespace platform {
 
@@ -28,46 +34,126 @@ Result answered(std::optional<Result> result, const fs::path& place, PlaceReader
     return Result{};
 }
 
-// Whether `place` is `folder` or lies below it, by their names: nothing is read to tell.
-bool within(const fs::path& place, const fs::path& folder) {
-    const auto [end, _] = std::mismatch(folder.begin(), folder.end(), place.begin(), place.end());
-    return end == folder.end();
+// A place by its name alone: `.`, `..` where the text allows, repeated and trailing slashes taken out,
+// so that names leading to one folder that way share its reads and its mark.
+fs::path named(const fs::path& place) {
+    auto name = place.lexically_normal();
+    if (!name.has_filename() && name.has_relative_path()) name = name.parent_path();
+    return name;
 }
 
 std::atomic<std::thread::id> forbidden;
 
 }  // namespace
 
-// The reads under way, by key, and whether each has waited past its bound: its place does not answer
-// until it ends.
-struct PlaceReader::Silence {
-    struct Read {
-        fs::path place;
-        bool late = false;
+// The reads, the places marked as not answering and what their links were found to lead to, and who
+// wants to know when a marked place answers again.
+struct PlaceReader::State {
+    using Told = std::function<void(const fs::path&)>;
+    struct Mark {
+        std::set<std::string> keys;  // the reads that went past their bound there
+        unsigned long long number = 0;
     };
-    mutable std::mutex mutex;
-    std::map<std::string, Read> reads;
 
-    void begin(const std::string& key, const fs::path& place) {
-        const std::scoped_lock lock(mutex);
-        reads.insert_or_assign(key, Read{place});
+    State(std::chrono::steady_clock::duration wait, std::chrono::steady_clock::duration probeAfter,
+          std::function<void(const fs::path&)> probe)
+        : reads(wait), probeAfter(probeAfter), probe(std::move(probe)) {}
+
+    const BoundedWait<std::any> reads;
+    const std::chrono::steady_clock::duration probeAfter;
+    const std::function<void(const fs::path&)> probe;
+    std::mutex mutex;
+    std::condition_variable lifted;
+    std::map<fs::path, Mark> marks;
+    std::map<fs::path, fs::path> leadsTo;
+    unsigned long long marked = 0;
+    std::vector<std::weak_ptr<const Told>> listeners;
+
+    // Where the name leads, as far as a read found out; the name itself when none did. Locked.
+    fs::path reached(const fs::path& name) const {
+        for (auto folder = name;; folder = folder.parent_path()) {
+            if (const auto found = leadsTo.find(folder); found != leadsTo.end())
+                return folder == name ? found->second : found->second / name.lexically_relative(folder);
+            if (!folder.has_relative_path()) return name;
+        }
     }
-    void end(const std::string& key) {
-        const std::scoped_lock lock(mutex);
-        reads.erase(key);
+    // Whether the place or a folder above it is marked. Locked.
+    bool underMark(const fs::path& place) const {
+        for (auto folder = place;; folder = folder.parent_path()) {
+            if (marks.contains(folder)) return true;
+            if (!folder.has_relative_path()) return false;
+        }
     }
-    void late(const std::string& key) {
+
+    bool answers(const fs::path& name) {
         const std::scoped_lock lock(mutex);
-        if (auto found = reads.find(key); found != reads.end()) found->second.late = true;
+        return !underMark(name) && !underMark(reached(name));
     }
-    bool answers(const fs::path& place) const {
+
+    void leads(const fs::path& name, const fs::path& resolved) {
         const std::scoped_lock lock(mutex);
-        return std::ranges::none_of(
-            reads, [&](const auto& read) { return read.second.late && within(place, read.second.place); });
+        if (resolved.empty() || resolved == name) {
+            leadsTo.erase(name);
+        } else {
+            leadsTo.insert_or_assign(name, named(resolved));
+        }
+    }
+
+    // The read of `key` waited past its bound: what it reached does not answer.
+    static void late(const std::shared_ptr<State>& self, const std::string& key, const fs::path& name) {
+        const std::scoped_lock lock(self->mutex);
+        const auto place = self->reached(name);
+        auto [mark, made] = self->marks.try_emplace(place);
+        mark->second.keys.insert(key);
+        if (!made) return;
+        mark->second.number = ++self->marked;
+        // Without a probe, the mark lifts when a read of the place ends.
+        if (!self->probe) return;
+        try {
+            std::thread([self, place, number = mark->second.number] {
+                {
+                    std::unique_lock wait(self->mutex);
+                    if (self->lifted.wait_for(wait, self->probeAfter,
+                                              [&] { return !self->holds(place, number); }))
+                        return;
+                }
+                self->probe(place);
+                self->lift(place, number);
+            }).detach();
+        } catch (const std::system_error&) {
+            // No probe: the mark lifts when a read of the place ends.
+        }
+    }
+
+    bool holds(const fs::path& place, unsigned long long number) const {
+        const auto found = marks.find(place);
+        return found != marks.end() && (number == 0 || found->second.number == number);
+    }
+
+    // A read of the name ended, or with `number` that mark's probe answered: the place answers.
+    void lift(const fs::path& name, unsigned long long number = 0) {
+        std::vector<std::shared_ptr<const Told>> told;
+        fs::path place;
+        {
+            const std::scoped_lock lock(mutex);
+            place = number == 0 ? reached(name) : name;
+            if (number == 0 && !holds(place, 0)) place = name;
+            if (!holds(place, number)) return;
+            // Reads that still hang there run on, but the next read starts afresh.
+            for (const auto& key : marks.at(place).keys) reads.forget(key);
+            marks.erase(place);
+            lifted.notify_all();
+            std::erase_if(listeners, [&](const auto& listener) {
+                auto kept = listener.lock();
+                if (kept) told.push_back(std::move(kept));
+                return !kept;
+            });
+        }
+        for (const auto& each : told) (*each)(place);
     }
 };
 
-PlaceReader::Access PlaceReader::disk() {
+PlaceReader::Access PlaceReader::disk(std::function<void(const fs::path& bundle)> judging) {
     return {[](const fs::path& folder) {
                 std::vector<fs::path> items;
                 std::error_code error;
@@ -80,19 +166,32 @@ PlaceReader::Access PlaceReader::disk() {
                 return Standing{resolvedPath(place), othersCanChange(place, Horizon::now).has_value(),
                                 othersCanChange(place, Horizon::later).has_value()};
             },
-            [](const fs::path& bundle) {
+            [judging = std::move(judging)](const fs::path& bundle) {
                 Judgement judgement{resolvedPath(bundle)};
                 judgement.removableOrReadOnly = Volume::isRemovableMount(judgement.resolved) ||
                                                 Volume::isReadOnly(judgement.resolved).value_or(false);
-                if (!judgement.removableOrReadOnly)
-                    judgement.othersCanChangeNow =
-                        othersCanChangeBundle(judgement.resolved, Horizon::now).has_value();
+                if (judgement.removableOrReadOnly) return judgement;
+                // The walk goes by the path: the folder held through it, and found there again after
+                // it, is the one walked, so a swap meanwhile neither names another folder nor hides
+                // the one walked.
+                const auto held = HeldFolder::open(judgement.resolved);
+                if (judging) judging(bundle);
+                const bool changeable = othersCanChangeBundle(judgement.resolved, Horizon::now).has_value();
+                if (!held || !held->stillAt(judgement.resolved)) return judgement;
+                judgement.othersCanChangeNow = changeable;
+                judgement.folder = held->identity();
+                judgement.ownFolder = held->owner() == ::geteuid();
                 return judgement;
+            },
+            [](const fs::path& place) {
+                struct stat status {};
+                ::stat(place.c_str(), &status);
             }};
 }
 
-PlaceReader::PlaceReader(Access access, std::chrono::steady_clock::duration wait)
-    : access_(std::move(access)), reads_(wait), silence_(std::make_shared<Silence>()) {}
+PlaceReader::PlaceReader(Access access, std::chrono::steady_clock::duration wait,
+                         std::chrono::steady_clock::duration probe)
+    : access_(std::move(access)), state_(std::make_shared<State>(wait, probe, access_.probe)) {}
 
 const PlaceReader& PlaceReader::live() {
     static const auto& reader = *new PlaceReader(disk(), liveWait);
@@ -100,7 +199,7 @@ const PlaceReader& PlaceReader::live() {
 }
 
 PlaceReader::Pending<std::vector<fs::path>> PlaceReader::startListing(const fs::path& folder) const {
-    return start<std::vector<fs::path>>("list", folder, [list = access_.list, folder] {
+    return start<std::vector<fs::path>>(ReadKind::listing, folder, [list = access_.list, folder] {
         auto items = list(folder);
         // Items of one folder: their names decide, compared as text (the user's Downloads may hold
         // many thousands).
@@ -111,7 +210,7 @@ PlaceReader::Pending<std::vector<fs::path>> PlaceReader::startListing(const fs::
 }
 
 PlaceReader::Pending<std::optional<Bundle>> PlaceReader::startOpening(const fs::path& bundle) const {
-    return start<std::optional<Bundle>>("open", bundle,
+    return start<std::optional<Bundle>>(ReadKind::bundle, bundle,
                                         [open = access_.open, bundle] { return open(bundle); });
 }
 
@@ -144,11 +243,23 @@ std::vector<std::optional<Bundle>> PlaceReader::open(const std::vector<fs::path>
 }
 
 std::optional<PlaceReader::Standing> PlaceReader::stand(const fs::path& place) const {
-    return read<Standing>("stand", place, [stand = access_.stand, place] { return stand(place); });
+    return read<Standing>(ReadKind::standing, place,
+                          [stand = access_.stand, place, state = std::weak_ptr(state_)] {
+                              auto standing = stand(place);
+                              if (const auto kept = state.lock())
+                                  kept->leads(named(place), standing.resolved);
+                              return standing;
+                          });
 }
 
 PlaceReader::Pending<PlaceReader::Judgement> PlaceReader::startJudging(const fs::path& bundle) const {
-    return start<Judgement>("judge", bundle, [judge = access_.judge, bundle] { return judge(bundle); });
+    return start<Judgement>(ReadKind::judgement, bundle,
+                            [judge = access_.judge, bundle, state = std::weak_ptr(state_)] {
+                                auto judgement = judge(bundle);
+                                if (const auto kept = state.lock())
+                                    kept->leads(named(bundle), judgement.resolved);
+                                return judgement;
+                            });
 }
 
 std::optional<PlaceReader::Judgement> PlaceReader::judge(const fs::path& bundle) const {
@@ -165,22 +276,34 @@ std::vector<std::optional<PlaceReader::Judgement>> PlaceReader::judge(
 }
 
 bool PlaceReader::answers(const fs::path& place) const {
-    return silence_->answers(place);
+    return state_->answers(named(place));
+}
+
+std::shared_ptr<const void> PlaceReader::whenAnswering(std::function<void(const fs::path&)> told) const {
+    auto kept = std::make_shared<const State::Told>(std::move(told));
+    const std::scoped_lock lock(state_->mutex);
+    state_->listeners.push_back(kept);
+    return kept;
 }
 
 void PlaceReader::forbidThread(std::thread::id thread) {
     forbidden = thread;
 }
 
+bool PlaceReader::Started::wait(std::stop_token stop) const {
+    return !pending_ || pending_->wait(std::move(stop));
+}
+
 std::optional<std::any> PlaceReader::Started::get() const {
     if (!pending_) return std::nullopt;
     auto result = pending_->get();
-    if (!result) silence_->late(key_);
+    if (!result && pending_->overran()) State::late(state_, key_, place_);
     return result;
 }
 
 PlaceReader::Started PlaceReader::begin(std::string_view kind, const fs::path& place,
-                                        std::function<std::any()> work) const {
+                                        std::function<std::any()> work,
+                                        std::optional<std::chrono::steady_clock::duration> bound) const {
 #ifndef NDEBUG
     if (std::this_thread::get_id() == forbidden.load()) {
         std::fprintf(stderr, "The window's thread asked to read %s (%.*s): it must never wait on a place.\n",
@@ -189,20 +312,24 @@ PlaceReader::Started PlaceReader::begin(std::string_view kind, const fs::path& p
     }
 #endif
     Started started;
-    started.silence_ = silence_;
-    started.key_ = std::string(kind) + '\n' + place.native();
-    if (!silence_->answers(place)) return started;
-    // The thread holds the silence, not this object, which may be gone before it ends.
-    auto reading = [silence = silence_, key = started.key_, place, work = std::move(work)] {
-        silence->begin(key, place);
+    started.state_ = state_;
+    started.place_ = named(place);
+    started.key_ = std::string(kind) + '\n' + started.place_.native();
+    if (!state_->answers(started.place_)) return started;
+    // The read holds the state only while it runs: this object may be gone before it ends.
+    auto reading = [state = std::weak_ptr(state_), name = started.place_, work = std::move(work)] {
         struct End {
-            Silence& silence;
-            const std::string& key;
-            ~End() { silence.end(key); }
-        } end{*silence, key};
+            const std::weak_ptr<State>& state;
+            const fs::path& name;
+            ~End() {
+                if (const auto kept = state.lock()) kept->lift(name);
+            }
+        } end{state, name};
         return work();
     };
-    started.pending_.emplace(reads_.start(started.key_, std::move(reading)));
+    // Reads of one folder's items share its threads.
+    started.pending_.emplace(
+        state_->reads.start(started.key_, started.place_.parent_path().native(), std::move(reading), bound));
     return started;
 }
 

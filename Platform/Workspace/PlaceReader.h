@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -13,29 +14,38 @@
 
 #include "Platform/Bundle/Bundle.h"
 #include "Platform/Executors/BoundedWait.h"
+#include "Platform/Files/FileIdentity.h"
 
 namespace platform {
 
 // The one way to read a place that may not answer (an app's copy, an install root, Downloads or
 // Desktop, staging): a link into a network mount that hangs holds only itself. Each read runs on a
-// thread of its own and is waited for up to `wait`; one that has not answered by then gives nothing
-// to that call, and calls that ask for the same read while it still hangs join it rather than start
-// another (BoundedWait): a stuck read holds one thread, never one of a pool's. While a read has
-// waited past its bound and not ended, its place and everything below it do not answer (answers):
-// later reads there give nothing at once, so a hung mount costs one wait in all. Copies share their
-// reads and what does not answer. Any thread but the window's (forbidThread).
+// thread of the layer's and is waited for up to `wait` from its start; one that has not answered by
+// then gives nothing to that call, and calls that ask for the same read while it still hangs join it
+// rather than start another (BoundedWait). Reads of one folder's items hold at most a few threads
+// at once, and all reads a bounded number: a folder of thousands of items is read in turns.
+//
+// Once a read has waited past its bound, the place it read and everything below it do not answer
+// (answers): later reads there give nothing at once, so a hung mount costs one wait in all. The mark
+// is kept for what the read reached: a place whose links a standing or judgement resolved is marked,
+// and asked, under where they led, so every name of a hung folder shares one mark. It lifts when a
+// read of the place ends, or when one small probe of it (its attributes, asked a while after the
+// mark) answers; then whoever asked whenAnswering is told. Copies share their reads, threads and
+// marks. Any thread but the window's (forbidThread).
 class PlaceReader {
-    struct Silence;
+    struct State;
     // A read under way, or none asked for when its place did not answer; get waits for it up to its
-    // bound and notes its place as not answering when it does not end by then.
+    // bound and marks its place as not answering when it started and did not end by then.
     class Started {
     public:
+        bool wait(std::stop_token stop) const;
         std::optional<std::any> get() const;
 
     private:
         friend PlaceReader;
-        std::shared_ptr<Silence> silence_;
+        std::shared_ptr<State> state_;
         std::string key_;
+        std::filesystem::path place_;
         std::optional<BoundedWait<std::any>::Pending> pending_;
     };
 
@@ -56,8 +66,15 @@ public:
         // counts as writable.
         bool removableOrReadOnly = true;
         // platform::othersCanChangeBundle, Horizon::now; not walked, and so true, for a bundle that
-        // is removableOrReadOnly.
+        // is removableOrReadOnly, and true too when the bundle folder could not be held while it
+        // was walked, or its path no longer led to it once walked (a part swapped meanwhile).
         bool othersCanChangeNow = true;
+        // The bundle folder judged (HeldFolder, one descriptor held through the walk), whom a copy is
+        // remembered by; none when it was not held or was swapped meanwhile, and for a bundle that is
+        // removableOrReadOnly.
+        std::optional<FileIdentity> folder = {};
+        // That folder belongs to this user (its owner is the effective user).
+        bool ownFolder = false;
         friend bool operator==(const Judgement&, const Judgement&) = default;
     };
 
@@ -68,18 +85,26 @@ public:
         std::function<std::optional<Bundle>(const std::filesystem::path& bundle)> open;
         std::function<Standing(const std::filesystem::path& place)> stand;
         std::function<Judgement(const std::filesystem::path& bundle)> judge;
+        // One small look at a place that did not answer (its attributes): whatever it gives, even a
+        // failure, is an answer.
+        std::function<void(const std::filesystem::path& place)> probe;
     };
 
     // The places asked for, as given, that have not answered in time.
     using Unanswered = std::set<std::filesystem::path>;
-    static Access disk();
+    // `judging`, when given, is told each bundle once its folder is held and before it is walked:
+    // where a test swaps it.
+    static Access disk(std::function<void(const std::filesystem::path& bundle)> judging = {});
 
     // How long the app waits for one listing or bundle.
     static constexpr std::chrono::seconds liveWait{3};
+    // How long after a read went past its bound its place is probed.
+    static constexpr std::chrono::seconds liveProbe{10};
 
-    PlaceReader(Access access, std::chrono::steady_clock::duration wait);
+    PlaceReader(Access access, std::chrono::steady_clock::duration wait,
+                std::chrono::steady_clock::duration probe = liveProbe);
 
-    // The disk with liveWait. Made once and never destroyed: a scan on another thread may still
+    // The disk with liveWait and liveProbe. Made once and never destroyed: a scan on another thread may still
     // use it at exit.
     static const PlaceReader& live();
 
@@ -107,17 +132,22 @@ public:
     // to the Trash): `work` reads it as the reads above do, and askers of the same `kind` of read of
     // the same place join one run. None when it has not answered in time, and at once while the place
     // does not answer. Rethrows what `work` threw. `work` must hold copies of what it uses: it may
-    // outlive its caller.
+    // outlive its caller. `bound`, when given, replaces the reader's for work that also waits on
+    // something else than the place (an app that starts).
     template <typename Result>
-    std::optional<Result> read(std::string_view kind, const std::filesystem::path& place,
-                               std::function<Result()> work) const {
-        return start<Result>(kind, place, std::move(work)).get();
+    std::optional<Result> read(
+        std::string_view kind, const std::filesystem::path& place, std::function<Result()> work,
+        std::optional<std::chrono::steady_clock::duration> bound = std::nullopt) const {
+        return start<Result>(kind, place, std::move(work), bound).get();
     }
 
     // A read started by start and waited for by get.
     template <typename Result>
     class Pending {
     public:
+        // Waits as get does, without taking the result; false when `stop` came first: a job that is
+        // stopped leaves the read to run on to its answer or its bound.
+        bool wait(std::stop_token stop) const { return started_.wait(std::move(stop)); }
         // As read's result.
         std::optional<Result> get() const {
             auto answered = started_.get();
@@ -135,28 +165,35 @@ public:
     // together, before any is waited for, end by about one wait in all.
     template <typename Result>
     Pending<Result> start(std::string_view kind, const std::filesystem::path& place,
-                          std::function<Result()> work) const {
-        return Pending<Result>(begin(kind, place, [work = std::move(work)]() -> std::any { return work(); }));
+                          std::function<Result()> work,
+                          std::optional<std::chrono::steady_clock::duration> bound = std::nullopt) const {
+        return Pending<Result>(begin(
+            kind, place, [work = std::move(work)]() -> std::any { return work(); }, bound));
     }
 
-    // False while a read of `place`, or of a folder above it, has waited past its bound and not ended
-    // since: "can this copy be read now?", asked without reading anything, so from any thread.
+    // False while `place`, or a folder above it, is marked as not answering (a read of it waited past
+    // its bound, and since then no read of it ended and no probe of it answered): "can this copy be
+    // read now?", asked without reading anything, so from any thread.
     bool answers(const std::filesystem::path& place) const;
+
+    // Calls `told` with a place that did not answer once it answers again, on a thread of the layer,
+    // for as long as the value returned is kept.
+    [[nodiscard]] std::shared_ptr<const void> whenAnswering(
+        std::function<void(const std::filesystem::path& place)> told) const;
 
     // The thread that must never wait on a place: the window's. A read asked on it ends the program
     // in a debug build, so a test that makes a view read a place fails.
     static void forbidThread(std::thread::id thread);
 
 private:
-    Started begin(std::string_view kind, const std::filesystem::path& place,
-                  std::function<std::any()> work) const;
+    Started begin(std::string_view kind, const std::filesystem::path& place, std::function<std::any()> work,
+                  std::optional<std::chrono::steady_clock::duration> bound) const;
     Pending<std::vector<std::filesystem::path>> startListing(const std::filesystem::path& folder) const;
     Pending<std::optional<Bundle>> startOpening(const std::filesystem::path& bundle) const;
     Pending<Judgement> startJudging(const std::filesystem::path& bundle) const;
 
     Access access_;
-    BoundedWait<std::any> reads_;
-    std::shared_ptr<Silence> silence_;
+    std::shared_ptr<State> state_;
 };
 
 }  // namespace platform

@@ -17,6 +17,7 @@
 #include "Platform/Files/ReadFile.h"
 #include "Platform/Files/ResolvedPath.h"
 #include "Platform/Workspace/ProcessTree.h"
+#include "Platform/Workspace/ReadKind.h"
 #include "Platform/Workspace/RunningApplication.h"
 
 namespace platform {
@@ -167,11 +168,11 @@ ProcessReader::Access ProcessReader::proc() {
             }};
 }
 
-ProcessReader::ProcessReader(Access access, std::chrono::steady_clock::duration wait)
-    : access_(std::move(access)), files_(wait), paths_(wait) {}
+ProcessReader::ProcessReader(Access access, PlaceReader places)
+    : access_(std::move(access)), places_(std::move(places)) {}
 
 const ProcessReader& ProcessReader::live() {
-    static const auto& reader = *new ProcessReader(proc(), liveWait);
+    static const auto& reader = *new ProcessReader(proc(), PlaceReader::live());
     return reader;
 }
 
@@ -218,7 +219,7 @@ std::vector<RunningApplication> ProcessReader::list(
         std::optional<fs::path> interpreter;
     };
     std::vector<Candidate> candidates;
-    std::map<std::string, BoundedWait<std::optional<Found>>::Pending> reads;
+    std::map<std::string, PlaceReader::Pending<std::optional<Found>>> reads;
     for (const pid_t pid : pids) {
         // Most processes are no app's: their text alone passes them over. A candidate is read again
         // once its pidfd is open, and that is checked at the end: while the process is alive its id
@@ -230,20 +231,20 @@ std::vector<RunningApplication> ProcessReader::list(
         if (!runs) continue;
         auto key = runs->file.string();
         if (!reads.contains(key)) {
-            // The thread holds copies of what it uses: this object may be gone before it ends.
+            // The read holds copies of what it uses: this object may be gone before it ends.
             reads.emplace(
-                key,
-                files_.start(key,
-                             [resolve = access_.resolve, app = access_.app, interpreter = access_.interpreter,
-                              file = runs->file]() -> std::optional<Found> {
-                                 const auto resolved = resolve(file);
-                                 const auto bundle = enclosingAppBundle(resolved);
-                                 if (!bundle) return std::nullopt;
-                                 auto named = app(*bundle);
-                                 // Only the program itself: a helper beside it runs no instance of the app.
-                                 if (!named || resolve(named->program) != resolved) return std::nullopt;
-                                 return Found{*bundle, std::move(named->identifier), interpreter(resolved)};
-                             }));
+                key, places_.start<std::optional<Found>>(
+                         ReadKind::program, runs->file,
+                         [resolve = access_.resolve, app = access_.app, interpreter = access_.interpreter,
+                          file = runs->file]() -> std::optional<Found> {
+                             const auto resolved = resolve(file);
+                             const auto bundle = enclosingAppBundle(resolved);
+                             if (!bundle) return std::nullopt;
+                             auto named = app(*bundle);
+                             // Only the program itself: a helper beside it runs no instance of the app.
+                             if (!named || resolve(named->program) != resolved) return std::nullopt;
+                             return Found{*bundle, std::move(named->identifier), interpreter(resolved)};
+                         }));
         }
         candidates.push_back({pid, std::move(pidfd), std::move(key), std::move(runs->interpreter)});
     }
@@ -262,7 +263,8 @@ std::vector<RunningApplication> ProcessReader::list(
 }
 
 std::optional<fs::path> ProcessReader::resolve(const fs::path& path) const {
-    return paths_.run(path.string(), [resolve = access_.resolve, path] { return resolve(path); });
+    return places_.read<fs::path>(ReadKind::resolving, path,
+                                  [resolve = access_.resolve, path] { return resolve(path); });
 }
 
 }  // namespace platform

@@ -1,14 +1,13 @@
 #pragma once
 #include <sys/types.h>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "Platform/Executors/BoundedWait.h"
+#include "Platform/Workspace/PlaceReader.h"
 
 namespace platform {
 
@@ -24,10 +23,11 @@ class RunningApplication;
 // is a candidate only when that text names a file in an X.app/Contents/MacOS folder, or when the
 // kernel named the process after its script (a #! start, through a link too); the rest are passed
 // over with no path of theirs read. Only a candidate's file is read (its links resolved, its
-// bundle's Info.plist, the program's #! line): on a thread of its own, all of one listing's started
-// before any is waited for, each up to `wait` (BoundedWait). A process whose file has not answered
-// by then is passed over; a file that hangs holds one thread and delays one listing by about one
-// wait, however often it is asked for. Any thread.
+// bundle's Info.plist, the program's #! line): through the place layer (PlaceReader), all of one
+// listing's reads started before any is waited for. A process whose file has not answered in time
+// is passed over; a file that hangs holds one thread and delays one listing by about one wait,
+// however often it is asked for, and later listings pass it over at once while its place does not
+// answer. Any thread.
 class ProcessReader {
 public:
     // What an app bundle's Info.plist names.
@@ -60,13 +60,11 @@ public:
     };
     static Access proc();
 
-    // How long the app waits for one listing's files, and for one path resolved.
-    static constexpr std::chrono::seconds liveWait{3};
+    // The files are read through `places`.
+    ProcessReader(Access access, PlaceReader places);
 
-    ProcessReader(Access access, std::chrono::steady_clock::duration wait);
-
-    // /proc and the disk with liveWait. Made once and never destroyed: a scan on another thread may
-    // still use it at exit.
+    // /proc and the disk through PlaceReader::live(). Made once and never destroyed: a scan on another thread
+    // may still use it at exit.
     static const ProcessReader& live();
 
     // The running app processes whose bundle's identifier `wanted` accepts, in process-id order.
@@ -92,8 +90,7 @@ private:
     };
 
     Access access_;
-    BoundedWait<std::optional<Found>> files_;
-    BoundedWait<std::filesystem::path> paths_;
+    PlaceReader places_;
 };
 
 }  // namespace platform

@@ -5,8 +5,14 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
+#include <stop_token>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "tests/support/Eventually.h"
 
@@ -18,9 +24,10 @@ using platform::BoundedWait;
 // Each call after a run has ended runs the work again.
 TEST(BoundedWait, GivesTheResultOfWorkThatEndsInTime) {
     BoundedWait<int> wait(20s);
-    EXPECT_EQ(wait.run("a", [] { return 7; }), 7);
-    EXPECT_THROW(wait.run("a", []() -> int { throw std::runtime_error("failed"); }), std::runtime_error);
-    EXPECT_EQ(wait.run("a", [] { return 8; }), 8);
+    EXPECT_EQ(wait.run("a", "folder", [] { return 7; }), 7);
+    EXPECT_THROW(wait.run("a", "folder", []() -> int { throw std::runtime_error("failed"); }),
+                 std::runtime_error);
+    EXPECT_EQ(wait.run("a", "folder", [] { return 8; }), 8);
 }
 
 // A folder on a mount that hangs: the first caller waits once, later callers join the run that
@@ -37,15 +44,16 @@ TEST(BoundedWait, WorkThatHangsHoldsOneThreadAndOneWait) {
         return 1;
     };
 
-    EXPECT_EQ(wait.run("folder", hangs), std::nullopt);
-    EXPECT_EQ(wait.run("folder", hangs), std::nullopt);
+    EXPECT_EQ(wait.run("folder", "mount", hangs), std::nullopt);
+    EXPECT_EQ(wait.run("folder", "mount", hangs), std::nullopt);
     EXPECT_EQ(*started, 1) << "the second call joined the first run";
-    EXPECT_EQ(wait.run("other", [] { return 2; }), 2) << "other keys do not wait for it";
+    EXPECT_EQ(wait.run("other", "mount", [] { return 2; }), 2) << "other keys do not wait for it";
 
     release->set_value();
     // The run that ended late leaves (a call that finds it first still joins it): a later call
     // runs the work again.
-    EXPECT_TRUE(support::eventually([&] { return wait.run("folder", hangs) == 1 && *started == 2; }));
+    EXPECT_TRUE(
+        support::eventually([&] { return wait.run("folder", "mount", hangs) == 1 && *started == 2; }));
 }
 
 // The object may go while a run it started still hangs; the run ends later on its own.
@@ -56,7 +64,7 @@ TEST(BoundedWait, ARunOutlivesItsObject) {
     const auto finished = ended->get_future();
     {
         BoundedWait<int> wait(1ms);
-        EXPECT_EQ(wait.run("folder",
+        EXPECT_EQ(wait.run("folder", "mount",
                            [released, ended] {
                                released.wait();
                                ended->set_value();
@@ -66,6 +74,83 @@ TEST(BoundedWait, ARunOutlivesItsObject) {
     }
     release->set_value();
     EXPECT_EQ(finished.wait_for(20s), std::future_status::ready);
+}
+
+// A folder of thousands of items, each read in turn: its runs hold no more threads at once than a
+// group may, and two such folders no more than all may; every run answers.
+TEST(BoundedWait, ThousandsOfRunsHoldABoundedNumberOfThreads) {
+    const BoundedWait<int> wait(20s, {.perGroup = 3, .inAll = 4});
+    struct Count {
+        std::mutex mutex;
+        std::map<std::string, int> now, most;
+        int all = 0, mostInAll = 0;
+    };
+    const auto count = std::make_shared<Count>();
+    std::vector<BoundedWait<int>::Pending> started;
+    for (int i = 0; i < 2000; ++i) {
+        const std::string group = i % 2 ? "Downloads" : "Desktop";
+        started.push_back(wait.start(group + std::to_string(i), group, [count, group, i] {
+            {
+                const std::scoped_lock lock(count->mutex);
+                count->most[group] = std::max(count->most[group], ++count->now[group]);
+                count->mostInAll = std::max(count->mostInAll, ++count->all);
+            }
+            std::this_thread::yield();
+            const std::scoped_lock lock(count->mutex);
+            --count->now[group];
+            --count->all;
+            return i;
+        }));
+    }
+    for (int i = 0; i < 2000; ++i) ASSERT_EQ(started[static_cast<std::size_t>(i)].get(), i);
+    EXPECT_LE(count->most["Downloads"], 3);
+    EXPECT_LE(count->most["Desktop"], 3);
+    EXPECT_LE(count->mostInAll, 4);
+}
+
+// A folder whose runs all hang past their bound holds its threads and no more: the runs that waited
+// their turn there, and those asked for later, give nothing without running, while another folder
+// still answers.
+TEST(BoundedWait, AGroupWhoseThreadsAllHangStartsNothingMore) {
+    const BoundedWait<int> wait(50ms, {.perGroup = 2, .inAll = 8});
+    auto release = std::make_shared<std::promise<void>>();
+    const auto released = release->get_future().share();
+    const auto started = std::make_shared<std::atomic<int>>(0);
+    const auto hangs = [started, released] {
+        ++*started;
+        released.wait();
+        return 1;
+    };
+    std::vector<BoundedWait<int>::Pending> pending;
+    for (const auto* key : {"a", "b", "c", "d"}) pending.push_back(wait.start(key, "mount", hangs));
+    for (const auto& each : pending) EXPECT_EQ(each.get(), std::nullopt);
+    EXPECT_TRUE(pending[0].overran());
+    EXPECT_FALSE(pending[3].overran()) << "it never started";
+    const auto later = wait.start("e", "mount", hangs);
+    EXPECT_EQ(later.get(), std::nullopt);
+    EXPECT_FALSE(later.overran());
+    EXPECT_EQ(*started, 2);
+    EXPECT_EQ(wait.run("f", "home", [] { return 2; }), 2);
+
+    release->set_value();
+    EXPECT_TRUE(support::eventually([&] { return wait.run("e", "mount", [] { return 3; }) == 3; }));
+}
+
+// A caller that stops waiting leaves at once; the run goes on, and its result is there for a caller
+// that waits.
+TEST(BoundedWait, AWaitEndsWhenItsCallerStops) {
+    const BoundedWait<int> wait(20s);
+    auto release = std::make_shared<std::promise<void>>();
+    const auto released = release->get_future().share();
+    const auto pending = wait.start("folder", "mount", [released] {
+        released.wait();
+        return 4;
+    });
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_FALSE(pending.wait(stop.get_token()));
+    release->set_value();
+    EXPECT_EQ(pending.get(), 4);
 }
 
 }  // namespace

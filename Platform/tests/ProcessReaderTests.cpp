@@ -187,7 +187,7 @@ TEST(ProcessReader, AProcessWhoseFilesDoNotAnswerIsPassedOverAndTheRestAreFound)
          {pid[1], {"/hung/Stuck.app/Contents/MacOS/stuck"}},
          {pid[2], {"/usr/bin/python3", {"python3", "-u", "/hung/Script.app/Contents/MacOS/script"}}},
          {pid[3], {"/usr/bin/python3", {"python3", "/apps/Other.app/Contents/MacOS/other"}}}});
-    const ProcessReader reader(standIn.access(), wait);
+    const ProcessReader reader(standIn.access(), platform::PlaceReader(platform::PlaceReader::disk(), wait));
 
     // Both stuck reads are waited for together: the listing ends while they still hang.
     const auto first = RunningApplication::all(reader);
@@ -266,7 +266,8 @@ TEST(ProcessReader, AnInstanceRunsTheProgramAndOnlyACandidatesFilesAreRead) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         StandIn standIn({{child.pids()[0], c.process}}, {{"/home/u/bin/tally", program}});
-        const auto found = RunningApplication::all(ProcessReader(standIn.access(), wait));
+        const auto found = RunningApplication::all(
+            ProcessReader(standIn.access(), platform::PlaceReader(platform::PlaceReader::disk(), wait)));
         EXPECT_EQ(!standIn.reads().empty(), c.read);
         EXPECT_EQ(listed(found), (c.instance ? Listed{{child.pids()[0], "Tally"}} : Listed{}));
     }

@@ -7,6 +7,7 @@
 #include "KestrinUI/Core/AppContext.h"
 #include "Platform/Desktop/Autostart.h"
 #include "Platform/Workspace/PlaceReader.h"
+#include "Platform/Workspace/ReadKind.h"
 #include "PorvalisCore/Installer/Installer.h"
 
 namespace porvalis {
@@ -85,7 +86,7 @@ void AppDelegate::launch() {
     // A root that does not answer (a link into a mount that hangs) holds only the sweep's own
     // thread, which nothing joins: the background thread waits one bound, and quit none.
     background_([root = model.setup().root, now = scheduler_->now()] {
-        platform::PlaceReader::live().read<bool>("staging sweep", root, [root, now] {
+        platform::PlaceReader::live().read<bool>(platform::ReadKind::stagingSweep, root, [root, now] {
             Installer::sweepStaging(root, now, Installer::stagingMaxAge);
             return true;
         });

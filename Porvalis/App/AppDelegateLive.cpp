@@ -72,13 +72,21 @@ AppDelegate::Parts AppDelegate::live(WindowList windows, std::shared_ptr<kestrin
                       hooks = std::move(hooks)](const std::shared_ptr<kestrin::ui::AppContext>& context) {
         return liveModel(context, scheduler, hooks);
     };
-    auto ask = [](const QString& title, const QString& message, const QString& stop, const QString& keep) {
+    auto ask = [](const QString& title, const QString& message, const QString& stop, const QString& keep,
+                  const std::function<void(QuitController::Retell)>& follow) {
         QMessageBox box;
         box.setText(title);
         box.setInformativeText(message);
         auto* first = box.addButton(stop, QMessageBox::AcceptRole);
         box.addButton(keep, QMessageBox::RejectRole);
         box.setDefaultButton(first);
+        follow([&box, first](const std::optional<QString>& retold) {
+            if (retold) {
+                box.setInformativeText(*retold);
+            } else {
+                first->click();
+            }
+        });
         box.activateWindow();
         box.exec();
         return box.clickedButton() == static_cast<QAbstractButton*>(first);

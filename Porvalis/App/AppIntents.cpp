@@ -27,7 +27,7 @@ std::string quoted(const std::string& text) {
 std::string summary(const PorvalisModel& model) {
     std::vector<std::string> names;
     for (const auto& card : model.cards())
-        if (!card.openOnly && card.hasUpdate()) names.push_back(card.row.name);
+        if (card.hasUpdate()) names.push_back(card.row.name);
     return copy::intentUpdates(names);
 }
 
@@ -55,6 +55,22 @@ AppIntents::Apps appsOf(const PorvalisModel& model, const std::function<bool(con
     return apps;
 }
 
+// Why a card offers no Open. The hub's own refusals, a copy that does not answer and one refused as
+// others can or could change it, are told as their own errors in the words the card shows; every
+// other case (not installed, installing, failed, offering an update) is not installed.
+AppIntents::Failure notOpenable(const CardInput& card, const std::optional<CardView>& view) {
+    using Kind = AppIntents::Failure::Kind;
+    if (view && view->detailLine) {
+        // As the card decides (CardLogic): the copy's silence is said unless work under way shows.
+        if (card.installed && !card.installed->answers && !card.openOnly && !card.isBusy())
+            return {Kind::unanswered, *view->detailLine};
+        // Said beside "Not installed" unless a failure or a fresh install shows.
+        if (card.offeredRefusal() && !card.failure && !card.awaitsCopy())
+            return {Kind::othersCanChange, *view->detailLine};
+    }
+    return {Kind::notInstalled, copy::intentNotInstalled(card.row.name)};
+}
+
 }  // namespace
 
 AppIntents::AppIntents(std::function<PorvalisModel*()> model) : model_(std::move(model)) {}
@@ -68,7 +84,7 @@ void AppIntents::openApp(const std::string& id, std::function<void(Result<std::s
     const auto view = model->cardView(id);
     const auto installed = model->installedCopy(id);
     if (!view || !installed || !std::holds_alternative<CardView::Control::Open>(view->control.value))
-        return done(Failure{Failure::Kind::notInstalled, copy::intentNotInstalled(name)});
+        return done(notOpenable(*card, view));
     // The model answers also once it is gone, so the answer does not reach it.
     model->open(id, [url = installed->url, name, done = std::move(done)](OpenOutcome outcome) {
         switch (outcome) {
@@ -79,6 +95,7 @@ void AppIntents::openApp(const std::string& id, std::function<void(Result<std::s
             case OpenOutcome::gone:
                 return done(Failure{Failure::Kind::gone, PorvalisModel::refusedText(name, url, outcome)});
             case OpenOutcome::othersCanChange:
+            case OpenOutcome::othersCouldChange:
                 return done(
                     Failure{Failure::Kind::othersCanChange, PorvalisModel::refusedText(name, url, outcome)});
             case OpenOutcome::unanswered:

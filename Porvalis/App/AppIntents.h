@@ -41,7 +41,9 @@ public:
     explicit AppIntents(std::function<PorvalisModel*()> model);
 
     // Opens the app when its card offers Open, as the last scan left the cards (a scan per call
-    // would hold the window up). `done` gets the answer on the main thread once the open has
+    // would hold the window up). A card that offers no Open answers at once: `unanswered` or
+    // `othersCanChange` with the card's own words while it says its copy does not answer or is
+    // refused, else `notInstalled`. `done` gets the answer on the main thread once the open has
     // ended: the app's name when it started (or was brought forward); `changed`, `gone`,
     // `othersCanChange` or `unanswered`, with the text the window shows, when the check before the
     // start refused the copy; `notOpened` when the system could not start it, or when the model

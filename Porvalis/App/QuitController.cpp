@@ -11,18 +11,10 @@ QuitController::QuitController(Parts parts) : parts_(std::move(parts)) {}
 QuitController::Answer QuitController::request() {
     if (ending_) return Answer::later;
     auto& model = parts_.model();
-    if (!model.isBusy()) {
-        ending_ = true;
-        parts_.quit();
-        return Answer::now;
-    }
+    if (!model.isBusy()) return quitNow();
     if (asking_) return Answer::cancel;
-    namespace copy = kestrin::Copy::Porvalis;
     asking_ = true;
-    const bool stop = parts_.ask(QString::fromStdString(copy::confirmQuit()),
-                                 QString::fromStdString(copy::confirmQuitMessage(model.unfinishedCount())),
-                                 QString::fromStdString(copy::confirmStopAndQuit()),
-                                 QString::fromStdString(copy::confirmKeepInstalling()));
+    const bool stop = ask(model);
     asking_ = false;
     // SIGTERM decided while the question was open.
     if (ending_) return Answer::later;
@@ -34,14 +26,46 @@ void QuitController::end() {
     if (!ending_) stopAndQuit();
 }
 
+bool QuitController::ask(PorvalisModel& model) {
+    namespace copy = kestrin::Copy::Porvalis;
+    const auto message = [&model] {
+        return QString::fromStdString(copy::confirmQuitMessage(model.unfinishedCount()));
+    };
+    QMetaObject::Connection following;
+    const bool stop = parts_.ask(
+        QString::fromStdString(copy::confirmQuit()), message(),
+        QString::fromStdString(copy::confirmStopAndQuit()),
+        QString::fromStdString(copy::confirmKeepInstalling()), [&](const Retell& retell) {
+            // Every job and update under way is on a card, so the cards change whenever the count
+            // may: a job that ends while the question shows leaves it, and once none is left there
+            // is nothing to ask.
+            following = QObject::connect(
+                &model, &PorvalisModel::cardsChanged, &model,
+                [&model, message, retell, shown = std::make_shared<std::optional<QString>>(message())] {
+                    // Once nothing was left, the question has had its answer.
+                    if (!*shown) return;
+                    const auto now = model.isBusy() ? std::optional(message()) : std::nullopt;
+                    if (now == *shown) return;
+                    *shown = now;
+                    retell(now);
+                });
+        });
+    QObject::disconnect(following);
+    return stop;
+}
+
+QuitController::Answer QuitController::quitNow() {
+    ending_ = true;
+    parts_.leave();
+    parts_.quit();
+    return Answer::now;
+}
+
 QuitController::Answer QuitController::stopAndQuit() {
+    // The jobs may have ended while the question was open: no job is left to give the reply.
+    if (!parts_.model().isBusy()) return quitNow();
     ending_ = true;
     auto& model = parts_.model();
-    // The jobs may have ended while the question was open: no job is left to give the reply.
-    if (!model.isBusy()) {
-        parts_.quit();
-        return Answer::now;
-    }
     parts_.leave();
     model.setPendingQuit(parts_.quit);
     model.stopAll();

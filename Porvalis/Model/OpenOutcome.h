@@ -9,8 +9,11 @@ enum class OpenOutcome {
     changed,          // not started: the copy's seal no longer holds
     gone,             // not started: the copy is no longer where the rescan found it
     othersCanChange,  // not started: another user can change the copy, or a folder above it, now
-    unanswered,       // not started: the copy's place does not answer
-    failed,           // not started: no copy to open, or the system could not start it
+    // not started: another user could change the copy before, and it stays refused for good
+    // (RefusedCopies) now that none can
+    othersCouldChange,
+    unanswered,  // not started: the copy's place does not answer
+    failed,      // not started: no copy to open, or the system could not start it
 };
 
 // Whether the check before the start refused the copy: the window is told why.

@@ -51,12 +51,20 @@ PorvalisModel::PorvalisModel(std::shared_ptr<kestrin::ui::AppContext> context, S
     } catch (const std::system_error& error) {
         log_.error("reading the announced updates failed: {}", error.what());
     }
-    readRefused();
+    refusedCopies_ = std::make_shared<RefusedCopies>(
+        setup_.refusedFile,
+        RefusedCopies::Earlier{
+            [context = context_] { return context->defaults().value(context->bundleId(), refusedCopiesKey); },
+            [context = context_] { context->defaults().remove(context->bundleId(), refusedCopiesKey); }},
+        log_);
 
     auto env = Installer::Env::live(setup_.root, context_->bundleId(), setup_.helpers);
     env.policy = setup_.policy;
     env.download = setup_.download;
     env.installedBuild = [builds = builds_](const std::string& id) { return builds->build(id); };
+    env.placed = [memory = refusedCopies_](const platform::FileIdentity& folder) {
+        memory->forget({folder});
+    };
     installer_ = std::make_unique<Installer>(
         std::move(env), Installer::onMain(kestrin::ui::Scheduler::executor(runtime_.scheduler),
                                           [self = QPointer<PorvalisModel>(this)](const std::string& id,
@@ -76,6 +84,14 @@ PorvalisModel::PorvalisModel(std::shared_ptr<kestrin::ui::AppContext> context, S
             });
     }
     subscribeToUpdates();
+    // A place that did not answer answers again (a mount came back): a rescan tells its cards,
+    // without waiting for the user's.
+    answering_ = platform::PlaceReader::live().whenAnswering(
+        [scheduler = runtime_.scheduler, self = QPointer<PorvalisModel>(this)](const std::filesystem::path&) {
+            scheduler->post([self] {
+                if (self) self->rescan();
+            });
+        });
 }
 
 PorvalisCatalog PorvalisModel::startCatalog() const {

@@ -38,9 +38,9 @@
 #include "PorvalisCore/Catalog/CatalogLoader.h"
 #include "PorvalisCore/Catalog/PorvalisCatalog.h"
 #include "PorvalisCore/Grid/GridLogic.h"
-#include "PorvalisCore/Installed/CopyIdentity.h"
 #include "PorvalisCore/Installed/InstalledCopy.h"
 #include "PorvalisCore/Installed/InstalledScan.h"
+#include "PorvalisCore/Installed/RefusedCopies.h"
 #include "PorvalisCore/Installed/SealedCopies.h"
 #include "PorvalisCore/Installer/CodeCheck.h"
 #include "PorvalisCore/Installer/Installer.h"
@@ -96,10 +96,11 @@ public:
         std::optional<std::vector<std::filesystem::path>> lookupWithin;  // limits the system's look-up
         std::optional<std::filesystem::path> trashDir;  // removed apps go here instead of the Trash
         CodeCheck::Policy policy = CodeCheck::Policy::release;
-        std::filesystem::path lastGood;  // the last good copy of the fetched catalog
-        std::string supportEmail;        // offered by failure texts
-        Download download;               // fetches one archive for the Installer
-        std::filesystem::path helpers;   // the Installer's unpacking helpers (the running bundle's)
+        std::filesystem::path lastGood;     // the last good copy of the fetched catalog
+        std::filesystem::path refusedFile;  // the copies refused for good (RefusedCopies)
+        std::string supportEmail;           // offered by failure texts
+        Download download;                  // fetches one archive for the Installer
+        std::filesystem::path helpers;      // the Installer's unpacking helpers (the running bundle's)
 
         // The application's set-up, from its configuration, storage folder and install roots.
         static Setup live(const kestrin::ui::AppContext& context);
@@ -477,7 +478,7 @@ public:
     static constexpr std::chrono::seconds updatingElsewhereDuration{30};
 
     // The user-defaults keys of the three settings, of the announced updates and of the copies
-    // refused for good.
+    // an earlier version refused for good (RefusedCopies::Earlier).
     static constexpr const char* checkOnOpenKey = "checkOnOpen";
     static constexpr const char* autoUpdateAppsKey = "autoUpdateApps";
     static constexpr const char* showInMenuBarKey = "showInMenuBar";
@@ -601,9 +602,8 @@ private:
         std::filesystem::path silentRoot;
         // The look-up's folders that did not answer it, as silentFolders() gives them.
         std::vector<std::filesystem::path> silentFolders = {};
-        // The copies refused for good, and the identities of those others can change now.
+        // The copies refused for good.
         std::map<std::string, std::vector<CardInput::Refused>> refused = {};
-        std::set<CopyIdentity> changeable = {};
     };
     // Blocks: the background executor's. Of the system calls it takes only the two it makes, so a
     // rescan copies no more than those to the background. `known` and `lastRefused` are what the last
@@ -612,21 +612,13 @@ private:
     static Scan scan(const Setup& setup, const std::vector<std::string>& ids,
                      const decltype(SystemCalls::applications)& applications,
                      const decltype(SystemCalls::runningNow)& runningNow, std::shared_ptr<SealedCopies> seals,
-                     InstalledScan::Copies known, std::set<CopyIdentity> refused,
+                     InstalledScan::Copies known, std::shared_ptr<RefusedCopies> refused,
                      std::map<std::string, std::vector<CardInput::Refused>> lastRefused = {});
-    // The identity of the bundle's files, read through `reader`; none when it could not be read.
-    static std::optional<CopyIdentity> identity(const platform::PlaceReader& reader,
-                                                const std::filesystem::path& bundle);
     // The scan's test of a bundle judged (InstalledScan::refuses): one others can change now is
-    // refused, and its identity, read through `reader`, added to `found.changeable`; one whose
-    // identity is `remembered` is refused too. Each refused copy is added to `found.refused`.
-    static bool refuses(const platform::PlaceReader& reader, const std::set<CopyIdentity>& remembered,
-                        Scan& found, const std::string& id, const std::filesystem::path& bundle,
-                        bool othersCanChangeNow);
-    // Remembers, in the defaults, copies seen that others could change; the next rescan refuses them.
-    void rememberRefused(const std::set<CopyIdentity>& identities);
-    // Reads what rememberRefused wrote; an entry this version cannot read is kept as it is.
-    void readRefused();
+    // refused, and remembered in `memory` when its folder is the user's; one whose folder `memory`
+    // holds is refused too. Each refused copy is added to `found.refused`.
+    static bool refuses(RefusedCopies& memory, Scan& found, const std::string& id,
+                        const platform::PlaceReader::Judgement& judgement);
     // The desktop's launcher follows each rescan, as the system's registry follows the
     // Applications folders: an app's managed copy has an entry while the scan trusts it as
     // `lasting`, and the entries of other apps, and of apps that are gone, are removed. Runs beside
@@ -693,6 +685,8 @@ private:
     bool loading_ = false;
     std::optional<LoadRequest> loadPending_;
     bool rescanning_ = false;
+    // Keeps the place layer's call when a place answers again (platform::PlaceReader::whenAnswering).
+    std::shared_ptr<const void> answering_;
     // The `done` calls of the rescan requested while one runs.
     std::optional<std::vector<std::function<void()>>> rescanPending_;
     PorvalisCatalog catalog_;
@@ -709,8 +703,6 @@ private:
     std::vector<std::pair<std::string, InstalledCopy>> otherCopies_;
     std::set<std::string> otherCopyRefused_;
     std::map<std::string, std::vector<CardInput::Refused>> refused_;
-    std::set<CopyIdentity> refusedIdentities_;
-    std::vector<nlohmann::json> refusedUnread_;
     GridLogic::Filter filter_ = GridLogic::Filter::all;
     std::optional<std::string> detail_;
     std::optional<std::string> focusedCard_;
@@ -760,6 +752,9 @@ private:
         runtime_.seals ? runtime_.seals : std::make_shared<SealedCopies>();
     const std::shared_ptr<const StartCheck> startCheck_ =
         runtime_.startCheck ? runtime_.startCheck : std::make_shared<StartCheck>();
+    // Shared with the rescans, the checks before a start and the Installer's jobs, off the main
+    // thread.
+    std::shared_ptr<RefusedCopies> refusedCopies_;
     // The checks before a start or update under way, by copy, each with what its askers do with
     // the answer. Main thread; shared with the checks, which answer their askers also once the
     // model is gone.

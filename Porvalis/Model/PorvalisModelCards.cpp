@@ -8,6 +8,7 @@
 #include "Platform/Desktop/LauncherEntries.h"
 #include "Platform/Process/SystemVersion.h"
 #include "Platform/Workspace/PlaceReader.h"
+#include "Platform/Workspace/ReadKind.h"
 #include "Platform/Workspace/Workspace.h"
 #include "Porvalis/Model/PorvalisModel.h"
 #include "PorvalisCore/Installed/InstallRoot.h"
@@ -60,7 +61,7 @@ void PorvalisModel::startRescan() {
     for (const auto& row : catalog_.apps) ids.push_back(row.id);
     runtime_.background([setup = setup_, ids = std::move(ids), applications = system_.applications,
                          runningNow = system_.runningNow, seals = seals_, known = copies_,
-                         refused = refusedIdentities_, lastRefused = refused_, scheduler = runtime_.scheduler,
+                         refused = refusedCopies_, lastRefused = refused_, scheduler = runtime_.scheduler,
                          self = QPointer<PorvalisModel>(this), done = std::move(done), log = log_]() mutable {
         auto found = scan(setup, ids, applications, runningNow, std::move(seals), std::move(known),
                           std::move(refused), std::move(lastRefused));
@@ -75,7 +76,7 @@ PorvalisModel::Scan PorvalisModel::scan(const Setup& setup, const std::vector<st
                                         const decltype(SystemCalls::applications)& applications,
                                         const decltype(SystemCalls::runningNow)& runningNow,
                                         std::shared_ptr<SealedCopies> seals, InstalledScan::Copies known,
-                                        std::set<CopyIdentity> refused,
+                                        std::shared_ptr<RefusedCopies> refused,
                                         std::map<std::string, std::vector<CardInput::Refused>> lastRefused) {
     // A rescan starts with no open-only apps.
     const std::set<std::string> openOnly;
@@ -85,8 +86,8 @@ PorvalisModel::Scan PorvalisModel::scan(const Setup& setup, const std::vector<st
     auto installed = setup.scan(lookup, runningNow(), seals);
     installed.known = std::move(known);
     Scan found;
-    installed.refuses = [&](const std::string& id, const fs::path& bundle, bool othersCanChangeNow) {
-        return PorvalisModel::refuses(installed.reader, refused, found, id, bundle, othersCanChangeNow);
+    installed.refuses = [&](const std::string& id, const platform::PlaceReader::Judgement& judgement) {
+        return PorvalisModel::refuses(*refused, found, id, judgement);
     };
     found.copies = installed.scan(ids);
     if (!installed.reader.answers(setup.root)) found.silentRoot = setup.root;
@@ -124,7 +125,7 @@ void PorvalisModel::keepLauncherEntries(const Setup& setup, const std::vector<st
     // Each upkeep reads the entry and the bundle it names, which may lie in a mount that hangs: a read
     // of that place, shared by the rescans that meet it while it still hangs.
     const auto& reader = platform::PlaceReader::live();
-    const auto bounded = [&](const std::string& kind, const std::function<fs::path()>& place,
+    const auto bounded = [&](std::string_view kind, const std::function<fs::path()>& place,
                              const std::string& failed, std::function<void()> work) {
         try {
             const auto read = place();
@@ -149,20 +150,22 @@ void PorvalisModel::keepLauncherEntries(const Setup& setup, const std::vector<st
         // other user can change, nor make again, may be named there.
         if (copy && copy->trust == InstalledCopy::Trust::lasting) {
             bounded(
-                "launcher entry " + id, [&] { return copy->url; }, id + " launcher entry not kept",
-                [url = copy->url] { platform::LauncherEntries::keep(url); });
+                platform::ReadKind::launcherEntry(id), [&] { return copy->url; },
+                id + " launcher entry not kept", [url = copy->url] { platform::LauncherEntries::keep(url); });
         } else {
-            bounded("launcher entry " + id, &platform::LauncherEntries::folder,
+            bounded(platform::ReadKind::launcherEntry(id), &platform::LauncherEntries::folder,
                     id + " launcher entry not removed", [id] { platform::LauncherEntries::remove(id); });
         }
     }
-    bounded("launcher entries", &platform::LauncherEntries::folder, "launcher entries not swept",
-            [silent = std::move(silent)] {
+    bounded(platform::ReadKind::launcherEntries, &platform::LauncherEntries::folder,
+            "launcher entries not swept", [silent = std::move(silent)] {
                 platform::LauncherEntries::sweep(platform::LauncherEntries::folder(), silent);
             });
 }
 
 void PorvalisModel::rescanEnded(Scan found, std::vector<std::function<void()>> done) {
+    // The updates the cards offered before this scan: the badge follows when that changes.
+    const auto offered = GridLogic::updateCount(cards());
     rescanning_ = false;
     openOnly_.clear();
     updates_->setRefused(openOnly_);
@@ -197,8 +200,8 @@ void PorvalisModel::rescanEnded(Scan found, std::vector<std::function<void()>> d
     }
     // An update found for an app no copy of which counts any longer (it stopped counting, or went
     // to the Trash) is offered for nothing: the counts, the badge and the Updates list drop it
-    // together. One this program is applying ends by its own report.
-    const auto recordedUpdates = updateState_.size();
+    // together. One this program is applying ends by its own report. One whose copy stopped
+    // answering stays, offered by nothing until the copy answers.
     std::erase_if(updateState_, [&](const auto& update) {
         return !updating_.contains(update.first) && !installedCopy(update.first);
     });
@@ -210,9 +213,8 @@ void PorvalisModel::rescanEnded(Scan found, std::vector<std::function<void()>> d
     builds_->replace(std::move(installedBuilds));
 
     publish(otherCopies_, std::move(found.otherCopies), &PorvalisModel::otherCopiesChanged);
-    rememberRefused(found.changeable);
     rebuildCards();
-    if (updateState_.size() != recordedUpdates) showBadge();
+    if (GridLogic::updateCount(cards()) != offered) showBadge();
     withdrawPassedNotifications();
     endStaleMenuBarHint();
     // "Installed, open it" speaks of a copy that counts.
@@ -245,6 +247,9 @@ void PorvalisModel::rebuildCards() {
     if (feedNewer_) cards.push_back(hubCard(catalog_.hub, *feedNewer_, platform::Bundle::main()));
     for (const auto& row : catalog_.apps) {
         auto installed = installedCopy(row.id);
+        // A copy whose place stopped answering since the scan (an update's probe met it) is shown as
+        // the next scan would find it: nothing that needs its files is offered, nor counted.
+        if (installed && !platform::PlaceReader::live().answers(installed->url)) installed->answers = false;
         const auto job = jobs_.find(row.id);
         const auto update = updateState_.find(row.id);
         std::optional<Failure> failure;

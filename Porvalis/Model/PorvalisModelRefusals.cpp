@@ -1,34 +1,19 @@
 #include <algorithm>
-#include <nlohmann/json.hpp>
-#include <system_error>
 
-#include "KestrinUI/Core/AppContext.h"
 #include "Porvalis/Model/PorvalisModel.h"
 #include "PorvalisCore/Text/HubCopy.h"
 
 namespace porvalis {
 
-std::optional<CopyIdentity> PorvalisModel::identity(const platform::PlaceReader& reader,
-                                                    const std::filesystem::path& bundle) {
-    return reader
-        .read<std::optional<CopyIdentity>>("identity", bundle, [bundle] { return CopyIdentity::of(bundle); })
-        .value_or(std::nullopt);
-}
-
-bool PorvalisModel::refuses(const platform::PlaceReader& reader, const std::set<CopyIdentity>& remembered,
-                            Scan& found, const std::string& id, const std::filesystem::path& bundle,
-                            bool othersCanChangeNow) {
-    if (!othersCanChangeNow && remembered.empty()) return false;
-    const auto read = identity(reader, bundle);
-    if (othersCanChangeNow) {
-        if (read) found.changeable.insert(*read);
-    } else if (!read) {
-        // It may be one remembered: passed over, unnamed, until it can be read.
-        return true;
-    } else if (!remembered.contains(*read)) {
-        return false;
-    }
-    found.refused[id].push_back({bundle, kestrin::Copy::Porvalis::place(bundle)});
+bool PorvalisModel::refuses(RefusedCopies& memory, Scan& found, const std::string& id,
+                            const platform::PlaceReader::Judgement& judgement) {
+    const auto copy = judgement.folder ? std::optional(CopyIdentity{*judgement.folder}) : std::nullopt;
+    // Only a folder of the user's is remembered: another account can make none, and one it owns is
+    // refused at every look anyway.
+    if (judgement.othersCanChangeNow && copy && judgement.ownFolder) memory.remember(*copy);
+    if (!judgement.othersCanChangeNow && !(copy && memory.contains(*copy))) return false;
+    found.refused[id].push_back({judgement.resolved, kestrin::Copy::Porvalis::place(judgement.resolved),
+                                 judgement.othersCanChangeNow});
     return true;
 }
 
@@ -48,47 +33,12 @@ JobState PorvalisModel::withRefusal(const std::string& id, const JobState& state
     const auto* taken = failed ? std::get_if<InstallFailure::NameTaken>(&failed->failure.value()) : nullptr;
     const auto refused = refused_.find(id);
     if (!taken || taken->changeableCopy || refused == refused_.end()) return state;
-    const auto inTheWay = std::ranges::any_of(refused->second, [&](const CardInput::Refused& copy) {
+    const auto inTheWay = std::ranges::find_if(refused->second, [&](const CardInput::Refused& copy) {
         return copy.url.lexically_normal() == taken->url.lexically_normal();
     });
-    return inTheWay ? JobState::failed(InstallFailure::changeableCopyInTheWay(taken->url)) : state;
-}
-
-void PorvalisModel::rememberRefused(const std::set<CopyIdentity>& identities) {
-    const auto before = refusedIdentities_.size();
-    refusedIdentities_.insert(identities.begin(), identities.end());
-    if (refusedIdentities_.size() == before) return;
-    auto stored = nlohmann::json(refusedUnread_);
-    for (const auto& each : refusedIdentities_) stored.push_back(each);
-    try {
-        context_->defaults().set(context_->bundleId(), refusedCopiesKey, std::move(stored));
-    } catch (const std::system_error& error) {
-        log_.error("writing the refused copies failed: {}", error.what());
-    }
-}
-
-void PorvalisModel::readRefused() {
-    std::optional<nlohmann::json> stored;
-    try {
-        stored = context_->defaults().value(context_->bundleId(), refusedCopiesKey);
-    } catch (const std::system_error& error) {
-        log_.error("reading the refused copies failed: {}", error.what());
-    }
-    if (!stored) return;
-    if (!stored->is_array()) {
-        log_.error("the refused copies are not a list; kept as they are until one is added");
-        refusedUnread_.push_back(std::move(*stored));
-        return;
-    }
-    for (auto& entry : *stored) {
-        try {
-            refusedIdentities_.insert(entry.get<CopyIdentity>());
-        } catch (const nlohmann::json::exception& error) {
-            // Kept, and written back with the rest: what this version cannot read is not lost.
-            log_.error("a refused copy could not be read: {}", error.what());
-            refusedUnread_.push_back(std::move(entry));
-        }
-    }
+    if (inTheWay == refused->second.end()) return state;
+    return JobState::failed(
+        InstallFailure::changeableCopyInTheWay(taken->url, !inTheWay->othersCanChangeNow));
 }
 
 }  // namespace porvalis

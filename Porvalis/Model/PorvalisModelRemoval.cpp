@@ -24,7 +24,10 @@ void PorvalisModel::open(const std::string& id, Opened done) {
                                   [&](const auto& candidate) { return candidate.id == id; });
     if (const auto refused = refused_.find(id); !copy && refused != refused_.end()) {
         const auto& kept = refused->second.front();
-        openRefused(id, kept.url, kept.answers ? OpenOutcome::othersCanChange : OpenOutcome::unanswered,
+        openRefused(id, kept.url,
+                    !kept.answers                ? OpenOutcome::unanswered
+                    : kept.othersCanChangeNow ? OpenOutcome::othersCanChange
+                                              : OpenOutcome::othersCouldChange,
                     std::move(done));
         return;
     }
@@ -56,15 +59,11 @@ void PorvalisModel::whenTrusted(const std::string& id, const InstalledCopy& copy
     if (askers.size() > 1) return;
     // Who can change the copy is asked again right before it starts or updates: the scan's answer
     // ages. The check reads the file system, so it runs off the main thread and within its bound.
-    runtime_.background([check = startCheck_, seals = seals_, id, copy, scheduler = runtime_.scheduler,
-                         checks = startChecks_, self = QPointer<PorvalisModel>(this)] {
-        const auto refusal = check->ask(copy, id, seals);
-        // Remembered by its files: putting its modes back does not take back what others could do.
-        const auto changeable = refusal == OpenOutcome::othersCanChange
-                                    ? identity(platform::PlaceReader::live(), copy.url)
-                                    : std::nullopt;
-        scheduler->post([checks, key = copy.url.string(), refusal, changeable, self] {
-            if (self && changeable) self->rememberRefused({*changeable});
+    runtime_.background([check = startCheck_, seals = seals_, refused = refusedCopies_, id, copy,
+                         scheduler = runtime_.scheduler, checks = startChecks_,
+                         self = QPointer<PorvalisModel>(this)] {
+        const auto refusal = check->ask(copy, id, seals, refused);
+        scheduler->post([checks, key = copy.url.string(), refusal, self] {
             auto askers = checks->extract(key);
             if (askers.empty()) return;
             for (const auto& decided : askers.mapped()) decided(self ? refusal : OpenOutcome::failed);
@@ -103,10 +102,11 @@ void PorvalisModel::launch(const std::string& id, const std::filesystem::path& u
 void PorvalisModel::openRefused(const std::string& id, const std::filesystem::path& url, OpenOutcome why,
                                 Opened done, bool update) {
     log_.notice("{} at {} not {}: {}", id, url.string(), update ? "updated" : "opened",
-                why == OpenOutcome::gone              ? "it is gone"
-                : why == OpenOutcome::othersCanChange ? "other users can change it"
-                : why == OpenOutcome::unanswered      ? "its place does not answer"
-                                                      : "its seal no longer holds");
+                why == OpenOutcome::gone                ? "it is gone"
+                : why == OpenOutcome::othersCanChange   ? "other users can change it"
+                : why == OpenOutcome::othersCouldChange ? "other users could change it before"
+                : why == OpenOutcome::unanswered        ? "its place does not answer"
+                                                        : "its seal no longer holds");
     if (done) done(why);
     if (system_.refuseOpen)
         system_.refuseOpen(refusedText(name(id), url, why, update), refusalOffers(id, url, why));
@@ -122,6 +122,7 @@ std::vector<SystemCalls::Offer> PorvalisModel::refusalOffers(const std::string& 
     // user's to move, from its folder.
     switch (why) {
         case OpenOutcome::othersCanChange:
+        case OpenOutcome::othersCouldChange:
             return {{copy::confirmTrashButton(false), [self, id] {
                          if (self) self->requestRemove(id);
                      }}};
@@ -145,6 +146,9 @@ std::string PorvalisModel::refusedText(std::string_view name, const std::filesys
         case OpenOutcome::othersCanChange:
             return update ? copy::updateOthersCanChange(name, copy::place(url))
                           : copy::openOthersCanChange(name, copy::place(url));
+        case OpenOutcome::othersCouldChange:
+            return update ? copy::updateOthersCouldChange(name, copy::place(url))
+                          : copy::openOthersCouldChange(name, copy::place(url));
         case OpenOutcome::unanswered:
             return update ? copy::updateUnanswered(name, url.parent_path())
                           : copy::openUnanswered(name, url.parent_path());

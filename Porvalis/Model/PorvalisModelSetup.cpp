@@ -7,6 +7,7 @@
 #include "Platform/Bundle/Bundle.h"
 #include "Platform/Files/ResolvedPath.h"
 #include "Platform/Workspace/PlaceReader.h"
+#include "Platform/Workspace/ReadKind.h"
 #include "Porvalis/Model/PorvalisModel.h"
 #include "PorvalisCore/Installed/InstallRoot.h"
 #include "PorvalisCore/Installer/Downloader.h"
@@ -63,6 +64,7 @@ PorvalisModel::Setup PorvalisModel::Setup::make(
         setup.root = InstallRoot::choose(std::nullopt, system, user, writable);
     }
     setup.lastGood = appFolder / "catalog.json";
+    setup.refusedFile = appFolder / "refused-copies.json";
     setup.supportEmail = config.supportEmail().value_or(build::supportEmail);
     setup.download = &Downloader::fetch;
     setup.helpers = platform::Bundle::main().path() / "Contents" / "Helpers";
@@ -83,7 +85,8 @@ InstalledScan PorvalisModel::Setup::scan(OpenOnly::Lookup lookup, decltype(Insta
                 // Hashing reads every file of the bundle, which a mount that hangs holds: one wait,
                 // shared by the scans that meet it while it still hangs.
                 return platform::PlaceReader::live().read<bool>(
-                    "seal " + id, bundle, [seals, bundle, id] { return seals->holds(bundle, id); });
+                    platform::ReadKind::seal(id), bundle,
+                    [seals, bundle, id] { return seals->holds(bundle, id); });
             }};
 }
 

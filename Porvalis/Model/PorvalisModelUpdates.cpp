@@ -162,9 +162,7 @@ std::vector<std::pair<std::string, std::optional<std::filesystem::path>>> Porval
     const {
     std::vector<std::pair<std::string, std::optional<std::filesystem::path>>> ready;
     for (const auto& card : cards()) {
-        if (card.openOnly || !card.update ||
-            !std::holds_alternative<UpdateStatus::Available>(card.update->value))
-            continue;
+        if (!card.hasUpdate()) continue;
         ready.emplace_back(card.row.id,
                            !card.isHub && card.installed ? std::optional(card.installed->url) : std::nullopt);
     }

@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "Platform/Defaults/Defaults.h"
-#include "Platform/Executors/BoundedWait.h"
 #include "Platform/Log/Logger.h"
+#include "Platform/Workspace/PlaceReader.h"
+#include "Platform/Workspace/ReadKind.h"
 #include "Platform/Workspace/RunningApplication.h"
 #include "Platform/Workspace/Workspace.h"
 #include "PorvalisCore/Installed/InstalledScan.h"
@@ -56,6 +57,7 @@ std::optional<platform::RunningApplication> SystemCalls::runningFrom(const std::
 }
 
 decltype(SystemCalls::openApp) SystemCalls::openingBy(std::function<void(const App&)> open,
+                                                      platform::PlaceReader places,
                                                       std::chrono::steady_clock::duration wait,
                                                       decltype(kestrin::ui::MacCalls::tellWindow) tell,
                                                       platform::Executor background, platform::Executor main,
@@ -65,22 +67,24 @@ decltype(SystemCalls::openApp) SystemCalls::openingBy(std::function<void(const A
     using Waiting =
         std::map<App, std::vector<std::pair<kestrin::ui::MacCalls::Done, std::function<void(bool)>>>>;
     auto waiting = std::make_shared<Waiting>();
-    auto opens = std::make_shared<platform::BoundedWait<bool>>(wait);
-    return [open = std::move(open), tell = std::move(tell), background = std::move(background),
-            main = std::move(main), log = std::move(log), waiting,
-            opens](const App& app, std::function<void(bool)> completion) {
+    return [open = std::move(open), places = std::move(places), wait, tell = std::move(tell),
+            background = std::move(background), main = std::move(main), log = std::move(log),
+            waiting](const App& app, std::function<void(bool)> completion) {
         // Made here, on the main thread, so that it knows the window the open was asked in.
         auto answer = tell ? tell(QString::fromStdString(app.string())) : kestrin::ui::MacCalls::Done{};
         auto& callers = (*waiting)[app];
         callers.emplace_back(std::move(answer), std::move(completion));
         if (callers.size() > 1) return;
-        background([open, main, log, app, waiting, opens] {
+        background([open, places, wait, main, log, app, waiting] {
             bool opened = false;
             try {
-                const auto ended = opens->run(app.string(), [open, app] {
-                    open(app);
-                    return true;
-                });
+                const auto ended = places.read<bool>(
+                    platform::ReadKind::launch, app,
+                    [open, app] {
+                        open(app);
+                        return true;
+                    },
+                    wait);
                 if (!ended) log->error("opening {} did not answer", app.string());
                 opened = ended.value_or(false);
             } catch (const std::exception& error) {
@@ -103,8 +107,9 @@ SystemCalls SystemCalls::live(kestrin::ui::MacCalls mac, platform::Executor back
     SystemCalls calls;
     calls.mac = std::move(mac);
 
-    calls.openApp = openingBy([](const App& app) { platform::Workspace::open(app); }, openWait,
-                              calls.mac.tellWindow, background, main, log);
+    calls.openApp =
+        openingBy([](const App& app) { platform::Workspace::open(app); }, platform::PlaceReader::live(),
+                  openWait, calls.mac.tellWindow, background, main, log);
 
     calls.activate = [background, log](const std::string& identifier, const App& app) {
         // Off the main thread: a hung app may keep its bus call waiting.

@@ -11,6 +11,7 @@
 #include "KestrinUI/System/MacCalls.h"
 #include "Platform/Executors/Executor.h"
 #include "Platform/Log/Logger.h"
+#include "Platform/Workspace/PlaceReader.h"
 #include "Platform/Workspace/RunningApplication.h"
 #include "PorvalisCore/Cards/OpenOnly.h"
 
@@ -28,10 +29,11 @@ struct SystemCalls {
     kestrin::ui::MacCalls mac;
     // Main thread. Opens the app, or brings forward its copy that runs from there; `completion` runs
     // once on the main thread with whether it opened. The live one tells the window asked in,
-    // through `mac.tellWindow`, when the app could not be opened. It opens one path at a time,
-    // waiting for the open up to openWait: an open of a path asked for while one is under way joins
-    // it, and one that has not ended in time counts as not opened, so a place that stops answering
-    // holds one thread and leaves no caller without an answer.
+    // through `mac.tellWindow`, when the app could not be opened. It opens one path at a time, as a
+    // read of it (platform::PlaceReader) bound by openWait, as the open also waits for the app to
+    // start: an open of a path asked for while one is under way joins it, and one that has not ended
+    // in time counts as not opened, so a place that stops answering holds one thread and leaves no
+    // caller without an answer.
     std::function<void(const App& app, std::function<void(bool opened)> completion)> openApp;
     static constexpr std::chrono::seconds openWait{10};
     // Main thread. Brings forward the instance that runs from `app`; never launches anything.
@@ -91,8 +93,8 @@ struct SystemCalls {
     static SystemCalls live(kestrin::ui::MacCalls mac, platform::Executor background, platform::Executor main,
                             std::string subsystem);
     // The live openApp with `open` (platform::Workspace::open) to start an app, which throws when
-    // it cannot, waited for up to `wait`.
-    static decltype(openApp) openingBy(std::function<void(const App& app)> open,
+    // it cannot, read through `places` and waited for up to `wait`.
+    static decltype(openApp) openingBy(std::function<void(const App& app)> open, platform::PlaceReader places,
                                        std::chrono::steady_clock::duration wait,
                                        decltype(kestrin::ui::MacCalls::tellWindow) tell,
                                        platform::Executor background, platform::Executor main,

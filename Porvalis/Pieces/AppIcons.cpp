@@ -14,6 +14,7 @@
 
 #include "KestrinKit/Colors/AccentPair.h"
 #include "Platform/Workspace/PlaceReader.h"
+#include "Platform/Workspace/ReadKind.h"
 
 namespace porvalis {
 namespace {
@@ -74,12 +75,12 @@ public:
 
     void run() override {
         const std::filesystem::path place(file_.toStdString());
-        const auto image =
-            platform::PlaceReader::live().read<QImage>("picture", place, [file = file_, want = want_] {
-                QImageReader reader(file);
-                reader.setScaledSize(want);
-                return reader.read();
-            });
+        const auto image = platform::PlaceReader::live().read<QImage>(platform::ReadKind::picture, place,
+                                                                      [file = file_, want = want_] {
+                                                                          QImageReader reader(file);
+                                                                          reader.setScaledSize(want);
+                                                                          return reader.read();
+                                                                      });
         if (!image) {
             error_ = QStringLiteral("%1 doesn't answer").arg(file_);
         } else if (image->isNull()) {

@@ -29,7 +29,8 @@ bool CardInput::canInstall() const {
 }
 
 bool CardInput::hasUpdate() const {
-    return !openOnly && update && std::holds_alternative<UpdateStatus::Available>(update->value);
+    return !openOnly && update && std::holds_alternative<UpdateStatus::Available>(update->value) &&
+           (!installed || installed->answers);
 }
 
 bool CardInput::isManaged() const {

@@ -17,7 +17,9 @@ struct CardInput {
     // A copy the hub refuses for good, as others can change it or once could (CopyIdentity).
     struct Refused {
         std::filesystem::path url;
-        std::string place;    // its folder, named for people (Copy::Porvalis::place)
+        std::string place;  // its folder, named for people (Copy::Porvalis::place)
+        // Others can change it now; else they could before, and it stays refused.
+        bool othersCanChangeNow = true;
         bool answers = true;  // false: kept from an earlier scan, as its place did not answer this one
         friend bool operator==(const Refused&, const Refused&) = default;
     };
@@ -50,7 +52,9 @@ struct CardInput {
     // Not installed, published, not too old, the root and a refused copy answering, and no job under
     // way or awaiting its copy.
     bool canInstall() const;
-    // An update is available and the app is not open-only.
+    // An update is available, the app is not open-only, and its copy, when it has one, answers
+    // (InstalledCopy::answers): the update the card offers, and all that the counts and Update All
+    // take. One whose copy does not answer stays stored and is offered again once it answers.
     bool hasUpdate() const;
     // Installed and not open-only: the hub may show it in the file manager and remove it.
     bool isManaged() const;

@@ -175,7 +175,8 @@ Decision decide(const CardInput& input, std::string_view supportEmail) {
     }
     // Said until the copy is replaced, whatever its modes say meanwhile.
     if (input.refused && input.refused->answers) {
-        d.detailLine = Copy::Porvalis::cardRefusedCopyDetail(input.refused->place);
+        d.detailLine =
+            Copy::Porvalis::cardRefusedCopyDetail(input.refused->place, !input.refused->othersCanChangeNow);
         d.spokenDetail = d.detailLine;
         d.warning = true;
     }

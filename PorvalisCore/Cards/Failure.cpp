@@ -34,7 +34,7 @@ Failure::Texts installTexts(const InstallFailure& failure, const CardInput& card
             },
             [&](const F::NameTaken& c) -> Failure::Texts {
                 return {Copy::Porvalis::failInstall(),
-                        c.changeableCopy ? Copy::Porvalis::failChangeableCopyDetail(name)
+                        c.changeableCopy ? Copy::Porvalis::failChangeableCopyDetail(name, c.couldBefore)
                                          : Copy::Porvalis::failNameTakenDetail(name),
                         true};
             },

@@ -16,10 +16,6 @@ namespace porvalis::GridLogic {
 
 namespace {
 
-bool isAvailable(const CardInput& card) {
-    return card.update && std::holds_alternative<UpdateStatus::Available>(card.update->value);
-}
-
 // Lower-cased in the root locale and decomposed, so that canonically equal texts compare equal
 // unit by unit.
 icu::UnicodeString folded(std::string_view text, const icu::Normalizer2& nfd) {
@@ -60,7 +56,8 @@ bool shows(const CardInput& card, Filter filter) {
         case Filter::updates:
             break;
     }
-    return card.installed && card.update && !card.openOnly;
+    // An update under way shows whatever its copy does; one on offer only while the card offers it.
+    return card.installed && card.update && !card.openOnly && (card.update->inProgress() || card.hasUpdate());
 }
 
 std::vector<CardInput> cards(std::span<const CardInput> cards, Filter filter) {
@@ -72,8 +69,7 @@ std::vector<CardInput> cards(std::span<const CardInput> cards, Filter filter) {
 }
 
 std::int64_t updateCount(std::span<const CardInput> cards) {
-    return std::ranges::count_if(cards,
-                                 [](const CardInput& card) { return !card.openOnly && isAvailable(card); });
+    return std::ranges::count_if(cards, &CardInput::hasUpdate);
 }
 
 std::vector<CardInput> retryable(std::span<const CardInput> cards) {

@@ -29,11 +29,13 @@ std::optional<Filter> filterFromRaw(std::string_view raw);
 enum class Arrow { left, right, up, down };
 
 // all: every card but the hub's; installed: those with a copy, but not the hub's; updates: those
-// with a copy and an update of any kind, not open-only (the hub's card included).
+// with a copy and an update under way or offered (CardInput::hasUpdate), not open-only (the hub's
+// card included).
 bool shows(const CardInput& card, Filter filter);
 // The cards that `filter` shows.
 std::vector<CardInput> cards(std::span<const CardInput> cards, Filter filter);
-// Cards, not open-only, with an available update.
+// Cards that offer an update (CardInput::hasUpdate): the badge, the Updates filter, the tray line and
+// Update All count these alone.
 std::int64_t updateCount(std::span<const CardInput> cards);
 // Not-installed cards with nothing under way whose failed install may be tried again.
 std::vector<CardInput> retryable(std::span<const CardInput> cards);

@@ -1,39 +1,28 @@
 #pragma once
 #include <compare>
-#include <cstdint>
-#include <filesystem>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 
+#include "Platform/Files/FileIdentity.h"
+
 namespace porvalis {
 
-// What a copy's files are, apart from their modes, owner and ACLs: a copy that others could once
-// change is remembered by it, since a file another account opened or mapped while it could write
-// keeps that access whatever the modes say later. A new install writes new files, and so a new
-// identity.
+// A copy the hub refuses for good: its bundle folder itself, as the scan's judgement or the check
+// before a start held it (platform::PlaceReader::Judgement::folder). Nothing done inside the folder
+// (a file renamed over the program, Info.plist naming another program or a missing one, files added
+// or removed) makes it another copy, and another account that could write inside it cannot replace
+// the folder without write on the folder above, which the judgement refuses. A copy made of it
+// (`cp -a`, a move to another volume) is a new folder that cannot be tied to it.
 struct CopyIdentity {
-    struct File {
-        std::uint64_t device = 0;
-        std::uint64_t inode = 0;
-        // Nanoseconds since the epoch where the file system keeps a birth time, else 0: an inode
-        // number a deleted file freed may be given to the next file at once.
-        std::int64_t born = 0;
-        friend auto operator<=>(const File&, const File&) = default;
-    };
-    File bundle;
-    // Contents/MacOS/<CFBundleExecutable>, links followed, as a start runs it; all 0 without one.
-    File program;
+    platform::FileIdentity folder;
 
-    // Reads the bundle folder and its program, links followed; none when the folder cannot be
-    // read. Blocks on the file system: ask it through platform::PlaceReader.
-    static std::optional<CopyIdentity> of(const std::filesystem::path& bundle);
+    // Stored as [device, inode, born].
+    nlohmann::json stored() const;
+    // What `stored` wrote; none for anything else, a number that is not an integer in its range
+    // included: such an entry is one this version cannot read, never one cast to fit.
+    static std::optional<CopyIdentity> read(const nlohmann::json& json);
 
     friend auto operator<=>(const CopyIdentity&, const CopyIdentity&) = default;
 };
-
-// Stored as {"bundle": [device, inode, born], "program": [...]}; reading anything else throws
-// nlohmann::json::exception.
-void to_json(nlohmann::json& json, const CopyIdentity& identity);
-void from_json(const nlohmann::json& json, CopyIdentity& identity);
 
 }  // namespace porvalis

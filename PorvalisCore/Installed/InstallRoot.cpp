@@ -6,6 +6,7 @@
 
 #include "Platform/Files/OthersCanChange.h"
 #include "Platform/Files/XdgFolders.h"
+#include "Platform/Workspace/ReadKind.h"
 
 namespace porvalis {
 namespace {
@@ -47,7 +48,8 @@ InstallRoot::Verdict InstallRoot::judge(const std::filesystem::path& folder) {
 std::function<std::optional<InstallRoot::Verdict>(const std::filesystem::path&)> InstallRoot::judgeWithin(
     platform::PlaceReader reader, std::function<Verdict(const std::filesystem::path&)> judge) {
     return [reader = std::move(reader), judge = std::move(judge)](const std::filesystem::path& folder) {
-        return reader.read<Verdict>("install root", folder, [judge, folder] { return judge(folder); });
+        return reader.read<Verdict>(platform::ReadKind::rootVerdict, folder,
+                                    [judge, folder] { return judge(folder); });
     };
 }
 

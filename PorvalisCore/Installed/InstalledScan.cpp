@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "Platform/Bundle/AppBundle.h"
+#include "Platform/Workspace/ReadKind.h"
 #include "Platform/Workspace/Workspace.h"
 #include "PorvalisCore/Unpack/BundleFacts.h"
 
@@ -155,7 +156,7 @@ InstalledScan::Copies InstalledScan::scan(const std::vector<std::string>& ids) c
         const auto& path = judgement->resolved;
         if (!seen[id].insert(path).second) continue;
         if (judgement->removableOrReadOnly) continue;
-        if (refuses && refuses(id, path, judgement->othersCanChangeNow)) continue;
+        if (refuses && refuses(id, *judgement)) continue;
         if (judgement->othersCanChangeNow) continue;
         const auto root = standings.find(path.parent_path());
         const bool inRoot = root != standings.end() && !root->second.second.othersCanChangeNow;
@@ -186,10 +187,11 @@ InstalledScan::Copies InstalledScan::scan(const std::vector<std::string>& ids) c
         }
         if (path != candidate.url) copy.foundAt = candidate.url;
         // The bundle as read above; only the icon file's look waits on the place.
-        copy.icon = reader
-                        .read<std::optional<fs::path>>(
-                            "icon", path, [app = *bundle] { return platform::AppBundle::iconFile(app); })
-                        .value_or(std::nullopt);
+        copy.icon =
+            reader
+                .read<std::optional<fs::path>>(platform::ReadKind::icon, path,
+                                               [app = *bundle] { return platform::AppBundle::iconFile(app); })
+                .value_or(std::nullopt);
         copy.running = running(id, candidate.url);
         copies[id].push_back(std::move(copy));
     }

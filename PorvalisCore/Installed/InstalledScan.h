@@ -48,11 +48,11 @@ struct InstalledScan {
     // place does not answer to the reader now (the look-up's Downloads, say), are kept as they were
     // but not `answers`.
     Copies known = {};
-    // Whether the hub refuses this bundle, given with its links resolved, for good: asked of each
-    // bundle judged on a writable volume, with whether another user can change it now; true passes it
-    // over. None: the judgement alone decides.
-    std::function<bool(const std::string& id, const std::filesystem::path& bundle, bool othersCanChangeNow)>
-        refuses = {};
+    // Whether the hub refuses this bundle for good: asked of each bundle judged on a writable volume,
+    // with its judgement (its resolved path, whether another user can change it now, and the folder
+    // judged); true passes it over. None: the judgement alone decides.
+    std::function<bool(const std::string& id, const platform::PlaceReader::Judgement& judgement)> refuses =
+        {};
 
     // Each identifier's copies in the order they were first found, once per resolved location.
     // A copy counts only when no other user can change it now: not its bundle, anything in it, nor

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "Platform/Workspace/ReadKind.h"
 #include "PorvalisCore/Installer/CodeCheck.h"
 
 namespace porvalis {
@@ -37,7 +38,9 @@ std::vector<InstalledCopy> OtherCopies::find(const std::vector<InstalledCopy>& c
 
 std::function<bool(const std::filesystem::path&)> OtherCopies::ourTeam(platform::PlaceReader reader) {
     return [reader = std::move(reader)](const std::filesystem::path& copy) {
-        return reader.read<bool>("team", copy, [copy] { return CodeCheck::isOurTeam(copy); }).value_or(false);
+        return reader
+            .read<bool>(platform::ReadKind::team, copy, [copy] { return CodeCheck::isOurTeam(copy); })
+            .value_or(false);
     };
 }
 

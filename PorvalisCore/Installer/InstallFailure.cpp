@@ -18,7 +18,10 @@ struct DescribeFailure {
         return "notEnoughSpace(needed: " + std::to_string(c.needed) + ")";
     }
     std::string operator()(const InstallFailure::NameTaken& c) const {
-        return (c.changeableCopy ? "changeableCopyInTheWay(" : "nameTaken(") + c.url.string() + ")";
+        const auto kind = !c.changeableCopy ? "nameTaken("
+                          : c.couldBefore   ? "changeableCopyInTheWay(couldBefore: true, "
+                                            : "changeableCopyInTheWay(";
+        return kind + c.url.string() + ")";
     }
     std::string operator()(const InstallFailure::TooOld& c) const {
         return "tooOld(minimum: " + quoted(c.minimum) + ")";

@@ -23,6 +23,8 @@ public:
         // What is in the way is a copy of this very app that other users can change, which the hub
         // does not count: the user must take it away rather than pick another name.
         bool changeableCopy = false;
+        // That copy is one others could change before, refused for good though they cannot now.
+        bool couldBefore = false;
         friend bool operator==(const NameTaken&, const NameTaken&) = default;
     };
     struct TooOld {
@@ -84,8 +86,8 @@ public:
     static InstallFailure nameTaken(std::filesystem::path url) {
         return InstallFailure(NameTaken{std::move(url)});
     }
-    static InstallFailure changeableCopyInTheWay(std::filesystem::path url) {
-        return InstallFailure(NameTaken{std::move(url), true});
+    static InstallFailure changeableCopyInTheWay(std::filesystem::path url, bool couldBefore = false) {
+        return InstallFailure(NameTaken{std::move(url), true, couldBefore});
     }
     static InstallFailure tooOld(std::string minimum) { return InstallFailure(TooOld{std::move(minimum)}); }
     static InstallFailure other(std::string detail) { return InstallFailure(Other{std::move(detail)}); }

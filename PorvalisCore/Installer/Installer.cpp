@@ -5,10 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cmath>
-#include <condition_variable>
 #include <exception>
 #include <limits>
 #include <system_error>
@@ -17,12 +15,15 @@
 
 #include "Platform/Crypto/Sha256.h"
 #include "Platform/Files/FileDescriptor.h"
+#include "Platform/Files/HeldFolder.h"
 #include "Platform/Files/OthersCanChange.h"
 #include "Platform/Files/RemoveTree.h"
 #include "Platform/Files/Rename.h"
+#include "Platform/Files/ResolvedPath.h"
 #include "Platform/Files/Volume.h"
 #include "Platform/Files/XdgFolders.h"
 #include "Platform/Text/NumericCompare.h"
+#include "Platform/Workspace/ReadKind.h"
 #include "PorvalisCore/Installer/Downloader.h"
 #include "PorvalisCore/Unpack/BundleFacts.h"
 #include "PorvalisCore/Unpack/CancellationError.h"
@@ -38,70 +39,15 @@ bool isBefore(const std::string& installed, std::int64_t catalogBuild) {
     return platform::compareNumeric(installed, std::to_string(catalogBuild)) < 0;
 }
 
-// Reads of one kind of the same place join one run (PlaceReader::read); a kind from here is shared
-// by no other read, for work whose result is its caller's alone (a folder it makes, a move).
-std::string unjoined(std::string_view kind) {
-    static std::atomic<unsigned long long> reads = 0;
-    return std::string(kind) + " #" + std::to_string(++reads);
-}
-
-// A read of a place through `places` (PlaceReader::read), started on a thread of its own so that
-// its caller may stop waiting for it when its job is cancelled. It runs on to its answer or its
-// bound either way.
+// A read of a place through `places` whose result no one wants once `stop` came: it then throws
+// CancellationError at once, and the read runs on to its answer or its bound.
 template <typename Result>
-class PlaceRead {
-public:
-    PlaceRead(std::shared_ptr<const platform::PlaceReader> places, std::string kind, fs::path place,
-              std::function<Result()> work)
-        : state_(std::make_shared<State>()) {
-        std::thread([state = state_, places = std::move(places), kind = std::move(kind),
-                     place = std::move(place), work = std::move(work)] {
-            std::optional<Result> result;
-            std::exception_ptr failure;
-            try {
-                result = places->read<Result>(kind, place, work);
-            } catch (...) {
-                failure = std::current_exception();
-            }
-            const std::scoped_lock lock(state->mutex);
-            state->result = std::move(result);
-            state->failure = failure;
-            state->ended = true;
-            state->told.notify_all();
-        }).detach();
-    }
-
-    // Waits until the read answered or its bound passed; false when `stop` came first.
-    bool wait(std::stop_token stop = {}) const {
-        std::unique_lock lock(state_->mutex);
-        return state_->told.wait(lock, stop, [&] { return state_->ended; });
-    }
-    // Once wait() said true: the answer, none when the place did not answer in time. Rethrows what the
-    // work threw.
-    std::optional<Result> result() const {
-        const std::scoped_lock lock(state_->mutex);
-        if (state_->failure) std::rethrow_exception(state_->failure);
-        return state_->result;
-    }
-
-private:
-    struct State {
-        std::mutex mutex;
-        std::condition_variable_any told;
-        bool ended = false;
-        std::optional<Result> result;
-        std::exception_ptr failure;
-    };
-    std::shared_ptr<State> state_;
-};
-
-// A read whose result no one wants once `stop` came: it then throws CancellationError at once.
-template <typename Result>
-std::optional<Result> readPlace(std::shared_ptr<const platform::PlaceReader> places, std::string kind,
-                                fs::path place, std::function<Result()> work, std::stop_token stop = {}) {
-    const PlaceRead<Result> read(std::move(places), std::move(kind), std::move(place), std::move(work));
+std::optional<Result> readPlace(const platform::PlaceReader& places, std::string_view kind,
+                                const fs::path& place, std::function<Result()> work,
+                                std::stop_token stop = {}) {
+    const auto read = places.start<Result>(kind, place, std::move(work));
     if (!read.wait(std::move(stop))) throw CancellationError{};
-    return read.result();
+    return read.get();
 }
 
 // One slot of a gate, given back exactly once: by give() where the job's order wants it, or
@@ -309,9 +255,15 @@ InstallFailure nameTakenAt(const fs::path& destination, const std::string& id) {
 JobState moveIntoRoot(const Installer::Env& env, const Row& row, const fs::path& app,
                       StagingFolder& staging) {
     const auto destination = env.root / app.filename();
+    // The staged folder, this user's alone, is held across the move, which keeps it: what is put in
+    // place is that folder.
     const auto renamed = readPlace<platform::RenameResult>(
-        env.places, unjoined("install"), env.root,
-        [app, destination] { return platform::renameExclusively(app, destination); });
+        *env.places, platform::ReadKind::unjoined("install"), env.root, [app, destination, placed = env.placed] {
+            const auto folder = platform::HeldFolder::open(platform::resolvedPath(app));
+            auto result = platform::renameExclusively(app, destination);
+            if (result.isMoved() && folder && placed) placed(folder->identity());
+            return result;
+        });
     if (!renamed) {
         staging.keep();
         return JobState::failed(InstallFailure::rootNotAnswering(env.root));
@@ -319,7 +271,7 @@ JobState moveIntoRoot(const Installer::Env& env, const Row& row, const fs::path&
     if (renamed->isMoved()) return JobState::installed(destination);
     if (*renamed != platform::RenameResult::taken()) return JobState::failed(InstallFailure::notWritable());
     const auto taken =
-        readPlace<InstallFailure>(env.places, "name taken by " + row.id, destination,
+        readPlace<InstallFailure>(*env.places, platform::ReadKind::nameTaken(row.id), destination,
                                   [destination, id = row.id] { return nameTakenAt(destination, id); });
     return JobState::failed(taken ? *taken : InstallFailure::nameNotAnswering(destination));
 }
@@ -353,7 +305,6 @@ Installer::Installer(Env env, OnChange onChange)
     : env_(std::move(env)), onChange_(std::move(onChange)), log_(env_.subsystem, "install") {}
 
 Installer::~Installer() {
-    closing_.request_stop();
     cancelAll();
     waitForAll();
 }
@@ -374,15 +325,9 @@ void Installer::enqueue(const std::vector<Row>& rows) {
         // The job cannot report before enqueue lets go of the lock, so its entry is in place.
         job->thread = std::jthread([this, row, self](std::stop_token stop) {
             try {
-                run(row, stop);
+                run(row, *self, stop);
             } catch (const std::exception& error) {
-                bool running = false;
-                {
-                    std::lock_guard lock(mutex_);
-                    const auto it = jobs_.find(row.id);
-                    running = it != jobs_.end() && it->second.get() == self;
-                }
-                if (running) finish(row.id, JobState::failed(InstallFailure::other(error.what())));
+                finish(row.id, *self, JobState::failed(InstallFailure::other(error.what())));
             }
             self->ended = true;
         });
@@ -392,12 +337,22 @@ void Installer::enqueue(const std::vector<Row>& rows) {
 
 void Installer::cancel(const std::string& id) {
     std::lock_guard lock(mutex_);
-    if (const auto it = jobs_.find(id); it != jobs_.end()) it->second->thread.request_stop();
+    const auto it = jobs_.find(id);
+    if (it == jobs_.end()) return;
+    it->second->thread.request_stop();
+    // Told now rather than when the thread gets there: a write into a folder that stopped answering,
+    // or a read of a place that does not, may hold it for long.
+    finishLocked(id, JobState::cancelled());
 }
 
 void Installer::cancelAll() {
     std::lock_guard lock(mutex_);
-    for (auto& [id, job] : jobs_) job->thread.request_stop();
+    std::vector<std::string> ids;
+    for (const auto& [id, job] : jobs_) ids.push_back(id);
+    for (const auto& id : ids) {
+        jobs_.at(id)->thread.request_stop();
+        finishLocked(id, JobState::cancelled());
+    }
 }
 
 std::vector<std::string> Installer::jobIDs() const {
@@ -432,14 +387,14 @@ std::optional<InstallFailure> Installer::preflight(const Row& row, std::stop_tok
     if (isTooOld(row, env_.os)) return InstallFailure::tooOld(row.minimumOS);
     const auto& root = env_.root;
     const auto verdict = readPlace<InstallRoot::Verdict>(
-        env_.places, "install root's verdict", root, [judge = env_.judgeRoot, root] { return judge(root); },
-        stop);
+        *env_.places, platform::ReadKind::rootVerdict, root,
+        [judge = env_.judgeRoot, root] { return judge(root); }, stop);
     if (!verdict) return InstallFailure::rootNotAnswering(root);
     if (*verdict == InstallRoot::Verdict::notWritable) return InstallFailure::notWritable();
     if (*verdict == InstallRoot::Verdict::othersCanChange) return InstallFailure::sharedRoot(root);
     const auto free = readPlace<std::optional<std::int64_t>>(
-        env_.places, "free space", root, [freeSpace = env_.freeSpace, root] { return freeSpace(root); },
-        stop);
+        *env_.places, platform::ReadKind::freeSpace, root,
+        [freeSpace = env_.freeSpace, root] { return freeSpace(root); }, stop);
     if (!free) return InstallFailure::rootNotAnswering(root);
     if (*free) {
         auto failure = InstallFailure::notEnoughSpaceFor(row.download->bytes);
@@ -448,17 +403,17 @@ std::optional<InstallFailure> Installer::preflight(const Row& row, std::stop_tok
     return std::nullopt;
 }
 
-void Installer::run(const Row& row, std::stop_token stop) {
+void Installer::run(const Row& row, const Job& job, std::stop_token stop) {
     const auto& id = row.id;
     std::optional<InstallFailure> refusal;
     try {
         refusal = preflight(row, stop);
     } catch (const CancellationError&) {
-        return finish(id, JobState::cancelled());
+        return finish(id, job, JobState::cancelled());
     }
-    if (refusal) return finish(id, JobState::failed(std::move(*refusal)));
-    if (isInstalledSameOrNewer(row)) return finish(id, JobState::leftAlone());
-    if (!row.download) return finish(id, JobState::failed(InstallFailure::notAvailable()));
+    if (refusal) return finish(id, job, JobState::failed(std::move(*refusal)));
+    if (isInstalledSameOrNewer(row)) return finish(id, job, JobState::leftAlone());
+    if (!row.download) return finish(id, job, JobState::failed(InstallFailure::notAvailable()));
     const auto& download = *row.download;
 
     // Declared before the slots, so the folder goes only after both slots are back.
@@ -466,17 +421,18 @@ void Installer::run(const Row& row, std::stop_token stop) {
     Slot downloadSlot(downloads_);
     Slot stepsSlot(steps_);
 
-    if (!downloadSlot.take(stop)) return finish(id, JobState::cancelled());
-    const PlaceRead<fs::path> making(env_.places, unjoined("staging"), env_.root,
+    if (!downloadSlot.take(stop)) return finish(id, job, JobState::cancelled());
+    const auto making =
+        env_.places->start<fs::path>(platform::ReadKind::unjoined("staging"), env_.root,
                                      [make = env_.staging, root = env_.root] { return make(root); });
     if (!making.wait(stop)) {
         downloadSlot.give();
-        finish(id, JobState::cancelled());
-        // A folder the read makes after the job ended is still the job's to remove: the thread stays
-        // for it, up to the bound, and the Installer's end waits for it (waitForAll).
-        making.wait();
+        finish(id, job, JobState::cancelled());
+        // A folder the read makes after the job ended is still the job's to remove: the job's thread
+        // stays for it, up to the bound, and the Installer's end waits for it (waitForAll).
+        making.wait({});
         try {
-            if (const auto made = making.result()) staging.set(*made);
+            if (const auto made = making.get()) staging.set(*made);
         } catch (const std::exception&) {
             // Nothing made.
         }
@@ -484,30 +440,31 @@ void Installer::run(const Row& row, std::stop_token stop) {
     }
     std::optional<fs::path> folder;
     try {
-        folder = making.result();
+        folder = making.get();
     } catch (const std::exception& error) {
         log_.error("{}: no staging folder: {}", id, error.what());
         downloadSlot.give();
         const auto* refusal = dynamic_cast<const std::system_error*>(&error);
-        return finish(id, JobState::failed(refusal ? Downloader::failure(*refusal, download.bytes)
-                                                   : InstallFailure::notWritable()));
+        return finish(id, job,
+                      JobState::failed(refusal ? Downloader::failure(*refusal, download.bytes)
+                                               : InstallFailure::notWritable()));
     }
     if (!folder) {
         downloadSlot.give();
-        return finish(id, JobState::failed(InstallFailure::rootNotAnswering(env_.root)));
+        return finish(id, job, JobState::failed(InstallFailure::rootNotAnswering(env_.root)));
     }
     staging.set(std::move(*folder));
     const auto archive =
         staging.path() /
         (download.kind == PorvalisCatalog::Download::Kind::zip ? "download.zip" : "download.dmg");
-    setState(id, JobState::downloading(0));
+    setState(id, job, JobState::downloading(0));
 
     std::optional<JobState> stopped;
     platform::Sha256::Digest digest;
     try {
         digest = env_.download(
-            download.url, archive, [this, id](double fraction) { progress(id, fraction); }, download.bytes,
-            stop);
+            download.url, archive, [this, id, &job](double fraction) { progress(id, job, fraction); },
+            download.bytes, stop);
     } catch (const CancellationError&) {
         stopped = JobState::cancelled();
     } catch (const InstallFailure& failure) {
@@ -517,21 +474,22 @@ void Installer::run(const Row& row, std::stop_token stop) {
     }
     downloadSlot.give();
     if (stopped) {
-        finish(id, std::move(*stopped));
+        finish(id, job, std::move(*stopped));
         return staging.remove();
     }
 
     if (!stepsSlot.take(stop) || stop.stop_requested()) {
         stepsSlot.give();
-        finish(id, JobState::cancelled());
+        finish(id, job, JobState::cancelled());
         return staging.remove();
     }
-    setState(id, JobState::verifying());
-    auto outcome = checkArchive(env_, row, download, digest, archive, staging.path(), closing_.get_token());
-    // Closing ends a running unpack tool, which reads as a failed check: the job was cancelled.
-    if (std::holds_alternative<InstallFailure>(outcome) && closing_.stop_requested()) {
+    setState(id, job, JobState::verifying());
+    auto outcome = checkArchive(env_, row, download, digest, archive, staging.path(), stop);
+    // A cancel ends a running unpack tool, which reads as a failed check, and moves nothing into the
+    // root: the job was cancelled.
+    if (stop.stop_requested()) {
         stepsSlot.give();
-        finish(id, JobState::cancelled());
+        finish(id, job, JobState::cancelled());
         return staging.remove();
     }
 
@@ -539,17 +497,26 @@ void Installer::run(const Row& row, std::stop_token stop) {
     if (auto* failure = std::get_if<InstallFailure>(&outcome)) {
         end = JobState::failed(std::move(*failure));
     } else {
-        setState(id, JobState::installing());
+        setState(id, job, JobState::installing());
         end = isInstalledSameOrNewer(row) ? JobState::leftAlone()
                                           : moveIntoRoot(env_, row, std::get<fs::path>(outcome), staging);
     }
     stepsSlot.give();
-    finish(id, std::move(end));
+    finish(id, job, std::move(end));
     staging.remove();
 }
 
-void Installer::finish(const std::string& id, JobState state) {
+bool Installer::runsLocked(const std::string& id, const Job& job) const {
+    const auto it = jobs_.find(id);
+    return it != jobs_.end() && it->second.get() == &job;
+}
+
+void Installer::finish(const std::string& id, const Job& job, JobState state) {
     std::lock_guard lock(mutex_);
+    if (runsLocked(id, job)) finishLocked(id, std::move(state));
+}
+
+void Installer::finishLocked(const std::string& id, JobState state) {
     setStateLocked(id, state);
     if (const auto it = jobs_.find(id); it != jobs_.end()) {
         retired_.push_back(std::move(it->second));
@@ -564,17 +531,19 @@ void Installer::finish(const std::string& id, JobState state) {
         log_.info("{}: {}", id, state.description());
 }
 
-void Installer::progress(const std::string& id, double fraction) {
+void Installer::progress(const std::string& id, const Job& job, double fraction) {
     std::lock_guard lock(mutex_);
     const auto it = states_.find(id);
-    if (it == states_.end() || !std::holds_alternative<JobState::Downloading>(it->second.value)) return;
+    if (!runsLocked(id, job) || it == states_.end() ||
+        !std::holds_alternative<JobState::Downloading>(it->second.value))
+        return;
     const double clamped = std::isnan(fraction) ? 0 : std::clamp(fraction, 0.0, 1.0);
     setStateLocked(id, JobState::downloading(clamped));
 }
 
-void Installer::setState(const std::string& id, JobState state) {
+void Installer::setState(const std::string& id, const Job& job, JobState state) {
     std::lock_guard lock(mutex_);
-    setStateLocked(id, std::move(state));
+    if (runsLocked(id, job)) setStateLocked(id, std::move(state));
 }
 
 void Installer::setStateLocked(const std::string& id, JobState state) {

@@ -16,6 +16,7 @@
 
 #include "Platform/Crypto/Sha256.h"
 #include "Platform/Executors/Executor.h"
+#include "Platform/Files/FileIdentity.h"
 #include "Platform/Files/Volume.h"
 #include "Platform/Log/Logger.h"
 #include "Platform/Url/Url.h"
@@ -47,8 +48,8 @@ public:
     // place that may not answer: they run through `places` (PlaceReader::read) on its threads, each
     // waited for up to its bound, and may outlive the job and the Installer, so they hold copies of
     // what they use. A job whose place has not answered in time fails naming it (rootNotAnswering;
-    // nameNotAnswering for what takes the app's name in the root); one cancelled while it waits on a
-    // place before its download ends at once.
+    // nameNotAnswering for what takes the app's name in the root); one cancelled ends at once,
+    // whatever it waits on (cancel).
     struct Env {
         std::filesystem::path root;
         CodeCheck::Policy policy = CodeCheck::Policy::release;
@@ -69,6 +70,9 @@ public:
             &InstallRoot::judge;
         platform::SystemVersion os;
         std::function<std::optional<std::string>(const std::string& id)> installedBuild;
+        // Told the folder of each copy a job has put in place, held across the move, which keeps it;
+        // on a thread of the job's move, without the Installer's lock. None: nobody is told.
+        std::function<void(const platform::FileIdentity& folder)> placed;
         std::function<std::filesystem::path(const std::filesystem::path& root)> staging =
             &Installer::makeStaging;
         // Throws when the bundle's signature is not acceptable.
@@ -100,9 +104,10 @@ public:
     static OnChange onMain(platform::Executor main, OnChange deliver);
 
     Installer(Env env, OnChange onChange);
-    // Cancels every job and waits until each has ended and cleaned up after itself: a job making its
-    // staging folder or moving its copy into the root, on a place that stopped answering, takes up
-    // to the place reader's bound.
+    // Cancels every job and waits until each thread has ended and cleaned up after itself: one making
+    // its staging folder or moving its copy into the root, on a place that stopped answering, takes
+    // up to the place reader's bound, and one blocked writing into a staging folder that stopped
+    // answering until that folder answers (the program's end does not wait for it: BoundedEnd).
     ~Installer();
     Installer(const Installer&) = delete;
     Installer& operator=(const Installer&) = delete;
@@ -113,7 +118,14 @@ public:
 
     // Starts one job per row whose identifier has no running job. Returns at once.
     void enqueue(const std::vector<PorvalisCatalog::Row>& rows);
+    // Ends the job at once, whatever it waits on (a slot, a place that does not answer, a write into
+    // a staging folder that stopped answering, an unpack, the move into the root): it reports
+    // cancelled now and nothing after. Its thread stops as soon as what it waits on lets it, moves
+    // nothing into the root that it had not begun to move, and removes its staging folder; a new job
+    // of the app may start meanwhile. A move already under way may still put the copy in place,
+    // which the next scan finds.
     void cancel(const std::string& id);
+    // cancel for every job.
     void cancelAll();
     // Identifiers of the running jobs, in ascending order.
     std::vector<std::string> jobIDs() const;
@@ -151,12 +163,15 @@ private:
         std::jthread thread;  // last: joined before `ended` goes away
     };
 
-    void run(const PorvalisCatalog::Row& row, std::stop_token stop);
-    // Records the end state, reports it, forgets the job and logs the end.
-    void finish(const std::string& id, JobState state);
+    void run(const PorvalisCatalog::Row& row, const Job& job, std::stop_token stop);
+    // Whether `job` is still the running job of `id`: nothing of a job a cancel ended is reported.
+    bool runsLocked(const std::string& id, const Job& job) const;
+    // Records the end state, reports it, forgets the job and logs the end, while the job runs.
+    void finish(const std::string& id, const Job& job, JobState state);
+    void finishLocked(const std::string& id, JobState state);
     // Applies a download fraction while the job is still downloading; later reports are dropped.
-    void progress(const std::string& id, double fraction);
-    void setState(const std::string& id, JobState state);
+    void progress(const std::string& id, const Job& job, double fraction);
+    void setState(const std::string& id, const Job& job, JobState state);
     void setStateLocked(const std::string& id, JobState state);
 
     const Env env_;
@@ -168,9 +183,6 @@ private:
     std::map<std::string, JobState> states_;
     Gate downloads_{2};
     Gate steps_{1};
-    // Requested when the Installer goes: it ends even a running unpack tool, which a cancelled
-    // job past the steps slot otherwise lets run to its end.
-    std::stop_source closing_;
     platform::Logger log_;
 };
 

@@ -1,6 +1,7 @@
 #include "PorvalisCore/Removal/Remover.h"
 
 #include "KestrinKit/Files/TrashMove.h"
+#include "Platform/Workspace/ReadKind.h"
 #include "PorvalisCore/Installer/CodeCheck.h"
 #include "PorvalisCore/Removal/AppControl.h"
 
@@ -23,13 +24,14 @@ const char* Remover::Failure::what() const noexcept {
 Remover::Result Remover::remove(const std::filesystem::path& app, const std::string& id,
                                 std::stop_token stop) const {
     const auto notAnswering = Result::failure(Failure::notAnswering(app.parent_path()));
-    const auto ours = reader->read<bool>("seal", app, [isOurs = isOurs, app, id] { return isOurs(app, id); });
+    const auto ours = reader->read<bool>(platform::ReadKind::ours(id), app,
+                                         [isOurs = isOurs, app, id] { return isOurs(app, id); });
     if (!ours) return notAnswering;
     if (!*ours) return Result::failure(Failure::notOurs());
     if (isRunning(id, app) && !quit(id, app, std::move(stop))) return Result::failure(Failure::didNotQuit());
     try {
-        const auto moved =
-            reader->read<std::filesystem::path>("trash", app, [trash = trash, app] { return trash(app); });
+        const auto moved = reader->read<std::filesystem::path>(platform::ReadKind::trash, app,
+                                                               [trash = trash, app] { return trash(app); });
         return moved ? Result::success(*moved) : notAnswering;
     } catch (const std::exception&) {
         // The reason is dropped: the person removing the app only learns that the move failed.

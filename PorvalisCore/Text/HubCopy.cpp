@@ -59,8 +59,10 @@ std::string cardComingSoon() {
 std::string cardNotInstalled() {
     return look(hubCopyKey("card.notInstalled"));
 }
-std::string cardRefusedCopyDetail(std::string_view place) {
-    return look(hubCopyKey("card.refusedCopy.detail"), {text(place)});
+std::string cardRefusedCopyDetail(std::string_view place, bool couldBefore) {
+    return look(
+        couldBefore ? hubCopyKey("card.refusedCopyBefore.detail") : hubCopyKey("card.refusedCopy.detail"),
+        {text(place)});
 }
 std::string failLeftAloneDetail() {
     return look(hubCopyKey("fail.leftAlone.detail"));
@@ -378,8 +380,10 @@ std::string failSpaceDetail(std::string_view name, std::string_view needed) {
 std::string failNameTakenDetail(std::string_view name) {
     return look(hubCopyKey("fail.nameTaken.detail"), {text(name)});
 }
-std::string failChangeableCopyDetail(std::string_view name) {
-    return look(hubCopyKey("fail.changeableCopy.detail"), {text(name)});
+std::string failChangeableCopyDetail(std::string_view name, bool couldBefore) {
+    return look(
+        couldBefore ? hubCopyKey("fail.onceChangeableCopy.detail") : hubCopyKey("fail.changeableCopy.detail"),
+        {text(name)});
 }
 std::string failSharedRootDetail(const std::filesystem::path& folder) {
     return look(hubCopyKey("fail.sharedRoot.detail"), {folderText(folder)});
@@ -537,6 +541,9 @@ std::string openRefused(std::string_view name, std::string_view place, bool gone
 std::string openOthersCanChange(std::string_view name, std::string_view place) {
     return look(hubCopyKey("open.othersCanChange"), {text(name), text(place)});
 }
+std::string openOthersCouldChange(std::string_view name, std::string_view place) {
+    return look(hubCopyKey("open.othersCouldChange"), {text(name), text(place)});
+}
 std::string openUnanswered(std::string_view name, const std::filesystem::path& folder) {
     return look(hubCopyKey("open.unanswered"), {text(name), folderText(folder)});
 }
@@ -545,6 +552,9 @@ std::string updateRefused(std::string_view name, std::string_view place, bool go
 }
 std::string updateOthersCanChange(std::string_view name, std::string_view place) {
     return look(hubCopyKey("update.othersCanChange"), {text(name), text(place)});
+}
+std::string updateOthersCouldChange(std::string_view name, std::string_view place) {
+    return look(hubCopyKey("update.othersCouldChange"), {text(name), text(place)});
 }
 std::string updateUnanswered(std::string_view name, const std::filesystem::path& folder) {
     return look(hubCopyKey("update.unanswered"), {text(name), folderText(folder)});

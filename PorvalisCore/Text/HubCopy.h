@@ -26,9 +26,9 @@ std::string cardChecking();
 std::string cardInstalling();
 std::string cardComingSoon();
 std::string cardNotInstalled();
-// Beside "Not installed" while a copy that others can change, or once could, is refused; `place`
-// as place() gives it.
-std::string cardRefusedCopyDetail(std::string_view place);
+// Beside "Not installed" while a copy that others can change is refused, or, `couldBefore`, one
+// they could change before, which stays refused now that they cannot; `place` as place() gives it.
+std::string cardRefusedCopyDetail(std::string_view place, bool couldBefore = false);
 std::string cardInstalledVersion(std::string_view version);
 std::string cardDownloading(std::int64_t percent);
 std::string cardUpdating(std::int64_t percent);
@@ -53,8 +53,9 @@ std::string failSpaceDetail(std::string_view name, std::string_view needed);
 std::string failInstall();
 std::string failWritableDetail();
 std::string failNameTakenDetail(std::string_view name);
-// The copy in the way is this app's own, which the hub does not use as other users can change it.
-std::string failChangeableCopyDetail(std::string_view name);
+// The copy in the way is this app's own, which the hub does not use as other users can change it,
+// or, `couldBefore`, could change it before.
+std::string failChangeableCopyDetail(std::string_view name, bool couldBefore = false);
 std::string failSharedRootDetail(const std::filesystem::path& folder);
 std::string failVerify();
 std::string failVerifyDetail(std::string_view name, std::string_view supportEmail);
@@ -194,13 +195,15 @@ std::string otherCopyTrashed(std::string_view name);
 // What the window says when the copy of an app at `place` (a folder named for people) was not
 // opened because its seal no longer holds, or because it is `gone` from there.
 std::string openRefused(std::string_view name, std::string_view place, bool gone = false);
-// The same when other users can change that copy now, and when the `folder` that holds it does not
-// answer.
+// The same when other users can change that copy now, when they could before (it stays refused
+// now that they cannot), and when the `folder` that holds it does not answer.
 std::string openOthersCanChange(std::string_view name, std::string_view place);
+std::string openOthersCouldChange(std::string_view name, std::string_view place);
 std::string openUnanswered(std::string_view name, const std::filesystem::path& folder);
 // What the window says when an update of the app was not done, for the same reasons.
 std::string updateRefused(std::string_view name, std::string_view place, bool gone = false);
 std::string updateOthersCanChange(std::string_view name, std::string_view place);
+std::string updateOthersCouldChange(std::string_view name, std::string_view place);
 std::string updateUnanswered(std::string_view name, const std::filesystem::path& folder);
 
 // Confirmations.

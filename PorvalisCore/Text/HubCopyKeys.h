@@ -31,9 +31,15 @@ inline constexpr std::array hubCopyKeys{
     kestrin::CopyKey{"card.installing", "Installing"},
     kestrin::CopyKey{"card.comingSoon", "Coming soon"},
     kestrin::CopyKey{"card.notInstalled", "Not installed"},
-    kestrin::CopyKey{"card.refusedCopy.detail",
-                     "Other users can change the copy in %@, or could before, so it may not be safe. Move "
-                     "that copy to the Trash and install the app again."},
+    kestrin::CopyKey{
+        "card.refusedCopy.detail",
+        "Other users can change the copy in %@, so it may not be safe, and a copy made of it is no "
+        "safer. Move that copy to the Trash and install the app again."},
+    kestrin::CopyKey{
+        "card.refusedCopyBefore.detail",
+        "Other users could change the copy in %@ before, so it may have been changed. It stays refused "
+        "now that they can't, and a copy made of it is no safer. Move that copy to the Trash and "
+        "install the app again."},
     kestrin::CopyKey{"card.installedVersion", "Installed. Version %@."},
     kestrin::CopyKey{"card.downloading", "Downloading %lld%%"},
     kestrin::CopyKey{"card.updating", "Updating %lld%%"},
@@ -70,6 +76,11 @@ inline constexpr std::array hubCopyKeys{
     kestrin::CopyKey{"fail.changeableCopy.detail",
                      "The copy of %@ already in your Applications folder can be changed by other users, so "
                      "Porvalis doesn't use it. Move that copy to the Trash, then try again."},
+    kestrin::CopyKey{
+        "fail.onceChangeableCopy.detail",
+        "Other users could change the copy of %@ already in your Applications folder before, so it may "
+        "have been changed, and Porvalis doesn't use it now that they can't. Move that copy to the "
+        "Trash, then try again."},
     kestrin::CopyKey{
         "fail.nameTaken.detail",
         "Something else named %@ is already in your Applications folder. Move it, then try again."},
@@ -209,18 +220,30 @@ inline constexpr std::array hubCopyKeys{
                      "Porvalis didn't open %@: the copy in %@ was changed after its maker signed it, so it "
                      "may not be safe. Move that copy to the Trash and install the app again."},
     kestrin::CopyKey{"open.gone", "Porvalis didn't open %@: the copy in %@ isn't there anymore."},
-    kestrin::CopyKey{"open.othersCanChange",
-                     "Porvalis didn't open %@: other users can change the copy in %@, so it may not be "
-                     "safe. Move that copy to the Trash and install the app again."},
+    kestrin::CopyKey{
+        "open.othersCanChange",
+        "Porvalis didn't open %@: other users can change the copy in %@, so it may not be safe, and a "
+        "copy made of it is no safer. Move that copy to the Trash and install the app again."},
+    kestrin::CopyKey{
+        "open.othersCouldChange",
+        "Porvalis didn't open %@: other users could change the copy in %@ before, so it may have been "
+        "changed. It stays refused now that they can't, and a copy made of it is no safer. Move that "
+        "copy to the Trash and install the app again."},
     kestrin::CopyKey{"open.unanswered",
                      "Porvalis didn't open %@: the folder “%@” doesn't answer. Try again when it answers."},
     kestrin::CopyKey{"update.refused",
                      "Porvalis didn't update %@: the copy in %@ was changed after its maker signed it, so "
                      "it may not be safe. Move that copy to the Trash and install the app again."},
     kestrin::CopyKey{"update.gone", "Porvalis didn't update %@: the copy in %@ isn't there anymore."},
-    kestrin::CopyKey{"update.othersCanChange",
-                     "Porvalis didn't update %@: other users can change the copy in %@, so it may not be "
-                     "safe. Move that copy to the Trash and install the app again."},
+    kestrin::CopyKey{
+        "update.othersCanChange",
+        "Porvalis didn't update %@: other users can change the copy in %@, so it may not be safe, and "
+        "a copy made of it is no safer. Move that copy to the Trash and install the app again."},
+    kestrin::CopyKey{
+        "update.othersCouldChange",
+        "Porvalis didn't update %@: other users could change the copy in %@ before, so it may have "
+        "been changed. It stays refused now that they can't, and a copy made of it is no safer. Move "
+        "that copy to the Trash and install the app again."},
     kestrin::CopyKey{"update.unanswered",
                      "Porvalis didn't update %@: the folder “%@” doesn't answer. Try again when it answers."},
     kestrin::CopyKey{"confirm.remove", "Move %@ to the Trash?"},

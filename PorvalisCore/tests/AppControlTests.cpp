@@ -87,7 +87,7 @@ TEST(AppControl, RunningNowListsTheProcessesOnceForEveryCopyAsked) {
                  {"com.example.tally", "/apps/Tally.app/Contents/MacOS/tally"});
          },
          [](const fs::path&) { return std::optional<fs::path>(); }},
-        std::chrono::seconds(20));
+        platform::PlaceReader(platform::PlaceReader::disk(), std::chrono::seconds(20)));
 
     const auto running = AppControl::runningNow(reader);
     const struct {

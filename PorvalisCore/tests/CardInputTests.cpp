@@ -122,6 +122,10 @@ TEST(CardInput, UpdateAndBusyFlags) {
     EXPECT_FALSE(input.isBusy());
     EXPECT_TRUE(input.isManaged());
 
+    auto silent = input;
+    silent.installed->answers = false;
+    EXPECT_FALSE(silent.hasUpdate()) << "kept, but not offered while its copy does not answer";
+
     input.openOnly = true;
     EXPECT_FALSE(input.hasUpdate());
     EXPECT_FALSE(input.isManaged());

@@ -78,6 +78,9 @@ TEST_F(CardLogicView, EveryStateGivesItsView) {
     auto refused = absent;
     refused.refused = refusal;
     const auto inTheWay = Failure::install(InstallFailure::changeableCopyInTheWay(refusal.url));
+    auto refusedBefore = absent;
+    refusedBefore.refused = CardInput::Refused{refusal.url, refusal.place, false};
+    const auto inTheWayBefore = Failure::install(InstallFailure::changeableCopyInTheWay(refusal.url, true));
     auto silentRefused = refused;
     silentRefused.refused->answers = false;
 
@@ -159,6 +162,14 @@ TEST_F(CardLogicView, EveryStateGivesItsView) {
          with(refused, JobState::failed(InstallFailure::changeableCopyInTheWay(refusal.url)), std::nullopt,
               inTheWay),
          failed(Hub::failInstall(), Hub::failChangeableCopyDetail("Orvey"), Control::tryAgain(),
+                Hub::axTryAgain("Orvey"), true)},
+        {"a copy others could change before, its modes put back", refusedBefore,
+         failed(Hub::cardNotInstalled(), Hub::cardRefusedCopyDetail(refusal.place, true), Control::install(),
+                Hub::axInstall("Orvey"), true)},
+        {"that copy in the way of a retry",
+         with(refusedBefore, JobState::failed(InstallFailure::changeableCopyInTheWay(refusal.url, true)),
+              std::nullopt, inTheWayBefore),
+         failed(Hub::failInstall(), Hub::failChangeableCopyDetail("Orvey", true), Control::tryAgain(),
                 Hub::axTryAgain("Orvey"), true)},
         {"a copy refused for good whose folder does not answer", silentRefused,
          failed(Hub::cardUnanswered("/Applications"), Hub::cardUnansweredDetail("Orvey", "/Applications"),

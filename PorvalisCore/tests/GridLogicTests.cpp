@@ -48,12 +48,22 @@ TEST(GridLogicFilter, KeepsCardsInOrder) {
     hub.update = UpdateStatus::installing();
     auto hubAbsent = cards::card(cards::row("HubAbsent"));
     hubAbsent.isHub = true;
-    const std::vector<CardInput> all{plain, current, downloading, openOnly, hub, hubAbsent};
+    // A copy that does not answer keeps its update, which its card does not offer.
+    auto silent = cards::installed("Silent");
+    silent.installed->answers = false;
+    silent.update = UpdateStatus::available("3");
+    auto silentUpdating = cards::installed("SilentUpdating");
+    silentUpdating.installed->answers = false;
+    silentUpdating.update = UpdateStatus::installing();
+    const std::vector<CardInput> all{plain, current,   downloading, openOnly,
+                                     hub,   hubAbsent, silent,      silentUpdating};
 
     using V = std::vector<std::string>;
-    EXPECT_EQ(names(GridLogic::cards(all, Filter::all)), (V{"Plain", "Current", "Downloading", "OpenOnly"}));
-    EXPECT_EQ(names(GridLogic::cards(all, Filter::installed)), (V{"Current", "Downloading", "OpenOnly"}));
-    EXPECT_EQ(names(GridLogic::cards(all, Filter::updates)), (V{"Downloading", "Hub"}));
+    EXPECT_EQ(names(GridLogic::cards(all, Filter::all)),
+              (V{"Plain", "Current", "Downloading", "OpenOnly", "Silent", "SilentUpdating"}));
+    EXPECT_EQ(names(GridLogic::cards(all, Filter::installed)),
+              (V{"Current", "Downloading", "OpenOnly", "Silent", "SilentUpdating"}));
+    EXPECT_EQ(names(GridLogic::cards(all, Filter::updates)), (V{"Downloading", "Hub", "SilentUpdating"}));
 }
 
 TEST(GridLogicFilter, RawValuesAreExact) {
@@ -71,12 +81,20 @@ TEST(GridLogicCounts, UpdateCountTakesOnlyAvailableUpdatesOfOrdinaryCards) {
         card.openOnly = openOnly;
         return card;
     };
+    auto answering = cards::installed();
+    answering.update = UpdateStatus::available("2");
+    auto silent = answering;
+    silent.installed->answers = false;  // offered by no card, so counted nowhere
     const std::vector<CardInput> all{
         withUpdate(UpdateStatus::available("2"), false),  // no copy, still counted
-        withUpdate(UpdateStatus::available("2"), true),  withUpdate(UpdateStatus::downloading(0.5), false),
-        withUpdate(UpdateStatus::installing(), false),   cards::installed(),
+        withUpdate(UpdateStatus::available("2"), true),
+        withUpdate(UpdateStatus::downloading(0.5), false),
+        withUpdate(UpdateStatus::installing(), false),
+        cards::installed(),
+        answering,
+        silent,
     };
-    EXPECT_EQ(GridLogic::updateCount(all), 1);
+    EXPECT_EQ(GridLogic::updateCount(all), 2);
     EXPECT_EQ(GridLogic::updateCount({}), 0);
 }
 

@@ -87,6 +87,10 @@ TEST_F(HubCopyFixture, AccessorsGiveTheirEnglishTexts) {
         {Hub::failChangeableCopyDetail("Notes Tool"),
          "The copy of Notes Tool already in your Applications folder can be changed by other users, so "
          "Porvalis doesn't use it. Move that copy to the Trash, then try again."},
+        {Hub::failChangeableCopyDetail("Notes Tool", true),
+         "Other users could change the copy of Notes Tool already in your Applications folder before, so it "
+         "may have been changed, and Porvalis doesn't use it now that they can't. Move that copy to the "
+         "Trash, then try again."},
         {Hub::failVerify(), "Couldn't be verified"},
         {Hub::failVerifyDetail("Notes Tool", "help@example.org"),
          "This copy of Notes Tool couldn't be verified as ours, so it wasn't installed. Nothing on your "
@@ -212,7 +216,12 @@ TEST_F(HubCopyFixture, AccessorsGiveTheirEnglishTexts) {
          "Porvalis didn't open Notes Tool: the copy in your Downloads folder isn't there anymore."},
         {Hub::openOthersCanChange("Notes Tool", "your Applications folder"),
          "Porvalis didn't open Notes Tool: other users can change the copy in your Applications folder, so "
-         "it may not be safe. Move that copy to the Trash and install the app again."},
+         "it may not be safe, and a copy made of it is no safer. Move that copy to the Trash and install "
+         "the app again."},
+        {Hub::openOthersCouldChange("Notes Tool", "your Applications folder"),
+         "Porvalis didn't open Notes Tool: other users could change the copy in your Applications folder "
+         "before, so it may have been changed. It stays refused now that they can't, and a copy made of it "
+         "is no safer. Move that copy to the Trash and install the app again."},
         {Hub::openUnanswered("Notes Tool", "/mnt/share/Apps/"),
          "Porvalis didn't open Notes Tool: the folder “/mnt/share/Apps” doesn't answer. Try again when it "
          "answers."},
@@ -223,7 +232,12 @@ TEST_F(HubCopyFixture, AccessorsGiveTheirEnglishTexts) {
          "Porvalis didn't update Notes Tool: the copy in your Downloads folder isn't there anymore."},
         {Hub::updateOthersCanChange("Notes Tool", "your Applications folder"),
          "Porvalis didn't update Notes Tool: other users can change the copy in your Applications folder, "
-         "so it may not be safe. Move that copy to the Trash and install the app again."},
+         "so it may not be safe, and a copy made of it is no safer. Move that copy to the Trash and "
+         "install the app again."},
+        {Hub::updateOthersCouldChange("Notes Tool", "your Applications folder"),
+         "Porvalis didn't update Notes Tool: other users could change the copy in your Applications folder "
+         "before, so it may have been changed. It stays refused now that they can't, and a copy made of it "
+         "is no safer. Move that copy to the Trash and install the app again."},
         {Hub::updateUnanswered("Notes Tool", "/mnt/share/Apps"),
          "Porvalis didn't update Notes Tool: the folder “/mnt/share/Apps” doesn't answer. Try again when "
          "it answers."},

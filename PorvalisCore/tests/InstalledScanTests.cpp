@@ -7,15 +7,18 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
 #include <type_traits>
 
 #include "Platform/CodeSigning/Seal.h"
+#include "Platform/Files/HeldFolder.h"
 #include "PorvalisCore/Installer/CodeCheck.h"
 #include "PorvalisCore/Removal/AppControl.h"
 #include "tests/support/Eventually.h"
@@ -313,6 +316,60 @@ TEST(InstalledScan, CopiesBehindLinksIntoAMountThatStopsAnsweringAreKeptAfterOne
     }
 }
 
+// The user's Downloads, which the system's look-up lists, does not answer: the look-up names none of
+// its copies, and the copies the last scan found there are kept, not answering, rather than gone.
+TEST(InstalledScan, DownloadsCopiesAreKeptWhileAHungDownloadsHoldsTheLookUp) {
+    support::TempDir dir(support::ownFolder());
+    const auto applications = dir.path() / "Applications", downloads = dir.path() / "Downloads";
+    const std::string id = "com.example.foo";
+    support::writeSampleApp(downloads / "Foo.app", id, "1.1", "11");
+    fs::create_directories(applications);
+    support::HeldPlaces places({downloads});
+    const platform::PlaceReader reader(places.access(), std::chrono::milliseconds(200),
+                                       std::chrono::hours(1));
+    ASSERT_TRUE(reader.list(downloads).empty()) << "the look-up's listing, held";
+    InstalledScan scan{{applications},
+                       [](const std::string&) { return std::vector<fs::path>{}; },
+                       [](const std::string&, const fs::path&) { return false; },
+                       [](const fs::path&, const std::string&) { return true; },
+                       reader};
+    InstalledCopy found{downloads / "Foo.app", "1.1", "11", false, Trust::seal};
+    scan.known = {{id, {found}}};
+    found.answers = false;
+    EXPECT_EQ(scan.scan({id}), (InstalledScan::Copies{{id, {found}}}));
+}
+
+// A folder of thousands of items on a mount that holds every look at them (a hung network share):
+// its items are read a few at a time, so the scan holds a bounded number of threads, not one per
+// item, and ends in about one wait.
+TEST(InstalledScan, AFolderOfThousandsThatDoesNotAnswerHoldsABoundedNumberOfThreads) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 5000; ++i) names.push_back("App" + std::to_string(i) + ".app");
+    support::HungMount mount({.listed = names});
+    if (mount.refusal()) GTEST_SKIP() << *mount.refusal();
+    const auto threads = [] {
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.starts_with("Threads:")) return std::stoi(line.substr(8));
+        }
+        return 0;
+    };
+    const auto before = threads();
+    const std::chrono::seconds bound(1);
+    const InstalledScan scan{
+        {mount.path()},
+        [](const std::string&) { return std::vector<fs::path>{}; },
+        [](const std::string&, const fs::path&) { return false; },
+        [](const fs::path&, const std::string&) { return true; },
+        platform::PlaceReader(platform::PlaceReader::disk(), bound, std::chrono::hours(1))};
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_TRUE(scan.scan({"com.example.app0"}).empty());
+    // Wide: a loaded machine under a sanitizer.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 5 * bound);
+    EXPECT_LE(threads() - before, 16) << "threads held by the scan";
+    EXPECT_GE(mount.held().size(), 1u);
+}
+
 // The seal's memo holds only for copies no other user can change (SealedCopies): it is asked of a
 // copy only once the whole bundle is judged.
 TEST(InstalledScan, TheSealIsAskedOnlyOfACopyNoOtherUserCanChange) {
@@ -516,6 +573,91 @@ TEST(InstalledScan, WhoCanChangeACopyDecidesWhetherAndWhyItCounts) {
         const auto& copy = found.at(id).front();
         EXPECT_EQ(copy.trust, *c.trust);
         EXPECT_EQ(copy.root, *c.trust == Trust::seal ? fs::path() : rootFolder);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Every entry under `tree`, the tree itself included, handed to another account.
+void handToAnotherAccount(const fs::path& tree) {
+    constexpr uid_t nobody = 65534;
+    EXPECT_EQ(::lchown(tree.c_str(), nobody, nobody), 0) << tree;
+    for (const auto& entry : fs::recursive_directory_iterator(tree))
+        EXPECT_EQ(::lchown(entry.path().c_str(), nobody, nobody), 0) << entry.path();
+}
+
+// What a judgement gives for the memory of refused copies is the folder it walked. Another account
+// that owns a folder the look-up lists swaps what it put there, once the judgement holds it and
+// before the walk: a judgement never names the user's copy as one others can change, nor passes the
+// other account's, and the user's copy still counts.
+TEST(InstalledScan, AJudgementNamesOnlyTheFolderItWalked) {
+    if (::geteuid() != 0) GTEST_SKIP() << "handing a folder to another account needs root";
+    const std::string id = "com.example.foo";
+    const struct {
+        const char* name;
+        // The other account's entry `Foo.app` in its folder, and the swap.
+        std::function<void(const fs::path& theirs, const fs::path& mine)> make;
+        std::function<void(const fs::path& theirs, const fs::path& mine)> swap;
+    } cases[] = {
+        {"its bundle swapped for a link to the user's copy",
+         [&](const fs::path& theirs, const fs::path&) { support::writeSampleApp(theirs, id, "2.0", "2"); },
+         [](const fs::path& theirs, const fs::path& mine) {
+             fs::rename(theirs, theirs.parent_path() / "Away.app");
+             fs::create_directory_symlink(mine, theirs);
+         }},
+        {"a link to the user's copy swapped for its bundle",
+         [](const fs::path& theirs, const fs::path& mine) { fs::create_directory_symlink(mine, theirs); },
+         [&](const fs::path& theirs, const fs::path&) {
+             fs::remove(theirs);
+             support::writeSampleApp(theirs, id, "2.0", "2");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        support::TempDir dir(support::ownFolder());
+        const auto applications = dir.path() / "Applications";
+        const auto mine = applications / "Foo.app";
+        const auto theirs = dir.path() / "Shared" / "Foo.app";
+        support::writeSampleApp(mine, id, "1.0", "1");
+        fs::create_directories(theirs.parent_path());
+        c.make(theirs, mine);
+        handToAnotherAccount(theirs.parent_path());
+        const auto own = platform::HeldFolder::open(mine)->identity();
+
+        std::atomic<bool> swapped{false};
+        const auto swapOnce = [&](const fs::path& bundle) {
+            if (bundle != theirs || swapped.exchange(true)) return;
+            c.swap(theirs, mine);
+            handToAnotherAccount(theirs.parent_path());
+        };
+        std::vector<platform::PlaceReader::Judgement> judged;
+        const InstalledScan scan{
+            {applications},
+            [&](const std::string&) { return std::vector<fs::path>{theirs}; },
+            [](const std::string&, const fs::path&) { return false; },
+            [](const fs::path&, const std::string&) { return true; },
+            platform::PlaceReader(platform::PlaceReader::disk(swapOnce), std::chrono::minutes(1)),
+            {},
+            [&](const std::string&, const platform::PlaceReader::Judgement& judgement) {
+                judged.push_back(judgement);
+                return judgement.othersCanChangeNow;
+            }};
+        const auto found = scan.scan({id});
+        EXPECT_TRUE(swapped);
+        for (const auto& judgement : judged) {
+            SCOPED_TRACE(judgement.resolved);
+            if (judgement.folder == own) {
+                EXPECT_FALSE(judgement.othersCanChangeNow);
+                EXPECT_TRUE(judgement.ownFolder);
+            } else {
+                EXPECT_TRUE(judgement.othersCanChangeNow);
+            }
+        }
+        ASSERT_EQ(found.size(), 1u);
+        ASSERT_EQ(found.at(id).size(), 1u);
+        EXPECT_EQ(found.at(id).front().url, mine);
     }
 }
 

@@ -23,6 +23,8 @@
 
 #include "Platform/Crypto/Sha256.h"
 #include "Platform/Executors/SerialQueue.h"
+#include "Platform/Files/HeldFolder.h"
+#include "Platform/Files/ResolvedPath.h"
 #include "PorvalisCore/Unpack/CancellationError.h"
 #include "PorvalisCore/tests/JobStatePrinting.h"
 #include "tests/support/Eventually.h"
@@ -217,7 +219,14 @@ private:
 
 TEST_F(InstallerTest, InstallsThroughEveryStateInOrder) {
     const auto sample = archive("Sample", appId, "12");
-    Installer installer(env(), changes_.callback());
+    auto environment = env();
+    std::mutex placedLock;
+    std::vector<platform::FileIdentity> placed;
+    environment.placed = [&](const platform::FileIdentity& folder) {
+        const std::lock_guard lock(placedLock);
+        placed.push_back(folder);
+    };
+    Installer installer(std::move(environment), changes_.callback());
     installer.enqueue({row(sample)});
     installer.waitForAll();
 
@@ -230,6 +239,11 @@ TEST_F(InstallerTest, InstallsThroughEveryStateInOrder) {
     EXPECT_EQ(installer.states().at(appId), JobState::installed(app));
     EXPECT_TRUE(installer.jobIDs().empty());
     EXPECT_TRUE(staging().empty());
+    // The folder put in place is told: a copy refused for good whose identity it reuses is let go.
+    const auto installed = platform::HeldFolder::open(platform::resolvedPath(app));
+    ASSERT_TRUE(installed);
+    const std::lock_guard lock(placedLock);
+    EXPECT_EQ(placed, std::vector<platform::FileIdentity>{installed->identity()});
 }
 
 TEST_F(InstallerTest, OnMainHandsEachChangeToTheMainThreadInOrder) {
@@ -652,7 +666,8 @@ TEST_F(InstallerTest, NameTakenLeavesTheExistingItemUntouchedAndSaysWhoseItIs) {
 
 // A name in the root taken by a link into a mount that does not answer: the job that meets it fails
 // within the bound, naming it, and the others install. enqueue, cancel and cancelAll, which the
-// window's thread calls, take effect while the look at the name is held.
+// window's thread calls, take effect while the look at the name is held: Stop All ends that job at
+// once, though its thread stays for the bound.
 TEST_F(InstallerTest, ANameTakenByALinkIntoAMountThatDoesNotAnswerFailsOnlyItsJob) {
     support::HungMount mount;
     if (mount.refusal()) GTEST_SKIP() << *mount.refusal();
@@ -671,14 +686,14 @@ TEST_F(InstallerTest, ANameTakenByALinkIntoAMountThatDoesNotAnswerFailsOnlyItsJo
     ASSERT_TRUE(support::eventually([&] {
         return std::ranges::count(mount.held(), support::HungMount::Held{"lookup", "Sample.app"}) > 0;
     }));
-    // Past the steps slot the job runs to its end, holding the slot for the bound: the jobs enqueued
+    // The look holds the job's thread, and with it the steps slot, for the bound: the jobs enqueued
     // now wait behind it.
     installer.cancelAll();
+    EXPECT_EQ(changes_.last(appId), JobState::cancelled());
     installer.enqueue({rowA, rowB, rowC});
     installer.cancel(stopped);
-    EXPECT_EQ(changes_.last(appId), JobState::installing());
     installer.waitForAll();
-    EXPECT_EQ(changes_.last(appId), JobState::failed(InstallFailure::nameNotAnswering(taken)));
+    EXPECT_EQ(changes_.last(appId), JobState::cancelled()) << "nothing after its end";
     EXPECT_EQ(changes_.last(first), JobState::installed(root() / "a.app"));
     EXPECT_EQ(changes_.last(second), JobState::installed(root() / "b.app"));
     EXPECT_EQ(changes_.last(stopped), JobState::cancelled());
@@ -770,7 +785,9 @@ TEST_F(InstallerTest, CancellationEndsAJobInEachWaitingPhase) {
     EXPECT_TRUE(staging().empty());
 }
 
-TEST_F(InstallerTest, CancellingAtTheStepsSlotEndsTheJobButAJobPastItRunsToItsEnd) {
+// A cancel ends a job waiting for the steps slot and one past it alike, at once: the checks that
+// hold the second end it no sooner, and it then moves nothing into the root.
+TEST_F(InstallerTest, CancellingEndsAJobAtTheStepsSlotAndPastIt) {
     const std::string first = "com.quellmark.kestrin.a", second = "com.quellmark.kestrin.b";
     const auto rowA = row(archive("a", first, "12"), first);
     const auto rowB = row(archive("b", second, "12"), second);
@@ -786,11 +803,61 @@ TEST_F(InstallerTest, CancellingAtTheStepsSlotEndsTheJobButAJobPastItRunsToItsEn
     installer.cancel(second);  // waiting for the steps slot
     ASSERT_TRUE(support::eventually([&] { return changes_.last(second) == JobState::cancelled(); }));
     installer.cancel(first);  // already verifying
+    EXPECT_EQ(changes_.last(first), JobState::cancelled());
     verifying.open();
     installer.waitForAll();
-    EXPECT_EQ(changes_.last(first), JobState::installed(root() / "a.app"));
-    EXPECT_EQ(support::listing(root()), std::set<std::string>{"a.app"});
+    EXPECT_EQ(changes_.last(first), JobState::cancelled());
+    EXPECT_TRUE(support::listing(root()).empty());
     EXPECT_TRUE(staging().empty());
+}
+
+// A download blocked in a write into a staging folder that stopped answering, which no stop request
+// ends: Stop and Stop All end its job at once, the app may be installed again meanwhile, and the
+// blocked thread, once let go, reports nothing more and removes its staging folder.
+TEST_F(InstallerTest, AJobBlockedInAWriteEndsAtOnceAndReportsNothingAfter) {
+    const struct {
+        const char* name;
+        bool all;
+    } ways[] = {{"Stop", false}, {"Stop All", true}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        fs::remove_all(root());
+        fs::create_directories(root());
+        Changes changes;
+        const auto sample = row(archive("Sample", appId, "12"));
+        Valve written;
+        std::atomic<int> downloads{0};
+        auto e = env();
+        const auto copy = e.download;
+        e.download = [&](const platform::Url& source, const fs::path& destination,
+                         const Installer::Report& report, std::int64_t bytes, std::stop_token stop) {
+            // As a write in the kernel, deaf to the stop request.
+            if (++downloads == 1) written.wait({});
+            return copy(source, destination, report, bytes, stop);
+        };
+        Installer installer(e, changes.callback());
+        const OpenOnExit opener{written};
+        installer.enqueue({sample});
+        ASSERT_TRUE(support::eventually([&] { return changes.reached(appId, downloadingIndex); }));
+        if (way.all) {
+            installer.cancelAll();
+        } else {
+            installer.cancel(appId);
+        }
+        EXPECT_EQ(changes.last(appId), JobState::cancelled());
+        EXPECT_TRUE(installer.jobIDs().empty());
+
+        installer.enqueue({sample});
+        ASSERT_TRUE(support::eventually([&] { return installer.jobIDs().empty(); }));
+        EXPECT_EQ(changes.last(appId), JobState::installed(root() / "Sample.app"));
+        written.open();
+        installer.waitForAll();
+        const auto states = changes.of(appId);
+        EXPECT_EQ(states.back(), JobState::installed(root() / "Sample.app")) << "nothing after its end";
+        EXPECT_EQ(std::ranges::count_if(states, [](const JobState& state) { return !state.isBusy(); }), 2);
+        EXPECT_EQ(support::listing(root()), std::set<std::string>{"Sample.app"});
+        EXPECT_TRUE(staging().empty());
+    }
 }
 
 TEST_F(InstallerTest, ReleasingTheInstallerCancelsItsJobsAndCleansUp) {
@@ -1028,6 +1095,9 @@ TEST_F(InstallerTest, AKilledInstallLeavesNothingInTheRootAndTheSweepTakesItsFol
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        // The parent's threads do not follow the fork: the child reads through a layer of its own.
+        e.places = std::make_shared<platform::PlaceReader>(platform::PlaceReader::disk(),
+                                                           platform::PlaceReader::liveWait);
         Installer installer(e, {});
         installer.enqueue({r});
         for (;;) ::pause();

@@ -27,6 +27,9 @@ protected:
     // The questions asked, as "title | message | stop | keep", and the answer to give.
     std::vector<std::string> questions;
     bool stop = true;
+    // The messages an open question was changed to while it showed; "" for nothing left to ask, which
+    // answers it with its first button.
+    std::vector<std::string> retold;
     // Runs while the question is open, before the answer.
     std::function<void()> whileAsking;
     int quits = 0;
@@ -53,11 +56,16 @@ protected:
             .launchedAtLogin = atLogin,
             .ask =
                 [this](const QString& title, const QString& message, const QString& stopText,
-                       const QString& keep) {
+                       const QString& keep, const std::function<void(QuitController::Retell)>& follow) {
                     questions.push_back(
                         (title + " | " + message + " | " + stopText + " | " + keep).toStdString());
+                    bool nothingLeft = false;
+                    follow([&](const std::optional<QString>& message) {
+                        retold.push_back(message.value_or("").toStdString());
+                        nothingLeft = !message;
+                    });
                     if (whileAsking) whileAsking();
-                    return stop;
+                    return nothingLeft || stop;
                 },
             .leave = [this] { ++leaves; },
             .quit = [this] { ++quits; },
@@ -200,6 +208,7 @@ TEST_F(AppDelegateTest, ALaunchWhoseInstallRootDoesNotAnswerEndsWithinABound) {
 TEST_F(AppDelegateTest, QuittingWhileIdleQuitsAtOnceWithoutAsking) {
     auto delegate = makeDelegate(false);
     EXPECT_EQ(delegate->quitter().request(), QuitController::Answer::now);
+    EXPECT_EQ(leaves, 1) << "the windows leave first";
     EXPECT_EQ(quits, 1);
     EXPECT_THAT(questions, IsEmpty());
 }
@@ -227,8 +236,34 @@ TEST_F(AppDelegateTest, QuittingWhileBusyAsksWithTheUnfinishedCount) {
         EXPECT_THAT(questions, ElementsAre(c.question));
         scheduler->advance(QuitController::stopTimeout);
         EXPECT_EQ(quits, 0) << "Keep Installing";
+        EXPECT_EQ(leaves, 0);
         EXPECT_TRUE(delegate->model().isBusy());
     }
+}
+
+// The question counts what still runs while it shows: a job that ends meanwhile, whatever its end,
+// leaves the count, and once none runs there is nothing left to ask, so the quit goes on as asked.
+TEST_F(AppDelegateTest, TheQuitQuestionFollowsTheJobsWhileItShows) {
+    const std::string first = "com.quellmark.kestrin.first", second = "com.quellmark.kestrin.second";
+    shipped = [&] { return test::catalogOf({first, second}); };
+    stop = false;
+    auto delegate = makeDelegate(false);
+    auto& model = delegate->model();
+    model.rebuildCards();
+    ModelAccess::setJob(model, first, JobState::downloading(0.5));
+    ModelAccess::setJob(model, second, JobState::installing());
+    model.rebuildCards();
+    whileAsking = [&] {
+        ModelAccess::jobChanged(model, first, JobState::downloading(0.7));
+        ModelAccess::jobChanged(model, first, JobState::failed(InstallFailure::offline()));
+        ModelAccess::jobChanged(model, second, JobState::cancelled());
+    };
+    EXPECT_EQ(delegate->quitter().request(), QuitController::Answer::now);
+    EXPECT_THAT(questions, ElementsAre("Stop installing and quit? | 2 apps haven't finished. You can install "
+                                       "them next time. | Stop and Quit | Keep Installing"));
+    EXPECT_THAT(retold, ElementsAre("1 app hasn't finished. You can install it next time.", ""));
+    EXPECT_EQ(leaves, 1);
+    EXPECT_EQ(quits, 1);
 }
 
 // "Stop and Quit" and SIGTERM (a logout, which waits for no answer) decide the quit alike: the
@@ -279,6 +314,7 @@ TEST_F(AppDelegateTest, StopAndQuitQuitsAtOnceWhenTheJobsEndedWhileAsking) {
     makeBusy(delegate->model(), 2);
     whileAsking = [&] { endJobs(delegate->model(), 2); };
     EXPECT_EQ(delegate->quitter().request(), QuitController::Answer::now);
+    EXPECT_EQ(leaves, 1) << "the windows leave first";
     EXPECT_EQ(quits, 1);
     scheduler->advance(QuitController::stopTimeout);
     EXPECT_EQ(quits, 1) << "no reply is left waiting";
@@ -337,6 +373,7 @@ TEST_F(AppDelegateTest, LastWindowClosed) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         quits = 0;
+        leaves = 0;
         auto delegate = makeDelegate(false);
         delegate->model().setShowInMenuBar(c.menuBar);
         if (c.busy) makeBusy(delegate->model(), 1);
@@ -347,6 +384,7 @@ TEST_F(AppDelegateTest, LastWindowClosed) {
             endJobs(delegate->model(), 1);
             EXPECT_EQ(quits, c.waits ? 1 : 0) << "the model quits through the family calls";
         }
+        EXPECT_EQ(leaves, quits) << "every quit leaves the screen first";
     }
 }
 

@@ -228,6 +228,74 @@ TEST_F(AppIntentsTest, OpenIsAlwaysAnswered) {
     EXPECT_EQ(AppIntents::errorName(Failure::Kind::unanswered), "Error.NotAnswering");
 }
 
+// A card that offers no Open is answered at once as the card says why: a copy that does not answer,
+// or one refused as others can or could change it, under an error of its own in the card's words;
+// every other case (not installed, installing, failed, offering an update) as not installed.
+TEST_F(AppIntentsTest, OpenWithoutAnOpenOnTheCardAnswersItsReason) {
+    const auto cardSays = [](Failure::Kind kind) {
+        return [kind](const PorvalisModel& shown) {
+            return Failure{kind, shown.cardView(alpha)->detailLine.value_or("")};
+        };
+    };
+    const auto notInstalled = [](const PorvalisModel&) {
+        return Failure{Failure::Kind::notInstalled, kestrin::Copy::Porvalis::intentNotInstalled("alpha")};
+    };
+    const auto withoutCopy = [&](const fs::path& bundle) {
+        fs::remove_all(bundle);
+        model->rescan();
+        settle();
+    };
+    const struct {
+        const char* name;
+        std::function<void(const fs::path& bundle)> make;
+        std::function<Failure(const PorvalisModel&)> answer;
+    } cases[] = {
+        {"its copy does not answer",
+         [&](const fs::path&) {
+             auto silent = *model->installedCopy(alpha);
+             silent.answers = false;
+             ModelAccess::setCopies(*model, {{alpha, {silent}}});
+         },
+         cardSays(Failure::Kind::unanswered)},
+        {"refused, as others can change its copy",
+         [&](const fs::path& bundle) {
+             fs::permissions(bundle / "Contents", fs::perms::others_write, fs::perm_options::add);
+             model->rescan();
+             settle();
+         },
+         cardSays(Failure::Kind::othersCanChange)},
+        {"not installed", withoutCopy, notInstalled},
+        {"installing",
+         [&](const fs::path& bundle) {
+             withoutCopy(bundle);
+             ModelAccess::setJob(*model, alpha, JobState::downloading(0.5));
+         },
+         notInstalled},
+        {"failed",
+         [&](const fs::path& bundle) {
+             withoutCopy(bundle);
+             ModelAccess::setFailure(*model, alpha, porvalis::Failure::install(InstallFailure::offline()));
+         },
+         notInstalled},
+        {"offering an update",
+         [&](const fs::path&) { ModelAccess::setUpdate(*model, alpha, UpdateStatus::available("2.0")); },
+         notInstalled},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root());
+        const auto bundle = install(alpha);
+        model = makeModel();
+        model->rescan();
+        settle();
+        c.make(bundle);
+        model->rebuildCards();
+        system.clear();
+        EXPECT_EQ(std::get<Failure>(openApp(alpha)), c.answer(*model));
+        EXPECT_THAT(system.recorded(), ::testing::Not(::testing::Contains(::testing::StartsWith("openApp"))));
+    }
+}
+
 TEST_F(AppIntentsTest, AppsFollowTheCardsOrder) {
     model = makeModel();
     using Apps = AppIntents::Apps;

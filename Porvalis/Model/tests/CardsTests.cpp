@@ -394,6 +394,13 @@ TEST_F(Cards, ARootThatStopsAnsweringIsSaidOnTheCardsAtTheRescan) {
     EXPECT_EQ(notInstalled.detailLine, copy::failRootNotAnsweringDetail(root()));
     EXPECT_EQ(notInstalled.control, CardView::Control::none());
     EXPECT_FALSE(model->bar().button) << "no Install All";
+
+    // The mount answers again (its server gone, its folder empty): the cards leave "does not answer"
+    // without a rescan asked for.
+    mount.end();
+    EXPECT_TRUE(
+        runUntil([&] { return model->cardView(tally)->stateLine != copy::cardUnanswered(applications); }));
+    EXPECT_NE(model->cardView(lumen)->stateLine, copy::cardUnanswered(root()));
 }
 
 // A refused copy whose place stops answering (its name in the Applications folder, a link into a

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <atomic>
+#include <latch>
 
 #include "Porvalis/Model/tests/ModelFixture.h"
 #include "Porvalis/Model/tests/SampleIds.h"
@@ -231,6 +232,38 @@ TEST_F(InstallJobs, ANonStoppableRingDoesNothing) {
     model->primaryAction(alpha);
     EXPECT_EQ(scheduler->runPosted(), 0u);
     EXPECT_EQ(model->jobs().at(alpha), JobState::installing());
+}
+
+// Stop All ends every job at once, whatever it waits on, as the card's own stop does: here downloads
+// blocked in a write into a staging folder that stopped answering, which no stop request ends. The
+// cards offer their install again while the jobs' threads stay behind.
+TEST_F(InstallJobs, StopAllEndsEveryJobAtOnceWhateverItWaitsOn) {
+    auto written = std::make_shared<std::latch>(1);
+    setup.download = [written](const platform::Url&, const fs::path&, const Installer::Report&, std::int64_t,
+                               std::stop_token) -> platform::Sha256::Digest {
+        written->wait();
+        throw InstallFailure::offline();
+    };
+    const auto model = makeModel();
+    // Let go before the model goes, whose Installer waits for its threads.
+    const struct Release {
+        std::latch& latch;
+        ~Release() { latch.count_down(); }
+    } release{*written};
+    model->rescan();
+    settle();
+    model->install({alpha, beta});
+    ASSERT_TRUE(runUntil([&] {
+        return model->jobs().at(alpha) == JobState::downloading(0) &&
+               model->jobs().at(beta) == JobState::downloading(0);
+    }));
+    model->stopAll();
+    ASSERT_TRUE(runUntil([&] { return !model->isBusy(); }));
+    for (const auto* id : {alpha, beta}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(model->jobs().at(id), JobState::cancelled());
+        EXPECT_EQ(model->cardView(id)->control, CardView::Control::install());
+    }
 }
 
 // Trying a failed update again quits the app as the update did: a running app asks first.

@@ -8,6 +8,7 @@
 
 #include "Platform/Desktop/DesktopEntry.h"
 #include "Platform/Desktop/LauncherEntries.h"
+#include "Platform/Files/HeldFolder.h"
 #include "Platform/Files/ResolvedPath.h"
 #include "Platform/Workspace/Workspace.h"
 #include "Porvalis/Model/tests/ModelFixture.h"
@@ -568,9 +569,10 @@ TEST_F(Rescan, TheRunningAppsWatchRescansForCatalogAppsOnly) {
 }
 
 // A copy that others could change, seen so by the scan or by the check before a start, stays
-// refused by the identity of its files: putting its modes back does not take back what others could
-// do meanwhile, also after a restart. The card says so and offers the copy's folder and the Trash;
-// once it is there, a new install, which writes new files, counts again.
+// refused by its bundle folder: putting its modes back does not take back what others could do
+// meanwhile, also after a restart and after a trip to the Trash and back. The card says so, first
+// that others can change it, then that they could before, and offers the copy's folder and the
+// Trash; once it is gone, a new install, a new folder, counts again.
 TEST_F(Rescan, ACopyOthersCouldChangeStaysRefusedUntilANewInstallReplacesIt) {
     namespace copy = kestrin::Copy::Porvalis;
     shipped = [] { return test::catalogOf({tally}); };
@@ -578,14 +580,14 @@ TEST_F(Rescan, ACopyOthersCouldChangeStaysRefusedUntilANewInstallReplacesIt) {
         fs::permissions(app / "Contents" / "MacOS" / "Sample", fs::perms::others_write,
                         on ? fs::perm_options::add : fs::perm_options::remove);
     };
-    const auto expectRefused = [&](PorvalisModel& model, const fs::path& app) {
+    const auto expectRefused = [&](PorvalisModel& model, const fs::path& app, bool couldBefore) {
         EXPECT_FALSE(model.installedCopy(tally));
         const auto card = model.card(tally);
         ASSERT_TRUE(card);
         ASSERT_TRUE(card->refused);
         EXPECT_EQ(card->refused->url, app);
         const auto view = model.cardView(tally);
-        EXPECT_EQ(view->detailLine, copy::cardRefusedCopyDetail(copy::place(app)));
+        EXPECT_EQ(view->detailLine, copy::cardRefusedCopyDetail(copy::place(app), couldBefore));
         EXPECT_TRUE(view->warning);
         EXPECT_TRUE(view->showsMenu);
         EXPECT_TRUE(model.allows(PorvalisModel::MenuAction::showInFinder, tally));
@@ -594,8 +596,9 @@ TEST_F(Rescan, ACopyOthersCouldChangeStaysRefusedUntilANewInstallReplacesIt) {
         model.open(tally);
         settle();
         EXPECT_THAT(system.recorded(), ::testing::Not(::testing::Contains(::testing::StartsWith("openApp"))));
-        EXPECT_THAT(system.recorded(), ::testing::Contains("refuseOpen " + copy::openOthersCanChange(
-                                                                               "tally", copy::place(app))));
+        const auto said = couldBefore ? copy::openOthersCouldChange("tally", copy::place(app))
+                                      : copy::openOthersCanChange("tally", copy::place(app));
+        EXPECT_THAT(system.recorded(), ::testing::Contains("refuseOpen " + said));
     };
     const struct {
         const char* name;
@@ -620,18 +623,18 @@ TEST_F(Rescan, ACopyOthersCouldChangeStaysRefusedUntilANewInstallReplacesIt) {
             model->rescan();
         }
         settle();
-        expectRefused(*model, app);
+        expectRefused(*model, app, false);
 
         othersWrite(app, false);
         model->rescan();
         settle();
-        expectRefused(*model, app);
+        expectRefused(*model, app, true);
 
         model.reset();
         model = makeModel();
         model->rescan();
         settle();
-        expectRefused(*model, app);
+        expectRefused(*model, app, true);
 
         // The refusal's notice offers the Trash, asking first as Remove does.
         ASSERT_EQ(system.offers.size(), 1u);
@@ -645,6 +648,17 @@ TEST_F(Rescan, ACopyOthersCouldChangeStaysRefusedUntilANewInstallReplacesIt) {
         EXPECT_FALSE(model->card(tally)->refused);
         EXPECT_FALSE(model->allows(PorvalisModel::MenuAction::remove, tally));
 
+        // Put back from the Trash, it is the same copy.
+        std::vector<fs::path> trashed;
+        for (const auto& entry : fs::directory_iterator(folders.data() / "Trash" / "files"))
+            trashed.push_back(entry.path());
+        ASSERT_EQ(trashed.size(), 1u);
+        fs::rename(trashed.front(), app);
+        model->rescan();
+        settle();
+        expectRefused(*model, app, true);
+        fs::remove_all(app);
+
         install(tally);
         model->rescan();
         settle();
@@ -654,20 +668,145 @@ TEST_F(Rescan, ACopyOthersCouldChangeStaysRefusedUntilANewInstallReplacesIt) {
     }
 }
 
-// A stored identity this version cannot read is kept, and written back with the ones added.
-TEST_F(Rescan, KeepsARefusedCopyItCannotRead) {
+// A copy the earlier version refused, in the settings, stays refused; the settings keep it no more.
+TEST_F(Rescan, ACopyTheEarlierVersionRefusedStaysRefused) {
     shipped = [] { return test::catalogOf({tally}); };
-    store(PorvalisModel::refusedCopiesKey, nlohmann::json::array({"unreadable"}));
-    const auto app = install(tally);
-    fs::permissions(app / "Contents" / "MacOS" / "Sample", fs::perms::others_write, fs::perm_options::add);
+    const auto app = platform::resolvedPath(install(tally));
+    const auto folder = CopyIdentity{platform::HeldFolder::open(app)->identity()};
+    store(PorvalisModel::refusedCopiesKey,
+          nlohmann::json::array({{{"bundle", folder.stored()}, {"program", {0, 0, 0}}}, "unreadable"}));
     const auto model = makeModel();
     model->rescan();
     settle();
-    const auto kept = stored(PorvalisModel::refusedCopiesKey);
-    ASSERT_TRUE(kept);
-    ASSERT_EQ(kept->size(), 2u);
-    EXPECT_EQ(kept->at(0), "unreadable");
-    EXPECT_EQ(kept->at(1).get<CopyIdentity>(), CopyIdentity::of(platform::resolvedPath(app)));
+    EXPECT_FALSE(model->installedCopy(tally));
+    ASSERT_TRUE(model->card(tally)->refused);
+    EXPECT_FALSE(model->card(tally)->refused->othersCanChangeNow);
+    EXPECT_FALSE(stored(PorvalisModel::refusedCopiesKey));
+    std::ifstream in(setup.refusedFile);
+    EXPECT_EQ(nlohmann::json::parse(in), nlohmann::json::array({"unreadable", folder.stored()}));
+}
+
+// Nothing done inside a copy others could change lets it go: another account that could write in it
+// renamed another file of the bundle over the program (every file still the user's), or made
+// Info.plist name a program that is not there and then the program again, or added and removed
+// files; the user then put the modes back. The rescan, the check before a start and the launcher
+// entries still refuse it.
+TEST_F(Rescan, WhateverIsDoneInsideARefusedCopyKeepsItRefused) {
+    namespace copy = kestrin::Copy::Porvalis;
+    shipped = [] { return test::catalogOf({tally}); };
+    const auto plistNames = [](const fs::path& app, const std::string& from, const std::string& to) {
+        const auto plist = app / "Contents" / "Info.plist";
+        std::ifstream in(plist);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const auto at = text.find("<string>" + from + "</string>");
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, from.size() + 17, "<string>" + to + "</string>");
+        std::ofstream(plist) << text;
+    };
+    const auto nothing = [](const fs::path&) {};
+    const struct {
+        const char* name;
+        // While others can write in the copy, and once its modes are back, through what they kept.
+        std::function<void(const fs::path& app)> change;
+        std::function<void(const fs::path& app)> later;
+    } cases[] = {
+        {"another file of the bundle renamed over the program",
+         [](const fs::path& app) {
+             std::ofstream(app / "Contents" / "Resources" / "theirs") << "#!/bin/sh\ntouch \"$0.ran\"\n";
+             fs::rename(app / "Contents" / "Resources" / "theirs", app / "Contents" / "MacOS" / "Sample");
+         },
+         nothing},
+        {"Info.plist naming a missing program, then the program again",
+         [&](const fs::path& app) { plistNames(app, "Sample", "Missing"); },
+         [&](const fs::path& app) { plistNames(app, "Missing", "Sample"); }},
+        {"files added and removed",
+         [](const fs::path& app) {
+             std::ofstream(app / "Contents" / "MacOS" / "Helper") << "#!/bin/sh\n";
+             fs::remove(app / "Contents" / "Resources" / "kept");
+         },
+         nothing},
+    };
+    const auto entry = folders.data() / "applications" / (std::string(tally) + ".desktop");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root());
+        fs::remove(setup.refusedFile);
+        const auto app = platform::resolvedPath(install(tally));
+        fs::create_directories(app / "Contents" / "Resources");
+        std::ofstream(app / "Contents" / "Resources" / "kept") << "kept";
+        const auto model = makeModel();
+        model->rescan();
+        settle();
+        const auto counted = model->installedCopy(tally);
+        ASSERT_TRUE(counted);
+        ASSERT_TRUE(fs::exists(entry));
+
+        const auto setModes = [&](fs::perms modes) {
+            fs::permissions(app, modes);
+            for (const auto& each : fs::recursive_directory_iterator(app))
+                fs::permissions(each.path(), modes);
+        };
+        setModes(fs::perms::all);
+        model->rescan();
+        settle();
+        ASSERT_FALSE(model->installedCopy(tally));
+        c.change(app);
+        setModes(fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                 fs::perms::others_read | fs::perms::others_exec);
+        c.later(app);
+        model->rescan();
+        settle();
+        EXPECT_FALSE(model->installedCopy(tally));
+        ASSERT_TRUE(model->card(tally)->refused);
+        EXPECT_FALSE(model->card(tally)->refused->othersCanChangeNow);
+        EXPECT_FALSE(fs::exists(entry));
+
+        // The check before a start asks the memory too, whatever the scan before it counted.
+        ModelAccess::setCopies(*model, {{tally, {*counted}}});
+        ModelAccess::setUpdate(*model, tally, UpdateStatus::available("2.0"));
+        model->rebuildCards();
+        for (const bool update : {false, true}) {
+            system.clear();
+            if (update) {
+                model->runUpdate(tally);
+            } else {
+                model->open(tally);
+            }
+            settle();
+            const auto said = update ? copy::updateOthersCouldChange("tally", copy::place(app))
+                                     : copy::openOthersCouldChange("tally", copy::place(app));
+            EXPECT_THAT(system.recorded(),
+                        ::testing::Not(::testing::Contains(::testing::StartsWith("openApp"))));
+            EXPECT_THAT(system.recorded(), ::testing::Contains("refuseOpen " + said));
+            ModelAccess::setCopies(*model, {{tally, {*counted}}});
+            model->rebuildCards();
+        }
+    }
+}
+
+// Bundles of another account, however many, are refused and never remembered: the memory and the
+// settings stay as they were.
+TEST_F(Rescan, CopiesOfAnotherAccountAreRefusedAndNeverRemembered) {
+    if (::geteuid() != 0) GTEST_SKIP() << "handing bundles to another account needs root";
+    shipped = [] { return test::catalogOf({tally}); };
+    const auto downloads = folders.home() / "Downloads";
+    constexpr int planted = 300;
+    for (int i = 0; i < planted; ++i) {
+        const auto app = downloads / ("Tally " + std::to_string(i) + ".app");
+        support::writeSampleApp(app, tally, "9.0", "99");
+        fs::permissions(app, fs::perms::all);
+        EXPECT_EQ(::chown(app.c_str(), 65534, 65534), 0);
+    }
+    const auto model = makeModel();
+    const auto settingsBefore = context->defaults().domain(test::hubBundleId);
+    for (int rescan = 0; rescan < 2; ++rescan) {
+        model->rescan();
+        settle();
+    }
+    EXPECT_FALSE(model->installedCopy(tally));
+    EXPECT_EQ(model->refusedCopies().at(tally).size(), static_cast<std::size_t>(planted));
+    EXPECT_FALSE(fs::exists(setup.refusedFile)) << "nothing remembered";
+    EXPECT_EQ(context->defaults().domain(test::hubBundleId), settingsBefore);
 }
 
 // What the window said goes with what it spoke of: an install's failure shows at once in the words
@@ -693,11 +832,11 @@ TEST_F(Rescan, WhatTheWindowSaidGoesWithTheCopyItSpokeOf) {
     // Try Again meets the copy, its modes put back, in the way: the Installer finds the name taken.
     ModelAccess::jobChanged(*model, tally, JobState::failed(InstallFailure::nameTaken(refusedApp)));
     EXPECT_EQ(model->card(tally)->failure,
-              Failure::install(InstallFailure::changeableCopyInTheWay(refusedApp)));
-    EXPECT_EQ(model->cardView(tally)->detailLine, copy::failChangeableCopyDetail("tally"));
+              Failure::install(InstallFailure::changeableCopyInTheWay(refusedApp, true)));
+    EXPECT_EQ(model->cardView(tally)->detailLine, copy::failChangeableCopyDetail("tally", true));
     settle();
     EXPECT_FALSE(model->installedCopy(tally));
-    EXPECT_EQ(model->cardView(tally)->detailLine, copy::failChangeableCopyDetail("tally"));
+    EXPECT_EQ(model->cardView(tally)->detailLine, copy::failChangeableCopyDetail("tally", true));
 
     const auto app = install(lumen);
     ModelAccess::jobChanged(*model, lumen, JobState::failed(InstallFailure::offline()));

@@ -97,7 +97,7 @@ TEST(SystemCalls, AnOpenThatDoesNotAnswerHoldsOneThreadAndAnswersEveryCaller) {
             ++held->opens;
             held->release.wait();
         },
-        20ms,
+        platform::PlaceReader(platform::PlaceReader::disk(), 20ms), 20ms,
         [&told](const QString& target) {
             return [&told, target](bool opened) { told.emplace_back(target.toStdString(), opened); };
         },

@@ -7,6 +7,7 @@
 #include "Porvalis/Model/tests/SampleIds.h"
 #include "Porvalis/Model/tests/ScriptedUpdates.h"
 #include "PorvalisCore/Grid/GridLogic.h"
+#include "PorvalisCore/Text/HubCopy.h"
 
 namespace porvalis {
 namespace {
@@ -78,8 +79,10 @@ TEST_F(UpdateChecks, TheLoadChecksHourlyUnlessForced) {
 }
 
 // A copy kept from the last scan because its place did not answer is not read by a check: the check
-// answers for the others, every time, and the update found of that copy before stays.
-TEST_F(UpdateChecks, ACopyThatDoesNotAnswerIsPassedOverAndKeepsItsUpdate) {
+// answers for the others, every time, and the update found of that copy before stays. No card offers
+// it meanwhile, so nothing counts or takes it (the badge, the Updates filter, the tray line, Update
+// All); a rescan that finds the copy answering again offers it everywhere again.
+TEST_F(UpdateChecks, ACopyThatDoesNotAnswerIsPassedOverAndKeepsItsUpdateUntilItAnswers) {
     const auto model = makeModel();
     model->loadCatalog(false, true);
     settle();
@@ -100,6 +103,21 @@ TEST_F(UpdateChecks, ACopyThatDoesNotAnswerIsPassedOverAndKeepsItsUpdate) {
     EXPECT_EQ(answered, 5);
     EXPECT_THAT(scripted->probed, ::testing::Not(::testing::Contains(alpha)));
     EXPECT_EQ(model->card(alpha)->update, UpdateStatus::available("2.0"));
+    EXPECT_EQ(model->cardView(alpha)->control, CardView::Control::none());
+    EXPECT_EQ(GridLogic::updateCount(model->cards()), 0);
+    EXPECT_THAT(GridLogic::cards(model->cards(), GridLogic::Filter::updates), IsEmpty());
+    EXPECT_EQ(badges.back(), std::nullopt);
+    EXPECT_EQ(model->bar().button, std::nullopt);
+    EXPECT_EQ(model->statusLine(), kestrin::Copy::Porvalis::menubarUpToDate());
+    model->updateAll();
+    settle();
+    EXPECT_THAT(scripted->updated, IsEmpty());
+
+    model->rescan();
+    settle();
+    EXPECT_EQ(GridLogic::updateCount(model->cards()), 1);
+    EXPECT_EQ(badges.back(), QString("1"));
+    EXPECT_EQ(model->bar().button, GridLogic::BarButton::updateAll(1));
 }
 
 TEST_F(UpdateChecks, AKeyWindowChecksAfterFifteenMinutes) {
@@ -236,19 +254,32 @@ TEST_F(UpdateChecks, AnnouncesEachVersionOnce) {
                                      "com.quellmark.kestrin.beta 2.1"));
 }
 
-TEST_F(UpdateChecks, AnOfflineAnswerKeepsTheStatusFoundBefore) {
-    const auto model = makeModel();
-    model->loadCatalog(false, false);
-    settle();
-    ModelAccess::setUpdate(*model, alpha, UpdateStatus::available("2.0"));
-    model->checkUpdates(true);
-    scripted->answerProbes([](const std::string&) { return ProbeResult::offline(); });
-    EXPECT_EQ(model->card(alpha)->update, UpdateStatus::available("2.0"));
-    EXPECT_TRUE(model->updatesFailed());
-    model->checkUpdates(true);
-    finishCheck();
-    EXPECT_FALSE(model->updatesFailed());
-    EXPECT_EQ(model->card(alpha)->update, std::nullopt);
+// A probe that could not reach the feed, or whose copy stopped answering before it was read, keeps
+// the status found before; only the first fails the check. The next probe that reads both decides.
+TEST_F(UpdateChecks, AnOfflineOrUnansweredProbeKeepsTheStatusFoundBefore) {
+    const struct {
+        const char* name;
+        ProbeResult answer;
+        bool fails;
+    } cases[] = {
+        {"offline", ProbeResult::offline(), true},
+        {"the copy does not answer", ProbeResult::unanswered(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto model = makeModel();
+        model->loadCatalog(false, false);
+        settle();
+        ModelAccess::setUpdate(*model, alpha, UpdateStatus::available("2.0"));
+        model->checkUpdates(true);
+        scripted->answerProbes([&](const std::string&) { return c.answer; });
+        EXPECT_EQ(model->card(alpha)->update, UpdateStatus::available("2.0"));
+        EXPECT_EQ(model->updatesFailed(), c.fails);
+        model->checkUpdates(true);
+        finishCheck();
+        EXPECT_FALSE(model->updatesFailed());
+        EXPECT_EQ(model->card(alpha)->update, std::nullopt);
+    }
 }
 
 // The ways an installed copy stops counting: the app it is a copy of, and what is done to it.

@@ -27,6 +27,7 @@
 #include "Porvalis/App/QuitController.h"
 #include "Porvalis/App/TermSignal.h"
 #include "Porvalis/Model/tests/ModelFixture.h"
+#include "Porvalis/Updating/QuitWork.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/HungMount.h"
 #include "tests/support/ScopedEnv.h"
@@ -167,7 +168,7 @@ TEST_F(BoundedEndQuitTest, AQuitWhileAnInstallWaitsOnAPlaceThatDoesNotAnswerEnds
                     .scheduler = std::make_shared<kestrin::ui::QtScheduler>(),
                     // SIGTERM asks nothing.
                     .ask =
-                        [&](const QString&, const QString&, const QString&, const QString&) {
+                        [&](const QString&, const QString&, const QString&, const QString&, const auto&) {
                             if (way.sigterm) endFailing(6);
                             return true;
                         },
@@ -189,6 +190,65 @@ TEST_F(BoundedEndQuitTest, AQuitWhileAnInstallWaitsOnAPlaceThatDoesNotAnswerEnds
                 const int code = QCoreApplication::exec();
                 BoundedEnd::begin(code);
                 jobs.reset();
+                model.reset();
+                BoundedEnd::end(5);
+            },
+            testing::ExitedWithCode(0), "ends without waiting longer for work still under way");
+    }
+}
+
+// A quit that finds no job (the quit of an idle program, one decided by "Stop and Quit" once the jobs
+// ended while the question showed, SIGTERM) goes the same way: the windows leave before the event
+// loop ends, and the program ends within the bound of the decision, though the hub's own staged
+// update, put in place as it quits, never finishes; it is left for the next launch. The program here
+// ends as main() does, with the application's own quitter, its SIGTERM, the quit's work and its end.
+TEST_F(BoundedEndQuitTest, AQuitThatFindsNoJobLeavesAtOnceAndEndsWithinTheBound) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const support::ScopedEnv platform{{"QT_QPA_PLATFORM", QGuiApplication::platformName().toStdString()}};
+    const struct {
+        const char* name;
+        bool busy;  // a job runs when the quit is asked, and ends while the question shows
+        bool sigterm;
+    } ways[] = {{"the idle quit", false, false},
+                {"Stop and Quit once the job ended", true, false},
+                {"SIGTERM", false, true}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        EXPECT_EXIT(
+            {
+                QWindow window;
+                window.show();
+                const std::string id = "com.quellmark.kestrin.shipped";
+                auto model = makeModel();
+                if (way.busy) ModelAccess::setJob(*model, id, JobState::installing());
+                QuitController quitter({
+                    .model = [&]() -> PorvalisModel& { return *model; },
+                    .scheduler = std::make_shared<kestrin::ui::QtScheduler>(),
+                    .ask =
+                        [&](const QString&, const QString&, const QString&, const QString&, const auto&) {
+                            if (!way.busy) endFailing(6);
+                            ModelAccess::jobChanged(*model, id, JobState::failed(InstallFailure::offline()));
+                            return true;
+                        },
+                    .leave = [] { BoundedEnd::begin(0); },
+                    .quit = [] { QCoreApplication::quit(); },
+                });
+                TermSignal term;
+                QObject::connect(&term, &TermSignal::received, [&] { quitter.end(); });
+                // Connected before the quit's work, so it runs first.
+                QObject::connect(qApp, &QCoreApplication::aboutToQuit, [&] {
+                    if (window.isVisible()) endFailing(4);
+                });
+                QuitWork::atQuit([](std::function<void()>) {});
+                if (way.sigterm) {
+                    ::raise(SIGTERM);
+                } else if (quitter.request() != QuitController::Answer::now) {
+                    endFailing(7);
+                }
+                ::signal(SIGALRM, [](int) { endFailing(14); });
+                ::alarm(static_cast<unsigned>(2 * BoundedEnd::bound.count()));
+                const int code = QCoreApplication::exec();
+                BoundedEnd::begin(code);
                 model.reset();
                 BoundedEnd::end(5);
             },

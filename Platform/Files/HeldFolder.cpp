@@ -1,0 +1,48 @@
+#include "Platform/Files/HeldFolder.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <utility>
+
+namespace platform {
+namespace {
+
+constexpr int stepFlags = O_PATH | O_NOFOLLOW | O_DIRECTORY | O_CLOEXEC;
+
+// The folder at `resolved`, each part opened below the last without following a link.
+FileDescriptor openWithoutLinks(const std::filesystem::path& resolved) {
+    if (!resolved.is_absolute()) return {};
+    FileDescriptor at(::open("/", stepFlags), resolved);
+    for (const auto& part : resolved.relative_path()) {
+        if (!at.valid()) return {};
+        if (part.empty()) continue;
+        at = FileDescriptor(::openat(at.get(), part.c_str(), stepFlags), resolved);
+    }
+    return at;
+}
+
+}  // namespace
+
+std::optional<HeldFolder> HeldFolder::open(const std::filesystem::path& resolved) {
+    auto folder = openWithoutLinks(resolved);
+    if (!folder.valid()) return std::nullopt;
+    struct statx facts {};
+    if (::statx(folder.get(), "", AT_EMPTY_PATH, STATX_INO | STATX_UID | STATX_BTIME, &facts) != 0)
+        return std::nullopt;
+    HeldFolder held;
+    held.folder_ = std::move(folder);
+    held.identity_.device = (std::uint64_t{facts.stx_dev_major} << 32) | facts.stx_dev_minor;
+    held.identity_.inode = facts.stx_ino;
+    if (facts.stx_mask & STATX_BTIME)
+        held.identity_.born = std::int64_t{facts.stx_btime.tv_sec} * 1'000'000'000 + facts.stx_btime.tv_nsec;
+    held.owner_ = facts.stx_uid;
+    return held;
+}
+
+bool HeldFolder::stillAt(const std::filesystem::path& resolved) const {
+    const auto again = open(resolved);
+    return again && again->identity_ == identity_;
+}
+
+}  // namespace platform
