@@ -12,6 +12,11 @@ namespace {
 constexpr QChar wordJoiner(0x2060);
 constexpr QChar zeroWidthSpace(0x200B);
 constexpr QChar slash(u'/');
+constexpr QChar space(u' ');
+// A space within a path, as shown: a no-break space, as Qt's layout breaks at every other space
+// whatever joins it, after a word joiner, which the line breaker never puts before a space, so that
+// `copied` tells it from a no-break space of the text.
+const QString keptSpace = QString(wordJoiner) + QChar(0x00A0);
 
 // The quotes the texts put around a path, English and German: opening, closing.
 constexpr std::array<std::pair<QChar, QChar>, 2> quotes{
@@ -39,7 +44,11 @@ QString joined(const QString& run, bool breaksAfterSlashes) {
     out.reserve(2 * run.size());
     bool afterName = false;
     for (qsizetype i = 0; i < run.size(); ++i) {
-        out += run[i];
+        if (run[i] == space) {
+            out += keptSpace;
+        } else {
+            out += run[i];
+        }
         const bool endsName = run[i] == slash && afterName;
         afterName = run[i] == slash ? false : afterName || run[i].isLetterOrNumber();
         if (i + 1 == run.size()) break;
@@ -76,6 +85,7 @@ QString UnbrokenPaths::shown(const QString& text, const QFont& font, qreal width
 
 QString UnbrokenPaths::copied(const QString& shown) {
     QString out = shown;
+    out.replace(keptSpace, QString(space));
     out.remove(wordJoiner);
     out.remove(zeroWidthSpace);
     return out;

@@ -15,9 +15,9 @@ namespace kestrin::ui {
 // takes the next line whole; a longer one may break only after a "/" that ends a name. A hyphen, a
 // space within quotes, or whatever else the line breaker would break at, never breaks a path; a
 // name wider than a line still wraps anywhere (`Text.Wrap`). The shown text joins the characters of
-// a path with U+2060 WORD JOINER and marks a break after a "/" with U+200B ZERO WIDTH SPACE where
-// the line breaker would not break; only the shown text carries them: what is copied from it is
-// `copied`.
+// a path with U+2060 WORD JOINER, shows a space within it as U+2060 and U+00A0 NO-BREAK SPACE, and
+// marks a break after a "/" with U+200B ZERO WIDTH SPACE where the line breaker would not break; only
+// the shown text carries them: what is copied from it is `copied`.
 class UnbrokenPaths : public QObject {
     Q_OBJECT
     QML_ELEMENT

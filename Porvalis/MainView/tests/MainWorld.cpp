@@ -148,6 +148,21 @@ void MainWorld::refuseFirst() {
     scratch().settle();
 }
 
+void MainWorld::silencePlaces() {
+    refuseFirst();
+    auto& model = *scratch().model;
+    auto refused = model.refusedCopies();
+    for (auto& [id, copies] : refused) {
+        for (auto& copy : copies) copy.answers = false;
+    }
+    ModelAccess::setRefused(model, std::move(refused));
+    ModelAccess::jobChanged(
+        model, idOf(apps[2]),
+        JobState::failed(InstallFailure::nameNotAnswering(scratch().setup.root / "Torsel.app")));
+    ModelAccess::setSilentFolders(model, {"/mnt/share/My Apps/Downloads"});
+    model.rebuildCards();
+}
+
 void MainWorld::open(const QString& id) {
     scratch().model->open(id.toStdString());
     scratch().settle();

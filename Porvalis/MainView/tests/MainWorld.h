@@ -39,6 +39,11 @@ public:
     // A sealed copy of the first app in the install root that other users can change, found by a
     // rescan: its card refuses it for good.
     Q_INVOKABLE void refuseFirst();
+    // Places that stop answering, as a user meets them: the first app's copy, refused for good, in a
+    // folder that no longer answers; the third app's install meeting something under its name in the
+    // install root that does not answer; a Downloads folder, a space in its path, that does not
+    // answer.
+    Q_INVOKABLE void silencePlaces();
     // Opens the app `id` as the card's Open does, and settles what follows.
     Q_INVOKABLE void open(const QString& id);
 

@@ -8,7 +8,8 @@ import "../../../tests/support/qml/LightAndDark.js" as Shots
 // border, the keyboard focus shown at every Tab stop, and the screenshots, light and dark, of
 // thirteen cards in mixed states, an empty filter, the header and the bar on a detail page, the
 // focus on a filter chip and on pill buttons, a notice with its text selected, a copy refused for
-// good on its card and in a notice, and the first run without the maker's site.
+// good on its card and in a notice, places that stop answering, and the first run without the
+// maker's site.
 TestCase {
     id: test
     name: "MainViewOnScreen"
@@ -332,6 +333,30 @@ TestCase {
         waitForRendering(view)
         shot(view, view, "MainView-refusedNotice")
         OpenNotices.dismiss()
+    }
+
+    // Places that stop answering: the silent Downloads folder said once above the cards, the refused
+    // copy whose folder does not answer and the install that met its name not answering each on its
+    // card, their paths broken only between names.
+    function test_silentPlacesScreenshots() {
+        const view = make()
+        view.Environment.offscreen = true
+        world.silencePlaces()
+        settled(view)
+        const banners = findChild(view, "banners")
+        tryVerify(() => findChild(banners, "detail") !== null)
+        compare(findChild(banners, "title").text, "“Downloads” doesn't answer")
+        compare(UnbrokenPaths.copied(findChild(banners, "detail").text),
+                "Porvalis can't look in the folder “/mnt/share/My Apps/Downloads” for other copies of the "
+                + "apps. Try again when it answers.")
+        const refused = findChild(view, "tile-" + first)
+        compare(findChild(refused, "tileState").text, "“Applications” doesn't answer")
+        const failed = findChild(view, "tile-com.quellmark.kestrin.torsel")
+        compare(UnbrokenPaths.copied(findChild(failed, "tileLine").text),
+                "Something named Torsel in your Applications folder doesn't answer. Check the connection to "
+                + "it, then try again once it answers.")
+        waitForRendering(view)
+        shot(view, view, "MainView-silentPlaces")
     }
 
     // The first run without the maker's site: the shipped cards and the failed check in the bar.
