@@ -116,15 +116,14 @@ void SparkleUpdates::update(const std::string& id, const std::filesystem::path& 
         if (!bundle || !copy.hasFeed) return done(UpdateOutcome::failed);
 
         auto session = enter(id, true, *bundle, progress);
-        session->quit =
-            Session::Quit{[system = system_, id, app] { return system.isRunning(id, app); },
-                          [system = system_, background = background_, scheduler = scheduler_, id,
-                           app](std::function<void(bool)> answer) {
-                              background([system, scheduler, id, app, answer = std::move(answer)] {
-                                  const bool quit = system.quitApp(id, app);
-                                  scheduler->post([answer, quit] { answer(quit); });
-                              });
-                          }};
+        session->quit = [system = system_, background = background_, scheduler = scheduler_, id,
+                         app](std::function<void(std::optional<bool>)> answer) {
+            background([system, scheduler, id, app, answer = std::move(answer)] {
+                const auto quit =
+                    system.isRunning(id, app) ? std::optional(system.quitApp(id, app)) : std::nullopt;
+                scheduler->post([answer, quit] { answer(quit); });
+            });
+        };
         session->run(*bundle, id, makeEnv_(),
                      [weak = weak_from_this(), id, session, reopen, done](std::optional<Ending> ending) {
                          const auto outcome = updateOutcome(ending);

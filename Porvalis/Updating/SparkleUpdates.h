@@ -105,13 +105,11 @@ class SparkleUpdates::Session final : public platform::SPUUpdaterDelegate,
 public:
     using Ended = std::function<void(std::optional<UpdateTracker::Ending>)>;
 
-    // What the update request adds for the running app: quitting it at ready, before the swap.
-    struct Quit {
-        // Whether the app runs from the copy being updated (asked at ready, not before).
-        std::function<bool()> isRunning;
-        // Quits it off the main thread; the answer comes back on the main thread.
-        std::function<void(std::function<void(bool quit)>)> quit;
-    };
+    // What the update request adds for the running app: quitting it at ready, before the swap. Asks
+    // off the main thread whether the app runs from the copy being updated (a read of its place) and
+    // quits it if so; the answer comes back on the main thread: none when it did not run, else
+    // whether it quit.
+    using Quit = std::function<void(std::function<void(std::optional<bool> quit)>)>;
 
     Session(bool installing, std::string current, Progress progress,
             std::shared_ptr<kestrin::ui::Scheduler> scheduler, std::shared_ptr<const platform::Logger> log);

@@ -76,13 +76,14 @@ void SparkleUpdates::CardDriver::showReadyToInstallAndRelaunch(Reply reply) {
     task([this, reply = std::move(reply)](Session& session) {
         session.receive(UpdateEvent::installing());
         const auto answer = choice();
-        if (answer != SPUUserUpdateChoice::install || !session.quit || !session.quit->isRunning()) {
+        if (answer != SPUUserUpdateChoice::install || !session.quit) {
             reply(answer);
             return;
         }
-        session.quitAsked = true;
-        session.quit->quit([reply](bool quit) {
-            reply(quit ? SPUUserUpdateChoice::install : SPUUserUpdateChoice::dismiss);
+        (*session.quit)([weak = session.weak_from_this(), reply](std::optional<bool> quit) {
+            if (!quit) return reply(SPUUserUpdateChoice::install);
+            if (const auto session = weak.lock()) session->quitAsked = true;
+            reply(*quit ? SPUUserUpdateChoice::install : SPUUserUpdateChoice::dismiss);
         });
     });
 }
