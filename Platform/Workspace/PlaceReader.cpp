@@ -13,6 +13,7 @@
 #include "Platform/Files/OthersCanChange.h"
 #include "Platform/Files/ResolvedPath.h"
 #include "Platform/Files/Volume.h"
+#include "Platform/Files/XdgFolders.h"
 
 namespace platform {
 
@@ -35,6 +36,8 @@ bool within(const fs::path& place, const fs::path& folder) {
 }
 
 std::atomic<std::thread::id> forbidden;
+// Read only on the forbidden thread, which alone sets it.
+std::function<void(const std::string&)> forbiddenReadTold;
 
 }  // namespace
 
@@ -172,6 +175,28 @@ void PlaceReader::forbidThread(std::thread::id thread) {
     forbidden = thread;
 }
 
+std::thread::id PlaceReader::forbiddenThread() {
+    return forbidden.load();
+}
+
+void PlaceReader::onForbiddenRead(std::function<void(const std::string& message)> told) {
+    forbiddenReadTold = std::move(told);
+}
+
+bool PlaceReader::isOwn(const fs::path& place) {
+    const auto named = place.lexically_normal();
+    const auto& running = Bundle::main();
+    std::vector<fs::path> own{running.path() / "Contents" / "Resources"};
+    try {
+        const auto cache = xdgCacheHome();
+        own.insert(own.end(), {xdgConfigHome(), xdgDataHome(), cache / "Kestrin"});
+        if (const auto id = running.identifier(); id && !id->empty()) own.push_back(cache / *id);
+    } catch (const std::system_error&) {
+        // No home folder: the bundle's resources remain.
+    }
+    return std::ranges::any_of(own, [&](const fs::path& folder) { return within(named, folder); });
+}
+
 std::optional<std::any> PlaceReader::Started::get() const {
     if (!pending_) return std::nullopt;
     auto result = pending_->get();
@@ -183,9 +208,13 @@ PlaceReader::Started PlaceReader::begin(std::string_view kind, const fs::path& p
                                         std::function<std::any()> work) const {
 #ifndef NDEBUG
     if (std::this_thread::get_id() == forbidden.load()) {
-        std::fprintf(stderr, "The window's thread asked to read %s (%.*s): it must never wait on a place.\n",
-                     place.c_str(), static_cast<int>(kind.size()), kind.data());
-        std::abort();
+        const auto message = "The window's thread asked to read " + place.string() + " (" +
+                             std::string(kind) + "): it must never wait on a place.";
+        if (!forbiddenReadTold) {
+            std::fprintf(stderr, "%s\n", message.c_str());
+            std::abort();
+        }
+        forbiddenReadTold(message);
     }
 #endif
     Started started;
