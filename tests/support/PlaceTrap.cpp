@@ -133,7 +133,8 @@ void PlaceTrap::watch(std::vector<fs::path> folders) {
 }
 
 std::vector<fs::path> PlaceTrap::userPlaces(const ScratchHome& home) {
-    return {home.home(), home.cache() / ("porvalis-staging-" + std::to_string(::getuid()))};
+    return {home.home() / "Applications", home.home() / "Downloads", home.home() / "Desktop",
+            home.cache() / ("porvalis-staging-" + std::to_string(::getuid()))};
 }
 
 int PlaceTrap::caught() const {

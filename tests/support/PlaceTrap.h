@@ -30,8 +30,8 @@ public:
     // The folders the trap that lives watches from now on, and the next one until it is told its own:
     // a test's Applications, Downloads and staging folders.
     static void watch(std::vector<std::filesystem::path> folders);
-    // The folders of a scratch home (ScratchHome.h) that stand for the user's places: its home, which
-    // holds its Applications, Downloads and Desktop folders, and the staging place in its cache.
+    // The folders of a scratch home (ScratchHome.h) that stand for the user's places: the
+    // Applications, Downloads and Desktop folders of its home, and the staging place in its cache.
     static std::vector<std::filesystem::path> userPlaces(const ScratchHome& home);
     // How many calls were caught so far.
     int caught() const;

@@ -207,6 +207,11 @@ TestCase {
         const page = showPage(tally, model)
         tryCompare(named(page, "iconImage"), "status", Image.Error, 10000)
         verify(named(page, "placeholder").visible)
+        // Once the hub has found the folder silent, nothing is asked to show the copy in it.
+        world.outwaitHang()
+        world.clearRecorded()
+        page.source.reveal(world.installedPath(tally))
+        compare(world.recorded().filter(line => line.startsWith("mac.reveal")), [])
         world.endHang()
     }
 
