@@ -100,7 +100,7 @@ PlaceTrap::PlaceTrap(Report report, std::vector<fs::path> watched) {
     {
         const std::scoped_lock lock(state.mutex);
         state.report = std::move(report);
-        if (!watched.empty()) state.folders = std::move(watched);
+        state.folders = std::move(watched);
     }
     state.caught = 0;
     state.armed = true;

@@ -15,7 +15,7 @@ class ScratchHome;
 // Qt and Platform alike end in, made on that thread on a path in a watched folder that is not one
 // of the hub's own (PlaceReader::isOwn) is named on standard error with the thread and the stack,
 // told to `report` (which fails the running test), and fails with EIO without touching the path, so
-// a folder that does not answer holds nothing. A read asked of PlaceReader on that thread is told to
+// a folder that does not answer holds nothing. A wait for a PlaceReader read on that thread is told to
 // `report` too, in place of the program's end. At most one trap at a time; a program that makes one
 // links porvalis_place_trap.
 class PlaceTrap {
@@ -27,8 +27,8 @@ public:
     PlaceTrap(const PlaceTrap&) = delete;
     PlaceTrap& operator=(const PlaceTrap&) = delete;
 
-    // The folders the trap that lives watches from now on, and the next one until it is told its own:
-    // a test's Applications, Downloads and staging folders.
+    // The folders the trap that lives watches from now on: a test's Applications, Downloads and
+    // staging folders.
     static void watch(std::vector<std::filesystem::path> folders);
     // The folders of a scratch home (ScratchHome.h) that stand for the user's places: the
     // Applications, Downloads and Desktop folders of its home, and the staging place in its cache.
