@@ -198,6 +198,18 @@ bool PlaceReader::isOwn(const fs::path& place) {
 }
 
 std::optional<std::any> PlaceReader::Started::get() const {
+#ifndef NDEBUG
+    if (std::this_thread::get_id() == forbidden.load()) {
+        const auto newline = key_.find('\n');
+        const auto message = "The window's thread waited for a read of " + key_.substr(newline + 1) + " (" +
+                             key_.substr(0, newline) + "): it must never wait on a place.";
+        if (!forbiddenReadTold) {
+            std::fprintf(stderr, "%s\n", message.c_str());
+            std::abort();
+        }
+        forbiddenReadTold(message);
+    }
+#endif
     if (!pending_) return std::nullopt;
     auto result = pending_->get();
     if (!result) silence_->late(key_);
@@ -206,17 +218,6 @@ std::optional<std::any> PlaceReader::Started::get() const {
 
 PlaceReader::Started PlaceReader::begin(std::string_view kind, const fs::path& place,
                                         std::function<std::any()> work) const {
-#ifndef NDEBUG
-    if (std::this_thread::get_id() == forbidden.load()) {
-        const auto message = "The window's thread asked to read " + place.string() + " (" +
-                             std::string(kind) + "): it must never wait on a place.";
-        if (!forbiddenReadTold) {
-            std::fprintf(stderr, "%s\n", message.c_str());
-            std::abort();
-        }
-        forbiddenReadTold(message);
-    }
-#endif
     Started started;
     started.silence_ = silence_;
     started.key_ = std::string(kind) + '\n' + place.native();

@@ -143,13 +143,14 @@ public:
     // since: "can this copy be read now?", asked without reading anything, so from any thread.
     bool answers(const std::filesystem::path& place) const;
 
-    // The thread that must never wait on a place: the window's. A read asked on it ends the program
-    // in a debug build, so a test that makes a view read a place fails.
+    // The thread that must never wait on a place: the window's. It may start a read (start), which
+    // runs elsewhere; a wait for one on it (read, get, and the reads that wait) ends the program in a
+    // debug build, so a test that makes a view read a place fails.
     static void forbidThread(std::thread::id thread);
     // The thread forbidThread named last; a default id when none.
     static std::thread::id forbiddenThread();
-    // Told, in place of the program's end, of a read asked on the forbidden thread, which then goes
-    // on: a test's failure, so that a view that reads a place fails its test rather than ending the
+    // Told, in place of the program's end, of a wait for a read on the forbidden thread, which then
+    // goes on: a test's failure, so that a view that reads a place fails its test rather than ending the
     // test program. Empty: the program ends again. Set and cleared on the forbidden thread.
     static void onForbiddenRead(std::function<void(const std::string& message)> told);
 
