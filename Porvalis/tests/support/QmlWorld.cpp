@@ -87,7 +87,8 @@ void QmlWorld::outwaitHang() {
 
 void QmlWorld::endHang() {
     if (!hung_) return;
-    support::PlaceTrap::watch(support::PlaceTrap::userPlaces(scratch().folders));
+    // The test's own hand: the mount ends and its folder goes.
+    const support::PlaceTrap::Excused excused;
     hung_.reset();
 }
 
