@@ -130,10 +130,20 @@ void set(const std::string& id, const std::string& name, const std::filesystem::
         platform::Autostart::disable(id);
         return;
     }
-    if (const auto changeable = platform::Autostart::othersCanChangeCopy(executable)) {
+    // The copy is read as its look reads it, so the switch turned on the window's thread waits for a
+    // copy that does not answer no longer than the look does.
+    const auto changeable = looked<std::optional<fs::path>>(
+        "login item copy", App{id, name, executable},
+        [executable] { return platform::Autostart::othersCanChangeCopy(executable); });
+    if (!changeable) {
+        throw std::system_error(
+            std::make_error_code(std::errc::timed_out),
+            "cannot open " + executable.string() + " at login: " + executable.string() + " does not answer");
+    }
+    if (*changeable) {
         throw CopyOthersCanChange(std::make_error_code(std::errc::operation_not_permitted),
                                   "cannot open " + executable.string() +
-                                      " at login: other users can change " + changeable->string());
+                                      " at login: other users can change " + (*changeable)->string());
     }
     platform::Autostart::enable(id, name, executable);
 }

@@ -39,7 +39,9 @@ State state(const std::string& id, const std::filesystem::path& executable);
 // (`Autostart::othersCanChangeCopy`). What stays as it was is logged, and the settings say why.
 void refresh();
 // Turning on follows the rule a launch follows: from a copy other users can change it throws
-// CopyOthersCanChange and writes nothing, and the state's note says why. Turning off always
+// CopyOthersCanChange and writes nothing, and the state's note says why; from a copy that does not
+// answer within the place layer's bound it throws std::system_error (timed_out) and writes nothing,
+// the copy read as `state` reads it. Turning off always
 // removes the entry, whatever it starts. Stops the process when `testHost` is set ("open at login
 // on"/"open at login off").
 void set(bool on, bool testHost = kestrin::TestHost::isActive());

@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <system_error>
+#include <thread>
 
 #include "KestrinKit/Text/Copy.h"
 #include "Platform/Desktop/Autostart.h"
+#include "Platform/Workspace/PlaceReader.h"
+#include "tests/support/HungMount.h"
+#include "tests/support/PlaceTrap.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
@@ -189,6 +194,29 @@ TEST_F(LoginItemTest, TheSwitchDoesNotTurnOnFromACopyOthersCanChange) {
     LoginItem::set("app", "Velvik", installed, true);
     EXPECT_TRUE(platform::Autostart::starts("app", installed));
     EXPECT_EQ(LoginItem::state("app", installed), (LoginItem::State{LoginItem::Status::on, ""}));
+}
+
+// Turned on the window's thread for a copy in a folder that stopped answering, the switch reads the
+// copy as its look does, through the place layer: it gives up within the layer's bound, writes
+// nothing, and its thread never calls the file system on the copy.
+TEST_F(LoginItemTest, TheSwitchGivesUpOnACopyThatDoesNotAnswer) {
+    support::HungMount mount({.listed = {"Applications"}});
+    if (mount.refusal()) GTEST_SKIP() << *mount.refusal();
+    const auto copy = mount.path() / "Applications" / "Velvik.app" / "Contents" / "MacOS" / "Velvik";
+    const support::PlaceTrap trap([](const std::string& message) { ADD_FAILURE() << message; },
+                                  {mount.path()});
+    platform::PlaceReader::forbidThread(std::this_thread::get_id());
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        LoginItem::set("app", "Velvik", copy, true);
+        ADD_FAILURE() << "turned on";
+    } catch (const std::system_error& error) {
+        EXPECT_EQ(error.code(), std::errc::timed_out);
+    }
+    // Twice the bound, for a loaded machine: without one the switch waits as long as the mount.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2 * platform::PlaceReader::liveWait);
+    platform::PlaceReader::forbidThread({});
+    EXPECT_FALSE(std::filesystem::exists(platform::Autostart::entryFile("app")));
 }
 
 }  // namespace

@@ -122,6 +122,16 @@ private:
     std::filesystem::path path_;
 };
 
+// The bundle's lock and a staging folder beside it, made together through the place layer. An
+// updater that joined another one's run of the layer finds it taken, as it would find the lock held.
+struct Begun {
+    Begun(SUBundleLock held, std::shared_ptr<Staging> made)
+        : lock(std::move(held)), staging(std::move(made)) {}
+    SUBundleLock lock;
+    std::shared_ptr<Staging> staging;
+    std::atomic<bool> taken{false};
+};
+
 }  // namespace
 
 struct SPUUpdater::Cycle {
@@ -149,7 +159,7 @@ struct SPUUpdater::Scheduled {
 // An update downloaded and checked by a silent cycle, staged beside the app until it quits. It
 // keeps the bundle's lock, so no other update starts meanwhile, and the host it was checked against.
 struct SPUUpdater::Pending {
-    std::unique_ptr<Staging> staging;
+    std::shared_ptr<Staging> staging;
     Bundle host;
     std::filesystem::path app;
     std::string version;
@@ -203,15 +213,18 @@ std::optional<SUError> SPUUpdater::startUpdater() {
     if (!publicKey(host_))
         return SUError::sparkle(SUError::noPublicKey,
                                 "The app has no usable public key (SUPublicEDKey) for its updates.");
-    // A folder the user cannot write to holds no leftovers of ours, and its app can still be
-    // checked; an update of it fails later, when it needs the folder.
-    try {
-        if (auto lock = SUBundleLock::tryAcquire(application_.path()))
-            SUInstaller::cleanLeftovers(application_.path());
-    } catch (const std::system_error&) {
-    } catch (const SUError& error) {
-        log_.error("What an interrupted update left behind stays: {}", error.message());
-    }
+    tidied_ = PlaceReader::live().start<bool>(
+        "update leftovers", application_.path(), [app = application_.path(), log = log_] {
+            // A folder the user cannot write to holds no leftovers of ours, and its app can still be
+            // checked; an update of it fails later, when it needs the folder.
+            try {
+                if (auto lock = SUBundleLock::tryAcquire(app)) SUInstaller::cleanLeftovers(app);
+            } catch (const std::system_error&) {
+            } catch (const SUError& error) {
+                log.error("What an interrupted update left behind stays: {}", error.message());
+            }
+            return true;
+        });
     started_ = true;
     setCanCheck(true, nullptr);
     if (env_.schedule) startSchedule();
@@ -474,8 +487,15 @@ void SPUUpdater::perform(const std::shared_ptr<Cycle>& cycle) {
     }
     if (cycle->feedError) throw *cycle->feedError;
 
-    // The host is read again for every cycle: an earlier update may have replaced it.
-    const auto host = Bundle::open(host_.path());
+    // The host is read again for every cycle: an earlier update may have replaced it. Through the
+    // place layer, as the folder may have stopped answering since the updater started: the cycle then
+    // ends with the layer's bound, and whoever ends the updater does not wait on its worker for good.
+    if (tidied_) tidied_->get();
+    PlaceReader::Unanswered unanswered;
+    const auto host = PlaceReader::live().open(host_.path(), &unanswered);
+    if (!unanswered.empty())
+        throw SUError::sparkle(SUError::invalidUpdater, "The folder of " + host_.path().string() +
+                                                            " does not answer. Try again later.");
     if (!host) throw SUError::sparkle(SUError::invalidUpdater, "The app is no longer where it was.");
     if (!publicKey(*host))
         throw SUError::sparkle(SUError::noPublicKey,
@@ -597,12 +617,21 @@ void SPUUpdater::install(const std::shared_ptr<Cycle>& cycle, const Bundle& host
         throw SUError::sparkle(SUError::signature, "The update is not signed, so it cannot be checked.");
 
     const auto target = application_.path();
-    auto lock = SUBundleLock::tryAcquire(target);
-    if (!lock)
+    auto begun = PlaceReader::live().read<std::shared_ptr<Begun>>("update staging", target, [target] {
+        auto lock = SUBundleLock::tryAcquire(target);
+        if (!lock) return std::shared_ptr<Begun>();
+        SUInstaller::cleanLeftovers(target);
+        auto staging = std::make_shared<Staging>(SUInstaller::makeStaging(target));
+        return std::make_shared<Begun>(std::move(*lock), std::move(staging));
+    });
+    if (!begun)
+        throw SUError::sparkle(SUError::installation,
+                               "The folder of " + target.string() + " does not answer. Try again later.");
+    if (!*begun || (*begun)->taken.exchange(true))
         throw SUError::sparkle(SUError::installation,
                                "An update of " + AppBundle::displayName(host) + " is already under way.");
-    SUInstaller::cleanLeftovers(target);
-    auto staged = std::make_unique<Staging>(SUInstaller::makeStaging(target));
+    std::optional<SUBundleLock> lock(std::move((*begun)->lock));
+    const auto staged = (*begun)->staging;
     const auto& staging = *staged;
 
     const auto archive = download(cycle, item, staging.path(), extension);

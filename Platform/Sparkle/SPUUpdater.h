@@ -23,6 +23,7 @@
 #include "Platform/Sparkle/SUError.h"
 #include "Platform/Sparkle/SUUpdateValidator.h"
 #include "Platform/Url/Url.h"
+#include "Platform/Workspace/PlaceReader.h"
 
 namespace platform {
 
@@ -115,7 +116,9 @@ public:
     SPUUpdater& operator=(const SPUUpdater&) = delete;
 
     // None when the updater started; else why not: no CFBundleIdentifier, no HTTPS feed, or no
-    // SUPublicEDKey of 32 bytes. Removes what an interrupted update of the app left behind. With a
+    // SUPublicEDKey of 32 bytes. Starts removing what an interrupted update of the app left behind,
+    // through the place layer (PlaceReader::live), and returns without waiting for it: the app's
+    // folder may lie on a mount that no longer answers, and this is the main thread. With a
     // schedule, marks the launch and starts the scheduled checks (the first launch counts as a
     // check), or on the host's second launch asks the driver whether to check automatically when
     // neither the user nor the host has said.
@@ -181,6 +184,9 @@ private:
     const Env env_;
 
     bool started_ = false;
+    // The removal of what an interrupted update left beside the app, started by startUpdater through
+    // the place layer; a cycle waits for it, up to the layer's bound, before it reads there itself.
+    std::optional<PlaceReader::Pending<bool>> tidied_;
     std::atomic<bool> canCheck_{false};
     mutable std::mutex observerMutex_;
     std::function<void(bool)> observer_;

@@ -18,6 +18,7 @@
 #include "Platform/Files/OthersCanChange.h"
 #include "Platform/Files/ResolvedPath.h"
 #include "Platform/Files/Volume.h"
+#include "Platform/Files/XdgFolders.h"
 #include "Platform/Workspace/ReadKind.h"
 
 namespace platform {
@@ -43,6 +44,24 @@ fs::path named(const fs::path& place) {
 }
 
 std::atomic<std::thread::id> forbidden;
+// Read only on the forbidden thread, which alone sets it.
+std::function<void(const std::string&)> forbiddenReadTold;
+
+// A wait for the read `key` names, on the forbidden thread, ends the program in a debug build, or
+// fails the test that set onForbiddenRead.
+void refuseOnForbiddenThread([[maybe_unused]] const std::string& key) {
+#ifndef NDEBUG
+    if (std::this_thread::get_id() != forbidden.load()) return;
+    const auto newline = key.find('\n');
+    const auto message = "The window's thread waited for a read of " + key.substr(newline + 1) + " (" +
+                         key.substr(0, newline) + "): it must never wait on a place.";
+    if (!forbiddenReadTold) {
+        std::fprintf(stderr, "%s\n", message.c_str());
+        std::abort();
+    }
+    forbiddenReadTold(message);
+#endif
+}
 
 }  // namespace
 
@@ -290,11 +309,35 @@ void PlaceReader::forbidThread(std::thread::id thread) {
     forbidden = thread;
 }
 
+std::thread::id PlaceReader::forbiddenThread() {
+    return forbidden.load();
+}
+
+void PlaceReader::onForbiddenRead(std::function<void(const std::string& message)> told) {
+    forbiddenReadTold = std::move(told);
+}
+
+bool PlaceReader::isOwn(const fs::path& place) {
+    const auto named = place.lexically_normal();
+    const auto& running = Bundle::main();
+    std::vector<fs::path> own{running.path() / "Contents" / "Resources"};
+    try {
+        const auto cache = xdgCacheHome();
+        own.insert(own.end(), {xdgConfigHome(), xdgDataHome(), cache / "Kestrin"});
+        if (const auto id = running.identifier(); id && !id->empty()) own.push_back(cache / *id);
+    } catch (const std::system_error&) {
+        // No home folder: the bundle's resources remain.
+    }
+    return std::ranges::any_of(own, [&](const fs::path& folder) { return within(named, folder); });
+}
+
 bool PlaceReader::Started::wait(std::stop_token stop) const {
+    refuseOnForbiddenThread(key_);
     return !pending_ || pending_->wait(std::move(stop));
 }
 
 std::optional<std::any> PlaceReader::Started::get() const {
+    refuseOnForbiddenThread(key_);
     if (!pending_) return std::nullopt;
     auto result = pending_->get();
     if (!result && pending_->overran()) State::late(state_, key_, place_);
@@ -304,13 +347,6 @@ std::optional<std::any> PlaceReader::Started::get() const {
 PlaceReader::Started PlaceReader::begin(std::string_view kind, const fs::path& place,
                                         std::function<std::any()> work,
                                         std::optional<std::chrono::steady_clock::duration> bound) const {
-#ifndef NDEBUG
-    if (std::this_thread::get_id() == forbidden.load()) {
-        std::fprintf(stderr, "The window's thread asked to read %s (%.*s): it must never wait on a place.\n",
-                     place.c_str(), static_cast<int>(kind.size()), kind.data());
-        std::abort();
-    }
-#endif
     Started started;
     started.state_ = state_;
     started.place_ = named(place);

@@ -181,9 +181,25 @@ public:
     [[nodiscard]] std::shared_ptr<const void> whenAnswering(
         std::function<void(const std::filesystem::path& place)> told) const;
 
-    // The thread that must never wait on a place: the window's. A read asked on it ends the program
-    // in a debug build, so a test that makes a view read a place fails.
+    // The thread that must never wait on a place: the window's. It may start a read (start), which
+    // runs elsewhere; a wait for one on it (read, get, wait, and the reads that wait) ends the
+    // program in a debug build, so a test that makes a view read a place fails.
     static void forbidThread(std::thread::id thread);
+    // The thread forbidThread named last; a default id when none.
+    static std::thread::id forbiddenThread();
+    // Told, in place of the program's end, of a wait for a read on the forbidden thread, which then
+    // goes on: a test's failure, so that a view that reads a place fails its test rather than ending the
+    // test program. Empty: the program ends again. Set and cleared on the forbidden thread.
+    static void onForbiddenRead(std::function<void(const std::string& message)> told);
+
+    // Whether `place` is one of the hub's own, told by its name alone (nothing is read): its
+    // settings and data (the XDG config and data folders), its caches (its own folders in the XDG
+    // cache: the family's "Kestrin" and the one named after the running bundle's identifier; not a
+    // staging place there, which stands for an install root's volume) and the running bundle's
+    // resources. The hub's own places answer as long as the hub itself runs (its home, and the
+    // bundle whose code it runs), so they are the only ones the window's thread may read directly;
+    // every other place it reads through this layer, off that thread.
+    static bool isOwn(const std::filesystem::path& place);
 
 private:
     Started begin(std::string_view kind, const std::filesystem::path& place, std::function<std::any()> work,

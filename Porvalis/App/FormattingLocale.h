@@ -14,7 +14,9 @@ namespace porvalis::FormattingLocale {
 icu::Locale make(const icu::Locale& user, const std::vector<std::string>& preferred,
                  const std::vector<std::string>& localizations);
 
-// The languages of the bundle's "<language>.lproj" folders in `resources`.
+// The languages of the bundle's "<language>.lproj" folders in `resources`. Listed on the window's
+// thread at launch: the running bundle's resources are the hub's own (PlaceReader::isOwn), which
+// answer while the hub runs at all, its code and Qt's plugins being read from the same bundle.
 std::vector<std::string> localizations(const std::filesystem::path& resources);
 
 // Makes `locale` (from make) the program's one language and formats, as for an app that does not

@@ -16,6 +16,7 @@
 #include "Platform/Workspace/PlaceReader.h"
 #include "Porvalis/Pieces/AppIcons.h"
 #include "tests/support/HungMount.h"
+#include "tests/support/PlaceTrap.h"
 #include "tests/support/TempDir.h"
 
 namespace porvalis {
@@ -117,7 +118,10 @@ TEST_F(AppIconsTest, ACopysIconLoadsOffTheMainThreadAndGivesUpOnACopyThatDoesNot
 
     support::HungMount mount({.listed = {"Applications"}});
     if (mount.refusal()) GTEST_SKIP() << *mount.refusal();
-    // The window's thread may not wait on the copy: a read asked there ends the program.
+    // The window's thread may not wait on the copy: a read there, through the layer or not, fails the
+    // test.
+    const support::PlaceTrap trap([](const std::string& message) { ADD_FAILURE() << message; },
+                                  {mount.path()});
     platform::PlaceReader::forbidThread(std::this_thread::get_id());
     const auto hung = mount.path() / "Applications" / "Velvik.app" / "Contents" / "Resources" / "icon.png";
     const auto silent = loadCopyIcon(engine, AppIcons::choose("velvik", "Velvik", true, hung, places));

@@ -129,7 +129,10 @@ protected:
     }
 
     void TearDown() override {
-        if (process) process.reset();
+        if (process) {
+            EXPECT_EQ(process->caught(), "");
+            process.reset();
+        }
         // A sample app the test opened does not outlive it.
         for (const auto& id : {alphaId, betaId})
             for (const auto& instance : platform::RunningApplication::withBundleIdentifier(id))

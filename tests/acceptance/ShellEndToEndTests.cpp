@@ -156,6 +156,7 @@ TEST(ShellEndToEnd, CatalogScriptingAndTheUpdateNotification) {
     ASSERT_TRUE(waitFor([&] { return process.output().find("update: installed") != std::string::npos; }));
     intents(bundleId, QStringLiteral("SuggestedApps"));
     EXPECT_TRUE(process.quit()) << process.output();
+    EXPECT_EQ(process.caught(), "");
 
     // The same window in the dark look, as the desktop portal tells it.
     QProcess portal;
@@ -173,6 +174,7 @@ TEST(ShellEndToEnd, CatalogScriptingAndTheUpdateNotification) {
     }));
     EXPECT_TRUE(screenshot(*darkWindow, fs::path(PORVALIS_SCREENSHOTS_DIR) / "shell-main-dark.png"));
     EXPECT_TRUE(dark.quit()) << dark.output();
+    EXPECT_EQ(dark.caught(), "");
     portal.kill();
     portal.waitForFinished();
 }

@@ -2,6 +2,7 @@
 
 #include "KestrinUI/Services/OpenNotices.h"
 #include "Porvalis/tests/support/ScratchModel.h"
+#include "tests/support/PlaceTrap.h"
 
 namespace porvalis::test {
 namespace {
@@ -142,8 +143,12 @@ void MainWorld::addOtherCopy(const QString& folder) {
 
 void MainWorld::refuseFirst() {
     const auto app = scratch().addSealedCopy(idOf(apps[0]), "1.0", "1");
-    std::filesystem::permissions(app / "Contents" / "MacOS" / "Sample", std::filesystem::perms::others_write,
-                                 std::filesystem::perm_options::add);
+    {
+        const support::PlaceTrap::Excused excused;
+        std::filesystem::permissions(app / "Contents" / "MacOS" / "Sample",
+                                     std::filesystem::perms::others_write,
+                                     std::filesystem::perm_options::add);
+    }
     scratch().model->rescan();
     scratch().settle();
 }

@@ -13,6 +13,7 @@
 #include "Porvalis/MenuBar/tests/FakeTrayPort.h"
 #include "Porvalis/Pieces/PorvalisMark.h"
 #include "Porvalis/tests/support/ScratchModel.h"
+#include "tests/support/PlaceTrap.h"
 
 namespace porvalis::test {
 namespace {
@@ -91,6 +92,7 @@ void MenuWorld::changeSealedCopy(const QString& name) {
     auto copies = model.copies();
     for (auto& copy : copies.at(id)) {
         copy.trust = InstalledCopy::Trust::seal;
+        const support::PlaceTrap::Excused excused;
         std::ofstream(copy.url / "Contents" / "MacOS" / "Sample", std::ios::app) << "echo ran >/dev/null\n";
     }
     ModelAccess::setCopies(model, std::move(copies));

@@ -8,6 +8,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Platform/Executors/SerialQueue.h"
@@ -16,7 +17,9 @@
 #include "tests/support/Eventually.h"
 #include "tests/support/Files.h"
 #include "tests/support/HeldPlaces.h"
+#include "tests/support/HungMount.h"
 #include "tests/support/ManualScheduler.h"
+#include "tests/support/PlaceTrap.h"
 
 namespace porvalis {
 namespace {
@@ -287,6 +290,46 @@ TEST_F(SparkleUpdatesTest, ProbesOfACopyThatDoesNotAnswerAreAnsweredAndHoldNoThr
     background.executor()([&ran] { ran = true; });
     EXPECT_TRUE(support::eventually([&] { return ran.load(); }));
     EXPECT_EQ(places.started(app), 1) << "the probes after the first did not wait on the copy";
+    EXPECT_EQ(site.site.hits(UpdateSite::feedPath(sampleId)), 0);
+}
+
+// The copy stops answering after the probe has read it and before the updater starts, on the main
+// thread, the window's: the start leaves the lock file and the leftovers to the place layer and
+// returns at once, without a call on the copy there, and the check that follows gives up on the copy
+// within the layer's bound, so the session ends.
+TEST_F(SparkleUpdatesTest, ACopyThatStopsAnsweringBeforeTheUpdaterStartsHoldsNoMainThread) {
+    app = site.install("Sample", sampleId, "1");
+    site.offer(sampleId, {site.publish("Sample", sampleId, "2", "2.0")});
+    support::HungMount mount({.mirror = site.apps()});
+    if (mount.refusal()) GTEST_SKIP() << *mount.refusal();
+    const auto copy = mount.path() / app.filename();
+    const support::PlaceTrap trap([](const std::string& message) { ADD_FAILURE() << message; },
+                                  {mount.path()});
+    platform::PlaceReader::forbidThread(std::this_thread::get_id());
+    platform::SerialQueue reads;
+    const auto updates = std::make_shared<SparkleUpdates>(
+        SparkleUpdates::liveEnv(site.session(), Unpacker{PORVALIS_HELPERS_DIR}, scheduler), scheduler,
+        reads.executor(), system, subsystem);
+
+    std::optional<ProbeResult> probed;
+    updates->probe(sampleId, copy, [&](ProbeResult r) { probed = r; });
+    {
+        // The background's read of the copy, run here by the test.
+        const support::PlaceTrap::Excused excused;
+        EXPECT_EQ(reads.drain(), 1u);
+    }
+    mount.hang();
+    const auto start = std::chrono::steady_clock::now();
+    scheduler->runPosted();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, platform::PlaceReader::liveWait)
+        << "the updater's start waited on the copy";
+    EXPECT_EQ(updates->sessions().size(), 1u) << "the updater started";
+    scheduler->advance(SparkleUpdates::startPause);
+    EXPECT_TRUE(pump(*scheduler, [&] { return probed.has_value(); }));
+    // Twice the bound, for a loaded machine; a check that waits on the copy ends only with the mount.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2 * platform::PlaceReader::liveWait);
+    platform::PlaceReader::forbidThread({});
+    EXPECT_TRUE(updates->sessions().empty());
     EXPECT_EQ(site.site.hits(UpdateSite::feedPath(sampleId)), 0);
 }
 

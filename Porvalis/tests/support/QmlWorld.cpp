@@ -1,6 +1,7 @@
 #include "Porvalis/tests/support/QmlWorld.h"
 
 #include <QQmlEngine>
+#include <QTest>
 #include <thread>
 
 #include "Platform/Workspace/PlaceReader.h"
@@ -8,8 +9,14 @@
 
 namespace porvalis::test {
 
+QmlWorld::QmlWorld()
+    : trap_([](const std::string& message) { QTest::qFail(message.c_str(), __FILE__, __LINE__); }) {
+    platform::PlaceReader::forbidThread(std::this_thread::get_id());
+}
+
 QmlWorld::~QmlWorld() {
     endHang();
+    platform::PlaceReader::forbidThread({});
 }
 
 QObject* QmlWorld::makeModel() {
@@ -57,6 +64,9 @@ bool QmlWorld::hangCopy(const QString& id) {
     endHang();
     auto mount = std::make_unique<support::HungMount>(support::HungMount::Setup{.listed = {"Applications"}});
     if (mount->refusal()) return false;
+    auto watched = support::PlaceTrap::userPlaces(scratch().folders);
+    watched.push_back(mount->path());
+    support::PlaceTrap::watch(std::move(watched));
     auto& model = *scratch().model;
     auto copies = model.copies();
     for (auto& copy : copies[id.toStdString()]) {
@@ -66,13 +76,19 @@ bool QmlWorld::hangCopy(const QString& id) {
     ModelAccess::setCopies(model, std::move(copies));
     model.rebuildCards();
     hung_ = std::move(mount);
-    platform::PlaceReader::forbidThread(std::this_thread::get_id());
     return true;
+}
+
+void QmlWorld::outwaitHang() {
+    std::thread([folder = hung_->path() / "Applications"] {
+        platform::PlaceReader::live().list(folder);
+    }).join();
 }
 
 void QmlWorld::endHang() {
     if (!hung_) return;
-    platform::PlaceReader::forbidThread({});
+    // The test's own hand: the mount ends and its folder goes.
+    const support::PlaceTrap::Excused excused;
     hung_.reset();
 }
 

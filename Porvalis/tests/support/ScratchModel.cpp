@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 
 #include "KestrinUI/Services/OpenNotices.h"
+#include "tests/support/PlaceTrap.h"
 
 namespace porvalis::test {
 
@@ -17,7 +18,12 @@ ScratchModel::ScratchModel(Options options)
     // What nothing opened is told in the window asked in, as the live calls tell it.
     system.tellWindow = [](const QString& target) { return kestrin::ui::OpenNotices::tellWindow(target); };
     system.setBoard(QGuiApplication::clipboard());
-    if (options.prepare) options.prepare(*this);
+    // The model is made on the window's thread, as in the application; the test's own setup is not.
+    support::PlaceTrap::watch(support::PlaceTrap::userPlaces(folders));
+    if (options.prepare) {
+        const support::PlaceTrap::Excused excused;
+        options.prepare(*this);
+    }
     model = std::make_unique<PorvalisModel>(context, setup, std::make_shared<NoUpdates>(), system.calls(),
                                             PorvalisModel::Runtime{scheduler,
                                                                    background.executor(),
@@ -31,13 +37,25 @@ ScratchModel::ScratchModel(Options options)
                                             std::move(options.catalog));
 }
 
+ScratchModel::~ScratchModel() {
+    model.reset();
+    support::PlaceTrap::watch({});
+}
+
 void ScratchModel::settle() {
-    while (background.drain() + scheduler->runPosted() > 0) {
+    // The background queue stands for the hub's workers, which run here only because the test runs
+    // them; the main-thread work they lead to is the window's.
+    const auto drain = [this] {
+        const support::PlaceTrap::Excused excused;
+        return background.drain();
+    };
+    while (drain() + scheduler->runPosted() > 0) {
     }
 }
 
 fs::path ScratchModel::addSealedCopy(const std::string& id, const std::string& version,
                                      const std::string& build, const fs::path& folder) {
+    const support::PlaceTrap::Excused excused;
     const auto app = setup.root / folder / (id.substr(id.rfind('.') + 1) + ".app");
     support::writeSampleApp(app, id, version, build);
     platform::sealBundle(app, id, {}, signing().developerID());

@@ -23,6 +23,9 @@ public:
     };
 
     explicit ScratchModel(Options options);
+    // The model goes first, on the window's thread as in the application; then the folders, which
+    // the test's trap (support::PlaceTrap) no longer watches.
+    ~ScratchModel();
     ScratchModel(const ScratchModel&) = delete;
     ScratchModel& operator=(const ScratchModel&) = delete;
 

@@ -92,37 +92,53 @@ bool endedButHeld(pid_t pid) {
 }
 
 // A thread left waiting on a mount that does not answer (the staging sweep's, say, which nothing
-// joins) outlives the program's end, and with it the table of open files. The end that main() makes
-// once its teardown is done closes the sockets and pipes all the same, so whoever reads the hub's
-// output or talks to it over the bus sees it go.
+// joins) outlives the program's end, and with it the table of open files. Both ends, the one main()
+// makes once its teardown is done and the one begin's bound makes while the teardown waits for good,
+// close the sockets and pipes all the same, so whoever reads the hub's output or talks to it over
+// the bus sees it go.
 TEST(BoundedEnd, TheProgramsEndClosesItsPipesWhileAThreadWaitsOnAMountThatDoesNotAnswer) {
-    support::HungMount mount({.listed = {"Applications"}});
-    if (mount.refusal()) GTEST_SKIP() << *mount.refusal();
-    int output[2];
-    ASSERT_EQ(::pipe2(output, O_CLOEXEC), 0);
-    const auto place = (mount.path() / "Applications").string();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        std::thread([place] {
-            struct stat attributes {};
-            ::stat(place.c_str(), &attributes);
-        }).detach();
-        if (!support::eventually([&] { return !mount.held().empty(); })) ::_exit(9);
-        BoundedEnd::end(3);
+    const struct {
+        const char* name;
+        std::function<void()> end;
+    } ways[] = {
+        {"after the teardown", [] { BoundedEnd::end(3); }},
+        {"at the bound, the teardown waiting for good",
+         [] {
+             BoundedEnd::begin(3, std::chrono::milliseconds(200));
+             std::promise<void>().get_future().wait();
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        // A mount each: a look-up held in a folder of the mount holds the next one there too.
+        support::HungMount mount({.listed = {"Applications"}});
+        if (mount.refusal()) GTEST_SKIP() << *mount.refusal();
+        int output[2];
+        ASSERT_EQ(::pipe2(output, O_CLOEXEC), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            std::thread([place = (mount.path() / "Applications").string()] {
+                struct stat attributes {};
+                ::stat(place.c_str(), &attributes);
+            }).detach();
+            if (!support::eventually([&] { return !mount.held().empty(); })) ::_exit(9);
+            way.end();
+        }
+        ::close(output[1]);
+        pollfd ended{output[0], POLLIN, 0};
+        // The limit only bounds a failing test: the end comes within the bound.
+        char byte;
+        EXPECT_TRUE(::poll(&ended, 1, 20000) == 1 && ::read(output[0], &byte, 1) == 0)
+            << "the pipe stayed open";
+        EXPECT_TRUE(support::eventually([&] { return endedButHeld(child); }))
+            << "a thread of the program still waits on the mount";
+        EXPECT_THAT(mount.held(), ::testing::Contains(support::HungMount::Held{"lookup", "Applications"}));
+        ::close(output[0]);
+        mount.end();
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << status;
     }
-    ::close(output[1]);
-    pollfd ended{output[0], POLLIN, 0};
-    // The limit only bounds a failing test: the end comes in milliseconds.
-    char byte;
-    EXPECT_TRUE(::poll(&ended, 1, 20000) == 1 && ::read(output[0], &byte, 1) == 0) << "the pipe stayed open";
-    EXPECT_TRUE(support::eventually([&] { return endedButHeld(child); }))
-        << "a thread of the program still waits on the mount";
-    EXPECT_THAT(mount.held(), ::testing::Contains(support::HungMount::Held{"lookup", "Applications"}));
-    ::close(output[0]);
-    mount.end();
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << status;
 }
 
 // Ends a program whose worker waits in its own mount, that mount ending with it: its server ends

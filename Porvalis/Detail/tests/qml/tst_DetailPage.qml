@@ -207,6 +207,17 @@ TestCase {
         const page = showPage(tally, model)
         tryCompare(named(page, "iconImage"), "status", Image.Error, 10000)
         verify(named(page, "placeholder").visible)
+        // The file manager is asked to show the copy until the hub has found its folder silent, then
+        // no longer.
+        const copy = world.installedPath(tally)
+        for (const silent of [false, true]) {
+            if (silent)
+                world.outwaitHang()
+            world.clearRecorded()
+            page.source.reveal(copy)
+            compare(world.recorded().filter(line => line.startsWith("mac.reveal")),
+                    silent ? [] : ["mac.reveal file://" + copy], silent ? "silent" : "not yet silent")
+        }
         world.endHang()
     }
 
