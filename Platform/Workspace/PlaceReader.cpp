@@ -43,6 +43,12 @@ fs::path named(const fs::path& place) {
     return name;
 }
 
+// Whether `place` is `folder` or lies below it, by their names: nothing is read to tell.
+bool within(const fs::path& place, const fs::path& folder) {
+    const auto [end, _] = std::mismatch(folder.begin(), folder.end(), place.begin(), place.end());
+    return end == folder.end();
+}
+
 std::atomic<std::thread::id> forbidden;
 // Read only on the forbidden thread, which alone sets it.
 std::function<void(const std::string&)> forbiddenReadTold;
