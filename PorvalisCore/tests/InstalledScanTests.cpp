@@ -367,7 +367,8 @@ TEST(InstalledScan, AFolderOfThousandsThatDoesNotAnswerHoldsABoundedNumberOfThre
     // Wide: a loaded machine under a sanitizer.
     EXPECT_LT(std::chrono::steady_clock::now() - started, 5 * bound);
     EXPECT_LE(threads() - before, 16) << "threads held by the scan";
-    EXPECT_GE(mount.held().size(), 1u);
+    // The server tells what it holds once it reads the request, which a loaded machine may delay.
+    EXPECT_TRUE(support::eventually([&] { return !mount.held().empty(); }));
 }
 
 // The seal's memo holds only for copies no other user can change (SealedCopies): it is asked of a
