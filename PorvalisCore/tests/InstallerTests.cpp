@@ -698,6 +698,10 @@ TEST_F(InstallerTest, ANameTakenByALinkIntoAMountThatDoesNotAnswerFailsOnlyItsJo
     EXPECT_EQ(changes_.last(second), JobState::installed(root() / "b.app"));
     EXPECT_EQ(changes_.last(stopped), JobState::cancelled());
     EXPECT_TRUE(fs::is_symlink(taken));
+    // Tried again while the name still does not answer: the job fails, saying what does not answer.
+    installer.enqueue({sample});
+    installer.waitForAll();
+    EXPECT_EQ(changes_.last(appId), JobState::failed(InstallFailure::nameNotAnswering(taken)));
 }
 
 TEST_F(InstallerTest, ProgressIsClampedAndLateReportsAreDropped) {
