@@ -30,7 +30,7 @@ bool CardInput::canInstall() const {
 
 bool CardInput::hasUpdate() const {
     return !openOnly && update && std::holds_alternative<UpdateStatus::Available>(update->value) &&
-           (!installed || installed->answers);
+           (installed ? installed->answers : silentRoot.empty());
 }
 
 bool CardInput::isManaged() const {

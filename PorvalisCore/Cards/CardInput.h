@@ -52,9 +52,10 @@ struct CardInput {
     // Not installed, published, not too old, the root and a refused copy answering, and no job under
     // way or awaiting its copy.
     bool canInstall() const;
-    // An update is available, the app is not open-only, and its copy, when it has one, answers
-    // (InstalledCopy::answers): the update the card offers, and all that the counts and Update All
-    // take. One whose copy does not answer stays stored and is offered again once it answers.
+    // An update is available, the app is not open-only, and its copy answers (InstalledCopy::answers)
+    // or, without a copy, the root does: the update the card offers, and all that the counts and
+    // Update All take. One whose copy does not answer, or whose root does not, so that its copy is
+    // not known, stays stored and is offered again once it answers.
     bool hasUpdate() const;
     // Installed and not open-only: the hub may show it in the file manager and remove it.
     bool isManaged() const;

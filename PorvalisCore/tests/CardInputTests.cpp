@@ -125,6 +125,11 @@ TEST(CardInput, UpdateAndBusyFlags) {
     auto silent = input;
     silent.installed->answers = false;
     EXPECT_FALSE(silent.hasUpdate()) << "kept, but not offered while its copy does not answer";
+    auto silentRoot = input;
+    silentRoot.installed.reset();
+    silentRoot.silentRoot = "/Applications";
+    EXPECT_FALSE(silentRoot.hasUpdate())
+        << "kept, but not offered while the root holding its copy does not answer";
 
     input.openOnly = true;
     EXPECT_FALSE(input.hasUpdate());

@@ -85,6 +85,8 @@ TEST(GridLogicCounts, UpdateCountTakesOnlyAvailableUpdatesOfOrdinaryCards) {
     answering.update = UpdateStatus::available("2");
     auto silent = answering;
     silent.installed->answers = false;  // offered by no card, so counted nowhere
+    auto underSilentRoot = withUpdate(UpdateStatus::available("2"), false);
+    underSilentRoot.silentRoot = "/Applications";  // its copy unknown, so likewise
     const std::vector<CardInput> all{
         withUpdate(UpdateStatus::available("2"), false),  // no copy, still counted
         withUpdate(UpdateStatus::available("2"), true),
@@ -93,6 +95,7 @@ TEST(GridLogicCounts, UpdateCountTakesOnlyAvailableUpdatesOfOrdinaryCards) {
         cards::installed(),
         answering,
         silent,
+        underSilentRoot,
     };
     EXPECT_EQ(GridLogic::updateCount(all), 2);
     EXPECT_EQ(GridLogic::updateCount({}), 0);
