@@ -188,7 +188,7 @@ public:
     // SUUpdateValidator::validate with this updater's seal rules.
     void validate(const std::filesystem::path& app, const Bundle& host, const std::string& version) const;
 
-    SPUUpdater& owner_;  // only in posted work
+    SPUUpdater& owner_;  // reached only in posted work, so only while the updater lives
     const Bundle host_;
     const Bundle application_;
     SPUUserDriver& driver_;
@@ -389,8 +389,10 @@ void SPUUpdater::installPending(std::function<void()> done) {
         } catch (const std::system_error& error) {
             failed(error.what());
         }
-        // The staging folder and the lock go before the application ends.
+        // The staging folder and the lock go before the application ends, and so does what this
+        // thread holds of the updater: the application may end as soon as it hears.
         pending.reset();
+        core.reset();
         done();
     }).detach();
 }

@@ -113,9 +113,10 @@ public:
     SPUUpdater(Bundle hostBundle, Bundle applicationBundle, SPUUserDriver& userDriver,
                SPUUpdaterDelegate* delegate, Env env);
     // Aborts a running cycle: transfers stop, no swap starts, and no callback comes afterwards.
-    // Returns at once: the cycle's worker ends on its own thread, and so does the putting in place
-    // of a staged update as the application quits. With the inline executor (the default) callbacks
-    // run on the worker, so such an updater goes only once its cycle has ended.
+    // Returns at once: the cycle's worker ends on its own thread, and so do the putting in place of
+    // a staged update as the application quits and the removal of one left staged. With the inline
+    // executor (the default) callbacks run on the worker, so such an updater goes only once its
+    // cycle has ended.
     ~SPUUpdater();
     SPUUpdater(const SPUUpdater&) = delete;
     SPUUpdater& operator=(const SPUUpdater&) = delete;
@@ -157,6 +158,7 @@ private:
     // Checks the staged update again and puts it in place, on a thread of its own; calls `done` from
     // there when it has ended, or at once when nothing is staged.
     void installPending(std::function<void()> done);
+
     // What the cycles' workers use; each worker holds it while it runs, so it may outlive the updater.
     const std::shared_ptr<Core> core_;
     bool started_ = false;
