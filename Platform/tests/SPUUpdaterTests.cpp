@@ -10,7 +10,6 @@
 #include "Platform/Sparkle/SPUStandardUpdaterController.h"
 #include "Platform/Sparkle/SPUUpdater.h"
 #include "tests/support/EdKeys.h"
-#include "tests/support/Eventually.h"
 #include "tests/support/Files.h"
 #include "tests/support/SparkleRecorder.h"
 #include "tests/support/SparkleSamples.h"
@@ -55,9 +54,7 @@ public:
 
     SPUUpdater::Env env() {
         SPUUpdater::Env env;
-        auto lent = std::make_shared<int>();
-        lent_.push_back(lent);
-        env.fetch = [this, lent](const platform::Url& url, std::uint64_t, std::stop_token) {
+        env.fetch = [this, lent = lend()](const platform::Url& url, std::uint64_t, std::stop_token) {
             const auto found = feeds.find(url.absoluteString());
             if (found == feeds.end())
                 throw SUError::url(SUError::notConnectedToInternet,
@@ -96,11 +93,12 @@ public:
         return env;
     }
 
-    // Whether every worker has ended: each holds its updater's environment until it returns.
-    bool ended() const {
-        return support::eventually([this] {
-            return std::all_of(lent_.begin(), lent_.end(), [](const auto& lent) { return lent.expired(); });
-        });
+    // Whether every worker has ended: each holds its updater's environment until it returns. Told
+    // by the environment's last owner as it lets go, so what the worker did is seen afterwards.
+    bool ended() {
+        for (auto& released : released_)
+            if (released.wait_for(std::chrono::seconds(20)) != std::future_status::ready) return false;
+        return true;
     }
 
     std::unique_ptr<SPUUpdater> started() {
@@ -137,7 +135,13 @@ public:
     platform::Executor mainThread;
 
 private:
-    std::vector<std::weak_ptr<int>> lent_;
+    std::shared_ptr<void> lend() {
+        auto released = std::make_shared<std::promise<void>>();
+        released_.push_back(released->get_future());
+        return std::shared_ptr<void>(nullptr, [released](std::nullptr_t) { released->set_value(); });
+    }
+
+    std::vector<std::future<void>> released_;
 };
 
 const std::string zipURL = "https://cdn.example.com/Tool-2.zip";

@@ -258,14 +258,15 @@ TEST_F(SparkleUpdatesTest, TheWatchdogEndsAHeldUpdateWithoutWaitingForIt) {
     std::promise<void> reached;
     auto extracting = reached.get_future();
     std::latch release(1);
-    // Held by the session's updater and each of its workers while they run.
-    std::weak_ptr<int> lent;
+    // Told as the session's updater and every worker of it have let go of its environment.
+    const auto released = std::make_shared<std::promise<void>>();
+    auto ended = released->get_future();
     const auto live = SparkleUpdates::liveEnv(site.session(), Unpacker{PORVALIS_HELPERS_DIR}, scheduler);
     const auto updates = std::make_shared<SparkleUpdates>(
         [&, live] {
             auto env = live();
-            const auto token = std::make_shared<int>();
-            lent = token;
+            const auto token =
+                std::shared_ptr<void>(nullptr, [released](std::nullptr_t) { released->set_value(); });
             env.extract = [extract = env.extract, token, &reached, &release](
                               const fs::path& archive, platform::SUArchiveKind kind, const fs::path& work,
                               std::stop_token) {
@@ -293,7 +294,7 @@ TEST_F(SparkleUpdatesTest, TheWatchdogEndsAHeldUpdateWithoutWaitingForIt) {
     EXPECT_TRUE(updates->sessions().empty());
     const auto seen = progress;
 
-    EXPECT_TRUE(pump(*scheduler, [&] { return lent.expired(); }));
+    EXPECT_TRUE(pump(*scheduler, [&] { return ended.wait_for(0s) == std::future_status::ready; }));
     EXPECT_EQ(progress, seen);
     EXPECT_EQ(support::samples::versionOf(app), "1");
     for (const auto& entry : fs::directory_iterator(site.apps()))
