@@ -456,7 +456,10 @@ void SPUUpdater::Core::postUnlessSilent(const std::shared_ptr<Cycle>& cycle,
     if (!cycle->silent) post(std::move(work));
 }
 
+// Checked again where the work runs: the updater may go while the work waits there. A worker that
+// outlives the updater does not even reach the main thread's queue, which may be ending with it.
 void SPUUpdater::Core::post(std::function<void()> work) const {
+    if (gone_.stop_requested()) return;
     env_.mainThread([gone = gone_.get_token(), work = std::move(work)] {
         if (!gone.stop_requested()) work();
     });
