@@ -429,7 +429,7 @@ TEST_F(SPUUpdaterCycle, SecondUpdateOfTheSameBundleIsAlreadyUnderWay) {
 }
 
 // With the inline executor the delegate's end report runs on the cycle's own worker; the next
-// cycle it starts there must neither wait for that worker nor leave it running unowned.
+// cycle it starts there does not wait for that worker, which ends by itself.
 TEST_F(SPUUpdaterCycle, ADelegateMayStartTheNextCycleFromTheEndOfTheLast) {
     feeds[feedURL] = feedOf({});
     struct Chaining : Delegate {
