@@ -7,8 +7,9 @@
 #include <cerrno>
 #include <compare>
 #include <condition_variable>
-#include <latch>
+#include <mutex>
 #include <system_error>
+#include <thread>
 
 #include "Platform/Bundle/AppBundle.h"
 #include "Platform/Crypto/Base64.h"
@@ -132,23 +133,26 @@ struct Begun {
     std::atomic<bool> taken{false};
 };
 
+// How a cycle ends early: the updater went away, or the driver cancelled.
+struct Stopped {};
+struct Dismissed {};
+
 }  // namespace
 
 struct SPUUpdater::Cycle {
     SPUUpdateCheck kind;
     std::optional<Url> feed;
     std::optional<SUError> feedError;
-    std::stop_source abort;     // the updater is going away: nothing may be called any more
-    std::stop_source transfer;  // ends transfers: an abort, or a driver's cancellation
+    std::stop_source transfer;  // ends transfers: the updater's end, or a driver's cancellation
     // A scheduled check of a host that updates automatically: no driver call at all.
     bool silent = false;
     // Worker only: set once the user has seen the cycle, whose failure is then shown to the user,
     // whatever its kind, rather than left to the log behind an open window.
     bool shown = false;
     std::atomic<bool> finished{false};
-    // Opened once `worker_` holds the cycle's thread: the cycle's end may start the next cycle on
-    // that very thread, which then moves `worker_`, so the thread must not run before it is held.
-    std::latch held{1};
+    // An update staged for the app's end that the user's check gives way to; the worker lets go of
+    // it before anything else, as that touches the app's folder.
+    std::shared_ptr<Pending> replaced;
 };
 
 struct SPUUpdater::Scheduled {
@@ -167,11 +171,64 @@ struct SPUUpdater::Pending {
     std::optional<SUBundleLock> lock;
 };
 
-SPUUpdater::SPUUpdater(Bundle hostBundle, Bundle applicationBundle, SPUUserDriver& userDriver,
+// What a cycle's worker reads and calls. Each worker holds it until it returns, so a worker left
+// waiting on a folder that no longer answers ends by itself after the updater. Posted work runs
+// only while `gone_` is not requested, and the updater's end requests it on the main thread, where
+// posted work runs: nothing reaches the updater, its driver or its delegate afterwards.
+class SPUUpdater::Core {
+public:
+    Core(SPUUpdater& owner, Bundle host, Bundle application, SPUUserDriver& driver,
+         SPUUpdaterDelegate* delegate, Env env);
+
+    void run(const std::shared_ptr<Cycle>& cycle);
+    // Tells the observer at once, or from a worker through the main thread.
+    void setCanCheck(bool value, bool fromWorker);
+    // Whether the bundle replaced is the running application's.
+    bool updatesItself() const;
+    // SUUpdateValidator::validate with this updater's seal rules.
+    void validate(const std::filesystem::path& app, const Bundle& host, const std::string& version) const;
+
+    SPUUpdater& owner_;  // reached only in posted work, so only while the updater lives
+    const Bundle host_;
+    const Bundle application_;
+    SPUUserDriver& driver_;
+    SPUUpdaterDelegate* const delegate_;
+    const Logger log_;
+    const Env env_;
+    // The updater is going away: nothing may be called any more.
+    std::stop_source gone_;
+    // The removal of what an interrupted update left beside the app, started by startUpdater through
+    // the place layer; a cycle waits for it, up to the layer's bound, before it reads there itself.
+    std::optional<PlaceReader::Pending<bool>> tidied_;
+    std::atomic<bool> canCheck_{false};
+    std::mutex observerMutex_;
+    std::function<void(bool)> observer_;
+
+private:
+    // Posts driver calls of a cycle that shows its work; drops them for a silent one.
+    void postUnlessSilent(const std::shared_ptr<Cycle>& cycle, std::function<void()> work) const;
+    void post(std::function<void()> work) const;
+    template <class Work>
+    auto ask(Work work) const;
+    template <class T, class Show>
+    T waitForDriver(T fallback, Show show) const;
+
+    void perform(const std::shared_ptr<Cycle>& cycle);
+    void install(const std::shared_ptr<Cycle>& cycle, const Bundle& host, const SUAppcastItem& item);
+    std::filesystem::path download(const std::shared_ptr<Cycle>& cycle, const SUAppcastItem& item,
+                                   const std::filesystem::path& staging, std::string_view extension);
+    void fail(const std::shared_ptr<Cycle>& cycle, const SUError& error);
+    void endDismissed(const std::shared_ptr<Cycle>& cycle);
+    void finish(const std::shared_ptr<Cycle>& cycle, const std::optional<SUError>& error);
+    void checkStop(const Cycle& cycle) const;
+};
+
+SPUUpdater::Core::Core(SPUUpdater& owner, Bundle host, Bundle application, SPUUserDriver& driver,
                        SPUUpdaterDelegate* delegate, Env env)
-    : host_(std::move(hostBundle)),
-      application_(std::move(applicationBundle)),
-      driver_(userDriver),
+    : owner_(owner),
+      host_(std::move(host)),
+      application_(std::move(application)),
+      driver_(driver),
       delegate_(delegate),
       log_(host_.identifier().value_or(""), "update"),
       env_([&] {
@@ -179,21 +236,33 @@ SPUUpdater::SPUUpdater(Bundle hostBundle, Bundle applicationBundle, SPUUserDrive
           return std::move(env);
       }()) {}
 
+SPUUpdater::SPUUpdater(Bundle hostBundle, Bundle applicationBundle, SPUUserDriver& userDriver,
+                       SPUUpdaterDelegate* delegate, Env env)
+    : core_(std::make_shared<Core>(*this, std::move(hostBundle), std::move(applicationBundle), userDriver,
+                                   delegate, std::move(env))) {}
+
 SPUUpdater::~SPUUpdater() {
     if (scheduled_ && scheduled_->cancelTimer) scheduled_->cancelTimer();
     scheduled_.reset();
-    if (cycle_) {
-        cycle_->abort.request_stop();
-        cycle_->transfer.request_stop();
-    }
-    if (worker_.joinable()) worker_.join();
-    if (ended_.joinable()) ended_.join();
-    if (quitting_.joinable()) quitting_.join();
+    core_->gone_.request_stop();
+    if (cycle_) cycle_->transfer.request_stop();
+    // Let go of on a thread of its own: removing the staging folder and releasing the lock touch the
+    // app's folder, which may no longer answer.
+    if (pending_)
+        std::thread([pending = std::exchange(pending_, nullptr)]() mutable { pending.reset(); }).detach();
+}
+
+bool SPUUpdater::canCheckForUpdates() const {
+    return core_->canCheck_;
+}
+
+const Bundle& SPUUpdater::hostBundle() const {
+    return core_->host_;
 }
 
 Url SPUUpdater::feedURL() {
-    auto text = delegate_ ? delegate_->feedURLStringForUpdater(*this) : std::nullopt;
-    if (!text) text = host_.infoString("SUFeedURL");
+    auto text = core_->delegate_ ? core_->delegate_->feedURLStringForUpdater(*this) : std::nullopt;
+    if (!text) text = core_->host_.infoString("SUFeedURL");
     const auto parsed = text ? Url::parse(*text) : std::nullopt;
     if (!parsed) throw SUError::sparkle(SUError::invalidFeedURL, "The app has no valid update feed address.");
     if (parsed->scheme() != "https")
@@ -203,39 +272,42 @@ Url SPUUpdater::feedURL() {
 
 std::optional<SUError> SPUUpdater::startUpdater() {
     if (started_) return std::nullopt;
-    if (!host_.identifier() || host_.identifier()->empty())
+    const auto& host = core_->host_;
+    if (!host.identifier() || host.identifier()->empty())
         return SUError::sparkle(SUError::invalidHostBundleIdentifier, "The app has no bundle identifier.");
     try {
         feedURL();
     } catch (const SUError& error) {
         return error;
     }
-    if (!publicKey(host_))
+    if (!publicKey(host))
         return SUError::sparkle(SUError::noPublicKey,
                                 "The app has no usable public key (SUPublicEDKey) for its updates.");
-    tidied_ = PlaceReader::live().start<bool>(
-        "update leftovers", application_.path(), [app = application_.path(), log = log_] {
-            // A folder the user cannot write to holds no leftovers of ours, and its app can still be
-            // checked; an update of it fails later, when it needs the folder.
-            try {
-                if (auto lock = SUBundleLock::tryAcquire(app)) SUInstaller::cleanLeftovers(app);
-            } catch (const std::system_error&) {
-            } catch (const SUError& error) {
-                log.error("What an interrupted update left behind stays: {}", error.message());
-            }
-            return true;
-        });
+    const auto& app = core_->application_.path();
+    core_->tidied_ = PlaceReader::live().start<bool>("update leftovers", app, [app, log = core_->log_] {
+        // A folder the user cannot write to holds no leftovers of ours, and its app can still be
+        // checked; an update of it fails later, when it needs the folder.
+        try {
+            if (auto lock = SUBundleLock::tryAcquire(app)) SUInstaller::cleanLeftovers(app);
+        } catch (const std::system_error&) {
+        } catch (const SUError& error) {
+            log.error("What an interrupted update left behind stays: {}", error.message());
+        }
+        return true;
+    });
     started_ = true;
-    setCanCheck(true, nullptr);
-    if (env_.schedule) startSchedule();
+    core_->setCanCheck(true, false);
+    if (core_->env_.schedule) startSchedule();
     return std::nullopt;
 }
 
 void SPUUpdater::startSchedule() {
-    scheduled_ = std::make_shared<Scheduled>(Scheduled{SUUpdateSchedule(host_, env_.schedule->defaults), {}});
+    const auto& schedule = *core_->env_.schedule;
+    scheduled_ =
+        std::make_shared<Scheduled>(Scheduled{SUUpdateSchedule(core_->host_, schedule.defaults), {}});
     std::weak_ptr<Scheduled> weak = scheduled_;
-    if (env_.schedule->atQuit)
-        env_.schedule->atQuit([this, weak](std::function<void()> done) {
+    if (schedule.atQuit)
+        schedule.atQuit([this, weak](std::function<void()> done) {
             if (weak.lock())
                 installPending(std::move(done));
             else
@@ -243,14 +315,14 @@ void SPUUpdater::startSchedule() {
         });
     const bool launchedBefore = scheduled_->plan.markLaunch();
     // A first launch is left in peace: the interval counts from it.
-    if (const auto now = env_.schedule->now(); !launchedBefore && !scheduled_->plan.lastCheck(now))
+    if (const auto now = schedule.now(); !launchedBefore && !scheduled_->plan.lastCheck(now))
         scheduled_->plan.setLastCheck(now);
     // Checks on a yes, asks while no one has said, and does neither on a no.
     const auto automatic = scheduled_->plan.automaticChecks();
     if (automatic.value_or(false)) {
         scheduleNext(launchDelay);
     } else if (!automatic && launchedBefore) {
-        scheduled_->cancelTimer = env_.schedule->after(launchDelay, [this, weak] {
+        scheduled_->cancelTimer = schedule.after(launchDelay, [this, weak] {
             if (weak.lock()) askPermission();
         });
     }
@@ -258,8 +330,8 @@ void SPUUpdater::startSchedule() {
 
 void SPUUpdater::askPermission() {
     std::weak_ptr<Scheduled> weak = scheduled_;
-    driver_.showUpdatePermissionRequest(
-        [this, weak, main = env_.mainThread](SUUpdatePermissionResponse answer) {
+    core_->driver_.showUpdatePermissionRequest(
+        [this, weak, main = core_->env_.mainThread](SUUpdatePermissionResponse answer) {
             main([this, weak, answer] {
                 if (!weak.lock()) return;
                 scheduled_->plan.setAutomaticChecks(answer.automaticUpdateChecks);
@@ -272,12 +344,13 @@ void SPUUpdater::scheduleNext(std::chrono::milliseconds floor) {
     if (!scheduled_) return;
     if (scheduled_->cancelTimer) std::exchange(scheduled_->cancelTimer, nullptr)();
     if (!scheduled_->plan.automaticChecks().value_or(false)) return;
-    const auto wait = scheduled_->plan.untilDue(env_.schedule->now(), floor);
+    const auto& schedule = *core_->env_.schedule;
+    const auto wait = scheduled_->plan.untilDue(schedule.now(), floor);
     std::weak_ptr<Scheduled> weak = scheduled_;
     scheduled_->cancelTimer =
-        env_.schedule->after(std::min<std::chrono::milliseconds>(wait, wallClockPoll), [this, weak] {
+        schedule.after(std::min<std::chrono::milliseconds>(wait, wallClockPoll), [this, weak] {
             if (!weak.lock()) return;
-            if (scheduled_->plan.untilDue(env_.schedule->now(), std::chrono::milliseconds(0)) >
+            if (scheduled_->plan.untilDue(core_->env_.schedule->now(), std::chrono::milliseconds(0)) >
                 std::chrono::milliseconds(0))
                 scheduleNext(std::chrono::milliseconds(0));
             else
@@ -297,28 +370,31 @@ void SPUUpdater::installPending(std::function<void()> done) {
     if (!pending_) return done();
     quitStarted_ = true;
     // The check hashes every file of the bundle, seconds for a large one: the main thread stays free
-    // meanwhile, so the application's windows keep answering until the quit goes on.
-    quitting_ = std::jthread([this, pending = std::exchange(pending_, nullptr),
-                              done = std::move(done)]() mutable {
+    // meanwhile, so the application's windows keep answering until the quit goes on. Not joined: the
+    // application's end is bounded, and the updater may go first.
+    std::thread([core = core_, pending = std::exchange(pending_, nullptr), done = std::move(done)]() mutable {
         const auto failed = [&](const char* why) {
-            log_.error("{} {} could not be installed as it quit: {}", AppBundle::displayName(host_),
-                       pending->displayVersion, why);
+            core->log_.error("{} {} could not be installed as it quit: {}",
+                             AppBundle::displayName(core->host_), pending->displayVersion, why);
         };
         try {
             // Checked again right before the swap: the staged files may have changed since the check.
-            validate(pending->app, pending->host, pending->version);
-            SUInstaller::swap(pending->app, application_.path(), pending->staging->path(), pending->version);
-            log_.notice("{} {} was installed as it quit", AppBundle::displayName(host_),
-                        pending->displayVersion);
+            core->validate(pending->app, pending->host, pending->version);
+            SUInstaller::swap(pending->app, core->application_.path(), pending->staging->path(),
+                              pending->version);
+            core->log_.notice("{} {} was installed as it quit", AppBundle::displayName(core->host_),
+                              pending->displayVersion);
         } catch (const SUError& error) {
             failed(error.what());
         } catch (const std::system_error& error) {
             failed(error.what());
         }
-        // The staging folder and the lock go before the application ends.
+        // The staging folder and the lock go before the application ends, and so does what this
+        // thread holds of the updater: the application may end as soon as it hears.
         pending.reset();
+        core.reset();
         done();
-    });
+    }).detach();
 }
 
 void SPUUpdater::checkForUpdates() {
@@ -330,11 +406,11 @@ void SPUUpdater::checkForUpdateInformation() {
 }
 
 void SPUUpdater::onCanCheckForUpdatesChange(std::function<void(bool)> observer) {
-    std::lock_guard lock(observerMutex_);
-    observer_ = std::move(observer);
+    std::lock_guard lock(core_->observerMutex_);
+    core_->observer_ = std::move(observer);
 }
 
-void SPUUpdater::setCanCheck(bool value, const std::shared_ptr<Cycle>& from) {
+void SPUUpdater::Core::setCanCheck(bool value, bool fromWorker) {
     canCheck_ = value;
     std::function<void(bool)> observer;
     {
@@ -342,8 +418,8 @@ void SPUUpdater::setCanCheck(bool value, const std::shared_ptr<Cycle>& from) {
         observer = observer_;
     }
     if (!observer) return;
-    if (from)
-        post(from, [observer, value] { observer(value); });
+    if (fromWorker)
+        post([observer, value] { observer(value); });
     else
         observer(value);
 }
@@ -351,24 +427,15 @@ void SPUUpdater::setCanCheck(bool value, const std::shared_ptr<Cycle>& from) {
 void SPUUpdater::startCycle(SPUUpdateCheck kind) {
     if (!started_ || quitStarted_) return;
     if (cycle_ && !cycle_->finished) {
-        if (kind == SPUUpdateCheck::updates) driver_.showUpdateInFocus();
+        if (kind == SPUUpdateCheck::updates) core_->driver_.showUpdateInFocus();
         return;
-    }
-    // A delegate that starts the next cycle from the end of the last one, on an inline executor,
-    // runs on that cycle's worker, which cannot join itself: it is kept until it has returned.
-    if (ended_.joinable() && ended_.get_id() != std::this_thread::get_id()) ended_.join();
-    if (worker_.joinable()) {
-        if (worker_.get_id() == std::this_thread::get_id())
-            ended_ = std::move(worker_);
-        else
-            worker_.join();
     }
     auto cycle = std::make_shared<Cycle>();
     cycle->kind = kind;
     if (scheduled_ && kind != SPUUpdateCheck::updateInformation) {
         // The user's check starts afresh: an update staged for the app's end gives way to it.
-        if (kind == SPUUpdateCheck::updates) pending_.reset();
-        scheduled_->plan.setLastCheck(env_.schedule->now());
+        if (kind == SPUUpdateCheck::updates) cycle->replaced = std::exchange(pending_, nullptr);
+        scheduled_->plan.setLastCheck(core_->env_.schedule->now());
         cycle->silent =
             kind == SPUUpdateCheck::updatesInBackground && scheduled_->plan.automaticallyUpdates();
     }
@@ -378,48 +445,51 @@ void SPUUpdater::startCycle(SPUUpdateCheck kind) {
         cycle->feedError = error;
     }
     cycle_ = cycle;
-    setCanCheck(false, nullptr);
-    worker_ = std::jthread([this, cycle] {
-        cycle->held.wait();
-        run(cycle);
-    });
-    cycle->held.count_down();
+    core_->setCanCheck(false, false);
+    // Never joined: the last cycle's worker may still be letting go of its staging folder, on a
+    // folder that no longer answers, and this is the main thread.
+    std::thread([core = core_, cycle] { core->run(cycle); }).detach();
 }
 
-void SPUUpdater::postUnlessSilent(const std::shared_ptr<Cycle>& cycle, std::function<void()> work) const {
-    if (!cycle->silent) post(cycle, std::move(work));
+void SPUUpdater::Core::postUnlessSilent(const std::shared_ptr<Cycle>& cycle,
+                                        std::function<void()> work) const {
+    if (!cycle->silent) post(std::move(work));
 }
 
-void SPUUpdater::post(const std::shared_ptr<Cycle>& cycle, std::function<void()> work) const {
-    env_.mainThread([cycle, work = std::move(work)] {
-        if (!cycle->abort.stop_requested()) work();
+// Checked again where the work runs: the updater may go while the work waits there. A worker that
+// outlives the updater does not even reach the main thread's queue, which may be ending with it.
+void SPUUpdater::Core::post(std::function<void()> work) const {
+    if (gone_.stop_requested()) return;
+    env_.mainThread([gone = gone_.get_token(), work = std::move(work)] {
+        if (!gone.stop_requested()) work();
     });
 }
 
 template <class Work>
-auto SPUUpdater::ask(const std::shared_ptr<Cycle>& cycle, Work work) const {
+auto SPUUpdater::Core::ask(Work work) const {
     Answer<decltype(work())> answer;
-    post(cycle, [answer, work] { answer.set(work()); });
-    auto value = answer.wait(cycle->abort.get_token());
+    post([answer, work] { answer.set(work()); });
+    auto value = answer.wait(gone_.get_token());
     if (!value) throw Stopped{};
     return std::move(*value);
 }
 
 template <class T, class Show>
-T SPUUpdater::waitForDriver(const std::shared_ptr<Cycle>& cycle, T fallback, Show show) const {
+T SPUUpdater::Core::waitForDriver(T fallback, Show show) const {
     Answer<T> answer;
-    post(cycle, [reply = answer.reply(fallback), show]() mutable { show(std::move(reply)); });
-    auto value = answer.wait(cycle->abort.get_token());
+    post([reply = answer.reply(fallback), show]() mutable { show(std::move(reply)); });
+    auto value = answer.wait(gone_.get_token());
     if (!value) throw Stopped{};
     return *value;
 }
 
-void SPUUpdater::checkStop(const Cycle& cycle) {
-    if (cycle.abort.stop_requested()) throw Stopped{};
+void SPUUpdater::Core::checkStop(const Cycle& cycle) const {
+    if (gone_.stop_requested()) throw Stopped{};
     if (cycle.transfer.stop_requested()) throw Dismissed{};
 }
 
-void SPUUpdater::run(const std::shared_ptr<Cycle>& cycle) {
+void SPUUpdater::Core::run(const std::shared_ptr<Cycle>& cycle) {
+    cycle->replaced.reset();
     try {
         try {
             perform(cycle);
@@ -438,33 +508,33 @@ void SPUUpdater::run(const std::shared_ptr<Cycle>& cycle) {
 
 // The cycle counts as over before its end is reported, so the delegate may start the next one
 // from that report; nothing of the updater's state is touched afterwards.
-void SPUUpdater::finish(const std::shared_ptr<Cycle>& cycle, const std::optional<SUError>& error) {
+void SPUUpdater::Core::finish(const std::shared_ptr<Cycle>& cycle, const std::optional<SUError>& error) {
     cycle->finished = true;
-    setCanCheck(true, cycle);
-    post(cycle, [this] { scheduleNext(std::chrono::milliseconds(0)); });
-    post(cycle, [this, error, kind = cycle->kind] {
-        if (delegate_) delegate_->didFinishUpdateCycleForUpdateCheck(*this, kind, error);
+    setCanCheck(true, true);
+    post([this] { owner_.scheduleNext(std::chrono::milliseconds(0)); });
+    post([this, error, kind = cycle->kind] {
+        if (delegate_) delegate_->didFinishUpdateCycleForUpdateCheck(owner_, kind, error);
     });
 }
 
-bool SPUUpdater::updatesItself() const {
+bool SPUUpdater::Core::updatesItself() const {
     std::error_code ignored;
     return std::filesystem::equivalent(application_.path(), env_.runningApp.value_or(Bundle::main().path()),
                                        ignored);
 }
 
-void SPUUpdater::validate(const std::filesystem::path& app, const Bundle& host,
-                          const std::string& version) const {
+void SPUUpdater::Core::validate(const std::filesystem::path& app, const Bundle& host,
+                                const std::string& version) const {
     SUUpdateValidator::validate(app, host, version, env_.validSigner,
                                 updatesItself() ? std::nullopt : env_.makerTeam);
 }
 
-void SPUUpdater::fail(const std::shared_ptr<Cycle>& cycle, const SUError& error) {
-    post(cycle, [this, error] {
-        if (delegate_) delegate_->didAbortWithError(*this, error);
+void SPUUpdater::Core::fail(const std::shared_ptr<Cycle>& cycle, const SUError& error) {
+    post([this, error] {
+        if (delegate_) delegate_->didAbortWithError(owner_, error);
     });
     if (cycle->shown)
-        waitForDriver(cycle, true, [this, error](std::function<void(bool)> reply) {
+        waitForDriver(true, [this, error](std::function<void(bool)> reply) {
             driver_.showUpdaterError(error, [reply] { reply(true); });
         });
     else if (cycle->kind == SPUUpdateCheck::updatesInBackground)
@@ -472,16 +542,16 @@ void SPUUpdater::fail(const std::shared_ptr<Cycle>& cycle, const SUError& error)
     finish(cycle, error);
 }
 
-void SPUUpdater::endDismissed(const std::shared_ptr<Cycle>& cycle) {
+void SPUUpdater::Core::endDismissed(const std::shared_ptr<Cycle>& cycle) {
     postUnlessSilent(cycle, [this] { driver_.dismissUpdateInstallation(); });
     finish(cycle, std::nullopt);
 }
 
-void SPUUpdater::perform(const std::shared_ptr<Cycle>& cycle) {
+void SPUUpdater::Core::perform(const std::shared_ptr<Cycle>& cycle) {
     const auto kind = cycle->kind;
     if (kind == SPUUpdateCheck::updates) {
         cycle->shown = true;
-        post(cycle, [this, cycle] {
+        post([this, cycle] {
             driver_.showUserInitiatedUpdateCheck([cycle] { cycle->transfer.request_stop(); });
         });
     }
@@ -489,7 +559,7 @@ void SPUUpdater::perform(const std::shared_ptr<Cycle>& cycle) {
 
     // The host is read again for every cycle: an earlier update may have replaced it. Through the
     // place layer, as the folder may have stopped answering since the updater started: the cycle then
-    // ends with the layer's bound, and whoever ends the updater does not wait on its worker for good.
+    // ends with the layer's bound rather than with the mount.
     if (tidied_) tidied_->get();
     PlaceReader::Unanswered unanswered;
     const auto host = PlaceReader::live().open(host_.path(), &unanswered);
@@ -514,19 +584,19 @@ void SPUUpdater::perform(const std::shared_ptr<Cycle>& cycle) {
     // Shared with the main thread, which may still be asking the delegate when an abort ends the wait.
     const auto appcast = std::make_shared<const SUAppcast>(SUAppcast::parse(body));
 
-    auto chosen = ask(cycle, [this, appcast] {
-        return delegate_ ? delegate_->bestValidUpdateInAppcast(*appcast, *this) : std::nullopt;
+    auto chosen = ask([this, appcast] {
+        return delegate_ ? delegate_->bestValidUpdateInAppcast(*appcast, owner_) : std::nullopt;
     });
     if (!chosen) chosen = defaultChoice(*appcast, running);
 
     if (!chosen) {
         const auto none = SUError::sparkle(
             SUError::noUpdate, "No newer version of " + AppBundle::displayName(*host) + " is available.");
-        post(cycle, [this, none] {
-            if (delegate_) delegate_->updaterDidNotFindUpdate(*this, none);
+        post([this, none] {
+            if (delegate_) delegate_->updaterDidNotFindUpdate(owner_, none);
         });
         if (kind == SPUUpdateCheck::updates)
-            waitForDriver(cycle, true, [this, none](std::function<void(bool)> reply) {
+            waitForDriver(true, [this, none](std::function<void(bool)> reply) {
                 driver_.showUpdateNotFound(none, [reply] { reply(true); });
             });
         if (kind == SPUUpdateCheck::updatesInBackground)
@@ -536,17 +606,17 @@ void SPUUpdater::perform(const std::shared_ptr<Cycle>& cycle) {
     }
 
     const auto item = *chosen;
-    post(cycle, [this, item] {
-        if (delegate_) delegate_->didFindValidUpdate(*this, item);
+    post([this, item] {
+        if (delegate_) delegate_->didFindValidUpdate(owner_, item);
     });
     if (kind == SPUUpdateCheck::updateInformation) {
         finish(cycle, std::nullopt);
         return;
     }
 
-    auto [proceed, refusal] = ask(cycle, [this, item, kind] {
+    auto [proceed, refusal] = ask([this, item, kind] {
         std::optional<SUError> error;
-        const bool answer = delegate_ ? delegate_->shouldProceedWithUpdate(*this, item, kind, error) : true;
+        const bool answer = delegate_ ? delegate_->shouldProceedWithUpdate(owner_, item, kind, error) : true;
         return std::pair(answer, error);
     });
     if (!proceed)
@@ -556,17 +626,18 @@ void SPUUpdater::perform(const std::shared_ptr<Cycle>& cycle) {
     auto choice = SPUUserUpdateChoice::install;
     if (!cycle->silent) {
         cycle->shown = true;
-        choice = waitForDriver(cycle, SPUUserUpdateChoice::dismiss,
-                               [this, item, state](SPUUserDriver::Reply reply) {
-                                   driver_.showUpdateFound(item, state, std::move(reply));
-                               });
+        choice = waitForDriver(SPUUserUpdateChoice::dismiss, [this, item, state](SPUUserDriver::Reply reply) {
+            driver_.showUpdateFound(item, state, std::move(reply));
+        });
     }
     if (choice != SPUUserUpdateChoice::install) throw Dismissed{};
     install(cycle, *host, item);
 }
 
-std::filesystem::path SPUUpdater::download(const std::shared_ptr<Cycle>& cycle, const SUAppcastItem& item,
-                                           const std::filesystem::path& staging, std::string_view extension) {
+std::filesystem::path SPUUpdater::Core::download(const std::shared_ptr<Cycle>& cycle,
+                                                 const SUAppcastItem& item,
+                                                 const std::filesystem::path& staging,
+                                                 std::string_view extension) {
     const auto archive = staging / ("update" + std::string(extension));
     const auto file = FileDescriptor::open(archive, O_WRONLY | O_CREAT | O_EXCL, 0600);
 
@@ -605,7 +676,8 @@ std::filesystem::path SPUUpdater::download(const std::shared_ptr<Cycle>& cycle, 
     return archive;
 }
 
-void SPUUpdater::install(const std::shared_ptr<Cycle>& cycle, const Bundle& host, const SUAppcastItem& item) {
+void SPUUpdater::Core::install(const std::shared_ptr<Cycle>& cycle, const Bundle& host,
+                               const SUAppcastItem& item) {
     if (!item.fileURL) throw SUError::sparkle(SUError::appcast, "The update has no download address.");
     if (item.fileURL->scheme() != "https")
         throw downloadError(SUError::url(SUError::secureConnectionRequired,
@@ -664,8 +736,8 @@ void SPUUpdater::install(const std::shared_ptr<Cycle>& cycle, const Bundle& host
     if (cycle->silent) {
         auto pending = std::make_shared<Pending>(Pending{std::move(staged), host, app, item.versionString,
                                                          item.displayVersionString, std::move(lock)});
-        post(cycle, [this, pending] {
-            pending_ = pending;
+        post([this, pending] {
+            owner_.pending_ = pending;
             log_.notice("{} {} is ready and will be installed when it quits", AppBundle::displayName(host_),
                         pending->displayVersion);
         });
@@ -673,14 +745,15 @@ void SPUUpdater::install(const std::shared_ptr<Cycle>& cycle, const Bundle& host
         return;
     }
 
-    const auto ready = waitForDriver(cycle, SPUUserUpdateChoice::dismiss, [this](SPUUserDriver::Reply reply) {
+    const auto ready = waitForDriver(SPUUserUpdateChoice::dismiss, [this](SPUUserDriver::Reply reply) {
         driver_.showReadyToInstallAndRelaunch(std::move(reply));
     });
     if (ready != SPUUserUpdateChoice::install) throw Dismissed{};
-    checkStop(*cycle);
 
     const bool self = updatesItself();
-    post(cycle, [this, self] { driver_.showInstallingUpdate(!self, [] {}); });
+    post([this, self] { driver_.showInstallingUpdate(!self, [] {}); });
+    // Right before the swap: once the updater has gone, none starts.
+    checkStop(*cycle);
     try {
         SUInstaller::swap(app, target, staging.path(), item.versionString);
     } catch (const std::system_error& error) {
@@ -690,12 +763,12 @@ void SPUUpdater::install(const std::shared_ptr<Cycle>& cycle, const Bundle& host
     lock.reset();
 
     const bool relaunched = self && env_.relaunch;
-    waitForDriver(cycle, true, [this, relaunched](std::function<void(bool)> reply) {
+    waitForDriver(true, [this, relaunched](std::function<void(bool)> reply) {
         driver_.showUpdateInstalledAndRelaunched(relaunched, [reply] { reply(true); });
     });
-    post(cycle, [this] { driver_.dismissUpdateInstallation(); });
+    post([this] { driver_.dismissUpdateInstallation(); });
     finish(cycle, std::nullopt);
-    if (relaunched) post(cycle, [this, target] { env_.relaunch(target); });
+    if (relaunched) post([this, target] { env_.relaunch(target); });
 }
 
 }  // namespace platform

@@ -31,7 +31,9 @@ namespace platform {
 // feed, chooses an update, and for an update cycle downloads it, checks its Ed25519 signature
 // against the host's SUPublicEDKey, extracts it into a private staging folder beside the app,
 // checks the new bundle and swaps it in. Delegate and driver calls go, in order, through the
-// environment's main-thread executor. Call the updater's own methods on that main thread.
+// environment's main-thread executor. Call the updater's own methods on that main thread. That
+// thread never waits for a worker: one that waits on a folder that no longer answers ends by
+// itself, later, calling nothing of the updater, its driver or its delegate.
 //
 // Given a schedule, the updater also checks by itself (see SUUpdateSchedule for when): a
 // scheduled check shows nothing when it finds nothing or fails, only a log line, and shows the
@@ -111,6 +113,10 @@ public:
     SPUUpdater(Bundle hostBundle, Bundle applicationBundle, SPUUserDriver& userDriver,
                SPUUpdaterDelegate* delegate, Env env);
     // Aborts a running cycle: transfers stop, no swap starts, and no callback comes afterwards.
+    // Returns at once: the cycle's worker ends on its own thread, and so do the putting in place of
+    // a staged update as the application quits and the removal of one left staged. With the inline
+    // executor (the default) callbacks run on the worker, so such an updater goes only once its
+    // cycle has ended.
     ~SPUUpdater();
     SPUUpdater(const SPUUpdater&) = delete;
     SPUUpdater& operator=(const SPUUpdater&) = delete;
@@ -128,18 +134,17 @@ public:
     void checkForUpdateInformation();  // an information cycle, without any driver call
 
     // False before the start and while a cycle runs.
-    bool canCheckForUpdates() const { return canCheck_; }
+    bool canCheckForUpdates() const;
     // Called through the main-thread executor with each new value.
     void onCanCheckForUpdatesChange(std::function<void(bool)> observer);
 
-    const Bundle& hostBundle() const { return host_; }
+    const Bundle& hostBundle() const;
 
 private:
     struct Cycle;
     struct Scheduled;
     struct Pending;
-    struct Stopped {};
-    struct Dismissed {};
+    class Core;
 
     // The delegate's feed, else the host's SUFeedURL. Throws SUError when there is no HTTPS one.
     Url feedURL();
@@ -153,53 +158,14 @@ private:
     // Checks the staged update again and puts it in place, on a thread of its own; calls `done` from
     // there when it has ended, or at once when nothing is staged.
     void installPending(std::function<void()> done);
-    // Posts driver calls of a cycle that shows its work; drops them for a silent one.
-    void postUnlessSilent(const std::shared_ptr<Cycle>& cycle, std::function<void()> work) const;
-    void setCanCheck(bool value, const std::shared_ptr<Cycle>& from);
-    void post(const std::shared_ptr<Cycle>& cycle, std::function<void()> work) const;
-    template <class Work>
-    auto ask(const std::shared_ptr<Cycle>& cycle, Work work) const;
-    template <class T, class Show>
-    T waitForDriver(const std::shared_ptr<Cycle>& cycle, T fallback, Show show) const;
 
-    void run(const std::shared_ptr<Cycle>& cycle);
-    void perform(const std::shared_ptr<Cycle>& cycle);
-    void install(const std::shared_ptr<Cycle>& cycle, const Bundle& host, const SUAppcastItem& item);
-    std::filesystem::path download(const std::shared_ptr<Cycle>& cycle, const SUAppcastItem& item,
-                                   const std::filesystem::path& staging, std::string_view extension);
-    // Whether the bundle replaced is the running application's.
-    bool updatesItself() const;
-    // SUUpdateValidator::validate with this updater's seal rules.
-    void validate(const std::filesystem::path& app, const Bundle& host, const std::string& version) const;
-    void fail(const std::shared_ptr<Cycle>& cycle, const SUError& error);
-    void endDismissed(const std::shared_ptr<Cycle>& cycle);
-    void finish(const std::shared_ptr<Cycle>& cycle, const std::optional<SUError>& error);
-    static void checkStop(const Cycle& cycle);
-
-    const Bundle host_;
-    const Bundle application_;
-    SPUUserDriver& driver_;
-    SPUUpdaterDelegate* const delegate_;
-    const Logger log_;
-    const Env env_;
-
+    // What the cycles' workers use; each worker holds it while it runs, so it may outlive the updater.
+    const std::shared_ptr<Core> core_;
     bool started_ = false;
-    // The removal of what an interrupted update left beside the app, started by startUpdater through
-    // the place layer; a cycle waits for it, up to the layer's bound, before it reads there itself.
-    std::optional<PlaceReader::Pending<bool>> tidied_;
-    std::atomic<bool> canCheck_{false};
-    mutable std::mutex observerMutex_;
-    std::function<void(bool)> observer_;
     std::shared_ptr<Cycle> cycle_;
     // Main thread only: the schedule's state, and an update that waits for the application's end.
     std::shared_ptr<Scheduled> scheduled_;
     std::shared_ptr<Pending> pending_;
-    std::jthread worker_;
-    // The worker of a cycle whose end started the next one from that worker: it has only to return,
-    // and is joined with the next start or the updater's end.
-    std::jthread ended_;
-    // Puts the staged update in place as the application quits.
-    std::jthread quitting_;
     // Set as that work starts: the loop the application keeps turning meanwhile starts no cycle.
     std::atomic<bool> quitStarted_{false};
 };

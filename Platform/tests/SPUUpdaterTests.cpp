@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <future>
+#include <latch>
 #include <limits>
 #include <mutex>
 
@@ -48,9 +49,12 @@ public:
         return {version, version + ".0", url, keys.signBase64(archive), archive.size()};
     }
 
+    // A worker may end after its updater; none may outlive the test's folders and fakes.
+    void TearDown() override { EXPECT_TRUE(ended()); }
+
     SPUUpdater::Env env() {
         SPUUpdater::Env env;
-        env.fetch = [this](const platform::Url& url, std::uint64_t, std::stop_token) {
+        env.fetch = [this, lent = lend()](const platform::Url& url, std::uint64_t, std::stop_token) {
             const auto found = feeds.find(url.absoluteString());
             if (found == feeds.end())
                 throw SUError::url(SUError::notConnectedToInternet,
@@ -89,6 +93,14 @@ public:
         return env;
     }
 
+    // Whether every worker has ended: each holds its updater's environment until it returns. Told
+    // by the environment's last owner as it lets go, so what the worker did is seen afterwards.
+    bool ended() {
+        for (auto& released : released_)
+            if (released.wait_for(std::chrono::seconds(20)) != std::future_status::ready) return false;
+        return true;
+    }
+
     std::unique_ptr<SPUUpdater> started() {
         auto updater =
             std::make_unique<SPUUpdater>(platform::Bundle::open(installed).value(),
@@ -121,6 +133,15 @@ public:
     std::promise<void> downloadHeld;
     std::function<void(std::stop_token)> onExtract;
     platform::Executor mainThread;
+
+private:
+    std::shared_ptr<void> lend() {
+        auto released = std::make_shared<std::promise<void>>();
+        released_.push_back(released->get_future());
+        return std::shared_ptr<void>(nullptr, [released](std::nullptr_t) { released->set_value(); });
+    }
+
+    std::vector<std::future<void>> released_;
 };
 
 const std::string zipURL = "https://cdn.example.com/Tool-2.zip";
@@ -408,7 +429,7 @@ TEST_F(SPUUpdaterCycle, SecondUpdateOfTheSameBundleIsAlreadyUnderWay) {
 }
 
 // With the inline executor the delegate's end report runs on the cycle's own worker; the next
-// cycle it starts there must neither wait for that worker nor leave it running unowned.
+// cycle it starts there does not wait for that worker, which ends by itself.
 TEST_F(SPUUpdaterCycle, ADelegateMayStartTheNextCycleFromTheEndOfTheLast) {
     feeds[feedURL] = feedOf({});
     struct Chaining : Delegate {
@@ -427,6 +448,7 @@ TEST_F(SPUUpdaterCycle, ADelegateMayStartTheNextCycleFromTheEndOfTheLast) {
     updater->checkForUpdateInformation();
     ASSERT_TRUE(recorder.waitForCycleEnd(3));
     updater.reset();
+    ASSERT_TRUE(ended());
     const auto calls = recorder.calls();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "didFinishUpdateCycle 2 1001"), 3);
 }
@@ -443,6 +465,7 @@ TEST_F(SPUUpdaterCycle, DestroyingTheUpdaterMidDownloadStopsEverything) {
     EXPECT_EQ(before.back(), "showUpdateInFocus");
 
     updater.reset();
+    ASSERT_TRUE(ended());
     EXPECT_EQ(recorder.calls(), before);
     EXPECT_EQ(installedMarker(), "old");
     EXPECT_TRUE(leftovers().empty());
@@ -463,9 +486,110 @@ TEST_F(SPUUpdaterCycle, DestroyingTheUpdaterMidExtractionNeverSwaps) {
     extracting.get_future().wait();
     const auto before = recorder.calls();
     updater.reset();
+    ASSERT_TRUE(ended());
     EXPECT_EQ(recorder.calls(), before);
     EXPECT_EQ(installedMarker(), "old");
     EXPECT_TRUE(leftovers().empty());
+}
+
+// A worker held where it waits on the app's folder or on a transfer that does not heed its stop
+// request, as on a mount that stopped answering: the updater's end returns meanwhile, and the held
+// work, let go afterwards, calls nothing and swaps nothing. The end runs on a thread of the test's
+// own, so that one that waits fails the test rather than holding it.
+TEST_F(SPUUpdaterCycle, TheUpdatersEndNeverWaitsForAHeldWorker) {
+    feeds[feedURL] = feedOf({publish("2", zipURL)});
+    using Hold = std::function<void()>;
+    const struct {
+        const char* name;
+        std::function<void(SPUUpdater::Env&, Hold)> holdIn;
+    } cases[] = {
+        {"download",
+         [](SPUUpdater::Env& env, Hold hold) {
+             env.download = [download = env.download, hold](const platform::Url& url, std::uint64_t maxBody,
+                                                            const SPUUpdater::Env::Sink& sink,
+                                                            std::stop_token) {
+                 hold();
+                 download(url, maxBody, sink, {});
+             };
+         }},
+        {"extraction",
+         [](SPUUpdater::Env& env, Hold hold) {
+             env.extract = [extract = env.extract, hold](const fs::path& archive,
+                                                         platform::SUArchiveKind kind, const fs::path& work,
+                                                         std::stop_token) {
+                 hold();
+                 return extract(archive, kind, work, {});
+             };
+         }},
+        {"seal check",
+         [](SPUUpdater::Env& env, Hold hold) {
+             env.makerTeam = "TEAM1";
+             env.validSigner = [hold](const fs::path&) {
+                 hold();
+                 return platform::SUCodeSigner{"com.example.tool", "TEAM1", true};
+             };
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::promise<void> reached;
+        std::latch release(1);
+        auto held = env();
+        c.holdIn(held, [&] {
+            reached.set_value();
+            release.wait();
+        });
+        auto updater = std::make_unique<SPUUpdater>(platform::Bundle::open(installed).value(),
+                                                    platform::Bundle::open(installed).value(), driver,
+                                                    &delegate, std::move(held));
+        ASSERT_EQ(updater->startUpdater(), std::nullopt);
+        updater->checkForUpdates();
+        reached.get_future().wait();
+        const auto before = recorder.calls();
+
+        auto ending = std::async(std::launch::async, [&] { updater.reset(); });
+        const bool returned = ending.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+        release.count_down();
+        ASSERT_TRUE(returned) << "the updater's end waited for its worker";
+        ASSERT_TRUE(ended());
+        EXPECT_EQ(recorder.calls(), before);
+        EXPECT_EQ(installedMarker(), "old");
+        EXPECT_TRUE(leftovers().empty());
+        recorder.clear();
+    }
+}
+
+// The last cycle's worker may still be on its way out when the next check comes: here held in the
+// delegate's report of its end, which the inline executor runs on it. The check starts at once.
+TEST_F(SPUUpdaterCycle, TheNextCycleNeverWaitsForTheLastWorker) {
+    feeds[feedURL] = feedOf({});
+    struct Holding : Delegate {
+        using Delegate::Delegate;
+        std::atomic<bool> first = true;
+        std::promise<void> reached;
+        std::latch release{1};
+        void didFinishUpdateCycleForUpdateCheck(SPUUpdater& updater, SPUUpdateCheck kind,
+                                                const std::optional<SUError>& error) override {
+            Delegate::didFinishUpdateCycleForUpdateCheck(updater, kind, error);
+            if (!first.exchange(false)) return;
+            reached.set_value();
+            release.wait();
+        }
+    } holding(recorder);
+    auto updater =
+        std::make_unique<SPUUpdater>(platform::Bundle::open(installed).value(),
+                                     platform::Bundle::open(installed).value(), driver, &holding, env());
+    ASSERT_EQ(updater->startUpdater(), std::nullopt);
+    updater->checkForUpdateInformation();
+    holding.reached.get_future().wait();
+
+    auto next = std::async(std::launch::async, [&] { updater->checkForUpdateInformation(); });
+    const bool ran = recorder.waitForCycleEnd(2);
+    holding.release.count_down();
+    EXPECT_TRUE(ran) << "the next cycle waited for the last worker";
+    next.wait();
+    updater.reset();
+    ASSERT_TRUE(ended());
 }
 
 TEST_F(SPUUpdaterCycle, DriversCancellationStopsTheDownloadOrTheInstall) {

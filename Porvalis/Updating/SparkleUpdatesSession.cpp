@@ -93,7 +93,8 @@ void SparkleUpdates::Session::settle() {
     if (watchdog_) watchdog_->cancel();
     log_->info("{} {}: {}", id_, tracker_.installing() ? "update" : "probe", describe(ending));
     if (timedOut_) {
-        // A hung cycle is stopped before anyone hears of its end, so no swap can start after it.
+        // A hung cycle is stopped before anyone hears of its end, so no swap can start after it; its
+        // worker, which may wait on a copy that no longer answers, ends by itself.
         updater_.reset();
     } else {
         // Not from inside the framework's own callback: released a turn later.

@@ -11,6 +11,7 @@
 #include "PorvalisCore/Installer/CodeCheck.h"
 #include "PorvalisCore/Updates/SparkleEnv.h"
 #include "tests/support/EdKeys.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/Files.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/SparkleRecorder.h"
@@ -354,10 +355,11 @@ TEST_F(SparkleSite, DestroyingTheUpdaterStopsASlowDownload) {
     const auto started = std::chrono::steady_clock::now();
     running.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    // The worker ends on its own after the updater, its staging folder going last.
+    EXPECT_TRUE(support::eventually([&] { return leftovers().empty(); }));
     const auto calls = recorder.calls();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "startExtracting"), 0);
     EXPECT_EQ(installedMarker(), "old");
-    EXPECT_TRUE(leftovers().empty());
 }
 
 // The running application's own update keeps the rule of its own seal: an unsealed build of it (a

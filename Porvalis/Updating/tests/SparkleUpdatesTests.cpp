@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
+#include <latch>
 #include <memory>
 #include <optional>
 #include <random>
@@ -244,6 +246,59 @@ TEST_F(SparkleUpdatesTest, SilentFeedRunsIntoTheWatchdog) {
     ASSERT_TRUE(pump(*scheduler, [&] { return updated.has_value(); }));
     EXPECT_EQ(updated, UpdateOutcome::failed);
     EXPECT_TRUE(logged(sampleId + " update: failed"));
+}
+
+// The watchdog ends an update whose worker is held in the extraction, as by a mount that stopped
+// answering, which heeds no stop request: the main thread, which ends the updater, goes on at once
+// (the watchdog runs on a thread of the test's own, so that one that waits fails the test rather
+// than holding it), and the held work, let go afterwards, neither swaps nor reports.
+TEST_F(SparkleUpdatesTest, TheWatchdogEndsAHeldUpdateWithoutWaitingForIt) {
+    app = site.install("Sample", sampleId, "1");
+    site.offer(sampleId, {site.publish("Sample", sampleId, "2", "2.0")});
+    std::promise<void> reached;
+    auto extracting = reached.get_future();
+    std::latch release(1);
+    // Told as the session's updater and every worker of it have let go of its environment.
+    const auto released = std::make_shared<std::promise<void>>();
+    auto ended = released->get_future();
+    const auto live = SparkleUpdates::liveEnv(site.session(), Unpacker{PORVALIS_HELPERS_DIR}, scheduler);
+    const auto updates = std::make_shared<SparkleUpdates>(
+        [&, live] {
+            auto env = live();
+            const auto token =
+                std::shared_ptr<void>(nullptr, [released](std::nullptr_t) { released->set_value(); });
+            env.extract = [extract = env.extract, token, &reached, &release](
+                              const fs::path& archive, platform::SUArchiveKind kind, const fs::path& work,
+                              std::stop_token) {
+                reached.set_value();
+                release.wait();
+                return extract(archive, kind, work, {});
+            };
+            return env;
+        },
+        scheduler, background.executor(), system, subsystem);
+
+    std::vector<UpdateStatus> progress;
+    std::optional<UpdateOutcome> outcome;
+    updates->update(
+        sampleId, app, [&](const UpdateStatus& s) { progress.push_back(s); }, reopen(),
+        [&](UpdateOutcome o) { outcome = o; });
+    pumpThroughPause(*updates, [&] { return extracting.wait_for(0s) == std::future_status::ready; });
+
+    auto watchdog = std::async(std::launch::async, [&] { scheduler->advance(600s); });
+    const bool returned = watchdog.wait_for(60s) == std::future_status::ready;
+    release.count_down();
+    ASSERT_TRUE(returned) << "the updater's end waited for its worker";
+    EXPECT_TRUE(pump(*scheduler, [&] { return outcome.has_value(); }));
+    EXPECT_EQ(outcome, UpdateOutcome::failed);
+    EXPECT_TRUE(updates->sessions().empty());
+    const auto seen = progress;
+
+    EXPECT_TRUE(pump(*scheduler, [&] { return ended.wait_for(0s) == std::future_status::ready; }));
+    EXPECT_EQ(progress, seen);
+    EXPECT_EQ(support::samples::versionOf(app), "1");
+    for (const auto& entry : fs::directory_iterator(site.apps()))
+        EXPECT_EQ(entry.path().filename(), app.filename()) << "left behind";
 }
 
 // The installed copy's bundle and feed are read on the background executor; what the answer meets
