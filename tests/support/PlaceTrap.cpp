@@ -126,10 +126,10 @@ PlaceTrap::~PlaceTrap() {
     state.report = {};
 }
 
-void PlaceTrap::watch(std::vector<fs::path> folders) {
+std::vector<fs::path> PlaceTrap::watch(std::vector<fs::path> folders) {
     auto& state = trapState();
     const std::scoped_lock lock(state.mutex);
-    state.folders = std::move(folders);
+    return std::exchange(state.folders, std::move(folders));
 }
 
 std::vector<fs::path> PlaceTrap::userPlaces(const ScratchHome& home) {

@@ -28,8 +28,8 @@ public:
     PlaceTrap& operator=(const PlaceTrap&) = delete;
 
     // The folders the trap that lives watches from now on: a test's Applications, Downloads and
-    // staging folders.
-    static void watch(std::vector<std::filesystem::path> folders);
+    // staging folders. The folders it watched until now, for the test to put back.
+    static std::vector<std::filesystem::path> watch(std::vector<std::filesystem::path> folders);
     // The folders of a scratch home (ScratchHome.h) that stand for the user's places: the
     // Applications, Downloads and Desktop folders of its home, and the staging place in its cache.
     static std::vector<std::filesystem::path> userPlaces(const ScratchHome& home);

@@ -18,6 +18,7 @@
 #include "tests/support/CatalogRows.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/ManualScheduler.h"
+#include "tests/support/PlaceTrap.h"
 #include "tests/support/SampleApp.h"
 #include "tests/support/ScratchHome.h"
 #include "tests/support/TempDir.h"
@@ -160,9 +161,15 @@ inline const support::TestSigning& signing() {
 
 // A model over scratch home and XDG folders, with recording system calls, a manual scheduler and
 // a background queue that runs only when the test drains it. The install root is the scratch
-// home's Applications folder; "/Applications" counts as not writable.
+// home's Applications folder; "/Applications" counts as not writable. Where the test program arms a
+// trap on the window's thread (support::PlaceTrap), it watches this test's places, and the test's own
+// hand there is excused: its sample copies, and the background work it runs in the workers' stead.
 class ModelTest : public ::testing::Test {
 protected:
+    ModelTest() { watchedBefore_ = support::PlaceTrap::watch(support::PlaceTrap::userPlaces(folders)); }
+    // Before the folders go, which the test removes by its own hand.
+    ~ModelTest() override { support::PlaceTrap::watch(std::move(watchedBefore_)); }
+
     support::ScratchHome folders;
     std::shared_ptr<kestrin::ui::AppContext> context = kestrin::ui::AppContext::make(
         hubBundleId, kestrin::AccentPair::orvey(), kestrin::OwnerConfig(platform::PropertyList::Dictionary{}),
@@ -209,7 +216,7 @@ protected:
 
     // Runs the background work and the main-thread work it leads to until neither has any left.
     void settle() {
-        while (background.drain() + scheduler->runPosted() > 0) {
+        while (drainWorkers() + scheduler->runPosted() > 0) {
         }
     }
 
@@ -217,7 +224,7 @@ protected:
     // Installer's jobs).
     bool runUntil(const std::function<bool()>& done) {
         return support::eventually([&] {
-            while (scheduler->runPosted() + background.drain() > 0) {
+            while (scheduler->runPosted() + drainWorkers() > 0) {
             }
             return done();
         });
@@ -236,6 +243,7 @@ protected:
     // maker's team unless told otherwise.
     fs::path install(const std::string& id, const std::string& build = "1",
                      std::optional<fs::path> folder = {}, bool sealed = true) {
+        const support::PlaceTrap::Excused excused;
         const auto app = folder.value_or(root()) / (id.substr(id.rfind('.') + 1) + ".app");
         support::writeSampleApp(app, id, "1.0", build);
         if (sealed) platform::sealBundle(app, id, {}, signing().developerID());
@@ -248,6 +256,16 @@ protected:
         for (const auto& line : system.recorded()) count += line.starts_with("isRunning ") ? 1 : 0;
         return count;
     }
+
+private:
+    // The background queue stands for the hub's workers, which run on this thread only because the
+    // test runs them; the main-thread work they lead to is the window's.
+    std::size_t drainWorkers() {
+        const support::PlaceTrap::Excused excused;
+        return background.drain();
+    }
+
+    std::vector<fs::path> watchedBefore_;
 };
 
 }  // namespace test

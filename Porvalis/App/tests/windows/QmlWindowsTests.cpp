@@ -3,7 +3,6 @@
 #include <gmock/gmock.h>
 
 #include <QtQml/qqmlextensionplugin.h>
-#include <QApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QSignalSpy>
@@ -13,8 +12,6 @@
 #include "KestrinUI/Windows/EscapeWindow.h"
 #include "KestrinUI/Windows/GlassWindow.h"
 #include "Porvalis/Model/tests/ModelFixture.h"
-#include "tests/support/GraphicsDriver.h"
-#include "tests/support/ScratchHome.h"
 
 Q_IMPORT_QML_PLUGIN(PorvalisPlugin)
 Q_IMPORT_QML_PLUGIN(KestrinUIPlugin)
@@ -77,14 +74,3 @@ TEST(QmlWindowsSettingsWithoutModel, ShowsNothing) {
 
 }  // namespace
 }  // namespace porvalis
-
-int main(int argc, char** argv) {
-    const support::ScratchHome home;
-    // A widgets application, as the program's: Qt Test's key events take it for one when widgets
-    // are linked.
-    QApplication application(argc, argv);
-    testing::InitGoogleMock(&argc, argv);
-    const int failed = RUN_ALL_TESTS();
-    support::keepGraphicsDriverLoaded();
-    return failed;
-}
