@@ -23,7 +23,12 @@ struct ReadKind {
     // An install root: whether it takes apps (InstallRoot::judge); its free space.
     static constexpr std::string_view rootVerdict = "root verdict";
     static constexpr std::string_view freeSpace = "free space";
-    // The staging folders of jobs that ended long ago, swept at launch.
+    // The sweep at launch of staging folders of jobs that ended long ago: an install root's volume
+    // and its top; the items of a staging place others may write to (the temporary folder, the
+    // top); one job's staging folder removed; a staging place of a fixed name swept whole.
+    static constexpr std::string_view stagingVolume = "staging volume";
+    static constexpr std::string_view stagingPlace = "staging place";
+    static constexpr std::string_view stagingFolder = "staging folder";
     static constexpr std::string_view stagingSweep = "staging sweep";
 
     // A copy's icon file; its picture drawn; the identity of its folder; whether the maker's team
