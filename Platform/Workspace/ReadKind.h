@@ -45,7 +45,9 @@ struct ReadKind {
     // The login switch's look at the hub's copy, and its entry brought up to date.
     static constexpr std::string_view loginItemState = "login item state";
     static constexpr std::string_view loginItemRefresh = "login item refresh";
-    // The desktop's launcher entries: one app's kept or removed, and those of no app swept.
+    // The desktop's launcher entries: one app's kept or removed; the bundles that the entries name;
+    // and those of no app swept.
+    static constexpr std::string_view launcherEntryApps = "launcher entry apps";
     static constexpr std::string_view launcherEntries = "launcher entries";
 
     // Whether the maker's Developer ID seal of a copy holds for `id`, through the seal memo

@@ -1,8 +1,11 @@
 #include <QPointer>
 #include <algorithm>
 #include <charconv>
+#include <memory>
+#include <set>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "BuildSettings.h"
 #include "Platform/Desktop/LauncherEntries.h"
@@ -125,6 +128,7 @@ void PorvalisModel::keepLauncherEntries(const Setup& setup, const std::vector<st
     // Each upkeep reads the entry and the bundle it names, which may lie in a mount that hangs: a read
     // of that place, shared by the rescans that meet it while it still hangs.
     const auto& reader = platform::PlaceReader::live();
+    // Whether the work ended in time.
     const auto bounded = [&](std::string_view kind, const std::function<fs::path()>& place,
                              const std::string& failed, std::function<void()> work) {
         try {
@@ -134,8 +138,10 @@ void PorvalisModel::keepLauncherEntries(const Setup& setup, const std::vector<st
                 return true;
             });
             if (!ended) log.error("{}: {} does not answer", failed, read.string());
+            return ended.has_value();
         } catch (const std::system_error& error) {
             log.error("{}: {}", failed, error.what());
+            return false;
         }
     };
     // An app whose managed copy did not answer keeps its entry as it is: nothing can be read of it.
@@ -157,9 +163,25 @@ void PorvalisModel::keepLauncherEntries(const Setup& setup, const std::vector<st
                     id + " launcher entry not removed", [id] { platform::LauncherEntries::remove(id); });
         }
     }
+    // The sweep reads the entries, then the bundles they name, each a read of its own place: a bundle
+    // in a mount that hangs silences that bundle alone, never the entries folder, and its entry stays.
+    const auto named = std::make_shared<std::set<fs::path>>();
+    if (!bounded(platform::ReadKind::launcherEntryApps, &platform::LauncherEntries::folder,
+                 "launcher entries not swept", [named, silent] {
+                     *named =
+                         platform::LauncherEntries::namedApps(platform::LauncherEntries::folder(), silent);
+                 }))
+        return;
+    const std::vector<fs::path> apps(named->begin(), named->end());
+    platform::PlaceReader::Unanswered unanswered;
+    auto bundles = reader.open(apps, &unanswered);
+    platform::LauncherEntries::Opened opened;
+    for (std::size_t i = 0; i < apps.size(); ++i) {
+        if (!unanswered.contains(apps[i])) opened.emplace(apps[i], std::move(bundles[i]));
+    }
     bounded(platform::ReadKind::launcherEntries, &platform::LauncherEntries::folder,
-            "launcher entries not swept", [silent = std::move(silent)] {
-                platform::LauncherEntries::sweep(platform::LauncherEntries::folder(), silent);
+            "launcher entries not swept", [opened = std::move(opened), silent = std::move(silent)] {
+                platform::LauncherEntries::sweep(opened, platform::LauncherEntries::folder(), silent);
             });
 }
 
