@@ -15,12 +15,13 @@ thread_local bool refusing = false;
 // interceptor, which must see every thread: the definition below then forwards there. Without one,
 // it forwards to the C library's.
 extern "C" int __interceptor_pthread_create(pthread_t* thread, const pthread_attr_t* attributes,
-                                            void* (*start)(void*), void* argument) __attribute__((weak));
+                                            void* (*start)(void*), void* argument) noexcept
+    __attribute__((weak));
 
 // This program's pthread_create stands before the C library's (and a sanitizer's weak one): the C++
 // library's std::thread reaches it.
 extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*start)(void*),
-                              void* argument) {
+                              void* argument) noexcept {
     if (refusing) return EAGAIN;
     if (__interceptor_pthread_create)
         return __interceptor_pthread_create(thread, attributes, start, argument);
