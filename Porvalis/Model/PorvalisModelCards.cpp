@@ -1,7 +1,6 @@
 #include <QPointer>
 #include <algorithm>
 #include <charconv>
-#include <memory>
 #include <set>
 #include <system_error>
 #include <utility>
@@ -128,7 +127,6 @@ void PorvalisModel::keepLauncherEntries(const Setup& setup, const std::vector<st
     // Each upkeep reads the entry and the bundle it names, which may lie in a mount that hangs: a read
     // of that place, shared by the rescans that meet it while it still hangs.
     const auto& reader = platform::PlaceReader::live();
-    // Whether the work ended in time.
     const auto bounded = [&](std::string_view kind, const std::function<fs::path()>& place,
                              const std::string& failed, std::function<void()> work) {
         try {
@@ -138,10 +136,8 @@ void PorvalisModel::keepLauncherEntries(const Setup& setup, const std::vector<st
                 return true;
             });
             if (!ended) log.error("{}: {} does not answer", failed, read.string());
-            return ended.has_value();
         } catch (const std::system_error& error) {
             log.error("{}: {}", failed, error.what());
-            return false;
         }
     };
     // An app whose managed copy did not answer keeps its entry as it is: nothing can be read of it.
@@ -165,13 +161,17 @@ void PorvalisModel::keepLauncherEntries(const Setup& setup, const std::vector<st
     }
     // The sweep reads the entries, then the bundles they name, each a read of its own place: a bundle
     // in a mount that hangs silences that bundle alone, never the entries folder, and its entry stays.
-    const auto named = std::make_shared<std::set<fs::path>>();
-    if (!bounded(platform::ReadKind::launcherEntryApps, &platform::LauncherEntries::folder,
-                 "launcher entries not swept", [named, silent] {
-                     *named =
-                         platform::LauncherEntries::namedApps(platform::LauncherEntries::folder(), silent);
-                 }))
-        return;
+    std::optional<std::set<fs::path>> named;
+    try {
+        const auto folder = platform::LauncherEntries::folder();
+        named = reader.read<std::set<fs::path>>(
+            platform::ReadKind::launcherEntryApps, folder,
+            [folder, silent] { return platform::LauncherEntries::namedApps(folder, silent); });
+        if (!named) log.error("launcher entries not swept: {} does not answer", folder.string());
+    } catch (const std::system_error& error) {
+        log.error("launcher entries not swept: {}", error.what());
+    }
+    if (!named) return;
     const std::vector<fs::path> apps(named->begin(), named->end());
     platform::PlaceReader::Unanswered unanswered;
     auto bundles = reader.open(apps, &unanswered);
