@@ -83,7 +83,8 @@ void AppDelegate::launch() {
         if (self) self->launchDecision();
     });
     // A root or staging place that does not answer (a link into a mount that hangs) holds only a read
-    // of the layer's, which nothing joins: the background thread waits about one bound, and quit none.
+    // of the layer's, which nothing joins: the background thread waits at most a bound for each of the
+    // sweep's three steps (the root, the places, their folders), and quit none.
     background_([root = model.setup().root, now = scheduler_->now()] {
         Installer::sweepStaging(platform::PlaceReader::live(), root, now, Installer::stagingMaxAge);
     });
