@@ -168,6 +168,19 @@ std::optional<std::string> entryText(const fs::path& app, const Bundle& bundle, 
     return text;
 }
 
+// The entry files in `in` but those of the identifiers `spared`; none when there is no folder yet.
+std::vector<fs::path> entryFiles(const fs::path& in, const std::set<std::string>& spared) {
+    std::vector<fs::path> files;
+    std::error_code error;
+    for (fs::directory_iterator it(in, error), end; !error && it != end; it.increment(error)) {
+        const auto& path = it->path();
+        if (path.extension() == ".desktop" && !spared.contains(path.stem().string())) files.push_back(path);
+    }
+    if (error && error != std::errc::no_such_file_or_directory)
+        throw std::system_error(error, "cannot list " + in.string());
+    return files;
+}
+
 void removeFile(const fs::path& file) {
     std::error_code error;
     fs::remove(file, error);
@@ -218,19 +231,22 @@ void remove(std::string_view id, const fs::path& in) {
     if (readWrittenEntry(file).ours()) removeFile(file);
 }
 
-void sweep(const fs::path& in, const std::set<std::string>& spared) {
-    std::vector<fs::path> files;
-    std::error_code error;
-    for (fs::directory_iterator it(in, error), end; !error && it != end; it.increment(error)) {
-        const auto& path = it->path();
-        if (path.extension() == ".desktop" && !spared.contains(path.stem().string())) files.push_back(path);
+std::set<fs::path> namedApps(const fs::path& in, const std::set<std::string>& spared) {
+    std::set<fs::path> apps;
+    for (const auto& file : entryFiles(in, spared)) {
+        auto existing = readWrittenEntry(file);
+        if (existing.ours()) apps.insert(std::move(existing.app));
     }
-    if (error && error != std::errc::no_such_file_or_directory)
-        throw std::system_error(error, "cannot list " + in.string());
-    for (const auto& file : files) {
+    return apps;
+}
+
+void sweep(const Opened& opened, const fs::path& in, const std::set<std::string>& spared) {
+    for (const auto& file : entryFiles(in, spared)) {
         const auto existing = readWrittenEntry(file);
         if (!existing.ours()) continue;
-        const auto bundle = Bundle::open(existing.app);
+        const auto found = opened.find(existing.app);
+        if (found == opened.end()) continue;
+        const auto& bundle = found->second;
         const auto id = bundle ? bundle->identifier() : std::nullopt;
         if (id && *id + ".desktop" == file.filename().string()) continue;
         // An earlier version's entry has no digest over its file name: the user's copy of it under

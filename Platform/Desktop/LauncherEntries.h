@@ -1,8 +1,12 @@
 #pragma once
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+
+#include "Platform/Bundle/Bundle.h"
 
 // The desktop's launcher entries of installed apps: where the system's application registry makes
 // an app that lands in an Applications folder appear in the launcher and its search, the desktop
@@ -44,10 +48,20 @@ bool keep(const std::filesystem::path& app, const std::filesystem::path& in = fo
 // Removes the entry of `id` if it is as it was written here. Throws std::system_error.
 void remove(std::string_view id, const std::filesystem::path& in = folder());
 
+// The bundles that the entries written here name, but for the entries of the identifiers `spared`:
+// what sweep asks about, read by the caller. Reads the folder alone. Throws std::system_error.
+std::set<std::filesystem::path> namedApps(const std::filesystem::path& in = folder(),
+                                          const std::set<std::string>& spared = {});
+
+// Bundles as Bundle::open gave them (none: no bundle there), by the path an entry names.
+using Opened = std::map<std::filesystem::path, std::optional<Bundle>>;
+
 // Removes every entry that is as it was written here and whose app is gone: no bundle of that
-// identifier lies where the entry says (for an earlier version's entry, no bundle at all). The
-// entries of the identifiers `spared` are left unread, with the bundles they name: apps whose place
-// does not answer now, which are not gone. Nothing else is touched. Throws std::system_error.
-void sweep(const std::filesystem::path& in = folder(), const std::set<std::string>& spared = {});
+// identifier lies where the entry says (for an earlier version's entry, no bundle at all), as
+// `opened` tells; an entry whose bundle `opened` lacks (its place did not answer) stays. The
+// entries of the identifiers `spared` are left unread: apps whose place does not answer now, which
+// are not gone. Reads the folder alone; nothing else is touched. Throws std::system_error.
+void sweep(const Opened& opened, const std::filesystem::path& in = folder(),
+           const std::set<std::string>& spared = {});
 
 }  // namespace platform::LauncherEntries

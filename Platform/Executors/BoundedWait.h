@@ -29,9 +29,10 @@ namespace platform {
 // bounded number of threads. Threads are kept a while once idle and serve the next runs. A group
 // whose threads all hang past their bound starts nothing more while they hang: its waiting runs,
 // and those asked for later, give nothing at once. A run that cannot start while its group makes no
-// progress (none of its runs started or ended) for a bound gives nothing either. A thread that the
-// system refuses to start leaves the run waiting for one that runs, or gives nothing when none
-// runs. Any thread.
+// progress (none of its runs started or ended) for a bound gives nothing either. A run that needs a
+// thread the system refuses to start (std::thread's EAGAIN, at the process's limit) gives nothing at
+// once, as one that never started: the refusal says nothing of its work, and the threads that run
+// go on with the runs they have. Any thread.
 template <typename Result>
 class BoundedWait {
     using Clock = std::chrono::steady_clock;
@@ -120,7 +121,7 @@ public:
         }
         state_->groups[group].queued.push_back(run);
         state_->byKey.emplace(key, run);
-        state_->dispatch(state_);
+        if (!state_->dispatch(state_)) state_->refused(run);
         return Pending(state_, std::move(run));
     }
 
@@ -224,29 +225,33 @@ private:
             run->told.notify_all();
         }
 
-        // Wakes a thread for the runs that can start, and starts more while they outnumber the threads
-        // free to take them.
-        void dispatch(const std::shared_ptr<State>& self) {
+        // Wakes a thread for the runs that can start, and starts one more while they outnumber the
+        // threads free to take them; false when the system refused that thread.
+        bool dispatch(const std::shared_ptr<State>& self) {
             more.notify_one();
             std::size_t startable = 0;
             for (const auto& [name, group] : groups)
                 startable += std::min(group.queued.size(),
                                       limits.perGroup - std::min(limits.perGroup, group.running.size()));
-            if (startable <= free || threads >= limits.inAll) return;
+            if (startable <= free || threads >= limits.inAll) return true;
             try {
                 std::thread([self] { serve(self); }).detach();
-                ++threads;
-                ++free;
             } catch (const std::system_error&) {
-                // The system starts no thread now: a thread that runs takes the runs in turn, and with
-                // none running they give nothing.
-                if (threads == 0) {
-                    for (auto& [name, group] : groups) {
-                        for (const auto& run : group.queued) drop(run);
-                        group.queued.clear();
-                    }
-                }
+                return false;
             }
+            ++threads;
+            ++free;
+            return true;
+        }
+
+        // The run just queued, for which no thread could start: it leaves at once rather than wait for
+        // a thread that may never come (the others may all hang), so the runs left queued are no more
+        // than the free threads take.
+        void refused(const std::shared_ptr<Run>& run) {
+            const auto group = groups.find(run->group);
+            group->second.queued.pop_back();
+            if (group->second.running.empty() && group->second.queued.empty()) groups.erase(group);
+            drop(run);
         }
 
         bool startable() const {

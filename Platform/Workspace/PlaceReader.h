@@ -30,8 +30,9 @@ namespace platform {
 // is kept for what the read reached: a place whose links a standing or judgement resolved is marked,
 // and asked, under where they led, so every name of a hung folder shares one mark. It lifts when a
 // read of the place ends, or when one small probe of it (its attributes, asked a while after the
-// mark) answers; then whoever asked whenAnswering is told. Copies share their reads, threads and
-// marks. Any thread but the window's (forbidThread).
+// mark) answers; then whoever asked whenAnswering is told. A read for which the system starts no
+// thread gives nothing and marks nothing: that refusal says nothing of the place. Copies share their
+// reads, threads and marks. Any thread but the window's (forbidThread).
 class PlaceReader {
     struct State;
     // A read under way, or none asked for when its place did not answer; get waits for it up to its

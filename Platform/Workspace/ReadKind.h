@@ -23,7 +23,12 @@ struct ReadKind {
     // An install root: whether it takes apps (InstallRoot::judge); its free space.
     static constexpr std::string_view rootVerdict = "root verdict";
     static constexpr std::string_view freeSpace = "free space";
-    // The staging folders of jobs that ended long ago, swept at launch.
+    // The sweep at launch of staging folders of jobs that ended long ago: an install root's volume
+    // and its top; the items of a staging place others may write to (the temporary folder, the
+    // top); one job's staging folder removed; a staging place of a fixed name swept whole.
+    static constexpr std::string_view stagingVolume = "staging volume";
+    static constexpr std::string_view stagingPlace = "staging place";
+    static constexpr std::string_view stagingFolder = "staging folder";
     static constexpr std::string_view stagingSweep = "staging sweep";
 
     // A copy's icon file; its picture drawn; the identity of its folder; whether the maker's team
@@ -40,7 +45,9 @@ struct ReadKind {
     // The login switch's look at the hub's copy, and its entry brought up to date.
     static constexpr std::string_view loginItemState = "login item state";
     static constexpr std::string_view loginItemRefresh = "login item refresh";
-    // The desktop's launcher entries: one app's kept or removed, and those of no app swept.
+    // The desktop's launcher entries: one app's kept or removed; the bundles that the entries name;
+    // and those of no app swept.
+    static constexpr std::string_view launcherEntryApps = "launcher entry apps";
     static constexpr std::string_view launcherEntries = "launcher entries";
 
     // Whether the maker's Developer ID seal of a copy holds for `id`, through the seal memo

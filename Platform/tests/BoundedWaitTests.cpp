@@ -7,12 +7,14 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "Platform/tests/RefusedThreads.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/HangingWork.h"
 
@@ -122,6 +124,51 @@ TEST(BoundedWait, AGroupWhoseThreadsAllHangStartsNothingMore) {
 
     hanging.release();
     EXPECT_TRUE(support::eventually([&] { return wait.run("e", "mount", [] { return 3; }) == 3; }));
+}
+
+// A run that needs a thread the system refuses gives nothing at once, never having started, whatever
+// the threads that run are doing; one that a free thread takes needs none. Once threads start again,
+// so do runs of the same key.
+TEST(BoundedWait, ARunWhoseThreadIsRefusedGivesNothingAtOnce) {
+    const struct {
+        const char* name;
+        // Runs in the group "mount" before threads are refused.
+        bool hanging;
+        bool ended;
+        std::optional<int> refused;
+    } cases[] = {
+        {"no thread runs", false, false, std::nullopt},
+        {"the only thread hangs", true, false, std::nullopt},
+        {"a thread is free", false, true, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A hanging run is let go after 20 seconds: a waiter that waits for the thread it holds then
+        // gets the later run's result, and fails, rather than hang the test.
+        auto release = std::make_shared<std::promise<void>>();
+        const auto released = release->get_future().share();
+        const BoundedWait<int> wait(50ms, {.perGroup = 1, .inAll = 8});
+        if (c.hanging) {
+            const auto hangs = wait.start("hangs", "mount", [released] {
+                released.wait_for(20s);
+                return 1;
+            });
+            EXPECT_EQ(hangs.get(), std::nullopt);
+        }
+        if (c.ended) {
+            EXPECT_EQ(wait.run("ends", "mount", [] { return 1; }), 1);
+        }
+        int ran = 0;
+        {
+            const support::RefusedThreads refused;
+            const auto pending = wait.start("a", "home", [&ran] { return ++ran + 1; });
+            EXPECT_EQ(pending.get(), c.refused);
+            EXPECT_FALSE(pending.overran());
+        }
+        EXPECT_EQ(ran, c.refused ? 1 : 0);
+        EXPECT_EQ(wait.run("a", "home", [] { return 3; }), 3);
+        release->set_value();
+    }
 }
 
 // A caller that stops waiting leaves at once; the run goes on, and its result is there for a caller

@@ -1,3 +1,4 @@
+#include "Platform/Bundle/Bundle.h"
 #include "Platform/Desktop/LauncherEntries.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,13 @@ protected:
         return bundle;
     }
     fs::path folder() const { return dir_.path() / "applications"; }
+    // The sweep of the folder, the bundles its entries name opened from the disk.
+    void sweep() const {
+        LauncherEntries::Opened opened;
+        for (const auto& app : LauncherEntries::namedApps(folder()))
+            opened.emplace(app, platform::Bundle::open(app));
+        LauncherEntries::sweep(opened, folder());
+    }
     fs::path entry(const std::string& id) const { return folder() / (id + ".desktop"); }
     fs::path ran() const { return dir_.path() / "ran.txt"; }
 
@@ -213,7 +221,7 @@ TEST_F(LauncherEntriesTest, AnEntryTheUserChangedIsLeftAsTheUserMadeIt) {
         EXPECT_EQ(read(entry(id)), edited);
         LauncherEntries::remove(id, folder());
         fs::remove_all(bundle);
-        LauncherEntries::sweep(folder());
+        sweep();
         EXPECT_EQ(read(entry(id)), edited);
         fs::remove(entry(id));
     }
@@ -294,12 +302,12 @@ TEST_F(LauncherEntriesTest, AnEntryOfAnEarlierVersionGoesWithItsApp) {
             std::ofstream(entry(id), std::ios::trunc) << earlier;
             std::ofstream(folder() / "my-alpha.desktop") << earlier;
 
-            LauncherEntries::sweep(folder());
+            sweep();
             EXPECT_EQ(read(folder() / "my-alpha.desktop"), earlier) << "a copy while its app is there";
             EXPECT_EQ(read(entry(id)), earlier) << "its app is there";
             fs::remove_all(bundle);
             if (swept) {
-                LauncherEntries::sweep(folder());
+                sweep();
             } else {
                 LauncherEntries::remove(id, folder());
             }
@@ -328,7 +336,7 @@ TEST_F(LauncherEntriesTest, CopiesOfAnEntryAreTheUsers) {
     fs::remove_all(alpha);
     fs::remove_all(beta);
     LauncherEntries::remove("com.example.beta", folder());
-    LauncherEntries::sweep(folder());
+    sweep();
     EXPECT_FALSE(fs::exists(entry("com.example.alpha")));
     EXPECT_EQ(read(folder() / "my-alpha.desktop"), text);
     EXPECT_EQ(read(entry("com.example.beta")), text);
@@ -409,7 +417,7 @@ TEST_F(LauncherEntriesTest, NamesOnlyAnIconInsideTheBundle) {
 }
 
 TEST_F(LauncherEntriesTest, SweepRemovesOnlyItsOwnEntriesOfAppsThatAreGone) {
-    EXPECT_NO_THROW(LauncherEntries::sweep(folder())) << "no folder yet";
+    EXPECT_NO_THROW(sweep()) << "no folder yet";
     const auto kept = app("kept", "Sample", "com.example.kept");
     // A name longer than an entry read back is cut, so its entry is found as one written here.
     const auto gone = app("gone", "Sample", "com.example.gone", std::string(70000, 'x'));
@@ -424,7 +432,7 @@ TEST_F(LauncherEntriesTest, SweepRemovesOnlyItsOwnEntriesOfAppsThatAreGone) {
     std::ofstream(folder() / "notes.txt") << "[Desktop Entry]\nX-Porvalis-Bundle=/nowhere.app\n";
     writeForeign("com.example.marked", "[Desktop Entry]\nX-Porvalis-Bundle=/nowhere.app\n");
 
-    LauncherEntries::sweep(folder());
+    sweep();
     EXPECT_TRUE(fs::exists(entry("com.example.kept")));
     EXPECT_FALSE(fs::exists(entry("com.example.gone")));
     EXPECT_FALSE(fs::exists(entry("com.example.changed")));

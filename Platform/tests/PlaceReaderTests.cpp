@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "Platform/tests/RefusedThreads.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/HangingWork.h"
 
@@ -46,6 +47,18 @@ TEST(PlaceReader, AReadThatEndsInTimeLeavesItsPlaceAnswering) {
     EXPECT_THROW(reader.read<int>("size", "/mnt/share", []() -> int { throw std::runtime_error("gone"); }),
                  std::runtime_error);
     EXPECT_TRUE(reader.answers("/mnt/share"));
+}
+
+// A read for which the system starts no thread gives nothing, but the refusal says nothing of its
+// place: the place still answers, and the next read there runs.
+TEST(PlaceReader, AReadWhoseThreadIsRefusedLeavesItsPlaceAnswering) {
+    const PlaceReader reader(PlaceReader::disk(), 50ms);
+    {
+        const support::RefusedThreads refused;
+        EXPECT_EQ(reader.read<int>("size", "/mnt/share", [] { return 1; }), std::nullopt);
+    }
+    EXPECT_TRUE(reader.answers("/mnt/share"));
+    EXPECT_EQ(reader.read<int>("size", "/mnt/share", [] { return 2; }), 2);
 }
 
 // A read held by a server that lives but never answers it: the place is probed a while after its

@@ -7,7 +7,6 @@
 #include "KestrinUI/Core/AppContext.h"
 #include "Platform/Desktop/Autostart.h"
 #include "Platform/Workspace/PlaceReader.h"
-#include "Platform/Workspace/ReadKind.h"
 #include "PorvalisCore/Installer/Installer.h"
 
 namespace porvalis {
@@ -83,13 +82,11 @@ void AppDelegate::launch() {
     scheduler_->after(decisionDelay, [self = QPointer<AppDelegate>(this)] {
         if (self) self->launchDecision();
     });
-    // A root that does not answer (a link into a mount that hangs) holds only the sweep's own
-    // thread, which nothing joins: the background thread waits one bound, and quit none.
+    // A root or staging place that does not answer (a link into a mount that hangs) holds only a read
+    // of the layer's, which nothing joins: the background thread waits at most a bound for each of the
+    // sweep's three steps (the root, the places, their folders), and quit none.
     background_([root = model.setup().root, now = scheduler_->now()] {
-        platform::PlaceReader::live().read<bool>(platform::ReadKind::stagingSweep, root, [root, now] {
-            Installer::sweepStaging(root, now, Installer::stagingMaxAge);
-            return true;
-        });
+        Installer::sweepStaging(platform::PlaceReader::live(), root, now, Installer::stagingMaxAge);
     });
 }
 

@@ -1,8 +1,10 @@
 #include <QPointer>
 #include <algorithm>
 #include <charconv>
+#include <set>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "BuildSettings.h"
 #include "Platform/Desktop/LauncherEntries.h"
@@ -157,9 +159,29 @@ void PorvalisModel::keepLauncherEntries(const Setup& setup, const std::vector<st
                     id + " launcher entry not removed", [id] { platform::LauncherEntries::remove(id); });
         }
     }
+    // The sweep reads the entries, then the bundles they name, each a read of its own place: a bundle
+    // in a mount that hangs silences that bundle alone, never the entries folder, and its entry stays.
+    std::optional<std::set<fs::path>> named;
+    try {
+        const auto folder = platform::LauncherEntries::folder();
+        named = reader.read<std::set<fs::path>>(
+            platform::ReadKind::launcherEntryApps, folder,
+            [folder, silent] { return platform::LauncherEntries::namedApps(folder, silent); });
+        if (!named) log.error("launcher entries not swept: {} does not answer", folder.string());
+    } catch (const std::system_error& error) {
+        log.error("launcher entries not swept: {}", error.what());
+    }
+    if (!named) return;
+    const std::vector<fs::path> apps(named->begin(), named->end());
+    platform::PlaceReader::Unanswered unanswered;
+    auto bundles = reader.open(apps, &unanswered);
+    platform::LauncherEntries::Opened opened;
+    for (std::size_t i = 0; i < apps.size(); ++i) {
+        if (!unanswered.contains(apps[i])) opened.emplace(apps[i], std::move(bundles[i]));
+    }
     bounded(platform::ReadKind::launcherEntries, &platform::LauncherEntries::folder,
-            "launcher entries not swept", [silent = std::move(silent)] {
-                platform::LauncherEntries::sweep(platform::LauncherEntries::folder(), silent);
+            "launcher entries not swept", [opened = std::move(opened), silent = std::move(silent)] {
+                platform::LauncherEntries::sweep(opened, platform::LauncherEntries::folder(), silent);
             });
 }
 

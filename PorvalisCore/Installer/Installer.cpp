@@ -177,41 +177,107 @@ struct StagingPlace {
     bool shared = false;
 };
 
-// The places, in order of preference, for this user's item-replacement folders of the root's
-// volume, so that the final rename never crosses volumes and nothing of a job ever sits in the
-// root: the temporary folder, or the cache folder when its nearest existing folder is on that
-// volume, else the volume's top. Nothing is made: a root yet to be made lies on its deepest
-// existing folder's volume. With `former`, also the places of fixed names the hub once made, for
-// the sweep.
-std::vector<StagingPlace> stagingPlaces(const fs::path& root, bool former = false) {
-    const auto nearestExisting = [](fs::path path) {
-        while (!platform::Volume::of(path) && path.has_relative_path()) path = path.parent_path();
-        return path;
-    };
+// The deepest existing folder of `path`, or `path` itself.
+fs::path nearestExisting(fs::path path) {
+    while (!platform::Volume::of(path) && path.has_relative_path()) path = path.parent_path();
+    return path;
+}
+
+// The volume of an install root, on which its staging places must lie, and that volume's top folder.
+// A root yet to be made lies on its deepest existing folder's volume.
+struct StagingVolume {
+    dev_t device{};
+    fs::path top;
+};
+
+// Reads the root and the folders above it alone. Throws std::system_error.
+StagingVolume stagingVolume(const fs::path& root) {
     const auto existing = nearestExisting(fs::weakly_canonical(root));
     const auto device = platform::Volume::of(existing);
     if (!device) throw std::system_error(errno, std::generic_category(), root.string());
-    const auto names = stagingPlaceNames();
+    return {*device, platform::Volume::top(existing).value_or(existing)};
+}
 
-    std::vector<std::pair<fs::path, StagingPlace>> candidates;  // (base that must be on the volume, place)
+// A place that may hold staging folders: one only while `base` lies on the root's volume.
+struct StagingCandidate {
+    StagingPlace place;
+    fs::path base;
+    // The base's nearest existing folder decides: the cache folder may not be there yet.
+    bool nearest = false;
+    // In a shared place, the name of the place the hub once made there, still swept.
+    std::string former = {};
+
+    // Reads the base alone.
+    bool onVolume(dev_t device) const {
+        return platform::Volume::isOn(nearest ? nearestExisting(base) : base, device);
+    }
+};
+
+// The places, in order of preference, for this user's item-replacement folders of the root's
+// volume, so that the final rename never crosses volumes and nothing of a job ever sits in the
+// root: the temporary folder, or the cache folder, else the volume's top, each while it lies on
+// that volume. Told by their names alone: nothing is read.
+std::vector<StagingCandidate> stagingCandidates(const StagingVolume& volume) {
+    const auto names = stagingPlaceNames();
     const auto temporary = platform::temporaryFolder();
-    candidates.emplace_back(temporary, StagingPlace{temporary, names.temporaryPrefix, true});
-    if (former) candidates.emplace_back(temporary, StagingPlace{temporary / names.formerTemporary, {}});
+    std::vector<StagingCandidate> candidates{
+        {{temporary, names.temporaryPrefix, true}, temporary, false, names.formerTemporary}};
     try {
         const auto cache = platform::xdgCacheHome();
-        candidates.emplace_back(nearestExisting(cache), StagingPlace{cache / names.cache, "porvalis-"});
+        candidates.push_back({{cache / names.cache, "porvalis-"}, cache, true});
     } catch (const std::system_error&) {
         // No home folder: the other places remain.
     }
-    const auto top = platform::Volume::top(existing).value_or(existing);
-    candidates.emplace_back(top, StagingPlace{top, names.topPrefix, true});
-    if (former) candidates.emplace_back(top, StagingPlace{top / names.formerTop, {}});
+    candidates.push_back({{volume.top, names.topPrefix, true}, volume.top, false, names.formerTop});
+    return candidates;
+}
 
+// The staging places of the root's volume, in order of preference. Nothing is made.
+std::vector<StagingPlace> stagingPlaces(const fs::path& root) {
+    const auto volume = stagingVolume(root);
     std::vector<StagingPlace> places;
-    for (const auto& [base, place] : candidates) {
-        if (platform::Volume::isOn(base, *device)) places.push_back(place);
+    for (const auto& candidate : stagingCandidates(volume)) {
+        if (candidate.onVolume(volume.device)) places.push_back(candidate.place);
     }
     return places;
+}
+
+// The items of `folder`; none when it cannot be listed.
+std::vector<fs::path> itemsOf(const fs::path& folder) {
+    std::vector<fs::path> items;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        items.push_back(it->path());
+    return items;
+}
+
+// Removes the staging folder `folder` when it is ours alone, marked, and last modified more than
+// `maxAge` before `now`; whether it did. Reads the folder alone.
+bool sweepFolder(const fs::path& folder, std::chrono::system_clock::time_point now,
+                 std::chrono::seconds maxAge) {
+    if (!isOwnFolder(folder)) return false;
+    std::error_code ignored;
+    if (!fs::exists(folder / Installer::stagingMarker, ignored) &&
+        !fs::exists(folder / Installer::formerStagingMarker, ignored))
+        return false;
+    std::error_code dateError;
+    const auto modified = fs::last_write_time(folder, dateError);
+    if (dateError || now - std::chrono::file_clock::to_sys(modified) <= maxAge) return false;
+    return !platform::removeTree(folder);
+}
+
+// Sweeps the staging folders in a place of a fixed name, ours alone, and removes the place once they
+// leave it empty; answers the folders it removed. Reads the place alone.
+std::vector<fs::path> sweepPlace(const StagingPlace& place, std::chrono::system_clock::time_point now,
+                                 std::chrono::seconds maxAge) {
+    if (!isOwnFolder(place.folder)) return {};
+    std::vector<fs::path> removed;
+    for (const auto& item : itemsOf(place.folder)) {
+        if (item.filename().string().starts_with(place.prefix) && sweepFolder(item, now, maxAge))
+            removed.push_back(item);
+    }
+    if (!removed.empty()) removeEmptyPlace(place.folder);
+    return removed;
 }
 
 // A new folder of ours alone in `place`; none, with why in `error`, when the place cannot hold one.
@@ -258,7 +324,8 @@ JobState moveIntoRoot(const Installer::Env& env, const Row& row, const fs::path&
     // The staged folder, this user's alone, is held across the move, which keeps it: what is put in
     // place is that folder.
     const auto renamed = readPlace<platform::RenameResult>(
-        *env.places, platform::ReadKind::unjoined("install"), env.root, [app, destination, placed = env.placed] {
+        *env.places, platform::ReadKind::unjoined("install"), env.root,
+        [app, destination, placed = env.placed] {
             const auto folder = platform::HeldFolder::open(platform::resolvedPath(app));
             auto result = platform::renameExclusively(app, destination);
             if (result.isMoved() && folder && placed) placed(folder->identity());
@@ -572,32 +639,63 @@ fs::path Installer::makeStaging(const fs::path& root) {
     return *folder;
 }
 
-std::vector<fs::path> Installer::sweepStaging(const fs::path& root, std::chrono::system_clock::time_point now,
+std::vector<fs::path> Installer::sweepStaging(const platform::PlaceReader& places, const fs::path& root,
+                                              std::chrono::system_clock::time_point now,
                                               std::chrono::seconds maxAge) {
-    std::vector<StagingPlace> places;
+    // Each read is of what it looks at: the root for its volume, a shared place for its items, a place
+    // of a fixed name or a job's folder for itself. One that does not answer silences itself alone.
+    std::optional<StagingVolume> volume;
     try {
-        places = stagingPlaces(root, true);
-    } catch (const std::exception&) {
+        volume = places.read<StagingVolume>(platform::ReadKind::stagingVolume, root,
+                                            [root] { return stagingVolume(root); });
+    } catch (const std::system_error&) {
         return {};
     }
-    std::vector<fs::path> removed;
-    for (const auto& place : places) {
-        if (!place.shared && !isOwnFolder(place.folder)) continue;
-        std::error_code error;
-        for (const auto& item : fs::directory_iterator(place.folder, error)) {
-            const auto& path = item.path();
-            if (!path.filename().string().starts_with(place.prefix) || !isOwnFolder(path)) continue;
-            std::error_code ignored;
-            if (!fs::exists(path / stagingMarker, ignored) &&
-                !fs::exists(path / formerStagingMarker, ignored))
-                continue;
-            std::error_code dateError;
-            const auto modified = fs::last_write_time(path, dateError);
-            if (dateError) continue;
-            if (now - std::chrono::file_clock::to_sys(modified) <= maxAge) continue;
-            if (!platform::removeTree(path)) removed.push_back(path);
+    if (!volume) return {};
+    const auto device = volume->device;
+    using Folders = std::vector<fs::path>;
+    std::vector<platform::PlaceReader::Pending<Folders>> sweeps;
+    const auto sweepFixed = [&](const StagingPlace& place, std::function<bool()> onVolume) {
+        sweeps.push_back(places.start<Folders>(platform::ReadKind::stagingSweep, place.folder,
+                                               [place, onVolume = std::move(onVolume), now, maxAge] {
+                                                   return onVolume() ? sweepPlace(place, now, maxAge)
+                                                                     : Folders{};
+                                               }));
+    };
+    std::vector<std::pair<StagingCandidate, platform::PlaceReader::Pending<Folders>>> listings;
+    for (const auto& candidate : stagingCandidates(*volume)) {
+        if (!candidate.place.shared) {
+            sweepFixed(candidate.place, [candidate, device] { return candidate.onVolume(device); });
+            continue;
         }
-        if (!removed.empty() && !place.shared) removeEmptyPlace(place.folder);
+        listings.emplace_back(
+            candidate, places.start<Folders>(
+                           platform::ReadKind::stagingPlace, candidate.place.folder, [candidate, device] {
+                               return candidate.onVolume(device) ? itemsOf(candidate.place.folder)
+                                                                 : Folders{};
+                           }));
+    }
+    Folders folders;
+    std::vector<platform::PlaceReader::Pending<bool>> folderSweeps;
+    for (const auto& [candidate, listing] : listings) {
+        for (const auto& item : listing.get().value_or(Folders{})) {
+            const auto name = item.filename().string();
+            if (name == candidate.former) {
+                sweepFixed({item, {}}, [] { return true; });
+            } else if (name.starts_with(candidate.place.prefix)) {
+                folders.push_back(item);
+                folderSweeps.push_back(
+                    places.start<bool>(platform::ReadKind::stagingFolder, item,
+                                       [item, now, maxAge] { return sweepFolder(item, now, maxAge); }));
+            }
+        }
+    }
+    Folders removed;
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        if (folderSweeps[i].get().value_or(false)) removed.push_back(folders[i]);
+    }
+    for (const auto& each : sweeps) {
+        if (const auto swept = each.get()) removed.insert(removed.end(), swept->begin(), swept->end());
     }
     return removed;
 }

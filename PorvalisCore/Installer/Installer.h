@@ -145,8 +145,12 @@ public:
     static std::filesystem::path makeStaging(const std::filesystem::path& root);
     // Removes marked staging folders of the root's volume last modified more than `maxAge`
     // before `now`, and a place they leave empty; answers the folders it removed. Makes nothing,
-    // neither the root nor a staging place.
-    static std::vector<std::filesystem::path> sweepStaging(const std::filesystem::path& root,
+    // neither the root nor a staging place. Reads through `places`, each read keyed at what it looks
+    // at (the root for its volume, a staging place for its items, a staging folder for itself), so
+    // that one that does not answer is marked itself (PlaceReader::answers): a staging folder never
+    // the root, nor the root a staging place. Any thread but the window's.
+    static std::vector<std::filesystem::path> sweepStaging(const platform::PlaceReader& places,
+                                                           const std::filesystem::path& root,
                                                            std::chrono::system_clock::time_point now,
                                                            std::chrono::seconds maxAge);
 

@@ -1062,7 +1062,7 @@ TEST_F(InstallerTest, SweepRemovesOnlyMarkedFoldersOlderThanTheAge) {
     age(former, 90000s);
     age(unmarked, 900000s);
 
-    auto removed = Installer::sweepStaging(root(), now, 86400s);
+    auto removed = Installer::sweepStaging(platform::PlaceReader::live(), root(), now, 86400s);
     std::sort(removed.begin(), removed.end());
     auto expected = std::vector<fs::path>{old, former, crashed};
     std::sort(expected.begin(), expected.end());
@@ -1074,17 +1074,46 @@ TEST_F(InstallerTest, SweepRemovesOnlyMarkedFoldersOlderThanTheAge) {
 TEST_F(InstallerTest, TheSweepMakesNothing) {
     const auto now = std::chrono::system_clock::now();
     const auto missing = dir_.path() / "missing" / "Applications";
-    EXPECT_TRUE(Installer::sweepStaging(missing, now, 86400s).empty());
-    EXPECT_TRUE(Installer::sweepStaging(root(), now, 86400s).empty());
+    EXPECT_TRUE(Installer::sweepStaging(platform::PlaceReader::live(), missing, now, 86400s).empty());
+    EXPECT_TRUE(Installer::sweepStaging(platform::PlaceReader::live(), root(), now, 86400s).empty());
     EXPECT_FALSE(fs::exists(dir_.path() / "missing"));
     EXPECT_TRUE(support::listing(stagingPlace()).empty());
 
     // A root yet to be made still has its old staging folders swept, and nothing else made.
     const auto old = Installer::makeStaging(root());
     fs::last_write_time(old, std::chrono::file_clock::from_sys(now - 86401s));
-    EXPECT_EQ(Installer::sweepStaging(missing, now, 86400s), std::vector<fs::path>{old});
+    EXPECT_EQ(Installer::sweepStaging(platform::PlaceReader::live(), missing, now, 86400s),
+              std::vector<fs::path>{old});
     EXPECT_FALSE(fs::exists(dir_.path() / "missing"));
     EXPECT_TRUE(staging().empty());
+}
+
+// The sweep reads the root for its volume, each staging place for its items and each staging folder
+// for itself: a staging folder that does not answer (a link into a network mount whose server went
+// away, here a folder at the mount's top) is marked itself, never the root, and a root that does not
+// answer is marked itself, never a staging place.
+TEST_F(InstallerTest, TheSweepMarksWhatDidNotAnswer) {
+    const auto name = ".porvalis-staging-" + std::to_string(::getuid()) + "-Ab12Cd";
+    support::HungMount mount({.listed = {"Applications", name}});
+    if (mount.refusal()) GTEST_SKIP() << *mount.refusal();
+    const struct {
+        const char* name;
+        fs::path root, silent, answering;
+    } cases[] = {
+        // The mount's folder answers: the top of its volume, a staging place.
+        {"a staging folder", mount.path(), mount.path() / name, mount.path()},
+        {"the root", mount.path() / "Applications", mount.path() / "Applications", mount.path()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // What answers must do so within the bound on a loaded machine: each request to the mount is
+        // a round trip to its server.
+        const platform::PlaceReader places(platform::PlaceReader::disk(), 2s);
+        EXPECT_TRUE(
+            Installer::sweepStaging(places, c.root, std::chrono::system_clock::now(), 86400s).empty());
+        EXPECT_FALSE(places.answers(c.silent));
+        EXPECT_TRUE(places.answers(c.answering));
+    }
 }
 
 TEST_F(InstallerTest, AKilledInstallLeavesNothingInTheRootAndTheSweepTakesItsFolder) {
@@ -1117,9 +1146,12 @@ TEST_F(InstallerTest, AKilledInstallLeavesNothingInTheRootAndTheSweepTakesItsFol
 
     EXPECT_TRUE(support::listing(root()).empty());
     const auto left = parent / *staging().begin();
-    EXPECT_TRUE(Installer::sweepStaging(root(), std::chrono::system_clock::now(), 86400s).empty());
+    EXPECT_TRUE(Installer::sweepStaging(platform::PlaceReader::live(), root(),
+                                        std::chrono::system_clock::now(), 86400s)
+                    .empty());
     fs::last_write_time(left, fs::last_write_time(left) - 86401s);
-    EXPECT_EQ(Installer::sweepStaging(root(), std::chrono::system_clock::now(), 86400s),
+    EXPECT_EQ(Installer::sweepStaging(platform::PlaceReader::live(), root(), std::chrono::system_clock::now(),
+                                      86400s),
               std::vector<fs::path>{left});
     EXPECT_TRUE(staging().empty());
 }

@@ -10,10 +10,12 @@
 #include "Platform/Desktop/LauncherEntries.h"
 #include "Platform/Files/HeldFolder.h"
 #include "Platform/Files/ResolvedPath.h"
+#include "Platform/Workspace/PlaceReader.h"
 #include "Platform/Workspace/Workspace.h"
 #include "Porvalis/Model/tests/ModelFixture.h"
 #include "Porvalis/Model/tests/SampleIds.h"
 #include "PorvalisCore/Text/HubCopy.h"
+#include "tests/support/HungMount.h"
 
 namespace porvalis {
 namespace {
@@ -498,6 +500,26 @@ TEST_F(Rescan, KeepsALauncherEntryOnlyForALastingCopy) {
         if (!c.answers) fs::rename(away, app);
         EXPECT_EQ(fs::exists(entry), c.kept);
     }
+}
+
+// The sweep of the launcher entries reads the entries, then each bundle they name by a read of that
+// bundle: one in a network mount whose server went away is marked itself, never the entries folder,
+// and its entry stays.
+TEST_F(Rescan, ALauncherEntryWhoseBundleDoesNotAnswerStaysAndSilencesTheBundleAlone) {
+    const std::string gone = "com.quellmark.kestrin.gone";
+    shipped = [] { return test::catalogOf({tally}); };
+    const auto app = install(gone, "1", folders.work());
+    ASSERT_TRUE(platform::LauncherEntries::keep(app));
+    support::HungMount mount({.listed = {"gone.app"}});
+    if (mount.refusal()) GTEST_SKIP() << *mount.refusal();
+    fs::remove_all(app);
+    fs::create_directory_symlink(mount.path() / "gone.app", app);
+
+    ModelAccess::keepLauncherEntries(*makeModel(), {});
+    const auto& reader = platform::PlaceReader::live();
+    EXPECT_TRUE(reader.answers(platform::LauncherEntries::folder()));
+    EXPECT_FALSE(reader.answers(app));
+    EXPECT_TRUE(fs::exists(platform::LauncherEntries::entryFile(gone)));
 }
 
 TEST_F(Rescan, WritesTheAutoUpdatePreferenceOfEachInstalledFamilyAppOncePerValue) {
