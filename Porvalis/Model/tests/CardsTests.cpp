@@ -446,11 +446,12 @@ TEST_F(Cards, ADownloadsFolderThatDoesNotAnswerIsSaidOnce) {
     settle();
     EXPECT_THAT(model->silentFolders(), ElementsAre(downloads));
 
+    // The mount's end ends the held read on the layer's thread, a moment later: the model is told
+    // then and rescans by itself.
     mount.end();
     fs::remove(downloads);
     model->rescan();
-    settle();
-    EXPECT_TRUE(model->silentFolders().empty());
+    EXPECT_TRUE(runUntil([&] { return model->silentFolders().empty(); }));
 }
 
 }  // namespace
