@@ -113,8 +113,10 @@ void AppIntents::checkForAppUpdates(std::function<void(Result<std::string>)> don
         done(notReady());
         return;
     }
-    if (check_->answer) {
-        done(*check_->answer);
+    if (check_->kept) {
+        // Without checking, but of the cards as they are now: an update whose copy stopped
+        // answering meanwhile is not named.
+        done(summary(*model));
         return;
     }
     check_->waiting.push_back(std::move(done));
@@ -125,8 +127,8 @@ void AppIntents::checkForAppUpdates(std::function<void(Result<std::string>)> don
                 // Only a check that reached the feeds is worth giving again: a script retrying
                 // once the network is back meets a new check, not the old failure.
                 if (std::holds_alternative<std::string>(result)) {
-                    check->answer = result;
-                    scheduler->after(answerKept, [check] { check->answer.reset(); });
+                    check->kept = true;
+                    scheduler->after(answerKept, [check] { check->kept = false; });
                 }
                 // A caller answered may call again: it meets the kept answer.
                 for (const auto& each : std::exchange(check->waiting, {})) each(result);

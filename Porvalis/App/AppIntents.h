@@ -54,8 +54,8 @@ public:
     // once no check runs any more: a check that ran before (the launch's) holds the apps it is
     // asking, and this check's answer for them is the one that check finds. Scripts call it in
     // loops, and each check asks every app's feed: calls made while one runs share it, and for
-    // `answerKept` after one that reached the feeds ended its answer is given again without
-    // checking; a failure is never given again.
+    // `answerKept` after one that reached the feeds ended, the summary of the cards as they are then
+    // is given without checking; a failure is never given again.
     void checkForAppUpdates(std::function<void(Result<std::string>)> done) const;
     // The cards among `ids`, in the cards' order; unknown ids are left out.
     Result<Apps> apps(const std::vector<std::string>& ids) const;
@@ -68,10 +68,10 @@ public:
     static constexpr std::chrono::minutes answerKept{1};
 
 private:
-    // The check of these actions under way, or its answer while it is kept; copies share it.
+    // The check of these actions under way, or whether one ended within `answerKept`; copies share it.
     struct Check {
         std::vector<std::function<void(Result<std::string>)>> waiting;  // callers while it runs
-        std::optional<Result<std::string>> answer;
+        bool kept = false;
     };
 
     std::function<PorvalisModel*()> model_;

@@ -447,6 +447,14 @@ TEST_F(AppIntentsTest, ChecksWithinAMinuteOfTheLastOneShareItsAnswer) {
     intents.checkForAppUpdates([&](auto result) { soon = result; });
     EXPECT_EQ(soon, ready) << "answered without checking";
     EXPECT_THAT(feeds->probed, ElementsAre(alpha));
+    // A copy that stops answering meanwhile: its update is kept, and named by no answer.
+    auto silent = *model->installedCopy(alpha);
+    silent.answers = false;
+    ModelAccess::setCopies(*model, {{alpha, {silent}}});
+    model->rebuildCards();
+    intents.checkForAppUpdates([&](auto result) { soon = result; });
+    EXPECT_EQ(soon, (AppIntents::Result<std::string>{"Everything is up to date."}));
+    EXPECT_THAT(feeds->probed, ElementsAre(alpha));
 
     scheduler->advance(1s);
     startCheck(later);
