@@ -324,8 +324,7 @@ JobState moveIntoRoot(const Installer::Env& env, const Row& row, const fs::path&
     // The staged folder, this user's alone, is held across the move, which keeps it: what is put in
     // place is that folder.
     const auto renamed = readPlace<platform::RenameResult>(
-        *env.places, platform::ReadKind::unjoined("install"), env.root,
-        [app, destination, placed = env.placed] {
+        *env.places, platform::ReadKind::unjoined("install"), env.root, [app, destination, placed = env.placed] {
             const auto folder = platform::HeldFolder::open(platform::resolvedPath(app));
             auto result = platform::renameExclusively(app, destination);
             if (result.isMoved() && folder && placed) placed(folder->identity());
@@ -453,24 +452,15 @@ std::optional<InstallFailure> Installer::preflight(const Row& row, std::stop_tok
     if (!row.download) return InstallFailure::notAvailable();
     if (isTooOld(row, env_.os)) return InstallFailure::tooOld(row.minimumOS);
     const auto& root = env_.root;
-    // The volume's figures are asked beside the verdict, not after it: the job then waits once for
-    // the layer's threads to take and answer the two reads.
-    const auto judging = env_.places->start<InstallRoot::Verdict>(
-        platform::ReadKind::rootVerdict, root, [judge = env_.judgeRoot, root] { return judge(root); });
-    const auto measuring = env_.places->start<std::optional<std::int64_t>>(
-        platform::ReadKind::freeSpace, root, [freeSpace = env_.freeSpace, root] { return freeSpace(root); });
-    if (!judging.wait(stop)) throw CancellationError{};
-    const auto verdict = judging.get();
-    if (!verdict) {
-        // The figures' bound ends about when the verdict's did: a read of them that hangs too is then
-        // marked with it, so that both are asked afresh once the root answers.
-        if (measuring.wait(stop)) measuring.get();
-        return InstallFailure::rootNotAnswering(root);
-    }
+    const auto verdict = readPlace<InstallRoot::Verdict>(
+        *env_.places, platform::ReadKind::rootVerdict, root,
+        [judge = env_.judgeRoot, root] { return judge(root); }, stop);
+    if (!verdict) return InstallFailure::rootNotAnswering(root);
     if (*verdict == InstallRoot::Verdict::notWritable) return InstallFailure::notWritable();
     if (*verdict == InstallRoot::Verdict::othersCanChange) return InstallFailure::sharedRoot(root);
-    if (!measuring.wait(stop)) throw CancellationError{};
-    const auto free = measuring.get();
+    const auto free = readPlace<std::optional<std::int64_t>>(
+        *env_.places, platform::ReadKind::freeSpace, root,
+        [freeSpace = env_.freeSpace, root] { return freeSpace(root); }, stop);
     if (!free) return InstallFailure::rootNotAnswering(root);
     if (*free) {
         auto failure = InstallFailure::notEnoughSpaceFor(row.download->bytes);
