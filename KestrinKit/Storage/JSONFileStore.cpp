@@ -12,11 +12,20 @@ namespace kestrin::detail {
 namespace fs = std::filesystem;
 
 std::optional<std::string> readStoreFile(const fs::path& file) {
+    try {
+        return readExistingStoreFile(file);
+    } catch (const std::system_error&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<std::string> readExistingStoreFile(const fs::path& file) {
     // A POSIX read fails on a folder, where a stream would read nothing and call it undecodable.
     try {
         return platform::readFile(file);
-    } catch (const std::system_error&) {
-        return std::nullopt;
+    } catch (const std::system_error& error) {
+        if (error.code() == std::errc::no_such_file_or_directory) return std::nullopt;
+        throw;
     }
 }
 

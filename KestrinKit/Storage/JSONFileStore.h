@@ -12,6 +12,9 @@ namespace kestrin {
 namespace detail {
 // The file's bytes; none when it cannot be read for any reason.
 std::optional<std::string> readStoreFile(const std::filesystem::path& file);
+// The file's bytes; none when it does not exist. Throws std::system_error when it exists and cannot
+// be read (EACCES, EIO, a folder at its name).
+std::optional<std::string> readExistingStoreFile(const std::filesystem::path& file);
 // Moves an undecodable file aside as "<stem>.unreadable-<local yyyyMMdd-HHmmss>.json" ("-2", "-3", …
 // before ".json" when that name is taken) without replacing anything, and logs what happened under
 // `subsystem`, category "store".
@@ -34,8 +37,21 @@ struct JSONFileStore {
     JSONFileStore(std::filesystem::path url, std::string subsystem)
         : url(std::move(url)), subsystem(std::move(subsystem)) {}
 
-    std::optional<Value> load() const {
-        const auto bytes = detail::readStoreFile(url);
+    std::optional<Value> load() const { return decode(detail::readStoreFile(url)); }
+
+    // As load, but a file that exists and cannot be read (EACCES, EIO) throws std::system_error
+    // rather than reading as nothing: for a caller that must never write over what it could not read.
+    std::optional<Value> loadExisting() const { return decode(detail::readExistingStoreFile(url)); }
+
+    // Throws std::system_error when the folder cannot be made, the value cannot be written as JSON
+    // (text that is not UTF-8) or the file cannot be written; the previous file then stays whole.
+    void save(const Value& value) const { detail::writeStoreFile(url, nlohmann::json(value)); }
+
+    // Failures, a missing file included, are ignored.
+    void remove() const { detail::removeStoreFile(url); }
+
+private:
+    std::optional<Value> decode(const std::optional<std::string>& bytes) const {
         if (!bytes) return std::nullopt;
         try {
             return nlohmann::json::parse(*bytes).template get<Value>();
@@ -44,13 +60,6 @@ struct JSONFileStore {
             return std::nullopt;
         }
     }
-
-    // Throws std::system_error when the folder cannot be made, the value cannot be written as JSON
-    // (text that is not UTF-8) or the file cannot be written; the previous file then stays whole.
-    void save(const Value& value) const { detail::writeStoreFile(url, nlohmann::json(value)); }
-
-    // Failures, a missing file included, are ignored.
-    void remove() const { detail::removeStoreFile(url); }
 };
 
 }  // namespace kestrin

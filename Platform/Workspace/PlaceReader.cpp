@@ -1,7 +1,6 @@
 #include "Platform/Workspace/PlaceReader.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -14,11 +13,10 @@
 #include <system_error>
 #include <utility>
 
-#include "Platform/Files/HeldFolder.h"
 #include "Platform/Files/OthersCanChange.h"
 #include "Platform/Files/ResolvedPath.h"
-#include "Platform/Files/Volume.h"
 #include "Platform/Files/XdgFolders.h"
+#include "Platform/Workspace/BundleJudgement.h"
 #include "Platform/Workspace/ReadKind.h"
 
 namespace platform {
@@ -191,23 +189,7 @@ PlaceReader::Access PlaceReader::disk(std::function<void(const fs::path& bundle)
                 return Standing{resolvedPath(place), othersCanChange(place, Horizon::now).has_value(),
                                 othersCanChange(place, Horizon::later).has_value()};
             },
-            [judging = std::move(judging)](const fs::path& bundle) {
-                Judgement judgement{resolvedPath(bundle)};
-                judgement.removableOrReadOnly = Volume::isRemovableMount(judgement.resolved) ||
-                                                Volume::isReadOnly(judgement.resolved).value_or(false);
-                if (judgement.removableOrReadOnly) return judgement;
-                // The walk goes by the path: the folder held through it, and found there again after
-                // it, is the one walked, so a swap meanwhile neither names another folder nor hides
-                // the one walked.
-                const auto held = HeldFolder::open(judgement.resolved);
-                if (judging) judging(bundle);
-                const bool changeable = othersCanChangeBundle(judgement.resolved, Horizon::now).has_value();
-                if (!held || !held->stillAt(judgement.resolved)) return judgement;
-                judgement.othersCanChangeNow = changeable;
-                judgement.folder = held->identity();
-                judgement.ownFolder = held->owner() == ::geteuid();
-                return judgement;
-            },
+            [judging = std::move(judging)](const fs::path& bundle) { return judgeBundle(bundle, judging); },
             [](const fs::path& place) {
                 struct stat status {};
                 ::stat(place.c_str(), &status);

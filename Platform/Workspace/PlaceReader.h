@@ -74,8 +74,9 @@ public:
         // remembered by; none when it was not held or was swapped meanwhile, and for a bundle that is
         // removableOrReadOnly.
         std::optional<FileIdentity> folder = {};
-        // That folder belongs to this user (its owner is the effective user).
-        bool ownFolder = false;
+        // That folder belongs to this user or to root, for whom no other account can make a folder:
+        // a copy refused is remembered by such a folder only (judgeBundle).
+        bool userOrRootFolder = false;
         friend bool operator==(const Judgement&, const Judgement&) = default;
     };
 

@@ -98,6 +98,7 @@ public:
         CodeCheck::Policy policy = CodeCheck::Policy::release;
         std::filesystem::path lastGood;     // the last good copy of the fetched catalog
         std::filesystem::path refusedFile;  // the copies refused for good (RefusedCopies)
+        std::filesystem::path sealedFile;   // the records of the copies whose seal held (SealedCopies)
         std::string supportEmail;           // offered by failure texts
         Download download;                  // fetches one archive for the Installer
         std::filesystem::path helpers;      // the Installer's unpacking helpers (the running bundle's)
@@ -647,7 +648,10 @@ private:
     void shotsRefreshed();
     // Running apps reported by the watch; a catalog app among them is worth a rescan.
     void appsStartedOrQuit(const std::set<std::string>& identifiers);
-    Remover remover() const;
+    // The remover of a copy the hub counts, which takes only the maker's sealed copy; `refused`: of a
+    // copy the hub refused (CardInput::Refused), which goes to the Trash whatever its seal says, as
+    // the card and the refusal offer (a move to the Trash can be undone).
+    Remover remover(bool refused = false) const;
     void clearRecent();
     // The rescan begun after a menu-bar app was opened has been applied: the app's hint now
     // follows whether it runs.
@@ -666,11 +670,9 @@ private:
     // updated, and rescans.
     void openRefused(const std::string& id, const std::filesystem::path& url, OpenOutcome why, Opened done,
                      bool update = false);
-    // What the window offers beside a refusal that asks to move the copy to the Trash: Move to Trash
-    // (asking first, as Remove does) for a copy others can change, Show in Folder for one whose seal
-    // broke.
-    std::vector<SystemCalls::Offer> refusalOffers(const std::string& id, const std::filesystem::path& url,
-                                                  OpenOutcome why);
+    // What the window offers beside a refusal that asks to move the copy to the Trash: Move to Trash,
+    // asking first, as Remove does.
+    std::vector<SystemCalls::Offer> refusalOffers(const std::string& id, OpenOutcome why);
     void removeEnded(const std::string& id, const Remover::Result& result);
     void otherCopyMoveEnded(const std::string& id, const std::filesystem::path& url,
                             const Remover::Result& result);
@@ -746,10 +748,11 @@ private:
     std::map<std::string, JobState> batchResults_;
     std::set<std::string> openOnly_;
     const std::shared_ptr<Builds> builds_ = std::make_shared<Builds>();
-    // The copies whose seal held, shared by the rescans and the openings, so that an unchanged copy
-    // is hashed once in the model's life.
+    // The copies whose seal held, shared by the rescans and the openings and kept across launches,
+    // so that an unchanged copy is hashed once.
     const std::shared_ptr<SealedCopies> seals_ =
-        runtime_.seals ? runtime_.seals : std::make_shared<SealedCopies>();
+        runtime_.seals ? runtime_.seals
+                       : std::make_shared<SealedCopies>(SealedCopies::Kept{setup_.sealedFile, log_});
     const std::shared_ptr<const StartCheck> startCheck_ =
         runtime_.startCheck ? runtime_.startCheck : std::make_shared<StartCheck>();
     // Shared with the rescans, the checks before a start and the Installer's jobs, off the main

@@ -91,6 +91,10 @@ PorvalisModel::Scan PorvalisModel::scan(const Setup& setup, const std::vector<st
     installed.refuses = [&](const std::string& id, const platform::PlaceReader::Judgement& judgement) {
         return PorvalisModel::refuses(*refused, found, id, judgement);
     };
+    installed.sealBroken = [&](const std::string& id, const fs::path& bundle) {
+        found.refused[id].push_back(
+            {bundle, kestrin::Copy::Porvalis::place(bundle), CardInput::Refused::Why::changed});
+    };
     found.copies = installed.scan(ids);
     if (!installed.reader.answers(setup.root)) found.silentRoot = setup.root;
     try {

@@ -7,13 +7,12 @@ namespace porvalis {
 
 bool PorvalisModel::refuses(RefusedCopies& memory, Scan& found, const std::string& id,
                             const platform::PlaceReader::Judgement& judgement) {
-    const auto copy = judgement.folder ? std::optional(CopyIdentity{*judgement.folder}) : std::nullopt;
-    // Only a folder of the user's is remembered: another account can make none, and one it owns is
-    // refused at every look anyway.
-    if (judgement.othersCanChangeNow && copy && judgement.ownFolder) memory.remember(*copy);
-    if (!judgement.othersCanChangeNow && !(copy && memory.contains(*copy))) return false;
-    found.refused[id].push_back({judgement.resolved, kestrin::Copy::Porvalis::place(judgement.resolved),
-                                 judgement.othersCanChangeNow});
+    const auto refusal = memory.judge(judgement);
+    if (!refusal) return false;
+    using Why = CardInput::Refused::Why;
+    found.refused[id].push_back(
+        {judgement.resolved, kestrin::Copy::Porvalis::place(judgement.resolved),
+         refusal == RefusedCopies::Refusal::othersCanChange ? Why::othersCanChange : Why::othersCouldChange});
     return true;
 }
 
@@ -33,12 +32,14 @@ JobState PorvalisModel::withRefusal(const std::string& id, const JobState& state
     const auto* taken = failed ? std::get_if<InstallFailure::NameTaken>(&failed->failure.value()) : nullptr;
     const auto refused = refused_.find(id);
     if (!taken || taken->changeableCopy || refused == refused_.end()) return state;
+    using Why = CardInput::Refused::Why;
+    // A copy whose seal broke is in the way as any other copy that is not the maker's.
     const auto inTheWay = std::ranges::find_if(refused->second, [&](const CardInput::Refused& copy) {
-        return copy.url.lexically_normal() == taken->url.lexically_normal();
+        return copy.why != Why::changed && copy.url.lexically_normal() == taken->url.lexically_normal();
     });
     if (inTheWay == refused->second.end()) return state;
     return JobState::failed(
-        InstallFailure::changeableCopyInTheWay(taken->url, !inTheWay->othersCanChangeNow));
+        InstallFailure::changeableCopyInTheWay(taken->url, inTheWay->why == Why::othersCouldChange));
 }
 
 }  // namespace porvalis

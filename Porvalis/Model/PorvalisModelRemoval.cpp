@@ -24,10 +24,12 @@ void PorvalisModel::open(const std::string& id, Opened done) {
                                   [&](const auto& candidate) { return candidate.id == id; });
     if (const auto refused = refused_.find(id); !copy && refused != refused_.end()) {
         const auto& kept = refused->second.front();
+        using Why = CardInput::Refused::Why;
         openRefused(id, kept.url,
-                    !kept.answers                ? OpenOutcome::unanswered
-                    : kept.othersCanChangeNow ? OpenOutcome::othersCanChange
-                                              : OpenOutcome::othersCouldChange,
+                    !kept.answers                        ? OpenOutcome::unanswered
+                    : kept.why == Why::othersCanChange   ? OpenOutcome::othersCanChange
+                    : kept.why == Why::othersCouldChange ? OpenOutcome::othersCouldChange
+                                                         : OpenOutcome::changed,
                     std::move(done));
         return;
     }
@@ -109,26 +111,21 @@ void PorvalisModel::openRefused(const std::string& id, const std::filesystem::pa
                                                         : "its seal no longer holds");
     if (done) done(why);
     if (system_.refuseOpen)
-        system_.refuseOpen(refusedText(name(id), url, why, update), refusalOffers(id, url, why));
+        system_.refuseOpen(refusedText(name(id), url, why, update), refusalOffers(id, why));
     rescan();
 }
 
-std::vector<SystemCalls::Offer> PorvalisModel::refusalOffers(const std::string& id,
-                                                             const std::filesystem::path& url,
-                                                             OpenOutcome why) {
+std::vector<SystemCalls::Offer> PorvalisModel::refusalOffers(const std::string& id, OpenOutcome why) {
     namespace copy = kestrin::Copy::Porvalis;
     const auto self = QPointer<PorvalisModel>(this);
-    // Move to Trash is Remove, which takes only the maker's sealed copy: one whose seal broke is the
-    // user's to move, from its folder.
+    // Move to Trash is Remove, with its question; the rescan after the refusal makes the copy one the
+    // card refuses, which Remove moves whatever its seal says.
     switch (why) {
         case OpenOutcome::othersCanChange:
         case OpenOutcome::othersCouldChange:
+        case OpenOutcome::changed:
             return {{copy::confirmTrashButton(false), [self, id] {
                          if (self) self->requestRemove(id);
-                     }}};
-        case OpenOutcome::changed:
-            return {{copy::buttonShowInFinder(), [self, url] {
-                         if (self) self->system_.mac.revealPath(url);
                      }}};
         case OpenOutcome::started:
         case OpenOutcome::gone:
@@ -188,9 +185,12 @@ void PorvalisModel::requestRemove(const std::string& id) {
     });
 }
 
-Remover PorvalisModel::remover() const {
+Remover PorvalisModel::remover(bool refused) const {
+    auto isOurs =
+        refused ? [](const std::filesystem::path&, const std::string&) { return true; }
+                : std::function<bool(const std::filesystem::path&, const std::string&)>(&CodeCheck::isOurs);
     // Quitting the app is not cut short by a stop request: it ends within the quit timeout.
-    return {&CodeCheck::isOurs, system_.isRunning,
+    return {std::move(isOurs), system_.isRunning,
             [quit = system_.quitApp](const std::string& id, const std::filesystem::path& app,
                                      std::stop_token) { return quit(id, app); },
             Remover::trashMove(setup_.trashDir)};
@@ -203,12 +203,14 @@ void PorvalisModel::remove(const std::string& id, std::function<void()> done) {
         if (done) done();
         return;
     }
+    const auto input = card(id);
+    const bool refused = input && !input->isManaged();
     clearRecent();
     failures_.erase(id);
     removing_.insert(id);
     rebuildCards();
     // The seal check and up to 10 s of waiting for the app to quit happen off the main thread.
-    runtime_.background([remover = remover(), url = *copy, id, scheduler = runtime_.scheduler,
+    runtime_.background([remover = remover(refused), url = *copy, id, scheduler = runtime_.scheduler,
                          stop = stop_.get_token(), self = QPointer<PorvalisModel>(this),
                          done = std::move(done)]() mutable {
         auto result = remover.remove(url, id, stop);

@@ -65,6 +65,7 @@ PorvalisModel::Setup PorvalisModel::Setup::make(
     }
     setup.lastGood = appFolder / "catalog.json";
     setup.refusedFile = appFolder / "refused-copies.json";
+    setup.sealedFile = appFolder / "sealed-copies.json";
     setup.supportEmail = config.supportEmail().value_or(build::supportEmail);
     setup.download = &Downloader::fetch;
     setup.helpers = platform::Bundle::main().path() / "Contents" / "Helpers";

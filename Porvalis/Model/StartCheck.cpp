@@ -1,12 +1,11 @@
 #include "Porvalis/Model/StartCheck.h"
 
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <utility>
 
-#include "Platform/Files/HeldFolder.h"
-#include "Platform/Files/OthersCanChange.h"
+#include "Platform/Workspace/BundleJudgement.h"
 #include "Platform/Workspace/ReadKind.h"
 
 namespace porvalis {
@@ -14,14 +13,11 @@ namespace porvalis {
 namespace fs = std::filesystem;
 
 StartCheck::StartCheck()
-    : StartCheck(
-          [](const fs::path& bundle) {
-              return platform::othersCanChangeBundle(bundle, platform::Horizon::now);
-          },
-          platform::PlaceReader::live()) {}
+    : StartCheck([](const fs::path& bundle) { return platform::judgeBundle(bundle); },
+                 platform::PlaceReader::live()) {}
 
-StartCheck::StartCheck(OthersCanChange othersCanChange, platform::PlaceReader reader)
-    : othersCanChange_(std::move(othersCanChange)), reader_(std::move(reader)) {}
+StartCheck::StartCheck(Judge judge, platform::PlaceReader reader)
+    : judge_(std::move(judge)), reader_(std::move(reader)) {}
 
 std::optional<OpenOutcome> StartCheck::ask(const InstalledCopy& copy, const std::string& id,
                                            std::shared_ptr<SealedCopies> seals,
@@ -29,27 +25,25 @@ std::optional<OpenOutcome> StartCheck::ask(const InstalledCopy& copy, const std:
     if (!copy.answers) return OpenOutcome::unanswered;
     const auto verdict = reader_.read<std::optional<OpenOutcome>>(
         platform::ReadKind::startCheck, copy.url,
-        [othersCanChange = othersCanChange_, url = copy.url,
-         refused = std::move(refused)]() -> std::optional<OpenOutcome> {
-            // The folder held is the one asked about, and the one remembered.
-            const auto held = platform::HeldFolder::open(url);
-            if (!held) return OpenOutcome::gone;
-            // Asked before the seal: the memo trusts an unchanged change time only of a copy that no
-            // other user can write through a mapping of their own.
-            const bool changeable = othersCanChange(url).has_value();
-            if (!held->stillAt(url)) return OpenOutcome::othersCanChange;
-            const CopyIdentity folder{held->identity()};
-            if (changeable) {
-                // Remembered as the scan remembers: only a folder of the user's.
-                if (held->owner() == ::geteuid()) refused->remember(folder);
-                return OpenOutcome::othersCanChange;
+        [judge = judge_, url = copy.url, refused = std::move(refused)]() -> std::optional<OpenOutcome> {
+            const auto judgement = judge(url);
+            // The scan counted the copy by its path with links resolved, on a writable volume.
+            if (judgement.resolved != url || judgement.removableOrReadOnly) return OpenOutcome::gone;
+            if (!judgement.folder) {
+                struct stat status {};
+                if (::lstat(url.c_str(), &status) != 0) return OpenOutcome::gone;
             }
-            if (refused->contains(folder)) return OpenOutcome::othersCouldChange;
+            if (const auto refusal = refused->judge(judgement)) {
+                return refusal == RefusedCopies::Refusal::othersCanChange ? OpenOutcome::othersCanChange
+                                                                          : OpenOutcome::othersCouldChange;
+            }
             return std::nullopt;
         });
     if (!verdict) return OpenOutcome::unanswered;
-    if (*verdict || copy.trust != InstalledCopy::Trust::seal) return *verdict;
-    // The same read as the scan's, joined with it while it runs.
+    if (*verdict) return *verdict;
+    // Asked once the copy is judged: the memo trusts an unchanged change time only of a copy that no
+    // other user can write through a mapping of their own. The same read as the scan's, joined with
+    // it while it runs.
     const auto sealed =
         reader_.read<bool>(platform::ReadKind::seal(id), copy.url,
                            [seals = std::move(seals), url = copy.url, id] { return seals->holds(url, id); });

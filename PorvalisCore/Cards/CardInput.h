@@ -14,12 +14,17 @@ namespace porvalis {
 // Everything one app's card is computed from. The model keeps one per app of the box and one for
 // the hub itself, and rebuilds it whenever anything it holds changes.
 struct CardInput {
-    // A copy the hub refuses for good, as others can change it or once could (CopyIdentity).
+    // A copy the hub refuses: others can change it, or once could (CopyIdentity), or it lies in an
+    // install root and its seal does not hold.
     struct Refused {
+        enum class Why {
+            othersCanChange,    // others can change it now
+            othersCouldChange,  // they could before, and it stays refused for good
+            changed,            // it was changed after its maker signed it
+        };
         std::filesystem::path url;
         std::string place;  // its folder, named for people (Copy::Porvalis::place)
-        // Others can change it now; else they could before, and it stays refused.
-        bool othersCanChangeNow = true;
+        Why why = Why::othersCanChange;
         bool answers = true;  // false: kept from an earlier scan, as its place did not answer this one
         friend bool operator==(const Refused&, const Refused&) = default;
     };

@@ -175,8 +175,11 @@ Decision decide(const CardInput& input, std::string_view supportEmail) {
     }
     // Said until the copy is replaced, whatever its modes say meanwhile.
     if (input.refused && input.refused->answers) {
-        d.detailLine =
-            Copy::Porvalis::cardRefusedCopyDetail(input.refused->place, !input.refused->othersCanChangeNow);
+        using Why = CardInput::Refused::Why;
+        d.detailLine = input.refused->why == Why::changed
+                           ? Copy::Porvalis::cardChangedCopyDetail(input.refused->place)
+                           : Copy::Porvalis::cardRefusedCopyDetail(
+                                 input.refused->place, input.refused->why == Why::othersCouldChange);
         d.spokenDetail = d.detailLine;
         d.warning = true;
     }

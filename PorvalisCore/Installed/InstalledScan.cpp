@@ -161,11 +161,16 @@ InstalledScan::Copies InstalledScan::scan(const std::vector<std::string>& ids) c
         const auto root = standings.find(path.parent_path());
         const bool inRoot = root != standings.end() && !root->second.second.othersCanChangeNow;
         // The seal is asked only once the whole bundle is judged: its memo (SealedCopies) holds
-        // only for copies no other user can change.
-        if (!inRoot) {
-            const auto sealed = ours(path, id);
-            if (!sealed) didNotAnswer();
-            if (!sealed.value_or(false)) continue;
+        // only for copies no other user can change. It is asked of a copy in a root too, as the
+        // desktop's launcher starts that copy without the hub.
+        const auto sealed = ours(path, id);
+        if (!sealed) {
+            didNotAnswer();
+            continue;
+        }
+        if (!*sealed) {
+            if (inRoot && sealBroken) sealBroken(id, path);
+            continue;
         }
         // Found through a link, the bundle is read again where the links led, after the judgement,
         // as the link may have led elsewhere at the first read: what is shown is what was judged.
@@ -203,7 +208,7 @@ std::set<std::pair<fs::path, std::string>> InstalledScan::sealed(const Copies& c
     std::set<std::pair<fs::path, std::string>> found;
     for (const auto& [id, list] : copies) {
         for (const auto& copy : list) {
-            if (copy.trust == InstalledCopy::Trust::seal) found.emplace(copy.url, id);
+            found.emplace(copy.url, id);
         }
     }
     return found;

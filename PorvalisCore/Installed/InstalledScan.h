@@ -28,13 +28,14 @@ struct InstalledScan {
     std::function<bool(const std::string& id, const std::filesystem::path& bundle)> running;
     // Whether this bundle, given with its links resolved, is the app `id` as the maker sealed it
     // (CodeCheck::holdsSeal, through SealedCopies); none when it has not answered in time, as the
-    // reader's reads. Asked of each copy that does not lie directly in a root no other user can
-    // change, once the whole bundle is judged: only the copies it accepts count. The look-up's other
-    // places (the folders below the roots, the user's Downloads and Desktop) are where anyone's
-    // download lands, and a system with a real application database opens no download whose seal
-    // does not hold: a bundle that claims an app's identifier and a higher build, or the maker's
-    // bundle with a file changed, must neither become the copy the hub opens nor have the maker's
-    // copy offered for the Trash.
+    // reader's reads. Asked of each copy once the whole bundle is judged: only the copies it accepts
+    // count. The look-up's other places (the folders below the roots, the user's Downloads and
+    // Desktop) are where anyone's download lands, and a system with a real application database
+    // opens no download whose seal does not hold: a bundle that claims an app's identifier and a
+    // higher build, or the maker's bundle with a file changed, must neither become the copy the hub
+    // opens nor have the maker's copy offered for the Trash. A copy in a root is asked too: the
+    // desktop's launcher starts it without the hub, and its launcher entry follows the copies that
+    // count.
     std::function<std::optional<bool>(const std::filesystem::path& bundle, const std::string& id)> ours;
     // Lists the roots, judges them, reads and judges each bundle, with a bound: a root or a bundle
     // that does not answer (a link into a network mount that hangs) hides only itself, from this
@@ -53,18 +54,21 @@ struct InstalledScan {
     // judged); true passes it over. None: the judgement alone decides.
     std::function<bool(const std::string& id, const platform::PlaceReader::Judgement& judgement)> refuses =
         {};
+    // Told of each copy directly in a root no other user can change whose seal does not hold
+    // (`ours` says no): it does not count, and the hub refuses it. None: it is passed over.
+    std::function<void(const std::string& id, const std::filesystem::path& bundle)> sealBroken = {};
 
     // Each identifier's copies in the order they were first found, once per resolved location.
     // A copy counts only when no other user can change it now: not its bundle, anything in it, nor
-    // a folder above it (platform::othersCanChangeBundle, Horizon::now), nor one `refuses`. Then one
-    // directly in a root counts as it is, `lasting` when no other user could make its path again later
-    // either, and any other only when `ours`: `seal`. Copies on other or read-only volumes and bundles that
-    // name another identifier are skipped; version and build come from the bundle judged, read
+    // a folder above it (platform::othersCanChangeBundle, Horizon::now), nor one `refuses`, and only
+    // when `ours`. Then one directly in a root counts by its place, `lasting` when no other user could
+    // make its path again later either, and any other by its seal. Copies on other or read-only volumes and
+    // bundles that name another identifier are skipped; version and build come from the bundle judged, read
     // with its links resolved. Identifiers without a copy have no entry. Never throws for what it
     // finds on disk.
     Copies scan(const std::vector<std::string>& ids) const;
 
-    // The identifiers and locations of `copies` whose trust is `seal`: what SealedCopies keeps.
+    // The identifiers and locations of `copies`, each checked by its seal: what SealedCopies keeps.
     static std::set<std::pair<std::filesystem::path, std::string>> sealed(const Copies& copies);
 
     // The workspace's look-up for one scan: its places are listed once, now, and asked for each

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <ctime>
+#include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "KestrinKit/Storage/JSONFileStore.h"
 #include "PorvalisCore/Installer/CodeCheck.h"
 
 namespace porvalis {
@@ -25,10 +27,15 @@ std::timespec SealedCopies::stampClock() {
     return now;
 }
 
-SealedCopies::SealedCopies() : SealedCopies(&CodeCheck::holdsSeal, &CodeCheck::signsAs) {}
+SealedCopies::SealedCopies(std::optional<Kept> kept)
+    : SealedCopies(&CodeCheck::holdsSeal, &CodeCheck::signsAs, &stampClock, std::move(kept)) {}
 
-SealedCopies::SealedCopies(Check check, Check signature, Clock clock)
-    : check_(std::move(check)), signature_(std::move(signature)), clock_(std::move(clock)) {}
+SealedCopies::SealedCopies(Check check, Check signature, Clock clock, std::optional<Kept> kept)
+    : check_(std::move(check)),
+      signature_(std::move(signature)),
+      clock_(std::move(clock)),
+      kept_(std::move(kept)),
+      loaded_(!kept_) {}
 
 std::optional<SealedCopies::Items> SealedCopies::items(const fs::path& bundle) {
     const auto item = [&](const fs::path& path, std::string relative) -> std::optional<Item> {
@@ -58,6 +65,7 @@ bool SealedCopies::holds(const fs::path& bundle, const std::string& id) {
     bool known = false;
     {
         const std::scoped_lock guard(lock_);
+        loadLocked();
         known = held_.contains(key);
     }
     // A copy never held yet has its signature checked before it is walked; one held before is
@@ -77,15 +85,65 @@ bool SealedCopies::holds(const fs::path& bundle, const std::string& id) {
     const std::scoped_lock guard(lock_);
     if (sealed && settled) {
         held_.insert_or_assign(std::move(key), std::move(*now));
-    } else {
-        held_.erase(key);
+        changed_ = true;
+    } else if (held_.erase(key) > 0) {
+        changed_ = true;
     }
     return sealed;
 }
 
-void SealedCopies::keepOnly(const std::set<std::pair<fs::path, std::string>>& found) {
+void SealedCopies::keepOnly(const std::set<Key>& found) {
     const std::scoped_lock guard(lock_);
-    std::erase_if(held_, [&](const auto& record) { return !found.contains(record.first); });
+    loadLocked();
+    if (std::erase_if(held_, [&](const auto& record) { return !found.contains(record.first); }) > 0)
+        changed_ = true;
+    if (changed_) saveLocked();
+}
+
+// Stored as [{"bundle", "id", "items": [[path, device, inode, mode, size, seconds, nanoseconds], …]}].
+void SealedCopies::loadLocked() {
+    if (loaded_) return;
+    loaded_ = true;
+    std::optional<nlohmann::json> stored;
+    try {
+        stored = kestrin::JSONFileStore<nlohmann::json>(kept_->file, kept_->log.subsystem()).load();
+        if (!stored) return;
+        for (const auto& entry : *stored) {
+            Items items;
+            for (const auto& each : entry.at("items")) {
+                items.push_back({each.at(0).get<std::string>(), each.at(1).get<dev_t>(),
+                                 each.at(2).get<ino_t>(), each.at(3).get<mode_t>(), each.at(4).get<off_t>(),
+                                 std::timespec{each.at(5).get<std::time_t>(), each.at(6).get<long>()}});
+            }
+            held_.insert_or_assign({entry.at("bundle").get<std::string>(), entry.at("id").get<std::string>()},
+                                   std::move(items));
+        }
+    } catch (const nlohmann::json::exception& error) {
+        // A record read wrong could only cost a hash: the records are dropped and made again.
+        kept_->log.error("the sealed copies' records could not be read; each copy is checked again: {}",
+                         error.what());
+        held_.clear();
+        changed_ = true;
+    }
+}
+
+void SealedCopies::saveLocked() {
+    if (!kept_) return;
+    auto stored = nlohmann::json::array();
+    for (const auto& [key, items] : held_) {
+        auto listed = nlohmann::json::array();
+        for (const auto& item : items) {
+            listed.push_back({item.path, item.device, item.inode, item.mode, item.size, item.changed.tv_sec,
+                              item.changed.tv_nsec});
+        }
+        stored.push_back({{"bundle", key.first.string()}, {"id", key.second}, {"items", std::move(listed)}});
+    }
+    try {
+        kestrin::JSONFileStore<nlohmann::json>(kept_->file, kept_->log.subsystem()).save(stored);
+        changed_ = false;
+    } catch (const std::system_error& error) {
+        kept_->log.error("writing the sealed copies' records failed: {}", error.what());
+    }
 }
 
 }  // namespace porvalis

@@ -12,15 +12,20 @@
 #include <utility>
 #include <vector>
 
+#include "Platform/Log/Logger.h"
+
 namespace porvalis {
 
 // The copies whose seal held when last checked, each with what its items were then, so that a
 // rescan hashes again only the copies that changed since. An item is known by what nobody can set
 // back: its device, inode, type, size and change time; a modification time can be set to any
-// value, so it says nothing. The scan asks this only of copies no other user can change: a write
-// through a shared mapping leaves the change time alone, and only the user could make one. Kept in
-// memory, for as long as the value lives. Any thread; a check runs outside the lock, so two
-// threads may check one copy at once.
+// value, so it says nothing. The scan and the check before a start ask this only of copies no other
+// user can change: a write through a shared mapping leaves the change time alone, and only the user
+// could make one. Kept in memory and, when given a file, across launches, so that the first scan of
+// a launch walks each unchanged copy rather than hashing it: the file is read at the first look and
+// written whole, atomically, by keepOnly when a record changed since; one that cannot be read or
+// written costs a hash of each copy, never a copy trusted. Any thread; a check runs outside the
+// lock, so two threads may check one copy at once.
 class SealedCopies {
 public:
     using Check = std::function<bool(const std::filesystem::path& bundle, const std::string& id)>;
@@ -29,11 +34,18 @@ public:
     using Clock = std::function<std::timespec()>;
     static std::timespec stampClock();
 
+    // Where the records are kept across launches, and where their failures are logged.
+    struct Kept {
+        std::filesystem::path file;
+        platform::Logger log;
+    };
+
     // CodeCheck::holdsSeal decides, after CodeCheck::signsAs, with the stamp clock.
-    SealedCopies();
+    explicit SealedCopies(std::optional<Kept> kept = std::nullopt);
     // `check` decides whether the seal holds; `signature`, asked first, whether it is worth walking
     // the bundle at all.
-    SealedCopies(Check check, Check signature, Clock clock = &stampClock);
+    SealedCopies(Check check, Check signature, Clock clock = &stampClock,
+                 std::optional<Kept> kept = std::nullopt);
 
     // Whether the seal of `bundle` holds for `id` now: for a copy not held before, no when its
     // signature does not verify, without walking it; yes without asking the check when no item of
@@ -44,7 +56,7 @@ public:
     bool holds(const std::filesystem::path& bundle, const std::string& id);
 
     // Forgets every copy but `found`, the copies a scan still finds: the records of copies gone
-    // or no longer asked about would only grow.
+    // or no longer asked about would only grow. Then writes the file when a record changed.
     void keepOnly(const std::set<std::pair<std::filesystem::path, std::string>>& found);
 
 private:
@@ -63,14 +75,21 @@ private:
         }
     };
     using Items = std::vector<Item>;
+    using Key = std::pair<std::filesystem::path, std::string>;
     // Every item of the bundle, itself first, links not followed; none when one cannot be read.
     static std::optional<Items> items(const std::filesystem::path& bundle);
+    // Reads the file at the first look.
+    void loadLocked();
+    void saveLocked();
 
     Check check_;
     Check signature_;
     Clock clock_;
+    std::optional<Kept> kept_;
     std::mutex lock_;
-    std::map<std::pair<std::filesystem::path, std::string>, Items> held_;
+    bool loaded_ = false;
+    bool changed_ = false;  // since the file was read or written
+    std::map<Key, Items> held_;
 };
 
 }  // namespace porvalis

@@ -64,6 +64,9 @@ std::string cardRefusedCopyDetail(std::string_view place, bool couldBefore) {
         couldBefore ? hubCopyKey("card.refusedCopyBefore.detail") : hubCopyKey("card.refusedCopy.detail"),
         {text(place)});
 }
+std::string cardChangedCopyDetail(std::string_view place) {
+    return look(hubCopyKey("card.changedCopy.detail"), {text(place)});
+}
 std::string failLeftAloneDetail() {
     return look(hubCopyKey("fail.leftAlone.detail"));
 }

@@ -29,6 +29,7 @@ std::string cardNotInstalled();
 // Beside "Not installed" while a copy that others can change is refused, or, `couldBefore`, one
 // they could change before, which stays refused now that they cannot; `place` as place() gives it.
 std::string cardRefusedCopyDetail(std::string_view place, bool couldBefore = false);
+std::string cardChangedCopyDetail(std::string_view place);
 std::string cardInstalledVersion(std::string_view version);
 std::string cardDownloading(std::int64_t percent);
 std::string cardUpdating(std::int64_t percent);

@@ -31,6 +31,9 @@ inline constexpr std::array hubCopyKeys{
     kestrin::CopyKey{"card.installing", "Installing"},
     kestrin::CopyKey{"card.comingSoon", "Coming soon"},
     kestrin::CopyKey{"card.notInstalled", "Not installed"},
+    kestrin::CopyKey{"card.changedCopy.detail",
+                     "The copy in %@ was changed after its maker signed it, so it may not be safe. Move "
+                     "that copy to the Trash and install the app again."},
     kestrin::CopyKey{
         "card.refusedCopy.detail",
         "Other users can change the copy in %@, so it may not be safe, and a copy made of it is no "

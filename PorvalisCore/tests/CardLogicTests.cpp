@@ -79,7 +79,8 @@ TEST_F(CardLogicView, EveryStateGivesItsView) {
     refused.refused = refusal;
     const auto inTheWay = Failure::install(InstallFailure::changeableCopyInTheWay(refusal.url));
     auto refusedBefore = absent;
-    refusedBefore.refused = CardInput::Refused{refusal.url, refusal.place, false};
+    refusedBefore.refused =
+        CardInput::Refused{refusal.url, refusal.place, CardInput::Refused::Why::othersCouldChange};
     const auto inTheWayBefore = Failure::install(InstallFailure::changeableCopyInTheWay(refusal.url, true));
     auto silentRefused = refused;
     silentRefused.refused->answers = false;

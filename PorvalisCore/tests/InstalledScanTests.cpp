@@ -651,7 +651,7 @@ TEST(InstalledScan, AJudgementNamesOnlyTheFolderItWalked) {
             SCOPED_TRACE(judgement.resolved);
             if (judgement.folder == own) {
                 EXPECT_FALSE(judgement.othersCanChangeNow);
-                EXPECT_TRUE(judgement.ownFolder);
+                EXPECT_TRUE(judgement.userOrRootFolder);
             } else {
                 EXPECT_TRUE(judgement.othersCanChangeNow);
             }

@@ -193,9 +193,9 @@ TEST_F(AppIntentsTest, OpenIsAlwaysAnswered) {
          }},
         {"the check does not answer",
          std::make_shared<StartCheck>(
-             [held](const fs::path&) {
+             [held](const fs::path& bundle) {
                  held->wait();
-                 return std::optional<fs::path>();
+                 return platform::judgeBundle(bundle);
              },
              platform::PlaceReader(platform::PlaceReader::disk(), std::chrono::milliseconds(20))),
          [](const fs::path&) {}, false,

@@ -702,7 +702,7 @@ TEST_F(Rescan, ACopyTheEarlierVersionRefusedStaysRefused) {
     settle();
     EXPECT_FALSE(model->installedCopy(tally));
     ASSERT_TRUE(model->card(tally)->refused);
-    EXPECT_FALSE(model->card(tally)->refused->othersCanChangeNow);
+    EXPECT_EQ(model->card(tally)->refused->why, CardInput::Refused::Why::othersCouldChange);
     EXPECT_FALSE(stored(PorvalisModel::refusedCopiesKey));
     std::ifstream in(setup.refusedFile);
     EXPECT_EQ(nlohmann::json::parse(in), nlohmann::json::array({"unreadable", folder.stored()}));
@@ -780,7 +780,7 @@ TEST_F(Rescan, WhateverIsDoneInsideARefusedCopyKeepsItRefused) {
         settle();
         EXPECT_FALSE(model->installedCopy(tally));
         ASSERT_TRUE(model->card(tally)->refused);
-        EXPECT_FALSE(model->card(tally)->refused->othersCanChangeNow);
+        EXPECT_EQ(model->card(tally)->refused->why, CardInput::Refused::Why::othersCouldChange);
         EXPECT_FALSE(fs::exists(entry));
 
         // The check before a start asks the memory too, whatever the scan before it counted.

@@ -8,6 +8,7 @@
 #include <latch>
 
 #include "Platform/Files/ResolvedPath.h"
+#include "Platform/Workspace/BundleJudgement.h"
 #include "Porvalis/Model/tests/ModelFixture.h"
 #include "Porvalis/Model/tests/SampleIds.h"
 #include "Porvalis/Model/tests/ScriptedUpdates.h"
@@ -154,9 +155,9 @@ TEST_F(StartCheckTest, ACopyOthersCanChangeSinceTheScanIsNeitherOpenedNorUpdated
 TEST_F(StartCheckTest, AKeptCopyWhosePlaceDidNotAnswerIsNeitherOpenedNorUpdated) {
     auto looks = std::make_shared<std::atomic<int>>(0);
     startCheck = std::make_shared<StartCheck>(
-        [looks](const fs::path&) {
+        [looks](const fs::path& bundle) {
             ++*looks;
-            return std::optional<fs::path>();
+            return platform::judgeBundle(bundle);
         },
         platform::PlaceReader(platform::PlaceReader::disk(), 1min));
     const auto app = platform::resolvedPath(install(tally));
@@ -188,11 +189,11 @@ TEST_F(StartCheckTest, ACheckThatDoesNotAnswerRefusesAndHoldsOneThread) {
     const auto held = std::make_shared<Held>();
     // Short: every wait of this test ends with the look still held.
     startCheck = std::make_shared<StartCheck>(
-        [held](const fs::path&) {
+        [held](const fs::path& bundle) {
             ++held->looks;
             held->release.wait();
             held->ended = true;
-            return std::optional<fs::path>();
+            return platform::judgeBundle(bundle);
         },
         platform::PlaceReader(platform::PlaceReader::disk(), 20ms));
     const auto app = platform::resolvedPath(install(tally));
