@@ -106,19 +106,22 @@ TEST(InstalledScan, FindsEachCopyOnceInTheOrderOfDiscovery) {
                                        {"com.example.foo", applications / "Shout.APP"},
                                        {"com.example.foo", elsewhere / "Foo.app"}};
     EXPECT_EQ(asked, expectedAsks);
-    // Only the copy outside the roots is asked whether it is ours.
-    EXPECT_EQ(oursAsked, std::vector<fs::path>{elsewhere / "Foo.app"});
+    // Every copy is asked whether it is ours, once, with its links resolved.
+    EXPECT_EQ(oursAsked, (std::vector<fs::path>{applications / "Bar.app", applications / "Foo.app",
+                                                applications / "Shout.APP", elsewhere / "Foo.app"}));
 }
 
-// A copy that lies directly in a root counts as before; one elsewhere, however it was found,
-// counts only when it is ours, and the test gets it with its links resolved and the identifier
-// its Info.plist claims.
-TEST(InstalledScan, CopiesOutsideTheRootsCountOnlyWhenTheyAreOurs) {
+// A copy counts only when it is ours, and the test gets it with its links resolved and the
+// identifier its Info.plist claims. One that lies directly in a root then counts by its place, one
+// elsewhere, however it was found, by its seal; one in a root that is not ours is told, as the hub
+// refuses it.
+TEST(InstalledScan, CopiesCountOnlyWhenTheyAreOurs) {
     support::TempDir dir(support::ownFolder());
     const auto applications = dir.path() / "Applications", downloads = dir.path() / "Downloads",
                desktop = dir.path() / "Desktop";
     const std::string id = "com.example.foo";
     support::writeSampleApp(applications / "Foo.app", id, "1.0", "1");
+    support::writeSampleApp(applications / "Changed.app", id, "1.0", "1");
     support::writeSampleApp(applications / "Tools" / "Foo.app", id, "8.0", "8");
     support::writeSampleApp(downloads / "Foo.app", id, "9.9", "99");
     support::writeSampleApp(desktop / "Real.app", id, "1.1", "2");
@@ -126,17 +129,21 @@ TEST(InstalledScan, CopiesOutsideTheRootsCountOnlyWhenTheyAreOurs) {
     fs::create_directory_symlink(desktop / "Real.app", downloads / "Alias.app");
 
     std::vector<fs::path> asked;
-    const InstalledScan scan{{applications},
-                             [&](const std::string&) -> std::vector<fs::path> {
-                                 return {dir.path() / "Link" / "Foo.app", applications / "Tools" / "Foo.app",
-                                         downloads / "Foo.app", downloads / "Alias.app"};
-                             },
-                             [](const std::string&, const fs::path&) { return false; },
-                             [&](const fs::path& bundle, const std::string& claimed) {
-                                 EXPECT_EQ(claimed, id);
-                                 asked.push_back(bundle);
-                                 return bundle.parent_path() == desktop;
-                             }};
+    std::vector<std::pair<std::string, fs::path>> broken;
+    InstalledScan scan{{applications},
+                       [&](const std::string&) -> std::vector<fs::path> {
+                           return {dir.path() / "Link" / "Foo.app", applications / "Tools" / "Foo.app",
+                                   downloads / "Foo.app", downloads / "Alias.app"};
+                       },
+                       [](const std::string&, const fs::path&) { return false; },
+                       [&](const fs::path& bundle, const std::string& claimed) {
+                           EXPECT_EQ(claimed, id);
+                           asked.push_back(bundle);
+                           return bundle == applications / "Foo.app" || bundle.parent_path() == desktop;
+                       }};
+    scan.sealBroken = [&](const std::string& claimed, const fs::path& bundle) {
+        broken.emplace_back(claimed, bundle);
+    };
 
     EXPECT_EQ(
         scan.scan({id}),
@@ -144,8 +151,10 @@ TEST(InstalledScan, CopiesOutsideTheRootsCountOnlyWhenTheyAreOurs) {
             {id,
              {{applications / "Foo.app", "1.0", "1", false, Trust::lasting, applications},
               through({desktop / "Real.app", "1.1", "2", false, Trust::seal}, downloads / "Alias.app")}}}));
-    EXPECT_EQ(asked, (std::vector<fs::path>{applications / "Tools" / "Foo.app", downloads / "Foo.app",
+    EXPECT_EQ(asked, (std::vector<fs::path>{applications / "Changed.app", applications / "Foo.app",
+                                            applications / "Tools" / "Foo.app", downloads / "Foo.app",
                                             desktop / "Real.app"}));
+    EXPECT_EQ(broken, (std::vector<std::pair<std::string, fs::path>>{{id, applications / "Changed.app"}}));
 }
 
 // A root or a copy that does not answer (a link into a network mount that hangs) hides only

@@ -1,8 +1,13 @@
 #include "PorvalisCore/Installed/RefusedCopies.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "tests/support/TempDir.h"
@@ -109,6 +114,53 @@ TEST(RefusedCopies, ForgetsOnlyTheFolderPutInPlace) {
     RefusedCopies next(file, {}, testLog);
     EXPECT_FALSE(next.contains(reused));
     EXPECT_TRUE(next.contains(other));
+}
+
+// Runs `work` as a user whom a file's modes can refuse (root reads any file): in a child process as
+// nobody, who is given `folder`, when the test runs as root, else here. True when `work` was.
+bool asOneTheModesBind(const fs::path& folder, const std::function<bool()>& work) {
+    if (::geteuid() != 0) return work();
+    constexpr uid_t nobody = 65534;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (::lchown(entry.path().c_str(), nobody, nobody) != 0) return false;
+    }
+    if (::chown(folder.c_str(), nobody, nobody) != 0) return false;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const bool done =
+            ::setgroups(0, nullptr) == 0 && ::setgid(nobody) == 0 && ::setuid(nobody) == 0 && work();
+        ::_exit(done ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+// A memory that exists and cannot be read (EACCES here, EIO alike) is never written over: what is
+// refused meanwhile holds in this run, the file is read again at the next look, and once it reads,
+// what was remembered meanwhile joins what it held.
+TEST(RefusedCopies, AMemoryThatCannotBeReadIsNeverWrittenOver) {
+    const support::TempDir dir;
+    const auto file = dir.path() / "refused-copies.json";
+    const CopyIdentity before{{2049, 131, 7}};
+    const CopyIdentity added{{9, 9, 9}};
+    write(file, nlohmann::json::array({before.stored()}).dump());
+    fs::permissions(file, fs::perms::owner_write, fs::perm_options::replace);
+    const auto identity = [&] {
+        struct stat status {};
+        ::stat(file.c_str(), &status);
+        return std::make_pair(status.st_ino, status.st_size);
+    };
+    const auto unchanged = identity();
+    EXPECT_TRUE(asOneTheModesBind(dir.path(), [&] {
+        RefusedCopies memory(file, {}, testLog);
+        memory.remember(added);
+        if (identity() != unchanged || !memory.contains(added)) return false;
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
+        return memory.contains(before) && memory.contains(added);
+    }));
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
+    EXPECT_EQ(fileOf(file), nlohmann::json::array({added.stored(), before.stored()}));
 }
 
 }  // namespace

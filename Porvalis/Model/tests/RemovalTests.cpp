@@ -54,7 +54,7 @@ protected:
 TEST_F(Removal, RemovesOnlyTheMakersAppsThatQuitAndMove) {
     const struct {
         const char* name;
-        bool sealed;
+        bool sealed;  // at the removal: the scan counted the copy while its seal held
         bool running;
         bool quits;
         bool trashRefuses;
@@ -69,7 +69,7 @@ TEST_F(Removal, RemovesOnlyTheMakersAppsThatQuitAndMove) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(root());
-        const auto app = install(tally, "1", std::nullopt, c.sealed);
+        const auto app = install(tally, "1");
         store(PorvalisModel::notifiedUpdatesKey, {std::string(tally) + " 2.0"});
         system.isRunning = [&](const std::string&, const fs::path&) { return c.running; };
         system.quitApp = [&](const std::string&, const fs::path&) { return c.quits; };
@@ -77,6 +77,9 @@ TEST_F(Removal, RemovesOnlyTheMakersAppsThatQuitAndMove) {
         if (c.trashRefuses) ModelAccess::setTrashDir(*model, refusingFolder());
         model->rescan();
         settle();
+        ASSERT_TRUE(model->installedCopy(tally));
+        if (!c.sealed)
+            std::ofstream(app / "Contents" / "MacOS" / "Sample", std::ios::app) << "echo changed\n";
         ModelAccess::setJob(*model, tally, JobState::installed(app));
         system.clear();
 
@@ -95,9 +98,10 @@ TEST_F(Removal, RemovesOnlyTheMakersAppsThatQuitAndMove) {
         EXPECT_FALSE(card->removing);
         EXPECT_EQ(card->job, std::nullopt);
         EXPECT_EQ(fs::exists(app), c.failure.has_value());
-        // A removed app's update notification leaves the screen with it.
+        // A removed app's update notification leaves the screen with it, and so does that of a copy
+        // whose seal broke, which the rescan after the removal no longer counts.
         EXPECT_EQ(std::ranges::count(system.recorded(), "withdrawUpdate " + std::string(tally) + " 2.0"),
-                  c.failure ? 0 : 1);
+                  c.failure && c.sealed ? 0 : 1);
         if (c.failure) {
             EXPECT_EQ(card->failure, Failure::remove(*c.failure));
             EXPECT_EQ(model->recent(), std::nullopt);

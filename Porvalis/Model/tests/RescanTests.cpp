@@ -328,12 +328,10 @@ TEST_F(Rescan, OpenChecksACopyOutsideTheApplicationsFoldersAgainBeforeItRuns) {
                                                        "your Desktop folder isn't there anymore."));
 }
 
-// Open reads the trust the scan gave the copy rather than judging its place again: a copy trusted
-// by its place starts with no seal check; a sealed copy is checked again before it runs,
-// also when it lies in an install root, through the checks already made, so a copy the scan counts
-// by its seal and that is unchanged since the scan checked it is not hashed again. The rescan after
-// each opening forgets the check of a copy it counts by its place.
-TEST_F(Rescan, OpenChecksACopyByTheTrustTheScanGaveIt) {
+// Open checks the seal of every copy, whatever trust the scan gave it, through the checks the scan
+// already made: a copy unchanged since the scan hashed it is walked, not hashed again, and a copy
+// whose program changed since is refused, in an install root too.
+TEST_F(Rescan, OpenChecksTheSealOfEveryCopyThroughTheScansChecks) {
     using Trust = InstalledCopy::Trust;
     shipped = [] { return test::catalogOf({tally}); };
     const auto app = platform::resolvedPath(install(tally, "7"));
@@ -342,12 +340,11 @@ TEST_F(Rescan, OpenChecksACopyByTheTrustTheScanGaveIt) {
         const char* name;
         Trust trust;
         fs::path copy;
-        int checks;  // of the seal, for two openings of the unchanged copy
     } cases[] = {
-        {"lasting", Trust::lasting, app, 0},
-        {"place", Trust::place, app, 0},
-        {"seal, in the root", Trust::seal, app, 2},
-        {"seal, in Downloads", Trust::seal, downloaded, 0},
+        {"lasting", Trust::lasting, app},
+        {"place", Trust::place, app},
+        {"seal, in the root", Trust::seal, app},
+        {"seal, in Downloads", Trust::seal, downloaded},
     };
     int checks = 0;
     for (const auto& c : cases) {
@@ -361,7 +358,7 @@ TEST_F(Rescan, OpenChecksACopyByTheTrustTheScanGaveIt) {
         const auto model = makeModel();
         model->rescan();
         settle();
-        // The scan hashed the copy in Downloads, which it counts by its seal.
+        // The scan hashed both copies.
         checks = 0;
         for (int opening = 0; opening < 2; ++opening) {
             ModelAccess::setCopies(*model, {{tally, {{c.copy, "1.0", "7", false, c.trust}}}});
@@ -371,13 +368,13 @@ TEST_F(Rescan, OpenChecksACopyByTheTrustTheScanGaveIt) {
             settle();
             EXPECT_THAT(system.recorded(), ::testing::Contains("openApp " + c.copy.string()));
         }
-        EXPECT_EQ(checks, c.checks);
+        EXPECT_EQ(checks, 0);
     }
 
     std::ofstream(app / "Contents" / "MacOS" / "Sample", std::ios::app) << "echo ran >/dev/null\n";
     const auto model = makeModel();
     settle();
-    ModelAccess::setCopies(*model, {{tally, {{app, "1.0", "7", false, Trust::seal}}}});
+    ModelAccess::setCopies(*model, {{tally, {{app, "1.0", "7", false, Trust::lasting}}}});
     system.clear();
     model->open(tally);
     settle();
@@ -756,6 +753,7 @@ TEST_F(Rescan, WhateverIsDoneInsideARefusedCopyKeepsItRefused) {
         const auto app = platform::resolvedPath(install(tally));
         fs::create_directories(app / "Contents" / "Resources");
         std::ofstream(app / "Contents" / "Resources" / "kept") << "kept";
+        platform::sealBundle(app, tally, {}, test::signing().developerID());
         const auto model = makeModel();
         model->rescan();
         settle();

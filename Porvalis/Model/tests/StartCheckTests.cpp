@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <fstream>
 #include <functional>
 #include <latch>
 
@@ -148,6 +149,155 @@ TEST_F(StartCheckTest, ACopyOthersCanChangeSinceTheScanIsNeitherOpenedNorUpdated
     }
     setup = usual;
     if (skipped) GTEST_SKIP() << "the row where another user makes the folder again needs root";
+}
+
+// The check before a start asks the seal of every copy, in an install root too, and judges it as
+// the scan does. Neither a program changed in place, nor a changed copy (`cp -a`) moved into the
+// installed one's place, nor another of the user's folders put at the copy's name with the copy's
+// files moved into it and its program rewritten starts or updates; a copy once writable by others
+// stays refused once its modes are put back.
+TEST_F(StartCheckTest, ACopyThatIsNotAsItsMakerSealedItNeverStartsWhereverItLies) {
+    const auto program = [](const fs::path& app) { return app / "Contents" / "MacOS" / "Sample"; };
+    const auto leaveAMark = [&](const fs::path& app) {
+        std::ofstream(program(app), std::ios::app) << "touch " << (folders.work() / "ran").string() << "\n";
+    };
+    const struct {
+        const char* name;
+        std::function<void(PorvalisModel& model, const fs::path& app)> change;
+        OpenOutcome why;
+    } cases[] = {
+        {"a program changed in place", [&](PorvalisModel&, const fs::path& app) { leaveAMark(app); },
+         OpenOutcome::changed},
+        {"a changed copy moved into the installed one's place",
+         [&](PorvalisModel&, const fs::path& app) {
+             const auto copied = folders.work() / "copied.app";
+             fs::copy(app, copied, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+             leaveAMark(copied);
+             fs::remove_all(app);
+             fs::rename(copied, app);
+         },
+         OpenOutcome::changed},
+        {"another of the user's folders put at the copy's name",
+         [&](PorvalisModel&, const fs::path& app) {
+             const auto other = folders.work() / "other.app";
+             fs::create_directory(other);
+             fs::rename(app / "Contents", other / "Contents");
+             leaveAMark(other);
+             fs::remove(app);
+             fs::rename(other, app);
+         },
+         OpenOutcome::changed},
+        {"a copy once writable by others, its modes put back",
+         [&](PorvalisModel& model, const fs::path& app) {
+             const auto counted = *model.installedCopy(tally);
+             fs::permissions(program(app), fs::perms::others_write, fs::perm_options::add);
+             ask(model, false);
+             fs::permissions(program(app), fs::perms::others_write, fs::perm_options::remove);
+             // The check is asked of the copy as the scan before the change counted it.
+             ModelAccess::setCopies(model, {{tally, {counted}}});
+             ModelAccess::setUpdate(model, tally, UpdateStatus::available("2.0"));
+             model.rebuildCards();
+         },
+         OpenOutcome::othersCouldChange},
+    };
+    for (const auto& c : cases) {
+        for (const bool update : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (update ? ", update" : ", open"));
+            fs::remove_all(root());
+            const auto app = platform::resolvedPath(install(tally));
+            const auto model = makeModel();
+            model->rescan();
+            settle();
+            ASSERT_TRUE(model->installedCopy(tally));
+            ASSERT_EQ(model->installedCopy(tally)->url, app);
+            ASSERT_NE(model->installedCopy(tally)->trust, InstalledCopy::Trust::seal);
+            ModelAccess::setUpdate(*model, tally, UpdateStatus::available("2.0"));
+            model->rebuildCards();
+
+            c.change(*model, app);
+            const auto place = copy::place(app);
+            if (c.why == OpenOutcome::changed) {
+                expectRefused(*model, update, c.why, copy::openRefused("tally", place),
+                              copy::updateRefused("tally", place));
+            } else {
+                expectRefused(*model, update, c.why, copy::openOthersCouldChange("tally", place),
+                              copy::updateOthersCouldChange("tally", place));
+            }
+            EXPECT_FALSE(fs::exists(folders.work() / "ran"));
+        }
+    }
+}
+
+// An unchanged copy in an install root is answered from the scan's record of its items, kept
+// across launches: neither the check before a start nor the first scan of another model hashes it.
+TEST_F(StartCheckTest, AnUnchangedCopyIsAnsweredFromTheRecordWithoutAHash) {
+    const auto app = platform::resolvedPath(install(tally));
+    int checks = 0;
+    // A clock a second ahead: the copy just installed counts as settled, so its record is kept.
+    const auto ahead = [] {
+        auto now = SealedCopies::stampClock();
+        ++now.tv_sec;
+        return now;
+    };
+    const auto counted = [&] {
+        return std::make_shared<SealedCopies>(
+            [&](const fs::path& bundle, const std::string& id) {
+                ++checks;
+                return CodeCheck::holdsSeal(bundle, id);
+            },
+            &CodeCheck::signsAs, ahead,
+            SealedCopies::Kept{setup.sealedFile,
+                               platform::Logger("com.quellmark.kestrin.porvalis.tests", "seals")});
+    };
+    seals = counted();
+    auto model = makeModel();
+    model->rescan();
+    settle();
+    ASSERT_EQ(checks, 1);
+    EXPECT_EQ(ask(*model, false), OpenOutcome::started);
+    EXPECT_THAT(system.recorded(), Contains("openApp " + app.string()));
+    EXPECT_EQ(checks, 1);
+
+    model.reset();
+    seals = counted();
+    model = makeModel();
+    model->rescan();
+    settle();
+    ASSERT_TRUE(model->installedCopy(tally));
+    EXPECT_EQ(checks, 1) << "the record was kept across launches";
+}
+
+// A copy in an install root whose seal does not hold is refused at the rescan: its card says it was
+// changed after its maker signed it, it gets no launcher entry, and Move to Trash moves it to the
+// Trash whatever its seal says, asking first as Remove does.
+TEST_F(StartCheckTest, ARefusedCopyWhoseSealFailsGoesToTheTrash) {
+    const auto app = platform::resolvedPath(install(tally));
+    const auto model = makeModel();
+    model->rescan();
+    settle();
+    ASSERT_TRUE(model->installedCopy(tally));
+    const auto entry = folders.data() / "applications" / (std::string(tally) + ".desktop");
+    ASSERT_TRUE(fs::exists(entry));
+    std::ofstream(app / "Contents" / "MacOS" / "Sample", std::ios::app) << "echo changed\n";
+    expectRefused(*model, false, OpenOutcome::changed, copy::openRefused("tally", copy::place(app)), {});
+    ASSERT_EQ(system.offers.size(), 1u);
+    EXPECT_EQ(system.offers.front().title, copy::confirmTrashButton(false));
+
+    settle();
+    EXPECT_FALSE(model->installedCopy(tally));
+    ASSERT_TRUE(model->card(tally)->refused);
+    EXPECT_EQ(model->card(tally)->refused->why, CardInput::Refused::Why::changed);
+    EXPECT_EQ(model->cardView(tally)->detailLine, copy::cardChangedCopyDetail(copy::place(app)));
+    EXPECT_FALSE(fs::exists(entry));
+
+    system.offers.front().run();
+    settle();
+    ASSERT_EQ(model->confirm(), PorvalisModel::Confirmation::remove(tally, false));
+    model->remove(tally);
+    settle();
+    EXPECT_FALSE(fs::exists(app));
+    EXPECT_FALSE(model->card(tally)->refused);
+    EXPECT_FALSE(model->card(tally)->failure);
 }
 
 // A copy kept from the last scan because its place did not answer then is neither opened nor
