@@ -1,7 +1,6 @@
 // Verifying a sealed bundle of 5,000 files and 200 MiB against hashing the same bytes with
 // OpenSSL: the check should cost little more than reading and hashing what it covers.
 #include <benchmark/benchmark.h>
-#include <openssl/evp.h>
 
 #include <cstdio>
 #include <fstream>
@@ -12,6 +11,7 @@
 
 #include "Platform/CodeSigning/Seal.h"
 #include "PorvalisCore/Installer/CodeCheck.h"
+#include "bench/HashFiles.h"
 #include "bench/MedianReporter.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestSigning.h"
@@ -64,22 +64,7 @@ void verifyBundle(benchmark::State& state) {
 // The reference: read and SHA-256 every sealed file, nothing else.
 void hashFiles(benchmark::State& state) {
     auto& s = sample();
-    std::vector<unsigned char> buffer(1 << 20);
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    for (auto _ : state) {
-        for (const auto& file : s.files) {
-            EVP_MD_CTX* context = EVP_MD_CTX_new();
-            EVP_DigestInit_ex(context, EVP_sha256(), nullptr);
-            std::FILE* in = std::fopen(file.c_str(), "rb");
-            std::size_t count = 0;
-            while ((count = std::fread(buffer.data(), 1, buffer.size(), in)) > 0)
-                EVP_DigestUpdate(context, buffer.data(), count);
-            std::fclose(in);
-            EVP_DigestFinal_ex(context, digest, nullptr);
-            EVP_MD_CTX_free(context);
-            benchmark::DoNotOptimize(digest);
-        }
-    }
+    for (auto _ : state) porvalis::bench::hashFiles(s.files);
 }
 
 // Medians of several repetitions, so that a burst of load on a shared machine skews neither side.

@@ -6,6 +6,7 @@
 
 #include <ctime>
 #include <functional>
+#include <memory>
 
 #include "Platform/CodeSigning/Seal.h"
 #include "PorvalisCore/Installer/CodeCheck.h"
@@ -151,6 +152,52 @@ TEST(SealedCopies, KeepsOnlySettledListingsOfSignedCopiesAScanStillFinds) {
     seals.keepOnly({{app, sealedAppId}});
     EXPECT_TRUE(seals.holds(app, sealedAppId));
     EXPECT_EQ(checks, 4);
+}
+
+// The records are kept across launches in their file, written by keepOnly: the next launch walks an
+// unchanged copy without hashing it, and hashes one changed meanwhile. A file that cannot be read
+// costs a hash of each copy, never a copy trusted.
+TEST(SealedCopies, KeepsItsRecordsAcrossLaunches) {
+    support::TempDir dir;
+    const support::TestSigning signing(dir.path() / "ca", std::string(CodeCheck::team));
+    signing.install();
+    const auto app = dir.path() / "Sealed.app";
+    support::makeApp(app, sealedAppId, {{"Contents/Resources/notes.txt", "hello"}});
+    platform::sealBundle(app, sealedAppId, {}, signing.developerID());
+    const SealedCopies::Kept kept{dir.path() / "sealed-copies.json",
+                                  platform::Logger("com.quellmark.kestrin.porvalis.tests", "seals")};
+    int checks = 0;
+    const auto launch = [&] {
+        return std::make_unique<SealedCopies>(
+            [&](const fs::path& bundle, const std::string& id) {
+                ++checks;
+                return CodeCheck::holdsSeal(bundle, id);
+            },
+            &CodeCheck::signsAs, settledClock, kept);
+    };
+    auto seals = launch();
+    ASSERT_TRUE(seals->holds(app, sealedAppId));
+    seals->keepOnly({{app, sealedAppId}});
+    ASSERT_EQ(checks, 1);
+
+    seals = launch();
+    EXPECT_TRUE(seals->holds(app, sealedAppId));
+    EXPECT_EQ(checks, 1) << "the record of the last launch answered";
+
+    support::write(app / "Contents" / "Resources" / "notes.txt", "changed");
+    seals = launch();
+    EXPECT_FALSE(seals->holds(app, sealedAppId));
+    EXPECT_EQ(checks, 2);
+
+    platform::sealBundle(app, sealedAppId, {}, signing.developerID());
+    seals = launch();
+    EXPECT_TRUE(seals->holds(app, sealedAppId));
+    EXPECT_EQ(checks, 3);
+    seals->keepOnly({{app, sealedAppId}});
+    support::write(kept.file, "[{\"bundle\": 1}]");
+    seals = launch();
+    EXPECT_TRUE(seals->holds(app, sealedAppId));
+    EXPECT_EQ(checks, 4) << "a record that cannot be read answers nothing";
 }
 
 }  // namespace

@@ -1,0 +1,131 @@
+// The seal look of the check before a start at an unchanged installed copy of 100 MiB in 4,000
+// files, against that copy's first seal check, and that first check against hashing its bytes with
+// OpenSSL: an unchanged copy should cost a walk of its items, not a hash, and its first check little
+// more than reading and hashing what it covers.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "Platform/CodeSigning/Seal.h"
+#include "Platform/Files/ResolvedPath.h"
+#include "Porvalis/Model/StartCheck.h"
+#include "PorvalisCore/Installed/SealedCopies.h"
+#include "PorvalisCore/Installer/CodeCheck.h"
+#include "bench/HashFiles.h"
+#include "bench/MedianReporter.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestSigning.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int fileCount = 4000;
+constexpr std::size_t totalBytes = 100u << 20;
+const std::string identifier = "com.quellmark.kestrin.bench";
+
+// A sealed copy in an Applications folder no other user can change, as the hub installs it.
+struct Sample {
+    support::TempDir dir{support::ownFolder()};
+    support::TestSigning signing{dir.path() / "ca", std::string(porvalis::CodeCheck::team)};
+    fs::path app = platform::resolvedPath(dir.path()) / "Applications" / "Bench.app";
+    std::vector<fs::path> files;
+
+    Sample() {
+        signing.install();
+        support::makeApp(app, identifier);
+        std::mt19937_64 random(7);
+        std::vector<char> bytes(totalBytes / fileCount);
+        for (int i = 0; i < fileCount; ++i) {
+            for (auto& b : bytes) b = static_cast<char>(random());
+            const auto file =
+                app / "Contents/Resources" / std::to_string(i % 40) / (std::to_string(i) + ".bin");
+            fs::create_directories(file.parent_path());
+            std::ofstream(file, std::ios::binary)
+                .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        }
+        platform::sealBundle(app, identifier, {}, signing.developerID());
+        for (const auto& entry : fs::recursive_directory_iterator(app))
+            if (entry.is_regular_file() && entry.path().parent_path().filename() != "_CodeSignature")
+                files.push_back(entry.path());
+    }
+};
+
+Sample& sample() {
+    static Sample instance;
+    return instance;
+}
+
+// The first seal check of the copy: its signature, the walk of its items and the hash of its files.
+void firstSealCheck(benchmark::State& state) {
+    auto& s = sample();
+    for (auto _ : state) {
+        porvalis::SealedCopies seals;
+        benchmark::DoNotOptimize(seals.holds(s.app, identifier));
+    }
+}
+
+// The seal look of the check before a start at the copy unchanged since its seal last held.
+void startCheckSealLook(benchmark::State& state) {
+    auto& s = sample();
+    porvalis::SealedCopies seals;
+    if (!seals.holds(s.app, identifier)) state.SkipWithError("the sample's seal does not hold");
+    for (auto _ : state) benchmark::DoNotOptimize(seals.holds(s.app, identifier));
+}
+
+// The whole check before a start, for what the judgement of who can change the copy adds.
+void wholeStartCheck(benchmark::State& state) {
+    auto& s = sample();
+    const auto seals = std::make_shared<porvalis::SealedCopies>();
+    const auto refused = std::make_shared<porvalis::RefusedCopies>(
+        s.dir.path() / "refused-copies.json", porvalis::RefusedCopies::Earlier{},
+        platform::Logger("com.quellmark.kestrin.bench", "startCheck"));
+    const porvalis::StartCheck check;
+    const porvalis::InstalledCopy copy{s.app, "1.0", "1"};
+    if (check.ask(copy, identifier, seals, refused)) state.SkipWithError("the sample is refused");
+    for (auto _ : state) benchmark::DoNotOptimize(check.ask(copy, identifier, seals, refused));
+}
+
+// The reference: read and SHA-256 every sealed file, nothing else.
+void hashFiles(benchmark::State& state) {
+    auto& s = sample();
+    for (auto _ : state) porvalis::bench::hashFiles(s.files);
+}
+
+// Medians of several repetitions, so that a burst of load on a shared machine skews no side.
+BENCHMARK(hashFiles)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(firstSealCheck)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(startCheckSealLook)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(wholeStartCheck)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    sample();
+    porvalis::bench::MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (const auto ratio = reporter.ratio("startCheckSealLook", "firstSealCheck"))
+        std::printf("start check's seal look / first seal check: %.3f (target <= 0.1)\n", *ratio);
+    if (const auto ratio = reporter.ratio("firstSealCheck", "hashFiles"))
+        std::printf("first seal check / hash ratio: %.3f (target <= 1.2)\n", *ratio);
+    if (const auto ratio = reporter.ratio("wholeStartCheck", "firstSealCheck"))
+        std::printf("whole start check / first seal check: %.3f\n", *ratio);
+    return 0;
+}
