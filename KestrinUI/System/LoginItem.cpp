@@ -133,7 +133,7 @@ void set(const std::string& id, const std::string& name, const std::filesystem::
     // The copy is read as its look reads it, so the switch turned on the window's thread waits for a
     // copy that does not answer no longer than the look does.
     const auto changeable = looked<std::optional<fs::path>>(
-        "login item copy", App{id, name, executable},
+        platform::ReadKind::loginItemCopy, App{id, name, executable},
         [executable] { return platform::Autostart::othersCanChangeCopy(executable); });
     if (!changeable) {
         throw std::system_error(

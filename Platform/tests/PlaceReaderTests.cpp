@@ -1,6 +1,11 @@
 #include "Platform/Workspace/PlaceReader.h"
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
+#include <csignal>
 
 #include <atomic>
 #include <chrono>
@@ -14,6 +19,8 @@
 #include "Platform/tests/RefusedThreads.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/HangingWork.h"
+#include "tests/support/HungMount.h"
+#include "tests/support/SampleApp.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -149,6 +156,102 @@ TEST(PlaceReader, AMarkLiesOnWhatTheReadHeld) {
     release->set_value();
     EXPECT_TRUE(support::eventually(
         [&] { return reader.answers(temp.path() / "Applications/Foo.app") && reader.answers(link); }));
+}
+
+// A bundle whose Info.plist another process holds under a lease (fcntl F_SETLEASE), which would hold a
+// plain open until the lease is broken (45 s), reads at once as one whose Info.plist could not be read,
+// and its place answers.
+TEST(PlaceReader, ABundleUnderALeaseReadsAtOnceAsOneThatCouldNotBeRead) {
+    const support::TempDir temp;
+    const auto bundle = temp.path() / "Leased.app";
+    support::writeSampleApp(bundle, "com.example.leased");
+    const auto info = bundle / "Contents/Info.plist";
+    int ready[2];
+    int done[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        ::signal(SIGIO, SIG_IGN);  // told of the break, it keeps the lease until the system takes it
+        const int file = ::open(info.c_str(), O_RDWR);
+        const char said = file >= 0 && ::fcntl(file, F_SETLEASE, F_WRLCK) == 0 ? 'y' : 'n';
+        (void)!::write(ready[1], &said, 1);
+        char ignored;
+        (void)!::read(done[0], &ignored, 1);
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(done[0]);
+    char said = 'n';
+    (void)!::read(ready[0], &said, 1);
+    ::close(ready[0]);
+    const auto endHolder = [&] {
+        ::close(done[1]);
+        ::waitpid(holder, nullptr, 0);
+    };
+    if (said != 'y') {
+        endHolder();
+        GTEST_SKIP() << "no file leases here";
+    }
+    const PlaceReader reader(PlaceReader::disk(), 20s);
+    const auto started = std::chrono::steady_clock::now();
+    const auto opened = reader.open(bundle);
+    // Wide: a wait for the lease would take 45 s.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
+    ASSERT_TRUE(opened) << "a bundle that could not be read, not one that did not answer";
+    EXPECT_EQ(opened->identifier(), std::nullopt);
+    EXPECT_TRUE(reader.answers(bundle));
+    endHolder();
+}
+
+// On a mount whose server went away, as a user meets one: a link that led to a copy, then into the
+// mount, holds only itself, and the copy answers.
+TEST(PlaceReader, ALinkThatLedToACopyThenIntoAHungMountLeavesTheCopyAnswering) {
+    support::HungMount mount({.listed = {"Torsel.app"}});
+    if (mount.refusal()) GTEST_SKIP() << *mount.refusal();
+    const support::TempDir temp;
+    const auto copy = temp.path() / "Torsel.app";
+    const auto link = temp.path() / "Torsel link.app";
+    support::writeSampleApp(copy, "com.example.torsel");
+    fs::create_directory_symlink(copy, link);
+    const PlaceReader reader(PlaceReader::disk(), 300ms, 20s);
+    ASSERT_TRUE(reader.judge(link));
+    ASSERT_TRUE(reader.open(link));
+    fs::remove(link);
+    fs::create_directory_symlink(mount.path() / "Torsel.app", link);
+
+    EXPECT_EQ(reader.open(link), std::nullopt);
+    EXPECT_FALSE(reader.answers(link));
+    EXPECT_TRUE(reader.answers(copy));
+    const auto opened = reader.open(copy);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->identifier(), "com.example.torsel");
+    EXPECT_TRUE(reader.judge(copy));
+}
+
+// A place whose reads hang while its attributes answer (the mount's root answers for itself, and
+// nothing below it does): each probe lifts its mark, and each rescan after it asks again, yet it holds
+// one thread in all, and the copies beside it answer every time.
+TEST(PlaceReader, APlaceWhoseReadsHangWhileItsProbeAnswersHoldsOneThread) {
+    support::HungMount mount;
+    if (mount.refusal()) GTEST_SKIP() << *mount.refusal();
+    const auto folder = mount.path().parent_path();
+    const std::vector<fs::path> places{mount.path(), folder / "Alpha.app", folder / "Beta.app"};
+    support::writeSampleApp(places[1], "com.example.alpha");
+    support::writeSampleApp(places[2], "com.example.beta");
+    const PlaceReader reader(PlaceReader::disk(), 200ms, 50ms);
+    for (int rescan = 0; rescan < 12; ++rescan) {
+        SCOPED_TRACE(rescan);
+        const auto opened = reader.open(places);
+        EXPECT_EQ(opened[0], std::nullopt);
+        ASSERT_TRUE(opened[1] && opened[2]);
+        EXPECT_EQ(opened[1]->identifier(), "com.example.alpha");
+        EXPECT_EQ(opened[2]->identifier(), "com.example.beta");
+        EXPECT_EQ(reader.judge(places[0]), std::nullopt);
+        EXPECT_TRUE(support::eventually([&] { return reader.answers(places[0]); })) << "the probe answers";
+    }
+    EXPECT_EQ(mount.held().size(), 1u);
 }
 
 }  // namespace
