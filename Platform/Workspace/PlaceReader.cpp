@@ -74,19 +74,21 @@ std::atomic<std::thread::id> forbidden;
 // Read only on the forbidden thread, which alone sets it.
 std::function<void(const std::string&)> forbiddenReadTold;
 
-// A wait for the read `key` names, on the forbidden thread, ends the program in a debug build, or
-// fails the test that set onForbiddenRead.
-void refuseOnForbiddenThread([[maybe_unused]] const std::string& key) {
-#ifndef NDEBUG
+// A wait for the read `key` names, on the forbidden thread, in every build: it fails the test that
+// set onForbiddenRead, or is said on standard error; then it ends the program in a debug build, and
+// goes on in a release build, which a user runs, where one slow copy must not end the hub.
+void refuseOnForbiddenThread(const std::string& key) {
     if (std::this_thread::get_id() != forbidden.load()) return;
     const auto newline = key.find('\n');
     const auto message = "The window's thread waited for a read of " + key.substr(newline + 1) + " (" +
                          key.substr(0, newline) + "): it must never wait on a place.";
-    if (!forbiddenReadTold) {
-        std::fprintf(stderr, "%s\n", message.c_str());
-        std::abort();
+    if (forbiddenReadTold) {
+        forbiddenReadTold(message);
+        return;
     }
-    forbiddenReadTold(message);
+    std::fprintf(stderr, "%s\n", message.c_str());
+#ifndef NDEBUG
+    std::abort();
 #endif
 }
 

@@ -189,14 +189,16 @@ public:
         std::function<void(const std::filesystem::path& place)> told) const;
 
     // The thread that must never wait on a place: the window's. It may start a read (start), which
-    // runs elsewhere; a wait for one on it (read, get, wait, and the reads that wait) ends the
-    // program in a debug build, so a test that makes a view read a place fails.
+    // runs elsewhere; a wait for one on it (read, get, wait, and the reads that wait) is checked in
+    // every build: it ends the program in a debug build, so a test that makes a view read a place
+    // fails, and is said on standard error in a release build.
     static void forbidThread(std::thread::id thread);
     // The thread forbidThread named last; a default id when none.
     static std::thread::id forbiddenThread();
     // Told, in place of the program's end, of a wait for a read on the forbidden thread, which then
-    // goes on: a test's failure, so that a view that reads a place fails its test rather than ending the
-    // test program. Empty: the program ends again. Set and cleared on the forbidden thread.
+    // goes on: a test's failure, in any build, so that a view that reads a place fails its test rather
+    // than ending the test program. Empty: as forbidThread says. Set and cleared on the forbidden
+    // thread.
     static void onForbiddenRead(std::function<void(const std::string& message)> told);
 
     // Whether `place` is one of the hub's own, told by its name alone (nothing is read): its

@@ -40,6 +40,8 @@ struct ReadKind {
     static constexpr std::string_view identity = "identity";
     static constexpr std::string_view team = "team";
     static constexpr std::string_view launch = "launch";
+    // The hub started again from its updated copy.
+    static constexpr std::string_view relaunch = "relaunch";
     // Whether a copy is there and no other user can change it, before it is started or removed.
     static constexpr std::string_view startCheck = "start check";
     // A copy moved to the Trash.

@@ -5,15 +5,17 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
-#include <csignal>
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <future>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "Platform/tests/RefusedThreads.h"
@@ -156,6 +158,23 @@ TEST(PlaceReader, AMarkLiesOnWhatTheReadHeld) {
     release->set_value();
     EXPECT_TRUE(support::eventually(
         [&] { return reader.answers(temp.path() / "Applications/Foo.app") && reader.answers(link); }));
+}
+
+// A wait for a read on the window's thread is told, in every build, to whoever asked: the test that
+// made a view wait fails, whether the build is a debug or a release one. Starting a read there is
+// no wait.
+TEST(PlaceReader, AWaitOnTheWindowsThreadIsToldInEveryBuild) {
+    const PlaceReader reader(PlaceReader::disk(), 20s);
+    std::vector<std::string> told;
+    PlaceReader::forbidThread(std::this_thread::get_id());
+    PlaceReader::onForbiddenRead([&](const std::string& message) { told.push_back(message); });
+    const auto started = reader.start<int>("size", "/mnt/share", [] { return 1; });
+    EXPECT_TRUE(told.empty());
+    EXPECT_EQ(started.get(), 1);
+    PlaceReader::onForbiddenRead({});
+    PlaceReader::forbidThread({});
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("waited for a read of /mnt/share (size)"), std::string::npos) << told[0];
 }
 
 // A bundle whose Info.plist another process holds under a lease (fcntl F_SETLEASE), which would hold a
