@@ -6,6 +6,7 @@
 #include <QThread>
 
 #include "KestrinKit/Config/OwnerConfig.h"
+#include "KestrinUI/Core/QtScheduler.h"
 #include "KestrinUI/Services/LiveMacCalls.h"
 #include "KestrinUI/Services/OpenNotices.h"
 #include "KestrinUI/System/DesktopPrograms.h"
@@ -72,11 +73,13 @@ MacCalls make(bool testHost, std::function<MacCalls::Done(const QString& target)
     calls.testHost = testHost;
     calls.tellWindow =
         tell ? std::move(tell) : [](const QString& target) { return OpenNotices::tellWindow(target); };
-    calls.loginState = [testHost] {
+    calls.loginState = [testHost](std::function<void(LoginItem::State)> answer) {
         guardTestHost(testHost, "open at login, read");
-        return LoginItem::state();
+        LoginItem::state(Scheduler::executor(QtScheduler::shared()), std::move(answer));
     };
-    calls.setLogin = [testHost](bool on) { LoginItem::set(on, testHost); };
+    calls.setLogin = [testHost](bool on, LoginItem::Done done) {
+        LoginItem::set(on, Scheduler::executor(QtScheduler::shared()), std::move(done), testHost);
+    };
     calls.openLoginItems = [testHost] {
         guardTestHost(testHost, "Login Items");
         LoginItem::openSettings();

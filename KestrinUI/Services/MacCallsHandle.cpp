@@ -3,7 +3,6 @@
 
 #include <QClipboard>
 #include <QQmlEngine>
-#include <system_error>
 
 namespace kestrin::ui {
 
@@ -16,27 +15,6 @@ MacCallsHandle* MacCallsHandle::live() {
         return made;
     }();
     return handle;
-}
-
-MacCallsHandle::LoginStatus MacCallsHandle::loginStatus() const {
-    switch (calls_.loginState().status) {
-        case LoginItem::Status::on:
-            return LoginStatus::On;
-        case LoginItem::Status::off:
-            return LoginStatus::Off;
-        case LoginItem::Status::needsApproval:
-            return LoginStatus::NeedsApproval;
-    }
-    return LoginStatus::Off;
-}
-
-QString MacCallsHandle::setLogin(bool on) const {
-    try {
-        calls_.setLogin(on);
-        return {};
-    } catch (const std::system_error& error) {
-        return QString::fromLocal8Bit(error.what());
-    }
 }
 
 void MacCallsHandle::open(const QUrl& url) const {

@@ -19,9 +19,6 @@ class MacCallsHandle : public QObject {
     Q_PROPERTY(bool isLive READ isLive CONSTANT)
 
 public:
-    enum class LoginStatus { On, Off, NeedsApproval };
-    Q_ENUM(LoginStatus)
-
     explicit MacCallsHandle(MacCalls calls, QObject* parent = nullptr);
     // The one handle over LiveMacCalls::shared(), owned by C++.
     static MacCallsHandle* live();
@@ -29,9 +26,6 @@ public:
     const MacCalls& calls() const { return calls_; }
     bool isLive() const { return calls_.isLive; }
 
-    Q_INVOKABLE LoginStatus loginStatus() const;
-    // The failure's text, empty when the change was made.
-    Q_INVOKABLE QString setLogin(bool on) const;
     Q_INVOKABLE void openLoginItems() const { calls_.openLoginItems(); }
     Q_INVOKABLE void quit() const { calls_.quit(); }
     // The record's calls, which tell the window asked in when nothing opened what was asked.

@@ -1,6 +1,8 @@
 #include "KestrinUI/Settings/GeneralTabModel.h"
 
+#include <exception>
 #include <system_error>
+#include <utility>
 
 #include "KestrinKit/Text/Copy.h"
 
@@ -30,22 +32,30 @@ const MacCalls& GeneralTabModel::system() const {
 
 void GeneralTabModel::appear() {
     if (!offersLoginItem_) return;
-    login_ = system().loginState();
-    emit loginChanged();
+    readLogin();
 }
 
 void GeneralTabModel::setLoginOn(bool on) {
-    try {
-        system().setLogin(on);
-        loginError_.reset();
-    } catch (const LoginItem::CopyOthersCanChange&) {
-        // The note explains this refusal: no second line saying to try again.
-        loginError_.reset();
-    } catch (const std::system_error&) {
-        loginError_ = QString::fromStdString(kestrin::Copy::Settings::loginFailed());
-    }
-    login_ = system().loginState();
-    emit loginChanged();
+    system().setLogin(on, [self = QPointer(this)](std::exception_ptr failure) {
+        if (!self) return;
+        self->loginError_.reset();
+        try {
+            if (failure) std::rethrow_exception(failure);
+        } catch (const LoginItem::CopyOthersCanChange&) {
+            // The note explains this refusal: no second line saying to try again.
+        } catch (const std::system_error&) {
+            self->loginError_ = QString::fromStdString(kestrin::Copy::Settings::loginFailed());
+        }
+        self->readLogin();
+    });
+}
+
+void GeneralTabModel::readLogin() {
+    system().loginState([self = QPointer(this)](LoginItem::State state) {
+        if (!self) return;
+        self->login_ = std::move(state);
+        emit self->loginChanged();
+    });
 }
 
 void GeneralTabModel::openLoginItems() const {

@@ -12,7 +12,8 @@ namespace kestrin::ui {
 
 // The General tab's open-at-login state over the environment's system calls. The status is read
 // when the tab comes on screen (only when the switch is offered) and after every change, never
-// polled. Main thread.
+// polled; each read and change answers later, as the copy is read off the main thread, and the
+// state shown is the last answer. Main thread.
 class GeneralTabModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -51,6 +52,8 @@ signals:
 
 private:
     const MacCalls& system() const;
+    // Asks for the state, which comes in with loginChanged.
+    void readLogin();
     QPointer<MacCallsHandle> calls_;
     bool offersLoginItem_ = false;
     std::optional<LoginItem::State> login_;

@@ -1,11 +1,12 @@
 #include "KestrinUI/System/LoginItem.h"
 
 #include <QUrl>
+#include <exception>
 #include <functional>
-#include <future>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "KestrinKit/Text/Copy.h"
@@ -54,29 +55,70 @@ App helper(const std::string& bundleId) {
 }
 
 // `work`, which looks at this copy, as a read of it (platform::PlaceReader): the copy may lie in a mount
-// that hangs, and the settings and the launch ask on the window's thread, which never reads a place,
-// so the read is asked on a thread of its own and waited for the reader's bound at most. None when
-// the copy does not answer.
+// that hangs, and the settings and the launch ask on the window's thread, which never waits on a place,
+// so the read is waited for, up to the reader's bound, on a thread of its own, which tells `answer`
+// through `onMain` what it gave: none when the copy did not answer, or what `work` threw. The thread
+// holds copies of all it uses, so it may outlive its asker, and the program.
 template <typename Result>
-std::optional<Result> looked(std::string_view kind, const App& app, std::function<Result()> work) {
-    return std::async(std::launch::async,
-                      [kind = std::string(kind), executable = app.executable, work = std::move(work)] {
-                          return platform::PlaceReader::live().read<Result>(kind, executable, work);
-                      })
-        .get();
+void looked(std::string_view kind, const App& app, std::function<Result()> work, platform::Executor onMain,
+            std::function<void(std::optional<Result>, std::exception_ptr)> answer) {
+    auto reading = [kind = std::string(kind), executable = app.executable, work = std::move(work), onMain,
+                    answer]() {
+        std::optional<Result> answered;
+        std::exception_ptr failure;
+        try {
+            answered = platform::PlaceReader::live().read<Result>(kind, executable, work);
+        } catch (const std::exception&) {
+            failure = std::current_exception();
+        }
+        onMain([answer, answered = std::move(answered), failure] { answer(answered, failure); });
+    };
+    try {
+        std::thread(std::move(reading)).detach();
+    } catch (const std::system_error&) {
+        // No thread for the wait: as a copy that does not answer.
+        onMain([answer] { answer(std::nullopt, nullptr); });
+    }
+}
+
+// The entry turned on for the copy that `changeable` tells of (none: it did not answer), or why not.
+std::exception_ptr turnOn(const std::string& id, const std::string& name, const fs::path& executable,
+                          const std::optional<std::optional<fs::path>>& changeable) {
+    try {
+        if (!changeable) {
+            throw std::system_error(std::make_error_code(std::errc::timed_out),
+                                    "cannot open " + executable.string() +
+                                        " at login: " + executable.string() + " does not answer");
+        }
+        if (*changeable) {
+            throw CopyOthersCanChange(std::make_error_code(std::errc::operation_not_permitted),
+                                      "cannot open " + executable.string() +
+                                          " at login: other users can change " + (*changeable)->string());
+        }
+        platform::Autostart::enable(id, name, executable);
+    } catch (const std::system_error&) {
+        return std::current_exception();
+    }
+    return nullptr;
 }
 
 }  // namespace
 
-State state() {
+void state(platform::Executor onMain, std::function<void(State)> answer) {
     const auto app = mainApp();
-    if (app.id.empty()) return {};
-    if (auto answered = looked<State>(platform::ReadKind::loginItemState, app,
-                                      [app] { return state(app.id, app.executable); }))
-        return *answered;
-    // The entry itself lies in the user's own settings, which answer.
-    return {platform::Autostart::startedProgram(app.id) ? Status::on : Status::off,
-            kestrin::Copy::Settings::loginUnanswered(platform::Bundle::main().path().parent_path().string())};
+    if (app.id.empty()) {
+        onMain([answer] { answer({}); });
+        return;
+    }
+    looked<State>(
+        platform::ReadKind::loginItemState, app, [app] { return state(app.id, app.executable); }, onMain,
+        [app, answer](const std::optional<State>& answered, std::exception_ptr) {
+            if (answered) return answer(*answered);
+            // The entry itself lies in the user's own settings, which answer.
+            answer({platform::Autostart::startedProgram(app.id) ? Status::on : Status::off,
+                    kestrin::Copy::Settings::loginUnanswered(
+                        platform::Bundle::main().path().parent_path().string())});
+        });
 }
 
 State state(const std::string& id, const std::filesystem::path& executable) {
@@ -102,50 +144,56 @@ State state(const std::string& id, const std::filesystem::path& executable) {
 void refresh() {
     const auto app = mainApp();
     if (app.id.empty()) return;
-    const platform::Logger log(app.id, "LoginItem");
-    try {
-        const auto refreshed = looked<std::optional<fs::path>>(
-            platform::ReadKind::loginItemRefresh, app,
-            [app] { return platform::Autostart::refresh(app.id, app.name, app.executable); });
-        if (!refreshed) {
-            log.error("open at login not brought up to date: {} does not answer", app.executable.string());
-        } else if (const auto& changeable = *refreshed) {
-            log.error("open at login left as it was, not pointed at {}: other users can change {}",
-                      app.executable.string(), changeable->string());
-        }
-    } catch (const std::system_error& error) {
-        // The entry keeps starting what it started; the settings say why.
-        log.error("open at login not brought up to date: {}", error.what());
-    }
+    looked<std::optional<fs::path>>(
+        platform::ReadKind::loginItemRefresh, app,
+        [app] { return platform::Autostart::refresh(app.id, app.name, app.executable); },
+        platform::inlineExecutor(),
+        [app](const std::optional<std::optional<fs::path>>& refreshed, std::exception_ptr failure) {
+            const platform::Logger log(app.id, "LoginItem");
+            if (failure) {
+                try {
+                    std::rethrow_exception(failure);
+                } catch (const std::exception& error) {
+                    // The entry keeps starting what it started; the settings say why.
+                    log.error("open at login not brought up to date: {}", error.what());
+                }
+            } else if (!refreshed) {
+                log.error("open at login not brought up to date: {} does not answer",
+                          app.executable.string());
+            } else if (const auto& changeable = *refreshed) {
+                log.error("open at login left as it was, not pointed at {}: other users can change {}",
+                          app.executable.string(), changeable->string());
+            }
+        });
 }
 
-void set(bool on, bool testHost) {
+void set(bool on, platform::Executor onMain, Done done, bool testHost) {
     guardTestHost(testHost, on ? "open at login on" : "open at login off");
     const auto app = mainApp();
-    set(app.id, app.name, app.executable, on);
+    set(app.id, app.name, app.executable, on, std::move(onMain), std::move(done));
 }
 
-void set(const std::string& id, const std::string& name, const std::filesystem::path& executable, bool on) {
+void set(const std::string& id, const std::string& name, const std::filesystem::path& executable, bool on,
+         platform::Executor onMain, Done done) {
     if (!on) {
-        platform::Autostart::disable(id);
+        std::exception_ptr failure;
+        try {
+            platform::Autostart::disable(id);
+        } catch (const std::system_error&) {
+            failure = std::current_exception();
+        }
+        onMain([done, failure] { done(failure); });
         return;
     }
-    // The copy is read as its look reads it, so the switch turned on the window's thread waits for a
-    // copy that does not answer no longer than the look does.
-    const auto changeable = looked<std::optional<fs::path>>(
-        "login item copy", App{id, name, executable},
-        [executable] { return platform::Autostart::othersCanChangeCopy(executable); });
-    if (!changeable) {
-        throw std::system_error(
-            std::make_error_code(std::errc::timed_out),
-            "cannot open " + executable.string() + " at login: " + executable.string() + " does not answer");
-    }
-    if (*changeable) {
-        throw CopyOthersCanChange(std::make_error_code(std::errc::operation_not_permitted),
-                                  "cannot open " + executable.string() +
-                                      " at login: other users can change " + (*changeable)->string());
-    }
-    platform::Autostart::enable(id, name, executable);
+    // The copy is read as its look reads it, so the switch waits for a copy that does not answer no
+    // longer than the look does.
+    looked<std::optional<fs::path>>(
+        platform::ReadKind::loginItemCopy, App{id, name, executable},
+        [executable] { return platform::Autostart::othersCanChangeCopy(executable); }, onMain,
+        [id, name, executable, done](const std::optional<std::optional<fs::path>>& changeable,
+                                     std::exception_ptr failure) {
+            done(failure ? failure : turnOn(id, name, executable, changeable));
+        });
 }
 
 void openSettings() {
@@ -170,7 +218,11 @@ void setHelper(const std::string& bundleId, bool on, bool testHost) {
     guardTestHost(testHost, on ? "a helper's login item on" : "a helper's login item off");
     if (on) {
         const auto app = helper(bundleId);
-        set(app.id, app.name, app.executable, true);
+        if (const auto failure =
+                turnOn(app.id, app.name, app.executable,
+                       std::optional<std::optional<fs::path>>(
+                           std::in_place, platform::Autostart::othersCanChangeCopy(app.executable))))
+            std::rethrow_exception(failure);
     } else {
         platform::Autostart::disable(bundleId);
     }

@@ -42,9 +42,11 @@ struct MacCalls {
     using Done = std::function<void(bool opened)>;
 
     bool isLive = false;
-    std::function<LoginItem::State()> loginState;
-    // Throws std::system_error; LoginItem::CopyOthersCanChange when `loginState`'s note says why.
-    std::function<void(bool on)> setLogin;
+    // The entry's state, answered later on the main thread: the copy is read off it.
+    std::function<void(std::function<void(LoginItem::State)> answer)> loginState;
+    // Turns the entry on or off, then answers on the main thread: none, or the failure
+    // (std::system_error; LoginItem::CopyOthersCanChange when `loginState`'s note says why).
+    std::function<void(bool on, LoginItem::Done done)> setLogin;
     std::function<void()> openLoginItems;
     std::function<void()> quit;
     // The live record opens only https, a mailto to the configured support address and the

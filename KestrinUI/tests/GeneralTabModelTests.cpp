@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QVariant>
+#include <exception>
+#include <functional>
 #include <system_error>
 
 #include "KestrinKit/Text/Copy.h"
@@ -14,8 +16,8 @@ using kestrin::ui::MacCalls;
 using kestrin::ui::MacCallsHandle;
 using Status = kestrin::ui::LoginItem::Status;
 
-// A login item whose status and note the test sets; `failing` makes every change throw, with the
-// error code of both: as a refusal of this copy when `refused`, else as a failure of the system.
+// A login item whose status and note the test sets, answering at once; `failing` makes every change fail,
+// with the error code of both: as a refusal of this copy when `refused`, else as a failure of the system.
 struct FakeLogin {
     Status status = Status::off;
     std::string note;
@@ -26,16 +28,19 @@ struct FakeLogin {
 
     MacCalls calls() {
         MacCalls made;
-        made.loginState = [this] {
+        made.loginState = [this](const std::function<void(kestrin::ui::LoginItem::State)>& answer) {
             ++reads;
-            return kestrin::ui::LoginItem::State{status, note};
+            answer({status, note});
         };
-        made.setLogin = [this](bool on) {
+        made.setLogin = [this](bool on, const kestrin::ui::LoginItem::Done& done) {
             writes.push_back(on);
             const auto code = std::make_error_code(std::errc::operation_not_permitted);
-            if (failing && refused) throw kestrin::ui::LoginItem::CopyOthersCanChange(code, "autostart");
-            if (failing) throw std::system_error(code, "autostart");
+            if (failing && refused)
+                return done(
+                    std::make_exception_ptr(kestrin::ui::LoginItem::CopyOthersCanChange(code, "autostart")));
+            if (failing) return done(std::make_exception_ptr(std::system_error(code, "autostart")));
             status = on ? Status::on : Status::off;
+            done(nullptr);
         };
         return made;
     }

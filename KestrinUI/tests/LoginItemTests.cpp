@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <exception>
 #include <fstream>
 #include <functional>
+#include <future>
+#include <memory>
 #include <system_error>
 #include <thread>
 
 #include "KestrinKit/Text/Copy.h"
 #include "Platform/Desktop/Autostart.h"
+#include "Platform/Executors/Executor.h"
 #include "Platform/Workspace/PlaceReader.h"
 #include "tests/support/HungMount.h"
 #include "tests/support/PlaceTrap.h"
@@ -19,6 +23,31 @@
 namespace {
 
 namespace LoginItem = kestrin::ui::LoginItem;
+
+// What `ask` answers to the callback it is given, waited for on this thread.
+template <typename Answer>
+Answer waitedFor(const std::function<void(std::function<void(Answer)>)>& ask) {
+    auto answer = std::make_shared<std::promise<Answer>>();
+    ask([answer](Answer given) { answer->set_value(std::move(given)); });
+    return answer->get_future().get();
+}
+
+// The entry "app" turned on or off for `copy`, waited for: the failure it answered, none when done.
+std::exception_ptr turned(const std::filesystem::path& copy, bool on) {
+    return waitedFor<std::exception_ptr>([&](LoginItem::Done done) {
+        LoginItem::set("app", "Velvik", copy, on, platform::inlineExecutor(), std::move(done));
+    });
+}
+
+// The error code of `failure`, a std::system_error; none for none.
+std::error_code code(const std::exception_ptr& failure) {
+    try {
+        if (failure) std::rethrow_exception(failure);
+    } catch (const std::system_error& error) {
+        return error.code();
+    }
+    return {};
+}
 
 class LoginItemTest : public ::testing::Test {
 protected:
@@ -58,8 +87,14 @@ TEST_F(LoginItemTest, AHelperThatIsNotInTheBundleCannotBeTurnedOn) {
 
 // The test executable is in no bundle, so the main application has no identifier and no entry.
 TEST_F(LoginItemTest, WithoutABundleIdentifierTheMainApplicationIsOff) {
-    EXPECT_EQ(LoginItem::state(), LoginItem::State{});
-    EXPECT_THROW(LoginItem::set(true, false), std::system_error);
+    EXPECT_EQ(waitedFor<LoginItem::State>([](std::function<void(LoginItem::State)> answer) {
+                  LoginItem::state(platform::inlineExecutor(), std::move(answer));
+              }),
+              LoginItem::State{});
+    EXPECT_NE(waitedFor<std::exception_ptr>([](LoginItem::Done done) {
+                  LoginItem::set(true, platform::inlineExecutor(), std::move(done), false);
+              }),
+              nullptr);
 }
 
 // The switch reads on while the entry would start anything, so that it can always be turned off,
@@ -178,20 +213,15 @@ TEST_F(LoginItemTest, TheSwitchDoesNotTurnOnFromACopyOthersCanChange) {
         SCOPED_TRACE(c.name);
         platform::Autostart::enable("app", "Velvik", installed);
 
-        LoginItem::set("app", "Velvik", c.copy, false);
+        EXPECT_EQ(turned(c.copy, false), nullptr);
         EXPECT_FALSE(std::filesystem::exists(entry));
-        try {
-            LoginItem::set("app", "Velvik", c.copy, true);
-            ADD_FAILURE() << "turned on";
-        } catch (const std::system_error& error) {
-            EXPECT_EQ(error.code(), std::errc::operation_not_permitted);
-        }
+        EXPECT_EQ(code(turned(c.copy, true)), std::errc::operation_not_permitted);
         EXPECT_FALSE(std::filesystem::exists(entry));
         EXPECT_FALSE(std::filesystem::exists(platform::Autostart::link("app", c.copy)));
         EXPECT_EQ(LoginItem::state("app", c.copy),
                   (LoginItem::State{LoginItem::Status::off, Copy::loginCopyUnsafe(c.changeable.string())}));
     }
-    LoginItem::set("app", "Velvik", installed, true);
+    EXPECT_EQ(turned(installed, true), nullptr);
     EXPECT_TRUE(platform::Autostart::starts("app", installed));
     EXPECT_EQ(LoginItem::state("app", installed), (LoginItem::State{LoginItem::Status::on, ""}));
 }
@@ -207,12 +237,12 @@ TEST_F(LoginItemTest, TheSwitchGivesUpOnACopyThatDoesNotAnswer) {
                                   {mount.path()});
     platform::PlaceReader::forbidThread(std::this_thread::get_id());
     const auto start = std::chrono::steady_clock::now();
-    try {
-        LoginItem::set("app", "Velvik", copy, true);
-        ADD_FAILURE() << "turned on";
-    } catch (const std::system_error& error) {
-        EXPECT_EQ(error.code(), std::errc::timed_out);
-    }
+    auto answer = std::make_shared<std::promise<std::exception_ptr>>();
+    LoginItem::set("app", "Velvik", copy, true, platform::inlineExecutor(),
+                   [answer](std::exception_ptr failure) { answer->set_value(failure); });
+    // Wide: the window's thread does not wait for the copy at all.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, platform::PlaceReader::liveWait / 2);
+    EXPECT_EQ(code(answer->get_future().get()), std::errc::timed_out);
     // Twice the bound, for a loaded machine: without one the switch waits as long as the mount.
     EXPECT_LT(std::chrono::steady_clock::now() - start, 2 * platform::PlaceReader::liveWait);
     platform::PlaceReader::forbidThread({});

@@ -9,7 +9,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <memory>
-#include <system_error>
 
 #include "KestrinUI/Environment/Environment.h"
 #include "KestrinUI/Menus/StandardMenuModel.h"
@@ -29,9 +28,6 @@ MacCalls recording(Recorded& recorded) {
     MacCalls calls;
     calls.quit = [&recorded] { ++recorded.quits; };
     calls.open = [&recorded](const QUrl& url) { recorded.opened << url; };
-    calls.setLogin = [](bool) {
-        throw std::system_error(std::make_error_code(std::errc::read_only_file_system), "autostart");
-    };
     calls.board = QGuiApplication::clipboard();
     return calls;
 }
@@ -63,8 +59,6 @@ TEST(MacCallsHandle, ForwardsToItsRecord) {
     EXPECT_FALSE(handle.isLive());
     handle.copyText("report");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "report");
-    EXPECT_EQ(handle.setLogin(true).toStdString(),
-              "autostart: " + std::make_error_code(std::errc::read_only_file_system).message());
 }
 
 TEST(MacCallsHandle, TheMenuBarQuitsThroughTheEnvironmentsCalls) {

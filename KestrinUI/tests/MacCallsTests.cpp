@@ -17,11 +17,14 @@ namespace LiveMacCalls = kestrin::ui::LiveMacCalls;
 // A record whose closures only count their calls.
 MacCalls recording(int& calls) {
     MacCalls record;
-    record.loginState = [&calls] {
+    record.loginState = [&calls](const std::function<void(kestrin::ui::LoginItem::State)>& answer) {
         ++calls;
-        return kestrin::ui::LoginItem::State{};
+        answer({});
     };
-    record.setLogin = [&calls](bool) { ++calls; };
+    record.setLogin = [&calls](bool, const kestrin::ui::LoginItem::Done& done) {
+        ++calls;
+        done(nullptr);
+    };
     record.openLoginItems = [&calls] { ++calls; };
     record.quit = [&calls] { ++calls; };
     record.open = [&calls](const QUrl&) { ++calls; };
@@ -42,8 +45,8 @@ TEST(MacCalls, ARecordingRecordNeverTripsTheGuardEvenUnderTheTestHost) {
     int calls = 0;
     auto record = recording(calls);
     record.testHost = true;
-    record.loginState();
-    record.setLogin(true);
+    record.loginState([](const kestrin::ui::LoginItem::State&) {});
+    record.setLogin(true, [](std::exception_ptr) {});
     record.openLoginItems();
     record.quit();
     record.open(QUrl("file:///etc/passwd"));
@@ -79,9 +82,10 @@ TEST_F(MacCallsDeathTest, LiveCallsUnderTheTestHostStopWithTheirNames) {
     EXPECT_DEATH(live.open(QUrl("https://example.org/a")), std::string("open https://example.org/a") + tail);
     EXPECT_DEATH(live.quit(), std::string("Quit") + tail);
     EXPECT_DEATH(live.reveal({}), std::string("Show in Finder") + tail);
-    EXPECT_DEATH(live.loginState(), std::string("open at login, read") + tail);
-    EXPECT_DEATH(live.setLogin(true), std::string("open at login on") + tail);
-    EXPECT_DEATH(live.setLogin(false), std::string("open at login off") + tail);
+    EXPECT_DEATH(live.loginState([](const kestrin::ui::LoginItem::State&) {}),
+                 std::string("open at login, read") + tail);
+    EXPECT_DEATH(live.setLogin(true, [](std::exception_ptr) {}), std::string("open at login on") + tail);
+    EXPECT_DEATH(live.setLogin(false, [](std::exception_ptr) {}), std::string("open at login off") + tail);
     EXPECT_DEATH(live.openPanel({}), std::string("the open panel") + tail);
     EXPECT_DEATH({ LiveMacCalls::make(true).pasteboard(); }, std::string("the general pasteboard") + tail);
     EXPECT_DEATH(kestrin::ui::LoginItem::setHelper("com.quellmark.kestrin.helper", false, true),

@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "KestrinKit/Text/Copy.h"
+#include "KestrinUI/Core/QtScheduler.h"
 #include "KestrinUI/Services/MacCallsHandle.h"
 #include "KestrinUI/Tokens/DesktopLook.h"
 #include "KestrinUI/Windows/EscapeWindow.h"
@@ -54,10 +55,16 @@ SettingsShell {
 
 // The login state and changes of the live layers for the test's own identifier and program (the
 // test program is not inside an app bundle that could name them).
+// Each answers as the live record does, later, on the main thread.
 MacCalls loginCalls(const std::string& id, const std::filesystem::path& program) {
     MacCalls calls;
-    calls.loginState = [=] { return kestrin::ui::LoginItem::state(id, program); };
-    calls.setLogin = [=](bool on) { kestrin::ui::LoginItem::set(id, "Velvik", program, on); };
+    const auto onMain = kestrin::ui::Scheduler::executor(kestrin::ui::QtScheduler::shared());
+    calls.loginState = [=](std::function<void(kestrin::ui::LoginItem::State)> answer) {
+        onMain([=] { answer(kestrin::ui::LoginItem::state(id, program)); });
+    };
+    calls.setLogin = [=](bool on, kestrin::ui::LoginItem::Done done) {
+        kestrin::ui::LoginItem::set(id, "Velvik", program, on, onMain, std::move(done));
+    };
     return calls;
 }
 
@@ -116,12 +123,15 @@ void turnsOffButNotOn(QQuickWindow& window, QQuickItem& row, const std::filesyst
     for (const int press : {1, 2}) {
         SCOPED_TRACE(press);
         toggle(window, row);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !row.property("checked").toBool(); }));
         EXPECT_FALSE(std::filesystem::exists(entry));
-        EXPECT_FALSE(row.property("checked").toBool());
     }
     auto* detail = find(&row, "detail");
     ASSERT_NE(detail, nullptr);
-    EXPECT_EQ(detail->property("text").toString().toStdString(), refused());
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return detail->property("text").toString().toStdString() == refused();
+    })) << detail->property("text").toString().toStdString();
+    EXPECT_FALSE(std::filesystem::exists(entry));
     ASSERT_TRUE(knobAtRest(row, false));
     saveLooks(window, shot);
 }
@@ -150,8 +160,8 @@ TEST(SettingsLoginWindow, TheSwitchWritesAndRemovesTheAutostartEntry) {
         auto* row = find(window.content(), "openAtLogin");
         ASSERT_NE(row, nullptr);
         toggle(*window.window(), *row);
-        EXPECT_EQ(std::filesystem::exists(entry), on);
-        EXPECT_EQ(row->property("checked").toBool(), on);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return std::filesystem::exists(entry) == on && row->property("checked").toBool() == on; }));
         if (on) {
             std::ifstream file(entry);
             std::stringstream text;
@@ -199,7 +209,7 @@ TEST_F(SettingsLoginEarlierEntry, ReadsOnWithItsNoteAndTheSwitchRemovesIt) {
     ASSERT_NE(row, nullptr);
     auto* detail = find(row, "detail");
     ASSERT_NE(detail, nullptr);
-    EXPECT_TRUE(row->property("checked").toBool());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return row->property("checked").toBool(); })) << "read once shown";
     EXPECT_NE(note().find(other.string()), std::string::npos);
     EXPECT_EQ(detail->property("text").toString().toStdString(), note());
     ASSERT_TRUE(knobAtRest(*row, true));
@@ -237,7 +247,7 @@ TEST(SettingsLoginWindow, TheSwitchDoesNotTurnOnFromACopyOthersCanChange) {
     ASSERT_NE(detail, nullptr);
     const auto unsafe = kestrin::Copy::Settings::loginCopyUnsafe(
         std::filesystem::canonical(std::filesystem::temp_directory_path()).string());
-    EXPECT_TRUE(row->property("checked").toBool());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return row->property("checked").toBool(); })) << "read once shown";
     EXPECT_EQ(detail->property("text").toString().toStdString(),
               kestrin::Copy::Settings::loginOpensOther(std::filesystem::canonical(installed).string()) + " " +
                   unsafe);
@@ -279,7 +289,7 @@ Window {
 
     auto* toggle = find(window->contentItem(), "openAtLogin");
     ASSERT_NE(toggle, nullptr);
-    EXPECT_TRUE(toggle->property("checked").toBool());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return toggle->property("checked").toBool(); })) << "read once shown";
     auto* label = find(window->contentItem(), "loginNote");
     ASSERT_NE(label, nullptr);
     EXPECT_TRUE(label->isVisible());

@@ -1,5 +1,9 @@
 #include "Platform/Bundle/Bundle.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <string>
 #include <system_error>
 
 #include "Platform/Files/ReadFile.h"
@@ -39,9 +43,15 @@ Bundle::Bundle(std::filesystem::path path, PropertyList info)
     : path_(std::move(path)), info_(std::move(info)) {}
 
 std::optional<Bundle> Bundle::open(const std::filesystem::path& path) {
-    std::error_code error;
-    if (!std::filesystem::is_directory(path, error)) return std::nullopt;
-    return Bundle(path, readInfo(path));
+    const FileDescriptor folder(::open(path.c_str(), O_PATH | O_CLOEXEC), path);
+    if (!folder.valid()) return std::nullopt;
+    return open(path, folder);
+}
+
+std::optional<Bundle> Bundle::open(const std::filesystem::path& path, const FileDescriptor& folder) {
+    struct stat status {};
+    if (::fstat(folder.get(), &status) != 0 || !S_ISDIR(status.st_mode)) return std::nullopt;
+    return Bundle(path, readInfo(std::filesystem::path("/proc/self/fd") / std::to_string(folder.get())));
 }
 
 const Bundle& Bundle::main() {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "Platform/Bundle/PropertyList.h"
+#include "Platform/Files/FileDescriptor.h"
 
 namespace platform {
 
@@ -14,6 +15,9 @@ class Bundle {
 public:
     // None when `path` is not a folder. A missing or unreadable Info.plist gives an empty one.
     static std::optional<Bundle> open(const std::filesystem::path& path);
+    // As open, of the folder `folder` holds (an O_PATH descriptor will do), named `path`: what is read
+    // is that folder, wherever `path` leads by now.
+    static std::optional<Bundle> open(const std::filesystem::path& path, const FileDescriptor& folder);
 
     // The .app that holds the running executable; outside an app, the executable's folder.
     static const Bundle& main();

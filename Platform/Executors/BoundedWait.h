@@ -125,13 +125,6 @@ public:
         return Pending(state_, std::move(run));
     }
 
-    // The next start of `key` begins a run of its own rather than join the one under way, which runs
-    // on: for a place that answers again while one of its reads still hangs.
-    void forget(const std::string& key) const {
-        const std::scoped_lock lock(state_->mutex);
-        state_->byKey.erase(key);
-    }
-
 private:
     enum class Stage { queued, running, ended, dropped };
 

@@ -1,6 +1,9 @@
 #pragma once
 #include <compare>
 #include <cstdint>
+#include <optional>
+
+struct statx;
 
 namespace platform {
 
@@ -14,6 +17,11 @@ struct FileIdentity {
     // Nanoseconds since the epoch; 0 where the file system keeps no birth time.
     std::int64_t born = 0;
     friend auto operator<=>(const FileIdentity&, const FileIdentity&) = default;
+
+    // What `descriptor` holds (an O_PATH one too); none when the system does not tell.
+    static std::optional<FileIdentity> of(int descriptor);
+    // From what statx told, asked for at least STATX_INO and STATX_BTIME.
+    static FileIdentity told(const struct statx& facts);
 };
 
 }  // namespace platform

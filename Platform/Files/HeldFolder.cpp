@@ -32,10 +32,7 @@ std::optional<HeldFolder> HeldFolder::open(const std::filesystem::path& resolved
         return std::nullopt;
     HeldFolder held;
     held.folder_ = std::move(folder);
-    held.identity_.device = (std::uint64_t{facts.stx_dev_major} << 32) | facts.stx_dev_minor;
-    held.identity_.inode = facts.stx_ino;
-    if (facts.stx_mask & STATX_BTIME)
-        held.identity_.born = std::int64_t{facts.stx_btime.tv_sec} * 1'000'000'000 + facts.stx_btime.tv_nsec;
+    held.identity_ = FileIdentity::told(facts);
     held.owner_ = facts.stx_uid;
     return held;
 }

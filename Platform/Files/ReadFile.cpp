@@ -42,7 +42,10 @@ FileDescriptor openRegularFile(const std::filesystem::path& file, LastLink link)
     // Opened through the descriptor, not the name, which may lead elsewhere by now; the inodes are
     // compared all the same, so that nothing but the file checked above is ever read.
     const auto descriptor = "/proc/self/fd/" + std::to_string(place.get());
-    const int reopened = ::open(descriptor.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    // Without waiting: a file another process holds under a lease (fcntl F_SETLEASE) would hold a
+    // plain open until the lease is broken (the system's lease-break-time, 45 s); this one fails at
+    // once (EWOULDBLOCK), a file that could not be read.
+    const int reopened = ::open(descriptor.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
     if (reopened < 0) throw std::system_error(errno, std::generic_category(), "open " + file.string());
     FileDescriptor fd(reopened, file);
     const auto opened = statusOf(fd, file);

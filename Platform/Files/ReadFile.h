@@ -21,7 +21,8 @@ enum class LastLink { follow, refuse };
 // the user's Downloads): only a regular file is read, and nothing else is even opened. Opening a
 // FIFO waits for a writer, for good when none comes; opening a device acts (/dev/ptmx makes a
 // pseudo-terminal, a serial port resets its board). Anything but a regular file fails at once: a
-// folder with EISDIR, a FIFO, device or socket with EINVAL.
+// folder with EISDIR, a FIFO, device or socket with EINVAL; a file another process holds under a
+// lease, with EWOULDBLOCK.
 std::string readRegularFile(const std::filesystem::path& file,
                             std::size_t limit = std::numeric_limits<std::size_t>::max(),
                             LastLink link = LastLink::follow);

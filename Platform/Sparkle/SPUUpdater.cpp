@@ -20,6 +20,7 @@
 #include "Platform/Sparkle/SUInstaller.h"
 #include "Platform/Sparkle/SUStandardVersionComparator.h"
 #include "Platform/Sparkle/SUUpdateSchedule.h"
+#include "Platform/Workspace/ReadKind.h"
 
 namespace platform {
 namespace {
@@ -284,17 +285,18 @@ std::optional<SUError> SPUUpdater::startUpdater() {
         return SUError::sparkle(SUError::noPublicKey,
                                 "The app has no usable public key (SUPublicEDKey) for its updates.");
     const auto& app = core_->application_.path();
-    core_->tidied_ = PlaceReader::live().start<bool>("update leftovers", app, [app, log = core_->log_] {
-        // A folder the user cannot write to holds no leftovers of ours, and its app can still be
-        // checked; an update of it fails later, when it needs the folder.
-        try {
-            if (auto lock = SUBundleLock::tryAcquire(app)) SUInstaller::cleanLeftovers(app);
-        } catch (const std::system_error&) {
-        } catch (const SUError& error) {
-            log.error("What an interrupted update left behind stays: {}", error.message());
-        }
-        return true;
-    });
+    core_->tidied_ =
+        PlaceReader::live().start<bool>(ReadKind::updateLeftovers, app, [app, log = core_->log_] {
+            // A folder the user cannot write to holds no leftovers of ours, and its app can still be
+            // checked; an update of it fails later, when it needs the folder.
+            try {
+                if (auto lock = SUBundleLock::tryAcquire(app)) SUInstaller::cleanLeftovers(app);
+            } catch (const std::system_error&) {
+            } catch (const SUError& error) {
+                log.error("What an interrupted update left behind stays: {}", error.message());
+            }
+            return true;
+        });
     started_ = true;
     core_->setCanCheck(true, false);
     if (core_->env_.schedule) startSchedule();
@@ -689,7 +691,7 @@ void SPUUpdater::Core::install(const std::shared_ptr<Cycle>& cycle, const Bundle
         throw SUError::sparkle(SUError::signature, "The update is not signed, so it cannot be checked.");
 
     const auto target = application_.path();
-    auto begun = PlaceReader::live().read<std::shared_ptr<Begun>>("update staging", target, [target] {
+    auto begun = PlaceReader::live().read<std::shared_ptr<Begun>>(ReadKind::updateStaging, target, [target] {
         auto lock = SUBundleLock::tryAcquire(target);
         if (!lock) return std::shared_ptr<Begun>();
         SUInstaller::cleanLeftovers(target);

@@ -10,7 +10,8 @@
 namespace platform {
 
 PlaceReader::Judgement judgeBundle(const std::filesystem::path& bundle,
-                                   const std::function<void(const std::filesystem::path& bundle)>& judging) {
+                                   const std::function<void(const std::filesystem::path& bundle)>& judging,
+                                   const std::function<void(const FileIdentity& folder)>& holding) {
     PlaceReader::Judgement judgement{resolvedPath(bundle)};
     judgement.removableOrReadOnly = Volume::isRemovableMount(judgement.resolved) ||
                                     Volume::isReadOnly(judgement.resolved).value_or(false);
@@ -18,6 +19,7 @@ PlaceReader::Judgement judgeBundle(const std::filesystem::path& bundle,
     // The walk goes by the path: the folder held through it, and found there again after it, is the
     // one walked, so a swap meanwhile neither names another folder nor hides the one walked.
     const auto held = HeldFolder::open(judgement.resolved);
+    if (held && holding) holding(held->identity());
     if (judging) judging(bundle);
     const bool changeable = othersCanChangeBundle(judgement.resolved, Horizon::now).has_value();
     if (!held || !held->stillAt(judgement.resolved)) return judgement;

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "Platform/Files/FileIdentity.h"
 #include "Platform/Workspace/PlaceReader.h"
 
 namespace platform {
@@ -14,9 +15,11 @@ namespace platform {
 // (othersCanChangeBundle, Horizon::now); the folder held must still be at the path once walked, else
 // the walk may have looked at another folder and others count as able to change it; and the
 // folder's owner is read from the descriptor held. Blocks on the place: call it through a reader.
-// `judging`, when given, is told the bundle once its folder is held and before it is walked.
+// `judging`, when given, is told the bundle once its folder is held and before it is walked;
+// `holding`, when given, is told the held folder's identity, so that a walk that overruns marks it.
 PlaceReader::Judgement judgeBundle(
     const std::filesystem::path& bundle,
-    const std::function<void(const std::filesystem::path& bundle)>& judging = {});
+    const std::function<void(const std::filesystem::path& bundle)>& judging = {},
+    const std::function<void(const FileIdentity& folder)>& holding = {});
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "Platform/Workspace/PlaceReader.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -12,7 +13,9 @@
 #include <string>
 #include <system_error>
 #include <utility>
+#include <variant>
 
+#include "Platform/Files/FileDescriptor.h"
 #include "Platform/Files/OthersCanChange.h"
 #include "Platform/Files/ResolvedPath.h"
 #include "Platform/Files/XdgFolders.h"
@@ -47,35 +50,64 @@ bool within(const fs::path& place, const fs::path& folder) {
     return end == folder.end();
 }
 
+// Tells the read under way on this thread what its place is, once the disk's own reads hold it.
+thread_local std::function<void(const FileIdentity&)> holding;
+
+// The place at `name`, held open (O_PATH, through its links) and told to the read under way: what
+// the read then reads through the descriptor is what it marks should it hang. Not valid when the
+// place cannot be opened.
+FileDescriptor hold(const fs::path& name) {
+    FileDescriptor held(::open(name.c_str(), O_PATH | O_CLOEXEC), name);
+    if (!held.valid()) return held;
+    if (const auto identity = FileIdentity::of(held.get()); identity && holding) holding(*identity);
+    return held;
+}
+
+// A name for what `held` holds, whatever its own name leads to by now.
+fs::path through(const FileDescriptor& held) {
+    return fs::path("/proc/self/fd") / std::to_string(held.get());
+}
+
 std::atomic<std::thread::id> forbidden;
 // Read only on the forbidden thread, which alone sets it.
 std::function<void(const std::string&)> forbiddenReadTold;
 
-// A wait for the read `key` names, on the forbidden thread, ends the program in a debug build, or
-// fails the test that set onForbiddenRead.
-void refuseOnForbiddenThread([[maybe_unused]] const std::string& key) {
-#ifndef NDEBUG
+// A wait for the read `key` names, on the forbidden thread, in every build: it fails the test that
+// set onForbiddenRead, or is said on standard error; then it ends the program in a debug build, and
+// goes on in a release build, which a user runs, where one slow copy must not end the hub.
+void refuseOnForbiddenThread(const std::string& key) {
     if (std::this_thread::get_id() != forbidden.load()) return;
     const auto newline = key.find('\n');
     const auto message = "The window's thread waited for a read of " + key.substr(newline + 1) + " (" +
                          key.substr(0, newline) + "): it must never wait on a place.";
-    if (!forbiddenReadTold) {
-        std::fprintf(stderr, "%s\n", message.c_str());
-        std::abort();
+    if (forbiddenReadTold) {
+        forbiddenReadTold(message);
+        return;
     }
-    forbiddenReadTold(message);
+    std::fprintf(stderr, "%s\n", message.c_str());
+#ifndef NDEBUG
+    std::abort();
 #endif
 }
 
 }  // namespace
 
-// The reads, the places marked as not answering and what their links were found to lead to, and who
-// wants to know when a marked place answers again.
-struct PlaceReader::State {
+// The reads, the places marked as not answering and what the disk's own reads held, and who wants to
+// know when a marked place answers again.
+struct PlaceReader::State : std::enable_shared_from_this<PlaceReader::State> {
     using Told = std::function<void(const fs::path&)>;
+    // Where a mark lies: what the read that overran held, else the name it read.
+    using Spot = std::variant<FileIdentity, fs::path>;
     struct Mark {
         std::set<std::string> keys;  // the reads that went past their bound there
         unsigned long long number = 0;
+        fs::path name;  // the name read, which its probe looks at and whenAnswering is told
+    };
+    // A mark's probe, and when it is due.
+    struct Due {
+        std::chrono::steady_clock::time_point when;
+        Spot spot;
+        unsigned long long number;
     };
 
     State(std::chrono::steady_clock::duration wait, std::chrono::steady_clock::duration probeAfter,
@@ -86,85 +118,152 @@ struct PlaceReader::State {
     const std::chrono::steady_clock::duration probeAfter;
     const std::function<void(const fs::path&)> probe;
     std::mutex mutex;
-    std::condition_variable lifted;
-    std::map<fs::path, Mark> marks;
-    std::map<fs::path, fs::path> leadsTo;
+    std::condition_variable_any lifted;
+    std::map<Spot, Mark> marks;
+    std::vector<Due> due;
+    // The reads under way, by key, with what the disk's own reads among them hold.
+    std::map<std::string, std::optional<FileIdentity>> running;
+    // What a read of each name held last: a mark there silences that name too.
+    std::map<fs::path, FileIdentity> heldAt;
+    // The names with a read that went past its bound and has not ended, and those reads' keys.
+    std::map<fs::path, std::set<std::string>> stuck;
     unsigned long long marked = 0;
     std::vector<std::weak_ptr<const Told>> listeners;
+    // Declared last, so that it ends first, while what it waits on is still there.
+    std::jthread prober;
 
-    // Where the name leads, as far as a read found out; the name itself when none did. Locked.
-    fs::path reached(const fs::path& name) const {
+    // Whether the name, or a folder above it, is marked, by itself or by what a read of it held.
+    // Locked.
+    bool underMark(const fs::path& name) const {
         for (auto folder = name;; folder = folder.parent_path()) {
-            if (const auto found = leadsTo.find(folder); found != leadsTo.end())
-                return folder == name ? found->second : found->second / name.lexically_relative(folder);
-            if (!folder.has_relative_path()) return name;
-        }
-    }
-    // Whether the place or a folder above it is marked. Locked.
-    bool underMark(const fs::path& place) const {
-        for (auto folder = place;; folder = folder.parent_path()) {
-            if (marks.contains(folder)) return true;
+            if (marks.contains(Spot(folder))) return true;
+            if (const auto held = heldAt.find(folder);
+                held != heldAt.end() && marks.contains(Spot(held->second)))
+                return true;
             if (!folder.has_relative_path()) return false;
         }
     }
 
     bool answers(const fs::path& name) {
         const std::scoped_lock lock(mutex);
-        return !underMark(name) && !underMark(reached(name));
+        return !underMark(name);
     }
 
-    void leads(const fs::path& name, const fs::path& resolved) {
+    // Whether a read of the name other than `key` went past its bound and still runs. Locked.
+    bool stuckOther(const fs::path& name, const std::string& key) const {
+        const auto found = stuck.find(name);
+        return found != stuck.end() &&
+               std::ranges::any_of(found->second, [&](const auto& each) { return each != key; });
+    }
+
+    void started(const std::string& key) {
         const std::scoped_lock lock(mutex);
-        if (resolved.empty() || resolved == name) {
-            leadsTo.erase(name);
-        } else {
-            leadsTo.insert_or_assign(name, named(resolved));
-        }
+        running.try_emplace(key);
     }
 
-    // The read of `key` waited past its bound: what it reached does not answer.
-    static void late(const std::shared_ptr<State>& self, const std::string& key, const fs::path& name) {
-        const std::scoped_lock lock(self->mutex);
-        const auto place = self->reached(name);
-        auto [mark, made] = self->marks.try_emplace(place);
+    void held(const std::string& key, const fs::path& name, const FileIdentity& identity) {
+        const std::scoped_lock lock(mutex);
+        running.insert_or_assign(key, identity);
+        heldAt.insert_or_assign(name, identity);
+    }
+
+    // The read of `key` waited past its bound and still runs: what it held, else its name, does not
+    // answer.
+    void late(const std::string& key, const fs::path& name) {
+        const std::scoped_lock lock(mutex);
+        const auto read = running.find(key);
+        if (read == running.end()) return;
+        stuck[name].insert(key);
+        const auto spot = read->second ? Spot(*read->second) : Spot(name);
+        auto [mark, made] = marks.try_emplace(spot);
         mark->second.keys.insert(key);
         if (!made) return;
-        mark->second.number = ++self->marked;
+        mark->second.number = ++marked;
+        mark->second.name = name;
         // Without a probe, the mark lifts when a read of the place ends.
-        if (!self->probe) return;
+        if (!probe) return;
+        due.push_back({std::chrono::steady_clock::now() + probeAfter, spot, mark->second.number});
+        if (prober.joinable()) {
+            lifted.notify_all();
+            return;
+        }
         try {
-            std::thread([self, place, number = mark->second.number] {
-                {
-                    std::unique_lock wait(self->mutex);
-                    if (self->lifted.wait_for(wait, self->probeAfter,
-                                              [&] { return !self->holds(place, number); }))
-                        return;
-                }
-                self->probe(place);
-                self->lift(place, number);
-            }).detach();
+            prober = std::jthread([this](std::stop_token stop) { probeWhenDue(std::move(stop)); });
         } catch (const std::system_error&) {
-            // No probe: the mark lifts when a read of the place ends.
+            due.clear();  // no probe: the marks lift when a read of their place ends
         }
     }
 
-    bool holds(const fs::path& place, unsigned long long number) const {
-        const auto found = marks.find(place);
+    // Starts each mark's probe once it is due, among the reads of the marked place's folder: it takes
+    // one of their threads, as a read does, so a probe that hangs holds one, and every probe counts in
+    // the bounds. This thread only waits: it never looks at a place itself.
+    void probeWhenDue(std::stop_token stop) {
+        std::unique_lock lock(mutex);
+        while (!stop.stop_requested()) {
+            const auto now = std::chrono::steady_clock::now();
+            std::vector<Due> ready;
+            std::erase_if(due, [&](const Due& each) {
+                if (!holds(each.spot, each.number)) return true;  // lifted meanwhile
+                if (each.when > now) return false;
+                ready.push_back(each);
+                return true;
+            });
+            for (const auto& each : ready) {
+                const auto name = marks.at(each.spot).name;
+                reads.start(std::string(ReadKind::probe) + '\n' + name.native(), name.parent_path().native(),
+                            [self = weak_from_this(), each, name]() -> std::any {
+                                if (const auto kept = self.lock()) {
+                                    kept->probe(name);
+                                    kept->lift({each.spot}, each.number);
+                                }
+                                return {};
+                            });
+            }
+            if (due.empty()) {
+                lifted.wait(lock, stop, [&] { return !due.empty(); });
+            } else {
+                // A copy: the list may grow, and move, meanwhile.
+                const auto next = std::ranges::min_element(due, {}, &Due::when)->when;
+                lifted.wait_until(lock, stop, next, [] { return false; });
+            }
+        }
+    }
+
+    bool holds(const Spot& spot, unsigned long long number) const {
+        const auto found = marks.find(spot);
         return found != marks.end() && (number == 0 || found->second.number == number);
     }
 
-    // A read of the name ended, or with `number` that mark's probe answered: the place answers.
-    void lift(const fs::path& name, unsigned long long number = 0) {
-        std::vector<std::shared_ptr<const Told>> told;
-        fs::path place;
+    // The read `key` of the name ended: what it read answers.
+    void ended(const std::string& key, const fs::path& name) {
+        std::vector<Spot> spots{name};
         {
             const std::scoped_lock lock(mutex);
-            place = number == 0 ? reached(name) : name;
-            if (number == 0 && !holds(place, 0)) place = name;
-            if (!holds(place, number)) return;
-            // Reads that still hang there run on, but the next read starts afresh.
-            for (const auto& key : marks.at(place).keys) reads.forget(key);
-            marks.erase(place);
+            if (const auto read = running.find(key); read != running.end()) {
+                if (read->second) spots.emplace_back(*read->second);
+                running.erase(read);
+            }
+            if (const auto found = stuck.find(name); found != stuck.end()) {
+                found->second.erase(key);
+                if (found->second.empty()) stuck.erase(found);
+            }
+        }
+        lift(spots);
+    }
+
+    // The marks at `spots` lift (with `number`, only that mark, whose probe answered): they answer.
+    void lift(const std::vector<Spot>& spots, unsigned long long number = 0) {
+        std::vector<std::shared_ptr<const Told>> told;
+        std::vector<fs::path> places;
+        {
+            const std::scoped_lock lock(mutex);
+            for (const auto& spot : spots) {
+                if (!holds(spot, number)) continue;
+                // Reads that still hang there run on, and later reads of theirs join them.
+                places.push_back(marks.at(spot).name);
+                marks.erase(spot);
+            }
+            if (places.empty()) return;
             lifted.notify_all();
             std::erase_if(listeners, [&](const auto& listener) {
                 auto kept = listener.lock();
@@ -172,24 +271,35 @@ struct PlaceReader::State {
                 return !kept;
             });
         }
-        for (const auto& each : told) (*each)(place);
+        for (const auto& place : places) {
+            for (const auto& each : told) (*each)(place);
+        }
     }
 };
 
 PlaceReader::Access PlaceReader::disk(std::function<void(const fs::path& bundle)> judging) {
     return {[](const fs::path& folder) {
                 std::vector<fs::path> items;
+                const auto held = hold(folder);
+                if (!held.valid()) return items;
                 std::error_code error;
-                for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-                    items.push_back(it->path());
+                for (fs::directory_iterator it(through(held), error), end; !error && it != end;
+                     it.increment(error))
+                    items.push_back(folder / it->path().filename());
                 return items;
             },
-            &Bundle::open,
+            [](const fs::path& bundle) -> std::optional<Bundle> {
+                const auto held = hold(bundle);
+                if (!held.valid()) return std::nullopt;
+                return Bundle::open(bundle, held);
+            },
             [](const fs::path& place) {
                 return Standing{resolvedPath(place), othersCanChange(place, Horizon::now).has_value(),
                                 othersCanChange(place, Horizon::later).has_value()};
             },
-            [judging = std::move(judging)](const fs::path& bundle) { return judgeBundle(bundle, judging); },
+            [judging = std::move(judging)](const fs::path& bundle) {
+                return judgeBundle(bundle, judging, holding);
+            },
             [](const fs::path& place) {
                 struct stat status {};
                 ::stat(place.c_str(), &status);
@@ -250,23 +360,12 @@ std::vector<std::optional<Bundle>> PlaceReader::open(const std::vector<fs::path>
 }
 
 std::optional<PlaceReader::Standing> PlaceReader::stand(const fs::path& place) const {
-    return read<Standing>(ReadKind::standing, place,
-                          [stand = access_.stand, place, state = std::weak_ptr(state_)] {
-                              auto standing = stand(place);
-                              if (const auto kept = state.lock())
-                                  kept->leads(named(place), standing.resolved);
-                              return standing;
-                          });
+    return read<Standing>(ReadKind::standing, place, [stand = access_.stand, place] { return stand(place); });
 }
 
 PlaceReader::Pending<PlaceReader::Judgement> PlaceReader::startJudging(const fs::path& bundle) const {
     return start<Judgement>(ReadKind::judgement, bundle,
-                            [judge = access_.judge, bundle, state = std::weak_ptr(state_)] {
-                                auto judgement = judge(bundle);
-                                if (const auto kept = state.lock())
-                                    kept->leads(named(bundle), judgement.resolved);
-                                return judgement;
-                            });
+                            [judge = access_.judge, bundle] { return judge(bundle); });
 }
 
 std::optional<PlaceReader::Judgement> PlaceReader::judge(const fs::path& bundle) const {
@@ -328,7 +427,7 @@ std::optional<std::any> PlaceReader::Started::get() const {
     refuseOnForbiddenThread(key_);
     if (!pending_) return std::nullopt;
     auto result = pending_->get();
-    if (!result && pending_->overran()) State::late(state_, key_, place_);
+    if (!result && pending_->overran()) state_->late(key_, place_);
     return result;
 }
 
@@ -339,16 +438,28 @@ PlaceReader::Started PlaceReader::begin(std::string_view kind, const fs::path& p
     started.state_ = state_;
     started.place_ = named(place);
     started.key_ = std::string(kind) + '\n' + started.place_.native();
-    if (!state_->answers(started.place_)) return started;
+    {
+        const std::scoped_lock lock(state_->mutex);
+        // A place a read of another kind still hangs in takes no second thread, whatever its probe said.
+        if (state_->underMark(started.place_) || state_->stuckOther(started.place_, started.key_))
+            return started;
+    }
     // The read holds the state only while it runs: this object may be gone before it ends.
-    auto reading = [state = std::weak_ptr(state_), name = started.place_, work = std::move(work)] {
+    auto reading = [state = std::weak_ptr(state_), key = started.key_, name = started.place_,
+                    work = std::move(work)] {
+        if (const auto kept = state.lock()) kept->started(key);
+        holding = [&](const FileIdentity& identity) {
+            if (const auto kept = state.lock()) kept->held(key, name, identity);
+        };
         struct End {
             const std::weak_ptr<State>& state;
+            const std::string& key;
             const fs::path& name;
             ~End() {
-                if (const auto kept = state.lock()) kept->lift(name);
+                holding = nullptr;
+                if (const auto kept = state.lock()) kept->ended(key, name);
             }
-        } end{state, name};
+        } end{state, key, name};
         return work();
     };
     // Reads of one folder's items share its threads.

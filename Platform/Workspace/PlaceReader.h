@@ -27,12 +27,18 @@ namespace platform {
 //
 // Once a read has waited past its bound, the place it read and everything below it do not answer
 // (answers): later reads there give nothing at once, so a hung mount costs one wait in all. The mark
-// is kept for what the read reached: a place whose links a standing or judgement resolved is marked,
-// and asked, under where they led, so every name of a hung folder shares one mark. It lifts when a
-// read of the place ends, or when one small probe of it (its attributes, asked a while after the
-// mark) answers; then whoever asked whenAnswering is told. A read for which the system starts no
-// thread gives nothing and marks nothing: that refusal says nothing of the place. Copies share their
-// reads, threads and marks. Any thread but the window's (forbidThread).
+// lies on what the read was reading: the folder or file it held, by device and inode, for the reads
+// of the layer's own that hold their place and read through it (a listing, a bundle opened, a
+// judgement once it holds the bundle's folder), else the name it read; never a folder above it, nor
+// where a name led in an earlier read. A name whose last read held a marked folder or file is marked
+// with it, so names of one hung folder that read it share its mark. A mark lifts when a read of the
+// place ends, or when one small probe of it (its attributes, asked a while after the mark) answers;
+// then whoever asked whenAnswering is told. While a read of a place still hangs past its bound, later
+// reads there join it (the same kind) or give nothing at once (another kind), whatever the probe said,
+// so a place whose reads hang while its attributes answer holds one thread. A probe takes a thread of
+// the layer's as a read does, among its place's folder's, and counts in their bounds. A read for
+// which the system starts no thread gives nothing and marks nothing: that refusal says nothing of the
+// place. Copies share their reads, threads and marks. Any thread but the window's (forbidThread).
 class PlaceReader {
     struct State;
     // A read under way, or none asked for when its place did not answer; get waits for it up to its
@@ -184,14 +190,16 @@ public:
         std::function<void(const std::filesystem::path& place)> told) const;
 
     // The thread that must never wait on a place: the window's. It may start a read (start), which
-    // runs elsewhere; a wait for one on it (read, get, wait, and the reads that wait) ends the
-    // program in a debug build, so a test that makes a view read a place fails.
+    // runs elsewhere; a wait for one on it (read, get, wait, and the reads that wait) is checked in
+    // every build: it ends the program in a debug build, so a test that makes a view read a place
+    // fails, and is said on standard error in a release build.
     static void forbidThread(std::thread::id thread);
     // The thread forbidThread named last; a default id when none.
     static std::thread::id forbiddenThread();
     // Told, in place of the program's end, of a wait for a read on the forbidden thread, which then
-    // goes on: a test's failure, so that a view that reads a place fails its test rather than ending the
-    // test program. Empty: the program ends again. Set and cleared on the forbidden thread.
+    // goes on: a test's failure, in any build, so that a view that reads a place fails its test rather
+    // than ending the test program. Empty: as forbidThread says. Set and cleared on the forbidden
+    // thread.
     static void onForbiddenRead(std::function<void(const std::string& message)> told);
 
     // Whether `place` is one of the hub's own, told by its name alone (nothing is read): its

@@ -15,6 +15,8 @@ struct ReadKind {
     static constexpr std::string_view bundle = "open";
     static constexpr std::string_view standing = "stand";
     static constexpr std::string_view judgement = "judge";
+    // The small look at a place that did not answer, a while after (PlaceReader::Access::probe).
+    static constexpr std::string_view probe = "probe";
 
     // ProcessReader: a running program's file, its bundle and its #! line; a path's links resolved.
     static constexpr std::string_view program = "program";
@@ -38,13 +40,21 @@ struct ReadKind {
     static constexpr std::string_view identity = "identity";
     static constexpr std::string_view team = "team";
     static constexpr std::string_view launch = "launch";
+    // The hub started again from its updated copy.
+    static constexpr std::string_view relaunch = "relaunch";
     // Whether a copy is there and no other user can change it, before it is started or removed.
     static constexpr std::string_view startCheck = "start check";
     // A copy moved to the Trash.
     static constexpr std::string_view trash = "trash";
-    // The login switch's look at the hub's copy, and its entry brought up to date.
+    // The login switch's look at the hub's copy, and its entry brought up to date; a copy looked at
+    // before the switch is turned on for it.
     static constexpr std::string_view loginItemState = "login item state";
     static constexpr std::string_view loginItemRefresh = "login item refresh";
+    static constexpr std::string_view loginItemCopy = "login item copy";
+    // The hub's own update: the tidy at its start (its lock, the leftovers beside the app), and an
+    // update's staging begun beside the app.
+    static constexpr std::string_view updateLeftovers = "update leftovers";
+    static constexpr std::string_view updateStaging = "update staging";
     // The desktop's launcher entries: one app's kept or removed; the bundles that the entries name;
     // and those of no app swept.
     static constexpr std::string_view launcherEntryApps = "launcher entry apps";

@@ -12,6 +12,7 @@
 #include <stop_token>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "Platform/tests/RefusedThreads.h"
@@ -24,6 +25,12 @@ using namespace std::chrono_literals;
 using platform::BoundedWait;
 
 // Each call after a run has ended runs the work again.
+// The bounds the place layer reads with: 8 threads a folder, 64 in all.
+TEST(BoundedWait, HoldsEightThreadsAFolderAndSixtyFourInAllUnlessTold) {
+    const BoundedWait<int>::Limits limits;
+    EXPECT_EQ(std::pair(limits.perGroup, limits.inAll), (std::pair<std::size_t, std::size_t>(8, 64)));
+}
+
 TEST(BoundedWait, GivesTheResultOfWorkThatEndsInTime) {
     BoundedWait<int> wait(20s);
     EXPECT_EQ(wait.run("a", "folder", [] { return 7; }), 7);

@@ -1,21 +1,34 @@
 #include "Platform/Workspace/PlaceReader.h"
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <csignal>
+#include <filesystem>
 #include <future>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "Platform/tests/RefusedThreads.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/HangingWork.h"
+#include "tests/support/HungMount.h"
+#include "tests/support/SampleApp.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+namespace fs = std::filesystem;
 using platform::PlaceReader;
 
 // A read that hangs (a mount whose server went away) silences its place and everything below it for
@@ -62,17 +75,18 @@ TEST(PlaceReader, AReadWhoseThreadIsRefusedLeavesItsPlaceAnswering) {
 }
 
 // A read held by a server that lives but never answers it: the place is probed a while after its
-// read went past its bound, and once the probe answers the place answers again, whoever asked is told
-// so, and the next read starts afresh rather than join the one that still hangs.
-TEST(PlaceReader, ASilentPlaceWhoseProbeAnswersAnswersAgain) {
+// read went past its bound, and once the probe answers the place answers again and whoever asked is
+// told so. The read still hangs, so later reads there take no thread: one of its kind joins it, one of
+// another kind gives nothing at once; a place beside it answers.
+TEST(PlaceReader, ASilentPlaceWhoseProbeAnswersAnswersAgainWithoutASecondThread) {
     auto access = PlaceReader::disk();
     auto probe = std::make_shared<std::promise<void>>();
     const auto probed = probe->get_future().share();
-    access.probe = [probed](const std::filesystem::path&) { probed.wait(); };
+    access.probe = [probed](const fs::path&) { probed.wait(); };
     const PlaceReader reader(access, 50ms, 50ms);
-    std::vector<std::filesystem::path> told;
+    std::vector<fs::path> told;
     std::mutex mutex;
-    const auto listening = reader.whenAnswering([&](const std::filesystem::path& place) {
+    const auto listening = reader.whenAnswering([&](const fs::path& place) {
         const std::scoped_lock lock(mutex);
         told.push_back(place);
     });
@@ -85,41 +99,178 @@ TEST(PlaceReader, ASilentPlaceWhoseProbeAnswersAnswersAgain) {
     EXPECT_TRUE(support::eventually([&] { return reader.answers("/mnt/share/Foo.app"); }));
     {
         const std::scoped_lock lock(mutex);
-        EXPECT_EQ(told, std::vector<std::filesystem::path>{"/mnt/share"});
+        EXPECT_EQ(told, std::vector<fs::path>{"/mnt/share"});
     }
-    EXPECT_EQ(reader.read<int>("size", "/mnt/share", [] { return 2; }), 2) << "a read of its own";
+    EXPECT_EQ(reader.read<int>("size", "/mnt/share", hangs), std::nullopt) << "joins the read that hangs";
+    EXPECT_EQ(reader.read<int>("icon", "/mnt/share", hangs), std::nullopt);
     EXPECT_EQ(hanging.started(), 1);
+    EXPECT_EQ(reader.read<int>("size", "/mnt/other", [] { return 2; }), 2);
     hanging.release();
+    EXPECT_TRUE(
+        support::eventually([&] { return reader.read<int>("icon", "/mnt/share", [] { return 3; }) == 3; }));
 }
 
-// Names that lead to one folder share its mark: by their text (`.`, `..`, slashes), and by where a
-// standing found that a link leads.
-TEST(PlaceReader, NamesThatLeadToOneFolderShareItsMark) {
-    auto access = PlaceReader::disk();
-    access.stand = [](const std::filesystem::path& place) {
-        return PlaceReader::Standing{place == "/home/u/Applications" ? "/mnt/share/Apps" : place, false,
-                                     false};
-    };
-    const PlaceReader reader(access, 50ms, 20s);
+// Names of one folder share its mark: by their text (`.`, `..`, slashes), and by what a read of each
+// held. A mark lies on what the read that overran held, never where its name led in an earlier read:
+// a link that led to a copy, then elsewhere, leaves the copy answering when a read of it hangs there.
+TEST(PlaceReader, AMarkLiesOnWhatTheReadHeld) {
+    const support::TempDir temp;
+    const auto share = temp.path() / "share";
+    const auto copy = temp.path() / "Torsel.app";
+    const auto other = temp.path() / "Other.app";
+    const auto link = temp.path() / "link";
+    for (const auto& folder : {share / "Foo.app", copy, other}) fs::create_directories(folder);
+    fs::create_directory_symlink(share, temp.path() / "Applications");
+    fs::create_directory_symlink(copy, link);
     auto release = std::make_shared<std::promise<void>>();
     const auto released = release->get_future().share();
-    ASSERT_TRUE(reader.stand("/home/u/Applications"));
+    // The disk's own reads, held once they hold their place when `holding` names it.
+    auto holding = std::make_shared<std::atomic<bool>>(false);
+    auto access = PlaceReader::disk();
+    access.list = [list = access.list, released, holding](const fs::path& folder) {
+        auto items = list(folder);
+        if (*holding) released.wait();
+        return items;
+    };
+    access.open = [open = access.open, released, holding](const fs::path& bundle) {
+        auto opened = open(bundle);
+        if (*holding) released.wait();
+        return opened;
+    };
+    const PlaceReader reader(access, 50ms, 20s);
+    ASSERT_EQ(reader.list(share).size(), 1u);
+    ASSERT_TRUE(reader.open(copy));
+    ASSERT_TRUE(reader.open(link));
+    ASSERT_TRUE(reader.judge(link));
+    fs::remove(link);
+    fs::create_directory_symlink(other, link);
 
-    EXPECT_EQ(reader.read<int>("size", "/mnt/share/Apps/./Foo.app/",
-                               [released] {
-                                   released.wait();
-                                   return 1;
-                               }),
-              std::nullopt);
-    for (const auto* name : {"/mnt/share/Apps/Foo.app", "/mnt/share/Apps/Bar/../Foo.app//Contents",
-                             "/home/u/Applications/Foo.app", "/home/u/Applications/Foo.app/Contents"}) {
+    *holding = true;
+    EXPECT_TRUE(reader.list(temp.path() / "Applications/./").empty());
+    EXPECT_EQ(reader.open(link), std::nullopt);
+    for (const auto& name : {share / "Foo.app", share / "Bar/../Foo.app//Contents",
+                             temp.path() / "Applications", temp.path() / "Applications/Foo.app", link}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(reader.answers(name));
     }
-    EXPECT_TRUE(reader.answers("/home/u/Applications/Bar.app"));
-    EXPECT_TRUE(reader.answers("/home/u/Applications"));
+    EXPECT_TRUE(reader.answers(copy)) << "where the link led before";
+    EXPECT_TRUE(reader.answers(temp.path()));
     release->set_value();
-    EXPECT_TRUE(support::eventually([&] { return reader.answers("/home/u/Applications/Foo.app"); }));
+    EXPECT_TRUE(support::eventually(
+        [&] { return reader.answers(temp.path() / "Applications/Foo.app") && reader.answers(link); }));
+}
+
+// A wait for a read on the window's thread is told, in every build, to whoever asked: the test that
+// made a view wait fails, whether the build is a debug or a release one. Starting a read there is
+// no wait.
+TEST(PlaceReader, AWaitOnTheWindowsThreadIsToldInEveryBuild) {
+    const PlaceReader reader(PlaceReader::disk(), 20s);
+    std::vector<std::string> told;
+    PlaceReader::forbidThread(std::this_thread::get_id());
+    PlaceReader::onForbiddenRead([&](const std::string& message) { told.push_back(message); });
+    const auto started = reader.start<int>("size", "/mnt/share", [] { return 1; });
+    EXPECT_TRUE(told.empty());
+    EXPECT_EQ(started.get(), 1);
+    PlaceReader::onForbiddenRead({});
+    PlaceReader::forbidThread({});
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("waited for a read of /mnt/share (size)"), std::string::npos) << told[0];
+}
+
+// A bundle whose Info.plist another process holds under a lease (fcntl F_SETLEASE), which would hold a
+// plain open until the lease is broken (45 s), reads at once as one whose Info.plist could not be read,
+// and its place answers.
+TEST(PlaceReader, ABundleUnderALeaseReadsAtOnceAsOneThatCouldNotBeRead) {
+    const support::TempDir temp;
+    const auto bundle = temp.path() / "Leased.app";
+    support::writeSampleApp(bundle, "com.example.leased");
+    const auto info = bundle / "Contents/Info.plist";
+    int ready[2];
+    int done[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        ::signal(SIGIO, SIG_IGN);  // told of the break, it keeps the lease until the system takes it
+        const int file = ::open(info.c_str(), O_RDWR);
+        const char said = file >= 0 && ::fcntl(file, F_SETLEASE, F_WRLCK) == 0 ? 'y' : 'n';
+        (void)!::write(ready[1], &said, 1);
+        char ignored;
+        (void)!::read(done[0], &ignored, 1);
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(done[0]);
+    char said = 'n';
+    (void)!::read(ready[0], &said, 1);
+    ::close(ready[0]);
+    const auto endHolder = [&] {
+        ::close(done[1]);
+        ::waitpid(holder, nullptr, 0);
+    };
+    if (said != 'y') {
+        endHolder();
+        GTEST_SKIP() << "no file leases here";
+    }
+    const PlaceReader reader(PlaceReader::disk(), 20s);
+    const auto started = std::chrono::steady_clock::now();
+    const auto opened = reader.open(bundle);
+    // Wide: a wait for the lease would take 45 s.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
+    ASSERT_TRUE(opened) << "a bundle that could not be read, not one that did not answer";
+    EXPECT_EQ(opened->identifier(), std::nullopt);
+    EXPECT_TRUE(reader.answers(bundle));
+    endHolder();
+}
+
+// On a mount whose server went away, as a user meets one: a link that led to a copy, then into the
+// mount, holds only itself, and the copy answers.
+TEST(PlaceReader, ALinkThatLedToACopyThenIntoAHungMountLeavesTheCopyAnswering) {
+    support::HungMount mount({.listed = {"Torsel.app"}});
+    if (mount.refusal()) GTEST_SKIP() << *mount.refusal();
+    const support::TempDir temp;
+    const auto copy = temp.path() / "Torsel.app";
+    const auto link = temp.path() / "Torsel link.app";
+    support::writeSampleApp(copy, "com.example.torsel");
+    fs::create_directory_symlink(copy, link);
+    const PlaceReader reader(PlaceReader::disk(), 300ms, 20s);
+    ASSERT_TRUE(reader.judge(link));
+    ASSERT_TRUE(reader.open(link));
+    fs::remove(link);
+    fs::create_directory_symlink(mount.path() / "Torsel.app", link);
+
+    EXPECT_EQ(reader.open(link), std::nullopt);
+    EXPECT_FALSE(reader.answers(link));
+    EXPECT_TRUE(reader.answers(copy));
+    const auto opened = reader.open(copy);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->identifier(), "com.example.torsel");
+    EXPECT_TRUE(reader.judge(copy));
+}
+
+// A place whose reads hang while its attributes answer (the mount's root answers for itself, and
+// nothing below it does): each probe lifts its mark, and each rescan after it asks again, yet it holds
+// one thread in all, and the copies beside it answer every time.
+TEST(PlaceReader, APlaceWhoseReadsHangWhileItsProbeAnswersHoldsOneThread) {
+    support::HungMount mount;
+    if (mount.refusal()) GTEST_SKIP() << *mount.refusal();
+    const auto folder = mount.path().parent_path();
+    const std::vector<fs::path> places{mount.path(), folder / "Alpha.app", folder / "Beta.app"};
+    support::writeSampleApp(places[1], "com.example.alpha");
+    support::writeSampleApp(places[2], "com.example.beta");
+    const PlaceReader reader(PlaceReader::disk(), 200ms, 50ms);
+    for (int rescan = 0; rescan < 12; ++rescan) {
+        SCOPED_TRACE(rescan);
+        const auto opened = reader.open(places);
+        EXPECT_EQ(opened[0], std::nullopt);
+        ASSERT_TRUE(opened[1] && opened[2]);
+        EXPECT_EQ(opened[1]->identifier(), "com.example.alpha");
+        EXPECT_EQ(opened[2]->identifier(), "com.example.beta");
+        EXPECT_EQ(reader.judge(places[0]), std::nullopt);
+        EXPECT_TRUE(support::eventually([&] { return reader.answers(places[0]); })) << "the probe answers";
+    }
+    EXPECT_EQ(mount.held().size(), 1u);
 }
 
 }  // namespace

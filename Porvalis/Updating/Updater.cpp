@@ -64,7 +64,8 @@ Updater::Updater(Parts parts, QObject* parent)
         driver = ownDriver_.get();
     }
     auto env = parts.makeEnv();
-    env.relaunch = Relaunch::make(bundle_.path(), std::move(parts.quit), log_, std::move(parts.release));
+    env.relaunch =
+        Relaunch::make(bundle_.path(), scheduler_, std::move(parts.quit), log_, std::move(parts.release));
     if (parts.defaults)
         env.schedule = platform::SPUUpdater::Env::Schedule{
             [scheduler = scheduler_](std::chrono::milliseconds delay, std::function<void()> work) {

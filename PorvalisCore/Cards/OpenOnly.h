@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Platform/Workspace/PlaceReader.h"
 #include "PorvalisCore/Installed/InstalledCopy.h"
 
 namespace porvalis {
@@ -20,10 +21,10 @@ using Lookup = std::function<std::vector<std::filesystem::path>(const std::strin
 
 // The look-up the installed-copies scan uses. With `onlyRoot`, apps outside the set are looked up
 // nowhere (the scan then sees the install root alone). Apps in the set are looked for first among
-// the immediate contents of each root, in order (an unreadable root adds nothing), then by the
-// system; duplicates stay.
+// the immediate contents of each root, in order, read through `reader` (a root that cannot be read,
+// or does not answer, adds nothing), then by the system; duplicates stay.
 Lookup lookup(bool onlyRoot, std::set<std::string> openOnly, std::vector<std::filesystem::path> roots,
-              Lookup system);
+              Lookup system, platform::PlaceReader reader = platform::PlaceReader::live());
 
 // Whether the update sessions may check or install an update of the app. `bundleId` is the
 // installed bundle's own identifier, when known.

@@ -24,6 +24,8 @@ namespace {
 // The trap's state, which outlives every trap: a call on another thread may still look at it.
 struct Watch {
     std::atomic<bool> armed{false};
+    // The process that armed it: a child forked or cloned from it (a death test's) is not watched.
+    std::atomic<pid_t> process{0};
     std::mutex mutex;
     std::vector<fs::path> folders;
     PlaceTrap::Report report;
@@ -65,7 +67,8 @@ void printStack() {
 }
 
 int onWindowThread() {
-    return trapState().armed && std::this_thread::get_id() == platform::PlaceReader::forbiddenThread();
+    return trapState().armed && std::this_thread::get_id() == platform::PlaceReader::forbiddenThread() &&
+           ::getpid() == trapState().process;
 }
 
 int caughtCall(const char* call, const char* path) {
@@ -103,6 +106,7 @@ PlaceTrap::PlaceTrap(Report report, std::vector<fs::path> watched) {
         state.folders = std::move(watched);
     }
     state.caught = 0;
+    state.process = ::getpid();
     state.armed = true;
     porvalis_place_trap_set(&judge);
     platform::PlaceReader::onForbiddenRead([](const std::string& message) {

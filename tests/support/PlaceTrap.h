@@ -10,14 +10,18 @@ namespace support {
 class ScratchHome;
 
 // Catches the window's thread (the one platform::PlaceReader::forbidThread names) reaching into a
-// place the hub did not choose: while a trap lives, every file call of the C library (open, stat,
-// statx, opendir, flock, access, readlink, realpath, ... : PlaceTrapCalls.c), which std::filesystem,
-// Qt and Platform alike end in, made on that thread on a path in a watched folder that is not one
-// of the hub's own (PlaceReader::isOwn) is named on standard error with the thread and the stack,
-// told to `report` (which fails the running test), and fails with EIO without touching the path, so
-// a folder that does not answer holds nothing. A wait for a PlaceReader read on that thread is told to
-// `report` too, in place of the program's end. At most one trap at a time; a program that makes one
-// links porvalis_place_trap.
+// place the hub did not choose: while a trap lives, every file call of the C library that names a
+// place (open, stat, statx, opendir, fdopendir, scandir, nftw, flock, access, readlink, realpath,
+// utimensat, fchmodat, inotify_add_watch, execve, posix_spawn, ... and a raw syscall of one of them:
+// PlaceTrapCalls.c), which std::filesystem, Qt and Platform alike end in, made on that thread on a
+// path in a watched folder that is not one of the hub's own (PlaceReader::isOwn) is named on standard
+// error with the thread and the stack, told to `report` (which fails the running test), and fails
+// with EIO without touching the path, so a folder that does not answer holds nothing. A wait for a
+// PlaceReader read on that thread is told to `report` too, in place of the program's end.
+// It does not see: a call the C library makes inside itself (execvp's search of PATH, posix_spawnp,
+// the opens inside fts or glob), reads and writes through a descriptor opened before (read, readdir),
+// and a system call made without the library (inline assembly, io_uring). At most one trap at a time;
+// a program that makes one links porvalis_place_trap.
 class PlaceTrap {
 public:
     using Report = std::function<void(const std::string& message)>;

@@ -18,11 +18,15 @@
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <ftw.h>
 #include <limits.h>
+#include <spawn.h>
 #include <stdarg.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
@@ -134,18 +138,23 @@ __attribute__((constructor)) static void judgeAlone(void) {
     if (!judge) porvalis_place_trap_set(&preloadJudge);
 }
 
+/* The judge's verdict on a call of the window's thread. Apart, so that the path's room is taken on
+ * that thread alone: the other threads, and the child a death test starts on a stack of a few pages
+ * to exec the test program again, only ask onWindowThread. */
+static __attribute__((noinline)) int judged(const PorvalisPlaceJudge* current, const char* call, int dirfd,
+                                            const char* path) {
+    char place[PATH_MAX + 1];
+    absolute(dirfd, path, place, sizeof place);
+    return current->caught(call, place);
+}
+
 /* Whether the call `call` on `path` (relative to `dirfd`) is caught; errno is kept when not. */
 static int caught(const char* call, int dirfd, const char* path) {
     const PorvalisPlaceJudge* current = __atomic_load_n(&judge, __ATOMIC_ACQUIRE);
     if (!current || judging) return 0;
     const int saved = errno;
     ++judging;
-    int verdict = 0;
-    if (current->onWindowThread()) {
-        char place[PATH_MAX + 1];
-        absolute(dirfd, path, place, sizeof place);
-        verdict = current->caught(call, place);
-    }
+    const int verdict = current->onWindowThread() ? judged(current, call, dirfd, path) : 0;
     --judging;
     errno = saved;
     if (verdict) errno = EIO;
@@ -255,3 +264,89 @@ RENAME(renameat, (int fromfd, const char* from, int tofd, const char* to), (from
        from, tofd, to)
 RENAME(renameat2, (int fromfd, const char* from, int tofd, const char* to, unsigned int flags),
        (fromfd, from, tofd, to, flags), fromfd, from, tofd, to)
+PATH_CALL(int, -1, scandir,
+          (const char* path, struct dirent*** list, int (*filter)(const struct dirent*),
+           int (*compare)(const struct dirent**, const struct dirent**)),
+          (path, list, filter, compare), AT_FDCWD, path)
+PATH_CALL(int, -1, scandir64,
+          (const char* path, struct dirent64*** list, int (*filter)(const struct dirent64*),
+           int (*compare)(const struct dirent64**, const struct dirent64**)),
+          (path, list, filter, compare), AT_FDCWD, path)
+PATH_CALL(int, -1, scandirat,
+          (int dirfd, const char* path, struct dirent*** list, int (*filter)(const struct dirent*),
+           int (*compare)(const struct dirent**, const struct dirent**)),
+          (dirfd, path, list, filter, compare), dirfd, path)
+PATH_CALL(int, -1, nftw,
+          (const char* path, int (*visit)(const char*, const struct stat*, int, struct FTW*), int descriptors,
+           int flags),
+          (path, visit, descriptors, flags), AT_FDCWD, path)
+PATH_CALL(int, -1, nftw64,
+          (const char* path, int (*visit)(const char*, const struct stat64*, int, struct FTW*),
+           int descriptors, int flags),
+          (path, visit, descriptors, flags), AT_FDCWD, path)
+PATH_CALL(DIR*, NULL, fdopendir, (int fd), (fd), fd, NULL)
+PATH_CALL(int, -1, utimensat, (int dirfd, const char* path, const struct timespec times[2], int flags),
+          (dirfd, path, times, flags), dirfd, path)
+PATH_CALL(int, -1, fchmodat, (int dirfd, const char* path, mode_t mode, int flags),
+          (dirfd, path, mode, flags), dirfd, path)
+PATH_CALL(int, -1, chmod, (const char* path, mode_t mode), (path, mode), AT_FDCWD, path)
+PATH_CALL(int, -1, inotify_add_watch, (int fd, const char* path, uint32_t mask), (fd, path, mask), AT_FDCWD,
+          path)
+PATH_CALL(int, -1, execve, (const char* path, char* const argv[], char* const envp[]), (path, argv, envp),
+          AT_FDCWD, path)
+PATH_CALL(int, -1, execv, (const char* path, char* const argv[]), (path, argv), AT_FDCWD, path)
+PATH_CALL(int, -1, execveat, (int dirfd, const char* path, char* const argv[], char* const envp[], int flags),
+          (dirfd, path, argv, envp, flags), dirfd, path)
+/* posix_spawn fails with its error, not -1 and errno. */
+PATH_CALL(int, EIO, posix_spawn,
+          (pid_t * pid, const char* path, const posix_spawn_file_actions_t* actions,
+           const posix_spawnattr_t* attributes, char* const argv[], char* const envp[]),
+          (pid, path, actions, attributes, argv, envp), AT_FDCWD, path)
+
+/* Where a raw system call names a place: the argument of its folder descriptor (-1: none, the path
+ * is the working folder's or absolute; -2: none, the descriptor argument itself is the place) and of
+ * its path; a second place for the renames. */
+typedef struct RawPlace {
+    long number;
+    int dirfd, path, dirfd2, path2;
+} RawPlace;
+
+static const RawPlace rawPlaces[] = {
+    {SYS_open, -1, 0, 0, -1},      {SYS_openat, 0, 1, 0, -1},      {SYS_openat2, 0, 1, 0, -1},
+    {SYS_creat, -1, 0, 0, -1},     {SYS_stat, -1, 0, 0, -1},       {SYS_lstat, -1, 0, 0, -1},
+    {SYS_newfstatat, 0, 1, 0, -1}, {SYS_statx, 0, 1, 0, -1},       {SYS_statfs, -1, 0, 0, -1},
+    {SYS_access, -1, 0, 0, -1},    {SYS_faccessat, 0, 1, 0, -1},   {SYS_faccessat2, 0, 1, 0, -1},
+    {SYS_readlink, -1, 0, 0, -1},  {SYS_readlinkat, 0, 1, 0, -1},  {SYS_mkdir, -1, 0, 0, -1},
+    {SYS_mkdirat, 0, 1, 0, -1},    {SYS_rmdir, -1, 0, 0, -1},      {SYS_unlink, -1, 0, 0, -1},
+    {SYS_unlinkat, 0, 1, 0, -1},   {SYS_chmod, -1, 0, 0, -1},      {SYS_fchmodat, 0, 1, 0, -1},
+    {SYS_utimensat, 0, 1, 0, -1},  {SYS_getdents64, -2, 0, 0, -1}, {SYS_inotify_add_watch, -1, 1, 0, -1},
+    {SYS_execve, -1, 0, 0, -1},    {SYS_execveat, 0, 1, 0, -1},    {SYS_rename, -1, 0, -1, 1},
+    {SYS_renameat, 0, 1, 2, 3},    {SYS_renameat2, 0, 1, 2, 3},
+};
+
+/* Whether the place that `raw`'s arguments name (dirfd and path; -1 for either: none) is caught. */
+static int rawCaught(const char* call, const long* arguments, int dirfd, int path) {
+    if (path < 0) return 0;
+    if (dirfd == -2) return caught(call, (int)arguments[path], NULL);
+    return caught(call, dirfd < 0 ? AT_FDCWD : (int)arguments[dirfd], (const char*)arguments[path]);
+}
+
+/* A raw system call: the calls above that name a place, reached without the C library's wrappers. */
+long syscall(long number, ...) {
+    long arguments[6];
+    va_list list;
+    va_start(list, number);
+    for (int i = 0; i < 6; ++i) arguments[i] = va_arg(list, long);
+    va_end(list);
+    for (size_t i = 0; i < sizeof rawPlaces / sizeof rawPlaces[0]; ++i) {
+        const RawPlace* place = &rawPlaces[i];
+        if (place->number != number) continue;
+        if (rawCaught("syscall", arguments, place->dirfd, place->path) ||
+            rawCaught("syscall", arguments, place->dirfd2, place->path2))
+            return -1;
+        break;
+    }
+    typedef long (*Call)(long, ...);
+    NEXT(Call, "syscall");
+    return real(number, arguments[0], arguments[1], arguments[2], arguments[3], arguments[4], arguments[5]);
+}

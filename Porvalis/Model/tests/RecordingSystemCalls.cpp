@@ -32,13 +32,13 @@ RecordingSystemCalls::RecordingSystemCalls() {
     };
     calls_.mac.quit = [this] { record("mac.quit"); };
     // The settings window's login row asks at once: off until the test turns it on.
-    calls_.mac.loginState = [this] {
-        return kestrin::ui::LoginItem::State{
-            loginOn_ ? kestrin::ui::LoginItem::Status::on : kestrin::ui::LoginItem::Status::off, ""};
+    calls_.mac.loginState = [this](const std::function<void(kestrin::ui::LoginItem::State)>& answer) {
+        answer({loginOn_ ? kestrin::ui::LoginItem::Status::on : kestrin::ui::LoginItem::Status::off, ""});
     };
-    calls_.mac.setLogin = [this](bool on) {
+    calls_.mac.setLogin = [this](bool on, const kestrin::ui::LoginItem::Done& done) {
         record("mac.setLogin " + yesNo(on));
         loginOn_ = on;
+        done(nullptr);
     };
 
     calls_.openApp = [this](const SystemCalls::App& app, std::function<void(bool)> completion) {

@@ -5,9 +5,13 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
+#include <string>
 
+#include "Platform/Log/LogStore.h"
 #include "Porvalis/Updating/tests/UpdateSite.h"
 #include "tests/support/Eventually.h"
+#include "tests/support/ManualScheduler.h"
 
 namespace porvalis {
 namespace {
@@ -15,6 +19,21 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string ownId = "com.quellmark.kestrin.relaunched";
+
+// Relaunches `app` as the update framework does, on this thread, and runs what comes back to it until
+// the relaunch has said how it ended (it logs each end under `subsystem`); how often it quit.
+int relaunched(const fs::path& own, const fs::path& app, const std::string& subsystem) {
+    const auto scheduler = std::make_shared<kestrin::ui::ManualScheduler>();
+    int quits = 0;
+    Relaunch::make(
+        own, scheduler, [&] { ++quits; }, platform::Logger(subsystem, "update"))(app);
+    EXPECT_TRUE(support::eventually([&] {
+        scheduler->runPosted();
+        return !platform::LogStore::shared().entries(subsystem).empty() && scheduler->runPosted() == 0;
+    }));
+    scheduler->runPosted();
+    return quits;
+}
 
 TEST(Relaunch, StartsOnlyItsOwnBundleAndQuitsOnlyOnceStarted) {
     support::TempDir dir;
@@ -37,10 +56,9 @@ TEST(Relaunch, StartsOnlyItsOwnBundleAndQuitsOnlyOnceStarted) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         c.before();
-        int quits = 0;
-        Relaunch::make(
-            own, [&] { ++quits; }, platform::Logger("com.quellmark.kestrin.porvalis.tests", "update"))(c.app);
-        EXPECT_EQ(quits, c.quits);
+        EXPECT_EQ(
+            relaunched(own, c.app, std::string("com.quellmark.kestrin.porvalis.tests.relaunch.") + c.name),
+            c.quits);
         EXPECT_EQ(test::instancesFrom(ownId, own) + test::instancesFrom(ownId, other), c.running);
     }
     test::killInstances(ownId, own);
@@ -61,8 +79,7 @@ TEST(Relaunch, TheNewCopyWritesWhereThisOneDoes) {
         ::dup2(file, STDOUT_FILENO);
         ::dup2(file, STDERR_FILENO);
         ::close(file);
-        Relaunch::make(
-            own, [&] { ++quits; }, platform::Logger("com.quellmark.kestrin.porvalis.tests", "update"))(own);
+        quits = relaunched(own, own, "com.quellmark.kestrin.porvalis.tests.relaunch.streams");
         std::fflush(nullptr);
         ::dup2(output, STDOUT_FILENO);
         ::dup2(errors, STDERR_FILENO);

@@ -1,9 +1,13 @@
 #include "tests/support/PlaceTrap.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <ftw.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -112,6 +116,45 @@ TEST_F(PlaceTrapTest, CatchesEachWayOnTheWindowsThread) {
              ::close(fd);
              return failed;
          }},
+        {"scandir", "scandir",
+         [&] {
+             dirent** items = nullptr;
+             return ::scandir(file.parent_path().c_str(), &items, nullptr, nullptr) == -1 && errno == EIO;
+         }},
+        {"nftw", "nftw",
+         [&] {
+             const auto visit = [](const char*, const struct stat*, int, FTW*) { return 0; };
+             return ::nftw(file.parent_path().c_str(), visit, 4, FTW_PHYS) == -1 && errno == EIO;
+         }},
+        {"fdopendir of a folder opened before", "fdopendir",
+         [&] {
+             int folder = -1;
+             {
+                 const support::PlaceTrap::Excused excused;
+                 folder = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+             }
+             const bool failed = ::fdopendir(folder) == nullptr && errno == EIO;
+             ::close(folder);
+             return failed;
+         }},
+        {"utimensat", "utimensat",
+         [&] { return ::utimensat(AT_FDCWD, path.c_str(), nullptr, 0) == -1 && errno == EIO; }},
+        {"fchmodat", "fchmodat",
+         [&] { return ::fchmodat(AT_FDCWD, path.c_str(), 0600, 0) == -1 && errno == EIO; }},
+        {"inotify_add_watch", "inotify_add_watch",
+         [&] {
+             const int watch = ::inotify_init1(IN_CLOEXEC);
+             const bool failed = ::inotify_add_watch(watch, path.c_str(), IN_MODIFY) == -1 && errno == EIO;
+             ::close(watch);
+             return failed;
+         }},
+        {"execve", "execve",
+         [&] {
+             char* const arguments[] = {nullptr};
+             return ::execve(path.c_str(), arguments, environ) == -1 && errno == EIO;
+         }},
+        {"a raw system call", "syscall",
+         [&] { return ::syscall(SYS_openat, AT_FDCWD, path.c_str(), O_RDONLY, 0) == -1 && errno == EIO; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
