@@ -161,11 +161,10 @@ struct SPUUpdater::Scheduled {
     std::function<void()> cancelTimer;
 };
 
-// An update downloaded and checked by a silent cycle, staged beside the app until it quits. It
-// keeps the bundle's lock, so no other update starts meanwhile, and the host it was checked against.
+// An update downloaded, checked and flushed to disk by a silent cycle, staged beside the app until it
+// quits. It keeps the bundle's lock, so no other update starts meanwhile.
 struct SPUUpdater::Pending {
     std::shared_ptr<Staging> staging;
-    Bundle host;
     std::filesystem::path app;
     std::string version;
     std::string displayVersion;
@@ -199,8 +198,10 @@ public:
     // The updater is going away: nothing may be called any more.
     std::stop_source gone_;
     // The removal of what an interrupted update left beside the app, started by startUpdater through
-    // the place layer; a cycle waits for it, up to the layer's bound, before it reads there itself.
+    // the place layer; the first cycle waits for it, up to the layer's bound, before it reads there
+    // itself (tidyWaited_).
     std::optional<PlaceReader::Pending<bool>> tidied_;
+    std::once_flag tidyWaited_;
     std::atomic<bool> canCheck_{false};
     std::mutex observerMutex_;
     std::function<void(bool)> observer_;
@@ -285,12 +286,15 @@ std::optional<SUError> SPUUpdater::startUpdater() {
         return SUError::sparkle(SUError::noPublicKey,
                                 "The app has no usable public key (SUPublicEDKey) for its updates.");
     const auto& app = core_->application_.path();
-    core_->tidied_ =
-        PlaceReader::live().start<bool>(ReadKind::updateLeftovers, app, [app, log = core_->log_] {
+    core_->tidied_ = core_->env_.places->start<bool>(
+        ReadKind::updateLeftovers, app, [app, log = core_->log_, remove = core_->env_.removeLeftovers] {
             // A folder the user cannot write to holds no leftovers of ours, and its app can still be
             // checked; an update of it fails later, when it needs the folder.
             try {
-                if (auto lock = SUBundleLock::tryAcquire(app)) SUInstaller::cleanLeftovers(app);
+                if (remove)
+                    remove(app);
+                else if (auto lock = SUBundleLock::tryAcquire(app))
+                    SUInstaller::cleanLeftovers(app);
             } catch (const std::system_error&) {
             } catch (const SUError& error) {
                 log.error("What an interrupted update left behind stays: {}", error.message());
@@ -371,31 +375,22 @@ void SPUUpdater::scheduledCheck() {
 void SPUUpdater::installPending(std::function<void()> done) {
     if (!pending_) return done();
     quitStarted_ = true;
-    // The check hashes every file of the bundle, seconds for a large one: the main thread stays free
-    // meanwhile, so the application's windows keep answering until the quit goes on. Not joined: the
-    // application's end is bounded, and the updater may go first.
+    // The update was checked and flushed to disk as it was staged: what is left is one exchange,
+    // well within the application's bounded end. Off the main thread all the same, so the windows keep
+    // answering should the app's folder stop answering.
     std::thread([core = core_, pending = std::exchange(pending_, nullptr), done = std::move(done)]() mutable {
-        const auto failed = [&](const char* why) {
-            core->log_.error("{} {} could not be installed as it quit: {}",
-                             AppBundle::displayName(core->host_), pending->displayVersion, why);
-        };
         try {
-            // Checked again right before the swap: the staged files may have changed since the check.
-            core->validate(pending->app, pending->host, pending->version);
-            SUInstaller::swap(pending->app, core->application_.path(), pending->staging->path(),
-                              pending->version);
+            SUInstaller::exchange(pending->app, core->application_.path(), pending->version);
             core->log_.notice("{} {} was installed as it quit", AppBundle::displayName(core->host_),
                               pending->displayVersion);
-        } catch (const SUError& error) {
-            failed(error.what());
         } catch (const std::system_error& error) {
-            failed(error.what());
+            core->log_.error("{} {} could not be installed as it quit: {}",
+                             AppBundle::displayName(core->host_), pending->displayVersion, error.what());
         }
-        // The staging folder and the lock go before the application ends, and so does what this
-        // thread holds of the updater: the application may end as soon as it hears.
-        pending.reset();
-        core.reset();
         done();
+        // The old copy, left in the staging folder, and the lock go after the application has heard:
+        // should it end first, the next launch removes them with the leftovers.
+        pending.reset();
     }).detach();
 }
 
@@ -449,7 +444,11 @@ void SPUUpdater::startCycle(SPUUpdateCheck kind) {
     cycle_ = cycle;
     core_->setCanCheck(false, false);
     // Never joined: the last cycle's worker may still be letting go of its staging folder, on a
-    // folder that no longer answers, and this is the main thread.
+    // folder that no longer answers, and this is the main thread. This worker, like the others the
+    // updater detaches (the update put in place at the quit, a staged update let go of), may so
+    // outlive the updater, safely: it holds the Core, and with it the environment, whose closures
+    // hold what they reach; the updater, its driver and its delegate it reaches only through posted
+    // work, which runs only while the updater lives (gone_).
     std::thread([core = core_, cycle] { core->run(cycle); }).detach();
 }
 
@@ -559,12 +558,18 @@ void SPUUpdater::Core::perform(const std::shared_ptr<Cycle>& cycle) {
     }
     if (cycle->feedError) throw *cycle->feedError;
 
+    // Waited for once, without taking its answer: a read that ran past its bound gives none, and each
+    // time it is asked for one marks its place as not answering again, long after the tidy ended.
+    // What does not answer now, the read of the host finds by itself.
+    std::call_once(tidyWaited_, [&] {
+        if (tidied_) tidied_->wait(cycle->transfer.get_token());
+    });
+    checkStop(*cycle);
     // The host is read again for every cycle: an earlier update may have replaced it. Through the
     // place layer, as the folder may have stopped answering since the updater started: the cycle then
     // ends with the layer's bound rather than with the mount.
-    if (tidied_) tidied_->get();
     PlaceReader::Unanswered unanswered;
-    const auto host = PlaceReader::live().open(host_.path(), &unanswered);
+    const auto host = env_.places->open(host_.path(), &unanswered);
     if (!unanswered.empty())
         throw SUError::sparkle(SUError::invalidUpdater, "The folder of " + host_.path().string() +
                                                             " does not answer. Try again later.");
@@ -691,7 +696,7 @@ void SPUUpdater::Core::install(const std::shared_ptr<Cycle>& cycle, const Bundle
         throw SUError::sparkle(SUError::signature, "The update is not signed, so it cannot be checked.");
 
     const auto target = application_.path();
-    auto begun = PlaceReader::live().read<std::shared_ptr<Begun>>(ReadKind::updateStaging, target, [target] {
+    auto begun = env_.places->read<std::shared_ptr<Begun>>(ReadKind::updateStaging, target, [target] {
         auto lock = SUBundleLock::tryAcquire(target);
         if (!lock) return std::shared_ptr<Begun>();
         SUInstaller::cleanLeftovers(target);
@@ -736,8 +741,12 @@ void SPUUpdater::Core::install(const std::shared_ptr<Cycle>& cycle, const Bundle
     validate(app, host, item.versionString);
 
     if (cycle->silent) {
-        auto pending = std::make_shared<Pending>(Pending{std::move(staged), host, app, item.versionString,
-                                                         item.displayVersionString, std::move(lock)});
+        // Flushed now, while the app runs, so that its quit has only the exchange left to do. The
+        // staging folder is this user's alone (0700): what could change the checked copy there could
+        // change the installed one as well.
+        SUInstaller::flush(staging.path());
+        auto pending = std::make_shared<Pending>(
+            Pending{std::move(staged), app, item.versionString, item.displayVersionString, std::move(lock)});
         post([this, pending] {
             owner_.pending_ = pending;
             log_.notice("{} {} is ready and will be installed when it quits", AppBundle::displayName(host_),

@@ -33,18 +33,20 @@ namespace platform {
 // checks the new bundle and swaps it in. Delegate and driver calls go, in order, through the
 // environment's main-thread executor. Call the updater's own methods on that main thread. That
 // thread never waits for a worker: one that waits on a folder that no longer answers ends by
-// itself, later, calling nothing of the updater, its driver or its delegate.
+// itself, later, calling nothing of the updater, its driver or its delegate, and only the
+// environment's closures, which therefore hold what they reach.
 //
 // Given a schedule, the updater also checks by itself (see SUUpdateSchedule for when): a
 // scheduled check shows nothing when it finds nothing or fails, only a log line, and shows the
 // update's windows when it finds one, after which a failure is shown as in the user's check; when
-// the host's defaults hold SUAutomaticallyUpdate, it downloads and checks the update without a
-// window and installs it as the application quits, after checking the staged bundle once more, off
-// the main thread.
+// the host's defaults hold SUAutomaticallyUpdate, it downloads, checks and flushes to disk the
+// update without a window, and as the application quits only exchanges it with the installed
+// bundle, off the main thread.
 // Every update check, the user's or scheduled, moves the schedule on; cycles never overlap.
 class SPUUpdater {
 public:
     // What the updater reaches the system through; the application builds it, tests build their own.
+    // A worker may call its closures after the updater has gone: each holds what it reaches.
     struct Env {
         // Called with the announced length (none when the server announces none) and each piece.
         using Sink = std::function<void(std::optional<std::uint64_t> expected, std::string_view piece)>;
@@ -87,6 +89,12 @@ public:
         // Reads the signer of a bundle's valid seal, hashing every sealed file, for the checks of an
         // update against its host.
         SUUpdateValidator::ValidSigner validSigner = SUUpdateValidator::sealSigner;
+        // How the app's folder is read: PlaceReader::live() in the application, a reader of a test's
+        // own in tests. Shared: a read waited for no longer runs on, and may outlive the updater.
+        std::shared_ptr<const PlaceReader> places{std::shared_ptr<const PlaceReader>{}, &PlaceReader::live()};
+        // Removes what an interrupted update left beside the bundle, as the updater starts, through
+        // `places`. None: its staging folders, under its lock (SUInstaller::cleanLeftovers).
+        std::function<void(const std::filesystem::path& bundle)> removeLeftovers;
         // The team whose Developer ID seal an update of another app than the running one needs when
         // the installed copy carries no seal (see SUUpdateValidator::validate): a hub's updates of
         // its maker's apps. None: such an update needs no seal. The running application's own
@@ -155,8 +163,8 @@ private:
     void scheduleNext(std::chrono::milliseconds floor);
     void scheduledCheck();
     void askPermission();
-    // Checks the staged update again and puts it in place, on a thread of its own; calls `done` from
-    // there when it has ended, or at once when nothing is staged.
+    // Puts the staged update in place, on a thread of its own; calls `done` from there when it has
+    // ended, or at once when nothing is staged.
     void installPending(std::function<void()> done);
 
     // What the cycles' workers use; each worker holds it while it runs, so it may outlive the updater.

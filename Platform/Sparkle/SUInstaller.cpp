@@ -40,19 +40,16 @@ std::filesystem::path makeStaging(const std::filesystem::path& bundle) {
     return pattern;
 }
 
-void swap(const std::filesystem::path& replacement, const std::filesystem::path& installed,
-          const std::filesystem::path& staging, const std::string& expectedVersion,
-          const std::function<void(Step)>& crashPoint) {
-    const auto step = [&](Step reached) {
-        if (crashPoint) crashPoint(reached);
-    };
+void flush(const std::filesystem::path& staging) {
     if (const int error = sync(staging, true))
         throw std::system_error(error, std::generic_category(), staging.string());
-    step(Step::staged);
+}
 
+void exchange(const std::filesystem::path& replacement, const std::filesystem::path& installed,
+              const std::string& expectedVersion, const std::function<void(Step)>& crashPoint) {
     exchangePaths(replacement, installed);
     sync(installed.parent_path(), false);
-    step(Step::exchanged);
+    if (crashPoint) crashPoint(Step::exchanged);
 
     const auto placed = Bundle::open(installed);
     if (!placed || placed->infoString("CFBundleVersion") != expectedVersion) {
@@ -60,8 +57,18 @@ void swap(const std::filesystem::path& replacement, const std::filesystem::path&
         sync(installed.parent_path(), false);
         throw std::system_error(EIO, std::generic_category(), "the replaced bundle does not read back");
     }
-    step(Step::verified);
+}
 
+void swap(const std::filesystem::path& replacement, const std::filesystem::path& installed,
+          const std::filesystem::path& staging, const std::string& expectedVersion,
+          const std::function<void(Step)>& crashPoint) {
+    const auto step = [&](Step reached) {
+        if (crashPoint) crashPoint(reached);
+    };
+    flush(staging);
+    step(Step::staged);
+    exchange(replacement, installed, expectedVersion, crashPoint);
+    step(Step::verified);
     removeTree(staging);
 }
 

@@ -16,10 +16,19 @@ enum class Step { staged, exchanged, verified };
 // A fresh folder ".<Name>.app.sparkle-XXXXXX", mode 0700, beside `bundle`. Throws std::system_error.
 std::filesystem::path makeStaging(const std::filesystem::path& bundle);
 
-// Exchanges `replacement` (inside `staging`) with `installed`, checks that the installed path now
-// reads as `expectedVersion` and swaps back when it does not, then removes the staging folder
-// with the old bundle in it. Throws std::system_error; the installed path then holds the bundle it
-// held before. `crashPoint`, when set, is called after each step.
+// Puts everything on the staging folder's file system on disk (syncfs), so that what an exchange
+// publishes is complete should the computer stop right after it. Throws std::system_error.
+void flush(const std::filesystem::path& staging);
+
+// Exchanges `replacement` (in a flushed staging folder) with `installed` (one renameat2), checks
+// that the installed path now reads as `expectedVersion` and swaps back when it does not. Throws
+// std::system_error; the installed path then holds the bundle it held before. The old bundle is
+// left where `replacement` was. `crashPoint`, when set, is called after the exchange.
+void exchange(const std::filesystem::path& replacement, const std::filesystem::path& installed,
+              const std::string& expectedVersion, const std::function<void(Step)>& crashPoint = {});
+
+// flush, exchange, then removes the staging folder with the old bundle in it. Throws as they do.
+// `crashPoint`, when set, is called after each step.
 void swap(const std::filesystem::path& replacement, const std::filesystem::path& installed,
           const std::filesystem::path& staging, const std::string& expectedVersion,
           const std::function<void(Step)>& crashPoint = {});

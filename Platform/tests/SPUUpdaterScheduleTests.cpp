@@ -15,7 +15,10 @@
 #include "Platform/Log/LogStore.h"
 #include "Platform/Sparkle/SPUUpdater.h"
 #include "tests/support/EdKeys.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/Files.h"
+#include "tests/support/HangingWork.h"
+#include "tests/support/Leases.h"
 #include "tests/support/SparkleRecorder.h"
 #include "tests/support/SparkleSamples.h"
 #include "tests/support/TempDir.h"
@@ -65,9 +68,12 @@ public:
                      archive.size()}});
     }
 
+    // A worker may end after its updater; none may outlive the test's folders and fakes.
+    void TearDown() override { EXPECT_TRUE(leases.ended()); }
+
     SPUUpdater::Env env() {
         SPUUpdater::Env env;
-        env.fetch = [this](const platform::Url& url, std::uint64_t, std::stop_token) {
+        env.fetch = [this, lent = leases.lend()](const platform::Url& url, std::uint64_t, std::stop_token) {
             const auto found = feeds.find(url.absoluteString());
             if (found == feeds.end())
                 throw SUError::url(SUError::notConnectedToInternet,
@@ -93,6 +99,8 @@ public:
             [this] { return now; }, defaults,
             [this](std::function<void(std::function<void()>)> work) { atQuit.push_back(work); }};
         env.validSigner = [this](const fs::path& app) { return validSigner(app); };
+        env.places = places;
+        env.removeLeftovers = removeLeftovers;
         return env;
     }
 
@@ -193,6 +201,12 @@ public:
     // How the updater reads seals: the real reading unless a test holds it.
     std::function<std::optional<platform::SUCodeSigner>(const fs::path&)> validSigner =
         platform::SUUpdateValidator::sealSigner;
+    // How the app's folder is read, and what the start removes beside it: the real ones unless a test
+    // holds them.
+    std::shared_ptr<const platform::PlaceReader> places = SPUUpdater::Env{}.places;
+    std::function<void(const fs::path&)> removeLeftovers;
+    // Each worker holds its updater's environment, and with it a lease, until it returns.
+    support::Leases leases;
 
     // Runs the work kept for the application's end and waits until it is done, as the application
     // does.
@@ -458,42 +472,16 @@ TEST_F(ScheduledChecks, AnAutomaticUpdateInstallsSilentlyAsTheAppQuits) {
         quit();
         EXPECT_EQ(installedMarker(), signedRight ? "new 2" : "old");
         EXPECT_EQ(versionOf(installed), signedRight ? "2" : "1.0");
-        EXPECT_TRUE(leftovers().empty());
+        // The old copy goes once the application has heard.
+        EXPECT_TRUE(support::eventually([&] { return leftovers().empty(); }));
     }
 }
 
-// The staged update is checked again right before it is put in place: one whose files changed
-// after the check leaves the installed app as it was.
-TEST_F(ScheduledChecks, AStagedUpdateChangedAfterItsCheckIsNotInstalled) {
-    const support::TestSigning signing(dir.path() / "pki", "TEAMSEAL1");
-    signing.install();
-    for (const bool changed : {false, true}) {
-        SCOPED_TRACE(changed ? "changed after the check" : "as checked");
-        recorder.clear();
-        atQuit.clear();
-        defaults->removeDomain(domain);
-        launchedBefore();
-        defaults->set(domain, "SUAutomaticallyUpdate", true);
-        install({{"SUEnableAutomaticChecks", {true}}});
-        platform::sealBundle(installed, domain, {}, signing.developerID());
-        publish();
-        platform::sealBundle(dir.path() / "samples" / "Tool.app", domain, {}, signing.developerID());
-        const auto updater = launch();
-        advance(SPUUpdater::launchDelay);
-        ASSERT_TRUE(cyclesEnded(1));
-        ASSERT_EQ(recorder.calls().back(), "didFinishUpdateCycle 1 none");
-        if (changed) support::write(stagedApp() / "Contents" / "MacOS" / "App", "patched");
-        quit();
-        EXPECT_EQ(installedMarker(), changed ? "old" : "new 2");
-        EXPECT_TRUE(leftovers().empty());
-    }
-}
-
-// The check right before the swap hashes the whole staged bundle: it runs off the main thread,
-// which the work kept for the application's end leaves at once, free to keep the windows answering;
-// the update goes in place, and the quit on, once the check is done. The check is held here until
-// the test lets it go; one made on the main thread is not held, so that it fails by the assertion.
-TEST_F(ScheduledChecks, TheCheckAtQuitLeavesTheMainThreadFree) {
+// The staged update is checked and flushed to disk as it is staged; the quit has only the exchange
+// left to do, off the main thread, and reads no seal: a large bundle on a slow disk still goes in
+// place within the application's bounded end. Until the application has heard that it is done,
+// neither the user nor the schedule starts a check.
+TEST_F(ScheduledChecks, TheQuitOnlyPutsInPlaceWhatWasCheckedAsItWasStaged) {
     const support::TestSigning signing(dir.path() / "pki", "TEAMSEAL1");
     signing.install();
     launchedBefore();
@@ -502,38 +490,61 @@ TEST_F(ScheduledChecks, TheCheckAtQuitLeavesTheMainThreadFree) {
     platform::sealBundle(installed, domain, {}, signing.developerID());
     publish();
     platform::sealBundle(dir.path() / "samples" / "Tool.app", domain, {}, signing.developerID());
+    std::atomic<int> sealsRead = 0;
+    validSigner = [&](const fs::path& app) {
+        ++sealsRead;
+        return platform::SUUpdateValidator::sealSigner(app);
+    };
     const auto updater = launch();
     advance(SPUUpdater::launchDelay);
     ASSERT_TRUE(cyclesEnded(1));
     ASSERT_EQ(recorder.calls().back(), "didFinishUpdateCycle 1 none");
+    EXPECT_GT(sealsRead, 0) << "checked as it was staged";
+    const auto readWhileStaging = sealsRead.load();
 
     const auto mainThread = std::this_thread::get_id();
-    std::atomic<bool> checkedOnMainThread = false;
-    std::latch release(1);
-    validSigner = [&](const fs::path& app) {
-        if (std::this_thread::get_id() == mainThread)
-            checkedOnMainThread = true;
-        else
-            release.wait();
-        return platform::SUUpdateValidator::sealSigner(app);
-    };
-    ASSERT_EQ(atQuit.size(), 1u);
-    const auto done = std::make_shared<std::promise<void>>();
+    std::latch heard(1);
+    const auto done = std::make_shared<std::promise<std::thread::id>>();
     auto ended = done->get_future();
-    atQuit.front()([done] { done->set_value(); });
-    EXPECT_FALSE(checkedOnMainThread);
-    EXPECT_EQ(installedMarker(), "old") << "the swap waits for the check";
-    // Neither the user nor the schedule starts a check while the update goes in place.
-    EXPECT_TRUE(updater->canCheckForUpdates());
+    ASSERT_EQ(atQuit.size(), 1u);
+    atQuit.front()([done, &heard] {
+        done->set_value(std::this_thread::get_id());
+        heard.wait();
+    });
+    ASSERT_EQ(ended.wait_for(20s), std::future_status::ready);
+    EXPECT_NE(ended.get(), mainThread);
+    EXPECT_EQ(installedMarker(), "new 2");
+    EXPECT_EQ(sealsRead, readWhileStaging) << "no seal is read as the app quits";
     const auto checked = lastCheck();
     updater->checkForUpdates();
     advance(std::chrono::days(2));
     EXPECT_TRUE(updater->canCheckForUpdates());
     EXPECT_EQ(lastCheck(), checked);
-    release.count_down();
-    ended.wait();
-    EXPECT_EQ(installedMarker(), "new 2");
-    EXPECT_TRUE(leftovers().empty());
+    heard.count_down();
+    EXPECT_TRUE(support::eventually([&] { return leftovers().empty(); })) << "the old copy goes after";
+}
+
+// The start's removal of what an interrupted update left ran past the place layer's bound (a staged
+// bundle of many files) and then ended: the folder answers, and every check afterwards reads it.
+TEST_F(ScheduledChecks, AStartsTidyPastItsBoundFailsNoCheckAfterIt) {
+    feeds[scheduleFeedURL] = feedOf({});
+    constexpr auto bound = 1s;
+    places = std::make_shared<platform::PlaceReader>(platform::PlaceReader::disk(), bound);
+    support::HangingWork tidy;
+    removeLeftovers = [work = tidy.work()](const fs::path&) { work(); };
+    const auto start = std::chrono::steady_clock::now();
+    const auto updater = launch();
+    ASSERT_TRUE(support::eventually([&] { return tidy.started() == 1; }));
+    // Held until then, so past its bound for certain.
+    std::this_thread::sleep_until(start + bound + 100ms);
+    tidy.release();
+    for (long check = 1; check <= 2; ++check) {
+        SCOPED_TRACE(check);
+        updater->checkForUpdateInformation();
+        ASSERT_TRUE(cyclesEnded(check));
+        EXPECT_EQ(recorder.calls().back(), "didFinishUpdateCycle 2 1001") << "nothing newer, read in full";
+    }
+    EXPECT_EQ(tidy.started(), 1);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "Platform/Sparkle/SPUUpdater.h"
 #include "tests/support/EdKeys.h"
 #include "tests/support/Files.h"
+#include "tests/support/Leases.h"
 #include "tests/support/SparkleRecorder.h"
 #include "tests/support/SparkleSamples.h"
 #include "tests/support/TempDir.h"
@@ -50,11 +51,11 @@ public:
     }
 
     // A worker may end after its updater; none may outlive the test's folders and fakes.
-    void TearDown() override { EXPECT_TRUE(ended()); }
+    void TearDown() override { EXPECT_TRUE(leases.ended()); }
 
     SPUUpdater::Env env() {
         SPUUpdater::Env env;
-        env.fetch = [this, lent = lend()](const platform::Url& url, std::uint64_t, std::stop_token) {
+        env.fetch = [this, lent = leases.lend()](const platform::Url& url, std::uint64_t, std::stop_token) {
             const auto found = feeds.find(url.absoluteString());
             if (found == feeds.end())
                 throw SUError::url(SUError::notConnectedToInternet,
@@ -93,14 +94,6 @@ public:
         return env;
     }
 
-    // Whether every worker has ended: each holds its updater's environment until it returns. Told
-    // by the environment's last owner as it lets go, so what the worker did is seen afterwards.
-    bool ended() {
-        for (auto& released : released_)
-            if (released.wait_for(std::chrono::seconds(20)) != std::future_status::ready) return false;
-        return true;
-    }
-
     std::unique_ptr<SPUUpdater> started() {
         auto updater =
             std::make_unique<SPUUpdater>(platform::Bundle::open(installed).value(),
@@ -133,15 +126,8 @@ public:
     std::promise<void> downloadHeld;
     std::function<void(std::stop_token)> onExtract;
     platform::Executor mainThread;
-
-private:
-    std::shared_ptr<void> lend() {
-        auto released = std::make_shared<std::promise<void>>();
-        released_.push_back(released->get_future());
-        return std::shared_ptr<void>(nullptr, [released](std::nullptr_t) { released->set_value(); });
-    }
-
-    std::vector<std::future<void>> released_;
+    // Each worker holds its updater's environment, and with it a lease, until it returns.
+    support::Leases leases;
 };
 
 const std::string zipURL = "https://cdn.example.com/Tool-2.zip";
@@ -448,7 +434,7 @@ TEST_F(SPUUpdaterCycle, ADelegateMayStartTheNextCycleFromTheEndOfTheLast) {
     updater->checkForUpdateInformation();
     ASSERT_TRUE(recorder.waitForCycleEnd(3));
     updater.reset();
-    ASSERT_TRUE(ended());
+    ASSERT_TRUE(leases.ended());
     const auto calls = recorder.calls();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "didFinishUpdateCycle 2 1001"), 3);
 }
@@ -465,7 +451,7 @@ TEST_F(SPUUpdaterCycle, DestroyingTheUpdaterMidDownloadStopsEverything) {
     EXPECT_EQ(before.back(), "showUpdateInFocus");
 
     updater.reset();
-    ASSERT_TRUE(ended());
+    ASSERT_TRUE(leases.ended());
     EXPECT_EQ(recorder.calls(), before);
     EXPECT_EQ(installedMarker(), "old");
     EXPECT_TRUE(leftovers().empty());
@@ -486,7 +472,7 @@ TEST_F(SPUUpdaterCycle, DestroyingTheUpdaterMidExtractionNeverSwaps) {
     extracting.get_future().wait();
     const auto before = recorder.calls();
     updater.reset();
-    ASSERT_TRUE(ended());
+    ASSERT_TRUE(leases.ended());
     EXPECT_EQ(recorder.calls(), before);
     EXPECT_EQ(installedMarker(), "old");
     EXPECT_TRUE(leftovers().empty());
@@ -551,7 +537,7 @@ TEST_F(SPUUpdaterCycle, TheUpdatersEndNeverWaitsForAHeldWorker) {
         const bool returned = ending.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
         release.count_down();
         ASSERT_TRUE(returned) << "the updater's end waited for its worker";
-        ASSERT_TRUE(ended());
+        ASSERT_TRUE(leases.ended());
         EXPECT_EQ(recorder.calls(), before);
         EXPECT_EQ(installedMarker(), "old");
         EXPECT_TRUE(leftovers().empty());
@@ -589,7 +575,7 @@ TEST_F(SPUUpdaterCycle, TheNextCycleNeverWaitsForTheLastWorker) {
     EXPECT_TRUE(ran) << "the next cycle waited for the last worker";
     next.wait();
     updater.reset();
-    ASSERT_TRUE(ended());
+    ASSERT_TRUE(leases.ended());
 }
 
 TEST_F(SPUUpdaterCycle, DriversCancellationStopsTheDownloadOrTheInstall) {

@@ -314,28 +314,41 @@ InstallFailure nameTakenAt(const fs::path& destination, const std::string& id) {
     return InstallFailure::nameTaken(destination);
 }
 
+// Claims the move of a job's copy into the root against a cancel (Installer::Move).
+struct MoveClaim {
+    // Right before the rename; false when a cancel came first: nothing moves.
+    std::function<bool()> begin;
+    // The rename moved nothing (the name is taken, the root refused it): a cancel counts again.
+    std::function<void()> unmoved;
+};
+
 // The end of a job whose checked copy is `app`: moved into the root under its name, unless the name
-// is taken. Past the steps slot a job runs to its end, which the reader's bound keeps near: these
-// reads are not cut short. A move that has not answered in time may still happen once the root
-// answers, so the staging folder stays for the sweep.
-JobState moveIntoRoot(const Installer::Env& env, const Row& row, const fs::path& app,
-                      StagingFolder& staging) {
+// is taken or a cancel came first. Past the steps slot a job runs to its end, which the reader's bound
+// keeps near: these reads are not cut short. A move that has not answered in time may still happen
+// once the root answers, so the staging folder stays for the sweep.
+JobState moveIntoRoot(const Installer::Env& env, const Row& row, const fs::path& app, StagingFolder& staging,
+                      MoveClaim claim) {
     const auto destination = env.root / app.filename();
     // The staged folder, this user's alone, is held across the move, which keeps it: what is put in
     // place is that folder.
-    const auto renamed = readPlace<platform::RenameResult>(
-        *env.places, platform::ReadKind::unjoined("install"), env.root, [app, destination, placed = env.placed] {
+    const auto renamed = readPlace<std::optional<platform::RenameResult>>(
+        *env.places, platform::ReadKind::unjoined("install"), env.root,
+        [app, destination, placed = env.placed, claim = std::move(claim)] {
             const auto folder = platform::HeldFolder::open(platform::resolvedPath(app));
+            if (!claim.begin()) return std::optional<platform::RenameResult>();
             auto result = platform::renameExclusively(app, destination);
+            if (!result.isMoved()) claim.unmoved();
             if (result.isMoved() && folder && placed) placed(folder->identity());
-            return result;
+            return std::optional(result);
         });
     if (!renamed) {
         staging.keep();
         return JobState::failed(InstallFailure::rootNotAnswering(env.root));
     }
-    if (renamed->isMoved()) return JobState::installed(destination);
-    if (*renamed != platform::RenameResult::taken()) return JobState::failed(InstallFailure::notWritable());
+    if (!*renamed) return JobState::cancelled();
+    const auto& moved = **renamed;
+    if (moved.isMoved()) return JobState::installed(destination);
+    if (moved != platform::RenameResult::taken()) return JobState::failed(InstallFailure::notWritable());
     const auto taken =
         readPlace<InstallFailure>(*env.places, platform::ReadKind::nameTaken(row.id), destination,
                                   [destination, id = row.id] { return nameTakenAt(destination, id); });
@@ -403,22 +416,23 @@ void Installer::enqueue(const std::vector<Row>& rows) {
 
 void Installer::cancel(const std::string& id) {
     std::lock_guard lock(mutex_);
-    const auto it = jobs_.find(id);
-    if (it == jobs_.end()) return;
-    it->second->thread.request_stop();
-    // Told now rather than when the thread gets there: a write into a folder that stopped answering,
-    // or a read of a place that does not, may hold it for long.
-    finishLocked(id, JobState::cancelled());
+    if (const auto it = jobs_.find(id); it != jobs_.end()) cancelLocked(id, *it->second);
 }
 
 void Installer::cancelAll() {
     std::lock_guard lock(mutex_);
     std::vector<std::string> ids;
     for (const auto& [id, job] : jobs_) ids.push_back(id);
-    for (const auto& id : ids) {
-        jobs_.at(id)->thread.request_stop();
-        finishLocked(id, JobState::cancelled());
-    }
+    for (const auto& id : ids) cancelLocked(id, *jobs_.at(id));
+}
+
+void Installer::cancelLocked(const std::string& id, Job& job) {
+    auto open = Move::open;
+    if (!job.move->compare_exchange_strong(open, Move::stopped) && open == Move::begun) return;
+    job.thread.request_stop();
+    // Told now rather than when the thread gets there: a write into a folder that stopped answering,
+    // or a read of a place that does not, may hold it for long.
+    finishLocked(id, JobState::cancelled());
 }
 
 std::vector<std::string> Installer::jobIDs() const {
@@ -564,8 +578,14 @@ void Installer::run(const Row& row, const Job& job, std::stop_token stop) {
         end = JobState::failed(std::move(*failure));
     } else {
         setState(id, job, JobState::installing());
-        end = isInstalledSameOrNewer(row) ? JobState::leftAlone()
-                                          : moveIntoRoot(env_, row, std::get<fs::path>(outcome), staging);
+        end = isInstalledSameOrNewer(row)
+                  ? JobState::leftAlone()
+                  : moveIntoRoot(env_, row, std::get<fs::path>(outcome), staging,
+                                 {[move = job.move] {
+                                      auto open = Move::open;
+                                      return move->compare_exchange_strong(open, Move::begun);
+                                  },
+                                  [move = job.move] { *move = Move::open; }});
     }
     stepsSlot.give();
     finish(id, job, std::move(end));

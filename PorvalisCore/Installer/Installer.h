@@ -119,11 +119,11 @@ public:
     // Starts one job per row whose identifier has no running job. Returns at once.
     void enqueue(const std::vector<PorvalisCatalog::Row>& rows);
     // Ends the job at once, whatever it waits on (a slot, a place that does not answer, a write into
-    // a staging folder that stopped answering, an unpack, the move into the root): it reports
-    // cancelled now and nothing after. Its thread stops as soon as what it waits on lets it, moves
-    // nothing into the root that it had not begun to move, and removes its staging folder; a new job
-    // of the app may start meanwhile. A move already under way may still put the copy in place,
-    // which the next scan finds.
+    // a staging folder that stopped answering, an unpack): it reports cancelled now and nothing
+    // after. Its thread stops as soon as what it waits on lets it, moves nothing into the root, and
+    // removes its staging folder; a new job of the app may start meanwhile. Once the job has begun to
+    // move its copy into the root, the cancel comes too late and does nothing: the job reports how
+    // the move ended (installed), never cancelled with the copy in place.
     void cancel(const std::string& id);
     // cancel for every job.
     void cancelAll();
@@ -162,12 +162,20 @@ public:
     static constexpr const char* formerStagingMarker = ".glimmet-staging";
 
 private:
+    // Whether a job's copy may still go into the root: a cancel stops it unless the move has begun,
+    // which it does right before its rename; a rename that moved nothing opens it again.
+    enum class Move { open, stopped, begun };
+
     struct Job {
+        // Shared with the move, which runs on a thread of the place reader and may outlive the job.
+        std::shared_ptr<std::atomic<Move>> move = std::make_shared<std::atomic<Move>>(Move::open);
         std::atomic<bool> ended{false};
         std::jthread thread;  // last: joined before `ended` goes away
     };
 
     void run(const PorvalisCatalog::Row& row, const Job& job, std::stop_token stop);
+    // cancel of a running job, unless its move into the root has begun.
+    void cancelLocked(const std::string& id, Job& job);
     // Whether `job` is still the running job of `id`: nothing of a job a cancel ended is reported.
     bool runsLocked(const std::string& id, const Job& job) const;
     // Records the end state, reports it, forgets the job and logs the end, while the job runs.

@@ -815,6 +815,55 @@ TEST_F(InstallerTest, CancellingEndsAJobAtTheStepsSlotAndPastIt) {
     EXPECT_TRUE(staging().empty());
 }
 
+// The last stop check comes before the copy is moved into the root. A cancel after it and before the
+// move keeps the copy out of the root, and nothing is told of it; once the move has begun, the cancel
+// comes too late and the job ends installed, never cancelled with the copy in the root.
+TEST_F(InstallerTest, ACancelRightBeforeTheMoveLandsNothingAndOneDuringItLeavesTheJobInstalled) {
+    enum class When { pastTheLastCheck, duringTheMove };
+    const struct {
+        const char* name;
+        When when;
+        JobState end;
+        std::set<std::string> inRoot;
+        int placedCount;
+    } cases[] = {
+        {"past the last stop check", When::pastTheLastCheck, JobState::cancelled(), {}, 0},
+        {"once the move has begun",
+         When::duringTheMove,
+         JobState::installed(root() / "Sample.app"),
+         {"Sample.app"},
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root());
+        fs::create_directories(root());
+        Changes changes;
+        Installer* installer = nullptr;
+        std::atomic<int> placed{0};
+        auto e = env();
+        // Asked once before the download and once more between the last stop check and the move.
+        e.installedBuild = [&, asked = std::make_shared<std::atomic<int>>(0)](const std::string& id) {
+            if (++*asked == 2 && c.when == When::pastTheLastCheck) installer->cancel(id);
+            return std::optional<std::string>{};
+        };
+        e.placed = [&](const platform::FileIdentity&) {
+            ++placed;
+            if (c.when == When::duringTheMove) installer->cancel(appId);
+        };
+        Installer made(e, changes.callback());
+        installer = &made;
+        made.enqueue({row(archive("Sample", appId, "12"))});
+        made.waitForAll();
+        EXPECT_EQ(changes.last(appId), c.end);
+        EXPECT_EQ(std::ranges::count_if(changes.of(appId), [](const JobState& s) { return !s.isBusy(); }), 1);
+        EXPECT_EQ(support::listing(root()), c.inRoot);
+        EXPECT_EQ(placed.load(), c.placedCount)
+            << "a refused copy's identity is let go only for a copy put in place";
+        EXPECT_TRUE(staging().empty());
+    }
+}
+
 // A download blocked in a write into a staging folder that stopped answering, which no stop request
 // ends: Stop and Stop All end its job at once, the app may be installed again meanwhile, and the
 // blocked thread, once let go, reports nothing more and removes its staging folder.
@@ -968,6 +1017,9 @@ TEST_F(InstallerTest, FiftyJobsWithRandomCancellationsEachEndExactlyOnce) {
         EXPECT_TRUE(std::is_sorted(states.begin(), states.end(),
                                    [](const auto& a, const auto& b) { return rank(a) < rank(b); }));
         EXPECT_EQ(installer.states().at(id), states.back());
+        const auto app = "App" + id.substr(id.rfind("app") + 3) + ".app";
+        EXPECT_EQ(fs::exists(root() / app), std::holds_alternative<JobState::Installed>(states.back().value))
+            << "in the root exactly when reported installed";
     }
     EXPECT_TRUE(installer.jobIDs().empty());
     EXPECT_TRUE(staging().empty());
