@@ -5,6 +5,7 @@
 #include <unicode/uidna.h>
 #include <unicode/unistr.h>
 #include <unicode/uscript.h>
+#include <unicode/uset.h>
 #include <unicode/uspoof.h>
 #include <unicode/utf8.h>
 
@@ -92,10 +93,11 @@ std::optional<std::vector<UChar32>> codePoints(std::string_view text) {
     return out;
 }
 
-// Letters and marks that read as a delimiter where neither their NFKC form nor Unicode's confusables
-// say so: the Canadian syllabics final acute as "/", the glottal stops as "?", the Bengali and Oriya
-// visargas as ":" (the Bengali one is the confusable skeleton of the other visargas).
-constexpr std::array<UChar32, 6> missedDelimiters{0x141F, 0x0242, 0x02C0, 0x02A1, 0x0983, 0x0B03};
+// The visargas of the scripts Unicode recommends for identifiers, which read as ":" where neither
+// their NFKC form nor Unicode's confusables say so: the Bengali one (the confusable skeleton of the
+// Gurmukhi, Telugu, Kannada, Malayalam, Sinhala and Myanmar ones), the Oriya, Tibetan, Khmer and
+// Grantha ones. Those of other scripts are outside the recommended set.
+constexpr std::array<UChar32, 5> missedDelimiters{0x0983, 0x0B03, 0x0F7F, 0x17C7, 0x11303};
 
 // The characters that end or split a part of a link or a host, and those that read as one.
 bool holdsDelimiter(std::string_view text) {
@@ -138,20 +140,35 @@ bool readsAsDelimiter(UChar32 c) {
     return false;
 }
 
-// Whether `c`, outside ASCII, shows as itself in a link: a letter, a digit or a mark that shows,
-// is drawn beside the character before it and reads as no delimiter. Punctuation and symbols never
-// do: Unicode's confusables miss many that read as a delimiter or as nothing (the sharp sign as "#",
-// the braille blank), and no property names them. Nor do the characters Unicode ignores in display
-// (the Hangul fillers, the grapheme joiner), the overlays (drawn through the character before them:
-// the solidus overlays read as "/"), the enclosing marks, or a letter that reads as a delimiter
-// (katakana "ノ" as "/", the modifier colons and the visargas as ":", "⒈" as "1.").
+// Whether `c` is written in some script: its script extensions name one besides Common, the
+// characters every script shares (among the letters Unicode recommends, the modifier letters drawn
+// like punctuation: "ꜘ" reads as "/", "ꜝ" as "!", "ʼ" as "'"). A combining mark counts (Inherited):
+// it is drawn on the letter before it.
+bool ofAScript(UChar32 c) {
+    std::array<UScriptCode, 32> scripts{};
+    UErrorCode status = U_ZERO_ERROR;
+    const auto count =
+        uscript_getScriptExtensions(c, scripts.data(), static_cast<int32_t>(scripts.size()), &status);
+    if (U_FAILURE(status)) return false;
+    return std::any_of(scripts.begin(), scripts.begin() + count,
+                       [](UScriptCode script) { return script != USCRIPT_COMMON; });
+}
+
+// Whether `c`, outside ASCII, shows as itself in a link: a character Unicode recommends for
+// identifiers (UTS #39's allowed set, which ICU's spoof checker holds: letters, digits and marks of
+// the scripts in common use, so no punctuation, symbol, invisible character, compatibility form or
+// character of a historic or limited-use script: not the glottal stops or the Canadian syllabics
+// that read as "?" or "/", nor the visargas of those scripts, which read as ":"), written in some
+// script, not drawn through the character before it (the overlays: the solidus overlays read as "/"),
+// and read as no delimiter (katakana "ノ" as "/", the visargas as ":"). Unicode's confusables miss
+// many characters that read as a delimiter or as nothing; its identifier set is the list it keeps of
+// those that read as themselves.
 bool showsAsItself(UChar32 c) {
     constexpr uint8_t overlay = 1;  // the canonical combining class Overlay
-    constexpr auto shown = U_GC_L_MASK | U_GC_MN_MASK | U_GC_MC_MASK | U_GC_N_MASK;
-    if ((U_GET_GC_MASK(c) & shown) == 0 || u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) ||
-        u_getCombiningClass(c) == overlay)
-        return false;
-    return !readsAsDelimiter(c);
+    UErrorCode status = U_ZERO_ERROR;
+    const auto* allowed = uspoof_getRecommendedSet(&status);
+    if (U_FAILURE(status) || !uset_contains(allowed, c) || u_getCombiningClass(c) == overlay) return false;
+    return ofAScript(c) && !readsAsDelimiter(c);
 }
 
 bool allShowAsThemselves(std::string_view text) {

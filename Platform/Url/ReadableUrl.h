@@ -6,16 +6,19 @@ namespace platform {
 
 // A link as a person reads it, from its fully encoded text (`https://xn--bcher-kva.example/Gr%C3%BC%C3%9Fe`
 // reads `https://bücher.example/Grüße`): the host in Unicode, as IDNA decodes it, and each
-// percent-encoded UTF-8 letter, digit or mark outside ASCII decoded. Every escape of an ASCII
-// character stays, so a delimiter written as data ("%2F", "%3F", "%26", "%23") or a space ("%20")
-// keeps its meaning in a copy of the text. Every other character stays escaped too, in every part,
-// the user's too, so the text never reads as another address: punctuation and symbols (the division
-// slash, the sharp sign, the full-width and small forms, the braille blank), a character that does
-// not show (a control, a format or bidi mark, a space, a Hangul filler, the grapheme joiner), a
+// percent-encoded UTF-8 character outside ASCII decoded only where it belongs to the identifier set
+// Unicode recommends (UTS #39's allowed identifier characters, as ICU's spoof checker holds them) and
+// is written in some script. Every escape of an ASCII character stays, so a delimiter written as data
+// ("%2F", "%3F", "%26", "%23") or a space ("%20") keeps its meaning in a copy of the text. Every other
+// character stays escaped too, in every part, the user's too, so the text never reads as another
+// address: punctuation and symbols (the division slash, the sharp sign, the full-width and small
+// forms, the braille blank), a character that does not show (a control, a format or bidi mark, a
+// space, a Hangul filler, the grapheme joiner), a character of a historic or limited-use script (the
+// Canadian syllabics, the visargas of Brahmi or Balinese), a modifier letter of no script ("ꜘ"), a
 // mark drawn through the character before it (the solidus overlays), and a letter that reads as
 // "/", "?", "#", "@", ":" or ".": as itself, as its NFKC form, as the confusable skeleton of either
-// (katakana "ノ" and its halfwidth form, the modifier colons, "⒈"), or as one of the few Unicode's
-// data misses (the Canadian syllabics final acute, the glottal stops, the visargas). A host label
+// (katakana "ノ"), or as one of the few Unicode's data misses (the visargas of the Bengali, Oriya,
+// Tibetan, Khmer and Grantha scripts and those drawn like the Bengali one). A host label
 // shows in Unicode only where ICU's spoof checker passes it (one script, counting Han with Japanese or
 // Korean as one; only characters Unicode recommends for identifiers, so no Latin small capitals; no
 // invisible characters, no mixed digits), it reads as no ASCII label (`xn--80ak6aa92e` would read

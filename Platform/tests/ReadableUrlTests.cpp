@@ -61,14 +61,27 @@ TEST(ReadableUrl, ShowsUnicodeAndKeepsTheEscapesThatCarryMeaning) {
         {"letters whose compatibility form reads as '/' or ':', or holds '.'",
          "https://quellmark.example/a%EF%BE%89b%F0%90%9E%81c%E2%92%88d",
          "https://quellmark.example/a%EF%BE%89b%F0%90%9E%81c%E2%92%88d"},
-        {"letters that read as '/' or '?' where Unicode's data misses it",
-         "https://quellmark.example/a%E1%90%9Fb%C9%82c%CB%80d%CA%A1e",
-         "https://quellmark.example/a%E1%90%9Fb%C9%82c%CB%80d%CA%A1e"},
-        {"the visargas read as ':'",
+        {"letters outside Unicode's identifier set that read as '/' or '?'",
+         "https://quellmark.example/a%E1%90%9Fb%C9%82c%CB%80d%CA%A1e%E1%90%9Ef",
+         "https://quellmark.example/a%E1%90%9Fb%C9%82c%CB%80d%CA%A1e%E1%90%9Ef"},
+        {"modifier letters of no script read as '/', '!' or an apostrophe",
+         "https://quellmark.example/a%EA%9C%98b%EA%9C%9Dc%CA%BBd",
+         "https://quellmark.example/a%EA%9C%98b%EA%9C%9Dc%CA%BBd"},
+        {"the visargas of the scripts Unicode recommends read as ':'",
          "https://quellmark.example/"
-         "a%E0%A6%83%E0%A8%83%E0%AC%83%E0%B0%83%E0%B2%83%E0%B4%83%E0%B6%83%E1%80%B8b",
+         "a%E0%A6%83%E0%A8%83%E0%AC%83%E0%B0%83%E0%B2%83%E0%B4%83%E0%B6%83%E1%80%B8%E0%BD%BF%E1%9F%87%F0%91%"
+         "8C%83b",
          "https://quellmark.example/"
-         "a%E0%A6%83%E0%A8%83%E0%AC%83%E0%B0%83%E0%B2%83%E0%B4%83%E0%B6%83%E1%80%B8b"},
+         "a%E0%A6%83%E0%A8%83%E0%AC%83%E0%B0%83%E0%B2%83%E0%B4%83%E0%B6%83%E1%80%B8%E0%BD%BF%E1%9F%87%F0%91%"
+         "8C%83b"},
+        {"the visargas of other scripts read as ':'",
+         "https://quellmark.example/a%E1%AC%84%EA%A6%83%F0%91%80%82%F0%91%86%82%E1%AE%82%EA%A2%81b",
+         "https://quellmark.example/a%E1%AC%84%EA%A6%83%F0%91%80%82%F0%91%86%82%E1%AE%82%EA%A2%81b"},
+        {"the letters and marks of scripts in use show",
+         "https://quellmark.example/%E3%83%87%E3%83%BC%E3%82%BF/"
+         "%E0%A4%B9%E0%A4%BF%E0%A4%A8%E0%A5%8D%E0%A4%A6%E0%A5%80/"
+         "%E1%9E%81%E1%9F%92%E1%9E%98%E1%9F%82%E1%9E%9A/%E0%BD%96%E0%BD%BC%E0%BD%91",
+         "https://quellmark.example/データ/हिन्दी/ខ្មែរ/བོད"},
         {"overlays of '/' stay escaped, an accent shows",
          "https://quellmark.example/a%CC%B7b%CC%B8c%E2%83%ABd%E2%83%A5e%E2%83%A0f/e%CC%81",
          "https://quellmark.example/a%CC%B7b%CC%B8c%E2%83%ABd%E2%83%A5e%E2%83%A0f/e\u0301"},

@@ -6,10 +6,10 @@
 namespace porvalis {
 namespace {
 
+// A row offers what its card offers: an update whose copy (or root) does not answer is not.
 std::string rowLabel(const CardInput& card) {
-    if (!card.update) return "";
-    if (card.update->inProgress()) return kestrin::Copy::Porvalis::menubarRowUpdating();
-    return card.openOnly ? "" : kestrin::Copy::Porvalis::menubarRowUpdate();
+    if (card.isUpdating()) return kestrin::Copy::Porvalis::menubarRowUpdating();
+    return card.hasUpdate() ? kestrin::Copy::Porvalis::menubarRowUpdate() : "";
 }
 
 }  // namespace

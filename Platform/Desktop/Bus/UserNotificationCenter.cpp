@@ -35,12 +35,14 @@ void UserNotificationCenter::setCategories(std::vector<Category> categories) {
     categories_ = std::move(categories);
 }
 
-void UserNotificationCenter::keepShownIn(Defaults defaults, std::string domain, std::string key) {
+std::map<std::string, std::map<std::string, std::string>> UserNotificationCenter::keepShownIn(
+    Defaults defaults, std::string domain, std::string key) {
+    std::map<std::string, std::map<std::string, std::string>> earlier;
     const auto busId = bus_.call(QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId")));
     // Without a bus nothing is shown, so there is nothing to keep.
-    if (busId.type() != QDBusMessage::ReplyMessage || busId.arguments().isEmpty()) return;
+    if (busId.type() != QDBusMessage::ReplyMessage || busId.arguments().isEmpty()) return earlier;
     kept_ = Kept{std::move(defaults), std::move(domain), std::move(key),
                  busId.arguments().front().toString().toStdString()};
     const auto owner = bus_.interface()->serviceOwner(QLatin1String(service));
@@ -51,21 +53,25 @@ void UserNotificationCenter::keepShownIn(Defaults defaults, std::string domain, 
     } catch (const std::system_error&) {
         // Unreadable, the earlier run's notifications stay for the user to dismiss.
     }
-    if (stored && stored->is_object() && !server.empty()) {
+    if (stored && stored->is_object()) {
         for (const auto& [identifier, entry] : stored->items()) {
-            if (!entry.is_object() || entry.value("server", nlohmann::json()) != server) continue;
+            if (!entry.is_object()) continue;
             const auto id = entry.value("id", nlohmann::json());
             const auto userInfo = entry.value("userInfo", nlohmann::json::object());
-            if (!id.is_number_unsigned() || !userInfo.is_object() || ids_.contains(identifier)) continue;
-            Posted posted{identifier, {}, server};
+            if (!id.is_number_unsigned() || !userInfo.is_object()) continue;
+            auto& info = earlier[identifier];
             for (const auto& [name, value] : userInfo.items()) {
-                if (value.is_string()) posted.userInfo.emplace(name, value.get<std::string>());
+                if (value.is_string()) info.emplace(name, value.get<std::string>());
             }
-            ids_[identifier] = id.get<uint>();
-            posted_[id.get<uint>()] = std::move(posted);
+            if (server.empty() || entry.value("server", nlohmann::json()) != server) continue;
+            auto call = QDBusMessage::createMethodCall(QLatin1String(service), QLatin1String(path),
+                                                       interfaceName, QStringLiteral("CloseNotification"));
+            call << id.get<uint>();
+            bus_.asyncCall(call);
         }
     }
     writeShown();
+    return earlier;
 }
 
 void UserNotificationCenter::writeShown() {

@@ -18,7 +18,7 @@ namespace platform {
 // capabilities (what counts as permission here). Answers are taken only from the name's current
 // owner and only for notifications this center posted, so no other program on the bus can
 // trigger an action. What is shown can be kept across runs (keepShownIn), so that a later run of
-// the program takes an earlier run's notification off the screen and answers it. Main thread.
+// the program takes an earlier run's notification off the screen. Main thread.
 class UserNotificationCenter final : public QObject {
     Q_OBJECT
 
@@ -52,18 +52,23 @@ public:
                            QObject* parent = nullptr);
 
     void setCategories(std::vector<Category> categories);
-    // Keeps the server's id of each notification shown under `key` of `domain` in `defaults`,
-    // and takes on those an earlier run kept. A server's ids name its notifications only while
-    // it runs, so each is kept with the server that gave it (the bus's id and the server's
-    // connection on it) and taken on only while that server still owns the name: after a restart
-    // of the server or a new login, another notification may bear it. Asks the bus twice,
-    // blocking; call once, before the first add or remove.
-    void keepShownIn(Defaults defaults, std::string domain, std::string key);
+    // Keeps the server's id of each notification shown under `key` of `domain` in `defaults`, so
+    // that a later run can take it down, and takes down those an earlier run kept: a server sends
+    // a click only to the connection that posted the notification, so an earlier run's would show
+    // on and answer nothing. A server's ids name its notifications only while it runs, so each is
+    // kept with the server that gave it (the bus's id and the server's connection on it) and closed
+    // only while that server still owns the name: after a restart of the server or a new login,
+    // another notification may bear it. Answers each kept notification's identifier with its user
+    // info, for the caller to post anew what still holds. Asks the bus twice, blocking; call once,
+    // before the first add or remove.
+    std::map<std::string, std::map<std::string, std::string>> keepShownIn(Defaults defaults,
+                                                                          std::string domain,
+                                                                          std::string key);
     // Posts the notification when the server allows it; a repeated identifier replaces the
     // notification posted under it. Reports nothing.
     void add(const std::string& identifier, const Content& content);
     // Takes the notification posted under `identifier` off the screen, also one still being
-    // posted or one an earlier run posted; nothing for an identifier that shows nothing. A server
+    // posted; nothing for an identifier that shows nothing. A server
     // that has dropped it already answers with an error, which is no failure.
     void remove(const std::string& identifier);
 

@@ -56,13 +56,19 @@ TEST_F(StatusMenuStateTest, ButtonsAndRowsFollowTheCards) {
 TEST_F(StatusMenuStateTest, RowsCarryTheirLabelAndCopy) {
     auto openOnly = withUpdate("D", UpdateStatus::available("2.0"));
     openOnly.openOnly = true;
-    const std::vector<CardInput> all{
-        withUpdate("A", UpdateStatus::available("2.0")), withUpdate("B", UpdateStatus::downloading(0.3)),
-        withUpdate("C", UpdateStatus::installing()), openOnly, cards::installed("E")};
+    // Its Applications folder does not answer: the card offers no update, nor does its row.
+    auto silent = withUpdate("F", UpdateStatus::available("2.0"));
+    silent.installed->answers = false;
+    const std::vector<CardInput> all{withUpdate("A", UpdateStatus::available("2.0")),
+                                     withUpdate("B", UpdateStatus::downloading(0.3)),
+                                     withUpdate("C", UpdateStatus::installing()),
+                                     openOnly,
+                                     cards::installed("E"),
+                                     silent};
     const auto state = StatusMenuState::make(all, false);
-    ASSERT_EQ(state.rows.size(), 5U);
-    const std::string expected[] = {Hub::menubarRowUpdate(), Hub::menubarRowUpdating(),
-                                    Hub::menubarRowUpdating(), "", ""};
+    ASSERT_EQ(state.rows.size(), 6U);
+    const std::string expected[] = {
+        Hub::menubarRowUpdate(), Hub::menubarRowUpdating(), Hub::menubarRowUpdating(), "", "", ""};
     for (std::size_t i = 0; i < state.rows.size(); ++i) {
         SCOPED_TRACE(state.rows[i].name);
         EXPECT_EQ(state.rows[i].label, expected[i]);

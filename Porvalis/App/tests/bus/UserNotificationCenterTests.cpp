@@ -140,17 +140,20 @@ TEST_F(NotificationCenterBus, RemoveClosesOnlyWhatItsIdentifierShows) {
     EXPECT_EQ(server.closed().back(), server.notified()[1].id);
 }
 
-// A later run takes an earlier run's notification off the screen and answers it, while the server
-// that showed it still runs; ids another server gave are never closed, since the same id names
-// another notification there.
-TEST_F(NotificationCenterBus, ALaterRunWithdrawsAndAnswersWhatAnEarlierRunShowed) {
+// A server sends a click only to the connection that posted the notification: a later run takes
+// down what an earlier run left up while the server that showed it still runs, answers none of it,
+// and tells what was up, for the caller to post anew what still holds. Ids another server gave are
+// never closed, since the same id names another notification there.
+TEST_F(NotificationCenterBus, ALaterRunTakesDownWhatAnEarlierRunLeftUp) {
+    using Earlier = std::map<std::string, std::map<std::string, std::string>>;
     const support::TempDir folder;
     const platform::Defaults defaults(folder.path());
+    Earlier earlier;
     const auto run = [&] {
         auto made = std::make_unique<UserNotificationCenter>(QDBusConnection::sessionBus(),
                                                              QStringLiteral("Porvalis"), QStringLiteral("p"));
         made->setCategories({{"porvalis.update", {{"porvalis.update.now", "Update"}}}});
-        made->keepShownIn(defaults, "com.quellmark.kestrin.porvalis", "shownNotifications");
+        earlier = made->keepShownIn(defaults, "com.quellmark.kestrin.porvalis", "shownNotifications");
         made->onResponse = [this](const UserNotificationCenter::Response& response) {
             responses.push_back(response);
         };
@@ -165,26 +168,29 @@ TEST_F(NotificationCenterBus, ALaterRunWithdrawsAndAnswersWhatAnEarlierRunShowed
     auto server = std::make_unique<FakeNotificationServer>();
     ASSERT_TRUE(server->registered());
     {
-        const auto earlier = run();
-        ASSERT_TRUE(post(*earlier, "update.a.2.0", "a"));
-        ASSERT_TRUE(post(*earlier, "update.b.1.0", "b"));
-        ASSERT_TRUE(post(*earlier, "update.c.1.0", "c"));
+        const auto first = run();
+        EXPECT_THAT(earlier, testing::IsEmpty());
+        ASSERT_TRUE(post(*first, "update.a.2.0", "a"));
+        ASSERT_TRUE(post(*first, "update.b.1.0", "b"));
+        ASSERT_TRUE(post(*first, "update.c.1.0", "c"));
         server->close(server->notified()[2].id);
-        ASSERT_TRUE(post(*earlier, "update.d.1.0", "d")) << "a round trip: the close has arrived";
+        ASSERT_TRUE(post(*first, "update.d.1.0", "d")) << "a round trip: the close has arrived";
     }
     const auto a = server->notified()[0].id;
     const auto b = server->notified()[1].id;
+    const auto d = server->notified()[3].id;
     {
         const auto later = run();
-        QSignalSpy closed(server.get(), &FakeNotificationServer::closedChanged);
-        later->remove("update.a.2.0");
-        later->remove("update.c.1.0");
-        ASSERT_TRUE(closed.wait(wait));
+        EXPECT_EQ(earlier, (Earlier{{"update.a.2.0", {{"id", "a"}}},
+                                    {"update.b.1.0", {{"id", "b"}}},
+                                    {"update.d.1.0", {{"id", "d"}}}}))
+            << "one the user closed is not told";
         server->invoke(b, "porvalis.update.now");
-        ASSERT_TRUE(waitForResponses(1));
-        EXPECT_EQ(responses[0].userInfo, (std::map<std::string, std::string>{{"id", "b"}}));
-        ASSERT_TRUE(post(*later, "update.e.1.0", "e")) << "a round trip behind the removals";
-        EXPECT_THAT(server->closed(), testing::ElementsAre(a)) << "one the user closed is not closed again";
+        later->remove("update.a.2.0");
+        ASSERT_TRUE(post(*later, "update.e.1.0", "e")) << "a round trip behind the closes and the click";
+        EXPECT_THAT(server->closed(), testing::UnorderedElementsAre(a, b, d));
+        EXPECT_THAT(responses, testing::IsEmpty()) << "an earlier run's notification answers nothing";
+        EXPECT_EQ(server->notified().back().replacesId, 0u);
     }
 
     // Another server owns the name now, its ids its own.
@@ -192,9 +198,9 @@ TEST_F(NotificationCenterBus, ALaterRunWithdrawsAndAnswersWhatAnEarlierRunShowed
     FakeNotificationServer next({QStringLiteral("actions")}, QStringLiteral("fake-notifications-next"));
     ASSERT_TRUE(next.registered());
     const auto later = run();
-    later->remove("update.b.1.0");
-    later->remove("update.d.1.0");
-    ASSERT_TRUE(post(*later, "update.b.1.0", "b")) << "a round trip behind the removals";
+    EXPECT_EQ(earlier, (Earlier{{"update.e.1.0", {{"id", "e"}}}}));
+    later->remove("update.e.1.0");
+    ASSERT_TRUE(post(*later, "update.e.1.0", "e")) << "a round trip behind the removal";
     EXPECT_THAT(next.closed(), testing::IsEmpty());
     EXPECT_EQ(next.notified().front().replacesId, 0u) << "the earlier server's id is not replaced here";
 }
