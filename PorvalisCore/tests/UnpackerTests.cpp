@@ -117,7 +117,7 @@ TEST_F(UnpackerTest, ZipArchivesOneAppOrRefused) {
         const auto zip = dir.path() / "download.zip";
         support::writeZip(zip, c.entries);
         try {
-            const auto result = unpacker.unpack(zip, Kind::zip, work());
+            const auto result = unpacker.unpack(zip, Kind::zip, work()).app;
             EXPECT_EQ(c.expect, Outcome::app);
             EXPECT_EQ(result, work() / "unpacked" / "Foo.app");
         } catch (const Unpacker::Failure& failure) {
@@ -179,7 +179,7 @@ TEST_F(UnpackerTest, ZipKeepsModesAndDropsSetIdBits) {
     const auto zip = dir.path() / "download.zip";
     support::writeZip(
         zip, app() + std::vector<ZipEntry>{{"Foo.app/Contents/run", Type::file, "#!/bin/sh\n", 06755}});
-    const auto result = unpacker.unpack(zip, Kind::zip, work());
+    const auto result = unpacker.unpack(zip, Kind::zip, work()).app;
     struct stat info {};
     ASSERT_EQ(::stat((result / "Contents" / "run").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0755u);
@@ -254,7 +254,7 @@ TEST(UnpackerModes, NoOtherUserCanChangeTheUnpackedApp) {
     for (const auto& [name, archive, kind] : archives) {
         SCOPED_TRACE(name);
         fs::remove_all(work / "unpacked");
-        const auto app = unpacker.unpack(archive, kind, work);
+        const auto app = unpacker.unpack(archive, kind, work).app;
         EXPECT_EQ(platform::othersCanChangeBundle(app), std::nullopt);
         // Nor would a later change of mode give another user back a write the ACL handed down.
         if (!acls) continue;
@@ -282,7 +282,7 @@ TEST(UnpackerModes, AGroupOfOtherUsersCannotChangeTheUnpackedApp) {
     for (const auto& [name, archive, kind] : archives) {
         SCOPED_TRACE(name);
         fs::remove_all(work / "unpacked");
-        const auto app = unpacker.unpack(archive, kind, work);
+        const auto app = unpacker.unpack(archive, kind, work).app;
         struct stat info {};
         ASSERT_EQ(::stat(app.c_str(), &info), 0);
         ASSERT_EQ(info.st_gid, *group) << "the folder handed its group down";
@@ -331,7 +331,7 @@ TEST_F(UnpackerTest, DiskImagesCopyTheOneAppAndLeaveNoMountFolder) {
         const auto dmg = dir.path() / "download.dmg";
         support::makeDiskImage(volume, dmg);
         try {
-            const auto result = unpacker.unpack(dmg, Kind::dmg, work());
+            const auto result = unpacker.unpack(dmg, Kind::dmg, work()).app;
             EXPECT_EQ(c.expect, Outcome::app);
             EXPECT_EQ(result, work() / "unpacked" / "Foo.app");
             EXPECT_EQ(fs::read_symlink(result / "Contents" / "Current"), "Versions/A");
@@ -386,7 +386,7 @@ TEST_F(FakeAttachTest, TakesTheFirstEntityWithAMountPoint) {
         volume.string() +
         "</string></dict>"
         "<dict><key>mount-point</key><string>/nonexistent</string></dict></array></dict></plist>");
-    EXPECT_EQ(tool.unpack(dir.path() / "x.dmg", Kind::dmg, work()), work() / "unpacked" / "Foo.app");
+    EXPECT_EQ(tool.unpack(dir.path() / "x.dmg", Kind::dmg, work()).app, work() / "unpacked" / "Foo.app");
     EXPECT_TRUE(fs::exists(work() / "unpacked" / "Foo.app" / "Contents" / "Info.plist"));
 }
 
