@@ -16,8 +16,10 @@
 #include <thread>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
+#include "Platform/Crypto/Sha256.h"
 #include "Platform/Files/OthersCanChange.h"
 #include "PorvalisCore/Unpack/CancellationError.h"
 #include "tests/support/ScopedEnv.h"
@@ -287,6 +289,51 @@ TEST(UnpackerModes, AGroupOfOtherUsersCannotChangeTheUnpackedApp) {
         ASSERT_EQ(::stat(app.c_str(), &info), 0);
         ASSERT_EQ(info.st_gid, *group) << "the folder handed its group down";
         EXPECT_EQ(platform::othersCanChangeBundle(app), std::nullopt);
+    }
+}
+
+// ditto's digests of what it wrote stand for the app's files, by their paths in the app, only where
+// no other user could change the files before the caller moves the app: in a work folder no one
+// else can change. Elsewhere there are none, and the files are read back.
+TEST(UnpackerDigests, GivenOnlyWhereNoOtherUserCanChangeTheFiles) {
+    const support::TempDir base(support::ownFolder());
+    ASSERT_EQ(platform::othersCanChange(base.path()), std::nullopt);
+    const auto volume = base.path() / "volume";
+    support::makeApp(volume / "Foo.app", "com.x.foo", {{"Contents/Resources/a.txt", "a"}});
+    fs::create_symlink("Resources/a.txt", volume / "Foo.app/Contents/Alias");
+    std::ofstream(volume / "ReadMe.txt") << "beside the app";
+    const auto zip = base.path() / "download.zip";
+    support::writeZip(zip, {{"Foo.app/", Type::folder, "", 0755},
+                            {"Foo.app/Contents/Info.plist", Type::file, "<plist/>"},
+                            {"Foo.app/Contents/Resources/a.txt", Type::file, "a"},
+                            {"Foo.app/Contents/Alias", Type::link, "Resources/a.txt"},
+                            {"ReadMe.txt", Type::file, "beside the app"}});
+    const auto dmg = base.path() / "download.dmg";
+    support::makeDiskImage(volume, dmg);
+    const auto work = base.path() / "work";
+    for (const auto& [kind, archive] : {std::pair{Kind::zip, zip}, std::pair{Kind::dmg, dmg}}) {
+        for (const bool othersCanWrite : {false, true}) {
+            SCOPED_TRACE(archive.filename().string() + (othersCanWrite ? ", others can write" : ""));
+            fs::remove_all(work);
+            fs::create_directories(work);
+            fs::permissions(work, othersCanWrite ? fs::perms::all : fs::perms::owner_all);
+            const auto unpacked = unpacker.unpack(archive, kind, work);
+            if (othersCanWrite) {
+                EXPECT_EQ(unpacked.written, nullptr);
+                continue;
+            }
+            ASSERT_NE(unpacked.written, nullptr);
+            std::size_t files = 0;
+            for (const auto& item : fs::recursive_directory_iterator(unpacked.app)) {
+                if (item.is_symlink() || !item.is_regular_file()) continue;
+                ++files;
+                const auto name = item.path().lexically_relative(unpacked.app).generic_string();
+                const auto* digest = unpacked.written->find(name);
+                ASSERT_NE(digest, nullptr) << name;
+                EXPECT_EQ(*digest, platform::Sha256::ofFile(item.path()).value) << name;
+            }
+            EXPECT_EQ(unpacked.written->size(), files);
+        }
     }
 }
 
