@@ -1,9 +1,10 @@
 // One install of a sealed 100 MiB zip app of 4,000 files from the local site through the
 // Installer and its live Env, against the same work done by the standard tools in the same run:
 // `curl` download, `openssl dgst -sha256`, `bsdtar -xf`, `mv`. The Installer does strictly more
-// (it also checks the seal of every file), yet should take at most 0.80 of the tool chain's time:
-// it hashes the body while it arrives and the seal's files on several threads, so its "digest and
-// unpack" phase is the unpacking alone, and that writes the files on several threads too.
+// (it also checks the seal of every file), yet should take at most 0.78 of the tool chain's time,
+// and at most 1.45 of its own download: it hashes the body while it arrives and each file as the
+// unpacker writes it, on the unpacker's threads, so its "digest and unpack" phase is the unpacking
+// alone, and its seal check reads no file back.
 // Two more rows unpack other shapes of zip beside `bsdtar -xf`, to show where writing on several
 // threads gains: 10,000 files of 4 KiB (each file costs more than its bytes) and four of 25 MiB
 // (few files to share out, each deflated on one thread).
@@ -123,9 +124,10 @@ int main() {
         env.judgeRoot = [](const fs::path&) { return porvalis::InstallRoot::Verdict::takesApps; };
         env.installedBuild = [](const std::string&) { return std::optional<std::string>{}; };
         const auto verify = env.verify;
-        env.verify = [&](const fs::path& bundle, const std::string& id, porvalis::CodeCheck::Policy policy) {
+        env.verify = [&](const fs::path& bundle, const std::string& id, porvalis::CodeCheck::Policy policy,
+                         std::shared_ptr<const platform::WrittenDigests> written) {
             const auto start = Clock::now();
-            verify(bundle, id, policy);
+            verify(bundle, id, policy, std::move(written));
             sealTime = Clock::now() - start;
         };
         const auto start = Clock::now();
@@ -213,6 +215,7 @@ int main() {
         }
         std::printf("%-22s %9.3fs %9.3fs  ratio %.3f\n", shape.name, unpack, bsdtar, unpack / bsdtar);
     }
-    std::printf("Installer / tools ratio: %.3f (target <= 0.80)\n", ours.total() / tools.total());
+    std::printf("Installer / tools ratio: %.3f (target <= 0.78)\n", ours.total() / tools.total());
+    std::printf("Installer's install / its download: %.3f (target <= 1.45)\n", ours.total() / ours.download);
     return 0;
 }

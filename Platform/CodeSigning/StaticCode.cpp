@@ -233,7 +233,34 @@ Seal readVerifiedSeal(const fs::path& bundle, detail::StaticCodeMemo& memo) {
     return result;
 }
 
-void validateResources(const fs::path& bundle, const Seal& sealed, bool strict) {
+// The files of a bundle whose digests their writer gave (StaticCode::createWithPath).
+struct Written {
+    const WrittenDigests* digests = nullptr;
+    const std::string& prefix;
+};
+
+// The digests of the bundle's files at `keys`, in their order: the writer's where it gave one, else
+// read back (sha256Files).
+std::vector<seal::Digest> digestsOf(const fs::path& bundle, const std::vector<std::string>& keys,
+                                    const Written& written) {
+    if (!written.digests) return seal::sha256Files(bundle, keys);
+    std::vector<seal::Digest> digests(keys.size());
+    std::vector<std::string> unwritten;
+    std::vector<std::size_t> places;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (const auto* digest = written.digests->find(written.prefix + keys[i])) {
+            digests[i] = *digest;
+        } else {
+            unwritten.push_back(keys[i]);
+            places.push_back(i);
+        }
+    }
+    const auto read = seal::sha256Files(bundle, unwritten);
+    for (std::size_t i = 0; i < read.size(); ++i) digests[places[i]] = read[i];
+    return digests;
+}
+
+void validateResources(const fs::path& bundle, const Seal& sealed, bool strict, const Written& written) {
     const auto present = seal::listEntries(bundle);
     // Files are hashed together, on several threads, up to the first sealed item that is missing
     // or of another kind; the first difference in the seal's order is reported, as one by one.
@@ -255,7 +282,7 @@ void validateResources(const fs::path& bundle, const Seal& sealed, bool strict) 
         files.push_back(key);
         expectedDigests.push_back(expected.find(seal::digestKey)->data());
     }
-    const auto digests = seal::sha256Files(bundle, files);
+    const auto digests = digestsOf(bundle, files, written);
     for (std::size_t i = 0; i < files.size(); ++i)
         if (!std::equal(digests[i].begin(), digests[i].end(), expectedDigests[i]->begin(),
                         expectedDigests[i]->end()))
@@ -339,13 +366,18 @@ std::optional<Requirement> sameTeam(const Seal& sealed) {
 
 }  // namespace
 
-StaticCode::StaticCode(fs::path path)
-    : path_(std::move(path)), memo_(std::make_shared<detail::StaticCodeMemo>()) {}
+StaticCode::StaticCode(fs::path path, std::shared_ptr<const WrittenDigests> written,
+                       std::string writtenPrefix)
+    : path_(std::move(path)),
+      memo_(std::make_shared<detail::StaticCodeMemo>()),
+      written_(std::move(written)),
+      writtenPrefix_(std::move(writtenPrefix)) {}
 
-std::optional<StaticCode> StaticCode::createWithPath(const fs::path& bundle) {
+std::optional<StaticCode> StaticCode::createWithPath(const fs::path& bundle,
+                                                     std::shared_ptr<const WrittenDigests> written) {
     std::error_code error;
     if (!fs::is_directory(bundle, error)) return std::nullopt;
-    return StaticCode(bundle);
+    return StaticCode(bundle, std::move(written), {});
 }
 
 void StaticCode::checkValidity(std::uint32_t flags, const Requirement* requirement) const {
@@ -358,13 +390,15 @@ void StaticCode::checkValidity(std::uint32_t flags, const Requirement* requireme
             const auto stray = seal::strayItems(path_);
             if (!stray.empty()) fail(CodeSigningError::resourceModified, stray.front());
         }
-        validateResources(path_, sealed, flags & strictValidate);
+        validateResources(path_, sealed, flags & strictValidate, {written_.get(), writtenPrefix_});
         if (flags & checkNestedCode) {
             const auto nestedRequirement = sameTeam(sealed);
             for (const auto& nested : nestedBundles(path_)) {
                 try {
-                    StaticCode(nested).checkValidity(flags,
-                                                     nestedRequirement ? &*nestedRequirement : nullptr);
+                    const auto place =
+                        writtenPrefix_ + nested.lexically_relative(path_).generic_string() + "/";
+                    StaticCode(nested, written_, place)
+                        .checkValidity(flags, nestedRequirement ? &*nestedRequirement : nullptr);
                 } catch (const std::system_error& error) {
                     fail(CodeSigningError::nestedCodeInvalid,
                          nested.lexically_relative(path_).generic_string() + ": " + error.what());

@@ -3,9 +3,11 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "Platform/CodeSigning/Requirement.h"
 #include "Platform/CodeSigning/SigningInformation.h"
+#include "Platform/Crypto/WrittenDigests.h"
 
 namespace platform {
 
@@ -27,8 +29,13 @@ public:
     static constexpr std::uint32_t signingInformationFlag = 0x2;
     static constexpr std::uint32_t requirementInformationFlag = 0x4;
 
-    // None when `bundle` is not a folder.
-    static std::optional<StaticCode> createWithPath(const std::filesystem::path& bundle);
+    // None when `bundle` is not a folder. `written` holds the digests of the bundle's files as
+    // their writer took them, by paths relative to the bundle: the check takes those for the files'
+    // contents (of nested bundles too) and reads back only the files without one. Only for a
+    // bundle no one else could have changed since it was written; its names and kinds are read
+    // from the disk all the same.
+    static std::optional<StaticCode> createWithPath(const std::filesystem::path& bundle,
+                                                    std::shared_ptr<const WrittenDigests> written = nullptr);
 
     const std::filesystem::path& path() const { return path_; }
 
@@ -43,10 +50,13 @@ public:
     SigningInformation signingInformation(std::uint32_t flags) const;
 
 private:
-    explicit StaticCode(std::filesystem::path path);
+    StaticCode(std::filesystem::path path, std::shared_ptr<const WrittenDigests> written,
+               std::string writtenPrefix);
 
     std::filesystem::path path_;
     std::shared_ptr<detail::StaticCodeMemo> memo_;
+    std::shared_ptr<const WrittenDigests> written_;
+    std::string writtenPrefix_;  // this bundle's path in `written_`, with a closing slash; empty at the top
 };
 
 }  // namespace platform

@@ -14,10 +14,12 @@
 #include <set>
 
 #include "Platform/Bundle/PropertyList.h"
+#include "Platform/Crypto/WrittenDigests.h"
 #include "Platform/Files/RemoveTree.h"
 #include "Platform/Process/Process.h"
 #include "Platform/Tools/common/ExitStatus.h"
 #include "tests/support/FailingWrites.h"
+#include "tests/support/SampleArchives.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestSigning.h"
 #include "tests/support/UdifImage.h"
@@ -222,6 +224,64 @@ TEST(Ditto, NamesFlaggedAsUtf8Expand) {
         EXPECT_EQ(result.succeeded(), c.expands) << result.errorOutput;
         EXPECT_EQ(fs::exists(dir.path() / "d" / c.entry), c.expands);
     }
+}
+
+// With -digests both forms print the digest of each file they wrote, by its path below the
+// destination's folder for a copy and below the destination for an expansion: every record is the
+// file's as it lies on disk, and every file has one but one written in pieces out of order, as a
+// sparse file is copied where the file system tells its holes. Links have none.
+TEST(Ditto, DigestsNameEachFileAsItWasWritten) {
+    support::TempDir dir;
+    const auto source = dir.path() / "Foo.app";
+    support::makeApp(source, "com.x.foo",
+                     {{"Contents/Resources/a.txt", "a"}, {"Contents/Resources/empty", ""}});
+    fs::create_symlink("Resources/a.txt", source / "Contents" / "Alias");
+    const auto sparse = source / "Contents" / "Resources" / "sparse";
+    {
+        std::ofstream out(sparse, std::ios::binary);
+        out << "start";
+        out.seekp(std::streamoff{1} << 20);
+        out << "middle";
+    }
+    fs::resize_file(sparse, std::uintmax_t{4} << 20);
+    support::zipItem(source, dir.path() / "x.zip");
+
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        fs::path folder;  // of the records
+    } cases[] = {
+        {"expansion",
+         {"-x", "-k", "-digests", (dir.path() / "x.zip").string(), (dir.path() / "z").string()},
+         dir.path() / "z"},
+        {"copy", {"-digests", source.string(), (dir.path() / "c" / "Foo.app").string()}, dir.path() / "c"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto result = helper("ditto", c.arguments);
+        ASSERT_TRUE(result.succeeded()) << result.errorOutput;
+        const auto written = platform::WrittenDigests::parse(result.output);
+        ASSERT_TRUE(written);
+        std::size_t files = 0;
+        for (const auto& item : fs::recursive_directory_iterator(c.folder)) {
+            const auto name = item.path().lexically_relative(c.folder).generic_string();
+            const auto* digest = written->find(name);
+            if (item.is_symlink() || !item.is_regular_file()) {
+                EXPECT_EQ(digest, nullptr) << name;
+                continue;
+            }
+            ++files;
+            if (!digest) {
+                EXPECT_EQ(item.path(), c.folder / "Foo.app/Contents/Resources/sparse");
+                continue;
+            }
+            EXPECT_EQ(*digest, platform::Sha256::ofFile(item.path()).value) << name;
+        }
+        EXPECT_GE(written->size() + 1, files);
+    }
+    const auto plain = helper("ditto", {source.string(), (dir.path() / "plain" / "Foo.app").string()});
+    ASSERT_TRUE(plain.succeeded()) << plain.errorOutput;
+    EXPECT_EQ(plain.output, "");
 }
 
 // Whatever modes an archive or image holds, no other user may write to what it expands to, and

@@ -11,11 +11,13 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "Platform/CodeSigning/CodeSigningError.h"
 #include "Platform/CodeSigning/Seal.h"
 #include "Platform/CodeSigning/SealFormat.h"
+#include "Platform/Crypto/WrittenDigests.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestSigning.h"
@@ -300,6 +302,76 @@ TEST_F(StaticCodeTest, RequirementsAreEvaluatedAgainstTheVerifiedChain) {
     platform::notarizeBundle(app, signing_.notary());
     const auto notarized = platform::Requirement::compile("notarized");
     EXPECT_EQ(failure(app, 0, &*notarized), std::nullopt);
+}
+
+// The digests a writer took of the bundle's files as it wrote them stand for those files, of its
+// nested bundles too: a file with one is not read back, a file without one is. Names and kinds
+// are read from the disk all the same, so an item added, removed or of another kind still fails.
+TEST_F(StaticCodeTest, WrittenDigestsStandForTheFilesTheyName) {
+    constexpr auto strict = StaticCode::strictValidate | StaticCode::checkNestedCode;
+    const auto resource = "Contents/Resources/a.txt";
+    const auto nestedFile = "Contents/Frameworks/Kit.framework/Contents/Info.plist";
+    enum class Records { all, allButTheChanged, none };
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> change;
+        Records records;
+        std::optional<std::error_code> expected;
+    } cases[] = {
+        {"changed after it was written, with its record",
+         [&](const fs::path& a) { support::write(a / resource, "b"); }, Records::all, std::nullopt},
+        {"changed, without its record", [&](const fs::path& a) { support::write(a / resource, "b"); },
+         Records::allButTheChanged, CodeSigningError::resourceModified},
+        {"changed, no records", [&](const fs::path& a) { support::write(a / resource, "b"); }, Records::none,
+         CodeSigningError::resourceModified},
+        {"nested file changed after it was written, with its record",
+         [&](const fs::path& a) { support::write(a / nestedFile, "<plist/>"); }, Records::all, std::nullopt},
+        {"nested file changed, without its record",
+         [&](const fs::path& a) { support::write(a / nestedFile, "<plist/>"); }, Records::allButTheChanged,
+         CodeSigningError::resourceModified},
+        {"file added", [](const fs::path& a) { support::write(a / "Contents/b.txt", "b"); }, Records::all,
+         CodeSigningError::resourceModified},
+        {"file removed", [&](const fs::path& a) { fs::remove(a / resource); }, Records::all,
+         CodeSigningError::resourceModified},
+        {"link in a file's place",
+         [&](const fs::path& a) {
+             fs::remove(a / resource);
+             fs::create_symlink("../Info.plist", a / resource);
+         },
+         Records::all, CodeSigningError::resourceModified},
+        {"folder in a file's place",
+         [&](const fs::path& a) {
+             fs::remove(a / resource);
+             fs::create_directory(a / resource);
+         },
+         Records::all, CodeSigningError::resourceModified},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto app = dir_.path() / ("Written" + std::to_string(index++) + ".app");
+        support::makeApp(app, "com.test.written", {{resource, "a"}});
+        const auto kit = app / "Contents/Frameworks/Kit.framework";
+        support::makeApp(kit, "com.test.kit");
+        platform::sealBundle(kit, "com.test.kit", {}, signing_.developerID());
+        platform::sealBundle(app, "com.test.written", {}, signing_.developerID());
+        // What the writer of these files would have recorded: each as it then was.
+        auto written = std::make_shared<platform::WrittenDigests>();
+        for (const auto& item : fs::recursive_directory_iterator(app)) {
+            const auto name = item.path().lexically_relative(app).generic_string();
+            const bool changed = name == resource || name == nestedFile;
+            if (item.is_regular_file() && !(changed && c.records == Records::allButTheChanged))
+                written->add(name, platform::Sha256::ofFile(item.path()).value);
+        }
+        c.change(app);
+        try {
+            StaticCode::createWithPath(app, c.records == Records::none ? nullptr : written)
+                ->checkValidity(strict, nullptr);
+            EXPECT_EQ(c.expected, std::nullopt);
+        } catch (const std::system_error& error) {
+            EXPECT_EQ(error.code(), c.expected) << error.what();
+        }
+    }
 }
 
 TEST_F(StaticCodeTest, SigningInformationReadsTheSealWithoutVerifying) {

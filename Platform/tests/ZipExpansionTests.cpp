@@ -106,7 +106,8 @@ std::set<std::string> namesIn(const fs::path& folder) {
 }  // namespace
 
 // Folders are made before their files are written and get their stored times only at the end, so
-// a folder written into by the workers still shows the archive's time.
+// a folder written into by the workers still shows the archive's time. Every file is hashed as it is
+// written, on whichever worker writes it.
 TEST_F(ZipExpansionTest, EveryEntryLandsOnceWhateverTheWorkers) {
     const auto entries = manyFiles(1200);
     support::TempDir dir;
@@ -116,8 +117,20 @@ TEST_F(ZipExpansionTest, EveryEntryLandsOnceWhateverTheWorkers) {
         SCOPED_TRACE(workers);
         const auto destination = dir.path() / ("d" + std::to_string(workers));
         ExpansionBudget budget;
-        ZipExpansion(workers).expand(zip, destination, budget);
+        const auto written = ZipExpansion(workers).expand(zip, destination, budget);
         EXPECT_EQ(filesAndLinks(destination), filesAndLinks(entries));
+        // Each file's digest, from the bytes as they were written, by its name in the archive.
+        std::size_t files = 0;
+        for (const auto& e : entries) {
+            if (e.type != Type::file) continue;
+            ++files;
+            platform::Sha256 sha;
+            sha.update(e.content);
+            const auto* digest = written.find(e.name);
+            ASSERT_NE(digest, nullptr) << e.name;
+            EXPECT_EQ(*digest, sha.finish().value) << e.name;
+        }
+        EXPECT_EQ(written.size(), files);
         const auto dayAgo = fs::file_time_type::clock::now() - std::chrono::hours(24);
         for (int f = 0; f < 8; ++f) {
             const auto folder = destination / "Foo.app/Contents" / std::to_string(f);

@@ -99,8 +99,9 @@ bool CodeCheck::hasGetTaskAllow(const platform::StaticCode& code) {
     }
 }
 
-void CodeCheck::verify(const std::filesystem::path& app, const std::string& identifier, Policy) {
-    const auto code = platform::StaticCode::createWithPath(app);
+void CodeCheck::verify(const std::filesystem::path& app, const std::string& identifier, Policy,
+                       std::shared_ptr<const platform::WrittenDigests> written) {
+    const auto code = platform::StaticCode::createWithPath(app, std::move(written));
     if (!code) throw Failure::unsignedCode();
     check(*code, releaseFlags, std::nullopt);
     const auto [foundIdentifier, foundTeam] = signingInfo(*code);

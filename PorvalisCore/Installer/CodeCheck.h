@@ -3,6 +3,7 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -88,8 +89,11 @@ struct CodeCheck {
         platform::StaticCode::checkNestedCode | platform::StaticCode::strictValidate;
     static constexpr std::uint32_t teamFlags = platform::StaticCode::doNotValidateResources;
 
-    // Throws Failure: the first check that fails decides which.
-    static void verify(const std::filesystem::path& app, const std::string& identifier, Policy policy);
+    // Throws Failure: the first check that fails decides which. `written`: the digests of the app's
+    // files from the unpack that wrote them (Unpacker::Unpacked), taken for those files instead of
+    // reading them back (platform::StaticCode::createWithPath).
+    static void verify(const std::filesystem::path& app, const std::string& identifier, Policy policy,
+                       std::shared_ptr<const platform::WrittenDigests> written = nullptr);
     // Validly sealed by the maker's team with this identifier, Developer ID or not. Never throws.
     static bool isOurs(const std::filesystem::path& app, const std::string& identifier);
     // What a copy of the app outside the install roots must be to count as the app: sealed in

@@ -42,10 +42,13 @@ public:
         if (filling_.size() >= blockSize) hand();
     }
 
+    // The last piece is hashed here, once the block before it is: handed to the hashing thread, it
+    // would only be waited for.
     platform::Sha256::Digest finish() {
-        hand();
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [&] { return !busy_; });
+        sha_.update(filling_);
+        filling_.clear();
         return sha_.finish();
     }
 

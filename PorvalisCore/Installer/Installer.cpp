@@ -129,9 +129,9 @@ std::variant<fs::path, InstallFailure> checkArchive(const Installer::Env& env, c
                                                     std::stop_token stop) {
     if (digest.hex() != download.sha256 || digest.bytes != download.bytes) return InstallFailure::checksum();
 
-    fs::path app;
+    Unpacker::Unpacked unpacked;
     try {
-        app = env.unpacker.unpack(archive, download.kind, staging, std::move(stop));
+        unpacked = env.unpacker.unpack(archive, download.kind, staging, std::move(stop));
     } catch (const Unpacker::Failure& error) {
         // A write the system refused says nothing of the archive: the copy was never checked.
         if (std::holds_alternative<Unpacker::Failure::OutOfSpace>(error.value()))
@@ -142,8 +142,9 @@ std::variant<fs::path, InstallFailure> checkArchive(const Installer::Env& env, c
     } catch (const std::exception& error) {
         return InstallFailure::verification(std::string("unexpected contents: ") + error.what());
     }
+    const auto& app = unpacked.app;
     try {
-        env.verify(app, row.id, env.policy);
+        env.verify(app, row.id, env.policy, unpacked.written);
     } catch (const std::exception& error) {
         return InstallFailure::verification(std::string("signature: ") + error.what());
     }

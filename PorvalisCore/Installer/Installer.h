@@ -75,8 +75,11 @@ public:
         std::function<void(const platform::FileIdentity& folder)> placed;
         std::function<std::filesystem::path(const std::filesystem::path& root)> staging =
             &Installer::makeStaging;
-        // Throws when the bundle's signature is not acceptable.
-        std::function<void(const std::filesystem::path& app, const std::string& id, CodeCheck::Policy policy)>
+        // Throws when the bundle's signature is not acceptable. `written`: the digests of the app's
+        // files from the unpack, in the job's own staging folder (CodeCheck::verify); none where the
+        // unpack gave none, and the files are read back.
+        std::function<void(const std::filesystem::path& app, const std::string& id, CodeCheck::Policy policy,
+                           std::shared_ptr<const platform::WrittenDigests> written)>
             verify;
         std::string subsystem;
         // Where the ditto and hdiutil helpers live, which unpack the archives.

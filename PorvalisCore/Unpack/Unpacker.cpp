@@ -1,5 +1,6 @@
 #include "PorvalisCore/Unpack/Unpacker.h"
 
+#include <sys/stat.h>
 #include <unicode/unistr.h>
 
 #include <algorithm>
@@ -52,6 +53,33 @@ void makeWorkFolder(const fs::path& folder) {
     auto message = "cannot make " + folder.string() + ": " + error.message();
     if (platform::Volume::isOutOfSpace(error)) throw Unpacker::Failure::outOfSpace(std::move(message));
     throw Unpacker::Failure::writeFailed(std::move(message));
+}
+
+// ditto's arguments: `leading`, the expansion limit, -digests when asked, then the two paths.
+std::vector<std::string> dittoArguments(std::vector<std::string> leading, const std::string& limit,
+                                        bool digests, const fs::path& from, const fs::path& to) {
+    leading.insert(leading.end(), {"-limit", limit});
+    if (digests) leading.push_back("-digests");
+    leading.insert(leading.end(), {from.string(), to.string()});
+    return leading;
+}
+
+// Whether the tools' digests may stand for what they write into `destination`: no other user can
+// change it from now on. It is made this user's alone first, whoever made it and however; a group
+// it hands down stays with what is written there (keepFromOthers takes that group's write away).
+bool keptFromOthers(const fs::path& destination) {
+    struct stat info {};
+    return ::stat(destination.c_str(), &info) == 0 &&
+           ::chmod(destination.c_str(), 0700 | (info.st_mode & S_ISGID)) == 0 &&
+           !platform::othersCanChange(destination, platform::Horizon::now);
+}
+
+// The digests that ditto printed for the files of `app`, written into its folder; none when it printed
+// none of this form.
+std::shared_ptr<const platform::WrittenDigests> writtenInto(const fs::path& app, const std::string& printed) {
+    const auto all = platform::WrittenDigests::parse(printed);
+    if (!all) return nullptr;
+    return std::make_shared<const platform::WrittenDigests>(all->below(app.filename().string()));
 }
 
 // Only an empty folder goes: should a volume still be attached below it, a recursive removal
@@ -119,10 +147,11 @@ void Unpacker::detach(const std::string& mountPoint) const {
     }
 }
 
-fs::path Unpacker::unpack(const fs::path& archive, PorvalisCatalog::Download::Kind kind, const fs::path& work,
-                          std::stop_token stop) const {
+Unpacker::Unpacked Unpacker::unpack(const fs::path& archive, PorvalisCatalog::Download::Kind kind,
+                                    const fs::path& work, std::stop_token stop) const {
     const auto destination = work / "unpacked";
     makeWorkFolder(destination);
+    const bool digests = keptFromOthers(destination);
     const auto ditto = tools / "ditto";
     // A size that cannot be read leaves the floor; the tool then reports the unreadable archive.
     std::error_code sizeError;
@@ -130,10 +159,11 @@ fs::path Unpacker::unpack(const fs::path& archive, PorvalisCatalog::Download::Ki
     const auto limit = std::to_string(expansionLimit(sizeError ? 0 : size));
 
     if (kind == PorvalisCatalog::Download::Kind::zip) {
-        run(ditto, {"-x", "-k", "-limit", limit, archive.string(), destination.string()}, stop);
+        const auto printed =
+            run(ditto, dittoArguments({"-x", "-k"}, limit, digests, archive, destination), stop);
         const auto app = singleApp(destination);
         platform::keepFromOthers(destination);
-        return app;
+        return {app, digests ? writtenInto(app, printed) : nullptr};
     }
 
     const auto mount = mountFolder();
@@ -155,10 +185,11 @@ fs::path Unpacker::unpack(const fs::path& archive, PorvalisCatalog::Download::Ki
     }
 
     fs::path copy;
+    std::string printed;
     try {
         const auto app = singleApp(*mountPoint);
         copy = destination / app.filename();
-        run(ditto, {"-limit", limit, app.string(), copy.string()}, stop);
+        printed = run(ditto, dittoArguments({}, limit, digests, app, copy), stop);
     } catch (const std::exception&) {
         detach(*mountPoint);
         removeMountFolder(mount);
@@ -167,7 +198,7 @@ fs::path Unpacker::unpack(const fs::path& archive, PorvalisCatalog::Download::Ki
     detach(*mountPoint);
     removeMountFolder(mount);
     platform::keepFromOthers(destination);
-    return copy;
+    return {copy, digests ? writtenInto(copy, printed) : nullptr};
 }
 
 }  // namespace porvalis

@@ -2,11 +2,13 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <stop_token>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "Platform/Crypto/WrittenDigests.h"
 #include "PorvalisCore/Catalog/PorvalisCatalog.h"
 
 namespace porvalis {
@@ -53,17 +55,29 @@ struct Unpacker {
         std::string text_;
     };
 
+    // What an unpack leaves: the app, and the digests of the files ditto wrote into it, by their
+    // paths relative to the app, from the bytes as they were written (WrittenDigests). None when
+    // other users could have changed the files since: when `work`/unpacked, or a folder above it,
+    // is one others can change (platform::othersCanChange, as it stands at the start); a file
+    // written in pieces out of order has none either. Whoever checks the app reads back the files
+    // without a digest.
+    struct Unpacked {
+        std::filesystem::path app;
+        std::shared_ptr<const platform::WrittenDigests> written;
+    };
+
     // The folder that holds the ditto and hdiutil helpers (the app's Contents/Helpers).
     std::filesystem::path tools;
 
     // The app inside `work`/unpacked, which with the app no other user can change, whatever modes
     // the archive carried (platform::keepFromOthers): the one step that both installing and
-    // updating an app go through before it is moved into place. Throws Failure (outOfSpace or writeFailed
+    // updating an app go through before it is moved into place. `work`/unpacked is this user's
+    // alone (0700) before anything is written into it. Throws Failure (outOfSpace or writeFailed
     // when `work`/unpacked or the disk image's mount folder cannot be made), std::system_error from the file
     // system, or the launcher's std::system_error when a tool cannot be started. A stop request ends the
     // running tool and throws CancellationError; an attached disk image is still detached.
-    std::filesystem::path unpack(const std::filesystem::path& archive, PorvalisCatalog::Download::Kind kind,
-                                 const std::filesystem::path& work, std::stop_token stop = {}) const;
+    Unpacked unpack(const std::filesystem::path& archive, PorvalisCatalog::Download::Kind kind,
+                    const std::filesystem::path& work, std::stop_token stop = {}) const;
 
     // The most an archive of `archiveBytes` may expand to: a multiple of its size, never below a
     // floor that small archives of very compressible files need, never above an absolute cap. The

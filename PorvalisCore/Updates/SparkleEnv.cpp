@@ -12,10 +12,12 @@ platform::SPUUpdater::Env make(std::shared_ptr<const platform::HttpSession> sess
     env.extract = [unpacker = std::move(unpacker)](const std::filesystem::path& archive,
                                                    platform::SUArchiveKind kind,
                                                    const std::filesystem::path& work, std::stop_token stop) {
-        return unpacker.unpack(archive,
-                               kind == platform::SUArchiveKind::zip ? PorvalisCatalog::Download::Kind::zip
-                                                                    : PorvalisCatalog::Download::Kind::dmg,
-                               work, std::move(stop));
+        return unpacker
+            .unpack(archive,
+                    kind == platform::SUArchiveKind::zip ? PorvalisCatalog::Download::Kind::zip
+                                                         : PorvalisCatalog::Download::Kind::dmg,
+                    work, std::move(stop))
+            .app;
     };
     env.mainThread = std::move(mainThread);
     // An app of the box whose installed copy carries no seal is updated only to the maker's own

@@ -9,6 +9,7 @@
 
 #include "Platform/CodeSigning/Seal.h"
 #include "Platform/Crypto/Sha256.h"
+#include "Platform/Crypto/WrittenDigests.h"
 #include "PorvalisCore/Catalog/Net.h"
 #include "PorvalisCore/Installed/InstallRoot.h"
 #include "PorvalisCore/Installer/Installer.h"
@@ -62,8 +63,10 @@ protected:
     }
 
     // Builds, seals, notarizes and packs the app, serves it at `path`, and answers its row.
+    // `alter`, when given, changes the app after it was sealed, before it is packed.
     Row publish(const std::string& path, Kind kind, const std::string& infoId = sampleId,
-                const std::string& sealId = sampleId, const std::string& build = "12", bool sealed = true) {
+                const std::string& sealId = sampleId, const std::string& build = "12", bool sealed = true,
+                const std::function<void(const fs::path& app)>& alter = {}) {
         const auto folder = dir_.path() / "published" / std::to_string(++made_);
         const auto app = folder / "Sample.app";
         support::writeSampleApp(app, infoId, "1.0", build);
@@ -73,6 +76,7 @@ protected:
             platform::sealBundle(app, sealId, {}, signing_->developerID());
             platform::notarizeBundle(app, signing_->notary());
         }
+        if (alter) alter(app);
         const auto archive = dir_.path() / "published" / (std::to_string(made_) + ".archive");
         if (kind == Kind::zip)
             support::zipItem(app, archive);
@@ -221,6 +225,80 @@ TEST_F(InstallerLiveTest, EachFaultEndsInItsStateAndLeavesTheRootAsItWas) {
         EXPECT_EQ(install(c.row, e), c.expect);
         EXPECT_EQ(support::listing(root()), before);
         EXPECT_TRUE(staging().empty());
+    }
+}
+
+// The seal check fed by the digests of the unpack judges an app that does not hold its seal as the
+// check that reads every file back does: names and kinds come from the disk, contents from the bytes
+// ditto wrote. The seal holds no modes, so a mode of the maker's choice passes both.
+TEST_F(InstallerLiveTest, TheSealCheckFedByTheUnpackJudgesAsTheReadBackCheck) {
+    const auto notes = "Contents/Resources/notes.txt";
+    const auto changed = [&](const fs::path& app) { std::ofstream(app / notes) << "hellO"; };
+    const struct {
+        const char* name;
+        Kind kind;
+        std::function<void(const fs::path&)> alter;
+        bool holds;
+    } cases[] = {
+        {"as sealed", Kind::zip, {}, true},
+        {"as sealed, disk image", Kind::dmg, {}, true},
+        {"a changed file", Kind::zip, changed, false},
+        {"a changed file, disk image", Kind::dmg, changed, false},
+        {"an added file", Kind::zip,
+         [](const fs::path& app) { std::ofstream(app / "Contents/Resources/extra.txt") << "x"; }, false},
+        {"a missing file", Kind::zip, [&](const fs::path& app) { fs::remove(app / notes); }, false},
+        {"a link where a file was sealed", Kind::zip,
+         [&](const fs::path& app) {
+             fs::remove(app / notes);
+             fs::create_symlink("../Info.plist", app / notes);
+         },
+         false},
+        {"a folder where a file was sealed", Kind::zip,
+         [&](const fs::path& app) {
+             fs::remove(app / notes);
+             fs::create_directory(app / notes);
+         },
+         false},
+        {"another mode than the sealed file had", Kind::zip,
+         [&](const fs::path& app) { fs::permissions(app / notes, fs::perms(0755)); }, true},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto row = publish("/apps/altered-" + std::to_string(++index), c.kind, sampleId, sampleId, "12",
+                                 true, c.alter);
+        std::optional<JobState> fedEnd;
+        for (const bool fed : {true, false}) {
+            fs::remove_all(root());
+            fs::create_directories(root());
+            auto e = env();
+            std::shared_ptr<const platform::WrittenDigests> given;
+            e.verify = [&, verify = e.verify](const fs::path& app, const std::string& id,
+                                              CodeCheck::Policy policy,
+                                              std::shared_ptr<const platform::WrittenDigests> written) {
+                given = written;
+                verify(app, id, policy, fed ? written : nullptr);
+            };
+            const auto end = install(row, e);
+            // The job's own staging folder is one no one else can change: the unpack gave digests.
+            ASSERT_NE(given, nullptr);
+            EXPECT_GT(given->size(), 0u);
+            if (fed) {
+                fedEnd = end;
+                if (c.holds) {
+                    EXPECT_EQ(end, JobState::installed(root() / "Sample.app"));
+                } else {
+                    const auto* failed = std::get_if<JobState::Failed>(&end.value);
+                    ASSERT_NE(failed, nullptr) << end.description();
+                    EXPECT_TRUE(std::string(failed->failure.what()).find("signature: invalid(") !=
+                                std::string::npos)
+                        << failed->failure.what();
+                }
+            } else {
+                EXPECT_EQ(end, fedEnd);
+            }
+            EXPECT_TRUE(staging().empty());
+        }
     }
 }
 

@@ -201,7 +201,7 @@ protected:
         env.freeSpace = [](const fs::path&) { return std::optional<std::int64_t>{}; };
         env.os = {26, 0, 0};
         env.installedBuild = [](const std::string&) { return std::optional<std::string>{}; };
-        env.verify = [](const fs::path&, const std::string&, CodeCheck::Policy) {};
+        env.verify = [](const fs::path&, const std::string&, CodeCheck::Policy, auto&&) {};
         env.subsystem = "com.quellmark.kestrin.porvalis.tests";
         env.unpacker = Unpacker{PORVALIS_HELPERS_DIR};
         return env;

@@ -16,8 +16,10 @@
 #include <thread>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
+#include "Platform/Crypto/Sha256.h"
 #include "Platform/Files/OthersCanChange.h"
 #include "PorvalisCore/Unpack/CancellationError.h"
 #include "tests/support/ScopedEnv.h"
@@ -117,7 +119,7 @@ TEST_F(UnpackerTest, ZipArchivesOneAppOrRefused) {
         const auto zip = dir.path() / "download.zip";
         support::writeZip(zip, c.entries);
         try {
-            const auto result = unpacker.unpack(zip, Kind::zip, work());
+            const auto result = unpacker.unpack(zip, Kind::zip, work()).app;
             EXPECT_EQ(c.expect, Outcome::app);
             EXPECT_EQ(result, work() / "unpacked" / "Foo.app");
         } catch (const Unpacker::Failure& failure) {
@@ -179,7 +181,7 @@ TEST_F(UnpackerTest, ZipKeepsModesAndDropsSetIdBits) {
     const auto zip = dir.path() / "download.zip";
     support::writeZip(
         zip, app() + std::vector<ZipEntry>{{"Foo.app/Contents/run", Type::file, "#!/bin/sh\n", 06755}});
-    const auto result = unpacker.unpack(zip, Kind::zip, work());
+    const auto result = unpacker.unpack(zip, Kind::zip, work()).app;
     struct stat info {};
     ASSERT_EQ(::stat((result / "Contents" / "run").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0755u);
@@ -254,7 +256,7 @@ TEST(UnpackerModes, NoOtherUserCanChangeTheUnpackedApp) {
     for (const auto& [name, archive, kind] : archives) {
         SCOPED_TRACE(name);
         fs::remove_all(work / "unpacked");
-        const auto app = unpacker.unpack(archive, kind, work);
+        const auto app = unpacker.unpack(archive, kind, work).app;
         EXPECT_EQ(platform::othersCanChangeBundle(app), std::nullopt);
         // Nor would a later change of mode give another user back a write the ACL handed down.
         if (!acls) continue;
@@ -282,11 +284,56 @@ TEST(UnpackerModes, AGroupOfOtherUsersCannotChangeTheUnpackedApp) {
     for (const auto& [name, archive, kind] : archives) {
         SCOPED_TRACE(name);
         fs::remove_all(work / "unpacked");
-        const auto app = unpacker.unpack(archive, kind, work);
+        const auto app = unpacker.unpack(archive, kind, work).app;
         struct stat info {};
         ASSERT_EQ(::stat(app.c_str(), &info), 0);
         ASSERT_EQ(info.st_gid, *group) << "the folder handed its group down";
         EXPECT_EQ(platform::othersCanChangeBundle(app), std::nullopt);
+    }
+}
+
+// ditto's digests of what it wrote stand for the app's files, by their paths in the app, only where
+// no other user could change the files before the caller moves the app: in a work folder no one
+// else can change. Elsewhere there are none, and the files are read back.
+TEST(UnpackerDigests, GivenOnlyWhereNoOtherUserCanChangeTheFiles) {
+    const support::TempDir base(support::ownFolder());
+    ASSERT_EQ(platform::othersCanChange(base.path()), std::nullopt);
+    const auto volume = base.path() / "volume";
+    support::makeApp(volume / "Foo.app", "com.x.foo", {{"Contents/Resources/a.txt", "a"}});
+    fs::create_symlink("Resources/a.txt", volume / "Foo.app/Contents/Alias");
+    std::ofstream(volume / "ReadMe.txt") << "beside the app";
+    const auto zip = base.path() / "download.zip";
+    support::writeZip(zip, {{"Foo.app/", Type::folder, "", 0755},
+                            {"Foo.app/Contents/Info.plist", Type::file, "<plist/>"},
+                            {"Foo.app/Contents/Resources/a.txt", Type::file, "a"},
+                            {"Foo.app/Contents/Alias", Type::link, "Resources/a.txt"},
+                            {"ReadMe.txt", Type::file, "beside the app"}});
+    const auto dmg = base.path() / "download.dmg";
+    support::makeDiskImage(volume, dmg);
+    const auto work = base.path() / "work";
+    for (const auto& [kind, archive] : {std::pair{Kind::zip, zip}, std::pair{Kind::dmg, dmg}}) {
+        for (const bool othersCanWrite : {false, true}) {
+            SCOPED_TRACE(archive.filename().string() + (othersCanWrite ? ", others can write" : ""));
+            fs::remove_all(work);
+            fs::create_directories(work);
+            fs::permissions(work, othersCanWrite ? fs::perms::all : fs::perms::owner_all);
+            const auto unpacked = unpacker.unpack(archive, kind, work);
+            if (othersCanWrite) {
+                EXPECT_EQ(unpacked.written, nullptr);
+                continue;
+            }
+            ASSERT_NE(unpacked.written, nullptr);
+            std::size_t files = 0;
+            for (const auto& item : fs::recursive_directory_iterator(unpacked.app)) {
+                if (item.is_symlink() || !item.is_regular_file()) continue;
+                ++files;
+                const auto name = item.path().lexically_relative(unpacked.app).generic_string();
+                const auto* digest = unpacked.written->find(name);
+                ASSERT_NE(digest, nullptr) << name;
+                EXPECT_EQ(*digest, platform::Sha256::ofFile(item.path()).value) << name;
+            }
+            EXPECT_EQ(unpacked.written->size(), files);
+        }
     }
 }
 
@@ -331,7 +378,7 @@ TEST_F(UnpackerTest, DiskImagesCopyTheOneAppAndLeaveNoMountFolder) {
         const auto dmg = dir.path() / "download.dmg";
         support::makeDiskImage(volume, dmg);
         try {
-            const auto result = unpacker.unpack(dmg, Kind::dmg, work());
+            const auto result = unpacker.unpack(dmg, Kind::dmg, work()).app;
             EXPECT_EQ(c.expect, Outcome::app);
             EXPECT_EQ(result, work() / "unpacked" / "Foo.app");
             EXPECT_EQ(fs::read_symlink(result / "Contents" / "Current"), "Versions/A");
@@ -386,7 +433,7 @@ TEST_F(FakeAttachTest, TakesTheFirstEntityWithAMountPoint) {
         volume.string() +
         "</string></dict>"
         "<dict><key>mount-point</key><string>/nonexistent</string></dict></array></dict></plist>");
-    EXPECT_EQ(tool.unpack(dir.path() / "x.dmg", Kind::dmg, work()), work() / "unpacked" / "Foo.app");
+    EXPECT_EQ(tool.unpack(dir.path() / "x.dmg", Kind::dmg, work()).app, work() / "unpacked" / "Foo.app");
     EXPECT_TRUE(fs::exists(work() / "unpacked" / "Foo.app" / "Contents" / "Info.plist"));
 }
 

@@ -1,5 +1,6 @@
 #include "Platform/Tools/common/EntryWriter.h"
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -49,20 +50,37 @@ void EntryWriter::write(archive* in, archive_entry* entry, std::stop_token stop)
     if (!folder_.empty()) archive_entry_copy_pathname(entry, (folder_ / name).c_str());
 
     if (archive_write_header(out_.get(), entry) != ARCHIVE_OK) WriteFailure::raise(out_.get(), name);
-    if (type == AE_IFREG) {
-        const void* block = nullptr;
-        size_t size = 0;
-        la_int64_t offset = 0;
-        while (!stop.stop_requested()) {
-            const int r = archive_read_data_block(in, &block, &size, &offset);
-            if (r == ARCHIVE_EOF) break;
-            if (r != ARCHIVE_OK) failWith(in, name);
-            budget_.spend(size, name);
-            if (archive_write_data_block(out_.get(), block, size, offset) != ARCHIVE_OK)
-                WriteFailure::raise(out_.get(), name);
-        }
+    if (type != AE_IFREG) {
+        if (archive_write_finish_entry(out_.get()) != ARCHIVE_OK) WriteFailure::raise(out_.get(), name);
+        return;
     }
+    Sha256 sha;
+    std::int64_t hashed = 0;
+    bool inOrder = true, ended = false;
+    const void* block = nullptr;
+    size_t size = 0;
+    la_int64_t offset = 0;
+    while (!stop.stop_requested()) {
+        const int r = archive_read_data_block(in, &block, &size, &offset);
+        if (r == ARCHIVE_EOF) {
+            ended = true;
+            break;
+        }
+        if (r != ARCHIVE_OK) failWith(in, name);
+        budget_.spend(size, name);
+        if (archive_write_data_block(out_.get(), block, size, offset) != ARCHIVE_OK)
+            WriteFailure::raise(out_.get(), name);
+        // The disk writer seeks to each piece's offset: only pieces that follow each other from the
+        // start make a file of exactly the bytes hashed.
+        inOrder = inOrder && offset == hashed;
+        if (!inOrder) continue;
+        sha.update({static_cast<const char*>(block), size});
+        hashed += static_cast<std::int64_t>(size);
+    }
+    // The disk writer cuts or extends the file to the entry's size as it ends it.
     if (archive_write_finish_entry(out_.get()) != ARCHIVE_OK) WriteFailure::raise(out_.get(), name);
+    if (ended && inOrder && (!archive_entry_size_is_set(entry) || archive_entry_size(entry) == hashed))
+        written_.add(std::filesystem::path(name).lexically_normal().generic_string(), sha.finish().value);
 }
 
 void EntryWriter::close() {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <stop_token>
 
+#include "Platform/Crypto/WrittenDigests.h"
 #include "Platform/Tools/common/ArchiveHandle.h"
 #include "Platform/Tools/common/ExpansionBudget.h"
 
@@ -15,7 +16,8 @@ namespace platform::tools {
 // safe modes. Each writer belongs to one thread; several may write below the same folder at once,
 // as long as only one of them makes folders: libarchive reads the umask by setting it for a
 // moment, so a folder another thread makes meanwhile may miss its umask (the tree check still
-// takes write away from group and others).
+// takes write away from group and others). Each regular file is hashed from the bytes as they are
+// written.
 class EntryWriter {
 public:
     // Names are taken relative to `folder`, which must be canonical, or, when it is empty, to the
@@ -36,10 +38,16 @@ public:
     // into them. Throws WriteFailure or std::runtime_error.
     void close();
 
+    // The digests of the regular files written so far, by their names relative to the folder, taken
+    // away. A file whose data came in pieces out of order (as a sparse file's) or fell short of its
+    // size is left out: its bytes on disk are not simply those it was given.
+    WrittenDigests takeWritten() { return std::move(written_); }
+
 private:
     std::filesystem::path folder_;
     ExpansionBudget& budget_;
     ArchiveWriter out_;
+    WrittenDigests written_;
 };
 
 }  // namespace platform::tools

@@ -344,7 +344,9 @@ void writeRuns(ZipReader& in, EntryWriter& out, const Listing& listing, std::ato
     out.close();
 }
 
-void writeFiles(const ArchiveFile& file, const Listing& listing, ExpansionBudget& budget, int workers) {
+// Answers the digests of the files written.
+WrittenDigests writeFiles(const ArchiveFile& file, const Listing& listing, ExpansionBudget& budget,
+                          int workers) {
     const auto count = std::min<std::size_t>(static_cast<std::size_t>(workers), listing.runs.size());
     std::deque<ZipReader> readers;
     std::deque<EntryWriter> writers;
@@ -368,6 +370,12 @@ void writeFiles(const ArchiveFile& file, const Listing& listing, ExpansionBudget
         }
     }
     failure.rethrow();
+    WrittenDigests written;
+    // The disk writer never opens a file already there, so two writes of one name fail before this;
+    // should they not, no digest could say which bytes stayed.
+    for (auto& writer : writers)
+        if (!written.merge(writer.takeWritten())) throw std::runtime_error("a file was written twice");
+    return written;
 }
 
 // The names directly inside `folder`.
@@ -385,8 +393,8 @@ int ZipExpansion::defaultWorkers() {
 
 ZipExpansion::ZipExpansion(int workers) : workers_(std::max(workers, 1)) {}
 
-void ZipExpansion::expand(const fs::path& archive, const fs::path& destination,
-                          ExpansionBudget& budget) const {
+WrittenDigests ZipExpansion::expand(const fs::path& archive, const fs::path& destination,
+                                    ExpansionBudget& budget) const {
     const auto source = fs::absolute(archive);
     fs::create_directories(destination);
     const auto root = fs::canonical(destination);
@@ -400,10 +408,11 @@ void ZipExpansion::expand(const fs::path& archive, const fs::path& destination,
         // Folders first, all of them, on this thread alone; the workers then only make files.
         EntryWriter folders({}, budget);
         for (const auto& folder : listing.folders) folders.write(nullptr, folder.get());
-        writeFiles(file, listing, budget, workers_);
+        auto written = writeFiles(file, listing, budget, workers_);
         for (const auto& link : listing.links) folders.write(nullptr, link.get());
         folders.close();
         secureTree(root);
+        return written;
     } catch (...) {
         // Links that are harmless by their text alone can lead out together, and the tree check
         // has not run over a failed expansion: nothing it wrote may stay.

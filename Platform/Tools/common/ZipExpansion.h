@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 
+#include "Platform/Crypto/WrittenDigests.h"
 #include "Platform/Tools/common/ExpansionBudget.h"
 
 namespace platform::tools {
@@ -22,9 +23,9 @@ public:
     // across all workers. A name too long for a path below `destination` is refused before anything
     // is written. The first failure stops every worker. Throws std::runtime_error or
     // std::system_error naming it; then nothing the run wrote stays, and what `destination`
-    // held before is left as it was.
-    void expand(const std::filesystem::path& archive, const std::filesystem::path& destination,
-                ExpansionBudget& budget) const;
+    // held before is left as it was. Answers the digests of the files it wrote (EntryWriter).
+    WrittenDigests expand(const std::filesystem::path& archive, const std::filesystem::path& destination,
+                          ExpansionBudget& budget) const;
 
 private:
     int workers_;

@@ -1,9 +1,12 @@
 // Stand-in for the system's ditto, for the two forms the installer uses:
-//   ditto -x -k [-limit BYTES] ARCHIVE DEST   expands a zip archive into DEST
-//   ditto [-limit BYTES] SRC DST              copies a bundle to a new DST, keeping modes, links
-//                                             and times
-// -limit caps the bytes of file data written (our own option: an archive's expansion is bounded
-// by its caller). Every entry goes through libarchive's disk writer with its secure flags; names
+//   ditto -x -k [-limit BYTES] [-digests] ARCHIVE DEST   expands a zip archive into DEST
+//   ditto [-limit BYTES] [-digests] SRC DST              copies a bundle to a new DST, keeping
+//                                                        modes, links and times
+// Our own options: -limit caps the bytes of file data written (an archive's expansion is bounded
+// by its caller); -digests prints, once everything is in place, the SHA-256 of each regular file
+// written, taken from the bytes as they were written, by its path relative to DEST's folder for a
+// copy and to DEST for an expansion (WrittenDigests::text), so that the caller need not read the
+// files back to check them. Every entry goes through libarchive's disk writer with its secure flags; names
 // and link targets are checked before anything is written, and the finished tree once more as a
 // whole. Modes lose set-uid, set-gid, sticky and group or other write. A zip's files are written
 // on as many threads as the process has cores, up to eight (ZipExpansion). Failures exit non-zero
@@ -46,7 +49,9 @@ namespace ExitStatus = platform::tools::ExitStatus;
 
 namespace {
 
-void copyBundle(const fs::path& sourcePath, const fs::path& destinationPath, ExpansionBudget& budget) {
+// Answers the digests of the files written, by their paths relative to the destination's folder.
+platform::WrittenDigests copyBundle(const fs::path& sourcePath, const fs::path& destinationPath,
+                                    ExpansionBudget& budget) {
     const auto source = fs::canonical(sourcePath);
     const auto destination = fs::absolute(destinationPath).lexically_normal();
     if (fs::exists(fs::symlink_status(destination)))
@@ -74,6 +79,7 @@ void copyBundle(const fs::path& sourcePath, const fs::path& destinationPath, Exp
         }
         out.close();
         secureTree(parent / name);
+        return out.takeWritten();
     } catch (...) {
         platform::removeTree(parent / name);
         throw;
@@ -81,7 +87,10 @@ void copyBundle(const fs::path& sourcePath, const fs::path& destinationPath, Exp
 }
 
 int usage() {
-    std::fputs("usage: ditto -x -k [-limit BYTES] ARCHIVE DEST | ditto [-limit BYTES] SRC DST\n", stderr);
+    std::fputs(
+        "usage: ditto -x -k [-limit BYTES] [-digests] ARCHIVE DEST | ditto [-limit BYTES] [-digests] SRC "
+        "DST\n",
+        stderr);
     return ExitStatus::usage;
 }
 
@@ -100,13 +109,17 @@ int main(int argc, char** argv) {
         if (!limit) return usage();
         args.erase(args.begin(), args.begin() + 2);
     }
+    const bool digests = !args.empty() && args[0] == "-digests";
+    if (digests) args.erase(args.begin());
     if (args.size() != 2 || args[0].starts_with("-") || args[1].starts_with("-")) return usage();
     ExpansionBudget budget(limit.value_or(std::numeric_limits<std::uint64_t>::max()));
     try {
-        if (expand) {
-            ZipExpansion().expand(args[0], args[1], budget);
-        } else {
-            copyBundle(args[0], args[1], budget);
+        const auto written =
+            expand ? ZipExpansion().expand(args[0], args[1], budget) : copyBundle(args[0], args[1], budget);
+        if (digests) {
+            const auto text = written.text();
+            if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+                throw std::runtime_error("cannot print the digests");
         }
     } catch (const WriteFailure& e) {
         std::fprintf(stderr, "ditto: %s\n", e.what());
