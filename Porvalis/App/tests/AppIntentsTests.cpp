@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "Platform/Files/ResolvedPath.h"
+#include "Platform/Workspace/BundleJudgement.h"
 #include "Porvalis/App/tests/SampleIds.h"
 #include "Porvalis/Model/tests/ModelFixture.h"
 #include "Porvalis/Model/tests/ScriptedUpdates.h"
