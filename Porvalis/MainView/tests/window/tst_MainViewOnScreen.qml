@@ -374,7 +374,7 @@ TestCase {
         } else if (data.how === "double") {
             mouseDoubleClickSequence(title, name.x, name.y)
         } else {
-            // From between the two characters a space within the path is shown with.
+            // From a space within the path, shown with the joiners around it.
             const from = at(title.text.indexOf(" ", title.text.indexOf("Tools")))
             const end = title.positionToRectangle(title.text.length)
             mouseDrag(title, from.x, from.y, end.x - from.x + 1, end.y - from.y)
