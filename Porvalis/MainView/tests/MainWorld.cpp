@@ -119,6 +119,10 @@ void MainWorld::installFirst(int count) {
 }
 
 void MainWorld::leaveFirstRunning() {
+    // As the shipped catalog has it, it runs in the menu bar: its card says so on two lines.
+    auto changed = scratch().model->catalog();
+    changed.apps.front().menuBar = true;
+    ModelAccess::setCatalog(*scratch().model, std::move(changed));
     scratch().addSealedCopy(idOf(apps[0]), "1.0", "1");
     scratch().system.isRunning =
         [first = idOf(apps[0])](const std::string& id, const std::filesystem::path&) { return id == first; };

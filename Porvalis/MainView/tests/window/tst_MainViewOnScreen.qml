@@ -325,7 +325,8 @@ TestCase {
         settled(view)
         const tile = findChild(view, "tile-" + first)
         verify(tile !== null)
-        tryVerify(() => findChild(tile, "tileState").text.includes("Running"), 3000, findChild(tile, "tileState").text)
+        tryVerify(() => findChild(tile, "tileState").text.includes("Running in your menu bar"), 3000,
+                  findChild(tile, "tileState").text)
         const more = findChild(tile, "more")
         verify(more !== null && more.visible && more.width > 0, "the card shows its More button")
         const control = findChild(tile, "tileControl")
@@ -385,7 +386,12 @@ TestCase {
                   "a middle click pastes " + JSON.stringify(world.middleClickText()))
         keyClick(Qt.Key_C, Qt.ControlModifier)
         compare(world.clipboardText(), world.middleClickText())
-        if (data.how === "all") compare(world.middleClickText(), written)
+        if (data.how === "all") {
+            compare(world.middleClickText(), written)
+            view.Environment.offscreen = true
+            waitForRendering(view)
+            shot(view, notice, "MainView-noticePathSelected")
+        }
         if (data.how === "tail") verify(world.middleClickText().startsWith(" of the box/"), world.middleClickText())
         OpenNotices.dismiss()
     }
