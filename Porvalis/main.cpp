@@ -12,6 +12,8 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "BuildSettings.h"
 #include "KestrinKit/Config/OwnerConfig.h"
@@ -125,6 +127,20 @@ int run(int argc, char* argv[]) {
     hooks.withdrawUpdate = [&](const std::string& id, const std::string& version) {
         notifications.remove(updateNotification(id, version));
     };
+    // As the model is made, before its first post, once the delegate and its defaults exist.
+    hooks.takeDownEarlierUpdates = [&] {
+        std::vector<std::pair<std::string, std::string>> earlier;
+        const auto& context = *delegate->context();
+        for (const auto& [identifier, userInfo] :
+             notifications.keepShownIn(context.defaults(), context.bundleId(), "shownNotifications")) {
+            const auto id = userInfo.find("id");
+            if (id == userInfo.end()) continue;
+            const auto prefix = updateNotification(id->second, "");
+            if (identifier.starts_with(prefix))
+                earlier.emplace_back(id->second, identifier.substr(prefix.size()));
+        }
+        return earlier;
+    };
     // No activation policy here: showing the taskbar entry brings the main window forward.
     hooks.showInDock = [list = windows.list()](bool shown) {
         if (shown) list.activate({});
@@ -146,8 +162,6 @@ int run(int argc, char* argv[]) {
     };
     porvalis::AppDelegate shell(std::move(parts));
     delegate = &shell;
-    // An earlier run's update notification is withdrawn like this run's once its app has moved on.
-    notifications.keepShownIn(shell.context()->defaults(), shell.context()->bundleId(), "shownNotifications");
 
     QObject::connect(&windows, &porvalis::QmlWindows::failed, &app, [](const QString& errors) {
         qCritical("%s", qPrintable(errors));

@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 
-#include "KestrinUI/Controls/UnbrokenPaths.h"
+#include "KestrinUI/Controls/PlainSelection.h"
 
 namespace kestrin::ui {
 
@@ -29,8 +29,8 @@ bool ReadOnlyTextKeys::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() != QEvent::KeyPress || !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy))
         return false;
-    const auto selected = text_->property("selectedText").toString();
-    if (!selected.isEmpty()) QGuiApplication::clipboard()->setText(UnbrokenPaths::copied(selected));
+    if (!text_->property("selectedText").toString().isEmpty())
+        QGuiApplication::clipboard()->setText(PlainSelection::plain(*text_));
     event->accept();
     return true;
 }

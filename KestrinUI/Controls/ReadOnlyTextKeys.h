@@ -12,7 +12,7 @@ namespace kestrin::ui {
 // Select All, and nothing else, `ReadOnlyTextKeys { text: root }`. Qt 6.4's TextEdit leaves the
 // shortcut override Qt sends ahead of a key accepted whatever the key, read-only or not, so that with
 // its text selected no window shortcut (Quit, Settings, Escape) would fire. Copy puts the selection
-// on the clipboard as the user reads it, without the characters `UnbrokenPaths` lays a path out with.
+// on the clipboard as the user reads it (`PlainSelection::plain`).
 class ReadOnlyTextKeys : public QObject {
     Q_OBJECT
     QML_ELEMENT

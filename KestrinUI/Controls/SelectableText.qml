@@ -26,6 +26,11 @@ TextEdit {
         text: root
     }
 
+    // The selection a middle click pastes is the text as the user reads it too.
+    PlainSelection {
+        text: root
+    }
+
     // Not a Tab stop, so Qt's Tab would start again from the window's first control: it goes on
     // from here instead, as from a control standing where the text stands.
     function moveFocus(forward) {

@@ -61,6 +61,7 @@ public:
         std::function<void()> requestQuit;
         decltype(SystemCalls::notifyUpdate) notifyUpdate;
         decltype(SystemCalls::withdrawUpdate) withdrawUpdate;
+        decltype(SystemCalls::takeDownEarlierUpdates) takeDownEarlierUpdates;
         decltype(SystemCalls::showInDock) showInDock;
         decltype(PorvalisModel::Runtime::setBadge) setBadge;
     };

@@ -121,6 +121,7 @@ std::unique_ptr<PorvalisModel> AppDelegate::liveModel(const std::shared_ptr<kest
     updater.fillSystemCalls(system);
     system.notifyUpdate = std::move(hooks.notifyUpdate);
     system.withdrawUpdate = std::move(hooks.withdrawUpdate);
+    system.takeDownEarlierUpdates = std::move(hooks.takeDownEarlierUpdates);
     system.showInDock = std::move(hooks.showInDock);
     system.refuseOpen = [](const std::string& text, std::vector<SystemCalls::Offer> offers) {
         std::vector<kestrin::ui::OpenNotices::Offer> shown;

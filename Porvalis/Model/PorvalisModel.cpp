@@ -51,6 +51,14 @@ PorvalisModel::PorvalisModel(std::shared_ptr<kestrin::ui::AppContext> context, S
     } catch (const std::system_error& error) {
         log_.error("reading the announced updates failed: {}", error.what());
     }
+    // An earlier run's notification is down now: the next check that finds its update still on
+    // offer announces it anew.
+    if (system_.takeDownEarlierUpdates) {
+        bool forgotten = false;
+        for (const auto& [id, version] : system_.takeDownEarlierUpdates())
+            forgotten = notified_.erase(id + " " + version) > 0 || forgotten;
+        if (forgotten) writeNotified();
+    }
     refusedCopies_ = std::make_shared<RefusedCopies>(
         setup_.refusedFile,
         RefusedCopies::Earlier{

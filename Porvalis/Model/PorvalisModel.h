@@ -580,10 +580,12 @@ private:
                                      const std::optional<std::string>& reached = std::nullopt);
     // Takes off the screen each announced version the installed copies have reached or passed,
     // and those of apps that are gone: also after an update or removal the hub did not run (the
-    // app's own, or one while the hub was not running), whose notification an earlier run posted.
+    // app's own, or one while the hub was not running).
     void withdrawPassedNotifications();
     // Each announced version is withdrawn once per run: the center closes what still shows.
     void withdrawNotification(const std::string& id, const std::string& version);
+    // Stores the announced versions in the defaults.
+    void writeNotified();
     void subscribeToUpdates();
     void scheduleUpdateTimer();
     void newerVersionKnown(const std::optional<std::string>& version);

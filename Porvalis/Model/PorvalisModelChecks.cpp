@@ -61,23 +61,16 @@ void PorvalisModel::checkEnded(const Check& check) {
             &PorvalisModel::updatesCheckedAtChanged);
     publish(checkingUpdates_, --checksRunning_ > 0, &PorvalisModel::checkingUpdatesChanged);
 
-    // Each version of an app is announced once, recorded before the notification whatever
-    // becomes of it.
+    // Each version of an app is announced once, while its card offers it (its copy answering),
+    // recorded before the notification whatever becomes of it.
     for (const auto& row : catalog_.apps) {
-        const auto status = updateState_.find(row.id);
-        if (status == updateState_.end()) continue;
-        const auto* available = std::get_if<UpdateStatus::Available>(&status->second.value);
-        if (!available) continue;
-        if (!notified_.insert(row.id + " " + available->version).second) continue;
-        system_.notifyUpdate(row.id, row.name, available->version);
+        const auto found = card(row.id);
+        if (!found || !found->hasUpdate()) continue;
+        const auto& version = std::get<UpdateStatus::Available>(found->update->value).version;
+        if (!notified_.insert(row.id + " " + version).second) continue;
+        system_.notifyUpdate(row.id, row.name, version);
     }
-    try {
-        context_->defaults().set(
-            context_->bundleId(), notifiedUpdatesKey,
-            nlohmann::json(std::vector<std::string>(notified_.begin(), notified_.end())));
-    } catch (const std::system_error& error) {
-        log_.error("writing the announced updates failed: {}", error.what());
-    }
+    writeNotified();
     showBadge();
     if (check.done) check.done();
 }
@@ -100,6 +93,16 @@ void PorvalisModel::withdrawPassedNotifications() {
     for (const auto& row : catalog_.apps) {
         const auto installed = installedCopy(row.id);
         withdrawUpdateNotifications(row.id, installed ? std::optional(installed->version) : std::nullopt);
+    }
+}
+
+void PorvalisModel::writeNotified() {
+    try {
+        context_->defaults().set(
+            context_->bundleId(), notifiedUpdatesKey,
+            nlohmann::json(std::vector<std::string>(notified_.begin(), notified_.end())));
+    } catch (const std::system_error& error) {
+        log_.error("writing the announced updates failed: {}", error.what());
     }
 }
 

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "BuildSettings.h"
 #include "KestrinUI/System/MacCalls.h"
@@ -67,6 +69,10 @@ struct SystemCalls {
         notifyUpdate;
     // Main thread. Takes that notification off the screen, when it still shows.
     std::function<void(const std::string& identifier, const std::string& version)> withdrawUpdate;
+    // Main thread, once, as the model is made. Takes down the update notifications an earlier run
+    // left up, whose buttons answer that run alone, and answers each as its app's identifier and
+    // version. None: there is nothing to take down.
+    std::function<std::vector<std::pair<std::string, std::string>>()> takeDownEarlierUpdates;
     // Main thread. Sets "SUAutomaticallyUpdate" in the preference domain of a family app.
     std::function<void(const std::string& domain, bool on)> setAutoUpdate;
     // Main thread. Shows or hides Porvalis in the Dock (taskbar).

@@ -1,5 +1,8 @@
 #include "Porvalis/MainView/tests/MainWorld.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include "KestrinUI/Services/OpenNotices.h"
 #include "Porvalis/tests/support/ScratchModel.h"
 #include "tests/support/PlaceTrap.h"
@@ -115,6 +118,16 @@ void MainWorld::installFirst(int count) {
     scratch().model->rebuildCards();
 }
 
+void MainWorld::leaveFirstRunning() {
+    // As the shipped catalog has it, it runs in the menu bar: its card says so on two lines.
+    auto changed = scratch().model->catalog();
+    changed.apps.front().menuBar = true;
+    ModelAccess::setCatalog(*scratch().model, std::move(changed));
+    scratch().addSealedCopy(idOf(apps[0]), "1.0", "1");
+    scratch().system.isRunning =
+        [first = idOf(apps[0])](const std::string& id, const std::filesystem::path&) { return id == first; };
+}
+
 void MainWorld::setUpdate(const QString& id, const QString& version) {
     ModelAccess::setUpdate(*scratch().model, id.toStdString(),
                            UpdateStatus::available(version.toStdString()));
@@ -166,6 +179,14 @@ void MainWorld::silencePlaces() {
         JobState::failed(InstallFailure::nameNotAnswering(scratch().setup.root / "Torsel.app")));
     ModelAccess::setSilentFolders(model, {"/mnt/share/My Apps/Downloads"});
     model.rebuildCards();
+}
+
+QString MainWorld::clipboardText() const {
+    return QGuiApplication::clipboard()->text(QClipboard::Clipboard);
+}
+
+QString MainWorld::middleClickText() const {
+    return QGuiApplication::clipboard()->text(QClipboard::Selection);
 }
 
 void MainWorld::open(const QString& id) {

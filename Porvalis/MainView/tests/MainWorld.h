@@ -24,6 +24,9 @@ public:
     Q_INVOKABLE void mixStates();
     // Installs sealed copies of the first `count` apps.
     Q_INVOKABLE void installFirst(int count);
+    // The hub started again while the first app, which it installed, kept running: a sealed copy of
+    // it in the install root, running, that the model has not scanned yet.
+    Q_INVOKABLE void leaveFirstRunning();
     // An update to `version` is available for the app `id`.
     Q_INVOKABLE void setUpdate(const QString& id, const QString& version);
     // Renames the app `id` in the catalog.
@@ -46,6 +49,10 @@ public:
     Q_INVOKABLE void silencePlaces();
     // Opens the app `id` as the card's Open does, and settles what follows.
     Q_INVOKABLE void open(const QString& id);
+    // What each clipboard holds: the one Ctrl+V pastes, and the X primary selection, which a middle
+    // click pastes.
+    Q_INVOKABLE QString clipboardText() const;
+    Q_INVOKABLE QString middleClickText() const;
 
 private:
     ScratchModel& renew() override;

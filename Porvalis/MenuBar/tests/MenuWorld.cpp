@@ -108,6 +108,16 @@ void MenuWorld::setUpdate(const QString& name, const QString& state) {
     model.rebuildCards();
 }
 
+void MenuWorld::silenceCopies() {
+    auto& model = *scratch().model;
+    auto copies = model.copies();
+    for (auto& [id, found] : copies) {
+        for (auto& copy : found) copy.answers = false;
+    }
+    ModelAccess::setCopies(model, std::move(copies));
+    model.rebuildCards();
+}
+
 void MenuWorld::setInstalling(const QString& name) {
     const auto id = idOf(name).toStdString();
     auto& model = *scratch().model;

@@ -22,6 +22,8 @@ public:
     Q_INVOKABLE void changeSealedCopy(const QString& name);
     // The app's update: "available", "downloading", "installing", or "" for none.
     Q_INVOKABLE void setUpdate(const QString& name, const QString& state);
+    // The Applications folder stopped answering after the scan: every copy in it no longer answers.
+    Q_INVOKABLE void silenceCopies();
     // An install of the app is downloading, as the only member of the running batch.
     Q_INVOKABLE void setInstalling(const QString& name);
     Q_INVOKABLE void setCheckState(bool checking, bool failed);

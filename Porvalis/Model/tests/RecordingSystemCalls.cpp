@@ -97,6 +97,7 @@ RecordingSystemCalls::RecordingSystemCalls() {
     calls_.withdrawUpdate = [this](const std::string& identifier, const std::string& version) {
         record("withdrawUpdate " + identifier + " " + version);
     };
+    calls_.takeDownEarlierUpdates = [this] { return earlierUpdates; };
     calls_.setAutoUpdate = [this](const std::string& domain, bool on) {
         record("setAutoUpdate " + domain + " " + yesNo(on));
     };

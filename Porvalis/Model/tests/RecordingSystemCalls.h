@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Porvalis/Model/SystemCalls.h"
@@ -43,6 +44,8 @@ public:
     std::function<kestrin::ui::MacCalls::Done(const QString& target)> tellWindow;
     // Told each refused open's text and offers once it is recorded, when set (refuseOpen).
     std::function<void(const std::string& text, std::vector<SystemCalls::Offer> offers)> tellRefused;
+    // The update notifications an earlier run left up, as (identifier, version).
+    std::vector<std::pair<std::string, std::string>> earlierUpdates;
     // What the last refusal offered (refuseOpen).
     std::vector<SystemCalls::Offer> offers;
 

@@ -254,6 +254,51 @@ TEST_F(UpdateChecks, AnnouncesEachVersionOnce) {
                                      "com.quellmark.kestrin.beta 2.1"));
 }
 
+// The update notifications an earlier run left up are down at launch, as their buttons answered that
+// run alone: the launch's check announces anew each one whose update its card still offers, and no
+// other; one the user closed before stays announced.
+TEST_F(UpdateChecks, ALaunchAnnouncesAnewWhatAnEarlierRunLeftUpAndStillHolds) {
+    const struct {
+        const char* name;
+        ProbeResult found;  // of alpha, while its copy answers
+        bool answers;
+        std::vector<std::string> posted;
+    } cases[] = {
+        {"still on offer",
+         ProbeResult::found(UpdateStatus::available("2.0")),
+         true,
+         {"notifyUpdate " + std::string(alpha) + " alpha 2.0"}},
+        {"the copy reached it", ProbeResult::none(), true, {}},
+        {"its copy does not answer", ProbeResult::none(), false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        system.clear();
+        store(PorvalisModel::notifiedUpdatesKey, {std::string(alpha) + " 2.0", std::string(beta) + " 2.0"});
+        system.earlierUpdates = {{alpha, "2.0"}};
+        const auto model = makeModel();
+        EXPECT_THAT(stored(PorvalisModel::notifiedUpdatesKey)->get<std::vector<std::string>>(),
+                    ElementsAre(std::string(beta) + " 2.0"));
+        model->loadCatalog(false, false);
+        settle();
+        ModelAccess::setUpdate(*model, alpha, UpdateStatus::available("2.0"));
+        if (!c.answers) {
+            auto kept = *model->installedCopy(alpha);
+            kept.answers = false;
+            ModelAccess::setCopies(*model, {{alpha, {kept}},
+                                            {beta, {*model->installedCopy(beta)}},
+                                            {gamma, {*model->installedCopy(gamma)}}});
+        }
+        model->checkUpdates(true);
+        scripted->answerProbes([&](const std::string& id) {
+            return id == alpha  ? c.found
+                   : id == beta ? ProbeResult::found(UpdateStatus::available("2.0"))
+                                : ProbeResult::none();
+        });
+        EXPECT_EQ(notifications(), c.posted);
+    }
+}
+
 // A probe that could not reach the feed, or whose copy stopped answering before it was read, keeps
 // the status found before; only the first fails the check. The next probe that reads both decides.
 TEST_F(UpdateChecks, AnOfflineOrUnansweredProbeKeepsTheStatusFoundBefore) {

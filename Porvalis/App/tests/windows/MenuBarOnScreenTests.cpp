@@ -32,7 +32,7 @@
 // its first frame shows the start catalog's cards. Its menu bar, opened with the mouse as a user
 // does: every menu drops with its entries, and the File menu (disabled entries, shortcuts) is saved
 // light and dark where PORVALIS_SCREENSHOTS names a folder; likewise the notice of a link nothing
-// opened.
+// opened. After a restart with an app running, every card's controls stand where they belong.
 namespace porvalis {
 namespace {
 
@@ -215,6 +215,68 @@ TEST_F(MenuBarOnScreen, TheFirstFrameShowsTheCards) {
     auto whole = settled;
     for (auto& [id, opacity] : whole) opacity = 1.0;
     EXPECT_EQ(*first, whole);
+}
+
+// The hub started again while an app it installed kept running: its window opens before the first
+// scan lands, as a launch's does, and the scan finds the copy and that it runs while the window
+// makes its cards. The card shows its More button at its left and its Open at its right, as every
+// installed card does.
+TEST_F(MenuBarOnScreen, ACardAfterARestartWithItsAppRunningShowsItsControls) {
+    const std::vector<std::string> ids{"com.quellmark.kestrin.orvey", "com.quellmark.kestrin.velvik",
+                                       "com.quellmark.kestrin.torsel", "com.quellmark.kestrin.pinnard"};
+    // Orvey runs in the menu bar, as the shipped catalog has it: its card says so on two lines.
+    shipped = [ids] {
+        auto catalog = test::catalogOf(ids);
+        catalog.apps.front().menuBar = true;
+        return catalog;
+    };
+    for (const auto& id : ids) install(id);
+    system.isRunning = [&](const std::string& id, const std::filesystem::path&) { return id == ids.front(); };
+    // Where the last run's window stood: wider, so the cards take four columns, not three.
+    store("NSWindow Frame main", "60 40 1200 700");
+    const auto model = makeModel();
+    QQmlEngine engine;
+    QmlWindows windows(engine, "Porvalis", "pearl", [&] { return model.get(); });
+    model->rescan();
+    windows.list().openMain();
+    auto* main = windows.main();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main, displayWait));
+    settle();
+    const QQuickItem* tile = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            settle();
+            tile = itemNamed(main->contentItem(), "tile-com.quellmark.kestrin.orvey");
+            const auto* state = tile ? itemNamed(tile, "tileState") : nullptr;
+            return state && state->property("text").toString().contains("Running in your menu bar") &&
+                   itemNamed(tile, "more") != nullptr;
+        },
+        displayWait));
+    // Laid out as the window draws: a few frames more.
+    int frames = 0;
+    QObject::connect(main, &QQuickWindow::frameSwapped, main, [&] {
+        if (++frames < 5) main->update();
+    });
+    main->update();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frames >= 5; }, displayWait));
+    for (const auto& id : ids) {
+        SCOPED_TRACE(id);
+        const auto* card = itemNamed(main->contentItem(), QString::fromStdString("tile-" + id));
+        ASSERT_NE(card, nullptr);
+        const auto* more = itemNamed(card, "more");
+        const auto* control = itemNamed(card, "tileControl");
+        ASSERT_NE(more, nullptr);
+        ASSERT_NE(control, nullptr);
+        EXPECT_TRUE(more->isVisible());
+        EXPECT_GT(more->width(), 0);
+        const auto moreLeft = more->mapToItem(card, QPointF(0, 0)).x();
+        const auto controlRight = control->mapToItem(card, QPointF(control->width(), 0)).x();
+        EXPECT_LT(moreLeft + more->width(), card->width() / 2) << "More at the card's left";
+        EXPECT_GT(control->mapToItem(card, QPointF(0, 0)).x(), card->width() / 2)
+            << "Open at the card's right";
+        EXPECT_NEAR(card->width() - controlRight, moreLeft, 1) << "as far from either edge";
+    }
 }
 
 // Before its first frame is drawn the window is its backdrop's top colour in either look, not black:

@@ -9,7 +9,7 @@ import "../../../tests/support/qml/LightAndDark.js" as Shots
 // thirteen cards in mixed states, an empty filter, the header and the bar on a detail page, the
 // focus on a filter chip and on pill buttons, a notice with its text selected, a copy refused for
 // good on its card and in a notice, places that stop answering, and the first run without the
-// maker's site.
+// maker's site; and what a notice's selection pastes.
 TestCase {
     id: test
     name: "MainViewOnScreen"
@@ -307,6 +307,92 @@ TestCase {
         mouseDrag(title, 2, title.height / 2, title.width - 4, 0)
         verify(title.selectedText !== "")
         shot(view, notice, "MainView-noticeSelected")
+        OpenNotices.dismiss()
+    }
+
+    // The hub started again while an app it installed kept running: the window's content is made
+    // before the window it is put in (QmlWindows), and the first scan, which finds the copy and that
+    // it runs, lands meanwhile. Its card, as every installed card, shows its More button at its left
+    // and its Open at its right, and both answer.
+    function test_aCardAfterARestartWithItsAppRunningShowsItsControls() {
+        const model = world.makeModel()
+        world.leaveFirstRunning()
+        const view = viewComponent.createObject(null, { model: model })
+        verify(view !== null)
+        world.scan()
+        view.parent = test
+        view.forceActiveFocus()
+        settled(view)
+        const tile = findChild(view, "tile-" + first)
+        verify(tile !== null)
+        tryVerify(() => findChild(tile, "tileState").text.includes("Running in your menu bar"), 3000,
+                  findChild(tile, "tileState").text)
+        const more = findChild(tile, "more")
+        verify(more !== null && more.visible && more.width > 0, "the card shows its More button")
+        const control = findChild(tile, "tileControl")
+        const moreRight = more.mapToItem(tile, more.width, 0).x
+        const controlLeft = control.mapToItem(tile, 0, 0).x
+        const controlRight = control.mapToItem(tile, control.width, 0).x
+        verify(moreRight < tile.width / 2, "More at the card's left: " + moreRight)
+        verify(controlLeft > tile.width / 2 && controlRight <= tile.width, "Open at the card's right: " + controlLeft)
+        fuzzyCompare(tile.width - controlRight, more.mapToItem(tile, 0, 0).x, 1)
+        mouseClick(more)
+        const menu = findChild(tile, "moreMenu")
+        tryVerify(() => menu !== null && menu.opened)
+        menu.close()
+        tryVerify(() => !menu.visible)
+        view.destroy()
+    }
+
+    // Whatever the user selects of a notice's text, every clipboard gets it as written: the one Ctrl+C
+    // fills and the selection a middle click pastes, which the text item fills itself, both without
+    // the characters that keep a path whole on its line.
+    function test_theSelectionPastesAsWritten_data() {
+        return [
+            { tag: "a drag over all of it", how: "all" },
+            { tag: "a double click on a name", how: "double" },
+            { tag: "a drag from a space within the path to its end", how: "tail" },
+        ]
+    }
+
+    function test_theSelectionPastesAsWritten(data) {
+        const view = make()
+        settled(view)
+        giveKeyboard(view)
+        const path = "/home/ana/Applications/Tools of the box/Velvik Draw.app"
+        const written = "No program on your computer opened “" + path + "”."
+        OpenNotices.report(path, view.Window.window)
+        const notice = findChild(view, "openNotice")
+        const title = findChild(notice, "title")
+        waitForItemPolished(notice.item)
+        const at = index => {
+            const box = title.positionToRectangle(index)
+            return Qt.point(box.x + 1, box.y + box.height / 2)
+        }
+        const name = at(title.text.indexOf("Tools") + 2)
+        if (data.how === "all") {
+            mouseDrag(title, 1, 4, title.width - 2, title.height - 6)
+        } else if (data.how === "double") {
+            mouseDoubleClickSequence(title, name.x, name.y)
+        } else {
+            // From a space within the path, shown with the joiners around it.
+            const from = at(title.text.indexOf(" ", title.text.indexOf("Tools")))
+            const end = title.positionToRectangle(title.text.length)
+            mouseDrag(title, from.x, from.y, end.x - from.x + 1, end.y - from.y)
+        }
+        const selected = title.selectedText
+        verify(selected !== "", "something is selected")
+        tryVerify(() => world.middleClickText() !== "" && written.includes(world.middleClickText()), 3000,
+                  "a middle click pastes " + JSON.stringify(world.middleClickText()))
+        keyClick(Qt.Key_C, Qt.ControlModifier)
+        compare(world.clipboardText(), world.middleClickText())
+        if (data.how === "all") {
+            compare(world.middleClickText(), written)
+            view.Environment.offscreen = true
+            waitForRendering(view)
+            shot(view, notice, "MainView-noticePathSelected")
+        }
+        if (data.how === "tail") verify(world.middleClickText().startsWith(" of the box/"), world.middleClickText())
         OpenNotices.dismiss()
     }
 

@@ -92,14 +92,19 @@ TestCase {
     function test_states_data() {
         return [
             { tag: "nothing installed", install: [], updates: {}, busy: false, line: "No apps installed yet.",
-              updateAll: false, rows: [] },
+              updateAll: false, rows: [], ready: [] },
             { tag: "idle", install: ["Tally", "Lumen"], updates: {}, busy: false, line: "All apps are up to date",
-              updateAll: false, rows: ["Tally", "Lumen"] },
+              updateAll: false, rows: ["Tally", "Lumen"], ready: [] },
             { tag: "updates ready", install: ["Tally", "Lumen", "Quill"],
               updates: { Tally: "available", Lumen: "available", Quill: "available" }, busy: false,
-              line: "3 updates ready", updateAll: true, rows: ["Tally", "Lumen", "Quill"] },
+              line: "3 updates ready", updateAll: true, rows: ["Tally", "Lumen", "Quill"],
+              ready: ["Tally", "Lumen", "Quill"] },
             { tag: "busy", install: ["Tally"], updates: { Tally: "available" }, busy: true,
-              line: undefined, updateAll: false, rows: ["Tally"] },
+              line: undefined, updateAll: false, rows: ["Tally"], ready: ["Tally"] },
+            // The Applications folder stopped answering: no card offers the update found before, nor
+            // does a row.
+            { tag: "silent", install: ["Tally", "Lumen"], updates: { Tally: "available" }, silent: true,
+              busy: false, line: "All apps are up to date", updateAll: false, rows: ["Tally", "Lumen"], ready: [] },
         ]
     }
 
@@ -109,6 +114,7 @@ TestCase {
         for (const name of data.install) world.install(name, false)
         for (const name in data.updates) world.setUpdate(name, data.updates[name])
         if (data.busy) world.setInstalling("Lumen")
+        if (data.silent) world.silenceCopies()
         const frame = stage(model)
         const menu = frame.menu
         compare(findChild(menu, "productName").text, "Porvalis")
@@ -119,6 +125,10 @@ TestCase {
         compare(findChild(menu, "installedHeading").visible, data.rows.length > 0)
         compare(findChild(menu, "rowsDivider").visible, data.rows.length > 0)
         compare(rowNames(menu), data.rows)
+        for (const name of data.rows) {
+            const label = findChild(findChild(menu, "row-" + world.idOf(name)), "label")
+            compare(label.visible ? label.text : "", data.ready.includes(name) ? "Update ready" : "", name)
+        }
         if (data.tag !== "nothing installed") shot(frame, data.tag.replace(" ", "-"))
     }
 
