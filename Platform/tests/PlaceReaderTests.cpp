@@ -187,11 +187,13 @@ TEST(PlaceReader, ABundleUnderALeaseReadsAtOnceAsOneThatCouldNotBeRead) {
     const auto info = bundle / "Contents/Info.plist";
     int ready[2];
     int done[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    ASSERT_EQ(::pipe(done), 0);
+    ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(done, O_CLOEXEC), 0);
     const pid_t holder = ::fork();
     ASSERT_GE(holder, 0);
     if (holder == 0) {
+        ::close(ready[0]);
+        ::close(done[1]);
         ::signal(SIGIO, SIG_IGN);  // told of the break, it keeps the lease until the system takes it
         const int file = ::open(info.c_str(), O_RDWR);
         const char said = file >= 0 && ::fcntl(file, F_SETLEASE, F_WRLCK) == 0 ? 'y' : 'n';
