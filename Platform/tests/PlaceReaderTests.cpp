@@ -97,6 +97,11 @@ TEST(PlaceReader, ASilentPlaceWhoseProbeAnswersAnswersAgainWithoutASecondThread)
     EXPECT_FALSE(reader.answers("/mnt/share/Foo.app"));
     probe->set_value();
     EXPECT_TRUE(support::eventually([&] { return reader.answers("/mnt/share/Foo.app"); }));
+    // Told right after the mark lifts, on the probe's thread.
+    EXPECT_TRUE(support::eventually([&] {
+        const std::scoped_lock lock(mutex);
+        return !told.empty();
+    }));
     {
         const std::scoped_lock lock(mutex);
         EXPECT_EQ(told, std::vector<fs::path>{"/mnt/share"});
