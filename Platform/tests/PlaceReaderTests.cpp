@@ -97,6 +97,11 @@ TEST(PlaceReader, ASilentPlaceWhoseProbeAnswersAnswersAgainWithoutASecondThread)
     EXPECT_FALSE(reader.answers("/mnt/share/Foo.app"));
     probe->set_value();
     EXPECT_TRUE(support::eventually([&] { return reader.answers("/mnt/share/Foo.app"); }));
+    // Told right after the mark lifts, on the probe's thread.
+    EXPECT_TRUE(support::eventually([&] {
+        const std::scoped_lock lock(mutex);
+        return !told.empty();
+    }));
     {
         const std::scoped_lock lock(mutex);
         EXPECT_EQ(told, std::vector<fs::path>{"/mnt/share"});
@@ -187,11 +192,13 @@ TEST(PlaceReader, ABundleUnderALeaseReadsAtOnceAsOneThatCouldNotBeRead) {
     const auto info = bundle / "Contents/Info.plist";
     int ready[2];
     int done[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    ASSERT_EQ(::pipe(done), 0);
+    ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(done, O_CLOEXEC), 0);
     const pid_t holder = ::fork();
     ASSERT_GE(holder, 0);
     if (holder == 0) {
+        ::close(ready[0]);
+        ::close(done[1]);
         ::signal(SIGIO, SIG_IGN);  // told of the break, it keeps the lease until the system takes it
         const int file = ::open(info.c_str(), O_RDWR);
         const char said = file >= 0 && ::fcntl(file, F_SETLEASE, F_WRLCK) == 0 ? 'y' : 'n';

@@ -1,6 +1,7 @@
 #include "Porvalis/Pieces/AppIcons.h"
 
 #include <QColor>
+#include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QImageReader>
@@ -10,9 +11,11 @@
 #include <QTextBoundaryFinder>
 #include <QThreadPool>
 #include <QUrl>
+#include <system_error>
 #include <utility>
 
 #include "KestrinKit/Colors/AccentPair.h"
+#include "Platform/Files/ReadFile.h"
 #include "Platform/Workspace/PlaceReader.h"
 #include "Platform/Workspace/ReadKind.h"
 
@@ -62,6 +65,22 @@ public:
     }
 };
 
+// The picture in a copy's `file`, at `want`; a null one when it cannot be read. Only a regular file is
+// opened, without waiting (platform::openRegularFile): a FIFO named as the icon, or a file another
+// process holds under a lease, is a picture that could not be read, not a read that hangs.
+QImage copyPicture(const QString& file, const QSize& want) {
+    try {
+        const auto opened = platform::openRegularFile(file.toStdString());
+        QFile device;
+        if (!device.open(opened.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) return {};
+        QImageReader reader(&device);
+        reader.setScaledSize(want);
+        return reader.read();
+    } catch (const std::system_error&) {
+        return {};
+    }
+}
+
 // One picture of a copy, read on the global thread pool through the place reader: a copy that does
 // not answer costs the pool one bounded wait, then nothing while it still does not answer.
 class CopyIconResponse : public QQuickImageResponse, public QRunnable {
@@ -75,12 +94,9 @@ public:
 
     void run() override {
         const std::filesystem::path place(file_.toStdString());
-        const auto image = platform::PlaceReader::live().read<QImage>(platform::ReadKind::picture, place,
-                                                                      [file = file_, want = want_] {
-                                                                          QImageReader reader(file);
-                                                                          reader.setScaledSize(want);
-                                                                          return reader.read();
-                                                                      });
+        const auto image = platform::PlaceReader::live().read<QImage>(
+            platform::ReadKind::picture, place,
+            [file = file_, want = want_] { return copyPicture(file, want); });
         if (!image) {
             error_ = QStringLiteral("%1 doesn't answer").arg(file_);
         } else if (image->isNull()) {

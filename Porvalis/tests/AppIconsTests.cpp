@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 #include <QColor>
 #include <QImage>
@@ -5,6 +7,7 @@
 #include <QQuickImageProvider>
 #include <QSignalSpy>
 #include <QUrl>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -115,6 +118,15 @@ TEST_F(AppIconsTest, ACopysIconLoadsOffTheMainThreadAndGivesUpOnACopyThatDoesNot
     const auto shown = loadCopyIcon(engine, AppIcons::choose("velvik", "Velvik", true, icon, places));
     EXPECT_EQ(shown.error, QString());
     EXPECT_EQ(shown.image.size(), QSize(16, 16));
+
+    // A FIFO named as the icon is a picture that could not be read, said at once, not a read that
+    // waits for a writer until its bound.
+    const auto fifo = icon.parent_path() / "fifo.png";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto asked = std::chrono::steady_clock::now();
+    const auto none = loadCopyIcon(engine, AppIcons::choose("velvik", "Velvik", true, fifo, places));
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, platform::PlaceReader::liveWait);
+    EXPECT_TRUE(none.error.endsWith(QStringLiteral("is no picture"))) << none.error.toStdString();
 
     support::HungMount mount({.listed = {"Applications"}});
     if (mount.refusal()) GTEST_SKIP() << *mount.refusal();

@@ -78,8 +78,12 @@ static void absolute(int dirfd, const char* path, char* out, size_t size) {
         snprintf(out, size, "%s", base);
 }
 
+/* The process the library was loaded into: a child it forks (to start an app) is not judged, though
+ * its one thread's id is its process's, as a main thread's is. */
+static pid_t preloadProcess;
+
 static int onMainThread(void) {
-    return syscall(SYS_gettid) == getpid();
+    return syscall(SYS_gettid) == preloadProcess && getpid() == preloadProcess;
 }
 
 /* PORVALIS_PLACE_TRAP and PORVALIS_PLACE_TRAP_LOG as the program started. */
@@ -129,6 +133,7 @@ static const PorvalisPlaceJudge preloadJudge = {onMainThread, preloadCaught};
 __attribute__((constructor)) static void judgeAlone(void) {
     const char* folders = getenv("PORVALIS_PLACE_TRAP");
     if (!folders) return;
+    preloadProcess = getpid();
     preloadFolders = strdup(folders);
     const char* log = getenv("PORVALIS_PLACE_TRAP_LOG");
     if (log) preloadLog = strdup(log);

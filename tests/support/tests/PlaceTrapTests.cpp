@@ -8,6 +8,7 @@
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -181,6 +182,14 @@ TEST_F(PlaceTrapTest, LetsWhatIsNotTheWindowsReachOfAPlacePass) {
              return found;
          }},
         {"a folder not watched", [&] { return fs::exists(elsewhere.path()); }},
+        {"a child the window's thread forked (to start an app)",
+         [&] {
+             const pid_t child = ::fork();
+             if (child == 0) ::_exit(::access(file.c_str(), F_OK) == 0 ? 0 : 1);
+             int status = -1;
+             ::waitpid(child, &status, 0);
+             return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+         }},
         {"the test's own hand",
          [&] {
              const support::PlaceTrap::Excused excused;
