@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "Platform/Files/ResolvedPath.h"
+#include "Platform/Workspace/BundleJudgement.h"
 #include "Porvalis/App/tests/SampleIds.h"
 #include "Porvalis/Model/tests/ModelFixture.h"
 #include "Porvalis/Model/tests/ScriptedUpdates.h"
@@ -119,6 +120,21 @@ TEST_F(AppIntentsTest, OpenRunsNoUnsealedOrChangedCopyFromDownloads) {
     EXPECT_THAT(system.recorded(), ::testing::Not(::testing::Contains(::testing::StartsWith("openApp"))));
     EXPECT_THAT(system.recorded(), ::testing::Contains("refuseOpen " + refusal));
     EXPECT_EQ(std::get<Failure>(openApp(alpha)).kind, Failure::Kind::notInstalled);
+}
+
+// A copy in the Applications folder changed after its maker signed it is refused by the rescan: the
+// action starts nothing and answers with the card's words, under the error of a changed copy.
+TEST_F(AppIntentsTest, ACopyTheScanRefusedAsChangedIsAnsweredAsChanged) {
+    namespace copy = kestrin::Copy::Porvalis;
+    const auto bundle = platform::resolvedPath(install(alpha));
+    support::write(bundle / "Contents" / "MacOS" / "Sample", "#!/bin/sh\necho changed\n");
+    model = makeModel();
+    model->rescan();
+    settle();
+    system.clear();
+    EXPECT_EQ(std::get<Failure>(openApp(alpha)),
+              (Failure{Failure::Kind::changed, copy::cardChangedCopyDetail(copy::place(bundle))}));
+    EXPECT_THAT(system.recorded(), ::testing::Not(::testing::Contains(::testing::StartsWith("openApp"))));
 }
 
 // The action answers once the open has ended, not when it is asked: a copy changed or gone since
