@@ -5,54 +5,26 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <fstream>
 #include <memory>
-#include <random>
-#include <vector>
 
-#include "Platform/CodeSigning/Seal.h"
 #include "Platform/Files/ResolvedPath.h"
 #include "Porvalis/Model/StartCheck.h"
 #include "PorvalisCore/Installed/SealedCopies.h"
-#include "PorvalisCore/Installer/CodeCheck.h"
 #include "bench/HashFiles.h"
 #include "bench/MedianReporter.h"
+#include "bench/SealedSample.h"
 #include "tests/support/TempDir.h"
-#include "tests/support/TestSigning.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int fileCount = 4000;
-constexpr std::size_t totalBytes = 100u << 20;
-const std::string identifier = "com.quellmark.kestrin.bench";
-
-// A sealed copy in an Applications folder no other user can change, as the hub installs it.
+// A copy of 100 MiB in 4,000 files in an Applications folder no other user can change, as the hub
+// installs it.
 struct Sample {
     support::TempDir dir{support::ownFolder()};
-    support::TestSigning signing{dir.path() / "ca", std::string(porvalis::CodeCheck::team)};
-    fs::path app = platform::resolvedPath(dir.path()) / "Applications" / "Bench.app";
-    std::vector<fs::path> files;
-
-    Sample() {
-        signing.install();
-        support::makeApp(app, identifier);
-        std::mt19937_64 random(7);
-        std::vector<char> bytes(totalBytes / fileCount);
-        for (int i = 0; i < fileCount; ++i) {
-            for (auto& b : bytes) b = static_cast<char>(random());
-            const auto file =
-                app / "Contents/Resources" / std::to_string(i % 40) / (std::to_string(i) + ".bin");
-            fs::create_directories(file.parent_path());
-            std::ofstream(file, std::ios::binary)
-                .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        }
-        platform::sealBundle(app, identifier, {}, signing.developerID());
-        for (const auto& entry : fs::recursive_directory_iterator(app))
-            if (entry.is_regular_file() && entry.path().parent_path().filename() != "_CodeSignature")
-                files.push_back(entry.path());
-    }
+    porvalis::bench::SealedSample sealed{platform::resolvedPath(dir.path()) / "Applications", 4000,
+                                         100u << 20, false};
 };
 
 Sample& sample() {
@@ -65,7 +37,7 @@ void firstSealCheck(benchmark::State& state) {
     auto& s = sample();
     for (auto _ : state) {
         porvalis::SealedCopies seals;
-        benchmark::DoNotOptimize(seals.holds(s.app, identifier));
+        benchmark::DoNotOptimize(seals.holds(s.sealed.app, s.sealed.identifier));
     }
 }
 
@@ -73,8 +45,9 @@ void firstSealCheck(benchmark::State& state) {
 void startCheckSealLook(benchmark::State& state) {
     auto& s = sample();
     porvalis::SealedCopies seals;
-    if (!seals.holds(s.app, identifier)) state.SkipWithError("the sample's seal does not hold");
-    for (auto _ : state) benchmark::DoNotOptimize(seals.holds(s.app, identifier));
+    if (!seals.holds(s.sealed.app, s.sealed.identifier))
+        state.SkipWithError("the sample's seal does not hold");
+    for (auto _ : state) benchmark::DoNotOptimize(seals.holds(s.sealed.app, s.sealed.identifier));
 }
 
 // The whole check before a start, for what the judgement of who can change the copy adds.
@@ -85,15 +58,15 @@ void wholeStartCheck(benchmark::State& state) {
         s.dir.path() / "refused-copies.json", porvalis::RefusedCopies::Earlier{},
         platform::Logger("com.quellmark.kestrin.bench", "startCheck"));
     const porvalis::StartCheck check;
-    const porvalis::InstalledCopy copy{s.app, "1.0", "1"};
-    if (check.ask(copy, identifier, seals, refused)) state.SkipWithError("the sample is refused");
-    for (auto _ : state) benchmark::DoNotOptimize(check.ask(copy, identifier, seals, refused));
+    const porvalis::InstalledCopy copy{s.sealed.app, "1.0", "1"};
+    if (check.ask(copy, s.sealed.identifier, seals, refused)) state.SkipWithError("the sample is refused");
+    for (auto _ : state) benchmark::DoNotOptimize(check.ask(copy, s.sealed.identifier, seals, refused));
 }
 
 // The reference: read and SHA-256 every sealed file, nothing else.
 void hashFiles(benchmark::State& state) {
     auto& s = sample();
-    for (auto _ : state) porvalis::bench::hashFiles(s.files);
+    for (auto _ : state) porvalis::bench::hashFiles(s.sealed.files);
 }
 
 // Medians of several repetitions, so that a burst of load on a shared machine skews no side.

@@ -1,8 +1,6 @@
 #include "Platform/Workspace/BundleJudgement.h"
 
-#include <grp.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -10,6 +8,7 @@
 #include <optional>
 
 #include "Platform/Files/HeldFolder.h"
+#include "tests/support/AsNobody.h"
 #include "tests/support/TempDir.h"
 
 namespace platform {
@@ -111,17 +110,10 @@ TEST(BundleJudgement, AFolderOfRootIsRememberedAsTheUsersOwn) {
     const auto another = makeBundle(base.path() / "Another.app");
     ASSERT_EQ(::chown(own.c_str(), nobody, nobody), 0);
     ASSERT_EQ(::chown(another.c_str(), anotherAccount, anotherAccount), 0);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const bool asNobody = ::setgroups(0, nullptr) == 0 && ::setgid(nobody) == 0 && ::setuid(nobody) == 0;
-        const bool judged = asNobody && judgeBundle(ofRoot).userOrRootFolder &&
-                            judgeBundle(own).userOrRootFolder && !judgeBundle(another).userOrRootFolder &&
-                            judgeBundle(ofRoot).folder;
-        ::_exit(judged ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(support::asNobody([&] {
+        return judgeBundle(ofRoot).userOrRootFolder && judgeBundle(ofRoot).folder &&
+               judgeBundle(own).userOrRootFolder && !judgeBundle(another).userOrRootFolder;
+    }));
 }
 
 }  // namespace

@@ -1,9 +1,7 @@
 // The ditto and hdiutil helpers run as the unpacker runs them: as programs, judged by their exit
 // status, standard error and what they leave on disk.
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,6 +16,7 @@
 #include "Platform/Files/RemoveTree.h"
 #include "Platform/Process/Process.h"
 #include "Platform/Tools/common/ExitStatus.h"
+#include "tests/support/AsNobody.h"
 #include "tests/support/FailingWrites.h"
 #include "tests/support/SampleArchives.h"
 #include "tests/support/TempDir.h"
@@ -36,19 +35,7 @@ platform::Process::Result helper(const char* name, std::vector<std::string> argu
 using support::ZipEntry;
 using Type = ZipEntry::Type;
 constexpr uid_t nobody = 65534;
-
-// Runs `work` in a child process as the unprivileged user nobody; true when it returned true.
-bool asNobody(const std::function<bool()>& work) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const bool done =
-            ::setgroups(0, nullptr) == 0 && ::setgid(nobody) == 0 && ::setuid(nobody) == 0 && work();
-        ::_exit(done ? 0 : 1);
-    }
-    int status = 0;
-    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-           WEXITSTATUS(status) == 0;
-}
+using support::asNobody;
 
 mode_t modeOf(const fs::path& item) {
     struct stat info {};

@@ -65,8 +65,10 @@ AppIntents::Failure notOpenable(const CardInput& card, const std::optional<CardV
         if (card.installed && !card.installed->answers && !card.openOnly && !card.isBusy())
             return {Kind::unanswered, *view->detailLine};
         // Said beside "Not installed" unless a failure or a fresh install shows.
-        if (card.offeredRefusal() && !card.failure && !card.awaitsCopy())
-            return {Kind::othersCanChange, *view->detailLine};
+        if (const auto* refused = card.offeredRefusal(); refused && !card.failure && !card.awaitsCopy()) {
+            const bool changed = refused->why == CardInput::Refused::Why::changed;
+            return {changed ? Kind::changed : Kind::othersCanChange, *view->detailLine};
+        }
     }
     return {Kind::notInstalled, copy::intentNotInstalled(card.row.name)};
 }

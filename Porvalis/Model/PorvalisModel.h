@@ -115,8 +115,7 @@ public:
 
         // The installed-copies scan of this set-up: `root` alone with `onlyRoot`, else the scan
         // folders; `lookup` keeps only bundles inside `lookupWithin` (links resolved) when set;
-        // copies outside the scanned folders, or in one that others can change, count when their
-        // seal holds in `seals`.
+        // every copy counts only when its seal holds in `seals`.
         InstalledScan scan(OpenOnly::Lookup lookup, decltype(InstalledScan::running) running,
                            std::shared_ptr<SealedCopies> seals) const;
         // The folders that scan searches at their top level.
@@ -617,9 +616,8 @@ private:
                      const decltype(SystemCalls::runningNow)& runningNow, std::shared_ptr<SealedCopies> seals,
                      InstalledScan::Copies known, std::shared_ptr<RefusedCopies> refused,
                      std::map<std::string, std::vector<CardInput::Refused>> lastRefused = {});
-    // The scan's test of a bundle judged (InstalledScan::refuses): one others can change now is
-    // refused, and remembered in `memory` when its folder is the user's; one whose folder `memory`
-    // holds is refused too. Each refused copy is added to `found.refused`.
+    // The scan's test of a bundle judged (InstalledScan::refuses), as `memory` judges it
+    // (RefusedCopies::judge). Each refused copy is added to `found.refused`.
     static bool refuses(RefusedCopies& memory, Scan& found, const std::string& id,
                         const platform::PlaceReader::Judgement& judgement);
     // The desktop's launcher follows each rescan, as the system's registry follows the
@@ -673,8 +671,11 @@ private:
     void openRefused(const std::string& id, const std::filesystem::path& url, OpenOutcome why, Opened done,
                      bool update = false);
     // What the window offers beside a refusal that asks to move the copy to the Trash: Move to Trash,
-    // asking first, as Remove does.
-    std::vector<SystemCalls::Offer> refusalOffers(const std::string& id, OpenOutcome why);
+    // asking first, as Remove does, for a copy the hub refuses or will refuse at the rescan after the
+    // refusal (one in an install root); Show in Folder for a copy elsewhere whose seal broke, which
+    // that rescan no longer counts, as a download that is not the maker's.
+    std::vector<SystemCalls::Offer> refusalOffers(const std::string& id, const std::filesystem::path& url,
+                                                  OpenOutcome why);
     void removeEnded(const std::string& id, const Remover::Result& result);
     void otherCopyMoveEnded(const std::string& id, const std::filesystem::path& url,
                             const Remover::Result& result);

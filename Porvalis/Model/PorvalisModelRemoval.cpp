@@ -111,19 +111,31 @@ void PorvalisModel::openRefused(const std::string& id, const std::filesystem::pa
                                                         : "its seal no longer holds");
     if (done) done(why);
     if (system_.refuseOpen)
-        system_.refuseOpen(refusedText(name(id), url, why, update), refusalOffers(id, why));
+        system_.refuseOpen(refusedText(name(id), url, why, update), refusalOffers(id, url, why));
     rescan();
 }
 
-std::vector<SystemCalls::Offer> PorvalisModel::refusalOffers(const std::string& id, OpenOutcome why) {
+std::vector<SystemCalls::Offer> PorvalisModel::refusalOffers(const std::string& id,
+                                                             const std::filesystem::path& url,
+                                                             OpenOutcome why) {
     namespace copy = kestrin::Copy::Porvalis;
     const auto self = QPointer<PorvalisModel>(this);
-    // Move to Trash is Remove, with its question; the rescan after the refusal makes the copy one the
-    // card refuses, which Remove moves whatever its seal says.
+    const auto counted = installedCopy(id);
+    // Only a copy in an install root is refused for a broken seal: one the scan counted elsewhere
+    // is no longer counted.
+    const bool inRoot = !counted || counted->url != url || !counted->root.empty();
+    // Move to Trash is Remove, with its question, which moves a copy the card refuses whatever its
+    // seal says.
     switch (why) {
+        case OpenOutcome::changed:
+            if (!inRoot) {
+                return {{copy::buttonShowInFinder(), [self, url] {
+                             if (self) self->system_.mac.revealPath(url);
+                         }}};
+            }
+            [[fallthrough]];
         case OpenOutcome::othersCanChange:
         case OpenOutcome::othersCouldChange:
-        case OpenOutcome::changed:
             return {{copy::confirmTrashButton(false), [self, id] {
                          if (self) self->requestRemove(id);
                      }}};

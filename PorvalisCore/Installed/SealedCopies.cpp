@@ -1,10 +1,15 @@
 #include "PorvalisCore/Installed/SealedCopies.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <ctime>
 #include <nlohmann/json.hpp>
+#include <string_view>
 #include <system_error>
 
 #include "KestrinKit/Storage/JSONFileStore.h"
@@ -38,26 +43,64 @@ SealedCopies::SealedCopies(Check check, Check signature, Clock clock, std::optio
       loaded_(!kept_) {}
 
 std::optional<SealedCopies::Items> SealedCopies::items(const fs::path& bundle) {
-    const auto item = [&](const fs::path& path, std::string relative) -> std::optional<Item> {
-        struct stat status {};
-        if (::lstat(path.c_str(), &status) != 0) return std::nullopt;
-        return Item{std::move(relative), status.st_dev,  status.st_ino,
-                    status.st_mode,      status.st_size, status.st_ctim};
-    };
-    Items found;
-    auto top = item(bundle, {});
-    if (!top || !S_ISDIR(top->mode)) return std::nullopt;
-    found.push_back(std::move(*top));
-    std::error_code error;
-    for (fs::recursive_directory_iterator it(bundle, error), end; it != end; it.increment(error)) {
-        if (error) return std::nullopt;
-        auto each = item(it->path(), it->path().lexically_relative(bundle).generic_string());
-        if (!each) return std::nullopt;
-        found.push_back(std::move(*each));
+    const int top = ::open(bundle.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (top < 0) return std::nullopt;
+    struct stat status {};
+    if (::fstat(top, &status) != 0) {
+        ::close(top);
+        return std::nullopt;
     }
-    if (error) return std::nullopt;
+    Items found{{{}, status.st_dev, status.st_ino, status.st_mode, status.st_size, status.st_ctim}};
+    if (!addItems(top, {}, found)) return std::nullopt;
     std::sort(found.begin() + 1, found.end(), [](const Item& a, const Item& b) { return a.path < b.path; });
     return found;
+}
+
+bool SealedCopies::addItems(int folder, const std::string& prefix, Items& found) {
+    // Each item is read relative to the folder held, and a folder is entered only as it was listed:
+    // the walk costs a stat an item, not a path resolved from the root each time.
+    DIR* listing = ::fdopendir(folder);
+    if (listing == nullptr) {
+        ::close(folder);
+        return false;
+    }
+    bool complete = true;
+    errno = 0;
+    while (const auto* entry = ::readdir(listing)) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        struct stat status {};
+        if (::fstatat(::dirfd(listing), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+            complete = false;
+            break;
+        }
+        auto relative = prefix.empty() ? std::string(name) : prefix + "/" + std::string(name);
+        if (S_ISDIR(status.st_mode)) {
+            const int inner =
+                ::openat(::dirfd(listing), entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            struct stat opened {};
+            // The folder opened must be the one listed: one swapped meanwhile fails the walk.
+            if (inner < 0 || ::fstat(inner, &opened) != 0 || opened.st_ino != status.st_ino ||
+                opened.st_dev != status.st_dev) {
+                if (inner >= 0) ::close(inner);
+                complete = false;
+                break;
+            }
+            found.push_back(
+                {relative, status.st_dev, status.st_ino, status.st_mode, status.st_size, status.st_ctim});
+            if (!addItems(inner, relative, found)) {
+                complete = false;
+                break;
+            }
+        } else {
+            found.push_back({std::move(relative), status.st_dev, status.st_ino, status.st_mode,
+                             status.st_size, status.st_ctim});
+        }
+        errno = 0;
+    }
+    if (complete && errno != 0) complete = false;
+    ::closedir(listing);
+    return complete;
 }
 
 bool SealedCopies::holds(const fs::path& bundle, const std::string& id) {

@@ -78,6 +78,9 @@ private:
     using Key = std::pair<std::filesystem::path, std::string>;
     // Every item of the bundle, itself first, links not followed; none when one cannot be read.
     static std::optional<Items> items(const std::filesystem::path& bundle);
+    // Adds the items below the folder open at `folder` (closed here), named below `prefix`; false
+    // when one cannot be read.
+    static bool addItems(int folder, const std::string& prefix, Items& found);
     // Reads the file at the first look.
     void loadLocked();
     void saveLocked();

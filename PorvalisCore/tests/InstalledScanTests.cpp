@@ -419,14 +419,15 @@ TEST(InstalledScan, ARootOthersCanChangeCountsNoneOfItsCopies) {
                              [](const std::string&, const fs::path&) { return false; },
                              [&](const fs::path& bundle, const std::string&) {
                                  asked.push_back(bundle);
-                                 return false;
+                                 return true;
                              }};
     EXPECT_EQ(scan.scan({id}).size(), 1u);
-    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(asked, std::vector<fs::path>{applications / "Foo.app"});
 
+    asked.clear();
     fs::permissions(applications, fs::perms::others_write, fs::perm_options::add);
     EXPECT_TRUE(scan.scan({id}).empty());
-    EXPECT_TRUE(asked.empty());
+    EXPECT_TRUE(asked.empty()) << "judged before its seal is asked";
 }
 
 // What the app assembles for a scan: the workspace's look-up in the home folder's Applications,

@@ -1,15 +1,14 @@
 #include "PorvalisCore/Installed/RefusedCopies.h"
 
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <functional>
 #include <string>
 
+#include "tests/support/AsNobody.h"
 #include "tests/support/TempDir.h"
 
 namespace porvalis {
@@ -124,16 +123,7 @@ bool asOneTheModesBind(const fs::path& folder, const std::function<bool()>& work
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
         if (::lchown(entry.path().c_str(), nobody, nobody) != 0) return false;
     }
-    if (::chown(folder.c_str(), nobody, nobody) != 0) return false;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const bool done =
-            ::setgroups(0, nullptr) == 0 && ::setgid(nobody) == 0 && ::setuid(nobody) == 0 && work();
-        ::_exit(done ? 0 : 1);
-    }
-    int status = 0;
-    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-           WEXITSTATUS(status) == 0;
+    return ::chown(folder.c_str(), nobody, nobody) == 0 && support::asNobody(work);
 }
 
 // A memory that exists and cannot be read (EACCES here, EIO alike) is never written over: what is

@@ -36,6 +36,19 @@ std::timespec changeTime(const fs::path& path) {
     return status.st_ctim;
 }
 
+// A sealed sample app in a folder of its own, signed by a hierarchy the process trusts.
+struct SealedSample {
+    support::TempDir dir;
+    support::TestSigning signing{dir.path() / "ca", std::string(CodeCheck::team)};
+    fs::path app = dir.path() / "Sealed.app";
+
+    SealedSample() {
+        signing.install();
+        support::makeApp(app, sealedAppId, {{"Contents/Resources/notes.txt", "hello"}});
+        platform::sealBundle(app, sealedAppId, {}, signing.developerID());
+    }
+};
+
 // A copy is hashed again exactly when one of its items changed in a way its owner cannot undo,
 // however its modification times were set back; a copy whose seal failed is asked every time.
 TEST(SealedCopies, ChecksAgainOnlyWhatChangedSinceItsSealLastHeld) {
@@ -114,12 +127,8 @@ TEST(SealedCopies, ChecksAgainOnlyWhatChangedSinceItsSealLastHeld) {
 // of a change is not kept, as a change later in that tick would keep its change time; and a copy
 // no scan finds any more is forgotten.
 TEST(SealedCopies, KeepsOnlySettledListingsOfSignedCopiesAScanStillFinds) {
-    support::TempDir dir;
-    const support::TestSigning signing(dir.path() / "ca", std::string(CodeCheck::team));
-    signing.install();
-    const auto app = dir.path() / "Sealed.app";
-    support::makeApp(app, sealedAppId, {{"Contents/Resources/notes.txt", "hello"}});
-    platform::sealBundle(app, sealedAppId, {}, signing.developerID());
+    const SealedSample sample;
+    const auto& app = sample.app;
     const auto notes = app / "Contents" / "Resources" / "notes.txt";
     fs::permissions(notes, fs::perms::owner_read, fs::perm_options::replace);
 
@@ -158,13 +167,9 @@ TEST(SealedCopies, KeepsOnlySettledListingsOfSignedCopiesAScanStillFinds) {
 // unchanged copy without hashing it, and hashes one changed meanwhile. A file that cannot be read
 // costs a hash of each copy, never a copy trusted.
 TEST(SealedCopies, KeepsItsRecordsAcrossLaunches) {
-    support::TempDir dir;
-    const support::TestSigning signing(dir.path() / "ca", std::string(CodeCheck::team));
-    signing.install();
-    const auto app = dir.path() / "Sealed.app";
-    support::makeApp(app, sealedAppId, {{"Contents/Resources/notes.txt", "hello"}});
-    platform::sealBundle(app, sealedAppId, {}, signing.developerID());
-    const SealedCopies::Kept kept{dir.path() / "sealed-copies.json",
+    const SealedSample sample;
+    const auto& app = sample.app;
+    const SealedCopies::Kept kept{sample.dir.path() / "sealed-copies.json",
                                   platform::Logger("com.quellmark.kestrin.porvalis.tests", "seals")};
     int checks = 0;
     const auto launch = [&] {
@@ -189,7 +194,7 @@ TEST(SealedCopies, KeepsItsRecordsAcrossLaunches) {
     EXPECT_FALSE(seals->holds(app, sealedAppId));
     EXPECT_EQ(checks, 2);
 
-    platform::sealBundle(app, sealedAppId, {}, signing.developerID());
+    platform::sealBundle(app, sealedAppId, {}, sample.signing.developerID());
     seals = launch();
     EXPECT_TRUE(seals->holds(app, sealedAppId));
     EXPECT_EQ(checks, 3);

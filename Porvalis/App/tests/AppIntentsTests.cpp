@@ -122,6 +122,21 @@ TEST_F(AppIntentsTest, OpenRunsNoUnsealedOrChangedCopyFromDownloads) {
     EXPECT_EQ(std::get<Failure>(openApp(alpha)).kind, Failure::Kind::notInstalled);
 }
 
+// A copy in the Applications folder changed after its maker signed it is refused by the rescan: the
+// action starts nothing and answers with the card's words, under the error of a changed copy.
+TEST_F(AppIntentsTest, ACopyTheScanRefusedAsChangedIsAnsweredAsChanged) {
+    namespace copy = kestrin::Copy::Porvalis;
+    const auto bundle = platform::resolvedPath(install(alpha));
+    support::write(bundle / "Contents" / "MacOS" / "Sample", "#!/bin/sh\necho changed\n");
+    model = makeModel();
+    model->rescan();
+    settle();
+    system.clear();
+    EXPECT_EQ(std::get<Failure>(openApp(alpha)),
+              (Failure{Failure::Kind::changed, copy::cardChangedCopyDetail(copy::place(bundle))}));
+    EXPECT_THAT(system.recorded(), ::testing::Not(::testing::Contains(::testing::StartsWith("openApp"))));
+}
+
 // The action answers once the open has ended, not when it is asked: a copy changed or gone since
 // the rescan is refused by the check before the start, under an error of its own with the text the
 // window shows, and a copy the system cannot start is no success either.
