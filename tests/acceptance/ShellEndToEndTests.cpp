@@ -78,9 +78,9 @@ TEST(ShellEndToEnd, CatalogScriptingAndTheUpdateNotification) {
     const support::TempDir work;
     support::AppShelf shelf(site, work.path() / "published");
     const fs::path applications = fs::path(std::getenv("HOME")) / "Applications";
-    // The installed copy carries no seal, so the hub takes only a build the maker sealed for it.
+    // Both builds are sealed by the maker: the hub opens and updates a copy only while its seal holds.
     const support::TestSigning signing(work.path() / "signing", std::string(build::teamIdentifier));
-    const auto sample = shelf.make(applications, "Sample", sampleId, "1.0", "1");
+    const auto sample = shelf.make(applications, "Sample", sampleId, "1.0", "1", &signing);
     const auto buildTwo = shelf.make(work.path() / "two", "Sample", sampleId, "2.0", "2", &signing);
     const auto published = shelf.publish(buildTwo, sampleId, "2", "2.0");
     // The feed answers once the app has been opened: a card offering an update cannot be opened
