@@ -64,10 +64,18 @@ std::vector<std::string> dittoArguments(std::vector<std::string> leading, const 
     return leading;
 }
 
-// Whether the tools' digests may stand for what they write into `destination`: no other user can
-// change it from now on. It is made this user's alone first, whoever made it and however; a group
-// it hands down stays with what is written there (keepFromOthers takes that group's write away).
+// Makes `destination` this user's alone before anything is written into it: no write for group or
+// others, no ACL to hand down, mode 0700 (a group it hands down kept). Whether that held and no other
+// user can change it or a folder above it: then no one else can change what the tools write there
+// until the caller moves it, so their digests stand for the files; and as nothing there inherits an
+// ACL and the tools give every item a mode without write for group or others, what they wrote need
+// not be walked again (keepFromOthers).
 bool keptFromOthers(const fs::path& destination) {
+    try {
+        platform::keepFromOthers(destination);
+    } catch (const std::system_error&) {
+        return false;
+    }
     struct stat info {};
     return ::stat(destination.c_str(), &info) == 0 &&
            ::chmod(destination.c_str(), 0700 | (info.st_mode & S_ISGID)) == 0 &&
@@ -151,7 +159,7 @@ Unpacker::Unpacked Unpacker::unpack(const fs::path& archive, PorvalisCatalog::Do
                                     const fs::path& work, std::stop_token stop) const {
     const auto destination = work / "unpacked";
     makeWorkFolder(destination);
-    const bool digests = keptFromOthers(destination);
+    const bool ours = keptFromOthers(destination);
     const auto ditto = tools / "ditto";
     // A size that cannot be read leaves the floor; the tool then reports the unreadable archive.
     std::error_code sizeError;
@@ -160,10 +168,10 @@ Unpacker::Unpacked Unpacker::unpack(const fs::path& archive, PorvalisCatalog::Do
 
     if (kind == PorvalisCatalog::Download::Kind::zip) {
         const auto printed =
-            run(ditto, dittoArguments({"-x", "-k"}, limit, digests, archive, destination), stop);
+            run(ditto, dittoArguments({"-x", "-k"}, limit, ours, archive, destination), stop);
         const auto app = singleApp(destination);
-        platform::keepFromOthers(destination);
-        return {app, digests ? writtenInto(app, printed) : nullptr};
+        if (!ours) platform::keepFromOthers(destination);
+        return {app, ours ? writtenInto(app, printed) : nullptr};
     }
 
     const auto mount = mountFolder();
@@ -189,7 +197,7 @@ Unpacker::Unpacked Unpacker::unpack(const fs::path& archive, PorvalisCatalog::Do
     try {
         const auto app = singleApp(*mountPoint);
         copy = destination / app.filename();
-        printed = run(ditto, dittoArguments({}, limit, digests, app, copy), stop);
+        printed = run(ditto, dittoArguments({}, limit, ours, app, copy), stop);
     } catch (const std::exception&) {
         detach(*mountPoint);
         removeMountFolder(mount);
@@ -197,8 +205,8 @@ Unpacker::Unpacked Unpacker::unpack(const fs::path& archive, PorvalisCatalog::Do
     }
     detach(*mountPoint);
     removeMountFolder(mount);
-    platform::keepFromOthers(destination);
-    return {copy, digests ? writtenInto(copy, printed) : nullptr};
+    if (!ours) platform::keepFromOthers(destination);
+    return {copy, ours ? writtenInto(copy, printed) : nullptr};
 }
 
 }  // namespace porvalis

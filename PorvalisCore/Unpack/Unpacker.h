@@ -71,8 +71,8 @@ struct Unpacker {
 
     // The app inside `work`/unpacked, which with the app no other user can change, whatever modes
     // the archive carried (platform::keepFromOthers): the one step that both installing and
-    // updating an app go through before it is moved into place. `work`/unpacked is this user's
-    // alone (0700) before anything is written into it. Throws Failure (outOfSpace or writeFailed
+    // updating an app go through before it is moved into place. `work`/unpacked is made this user's
+    // alone (0700, no ACL) before anything is written into it. Throws Failure (outOfSpace or writeFailed
     // when `work`/unpacked or the disk image's mount folder cannot be made), std::system_error from the file
     // system, or the launcher's std::system_error when a tool cannot be started. A stop request ends the
     // running tool and throws CancellationError; an attached disk image is still detached.

@@ -42,8 +42,11 @@ constexpr int mostWorkers = 8;
 // make the taking rare, few enough that the workers end together.
 constexpr std::size_t runFiles = 32;
 constexpr std::int64_t runBytes = std::int64_t{1} << 20;
-// What each reader holds of the archive at a time.
+// What each reader holds of the archive at a time, read on from where the last window ended; after a
+// seek only a glimpse, as a seek is mostly to the header of an entry the reader passes over: a full
+// window there would read the other workers' entries too, once for every reader.
 constexpr std::size_t windowBytes = std::size_t{256} << 10;
+constexpr std::size_t glimpseBytes = std::size_t{4} << 10;
 
 [[noreturn]] void throwErrno(const std::string& what) {
     throw std::system_error(errno, std::generic_category(), what);
@@ -105,8 +108,8 @@ struct ArchiveFile {
 
 // One libarchive reader of the archive, at its first entry. Only the zip reader that follows the
 // central directory: it lists what other zip tools extract, and knows each entry's place and size
-// before its data. It seeks to every entry's header; reading through a window of its own, a seek
-// inside the window costs no system call, so a reader passes over entries cheaply.
+// before its data. It seeks to every entry's header: a seek inside its window costs no system call,
+// and one past it reads only a glimpse, so a reader passes over entries cheaply.
 class ZipReader {
 public:
     explicit ZipReader(const ArchiveFile& file)
@@ -137,9 +140,11 @@ private:
         auto& self = *static_cast<ZipReader*>(data);
         if (self.position_ >= self.file_.size) return 0;
         if (self.position_ < self.start_ || self.position_ >= self.start_ + self.length_) {
+            const bool onward = self.position_ == self.start_ + self.length_;
             ssize_t got = 0;
             do {
-                got = ::pread(self.file_.fd.get(), self.window_.get(), windowBytes, self.position_);
+                got = ::pread(self.file_.fd.get(), self.window_.get(), onward ? windowBytes : glimpseBytes,
+                              self.position_);
             } while (got < 0 && errno == EINTR);
             if (got < 0) {
                 archive_set_error(a, errno, "cannot read the archive");
