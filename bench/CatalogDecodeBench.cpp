@@ -163,9 +163,8 @@ void decode(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(porvalis::PorvalisCatalog::decode(sample()));
 }
 
-// Medians of several repetitions, so that a burst of load on a shared machine skews neither side.
-BENCHMARK(bareParse)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(decode)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(bareParse)->Apply(porvalis::bench::medianOfFive);
+BENCHMARK(decode)->Apply(porvalis::bench::medianOfFive);
 
 // Five of each, for an instruction count: Valgrind's callgrind counts what each of these two
 // runs (`--toggle-collect`), which does not move with the machine's load. Kept out of line so

@@ -36,13 +36,8 @@ void hashFiles(benchmark::State& state) {
     for (auto _ : state) porvalis::bench::hashFiles(s.sealed.files);
 }
 
-// Medians of several repetitions, so that a burst of load on a shared machine skews neither side.
-BENCHMARK(hashFiles)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(verifyBundle)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(1.0)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(hashFiles)->Apply(porvalis::bench::medianOfFive);
+BENCHMARK(verifyBundle)->Apply(porvalis::bench::medianOfFive);
 
 }  // namespace
 

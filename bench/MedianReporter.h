@@ -33,4 +33,10 @@ private:
     std::map<std::string, double> medians_;
 };
 
+// Five repetitions of at least a second each, in milliseconds, reported by their aggregates: their
+// median is what a ratio takes, so that a burst of load on a shared machine skews no side.
+inline void medianOfFive(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
 }  // namespace porvalis::bench

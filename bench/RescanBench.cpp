@@ -162,38 +162,13 @@ void firstScanWithTenAmidIdle(benchmark::State& state) {
     amidIdle(state, firstScanWithTen);
 }
 
-// Medians of several repetitions, so that a burst of load on a shared machine skews neither side.
-BENCHMARK(rescanWithNone)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(1.0)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(rescanWithTen)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(1.0)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(firstScanWithTen)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(1.0)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(rescanWithNone)->Apply(porvalis::bench::medianOfFive);
+BENCHMARK(rescanWithTen)->Apply(porvalis::bench::medianOfFive);
+BENCHMARK(firstScanWithTen)->Apply(porvalis::bench::medianOfFive);
 // Last, so that the idle processes run during these only.
-BENCHMARK(rescanWithNoneAmidIdle)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(1.0)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(rescanWithTenAmidIdle)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(1.0)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(firstScanWithTenAmidIdle)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(1.0)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(rescanWithNoneAmidIdle)->Apply(porvalis::bench::medianOfFive);
+BENCHMARK(rescanWithTenAmidIdle)->Apply(porvalis::bench::medianOfFive);
+BENCHMARK(firstScanWithTenAmidIdle)->Apply(porvalis::bench::medianOfFive);
 
 }  // namespace
 

@@ -69,23 +69,10 @@ void hashFiles(benchmark::State& state) {
     for (auto _ : state) porvalis::bench::hashFiles(s.sealed.files);
 }
 
-// Medians of several repetitions, so that a burst of load on a shared machine skews no side.
-BENCHMARK(hashFiles)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(firstSealCheck)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(1.0)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(startCheckSealLook)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(1.0)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(wholeStartCheck)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(1.0)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(hashFiles)->Apply(porvalis::bench::medianOfFive);
+BENCHMARK(firstSealCheck)->Apply(porvalis::bench::medianOfFive);
+BENCHMARK(startCheckSealLook)->Apply(porvalis::bench::medianOfFive);
+BENCHMARK(wholeStartCheck)->Apply(porvalis::bench::medianOfFive);
 
 }  // namespace
 
