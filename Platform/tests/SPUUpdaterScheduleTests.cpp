@@ -532,11 +532,10 @@ TEST_F(ScheduledChecks, AStartsTidyPastItsBoundFailsNoCheckAfterIt) {
     places = std::make_shared<platform::PlaceReader>(platform::PlaceReader::disk(), bound);
     support::HangingWork tidy;
     removeLeftovers = [work = tidy.work()](const fs::path&) { work(); };
-    const auto start = std::chrono::steady_clock::now();
     const auto updater = launch();
     ASSERT_TRUE(support::eventually([&] { return tidy.started() == 1; }));
-    // Held until then, so past its bound for certain.
-    std::this_thread::sleep_until(start + bound + 100ms);
+    // Held a bound after it was seen to run, so past its bound for certain.
+    std::this_thread::sleep_for(bound + 100ms);
     tidy.release();
     for (long check = 1; check <= 2; ++check) {
         SCOPED_TRACE(check);
