@@ -355,7 +355,9 @@ TEST(InstalledScan, AFolderOfThousandsThatDoesNotAnswerHoldsABoundedNumberOfThre
         return 0;
     };
     const auto before = threads();
-    const std::chrono::seconds bound(1);
+    // The live bound: the mount's root lists its thousands of names within it also on a loaded
+    // machine, so that the items are read at all.
+    const auto bound = platform::PlaceReader::liveWait;
     const InstalledScan scan{
         {mount.path()},
         [](const std::string&) { return std::vector<fs::path>{}; },
