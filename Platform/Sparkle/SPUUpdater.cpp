@@ -202,6 +202,8 @@ public:
     // itself (tidyWaited_).
     std::optional<PlaceReader::Pending<bool>> tidied_;
     std::once_flag tidyWaited_;
+    // Set by that removal as it ends.
+    const std::shared_ptr<std::atomic<bool>> tidyEnded_ = std::make_shared<std::atomic<bool>>(false);
     std::atomic<bool> canCheck_{false};
     std::mutex observerMutex_;
     std::function<void(bool)> observer_;
@@ -287,7 +289,8 @@ std::optional<SUError> SPUUpdater::startUpdater() {
                                 "The app has no usable public key (SUPublicEDKey) for its updates.");
     const auto& app = core_->application_.path();
     core_->tidied_ = core_->env_.places->start<bool>(
-        ReadKind::updateLeftovers, app, [app, log = core_->log_, remove = core_->env_.removeLeftovers] {
+        ReadKind::updateLeftovers, app,
+        [app, log = core_->log_, remove = core_->env_.removeLeftovers, ended = core_->tidyEnded_] {
             // A folder the user cannot write to holds no leftovers of ours, and its app can still be
             // checked; an update of it fails later, when it needs the folder.
             try {
@@ -299,6 +302,7 @@ std::optional<SUError> SPUUpdater::startUpdater() {
             } catch (const SUError& error) {
                 log.error("What an interrupted update left behind stays: {}", error.message());
             }
+            *ended = true;
             return true;
         });
     started_ = true;
@@ -558,11 +562,11 @@ void SPUUpdater::Core::perform(const std::shared_ptr<Cycle>& cycle) {
     }
     if (cycle->feedError) throw *cycle->feedError;
 
-    // Waited for once, without taking its answer: a read that ran past its bound gives none, and each
-    // time it is asked for one marks its place as not answering again, long after the tidy ended.
-    // What does not answer now, the read of the host finds by itself.
+    // Waited for once. Its answer is taken only while it still runs past its bound, which marks the
+    // app's folder as not answering: each time a read that ran past its bound is asked for its answer,
+    // it marks its place anew, also long after it ended, and the folder answered once it had.
     std::call_once(tidyWaited_, [&] {
-        if (tidied_) tidied_->wait(cycle->transfer.get_token());
+        if (tidied_ && tidied_->wait(cycle->transfer.get_token()) && !*tidyEnded_) tidied_->get();
     });
     checkStop(*cycle);
     // The host is read again for every cycle: an earlier update may have replaced it. Through the

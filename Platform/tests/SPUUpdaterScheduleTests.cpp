@@ -524,21 +524,27 @@ TEST_F(ScheduledChecks, TheQuitOnlyPutsInPlaceWhatWasCheckedAsItWasStaged) {
     EXPECT_TRUE(support::eventually([&] { return leftovers().empty(); })) << "the old copy goes after";
 }
 
-// The start's removal of what an interrupted update left ran past the place layer's bound (a staged
-// bundle of many files) and then ended: the folder answers, and every check afterwards reads it.
+// The start's removal of what an interrupted update left runs past the place layer's bound (a staged
+// bundle of many files): a check meanwhile says the folder does not answer, and once it has ended the
+// folder answers, and every check afterwards reads it.
 TEST_F(ScheduledChecks, AStartsTidyPastItsBoundFailsNoCheckAfterIt) {
     feeds[scheduleFeedURL] = feedOf({});
     constexpr auto bound = 1s;
     places = std::make_shared<platform::PlaceReader>(platform::PlaceReader::disk(), bound);
     support::HangingWork tidy;
     removeLeftovers = [work = tidy.work()](const fs::path&) { work(); };
-    const auto start = std::chrono::steady_clock::now();
     const auto updater = launch();
     ASSERT_TRUE(support::eventually([&] { return tidy.started() == 1; }));
-    // Held until then, so past its bound for certain.
-    std::this_thread::sleep_until(start + bound + 100ms);
+    // Held a bound after it was seen to run, so past its bound for certain.
+    std::this_thread::sleep_for(bound + 100ms);
+    updater->checkForUpdateInformation();
+    ASSERT_TRUE(cyclesEnded(1));
+    EXPECT_EQ(recorder.calls().back(), "didFinishUpdateCycle 2 5") << "the folder does not answer";
+
     tidy.release();
-    for (long check = 1; check <= 2; ++check) {
+    // The folder's mark lifts as the removal ends.
+    ASSERT_TRUE(support::eventually([&] { return places->answers(installed); }));
+    for (long check = 2; check <= 3; ++check) {
         SCOPED_TRACE(check);
         updater->checkForUpdateInformation();
         ASSERT_TRUE(cyclesEnded(check));

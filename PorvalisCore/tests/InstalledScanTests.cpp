@@ -364,7 +364,9 @@ TEST(InstalledScan, AFolderOfThousandsThatDoesNotAnswerHoldsABoundedNumberOfThre
         return 0;
     };
     const auto before = threads();
-    const std::chrono::seconds bound(1);
+    // The live bound: the mount's root lists its thousands of names within it also on a loaded
+    // machine, so that the items are read at all.
+    const auto bound = platform::PlaceReader::liveWait;
     const InstalledScan scan{
         {mount.path()},
         [](const std::string&) { return std::vector<fs::path>{}; },
@@ -373,8 +375,9 @@ TEST(InstalledScan, AFolderOfThousandsThatDoesNotAnswerHoldsABoundedNumberOfThre
         platform::PlaceReader(platform::PlaceReader::disk(), bound, std::chrono::hours(1))};
     const auto started = std::chrono::steady_clock::now();
     EXPECT_TRUE(scan.scan({"com.example.app0"}).empty());
-    // Wide: a loaded machine under a sanitizer.
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 5 * bound);
+    // Wide: a loaded machine under a sanitizer (two busy cores took just over five bounds). A wait for
+    // each turn of a few items would take minutes.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 20 * bound);
     EXPECT_LE(threads() - before, 16) << "threads held by the scan";
     // The server tells what it holds once it reads the request, which a loaded machine may delay.
     EXPECT_TRUE(support::eventually([&] { return !mount.held().empty(); }));

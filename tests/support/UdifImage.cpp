@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Process/Process.h"
+
 namespace support {
 namespace {
 
@@ -137,9 +139,14 @@ void writeUdif(const std::filesystem::path& rawImage, const std::filesystem::pat
 
 void makeDiskImage(const std::filesystem::path& folder, const std::filesystem::path& dmg) {
     const auto iso = dmg.string() + ".iso";
-    const std::string command =
-        "xorriso -as mkisofs -quiet -R -V Image -o '" + iso + "' '" + folder.string() + "' >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0) throw std::runtime_error("xorriso failed for " + folder.string());
+    const auto made = platform::Process("xorriso", {"-as", "mkisofs", "-quiet", "-R", "-V", "Image", "-o",
+                                                    iso, folder.string()})
+                          .run();
+    if (!made.succeeded())
+        throw std::runtime_error("xorriso failed for " + folder.string() + " (exit " +
+                                 (made.exitCode ? std::to_string(*made.exitCode) : "none") +
+                                 (made.signal ? ", signal " + std::to_string(*made.signal) : "") +
+                                 "): " + made.errorOutput);
     writeUdif(iso, dmg);
     std::filesystem::remove(iso);
 }
