@@ -42,13 +42,13 @@ std::function<void(const fs::path& app)> make(fs::path own, std::shared_ptr<kest
                         // The new copy writes where this one did: a hub started from a terminal keeps it.
                         const auto opened =
                             platform::Workspace::open(app, platform::Workspace::Output::inherited);
+                        // The quit is on its way before the line that says the copy started.
+                        scheduler->post(quit);
                         log.info("relaunched {} as process {}", app.string(),
                                  opened.application.processIdentifier());
                     } catch (const std::system_error& failure) {
                         log.error("relaunching {} failed: {}", app.string(), failure.what());
-                        return;
                     }
-                    scheduler->post(quit);
                 });
             });
         });
