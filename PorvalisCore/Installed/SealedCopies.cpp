@@ -7,12 +7,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <ctime>
 #include <nlohmann/json.hpp>
 #include <string_view>
 #include <system_error>
+#include <thread>
 
 #include "KestrinKit/Storage/JSONFileStore.h"
+#include "Platform/Executors/Cores.h"
 #include "PorvalisCore/Installer/CodeCheck.h"
 
 namespace porvalis {
@@ -51,17 +54,53 @@ std::optional<SealedCopies::Items> SealedCopies::items(const fs::path& bundle) {
         return std::nullopt;
     }
     Items found{{{}, status.st_dev, status.st_ino, status.st_mode, status.st_size, status.st_ctim}};
-    if (!addItems(top, {}, found)) return std::nullopt;
+    // The walk is shared out over several threads, a folder at a time: a copy holds thousands of
+    // items and each costs a stat in the kernel, which one thread would wait through in turn.
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<Folder> pending{{top, {}}};
+    std::size_t listing = 0;
+    bool complete = true;
+    const auto work = [&] {
+        std::unique_lock guard(lock);
+        for (;;) {
+            changed.wait(guard, [&] { return !pending.empty() || listing == 0 || !complete; });
+            if (!complete || pending.empty()) return;
+            const auto folder = std::move(pending.back());
+            pending.pop_back();
+            ++listing;
+            guard.unlock();
+            Items items;
+            std::vector<Folder> inner;
+            const bool listed = addItems(folder, items, inner);
+            guard.lock();
+            --listing;
+            found.insert(found.end(), std::make_move_iterator(items.begin()),
+                         std::make_move_iterator(items.end()));
+            pending.insert(pending.end(), std::make_move_iterator(inner.begin()),
+                           std::make_move_iterator(inner.end()));
+            complete = complete && listed;
+            changed.notify_all();
+        }
+    };
+    {
+        const auto helpers = std::min(platform::usableCores(), 8);
+        std::vector<std::jthread> threads;
+        for (int i = 1; i < helpers; ++i) threads.emplace_back(work);
+        work();
+    }
+    for (const auto& folder : pending) ::close(folder.descriptor);
+    if (!complete) return std::nullopt;
     std::sort(found.begin() + 1, found.end(), [](const Item& a, const Item& b) { return a.path < b.path; });
     return found;
 }
 
-bool SealedCopies::addItems(int folder, const std::string& prefix, Items& found) {
+bool SealedCopies::addItems(const Folder& folder, Items& found, std::vector<Folder>& inner) {
     // Each item is read relative to the folder held, and a folder is entered only as it was listed:
     // the walk costs a stat an item, not a path resolved from the root each time.
-    DIR* listing = ::fdopendir(folder);
+    DIR* listing = ::fdopendir(folder.descriptor);
     if (listing == nullptr) {
-        ::close(folder);
+        ::close(folder.descriptor);
         return false;
     }
     bool complete = true;
@@ -74,24 +113,21 @@ bool SealedCopies::addItems(int folder, const std::string& prefix, Items& found)
             complete = false;
             break;
         }
-        auto relative = prefix.empty() ? std::string(name) : prefix + "/" + std::string(name);
+        auto relative = folder.name.empty() ? std::string(name) : folder.name + "/" + std::string(name);
         if (S_ISDIR(status.st_mode)) {
-            const int inner =
+            const int held =
                 ::openat(::dirfd(listing), entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             struct stat opened {};
             // The folder opened must be the one listed: one swapped meanwhile fails the walk.
-            if (inner < 0 || ::fstat(inner, &opened) != 0 || opened.st_ino != status.st_ino ||
+            if (held < 0 || ::fstat(held, &opened) != 0 || opened.st_ino != status.st_ino ||
                 opened.st_dev != status.st_dev) {
-                if (inner >= 0) ::close(inner);
+                if (held >= 0) ::close(held);
                 complete = false;
                 break;
             }
             found.push_back(
                 {relative, status.st_dev, status.st_ino, status.st_mode, status.st_size, status.st_ctim});
-            if (!addItems(inner, relative, found)) {
-                complete = false;
-                break;
-            }
+            inner.push_back({held, std::move(relative)});
         } else {
             found.push_back({std::move(relative), status.st_dev, status.st_ino, status.st_mode,
                              status.st_size, status.st_ctim});

@@ -78,9 +78,14 @@ private:
     using Key = std::pair<std::filesystem::path, std::string>;
     // Every item of the bundle, itself first, links not followed; none when one cannot be read.
     static std::optional<Items> items(const std::filesystem::path& bundle);
-    // Adds the items below the folder open at `folder` (closed here), named below `prefix`; false
-    // when one cannot be read.
-    static bool addItems(int folder, const std::string& prefix, Items& found);
+    // A folder of the bundle held open, with its name inside the bundle.
+    struct Folder {
+        int descriptor;
+        std::string name;
+    };
+    // Adds the items in `folder` (closed here) to `found` and the folders among them, held, to
+    // `inner`; false when one cannot be read.
+    static bool addItems(const Folder& folder, Items& found, std::vector<Folder>& inner);
     // Reads the file at the first look.
     void loadLocked();
     void saveLocked();
