@@ -12,8 +12,10 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -31,6 +33,7 @@
 #include "Platform/Tools/common/ArchiveHandle.h"
 #include "Platform/Tools/common/EntryWriter.h"
 #include "Platform/Tools/common/TreeCheck.h"
+#include "Platform/Tools/common/WriteFailure.h"
 
 namespace platform::tools {
 namespace fs = std::filesystem;
@@ -106,19 +109,25 @@ struct ArchiveFile {
     std::int64_t size = 0;
 };
 
-// One libarchive reader of the archive, at its first entry. Only the zip reader that follows the
-// central directory: it lists what other zip tools extract, and knows each entry's place and size
-// before its data. It seeks to every entry's header: a seek inside its window costs no system call,
-// and one past it reads only a glimpse, so a reader passes over entries cheaply.
+// One libarchive reader of the archive, at its first entry. Of a whole archive, only the zip reader
+// that follows the central directory: it lists what other zip tools extract, and knows each entry's
+// place and size before its data. It seeks to every entry's header: a seek inside its window costs no
+// system call, and one past it reads only a glimpse, so a reader passes over entries cheaply. Of an
+// archive still growing, the reader that goes from each entry's header to the next, reading only
+// bytes `growth` says are final, waiting for them.
 class ZipReader {
 public:
-    explicit ZipReader(const ArchiveFile& file)
-        : file_(file), window_(new char[windowBytes]), in_(archive_read_new()) {
-        archive_read_support_format_zip_seekable(in_.get());
+    explicit ZipReader(const ArchiveFile& file, const GrowingArchive* growth = nullptr)
+        : file_(file), growth_(growth), window_(new char[windowBytes]), in_(archive_read_new()) {
         archive_read_set_callback_data(in_.get(), this);
         archive_read_set_read_callback(in_.get(), read);
-        archive_read_set_seek_callback(in_.get(), seek);
-        archive_read_set_skip_callback(in_.get(), skip);
+        if (growth_) {
+            archive_read_support_format_zip_streamable(in_.get());
+        } else {
+            archive_read_support_format_zip_seekable(in_.get());
+            archive_read_set_seek_callback(in_.get(), seek);
+            archive_read_set_skip_callback(in_.get(), skip);
+        }
         if (archive_read_open1(in_.get()) != ARCHIVE_OK) failWith(in_.get(), file_.name.string());
     }
     ZipReader(const ZipReader&) = delete;
@@ -138,12 +147,23 @@ public:
 private:
     static la_ssize_t read(archive* a, void* data, const void** buffer) {
         auto& self = *static_cast<ZipReader*>(data);
-        if (self.position_ >= self.file_.size) return 0;
+        std::int64_t end = self.file_.size;
+        if (self.growth_) {
+            try {
+                end = self.growth_->after(self.position_);
+            } catch (const std::runtime_error& error) {
+                archive_set_error(a, EIO, "%s", error.what());
+                return ARCHIVE_FATAL;
+            }
+        }
+        if (self.position_ >= end) return 0;
         if (self.position_ < self.start_ || self.position_ >= self.start_ + self.length_) {
             const bool onward = self.position_ == self.start_ + self.length_;
+            const auto want = std::min<std::int64_t>(
+                static_cast<std::int64_t>(onward ? windowBytes : glimpseBytes), end - self.position_);
             ssize_t got = 0;
             do {
-                got = ::pread(self.file_.fd.get(), self.window_.get(), onward ? windowBytes : glimpseBytes,
+                got = ::pread(self.file_.fd.get(), self.window_.get(), static_cast<std::size_t>(want),
                               self.position_);
             } while (got < 0 && errno == EINTR);
             if (got < 0) {
@@ -179,6 +199,7 @@ private:
     }
 
     const ArchiveFile& file_;
+    const GrowingArchive* growth_;
     std::unique_ptr<char[]> window_;
     std::int64_t start_ = 0;
     std::int64_t length_ = 0;
@@ -261,8 +282,8 @@ void checkLength(std::string_view name, const fs::path& root) {
                                  " allows: " + std::string(name.substr(0, 64)) + "...");
 }
 
-// `root` is the destination, canonical.
-Listing list(ZipReader& in, const fs::path& root) {
+// `root` is the destination, canonical. Each entry, once checked, is also shown to `visit`.
+Listing list(ZipReader& in, const fs::path& root, const std::function<void(archive_entry*)>& visit = {}) {
     Listing listing;
     EarlierLinks links;
     std::set<fs::path> listed, needed;
@@ -275,6 +296,7 @@ Listing list(ZipReader& in, const fs::path& root) {
         checkLength(name, root);
         const auto type = archive_entry_filetype(entry);
         links.pass(name, type);
+        if (visit) visit(entry);
         if (type == AE_IFDIR) {
             listing.folders.emplace_back(archive_entry_clone(entry));
             listed.insert(normalName(name));
@@ -390,6 +412,112 @@ std::set<fs::path> namesIn(const fs::path& folder) {
     return names;
 }
 
+// What an entry of a growing archive was by its own header, and what was written for it.
+struct Streamed {
+    std::string name;
+    mode_t type = 0;
+    mode_t mode = 0;  // as written
+    std::int64_t mtime = 0, mtimeNanoseconds = 0;
+    std::int64_t size = 0;    // of the file data written
+    std::int64_t dataAt = 0;  // where its data starts in the archive
+};
+
+// The first bytes of a zip entry's own header: its signature, then at fixed places the flags, whose
+// bit 3 puts the sizes after the data, and the method, 0 for data stored as it is.
+constexpr std::size_t headerStart = 10;
+
+// Throws CannotStream unless the bytes at `at` are an entry's header after which the entry's end can
+// be found without trusting its data: compressed data ends where its compression says, stored data
+// only where a size before it says.
+void requireOwnEnd(const ArchiveFile& file, std::int64_t at) {
+    unsigned char header[headerStart];
+    ssize_t got = 0;
+    do {
+        got = ::pread(file.fd.get(), header, sizeof header, at);
+    } while (got < 0 && errno == EINTR);
+    if (got != static_cast<ssize_t>(sizeof header) || std::memcmp(header, "PK\3\4", 4) != 0)
+        throw ZipExpansion::CannotStream("no entry header at " + std::to_string(at));
+    const unsigned flags = header[6] | unsigned{header[7]} << 8;
+    const unsigned method = header[8] | unsigned{header[9]} << 8;
+    if ((flags & 8) != 0 && method == 0)
+        throw ZipExpansion::CannotStream("an entry at " + std::to_string(at) +
+                                         " is stored with its size after it");
+}
+
+// Writes each entry of the growing archive read by `in` as its bytes become final: folders as
+// folders, every other item as a file.
+std::vector<Streamed> writeAsItArrives(ZipReader& in, const ArchiveFile& file, const fs::path& root,
+                                       EntryWriter& out) {
+    std::vector<Streamed> streamed;
+    while (auto* entry = in.next()) {
+        requireOwnEnd(file, archive_read_header_position(in.get()));
+        const char* name = archive_entry_pathname(entry);
+        if (!name) throw std::runtime_error("an entry without a name");
+        checkLength(name, root);
+        const auto type = archive_entry_filetype(entry);
+        if (type != AE_IFDIR && type != AE_IFREG)
+            throw ZipExpansion::CannotStream(std::string(name) + " is neither file nor folder by its header");
+        Streamed item{name,
+                      type,
+                      safeMode(archive_entry_perm(entry), type == AE_IFDIR),
+                      archive_entry_mtime(entry),
+                      archive_entry_mtime_nsec(entry),
+                      0,
+                      archive_filter_bytes(in.get(), 0)};
+        item.size = out.write(in.get(), entry);
+        streamed.push_back(std::move(item));
+    }
+    return streamed;
+}
+
+[[noreturn]] void disagree(const std::string& name) {
+    throw std::runtime_error("the archive's listing does not match its entries at " + name);
+}
+
+// Gives the item at `entry`'s name, relative to the working folder, `entry`'s mode and time where
+// they differ from what `item` was written with.
+void takeModeAndTime(archive_entry* entry, const Streamed& item) {
+    const char* name = archive_entry_pathname(entry);
+    const auto mode = safeMode(archive_entry_perm(entry), archive_entry_filetype(entry) == AE_IFDIR);
+    if (mode != item.mode && ::chmod(name, mode) != 0) WriteFailure::raise(errno, name);
+    if (!archive_entry_mtime_is_set(entry) || (archive_entry_mtime(entry) == item.mtime &&
+                                               archive_entry_mtime_nsec(entry) == item.mtimeNanoseconds))
+        return;
+    const timespec times[2] = {{0, UTIME_OMIT},
+                               {archive_entry_mtime(entry), archive_entry_mtime_nsec(entry)}};
+    if (::utimensat(AT_FDCWD, name, times, AT_SYMLINK_NOFOLLOW) != 0) WriteFailure::raise(errno, name);
+}
+
+// Whether the file at `name` holds exactly `bytes`.
+bool holds(const char* name, std::string_view bytes) {
+    const auto fd = platform::FileDescriptor::open(name, O_RDONLY | O_NOFOLLOW);
+    std::string held(bytes.size() + 1, '\0');
+    std::size_t got = 0;
+    for (std::size_t some = 1; some != 0 && got < held.size(); got += some)
+        some = fd.readSome(held.data() + got, held.size() - got);
+    return std::string_view(held.data(), got) == bytes;
+}
+
+// Holds the listing's `entry`, whose data starts at `dataAt`, against `item`, written in its place as
+// the archive arrived, and makes the item what the listing says: a file gets its mode and time; the
+// file written for a link goes, as does its digest, so that the link can be made.
+void settle(archive_entry* entry, std::int64_t dataAt, const Streamed& item, WrittenDigests& written) {
+    const char* name = archive_entry_pathname(entry);
+    if (item.name != name) disagree(name);
+    const auto type = archive_entry_filetype(entry);
+    if ((type == AE_IFDIR) != (item.type == AE_IFDIR))
+        throw ZipExpansion::CannotStream(item.name + " is of another kind by its header");
+    if (type == AE_IFDIR) return;
+    if (type == AE_IFLNK) {
+        const char* target = archive_entry_symlink(entry);
+        if (!target || !holds(name, target)) disagree(name);
+        if (::unlink(name) != 0) WriteFailure::raise(errno, name);
+        written.remove(fs::path(name).lexically_normal().generic_string());
+        return;
+    }
+    if (dataAt != item.dataAt || archive_entry_size(entry) != item.size) disagree(name);
+    takeModeAndTime(entry, item);
+}
 }  // namespace
 
 int ZipExpansion::defaultWorkers() {
@@ -421,6 +549,48 @@ WrittenDigests ZipExpansion::expand(const fs::path& archive, const fs::path& des
     } catch (...) {
         // Links that are harmless by their text alone can lead out together, and the tree check
         // has not run over a failed expansion: nothing it wrote may stay.
+        for (const auto& name : namesIn(root))
+            if (!before.contains(name)) platform::removeTree(root / name);
+        throw;
+    }
+}
+
+WrittenDigests ZipExpansion::expandGrowing(const fs::path& archive, const fs::path& destination,
+                                           ExpansionBudget& budget, const GrowingArchive& growth) const {
+    const auto source = fs::absolute(archive);
+    fs::create_directories(destination);
+    const auto root = fs::canonical(destination);
+    const auto before = namesIn(root);
+    try {
+        const Utf8Names utf8;
+        ArchiveFile file(source);
+        const InFolder inRoot(root);
+        EntryWriter out({}, budget);
+        std::vector<Streamed> streamed;
+        {
+            ZipReader arriving(file, &growth);
+            streamed = writeAsItArrives(arriving, file, root, out);
+        }
+        file.size = growth.whole();
+        auto written = out.takeWritten();
+        ZipReader in(file);
+        std::size_t place = 0;
+        std::vector<std::pair<EntryCopy, std::size_t>> folders;
+        const auto listing = list(in, root, [&](archive_entry* entry) {
+            if (place == streamed.size()) disagree(archive_entry_pathname(entry));
+            settle(entry, archive_filter_bytes(in.get(), 0), streamed[place], written);
+            if (archive_entry_filetype(entry) == AE_IFDIR)
+                folders.emplace_back(archive_entry_clone(entry), place);
+            ++place;
+        });
+        if (place != streamed.size()) disagree(streamed[place].name);
+        for (const auto& link : listing.links) out.write(nullptr, link.get());
+        // The folders take their modes and times last, once nothing more is written into them.
+        out.close();
+        for (const auto& [folder, at] : folders) takeModeAndTime(folder.get(), streamed[at]);
+        secureTree(root);
+        return written;
+    } catch (...) {
         for (const auto& name : namesIn(root))
             if (!before.contains(name)) platform::removeTree(root / name);
         throw;
