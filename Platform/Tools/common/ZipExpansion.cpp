@@ -474,14 +474,14 @@ std::vector<Streamed> writeAsItArrives(ZipReader& in, const ArchiveFile& file, c
     throw std::runtime_error("the archive's listing does not match its entries at " + name);
 }
 
-// Gives the item at `entry`'s name, relative to the working folder, `entry`'s mode and time where
-// they differ from what `item` was written with.
-void takeModeAndTime(archive_entry* entry, const Streamed& item) {
+// Gives the item at `entry`'s name, relative to the working folder, `entry`'s mode and time; only
+// where they differ from those `item` was written with, when it was written as a file.
+void takeModeAndTime(archive_entry* entry, const Streamed* item = nullptr) {
     const char* name = archive_entry_pathname(entry);
     const auto mode = safeMode(archive_entry_perm(entry), archive_entry_filetype(entry) == AE_IFDIR);
-    if (mode != item.mode && ::chmod(name, mode) != 0) WriteFailure::raise(errno, name);
-    if (!archive_entry_mtime_is_set(entry) || (archive_entry_mtime(entry) == item.mtime &&
-                                               archive_entry_mtime_nsec(entry) == item.mtimeNanoseconds))
+    if ((!item || mode != item->mode) && ::chmod(name, mode) != 0) WriteFailure::raise(errno, name);
+    if (!archive_entry_mtime_is_set(entry) || (item && archive_entry_mtime(entry) == item->mtime &&
+                                               archive_entry_mtime_nsec(entry) == item->mtimeNanoseconds))
         return;
     const timespec times[2] = {{0, UTIME_OMIT},
                                {archive_entry_mtime(entry), archive_entry_mtime_nsec(entry)}};
@@ -516,7 +516,7 @@ void settle(archive_entry* entry, std::int64_t dataAt, const Streamed& item, Wri
         return;
     }
     if (dataAt != item.dataAt || archive_entry_size(entry) != item.size) disagree(name);
-    takeModeAndTime(entry, item);
+    takeModeAndTime(entry, &item);
 }
 }  // namespace
 
@@ -575,19 +575,18 @@ WrittenDigests ZipExpansion::expandGrowing(const fs::path& archive, const fs::pa
         auto written = out.takeWritten();
         ZipReader in(file);
         std::size_t place = 0;
-        std::vector<std::pair<EntryCopy, std::size_t>> folders;
+        std::vector<EntryCopy> folders;
         const auto listing = list(in, root, [&](archive_entry* entry) {
             if (place == streamed.size()) disagree(archive_entry_pathname(entry));
             settle(entry, archive_filter_bytes(in.get(), 0), streamed[place], written);
-            if (archive_entry_filetype(entry) == AE_IFDIR)
-                folders.emplace_back(archive_entry_clone(entry), place);
+            if (archive_entry_filetype(entry) == AE_IFDIR) folders.emplace_back(archive_entry_clone(entry));
             ++place;
         });
         if (place != streamed.size()) disagree(streamed[place].name);
         for (const auto& link : listing.links) out.write(nullptr, link.get());
         // The folders take their modes and times last, once nothing more is written into them.
         out.close();
-        for (const auto& [folder, at] : folders) takeModeAndTime(folder.get(), streamed[at]);
+        for (const auto& folder : folders) takeModeAndTime(folder.get());
         secureTree(root);
         return written;
     } catch (...) {

@@ -1,0 +1,76 @@
+#include "PorvalisCore/Unpack/StreamingUnpack.h"
+
+#include <sys/socket.h>
+
+#include <cerrno>
+#include <string>
+#include <system_error>
+
+#include "Platform/Tools/common/ExitStatus.h"
+
+namespace porvalis {
+namespace fs = std::filesystem;
+
+namespace {
+
+// ditto is told how far the archive is stored at most once for this many more bytes: often enough to
+// keep it close behind the download, rarely enough to cost the download nothing.
+constexpr std::int64_t tellBytes = std::int64_t{256} << 10;
+
+}  // namespace
+
+StreamingUnpack::StreamingUnpack(const Unpacker& unpacker, const fs::path& work, std::uint64_t archiveBytes,
+                                 std::stop_token stop)
+    : ditto_(unpacker.tools / "ditto"),
+      destination_(Unpacker::destination(work)),
+      archiveBytes_(archiveBytes),
+      stop_(std::move(stop)) {}
+
+StreamingUnpack::~StreamingUnpack() {
+    // Closed without "end": ditto takes the archive for one that will never be whole.
+    ours_.reset();
+    if (runner_.joinable()) runner_.join();
+}
+
+void StreamingUnpack::stored(const fs::path& file, std::int64_t bytes) noexcept {
+    stored_ = bytes;
+    if (!runner_.joinable()) {
+        // A socket rather than a pipe: a ditto that ended early makes a send fail, not raise SIGPIPE.
+        int fds[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) return;
+        ours_ = platform::FileDescriptor(fds[0]);
+        theirs_ = platform::FileDescriptor(fds[1]);
+        platform::Process process(
+            ditto_, Unpacker::expansionArguments({"-x", "-k", "-stream"}, archiveBytes_, file, destination_));
+        process.inputFrom = theirs_.get();
+        std::packaged_task<platform::Process::Result()> run(
+            [process = std::move(process), stop = stop_] { return process.run(stop); });
+        result_ = run.get_future();
+        runner_ = std::jthread(std::move(run));
+    }
+    if (bytes - told_ >= tellBytes) tell(bytes);
+}
+
+std::optional<Unpacker::Unpacked> StreamingUnpack::finish() {
+    if (!runner_.joinable()) return std::nullopt;
+    if (stored_ > told_) tell(stored_);
+    end();
+    const auto result = result_.get();
+    if (result.exitCode == platform::tools::ExitStatus::cannotStream) return std::nullopt;
+    return Unpacker::expanded(destination_, Unpacker::outputOf(ditto_, result));
+}
+
+void StreamingUnpack::tell(std::int64_t bytes) noexcept {
+    const auto line = std::to_string(bytes) + "\n";
+    // A ditto that has ended reads nothing more; its end tells why.
+    if (::send(ours_.get(), line.data(), line.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(line.size()))
+        told_ = bytes;
+}
+
+void StreamingUnpack::end() noexcept {
+    static constexpr char line[] = "end\n";
+    ::send(ours_.get(), line, sizeof line - 1, MSG_NOSIGNAL);
+    ours_.reset();
+}
+
+}  // namespace porvalis
