@@ -1,6 +1,7 @@
 #include "PorvalisCore/Unpack/StreamingUnpack.h"
 
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <string>
@@ -22,6 +23,7 @@ constexpr std::int64_t tellBytes = std::int64_t{256} << 10;
 StreamingUnpack::StreamingUnpack(const Unpacker& unpacker, const fs::path& work, std::uint64_t archiveBytes,
                                  std::stop_token stop)
     : ditto_(unpacker.tools / "ditto"),
+      work_(work),
       destination_(Unpacker::destination(work)),
       archiveBytes_(archiveBytes),
       stop_(std::move(stop)) {}
@@ -34,21 +36,30 @@ StreamingUnpack::~StreamingUnpack() {
 
 void StreamingUnpack::stored(const fs::path& file, std::int64_t bytes) noexcept {
     stored_ = bytes;
-    if (!runner_.joinable()) {
-        // A socket rather than a pipe: a ditto that ended early makes a send fail, not raise SIGPIPE.
-        int fds[2];
-        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) return;
-        ours_ = platform::FileDescriptor(fds[0]);
-        theirs_ = platform::FileDescriptor(fds[1]);
-        platform::Process process(
-            ditto_, Unpacker::expansionArguments({"-x", "-k", "-stream"}, archiveBytes_, file, destination_));
-        process.inputFrom = theirs_.get();
-        std::packaged_task<platform::Process::Result()> run(
-            [process = std::move(process), stop = stop_] { return process.run(stop); });
-        result_ = run.get_future();
-        runner_ = std::jthread(std::move(run));
+    if (!started_) {
+        started_ = true;
+        start(file);
     }
-    if (bytes - told_ >= tellBytes) tell(bytes);
+    if (runner_.joinable() && bytes - told_ >= tellBytes) tell(bytes);
+}
+
+void StreamingUnpack::start(const fs::path& file) noexcept {
+    // ditto opens the archive by a name of its own beside the unpacked folder: the download gives the
+    // file its final name once whole, which may be before ditto has opened it.
+    const auto arriving = work_ / "arriving.zip";
+    if (::link(file.c_str(), arriving.c_str()) != 0) return;
+    // A socket rather than a pipe: a ditto that ended early makes a send fail, not raise SIGPIPE.
+    int fds[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) return;
+    ours_ = platform::FileDescriptor(fds[0]);
+    theirs_ = platform::FileDescriptor(fds[1]);
+    platform::Process process(
+        ditto_, Unpacker::expansionArguments({"-x", "-k", "-stream"}, archiveBytes_, arriving, destination_));
+    process.inputFrom = theirs_.get();
+    std::packaged_task<platform::Process::Result()> run(
+        [process = std::move(process), stop = stop_] { return process.run(stop); });
+    result_ = run.get_future();
+    runner_ = std::jthread(std::move(run));
 }
 
 std::optional<Unpacker::Unpacked> StreamingUnpack::finish() {

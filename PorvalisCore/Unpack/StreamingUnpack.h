@@ -31,8 +31,9 @@ public:
     StreamingUnpack& operator=(const StreamingUnpack&) = delete;
 
     // On the download's thread: `file` holds `bytes` bytes that no longer change. The first call
-    // starts ditto on a thread of its own. Never throws: a ditto that cannot be started or told
-    // fails at `finish`.
+    // starts ditto on a thread of its own, on a link to `file` in `work` (none where the volume has
+    // no links: the archive is then unpacked once whole). Never throws: a ditto that cannot be
+    // started or told fails at `finish`.
     void stored(const std::filesystem::path& file, std::int64_t bytes) noexcept;
 
     // Once the whole archive is stored and its digest checked: tells ditto, and waits for it.
@@ -42,15 +43,17 @@ public:
     std::optional<Unpacker::Unpacked> finish();
 
 private:
+    void start(const std::filesystem::path& file) noexcept;
     void tell(std::int64_t bytes) noexcept;
     void end() noexcept;
 
-    std::filesystem::path ditto_;
+    std::filesystem::path ditto_, work_;
     Unpacker::Destination destination_;
     std::uint64_t archiveBytes_;
     std::stop_token stop_;
     platform::FileDescriptor ours_, theirs_;  // the two ends of ditto's standard input
     std::int64_t stored_ = 0, told_ = 0;
+    bool started_ = false;
     std::future<platform::Process::Result> result_;
     std::jthread runner_;  // last: joined before the rest goes
 };

@@ -449,11 +449,15 @@ void requireOwnEnd(const ArchiveFile& file, std::int64_t at) {
 std::vector<Streamed> writeAsItArrives(ZipReader& in, const ArchiveFile& file, const fs::path& root,
                                        EntryWriter& out) {
     std::vector<Streamed> streamed;
+    std::set<fs::path> names;
     while (auto* entry = in.next()) {
         requireOwnEnd(file, archive_read_header_position(in.get()));
         const char* name = archive_entry_pathname(entry);
         if (!name) throw std::runtime_error("an entry without a name");
         checkLength(name, root);
+        // Which of two items of one name stays is the listing's to say, as `expand` has it.
+        if (!names.insert(normalName(name)).second)
+            throw ZipExpansion::CannotStream(std::string(name) + " comes twice");
         const auto type = archive_entry_filetype(entry);
         if (type != AE_IFDIR && type != AE_IFREG)
             throw ZipExpansion::CannotStream(std::string(name) + " is neither file nor folder by its header");

@@ -44,8 +44,8 @@ public:
     // the links are made in their places, and the tree is checked as `expand` checks it, so that it
     // ends as `expand` would leave it. Throws CannotStream, having removed what it wrote, where the
     // entries' own headers cannot be trusted to find each entry's end (an entry stored as it is
-    // whose size follows its data, bytes between entries), or for an item whose kind its header
-    // and the listing tell apart otherwise; else fails as `expand` does.
+    // whose size follows its data, bytes between entries), for a name that comes twice, or for an
+    // item whose kind its header and the listing tell apart otherwise; else fails as `expand` does.
     WrittenDigests expandGrowing(const std::filesystem::path& archive,
                                  const std::filesystem::path& destination, ExpansionBudget& budget,
                                  const GrowingArchive& growth) const;
