@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <system_error>
@@ -14,9 +15,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// ditto is told how far the archive is stored at most once for this many more bytes: often enough to
-// keep it close behind the download, rarely enough to cost the download nothing.
+// ditto is told how far the archive is stored at most once for this many more bytes, or a sixteenth
+// of the archive: often enough to keep it close behind the download, rarely enough to cost the
+// download nothing.
 constexpr std::int64_t tellBytes = std::int64_t{256} << 10;
+constexpr std::uint64_t tellParts = 16;
 
 }  // namespace
 
@@ -26,6 +29,7 @@ StreamingUnpack::StreamingUnpack(const Unpacker& unpacker, const fs::path& work,
       work_(work),
       destination_(Unpacker::destination(work)),
       archiveBytes_(archiveBytes),
+      tellEvery_(std::clamp<std::int64_t>(static_cast<std::int64_t>(archiveBytes / tellParts), 1, tellBytes)),
       stop_(std::move(stop)) {}
 
 StreamingUnpack::~StreamingUnpack() {
@@ -40,7 +44,7 @@ void StreamingUnpack::stored(const fs::path& file, std::int64_t bytes) noexcept 
         started_ = true;
         start(file);
     }
-    if (runner_.joinable() && bytes - told_ >= tellBytes) tell(bytes);
+    if (runner_.joinable() && bytes - told_ >= tellEvery_) tell(bytes);
 }
 
 void StreamingUnpack::start(const fs::path& file) noexcept {

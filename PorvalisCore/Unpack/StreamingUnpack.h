@@ -50,6 +50,7 @@ private:
     std::filesystem::path ditto_, work_;
     Unpacker::Destination destination_;
     std::uint64_t archiveBytes_;
+    std::int64_t tellEvery_;
     std::stop_token stop_;
     platform::FileDescriptor ours_, theirs_;  // the two ends of ditto's standard input
     std::int64_t stored_ = 0, told_ = 0;
