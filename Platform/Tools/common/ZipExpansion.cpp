@@ -522,32 +522,22 @@ void settle(archive_entry* entry, std::int64_t dataAt, const Streamed& item, Wri
     if (dataAt != item.dataAt || archive_entry_size(entry) != item.size) disagree(name);
     takeModeAndTime(entry, &item);
 }
-}  // namespace
 
-int ZipExpansion::defaultWorkers() {
-    return std::min(platform::usableCores(), mostWorkers);
-}
-
-ZipExpansion::ZipExpansion(int workers) : workers_(std::max(workers, 1)) {}
-
-WrittenDigests ZipExpansion::expand(const fs::path& archive, const fs::path& destination,
-                                    ExpansionBudget& budget) const {
+// Runs `expansion` of `archive`, open, into the canonical `destination`, made when missing, which is
+// the working folder meanwhile, names flagged as UTF-8 read as such; then checks the tree whole. A
+// failure removes whatever the run added to `destination`.
+WrittenDigests inDestination(
+    const fs::path& archive, const fs::path& destination,
+    const std::function<WrittenDigests(ArchiveFile& file, const fs::path& root)>& expansion) {
     const auto source = fs::absolute(archive);
     fs::create_directories(destination);
     const auto root = fs::canonical(destination);
     const auto before = namesIn(root);
     try {
         const Utf8Names utf8;
-        const ArchiveFile file(source);
+        ArchiveFile file(source);
         const InFolder inRoot(root);
-        ZipReader in(file);
-        const auto listing = list(in, root);
-        // Folders first, all of them, on this thread alone; the workers then only make files.
-        EntryWriter folders({}, budget);
-        for (const auto& folder : listing.folders) folders.write(nullptr, folder.get());
-        auto written = writeFiles(file, listing, budget, workers_);
-        for (const auto& link : listing.links) folders.write(nullptr, link.get());
-        folders.close();
+        auto written = expansion(file, root);
         secureTree(root);
         return written;
     } catch (...) {
@@ -558,17 +548,32 @@ WrittenDigests ZipExpansion::expand(const fs::path& archive, const fs::path& des
         throw;
     }
 }
+}  // namespace
+
+int ZipExpansion::defaultWorkers() {
+    return std::min(platform::usableCores(), mostWorkers);
+}
+
+ZipExpansion::ZipExpansion(int workers) : workers_(std::max(workers, 1)) {}
+
+WrittenDigests ZipExpansion::expand(const fs::path& archive, const fs::path& destination,
+                                    ExpansionBudget& budget) const {
+    return inDestination(archive, destination, [&](const ArchiveFile& file, const fs::path& root) {
+        ZipReader in(file);
+        const auto listing = list(in, root);
+        // Folders first, all of them, on this thread alone; the workers then only make files.
+        EntryWriter folders({}, budget);
+        for (const auto& folder : listing.folders) folders.write(nullptr, folder.get());
+        auto written = writeFiles(file, listing, budget, workers_);
+        for (const auto& link : listing.links) folders.write(nullptr, link.get());
+        folders.close();
+        return written;
+    });
+}
 
 WrittenDigests ZipExpansion::expandGrowing(const fs::path& archive, const fs::path& destination,
                                            ExpansionBudget& budget, const GrowingArchive& growth) const {
-    const auto source = fs::absolute(archive);
-    fs::create_directories(destination);
-    const auto root = fs::canonical(destination);
-    const auto before = namesIn(root);
-    try {
-        const Utf8Names utf8;
-        ArchiveFile file(source);
-        const InFolder inRoot(root);
+    return inDestination(archive, destination, [&](ArchiveFile& file, const fs::path& root) {
         EntryWriter out({}, budget);
         std::vector<Streamed> streamed;
         {
@@ -591,13 +596,8 @@ WrittenDigests ZipExpansion::expandGrowing(const fs::path& archive, const fs::pa
         // The folders take their modes and times last, once nothing more is written into them.
         out.close();
         for (const auto& folder : folders) takeModeAndTime(folder.get());
-        secureTree(root);
         return written;
-    } catch (...) {
-        for (const auto& name : namesIn(root))
-            if (!before.contains(name)) platform::removeTree(root / name);
-        throw;
-    }
+    });
 }
 
 }  // namespace platform::tools
