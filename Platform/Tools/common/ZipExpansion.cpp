@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -18,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <stop_token>
@@ -117,8 +119,13 @@ struct ArchiveFile {
 // bytes `growth` says are final, waiting for them.
 class ZipReader {
 public:
-    explicit ZipReader(const ArchiveFile& file, const GrowingArchive* growth = nullptr)
-        : file_(file), growth_(growth), window_(new char[windowBytes]), in_(archive_read_new()) {
+    // `from`: where a reader of a growing archive starts, at an entry's header.
+    explicit ZipReader(const ArchiveFile& file, const GrowingArchive* growth = nullptr, std::int64_t from = 0)
+        : file_(file),
+          growth_(growth),
+          window_(new char[windowBytes]),
+          position_(from),
+          in_(archive_read_new()) {
         archive_read_set_callback_data(in_.get(), this);
         archive_read_set_read_callback(in_.get(), read);
         if (growth_) {
@@ -203,7 +210,7 @@ private:
     std::unique_ptr<char[]> window_;
     std::int64_t start_ = 0;
     std::int64_t length_ = 0;
-    std::int64_t position_ = 0;
+    std::int64_t position_;
     ArchiveReader in_;
 };
 
@@ -418,8 +425,56 @@ struct Streamed {
     mode_t type = 0;
     mode_t mode = 0;  // as written
     std::int64_t mtime = 0, mtimeNanoseconds = 0;
-    std::int64_t size = 0;    // of the file data written
-    std::int64_t dataAt = 0;  // where its data starts in the archive
+    std::int64_t size = 0;      // of the file data written
+    std::int64_t headerAt = 0;  // where its header starts in the archive
+    std::int64_t dataAt = 0;    // where its data starts
+};
+
+// Consecutive files of a growing archive for one worker, read from the header at `from` on: each
+// with its name and header's place as the archive gave them to the listing thread, and its place
+// among the entries.
+struct ArrivingRun {
+    struct File {
+        std::string name;
+        std::int64_t headerAt = 0;
+        std::size_t place = 0;
+    };
+    std::int64_t from = 0;
+    std::vector<File> files;
+};
+
+// The runs the listing thread hands to the workers, in the archive's order.
+class ArrivingRuns {
+public:
+    void push(ArrivingRun run) {
+        {
+            std::lock_guard guard(lock_);
+            runs_.push_back(std::move(run));
+        }
+        changed_.notify_one();
+    }
+    void close() {
+        {
+            std::lock_guard guard(lock_);
+            closed_ = true;
+        }
+        changed_.notify_all();
+    }
+    // None once closed and empty, or on `stop`.
+    std::optional<ArrivingRun> take(std::stop_token stop) {
+        std::unique_lock guard(lock_);
+        changed_.wait(guard, stop, [&] { return closed_ || !runs_.empty(); });
+        if (runs_.empty() || stop.stop_requested()) return std::nullopt;
+        auto run = std::move(runs_.front());
+        runs_.pop_front();
+        return run;
+    }
+
+private:
+    std::mutex lock_;
+    std::condition_variable_any changed_;
+    std::deque<ArrivingRun> runs_;
+    bool closed_ = false;
 };
 
 // The first bytes of a zip entry's own header: its signature, then at fixed places the flags, whose
@@ -444,32 +499,138 @@ void requireOwnEnd(const ArchiveFile& file, std::int64_t at) {
                                          " is stored with its size after it");
 }
 
-// Writes each entry of the growing archive read by `in` as its bytes become final: folders as
-// folders, every other item as a file.
-std::vector<Streamed> writeAsItArrives(ZipReader& in, const ArchiveFile& file, const fs::path& root,
-                                       EntryWriter& out) {
+// Reads the data of the entry `in` is at to its end. Not skipped: only reading up to the data's end
+// takes in what follows the data (the sizes, where they come after it), so that the next entry's
+// header place is known.
+void readThrough(ZipReader& in, const std::string& name) {
+    const void* block = nullptr;
+    size_t size = 0;
+    la_int64_t offset = 0;
+    for (int r = ARCHIVE_OK; r != ARCHIVE_EOF;) {
+        r = archive_read_data_block(in.get(), &block, &size, &offset);
+        if (r != ARCHIVE_OK && r != ARCHIVE_EOF) failWith(in.get(), name);
+    }
+}
+
+// Lists the growing archive read by `in` as its bytes become final, each entry checked as `list`
+// checks it, and hands its files to the workers through `runs`, which it closes at the end; makes
+// the folders itself, with `folders`, those it lists and those its files need, before any file in
+// them is handed out. Every item but a folder counts as a file.
+std::vector<Streamed> listArriving(ZipReader& in, const ArchiveFile& file, const fs::path& root,
+                                   EntryWriter& folders, ArrivingRuns& runs, std::stop_token stop) {
     std::vector<Streamed> streamed;
-    std::set<fs::path> names;
-    while (auto* entry = in.next()) {
-        requireOwnEnd(file, archive_read_header_position(in.get()));
-        const char* name = archive_entry_pathname(entry);
-        if (!name) throw std::runtime_error("an entry without a name");
+    std::set<fs::path> names, made;
+    const mode_t umask = ::umask(0);
+    ::umask(umask);
+    ArrivingRun run;
+    std::int64_t runSize = 0;
+    while (!stop.stop_requested()) {
+        auto* entry = in.next();
+        if (!entry) break;
+        const auto headerAt = archive_read_header_position(in.get());
+        requireOwnEnd(file, headerAt);
+        EntryWriter::check(entry);
+        const std::string name = archive_entry_pathname(entry);
         checkLength(name, root);
+        const auto normal = normalName(name);
         // Which of two items of one name stays is the listing's to say, as `expand` has it.
-        if (!names.insert(normalName(name)).second)
-            throw ZipExpansion::CannotStream(std::string(name) + " comes twice");
+        if (!names.insert(normal).second) throw ZipExpansion::CannotStream(name + " comes twice");
         const auto type = archive_entry_filetype(entry);
         if (type != AE_IFDIR && type != AE_IFREG)
-            throw ZipExpansion::CannotStream(std::string(name) + " is neither file nor folder by its header");
-        Streamed item{name,
-                      type,
-                      safeMode(archive_entry_perm(entry), type == AE_IFDIR),
-                      archive_entry_mtime(entry),
-                      archive_entry_mtime_nsec(entry),
-                      0,
-                      archive_filter_bytes(in.get(), 0)};
-        item.size = out.write(in.get(), entry);
-        streamed.push_back(std::move(item));
+            throw ZipExpansion::CannotStream(name + " is neither file nor folder by its header");
+        streamed.push_back({name, type, safeMode(archive_entry_perm(entry), type == AE_IFDIR),
+                            archive_entry_mtime(entry), archive_entry_mtime_nsec(entry), 0, headerAt,
+                            archive_filter_bytes(in.get(), 0)});
+        if (type == AE_IFDIR) {
+            folders.write(nullptr, entry);
+            made.insert(normal);
+            continue;
+        }
+        std::vector<fs::path> ways;
+        for (auto way = normal.parent_path(); !way.empty() && !made.contains(way); way = way.parent_path())
+            ways.push_back(way);
+        for (auto way = ways.rbegin(); way != ways.rend(); ++way) {
+            folders.write(nullptr, unlistedFolder(*way, umask).get());
+            made.insert(*way);
+        }
+        readThrough(in, name);
+        if (run.files.empty()) run.from = headerAt;
+        run.files.push_back({name, headerAt, streamed.size() - 1});
+        runSize += std::max<std::int64_t>(archive_entry_size(entry), 0);
+        if (run.files.size() >= runFiles || runSize >= runBytes) {
+            runs.push(std::move(run));
+            run = {};
+            runSize = 0;
+        }
+    }
+    if (!run.files.empty()) runs.push(std::move(run));
+    runs.close();
+    return streamed;
+}
+
+// One worker of a growing archive: writes the runs it takes, each read from its first header on;
+// answers the bytes written for each entry by its place.
+std::vector<std::pair<std::size_t, std::int64_t>> writeArriving(const ArchiveFile& file,
+                                                                const GrowingArchive& growth,
+                                                                ArrivingRuns& runs, EntryWriter& out,
+                                                                std::stop_token stop) {
+    std::vector<std::pair<std::size_t, std::int64_t>> sizes;
+    while (auto run = runs.take(stop)) {
+        ZipReader in(file, &growth, run->from);
+        for (const auto& [name, headerAt, place] : run->files) {
+            if (stop.stop_requested()) break;
+            // Folders between the run's files are the listing thread's.
+            auto* entry = in.next();
+            while (entry && run->from + archive_read_header_position(in.get()) < headerAt) {
+                readThrough(in, name);
+                entry = in.next();
+            }
+            if (!entry || archive_entry_pathname(entry) != name ||
+                run->from + archive_read_header_position(in.get()) != headerAt)
+                throw std::runtime_error(file.name.string() + " changed while it was expanded");
+            sizes.emplace_back(place, out.write(in.get(), entry, stop));
+        }
+    }
+    out.close();
+    return sizes;
+}
+
+// Lists the growing archive on this thread and writes its files on `workers` others as they
+// arrive (listArriving, writeArriving); the first failure stops every thread.
+std::vector<Streamed> writeAsItArrives(const ArchiveFile& file, const GrowingArchive& growth,
+                                       const fs::path& root, EntryWriter& folders, ExpansionBudget& budget,
+                                       int workers, WrittenDigests& written) {
+    std::deque<EntryWriter> writers;
+    for (int i = 0; i < workers; ++i) writers.emplace_back(fs::path(), budget);
+    std::vector<std::vector<std::pair<std::size_t, std::int64_t>>> sizes(writers.size());
+    FirstFailure failure;
+    ArrivingRuns runs;
+    std::vector<Streamed> streamed;
+    {
+        std::vector<std::jthread> threads;
+        for (std::size_t i = 0; i < writers.size(); ++i) {
+            threads.emplace_back([&, i] {
+                const Utf8Names utf8;
+                try {
+                    sizes[i] = writeArriving(file, growth, runs, writers[i], failure.token());
+                } catch (const std::exception&) {
+                    failure.record(std::current_exception());
+                }
+            });
+        }
+        try {
+            ZipReader in(file, &growth);
+            streamed = listArriving(in, file, root, folders, runs, failure.token());
+        } catch (const std::exception&) {
+            failure.record(std::current_exception());
+            runs.close();
+        }
+    }
+    failure.rethrow();
+    for (std::size_t i = 0; i < writers.size(); ++i) {
+        for (const auto& [place, size] : sizes[i]) streamed[place].size = size;
+        // The disk writer never opens a file already there, and the listing refused a name twice.
+        if (!written.merge(writers[i].takeWritten())) throw std::runtime_error("a file was written twice");
     }
     return streamed;
 }
@@ -575,13 +736,9 @@ WrittenDigests ZipExpansion::expandGrowing(const fs::path& archive, const fs::pa
                                            ExpansionBudget& budget, const GrowingArchive& growth) const {
     return inDestination(archive, destination, [&](ArchiveFile& file, const fs::path& root) {
         EntryWriter out({}, budget);
-        std::vector<Streamed> streamed;
-        {
-            ZipReader arriving(file, &growth);
-            streamed = writeAsItArrives(arriving, file, root, out);
-        }
+        WrittenDigests written;
+        const auto streamed = writeAsItArrives(file, growth, root, out, budget, workers_, written);
         file.size = growth.whole();
-        auto written = out.takeWritten();
         ZipReader in(file);
         std::size_t place = 0;
         std::vector<EntryCopy> folders;

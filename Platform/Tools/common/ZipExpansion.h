@@ -34,8 +34,9 @@ public:
     WrittenDigests expand(const std::filesystem::path& archive, const std::filesystem::path& destination,
                           ExpansionBudget& budget) const;
 
-    // Expands `archive` while its writer still writes it: on this thread, each entry as its bytes
-    // become final, read from the entry's own header, its name checked as `expand` checks it. Every
+    // Expands `archive` while its writer still writes it: each entry as its bytes become final, read
+    // from the entry's own header, its name checked as `expand` checks it; this thread lists the
+    // entries and makes the folders, the workers write runs of files as they are listed. Every
     // item but a folder is written as a file: only the archive's listing, at its end, says which
     // are links, and gives the modes. Once `growth` says the archive is whole, reads that listing
     // with every check of `expand` and holds it against what was written: the same entries in the
