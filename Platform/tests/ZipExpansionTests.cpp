@@ -344,9 +344,9 @@ TEST_F(ZipExpansionTest, AnArchiveExpandedAsItArrivesFailsAndLeavesNothing) {
         bool whole;
         std::string message;
     } cases[] = {
-        {"an entry the listing places at another's header",
+        {"an empty file the listing places at its folder's header",
          [&](std::string& b) {
-             const auto other = b.find("Foo.app/Contents/1/3") - 30;
+             const auto other = b.find("Foo.app/Contents/1/") - 30;
              for (int i = 0; i < 4; ++i) b[inListing(b) - 46 + 42 + i] = static_cast<char>(other >> (8 * i));
          },
          true, "does not match"},

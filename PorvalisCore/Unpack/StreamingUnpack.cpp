@@ -44,7 +44,11 @@ void StreamingUnpack::stored(const fs::path& file, std::int64_t bytes) noexcept 
         started_ = true;
         start(file);
     }
-    if (runner_.joinable() && bytes - told_ >= tellEvery_) tell(bytes);
+    // The last byte is told at once: ditto reads the archive's listing, at its end, while the digest
+    // is checked.
+    if (runner_.joinable() &&
+        (bytes - told_ >= tellEvery_ || bytes == static_cast<std::int64_t>(archiveBytes_)))
+        tell(bytes);
 }
 
 void StreamingUnpack::start(const fs::path& file) noexcept {

@@ -39,11 +39,10 @@ std::int64_t GrowingArchive::after(std::int64_t position) const {
     return final_;
 }
 
-std::int64_t GrowingArchive::whole() const {
-    std::unique_lock guard(lock_);
-    changed_.wait(guard, [&] { return state_ != State::growing; });
+std::pair<std::int64_t, bool> GrowingArchive::now() const {
+    std::lock_guard guard(lock_);
     if (state_ == State::broken) throw std::runtime_error("the archive ended before it was whole");
-    return final_;
+    return {final_, state_ == State::whole};
 }
 
 void GrowingArchive::set(std::int64_t final, State state) {

@@ -2,6 +2,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <utility>
 
 namespace platform::tools {
 
@@ -18,8 +19,8 @@ public:
     // final then, which is at most `position` only at the whole archive's end. Throws
     // std::runtime_error when the archive will never be whole.
     std::int64_t after(std::int64_t position) const;
-    // Waits until the archive is whole and answers its size; throws as `after` does.
-    std::int64_t whole() const;
+    // The count final now, and whether the archive is whole; throws as `after` does.
+    std::pair<std::int64_t, bool> now() const;
 
 private:
     enum class State { growing, whole, broken };

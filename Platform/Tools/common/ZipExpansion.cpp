@@ -663,25 +663,62 @@ bool holds(const char* name, std::string_view bytes) {
     return std::string_view(held.data(), got) == bytes;
 }
 
-// Holds the listing's `entry`, whose data starts at `dataAt`, against `item`, written in its place as
-// the archive arrived, and makes the item what the listing says: a file gets its mode and time; the
-// file written for a link goes, as does its digest, so that the link can be made.
-void settle(archive_entry* entry, std::int64_t dataAt, const Streamed& item, WrittenDigests& written) {
-    const char* name = archive_entry_pathname(entry);
-    if (item.name != name) disagree(name);
-    const auto type = archive_entry_filetype(entry);
-    if ((type == AE_IFDIR) != (item.type == AE_IFDIR))
-        throw ZipExpansion::CannotStream(item.name + " is of another kind by its header");
-    if (type == AE_IFDIR) return;
-    if (type == AE_IFLNK) {
-        const char* target = archive_entry_symlink(entry);
-        if (!target || !holds(name, target)) disagree(name);
+// The archive's listing with each entry as it gives it and the place of its data.
+struct Listed {
+    Listing listing;
+    std::vector<std::pair<EntryCopy, std::int64_t>> entries;
+};
+
+Listed readListing(const ArchiveFile& file, const fs::path& root) {
+    ZipReader in(file);
+    Listed listed;
+    listed.listing = list(in, root, [&](archive_entry* entry) {
+        listed.entries.emplace_back(archive_entry_clone(entry), archive_filter_bytes(in.get(), 0));
+    });
+    return listed;
+}
+
+// Holds the listing against the entries written as the archive arrived, changing nothing: the same
+// entries in the same order, of the same kinds but that a link was written as a file holding its
+// target, each file's data at the same place with the same size.
+void hold(const Listed& listed, const std::vector<Streamed>& streamed) {
+    for (std::size_t place = 0; place < std::max(listed.entries.size(), streamed.size()); ++place) {
+        if (place == listed.entries.size()) disagree(streamed[place].name);
+        const auto& [entry, dataAt] = listed.entries[place];
+        const char* name = archive_entry_pathname(entry.get());
+        if (place == streamed.size() || streamed[place].name != name) disagree(name);
+        const auto& item = streamed[place];
+        const auto type = archive_entry_filetype(entry.get());
+        if ((type == AE_IFDIR) != (item.type == AE_IFDIR))
+            throw ZipExpansion::CannotStream(item.name + " is of another kind by its header");
+        if (type == AE_IFLNK) {
+            const char* target = archive_entry_symlink(entry.get());
+            if (!target || !holds(name, target)) disagree(name);
+        } else if (type == AE_IFREG &&
+                   (dataAt != item.dataAt || archive_entry_size(entry.get()) != item.size)) {
+            disagree(name);
+        }
+    }
+}
+
+// Makes the entries written as the archive arrived what the listing, held against them, says: a file
+// gets its mode and time; the file written for a link goes, as does its digest, and the link is
+// made; last, once nothing more is written into them, the folders get their modes and times.
+void settle(const Listed& listed, const std::vector<Streamed>& streamed, EntryWriter& folders,
+            WrittenDigests& written) {
+    for (std::size_t place = 0; place < streamed.size(); ++place) {
+        archive_entry* entry = listed.entries[place].first.get();
+        const char* name = archive_entry_pathname(entry);
+        const auto type = archive_entry_filetype(entry);
+        if (type == AE_IFREG) takeModeAndTime(entry, &streamed[place]);
+        if (type != AE_IFLNK) continue;
         if (::unlink(name) != 0) WriteFailure::raise(errno, name);
         written.remove(fs::path(name).lexically_normal().generic_string());
-        return;
     }
-    if (dataAt != item.dataAt || archive_entry_size(entry) != item.size) disagree(name);
-    takeModeAndTime(entry, &item);
+    for (const auto& link : listed.listing.links) folders.write(nullptr, link.get());
+    folders.close();
+    for (const auto& [entry, dataAt] : listed.entries)
+        if (archive_entry_filetype(entry.get()) == AE_IFDIR) takeModeAndTime(entry.get());
 }
 
 // Runs `expansion` of `archive`, open, into the canonical `destination`, made when missing, which is
@@ -738,21 +775,26 @@ WrittenDigests ZipExpansion::expandGrowing(const fs::path& archive, const fs::pa
         EntryWriter out({}, budget);
         WrittenDigests written;
         const auto streamed = writeAsItArrives(file, growth, root, out, budget, workers_, written);
-        file.size = growth.whole();
-        ZipReader in(file);
-        std::size_t place = 0;
-        std::vector<EntryCopy> folders;
-        const auto listing = list(in, root, [&](archive_entry* entry) {
-            if (place == streamed.size()) disagree(archive_entry_pathname(entry));
-            settle(entry, archive_filter_bytes(in.get(), 0), streamed[place], written);
-            if (archive_entry_filetype(entry) == AE_IFDIR) folders.emplace_back(archive_entry_clone(entry));
-            ++place;
-        });
-        if (place != streamed.size()) disagree(streamed[place].name);
-        for (const auto& link : listing.links) out.write(nullptr, link.get());
-        // The folders take their modes and times last, once nothing more is written into them.
-        out.close();
-        for (const auto& folder : folders) takeModeAndTime(folder.get());
+        // The listing is read as soon as the bytes after the entries are final, and once more only
+        // should the archive turn out longer once whole.
+        Listed listed;
+        std::int64_t heldAt = -1;
+        for (;;) {
+            const auto [size, whole] = growth.now();
+            if (size != heldAt) {
+                file.size = size;
+                try {
+                    listed = readListing(file, root);
+                    hold(listed, streamed);
+                    heldAt = size;
+                } catch (const std::exception&) {
+                    if (whole) throw;
+                }
+            }
+            if (whole) break;
+            growth.after(size);
+        }
+        settle(listed, streamed, out, written);
         return written;
     });
 }
