@@ -47,6 +47,10 @@ constexpr int mostWorkers = 8;
 // make the taking rare, few enough that the workers end together.
 constexpr std::size_t runFiles = 32;
 constexpr std::int64_t runBytes = std::int64_t{1} << 20;
+// Of an archive that arrives, shorter runs: the last ones are handed out with its last bytes, and
+// all that follows them waits for the slowest.
+constexpr std::size_t arrivingRunFiles = 8;
+constexpr std::int64_t arrivingRunBytes = std::int64_t{256} << 10;
 // What each reader holds of the archive at a time, read on from where the last window ended; after a
 // seek only a glimpse, as a seek is mostly to the header of an entry the reader passes over: a full
 // window there would read the other workers' entries too, once for every reader.
@@ -154,14 +158,13 @@ public:
 private:
     static la_ssize_t read(archive* a, void* data, const void** buffer) {
         auto& self = *static_cast<ZipReader*>(data);
-        std::int64_t end = self.file_.size;
-        if (self.growth_) {
-            try {
-                end = self.growth_->after(self.position_);
-            } catch (const std::runtime_error& error) {
-                archive_set_error(a, EIO, "%s", error.what());
-                return ARCHIVE_FATAL;
-            }
+        std::int64_t end = 0;
+        try {
+            // A growing archive's size is not the file's: only its final bytes are read.
+            end = self.growth_ ? self.growth_->after(self.position_) : self.file_.size;
+        } catch (const std::runtime_error& error) {
+            archive_set_error(a, EIO, "%s", error.what());
+            return ARCHIVE_FATAL;
         }
         if (self.position_ >= end) return 0;
         if (self.position_ < self.start_ || self.position_ >= self.start_ + self.length_) {
@@ -557,7 +560,7 @@ std::vector<Streamed> listArriving(ZipReader& in, const ArchiveFile& file, const
         if (run.files.empty()) run.from = headerAt;
         run.files.push_back({name, headerAt, streamed.size() - 1});
         runSize += std::max<std::int64_t>(archive_entry_size(entry), 0);
-        if (run.files.size() >= runFiles || runSize >= runBytes) {
+        if (run.files.size() >= arrivingRunFiles || runSize >= arrivingRunBytes) {
             runs.push(std::move(run));
             run = {};
             runSize = 0;
@@ -596,10 +599,12 @@ std::vector<std::pair<std::size_t, std::int64_t>> writeArriving(const ArchiveFil
 }
 
 // Lists the growing archive on this thread and writes its files on `workers` others as they
-// arrive (listArriving, writeArriving); the first failure stops every thread.
+// arrive (listArriving, writeArriving), then, while they still write, runs `listed`; the first
+// failure stops every thread.
 std::vector<Streamed> writeAsItArrives(const ArchiveFile& file, const GrowingArchive& growth,
                                        const fs::path& root, EntryWriter& folders, ExpansionBudget& budget,
-                                       int workers, WrittenDigests& written) {
+                                       int workers, WrittenDigests& written,
+                                       const std::function<void()>& listed) {
     std::deque<EntryWriter> writers;
     for (int i = 0; i < workers; ++i) writers.emplace_back(fs::path(), budget);
     std::vector<std::vector<std::pair<std::size_t, std::int64_t>>> sizes(writers.size());
@@ -621,6 +626,7 @@ std::vector<Streamed> writeAsItArrives(const ArchiveFile& file, const GrowingArc
         try {
             ZipReader in(file, &growth);
             streamed = listArriving(in, file, root, folders, runs, failure.token());
+            if (!failure.token().stop_requested()) listed();
         } catch (const std::exception&) {
             failure.record(std::current_exception());
             runs.close();
@@ -774,26 +780,31 @@ WrittenDigests ZipExpansion::expandGrowing(const fs::path& archive, const fs::pa
     return inDestination(archive, destination, [&](ArchiveFile& file, const fs::path& root) {
         EntryWriter out({}, budget);
         WrittenDigests written;
-        const auto streamed = writeAsItArrives(file, growth, root, out, budget, workers_, written);
-        // The listing is read as soon as the bytes after the entries are final, and once more only
-        // should the archive turn out longer once whole.
+        // The listing is read as soon as the bytes after the entries are final, while the last files
+        // are written and the download's digest is checked, and once more only should the archive
+        // turn out longer once whole.
         Listed listed;
-        std::int64_t heldAt = -1;
-        for (;;) {
-            const auto [size, whole] = growth.now();
-            if (size != heldAt) {
-                file.size = size;
-                try {
-                    listed = readListing(file, root);
-                    hold(listed, streamed);
-                    heldAt = size;
-                } catch (const std::exception&) {
-                    if (whole) throw;
+        std::int64_t listedAt = -1;
+        const auto readLatest = [&](bool untilWhole) {
+            for (;;) {
+                const auto [size, whole] = growth.now();
+                if (size != listedAt) {
+                    file.size = size;
+                    try {
+                        listed = readListing(file, root);
+                        listedAt = size;
+                    } catch (const std::exception&) {
+                        if (whole) throw;
+                    }
                 }
+                if (whole || (!untilWhole && listedAt == size)) return;
+                growth.after(size);
             }
-            if (whole) break;
-            growth.after(size);
-        }
+        };
+        const auto streamed =
+            writeAsItArrives(file, growth, root, out, budget, workers_, written, [&] { readLatest(false); });
+        readLatest(true);
+        hold(listed, streamed);
         settle(listed, streamed, out, written);
         return written;
     });
