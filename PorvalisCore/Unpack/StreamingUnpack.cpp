@@ -61,13 +61,18 @@ void StreamingUnpack::start(const fs::path& file) noexcept {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) return;
     ours_ = platform::FileDescriptor(fds[0]);
     theirs_ = platform::FileDescriptor(fds[1]);
-    platform::Process process(
-        ditto_, Unpacker::expansionArguments({"-x", "-k", "-stream"}, archiveBytes_, arriving, destination_));
-    process.inputFrom = theirs_.get();
-    std::packaged_task<platform::Process::Result()> run(
-        [process = std::move(process), stop = stop_] { return process.run(stop); });
-    result_ = run.get_future();
-    runner_ = std::jthread(std::move(run));
+    try {
+        platform::Process process(ditto_, Unpacker::expansionArguments({"-x", "-k", "-stream"}, archiveBytes_,
+                                                                       arriving, destination_));
+        process.inputFrom = theirs_.get();
+        std::packaged_task<platform::Process::Result()> run(
+            [process = std::move(process), stop = stop_] { return process.run(stop); });
+        result_ = run.get_future();
+        runner_ = std::jthread(std::move(run));
+    } catch (const std::exception&) {
+        // No thread for ditto: the archive is unpacked once whole.
+        ours_.reset();
+    }
 }
 
 std::optional<Unpacker::Unpacked> StreamingUnpack::finish() {

@@ -12,9 +12,9 @@
 namespace porvalis {
 
 // The unpack of a zip archive while it is downloaded, so that little of it is left once the last
-// byte arrives: ditto expands each entry into `work`/unpacked as its bytes are stored, told through
-// a pipe how far the archive is stored, and only once the whole archive's digest was checked that
-// it is whole, when it holds the archive's listing against what it wrote (ditto -stream). Until then
+// byte arrives: ditto expands each entry into `work`/unpacked as its bytes are stored, told on its
+// standard input how far the archive is stored, and only once the whole archive's digest was checked
+// that it is whole, when it holds the archive's listing against what it wrote (ditto -stream). Until then
 // nothing it wrote is complete, and whatever ends the download first (a failure, a wrong digest, a
 // cancel) ends ditto, which removes what it wrote. Where the archive cannot be expanded as it arrives,
 // ditto writes nothing and the caller unpacks it once it is whole (Unpacker::unpack).
