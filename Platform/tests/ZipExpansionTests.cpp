@@ -138,7 +138,8 @@ std::map<std::string, std::string> tree(const fs::path& root) {
 // Expands the archive `zip` as a download would store it: a piece at a time into a file beside it,
 // told after each piece through a pipe, as ditto -stream is told, then told whole unless `whole` is
 // false, when the pipe closes as a failed download's would.
-platform::WrittenDigests expandArriving(const fs::path& zip, const fs::path& destination, bool whole = true) {
+platform::WrittenDigests expandArriving(const fs::path& zip, const fs::path& destination, bool whole = true,
+                                        std::uint64_t limit = ~std::uint64_t{0}) {
     const auto bytes = bytesOf(zip);
     const auto arriving = zip.parent_path() / "arriving.zip";
     std::ofstream(arriving, std::ios::binary).flush();
@@ -158,7 +159,7 @@ platform::WrittenDigests expandArriving(const fs::path& zip, const fs::path& des
         }
         if (whole) telling.writeAll("end\n");
     });
-    ExpansionBudget budget;
+    ExpansionBudget budget(limit);
     auto written = ZipExpansion().expandGrowing(arriving, destination, budget, growth);
     fs::remove(arriving);
     return written;
@@ -330,10 +331,13 @@ TEST_F(ZipExpansionTest, AnArchiveExpandedAsItArrivesEndsAsTheWholeArchive) {
 }
 
 // A listing at the archive's end that disagrees with the entries written from their own headers, an
-// archive never told whole (a failed download), or one whose entries' ends cannot be found from their
-// headers: the expansion fails, and leaves only what the destination held before.
+// archive never told whole (a failed download), one that expands past its limit, or one whose
+// entries' ends cannot be found from their headers: the expansion fails, and leaves only what the
+// destination held before.
 TEST_F(ZipExpansionTest, AnArchiveExpandedAsItArrivesFailsAndLeavesNothing) {
     const auto entries = manyFiles(40);
+    std::uint64_t total = 0;
+    for (const auto& e : entries) total += e.type == Type::file ? e.content.size() : 0;
     const std::string named = "Foo.app/Contents/1/1";
     // The listing's copy of a name is the last one in the archive, 46 bytes after its record's start,
     // which gives the entry's uncompressed size at 24 and its header's place at 42.
@@ -343,6 +347,7 @@ TEST_F(ZipExpansionTest, AnArchiveExpandedAsItArrivesFailsAndLeavesNothing) {
         std::function<void(std::string&)> change;
         bool whole;
         std::string message;
+        std::uint64_t limit = ~std::uint64_t{0};
     } cases[] = {
         {"an empty file the listing places at its folder's header",
          [&](std::string& b) {
@@ -353,6 +358,7 @@ TEST_F(ZipExpansionTest, AnArchiveExpandedAsItArrivesFailsAndLeavesNothing) {
         {"a size the listing gives otherwise", [&](std::string& b) { ++b[inListing(b) - 46 + 24]; }, true,
          "uncompressed size"},
         {"never whole", [](std::string&) {}, false, "before it was whole"},
+        {"the limit reached halfway", [](std::string&) {}, true, "more than its limit", total / 2},
         {"a file stored as it is with its size after it",
          [&](std::string& b) {
              const auto header = b.find(named) - 30;
@@ -372,7 +378,7 @@ TEST_F(ZipExpansionTest, AnArchiveExpandedAsItArrivesFailsAndLeavesNothing) {
         fs::create_directories(destination);
         std::ofstream(destination / "keep") << "kept";
         try {
-            expandArriving(zip, destination, c.whole);
+            expandArriving(zip, destination, c.whole, c.limit);
             ADD_FAILURE() << "expanded";
         } catch (const std::runtime_error& e) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();

@@ -502,16 +502,18 @@ void requireOwnEnd(const ArchiveFile& file, std::int64_t at) {
                                          " is stored with its size after it");
 }
 
-// Reads the data of the entry `in` is at to its end. Not skipped: only reading up to the data's end
-// takes in what follows the data (the sizes, where they come after it), so that the next entry's
-// header place is known.
-void readThrough(ZipReader& in, const std::string& name) {
+// Reads the data of the entry `in` is at to its end, spending it from `budget`, so that a bomb costs
+// the reading no more than the writing. Not skipped: only reading up to the data's end takes in what
+// follows the data (the sizes, where they come after it), so that the next entry's header place is
+// known.
+void readThrough(ZipReader& in, const std::string& name, ExpansionBudget& budget) {
     const void* block = nullptr;
     size_t size = 0;
     la_int64_t offset = 0;
     for (int r = ARCHIVE_OK; r != ARCHIVE_EOF;) {
         r = archive_read_data_block(in.get(), &block, &size, &offset);
         if (r != ARCHIVE_OK && r != ARCHIVE_EOF) failWith(in.get(), name);
+        if (r == ARCHIVE_OK) budget.spend(size, name);
     }
 }
 
@@ -520,7 +522,9 @@ void readThrough(ZipReader& in, const std::string& name) {
 // the folders itself, with `folders`, those it lists and those its files need, before any file in
 // them is handed out. Every item but a folder counts as a file.
 std::vector<Streamed> listArriving(ZipReader& in, const ArchiveFile& file, const fs::path& root,
-                                   EntryWriter& folders, ArrivingRuns& runs, std::stop_token stop) {
+                                   EntryWriter& folders, ArrivingRuns& runs, std::uint64_t limit,
+                                   std::stop_token stop) {
+    ExpansionBudget reading(limit);
     std::vector<Streamed> streamed;
     std::set<fs::path> names, made;
     const mode_t umask = ::umask(0);
@@ -556,7 +560,7 @@ std::vector<Streamed> listArriving(ZipReader& in, const ArchiveFile& file, const
             folders.write(nullptr, unlistedFolder(*way, umask).get());
             made.insert(*way);
         }
-        readThrough(in, name);
+        readThrough(in, name, reading);
         if (run.files.empty()) run.from = headerAt;
         run.files.push_back({name, headerAt, streamed.size() - 1});
         runSize += std::max<std::int64_t>(archive_entry_size(entry), 0);
@@ -576,6 +580,7 @@ std::vector<Streamed> listArriving(ZipReader& in, const ArchiveFile& file, const
 std::vector<std::pair<std::size_t, std::int64_t>> writeArriving(const ArchiveFile& file,
                                                                 const GrowingArchive& growth,
                                                                 ArrivingRuns& runs, EntryWriter& out,
+                                                                ExpansionBudget& budget,
                                                                 std::stop_token stop) {
     std::vector<std::pair<std::size_t, std::int64_t>> sizes;
     while (auto run = runs.take(stop)) {
@@ -585,7 +590,7 @@ std::vector<std::pair<std::size_t, std::int64_t>> writeArriving(const ArchiveFil
             // Folders between the run's files are the listing thread's.
             auto* entry = in.next();
             while (entry && run->from + archive_read_header_position(in.get()) < headerAt) {
-                readThrough(in, name);
+                readThrough(in, name, budget);
                 entry = in.next();
             }
             if (!entry || archive_entry_pathname(entry) != name ||
@@ -617,7 +622,7 @@ std::vector<Streamed> writeAsItArrives(const ArchiveFile& file, const GrowingArc
             threads.emplace_back([&, i] {
                 const Utf8Names utf8;
                 try {
-                    sizes[i] = writeArriving(file, growth, runs, writers[i], failure.token());
+                    sizes[i] = writeArriving(file, growth, runs, writers[i], budget, failure.token());
                 } catch (const std::exception&) {
                     failure.record(std::current_exception());
                 }
@@ -625,7 +630,7 @@ std::vector<Streamed> writeAsItArrives(const ArchiveFile& file, const GrowingArc
         }
         try {
             ZipReader in(file, &growth);
-            streamed = listArriving(in, file, root, folders, runs, failure.token());
+            streamed = listArriving(in, file, root, folders, runs, budget.limit(), failure.token());
             if (!failure.token().stop_requested()) listed();
         } catch (const std::exception&) {
             failure.record(std::current_exception());
