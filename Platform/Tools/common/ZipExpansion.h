@@ -38,10 +38,12 @@ public:
     // from the entry's own header, its name checked as `expand` checks it; this thread lists the
     // entries and makes the folders, the workers write runs of files as they are listed. Every
     // item but a folder is written as a file: only the archive's listing, at its end, says which
-    // are links, and gives the modes. Once `growth` says the archive is whole, reads that listing
-    // with every check of `expand` and holds it against what was written: the same entries in the
+    // are links, and gives the modes. Reads that listing, with every check of `expand`, as soon as
+    // the bytes after the entries are final (again should the archive be longer once `growth` says
+    // it is whole), and once it is whole holds it against what was written: the same entries in the
     // same order, each file's data at the same place with the same size, a link's target the bytes
-    // written in its place; a difference fails the run. Then modes and times come from the listing,
+    // written in its place; a difference fails the run. The listing thread spends what it reads from
+    // a budget of `budget`'s limit of its own. Then modes and times come from the listing,
     // the links are made in their places, and the tree is checked as `expand` checks it, so that it
     // ends as `expand` would leave it. Throws CannotStream, having removed what it wrote, where the
     // entries' own headers cannot be trusted to find each entry's end (an entry stored as it is
