@@ -143,6 +143,11 @@ TestCase {
         save(made, "detail-viewer")
 
         model = world.makeModel()
+        world.installChanged(tally)
+        made = stage(model, tally)
+        save(made, "detail-changed")
+
+        model = world.makeModel()
         made = stage(model, "com.quellmark.kestrin.lumen")
         verify(!named(made.page, "detailScrollBar").visible, "a page that fits shows no scroll bar")
         save(made, "detail-fits")
