@@ -145,6 +145,11 @@ TestCase {
         save(made, "detail-viewer")
 
         model = world.makeModel()
+        world.installChanged(tally)
+        made = stage(model, tally)
+        save(made, "detail-changed")
+
+        model = world.makeModel()
         world.scan()
         made = stage(model, "com.quellmark.kestrin.lumen")
         verify(!named(made.page, "detailScrollBar").visible, "a page that fits shows no scroll bar")
