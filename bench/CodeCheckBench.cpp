@@ -42,11 +42,9 @@ BENCHMARK(verifyBundle)->Apply(porvalis::bench::medianOfFive);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    sample();
-    porvalis::bench::MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (const auto ratio = reporter.ratio("verifyBundle", "hashFiles"))
-        std::printf("verify / hash ratio: %.3f (target <= 1.2)\n", *ratio);
-    return 0;
+    return porvalis::bench::runWithMedians(
+        argc, argv, [] { sample(); },
+        [](const auto& medians) {
+            medians.printRatio("verify / hash ratio", "verifyBundle", "hashFiles", "<= 1.2");
+        });
 }

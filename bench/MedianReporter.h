@@ -1,6 +1,8 @@
 #pragma once
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -28,6 +30,16 @@ public:
         const auto a = median(name), b = median(reference);
         return a && b ? std::optional(*a / *b) : std::nullopt;
     }
+    // Prints `label` with `name`'s median over `reference`'s, and `goal` when given, once both ran.
+    void printRatio(const char* label, const std::string& name, const std::string& reference,
+                    const char* goal = nullptr) const {
+        const auto value = ratio(name, reference);
+        if (!value) return;
+        if (goal)
+            std::printf("%s: %.3f (target %s)\n", label, *value, goal);
+        else
+            std::printf("%s: %.3f\n", label, *value);
+    }
 
 private:
     std::map<std::string, double> medians_;
@@ -37,6 +49,18 @@ private:
 // median is what a ratio takes, so that a burst of load on a shared machine skews no side.
 inline void medianOfFive(benchmark::internal::Benchmark* benchmark) {
     benchmark->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
+// A benchmark program's main: runs its benchmarks, after `prepare` made their sample, and gives
+// `report` their medians.
+inline int runWithMedians(int argc, char** argv, const std::function<void()>& prepare,
+                          const std::function<void(const MedianReporter&)>& report) {
+    benchmark::Initialize(&argc, argv);
+    prepare();
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    report(reporter);
+    return 0;
 }
 
 }  // namespace porvalis::bench

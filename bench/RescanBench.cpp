@@ -173,20 +173,19 @@ BENCHMARK(firstScanWithTenAmidIdle)->Apply(porvalis::bench::medianOfFive);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    sample();
-    porvalis::bench::MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    idle.reset();
-    for (const std::string among : {"", "AmidIdle"}) {
-        const auto none = reporter.median("rescanWithNone" + among),
-                   ten = reporter.median("rescanWithTen" + among),
-                   first = reporter.median("firstScanWithTen" + among);
-        const char* where = among.empty() ? "" : " (300 idle processes running)";
-        if (none && ten) std::printf("rescan with ten / with none%s: %.3f\n", where, *ten / *none);
-        if (none && ten && first)
-            std::printf("what the ten add to a rescan / to a first scan%s: %.3f (target <= 0.1)\n", where,
-                        (*ten - *none) / (*first - *none));
-    }
-    return 0;
+    return porvalis::bench::runWithMedians(
+        argc, argv, [] { sample(); },
+        [](const auto& reporter) {
+            idle.reset();
+            for (const std::string among : {"", "AmidIdle"}) {
+                const auto none = reporter.median("rescanWithNone" + among),
+                           ten = reporter.median("rescanWithTen" + among),
+                           first = reporter.median("firstScanWithTen" + among);
+                const char* where = among.empty() ? "" : " (300 idle processes running)";
+                if (none && ten) std::printf("rescan with ten / with none%s: %.3f\n", where, *ten / *none);
+                if (none && ten && first)
+                    std::printf("what the ten add to a rescan / to a first scan%s: %.3f (target <= 0.1)\n",
+                                where, (*ten - *none) / (*first - *none));
+            }
+        });
 }

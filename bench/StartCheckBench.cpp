@@ -77,15 +77,12 @@ BENCHMARK(wholeStartCheck)->Apply(porvalis::bench::medianOfFive);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    sample();
-    porvalis::bench::MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (const auto ratio = reporter.ratio("startCheckSealLook", "firstSealCheck"))
-        std::printf("start check's seal look / first seal check: %.3f (target <= 0.1)\n", *ratio);
-    if (const auto ratio = reporter.ratio("firstSealCheck", "hashFiles"))
-        std::printf("first seal check / hash ratio: %.3f (target <= 1.2)\n", *ratio);
-    if (const auto ratio = reporter.ratio("wholeStartCheck", "firstSealCheck"))
-        std::printf("whole start check / first seal check: %.3f\n", *ratio);
-    return 0;
+    return porvalis::bench::runWithMedians(
+        argc, argv, [] { sample(); },
+        [](const auto& medians) {
+            medians.printRatio("start check's seal look / first seal check", "startCheckSealLook",
+                               "firstSealCheck", "<= 0.1");
+            medians.printRatio("first seal check / hash ratio", "firstSealCheck", "hashFiles", "<= 1.2");
+            medians.printRatio("whole start check / first seal check", "wholeStartCheck", "firstSealCheck");
+        });
 }

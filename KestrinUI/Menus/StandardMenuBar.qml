@@ -59,8 +59,12 @@ MenuBar {
     function rebuild() {
         while (bar.count > 0)
             bar.takeMenu(0).destroy()
-        for (const shortcut of bar.shortcuts)
+        // Off at once: destroy() only asks for a later deletion, which may come long after, and an
+        // old shortcut still on would share its key with the new one, so that neither acts.
+        for (const shortcut of bar.shortcuts) {
+            shortcut.enabled = false
             shortcut.destroy()
+        }
         const made = []
         for (const merged of tree.merged) {
             bar.addMenu(menuComponent.createObject(bar, { title: merged.title, entries: merged.items }))

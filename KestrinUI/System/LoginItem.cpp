@@ -5,8 +5,9 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
-#include <thread>
+#include <utility>
 #include <vector>
 
 #include "KestrinKit/Text/Copy.h"
@@ -56,29 +57,14 @@ App helper(const std::string& bundleId) {
 
 // `work`, which looks at this copy, as a read of it (platform::PlaceReader): the copy may lie in a mount
 // that hangs, and the settings and the launch ask on the window's thread, which never waits on a place,
-// so the read is waited for, up to the reader's bound, on a thread of its own, which tells `answer`
-// through `onMain` what it gave: none when the copy did not answer, or what `work` threw. The thread
-// holds copies of all it uses, so it may outlive its asker, and the program.
+// so the layer tells `answer` through `onMain` what the read gave once it ends or passes its bound: none
+// when the copy did not answer, or what `work` threw.
 template <typename Result>
 void looked(std::string_view kind, const App& app, std::function<Result()> work, platform::Executor onMain,
             std::function<void(std::optional<Result>, std::exception_ptr)> answer) {
-    auto reading = [kind = std::string(kind), executable = app.executable, work = std::move(work), onMain,
-                    answer]() {
-        std::optional<Result> answered;
-        std::exception_ptr failure;
-        try {
-            answered = platform::PlaceReader::live().read<Result>(kind, executable, work);
-        } catch (const std::exception&) {
-            failure = std::current_exception();
-        }
-        onMain([answer, answered = std::move(answered), failure] { answer(answered, failure); });
-    };
-    try {
-        std::thread(std::move(reading)).detach();
-    } catch (const std::system_error&) {
-        // No thread for the wait: as a copy that does not answer.
-        onMain([answer] { answer(std::nullopt, nullptr); });
-    }
+    platform::PlaceReader::live()
+        .start<Result>(kind, app.executable, std::move(work))
+        .then(std::move(onMain), std::move(answer));
 }
 
 // The entry turned on for the copy that `changeable` tells of (none: it did not answer), or why not.

@@ -62,6 +62,26 @@ public:
         }
         // Waits as get does, without taking the result; false when `stop` came first.
         bool wait(std::stop_token stop) const { return settle(std::move(stop)); }
+        // When a wait for the run, as get waits, gives up; none once get answers at once: the run
+        // ended or was dropped, or that time has come (a run still queued then is dropped, as get
+        // drops it). Does not wait: for one that waits elsewhere, on a timer of its own.
+        std::optional<Clock::time_point> due() const {
+            const std::scoped_lock lock(state_->mutex);
+            return until();
+        }
+        // Calls `told` once the run ends, on its thread and without this object's lock, or at once
+        // when it has ended already. Never for a run dropped before it started: get then answers at
+        // once (due).
+        void whenEnded(std::function<void()> told) const {
+            {
+                const std::scoped_lock lock(state_->mutex);
+                if (run_->stage != Stage::ended) {
+                    if (run_->stage != Stage::dropped) run_->onEnd.push_back(std::move(told));
+                    return;
+                }
+            }
+            told();
+        }
         // Whether the run started and did not end within its bound: its work hangs, or did for a while.
         // False for a run that never started.
         bool overran() const {
@@ -76,18 +96,23 @@ public:
         Pending(std::shared_ptr<State> state, std::shared_ptr<Run> run)
             : state_(std::move(state)), run_(std::move(run)) {}
 
+        // As due. Locked.
+        std::optional<Clock::time_point> until() const {
+            if (run_->stage == Stage::ended || run_->stage == Stage::dropped) return std::nullopt;
+            const auto deadline = state_->deadline(*run_);
+            if (Clock::now() < deadline) return deadline;
+            if (run_->stage == Stage::queued) state_->drop(run_);
+            return std::nullopt;
+        }
+
         bool settle(std::stop_token stop) const {
             std::unique_lock lock(state_->mutex);
             for (;;) {
                 const auto stage = run_->stage;
-                if (stage == Stage::ended || stage == Stage::dropped) return true;
-                const auto deadline = state_->deadline(*run_);
-                if (Clock::now() >= deadline) {
-                    if (stage == Stage::queued) state_->drop(run_);
-                    return true;
-                }
+                const auto deadline = until();
+                if (!deadline) return true;
                 if (stop.stop_requested()) return false;
-                run_->told.wait_until(lock, stop, deadline, [&] { return run_->stage != stage; });
+                run_->told.wait_until(lock, stop, *deadline, [&] { return run_->stage != stage; });
             }
         }
 
@@ -137,6 +162,7 @@ private:
         std::optional<Result> result;
         std::exception_ptr failure;
         std::condition_variable_any told;
+        std::vector<std::function<void()>> onEnd;  // whenEnded
     };
 
     struct Group {
@@ -184,6 +210,7 @@ private:
         void drop(const std::shared_ptr<Run>& run) {
             run->stage = Stage::dropped;
             run->work = nullptr;
+            run->onEnd.clear();
             if (const auto found = byKey.find(run->key); found != byKey.end() && found->second == run)
                 byKey.erase(found);
             run->told.notify_all();
@@ -281,6 +308,15 @@ private:
             run->result = std::move(result);
             run->failure = failure;
             state->ended(run);
+            // Told while this thread still counts as busy: a run that can start meanwhile goes to
+            // another.
+            if (auto told = std::exchange(run->onEnd, {}); !told.empty()) {
+                state->more.notify_one();
+                lock.unlock();
+                for (auto& each : told) each();
+                told.clear();
+                lock.lock();
+            }
             ++state->free;
         }
     }

@@ -1,6 +1,7 @@
 #include "Platform/Files/OthersCanChange.h"
 
 #include <acl/libacl.h>
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/acl.h>
@@ -15,6 +16,8 @@
 #include <system_error>
 #include <type_traits>
 #include <vector>
+
+#include "Platform/Files/FileDescriptor.h"
 
 namespace platform {
 namespace {
@@ -233,6 +236,22 @@ void keepFromOthers(const fs::path& tree) {
         if (::lstat(it->path().c_str(), &status) != 0) cannotChange(it->path());
         keepEntryFromOthers(it->path(), status);
     }
+}
+
+bool keepForThisUserAlone(const fs::path& folder) {
+    try {
+        keepFromOthers(folder);
+    } catch (const std::system_error&) {
+        return false;
+    }
+    const FileDescriptor held(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC),
+                              folder);
+    struct stat status {};
+    if (!held.valid() || ::fstat(held.get(), &status) != 0 ||
+        ::fchmod(held.get(), S_IRWXU | (status.st_mode & S_ISGID)) != 0)
+        return false;
+    // The folder held is judged, wherever its name leads by now.
+    return !othersCanChange(fs::path("/proc/self/fd") / std::to_string(held.get()), Horizon::now);
 }
 
 }  // namespace platform

@@ -38,4 +38,11 @@ std::optional<std::filesystem::path> othersCanChangeBundle(const std::filesystem
 // std::system_error naming the entry it could not change.
 void keepFromOthers(const std::filesystem::path& tree);
 
+// Makes the folder `folder` this user's alone, before anything is written into it: keepFromOthers,
+// then mode 0700 (a setgid bit kept, for the group it hands down) set on the folder held open at its
+// name, a link there not followed; then whether no other user can change that folder, or a folder
+// above it, now (othersCanChange, Horizon::now). False when a step failed or others can change it:
+// what is written there then may not stay as written.
+bool keepForThisUserAlone(const std::filesystem::path& folder);
+
 }  // namespace platform

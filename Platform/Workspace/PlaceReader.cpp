@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <any>
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <map>
 #include <mutex>
 #include <string>
@@ -92,10 +94,11 @@ void refuseOnForbiddenThread(const std::string& key) {
 
 }  // namespace
 
-// The reads, the places marked as not answering and what the disk's own reads held, and who wants to
-// know when a marked place answers again.
+// The reads, the places marked as not answering and what the disk's own reads held, who wants to
+// know when a marked place answers again, and the answers to tell once their reads pass their bound.
 struct PlaceReader::State : std::enable_shared_from_this<PlaceReader::State> {
     using Told = std::function<void(const fs::path&)>;
+    using Answered = std::function<void(std::optional<std::any>, std::exception_ptr)>;
     // Where a mark lies: what the read that overran held, else the name it read.
     using Spot = std::variant<FileIdentity, fs::path>;
     struct Mark {
@@ -109,18 +112,67 @@ struct PlaceReader::State : std::enable_shared_from_this<PlaceReader::State> {
         Spot spot;
         unsigned long long number;
     };
+    // An answer asked for with then, told once by whichever comes first: the read's end, on its
+    // thread, or its bound, on the timer's.
+    struct Answer {
+        Answer(BoundedWait<std::any>::Pending pending, std::string key, fs::path place, Executor onto,
+               Answered answer)
+            : pending(std::move(pending)),
+              key(std::move(key)),
+              place(std::move(place)),
+              onto(std::move(onto)),
+              answer(std::move(answer)) {}
+
+        const BoundedWait<std::any>::Pending pending;
+        const std::string key;
+        const fs::path place;
+        Executor onto;
+        Answered answer;
+        std::atomic<bool> given = false;
+
+        // What the read gives once it ended or passed its bound; `marking` (the timer's) marks its
+        // place as get does.
+        void give(State* marking) {
+            if (given) return;
+            std::optional<std::any> result;
+            std::exception_ptr failure;
+            try {
+                result = marking ? marking->answered(pending, key, place) : pending.get();
+            } catch (...) {
+                failure = std::current_exception();  // the work's own failure, which the asker is told
+            }
+            give(std::move(result), failure);
+        }
+
+        void give(std::optional<std::any> result, std::exception_ptr failure) {
+            if (given.exchange(true)) return;
+            onto([answer = std::move(answer), result = std::move(result), failure] {
+                answer(result, failure);
+            });
+        }
+    };
 
     State(std::chrono::steady_clock::duration wait, std::chrono::steady_clock::duration probeAfter,
           std::function<void(const fs::path&)> probe)
         : reads(wait), probeAfter(probeAfter), probe(std::move(probe)) {}
 
+    // Answers still untold when the reader goes are told none: each is told once, whatever happens.
+    ~State() {
+        timer.request_stop();
+        if (timer.joinable()) timer.join();
+        for (const auto& answer : awaited) answer->give(std::nullopt, nullptr);
+    }
+
     const BoundedWait<std::any> reads;
     const std::chrono::steady_clock::duration probeAfter;
     const std::function<void(const fs::path&)> probe;
     std::mutex mutex;
-    std::condition_variable_any lifted;
+    // Wakes the timer when `changes` moves: a probe or an answer to wait for, a mark lifted.
+    std::condition_variable_any woken;
+    unsigned long long changes = 0;
     std::map<Spot, Mark> marks;
     std::vector<Due> due;
+    std::vector<std::shared_ptr<Answer>> awaited;
     // The reads under way, by key, with what the disk's own reads among them hold.
     std::map<std::string, std::optional<FileIdentity>> running;
     // What a read of each name held last: a mark there silences that name too.
@@ -130,7 +182,7 @@ struct PlaceReader::State : std::enable_shared_from_this<PlaceReader::State> {
     unsigned long long marked = 0;
     std::vector<std::weak_ptr<const Told>> listeners;
     // Declared last, so that it ends first, while what it waits on is still there.
-    std::jthread prober;
+    std::jthread timer;
 
     // Whether the name, or a folder above it, is marked, by itself or by what a read of it held.
     // Locked.
@@ -183,24 +235,76 @@ struct PlaceReader::State : std::enable_shared_from_this<PlaceReader::State> {
         // Without a probe, the mark lifts when a read of the place ends.
         if (!probe) return;
         due.push_back({std::chrono::steady_clock::now() + probeAfter, spot, mark->second.number});
-        if (prober.joinable()) {
-            lifted.notify_all();
-            return;
+        if (!wakeTimer()) due.clear();  // no probe: the marks lift when a read of their place ends
+    }
+
+    // What the read gives once waited for: none when it did not end by its bound, which then marks
+    // its place.
+    std::optional<std::any> answered(const BoundedWait<std::any>::Pending& pending, const std::string& key,
+                                     const fs::path& name) {
+        auto result = pending.get();
+        if (!result && pending.overran()) late(key, name);
+        return result;
+    }
+
+    // Told when `asked`'s read ends, on its thread, or by the timer once it passes its bound.
+    void await(const std::shared_ptr<Answer>& asked) {
+        asked->pending.whenEnded([weak = std::weak_ptr(asked)] {
+            if (const auto kept = weak.lock()) kept->give(nullptr);
+        });
+        {
+            const std::scoped_lock lock(mutex);
+            awaited.push_back(asked);
+            if (wakeTimer()) return;
+            awaited.pop_back();
         }
+        // Nothing would tell it should the read hang: as a read for which the system starts no thread.
+        asked->give(std::nullopt, nullptr);
+    }
+
+    // Wakes the timer, started the first time it is needed; false when the system refused its
+    // thread. Locked.
+    bool wakeTimer() {
+        ++changes;
+        woken.notify_all();
+        if (timer.joinable()) return true;
         try {
-            prober = std::jthread([this](std::stop_token stop) { probeWhenDue(std::move(stop)); });
+            timer = std::jthread([this](std::stop_token stop) { keepTime(std::move(stop)); });
         } catch (const std::system_error&) {
-            due.clear();  // no probe: the marks lift when a read of their place ends
+            return false;
         }
+        return true;
     }
 
     // Starts each mark's probe once it is due, among the reads of the marked place's folder: it takes
     // one of their threads, as a read does, so a probe that hangs holds one, and every probe counts in
-    // the bounds. This thread only waits: it never looks at a place itself.
-    void probeWhenDue(std::stop_token stop) {
+    // the bounds. Tells each answer whose read passed its bound. This thread only waits: it never
+    // looks at a place itself.
+    void keepTime(std::stop_token stop) {
         std::unique_lock lock(mutex);
         while (!stop.stop_requested()) {
             const auto now = std::chrono::steady_clock::now();
+            std::optional<std::chrono::steady_clock::time_point> next;
+            const auto wakeBy = [&](std::chrono::steady_clock::time_point when) {
+                next = next ? std::min(*next, when) : when;
+            };
+            std::vector<std::shared_ptr<Answer>> over;
+            std::erase_if(awaited, [&](const auto& answer) {
+                if (answer->given) return true;
+                const auto until = answer->pending.due();
+                if (!until)
+                    over.push_back(answer);
+                else
+                    wakeBy(*until);
+                return !until;
+            });
+            if (!over.empty()) {
+                lock.unlock();
+                for (const auto& answer : over) answer->give(this);
+                over.clear();
+                lock.lock();
+                continue;
+            }
             std::vector<Due> ready;
             std::erase_if(due, [&](const Due& each) {
                 if (!holds(each.spot, each.number)) return true;  // lifted meanwhile
@@ -219,13 +323,13 @@ struct PlaceReader::State : std::enable_shared_from_this<PlaceReader::State> {
                                 return {};
                             });
             }
-            if (due.empty()) {
-                lifted.wait(lock, stop, [&] { return !due.empty(); });
-            } else {
-                // A copy: the list may grow, and move, meanwhile.
-                const auto next = std::ranges::min_element(due, {}, &Due::when)->when;
-                lifted.wait_until(lock, stop, next, [] { return false; });
-            }
+            for (const auto& each : due) wakeBy(each.when);
+            const auto seen = changes;
+            const auto moved = [&] { return changes != seen; };
+            if (next)
+                woken.wait_until(lock, stop, *next, moved);
+            else
+                woken.wait(lock, stop, moved);
         }
     }
 
@@ -264,7 +368,8 @@ struct PlaceReader::State : std::enable_shared_from_this<PlaceReader::State> {
                 marks.erase(spot);
             }
             if (places.empty()) return;
-            lifted.notify_all();
+            ++changes;
+            woken.notify_all();
             std::erase_if(listeners, [&](const auto& listener) {
                 auto kept = listener.lock();
                 if (kept) told.push_back(std::move(kept));
@@ -426,9 +531,16 @@ bool PlaceReader::Started::wait(std::stop_token stop) const {
 std::optional<std::any> PlaceReader::Started::get() const {
     refuseOnForbiddenThread(key_);
     if (!pending_) return std::nullopt;
-    auto result = pending_->get();
-    if (!result && pending_->overran()) state_->late(key_, place_);
-    return result;
+    return state_->answered(*pending_, key_, place_);
+}
+
+void PlaceReader::Started::then(Executor onto, State::Answered answer) const {
+    if (!pending_) {
+        onto([answer = std::move(answer)] { answer(std::nullopt, nullptr); });
+        return;
+    }
+    state_->await(
+        std::make_shared<State::Answer>(*pending_, key_, place_, std::move(onto), std::move(answer)));
 }
 
 PlaceReader::Started PlaceReader::begin(std::string_view kind, const fs::path& place,

@@ -1,6 +1,7 @@
 #pragma once
 #include <any>
 #include <chrono>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@
 
 #include "Platform/Bundle/Bundle.h"
 #include "Platform/Executors/BoundedWait.h"
+#include "Platform/Executors/Executor.h"
 #include "Platform/Files/FileIdentity.h"
 
 namespace platform {
@@ -47,6 +49,8 @@ class PlaceReader {
     public:
         bool wait(std::stop_token stop) const;
         std::optional<std::any> get() const;
+        void then(Executor onto,
+                  std::function<void(std::optional<std::any>, std::exception_ptr)> answer) const;
 
     private:
         friend PlaceReader;
@@ -162,6 +166,20 @@ public:
             if (!answered) return std::nullopt;
             return std::any_cast<Result>(std::move(*answered));
         }
+        // Tells `answer`, through `onto`, what get gives (what the work threw as the failure, with
+        // none), once the read ends or passes its bound, with no thread waiting for it: the read's own
+        // thread tells it when it ends, the layer's timer (the one that probes) when the bound passes
+        // first, which marks the place as get does. Told exactly once for each call, joined or not; at
+        // once, with none, while the place does not answer, or when the system starts no timer. Any
+        // thread, the window's too: nothing waits. `answer` must hold copies of what it uses, as `work`.
+        void then(Executor onto,
+                  std::function<void(std::optional<Result>, std::exception_ptr)> answer) const {
+            started_.then(std::move(onto), [answer = std::move(answer)](std::optional<std::any> answered,
+                                                                        std::exception_ptr failure) {
+                if (!answered) return answer(std::nullopt, failure);
+                answer(std::any_cast<Result>(std::move(*answered)), failure);
+            });
+        }
 
     private:
         friend PlaceReader;
@@ -170,7 +188,8 @@ public:
     };
 
     // Starts a read as read does, or joins the one under way, without waiting for it: reads started
-    // together, before any is waited for, end by about one wait in all.
+    // together, before any is waited for, end by about one wait in all. Its answer is waited for (get,
+    // wait), or told (then).
     template <typename Result>
     Pending<Result> start(std::string_view kind, const std::filesystem::path& place,
                           std::function<Result()> work,
@@ -190,9 +209,9 @@ public:
         std::function<void(const std::filesystem::path& place)> told) const;
 
     // The thread that must never wait on a place: the window's. It may start a read (start), which
-    // runs elsewhere; a wait for one on it (read, get, wait, and the reads that wait) is checked in
-    // every build: it ends the program in a debug build, so a test that makes a view read a place
-    // fails, and is said on standard error in a release build.
+    // runs elsewhere, and have its answer told (then); a wait for one on it (read, get, wait, and the reads
+    // that wait) is checked in every build: it ends the program in a debug build, so a test that makes a view
+    // read a place fails, and is said on standard error in a release build.
     static void forbidThread(std::thread::id thread);
     // The thread forbidThread named last; a default id when none.
     static std::thread::id forbiddenThread();

@@ -3,6 +3,7 @@
 #include <acl/libacl.h>
 #include <gtest/gtest.h>
 #include <sys/acl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -141,6 +142,17 @@ TEST(OthersCanChange, AStickyFolderGuardsOnlyThisUsersOwnEntryAndOnlyNow) {
 constexpr uid_t anotherUser = 65534;    // nobody
 constexpr gid_t anotherUsersGroup = 1;  // daemon
 
+// Sets an ACL of `path` (its access ACL, or a folder's default one) from its text form; false where the
+// file system has no ACLs.
+bool setAcl(const fs::path& path, const char* text, acl_type_t type = ACL_TYPE_ACCESS) {
+    const std::unique_ptr<std::remove_pointer_t<acl_t>, decltype(&::acl_free)> acl(::acl_from_text(text),
+                                                                                   &::acl_free);
+    EXPECT_TRUE(acl) << text;
+    if (::acl_set_file(path.c_str(), type, acl.get()) == 0) return true;
+    EXPECT_EQ(errno, ENOTSUP) << path;
+    return false;
+}
+
 // An app bundle of a folder of its own, and what the bundle check names after each change to it.
 class OthersCanChangeBundle : public ::testing::Test {
 protected:
@@ -164,16 +176,6 @@ protected:
         fs::permissions(path, fs::perms::group_write, fs::perm_options::add);
         return path;
     }
-    // Sets the access ACL of `path` from its text form; false where the file system has no ACLs.
-    static bool setAcl(const fs::path& path, const char* text) {
-        const std::unique_ptr<std::remove_pointer_t<acl_t>, decltype(&::acl_free)> acl(::acl_from_text(text),
-                                                                                       &::acl_free);
-        EXPECT_TRUE(acl) << text;
-        if (::acl_set_file(path.c_str(), ACL_TYPE_ACCESS, acl.get()) == 0) return true;
-        EXPECT_EQ(errno, ENOTSUP) << path;
-        return false;
-    }
-
     const support::TempDir base{support::ownFolder()};
     const fs::path apps = base.path() / "Apps";
     const fs::path bundle = apps / "X.app";
@@ -266,6 +268,41 @@ TEST_F(OthersCanChangeBundle, AnAclEntryThatLetsAnotherUserOrGroupWriteCounts) {
     makeBundle();
     ASSERT_TRUE(setAcl(apps, ("u::rwx,u:" + other + ":rwx,g::r-x,m::rwx,o::r-x").c_str()));
     EXPECT_EQ(platform::othersCanChange(program), apps);
+}
+
+// A folder that its group, everyone, and through its ACLs another user could write to, and that hands
+// an ACL down, is left to its owner alone: mode 0700 with its setgid bit kept, no ACL, and no other
+// user can change it.
+TEST(KeepForThisUserAlone, LeavesAFolderToItsOwnerAlone) {
+    const support::TempDir base(support::ownFolder());
+    const auto folder = base.path() / "unpacked";
+    fs::create_directory(folder);
+    const auto other = std::to_string(anotherUser);
+    const bool acls =
+        setAcl(folder, ("u::rwx,u:" + other + ":rwx,g::rwx,m::rwx,o::rwx").c_str()) &&
+        setAcl(folder, ("u::rwx,u:" + other + ":rwx,g::rwx,m::rwx,o::rwx").c_str(), ACL_TYPE_DEFAULT);
+    ASSERT_EQ(::chmod(folder.c_str(), 02777), 0);
+
+    EXPECT_TRUE(platform::keepForThisUserAlone(folder));
+    struct stat status {};
+    ASSERT_EQ(::lstat(folder.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 02700u);
+    if (acls) EXPECT_EQ(::acl_extended_file(folder.c_str()), 0) << "no ACL left, nor one handed down";
+    EXPECT_EQ(platform::othersCanChange(folder, platform::Horizon::now), std::nullopt);
+}
+
+// A link at the name is not followed: the folder it leads to keeps its modes, and the link is not
+// taken for a folder of this user's alone.
+TEST(KeepForThisUserAlone, FollowsNoLinkAtItsName) {
+    const support::TempDir base(support::ownFolder());
+    const auto open = base.path() / "open";
+    const auto link = base.path() / "unpacked";
+    fs::create_directory(open);
+    fs::permissions(open, fs::perms::all);
+    fs::create_directory_symlink(open, link);
+
+    EXPECT_FALSE(platform::keepForThisUserAlone(link));
+    EXPECT_EQ(fs::status(open).permissions(), fs::perms::all);
 }
 
 }  // namespace

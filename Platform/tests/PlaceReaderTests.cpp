@@ -9,15 +9,19 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <exception>
 #include <filesystem>
 #include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "Platform/Executors/SerialQueue.h"
 #include "Platform/tests/RefusedThreads.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/HangingWork.h"
@@ -165,15 +169,141 @@ TEST(PlaceReader, AMarkLiesOnWhatTheReadHeld) {
         [&] { return reader.answers(temp.path() / "Applications/Foo.app") && reader.answers(link); }));
 }
 
+// What askers of then are told, through an executor the test's thread drains, as a window's loop:
+// the answer, and whether the work threw.
+using Answers = std::vector<std::pair<std::optional<int>, bool>>;
+
+class Told {
+public:
+    platform::Executor onto() {
+        return [queue = queue_](std::function<void()> work) { queue->enqueue(std::move(work)); };
+    }
+    std::function<void(std::optional<int>, std::exception_ptr)> answer() {
+        return [this](std::optional<int> answered, std::exception_ptr failure) {
+            EXPECT_EQ(std::this_thread::get_id(), drainer_) << "told on the executor";
+            // Its text is not read: the standard library counts the failure's owners out of the thread
+            // checker's sight, so a read here and the release of its last owner, on a thread of the
+            // layer, would seem to race.
+            bool threw = false;
+            try {
+                if (failure) std::rethrow_exception(failure);
+            } catch (const std::runtime_error&) {
+                threw = true;
+            }
+            answers.emplace_back(answered, threw);
+        };
+    }
+    // Whether `count` answers came within a generous limit.
+    bool came(std::size_t count) {
+        return support::eventually([&] {
+            queue_->drain();
+            return answers.size() >= count;
+        });
+    }
+    // Runs what is told for a while: for an answer that must not come.
+    void settle() {
+        for (const auto until = std::chrono::steady_clock::now() + 300ms;
+             std::chrono::steady_clock::now() < until;) {
+            queue_->drain();
+            std::this_thread::sleep_for(1ms);
+        }
+    }
+
+    Answers answers;
+
+private:
+    // Shared with the executor: a thread of the layer may still be handing it an answer as the test
+    // ends.
+    std::shared_ptr<platform::SerialQueue> queue_ = std::make_shared<platform::SerialQueue>();
+    const std::thread::id drainer_ = std::this_thread::get_id();
+};
+
+// A read's answer, and what its work threw, are told through the asker's executor once it ends, and
+// nothing before; an asker of a read that has ended is told it too.
+TEST(PlaceReader, AnAnswerIsToldThroughItsExecutorOnceTheReadEnds) {
+    const PlaceReader reader(PlaceReader::disk(), 20s);
+    support::HangingWork hanging;
+    Told told;
+    const auto started = reader.start<int>("size", "/mnt/share", hanging.work());
+    started.then(told.onto(), told.answer());
+    reader.start<int>("size", "/mnt/other", []() -> int { throw std::runtime_error("gone"); })
+        .then(told.onto(), told.answer());
+    ASSERT_TRUE(told.came(1));
+    EXPECT_EQ(told.answers, (Answers{{std::nullopt, true}}));
+    hanging.release();
+    ASSERT_TRUE(told.came(2));
+    started.then(told.onto(), told.answer());
+    ASSERT_TRUE(told.came(3));
+    EXPECT_EQ(told.answers, (Answers{{std::nullopt, true}, {1, false}, {1, false}}));
+    EXPECT_EQ(hanging.started(), 1);
+}
+
+// A read that hangs past its bound tells each asker none, once, with no thread of the asker's waiting,
+// and marks its place as a wait for it does; its end, later, tells no one again.
+TEST(PlaceReader, AReadThatHangsPastItsBoundIsToldNoneOnce) {
+    const PlaceReader reader(PlaceReader::disk(), 200ms, 20s);
+    support::HangingWork hanging;
+    Told told;
+    for (int asker = 0; asker < 2; ++asker)
+        reader.start<int>("size", "/mnt/share", hanging.work()).then(told.onto(), told.answer());
+    ASSERT_TRUE(told.came(2));
+    EXPECT_FALSE(reader.answers("/mnt/share/Foo.app"));
+    hanging.release();
+    EXPECT_TRUE(support::eventually([&] { return reader.answers("/mnt/share/Foo.app"); }));
+    told.settle();
+    EXPECT_EQ(told.answers, (Answers(2, {std::nullopt, false})));
+    EXPECT_EQ(hanging.started(), 1);
+}
+
+// Reads that end about when their bound passes race the timer with their own end, and reads of one
+// folder that wait their turn past it are dropped: each asker is told once, whichever comes first.
+TEST(PlaceReader, AReadEndingAtItsBoundIsToldOnce) {
+    const PlaceReader reader(PlaceReader::disk(), 20ms, 20s);
+    constexpr int reads = 40;
+    auto started = std::make_shared<std::atomic<int>>(0);
+    auto ended = std::make_shared<std::atomic<int>>(0);
+    Told told;
+    for (int read = 0; read < reads; ++read) {
+        reader
+            .start<int>("size", "/mnt/share/" + std::to_string(read),
+                        [started, ended, read] {
+                            ++*started;
+                            std::this_thread::sleep_for(std::chrono::milliseconds(15 + read % 10));
+                            ++*ended;
+                            return 1;
+                        })
+            .then(told.onto(), told.answer());
+    }
+    ASSERT_TRUE(told.came(reads));
+    // Every read has started or was dropped by now: once those that started end, none tells again.
+    ASSERT_TRUE(support::eventually([&] { return *ended == *started; }));
+    told.settle();
+    EXPECT_EQ(told.answers.size(), std::size_t{reads});
+}
+
+// While a place does not answer, an asker of a read there is told none at once, and nothing is read.
+TEST(PlaceReader, AnAskerOfAPlaceThatDoesNotAnswerIsToldNoneAtOnce) {
+    const PlaceReader reader(PlaceReader::disk(), 200ms, 20s);
+    support::HangingWork hanging;
+    ASSERT_EQ(reader.read<int>("size", "/mnt/share", hanging.work()), std::nullopt);
+    ASSERT_FALSE(reader.answers("/mnt/share/Foo.app"));
+    Told told;
+    reader.start<int>("icon", "/mnt/share/Foo.app", hanging.work()).then(told.onto(), told.answer());
+    ASSERT_TRUE(told.came(1));
+    EXPECT_EQ(told.answers, (Answers{{std::nullopt, false}}));
+    EXPECT_EQ(hanging.started(), 1);
+}
+
 // A wait for a read on the window's thread is told, in every build, to whoever asked: the test that
-// made a view wait fails, whether the build is a debug or a release one. Starting a read there is
-// no wait.
+// made a view wait fails, whether the build is a debug or a release one. Starting a read there, and
+// asking to be told its answer, is no wait.
 TEST(PlaceReader, AWaitOnTheWindowsThreadIsToldInEveryBuild) {
     const PlaceReader reader(PlaceReader::disk(), 20s);
     std::vector<std::string> told;
     PlaceReader::forbidThread(std::this_thread::get_id());
     PlaceReader::onForbiddenRead([&](const std::string& message) { told.push_back(message); });
     const auto started = reader.start<int>("size", "/mnt/share", [] { return 1; });
+    started.then(platform::inlineExecutor(), [](std::optional<int>, std::exception_ptr) {});
     EXPECT_TRUE(told.empty());
     EXPECT_EQ(started.get(), 1);
     PlaceReader::onForbiddenRead({});

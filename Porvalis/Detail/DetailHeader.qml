@@ -71,7 +71,8 @@ Row {
                 enabled: root.source.revealable
                 large: true
                 text: HubCopy.text("button.showInFinder")
-                onClicked: root.source.reveal(root.source.row.installed)
+                // The copy the card's menu shows: the refused one too, which is not installed.
+                onClicked: root.cardSource.reveal()
             }
         }
         StateLine {

@@ -13,7 +13,7 @@ constexpr double smallestFactShare = 0.85;
 Sections sections(const CardInput& card, const std::optional<WhatsNew>& whatsNew, std::int64_t imageCount) {
     const bool above = whatsNew && whatsNew->placement == WhatsNew::Placement::aboveWhatItDoes;
     return {
-        .manage = card.installed.has_value() && card.isManaged(),
+        .manage = card.handledCopy().has_value(),
         .whatsNewAbove = above,
         .whatItDoes = !card.row.points.empty(),
         .shots = imageCount > 0,
@@ -22,7 +22,6 @@ Sections sections(const CardInput& card, const std::optional<WhatsNew>& whatsNew
 }
 
 std::optional<std::filesystem::path> failureReveal(const CardInput& card) {
-    if (const auto* refused = card.offeredRefusal()) return refused->url;
     if (!card.failure) return std::nullopt;
     if (const auto* removal = std::get_if<Failure::Remove>(&card.failure->value)) {
         if (removal->failure.value == Remover::Failure::Case::trashRefused && card.installed &&

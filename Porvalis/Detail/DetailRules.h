@@ -14,7 +14,9 @@ namespace porvalis::DetailRules {
 // Which optional parts of the page show. The What's New block shows at most once: above "What
 // it does" or below the screenshots, as its placement says.
 struct Sections {
-    bool manage = false;  // "Remove…" and "Show in Folder" follow the main control
+    // "Remove…" and "Show in Folder" follow the main control, for the copy the card's menu handles
+    // (CardInput::handledCopy): the managed one, or the refused one.
+    bool manage = false;
     bool whatsNewAbove = false;
     bool whatItDoes = false;
     bool shots = false;
@@ -23,9 +25,9 @@ struct Sections {
 };
 Sections sections(const CardInput& card, const std::optional<WhatsNew>& whatsNew, std::int64_t imageCount);
 
-// What the failure line's "Show in Folder" reveals: the copy the card refuses, the installed copy
-// when the Trash refused it, the item in the way when its name was taken; none for every other
-// failure.
+// What the failure line's "Show in Folder" reveals: the installed copy when the Trash refused it,
+// the item in the way when its name was taken; none for every other failure, and none for a copy the
+// card refuses, which the page's own Remove… and Show in Folder handle.
 std::optional<std::filesystem::path> failureReveal(const CardInput& card);
 
 // The viewer's index after an arrow key (`delta` −1 or +1) among `count` images: it stops at the

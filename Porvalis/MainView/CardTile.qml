@@ -138,24 +138,28 @@ Item {
             Layout.fillHeight: true
             Layout.minimumHeight: 8
         }
-        RowLayout {
-            spacing: 8
+        // Anchored rather than laid out: the More button keeps the left edge and the control the right
+        // edge whenever either shows, with no layout pass left to run after a late change.
+        Item {
+            objectName: "tileFoot"
             Layout.fillWidth: true
-            Layout.minimumHeight: 28
+            implicitHeight: Math.max(28, more.implicitHeight, control.visible ? control.implicitHeight : 0)
 
             // Made only while there is a menu to open (a tile without an installed copy has none),
             // from its file, so that its types load only then.
             Loader {
                 id: more
+                anchors.left: parent.left
+                anchors.verticalCenter: parent.verticalCenter
                 active: card.showsMenu
                 visible: active
                 Component.onCompleted: setSource(Qt.resolvedUrl("TileMore.qml"), { card: card })
             }
-            Item {
-                Layout.fillWidth: true
-            }
             MainControl {
+                id: control
                 objectName: "tileControl"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
                 cardId: tile.cardId
                 look: card.control
                 act: id => card.primaryAction(id)

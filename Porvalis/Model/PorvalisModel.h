@@ -312,8 +312,8 @@ public:
     // The copy the hub manages: for an open-only app the primary copy in one of the two roots,
     // else the copy directly in the install root or the one with the highest build.
     std::optional<InstalledCopy> installedCopy(const std::string& id) const;
-    // The copy Show in Folder and Move to Trash act on: the managed one, else the refused one the
-    // card offers (CardInput::offeredRefusal).
+    // The copy Show in Folder and Move to Trash act on, on the card's menu and the app's page: the
+    // managed one, else the refused one the card offers (CardInput::handledCopy).
     std::optional<std::filesystem::path> handledCopy(const std::string& id) const;
 
     // Catalog loading, installed copies and cards.

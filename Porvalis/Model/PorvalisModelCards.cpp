@@ -96,7 +96,14 @@ PorvalisModel::Scan PorvalisModel::scan(const Setup& setup, const std::vector<st
             {bundle, kestrin::Copy::Porvalis::place(bundle), CardInput::Refused::Why::changed});
     };
     found.copies = installed.scan(ids);
-    if (!installed.reader.answers(setup.root)) found.silentRoot = setup.root;
+    if (!installed.reader.answers(setup.root)) {
+        found.silentRoot = setup.root;
+    } else if (const auto standing = installed.reader.stand(setup.root)) {
+        // The refused copies are known by their resolved paths, so the root is too.
+        for (auto& [id, copies] : found.refused) {
+            for (auto& copy : copies) copy.inInstallRoot = copy.url.parent_path() == standing->resolved;
+        }
+    }
     try {
         for (const auto& folder : platform::Workspace::applicationPlaces().folders) {
             if (!installed.reader.answers(folder)) found.silentFolders.push_back(folder);

@@ -19,12 +19,13 @@ bool PorvalisModel::refuses(RefusedCopies& memory, Scan& found, const std::strin
 std::optional<std::filesystem::path> PorvalisModel::handledCopy(const std::string& id) const {
     const auto input = card(id);
     if (!input) return std::nullopt;
+    // The card is a store apart from the copies, which a rescan may have changed since: the managed
+    // copy is asked of them.
     if (input->isManaged()) {
         const auto copy = installedCopy(id);
         return copy ? std::optional(copy->url) : std::nullopt;
     }
-    if (const auto* refused = input->offeredRefusal()) return refused->url;
-    return std::nullopt;
+    return input->handledCopy();
 }
 
 JobState PorvalisModel::withRefusal(const std::string& id, const JobState& state) const {

@@ -25,7 +25,8 @@ bool CardInput::awaitsCopy() const {
 
 bool CardInput::canInstall() const {
     return !installed && row.download && !needsNewerMacOS() && silentRoot.empty() &&
-           !(refused && !refused->answers) && !(job && job->isBusy()) && !awaitsCopy();
+           !(refused && (!refused->answers || refused->inInstallRoot)) && !(job && job->isBusy()) &&
+           !awaitsCopy();
 }
 
 bool CardInput::hasUpdate() const {
@@ -47,6 +48,12 @@ bool CardInput::isBusy() const {
 
 const CardInput::Refused* CardInput::offeredRefusal() const {
     return refused && refused->answers && !installed && !isBusy() ? &*refused : nullptr;
+}
+
+std::optional<std::filesystem::path> CardInput::handledCopy() const {
+    if (isManaged()) return installed->url;
+    if (const auto* refusal = offeredRefusal()) return refusal->url;
+    return std::nullopt;
 }
 
 }  // namespace porvalis

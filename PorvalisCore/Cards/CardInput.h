@@ -26,6 +26,9 @@ struct CardInput {
         std::string place;  // its folder, named for people (Copy::Porvalis::place)
         Why why = Why::othersCanChange;
         bool answers = true;  // false: kept from an earlier scan, as its place did not answer this one
+        // It lies directly in the install root, where it holds the name an install would take: that
+        // install could only fail.
+        bool inInstallRoot = false;
         friend bool operator==(const Refused&, const Refused&) = default;
     };
 
@@ -54,8 +57,8 @@ struct CardInput {
     // The job installed the app and no rescan has found the copy yet: the model keeps such a job
     // only until the rescan begun after it ended has been applied.
     bool awaitsCopy() const;
-    // Not installed, published, not too old, the root and a refused copy answering, and no job under
-    // way or awaiting its copy.
+    // Not installed, published, not too old, the root and a refused copy answering, no refused copy
+    // in the install root, and no job under way or awaiting its copy.
     bool canInstall() const;
     // An update is available, the app is not open-only, and its copy answers (InstalledCopy::answers)
     // or, without a copy, the root does: the update the card offers, and all that the counts and
@@ -71,6 +74,9 @@ struct CardInput {
     // The refused copy, while no copy counts, nothing runs on the card and it answers: the hub offers
     // to show it in its folder and to move it to the Trash.
     const Refused* offeredRefusal() const;
+    // The copy the hub shows in its folder and moves to the Trash for this card: the managed one,
+    // else the offered refusal's.
+    std::optional<std::filesystem::path> handledCopy() const;
 
     friend bool operator==(const CardInput&, const CardInput&) = default;
 };

@@ -170,8 +170,12 @@ Decision decide(const CardInput& input, std::string_view supportEmail) {
         d.detailLine = Copy::Porvalis::failTooOldDetail(name, major, thisMac);
     } else {
         d.stateLine = Copy::Porvalis::cardNotInstalled();
-        d.control = Control::install();
-        d.controlLabel = Copy::Porvalis::axInstall(name);
+        // A refused copy holding the name in the install root leaves the install nothing but to fail:
+        // the card offers that copy's move to the Trash (its menu) instead.
+        if (input.canInstall()) {
+            d.control = Control::install();
+            d.controlLabel = Copy::Porvalis::axInstall(name);
+        }
     }
     // Said until the copy is replaced, whatever its modes say meanwhile.
     if (input.refused && input.refused->answers) {

@@ -85,9 +85,10 @@ std::vector<CardInput> retryable(std::span<const CardInput> cards) {
 }
 
 std::string header(std::span<const CardInput> cards) {
-    const auto installed =
-        std::ranges::count_if(cards, [](const CardInput& card) { return card.installed.has_value(); });
-    return Copy::Porvalis::header(static_cast<std::int64_t>(cards.size()), installed);
+    const auto counted = [&](Filter filter) {
+        return std::ranges::count_if(cards, [filter](const CardInput& card) { return shows(card, filter); });
+    };
+    return Copy::Porvalis::header(counted(Filter::all), counted(Filter::installed));
 }
 
 std::string filterTitle(Filter filter, std::span<const CardInput> cards) {

@@ -40,6 +40,7 @@ std::int64_t updateCount(std::span<const CardInput> cards);
 // Not-installed cards with nothing under way whose failed install may be tried again.
 std::vector<CardInput> retryable(std::span<const CardInput> cards);
 
+// Counts what the filters All and Installed show: the apps of the box, not the hub's own card.
 std::string header(std::span<const CardInput> cards);
 std::string filterTitle(Filter filter, std::span<const CardInput> cards);
 // The menu-bar panel's status line.

@@ -1,6 +1,5 @@
 #include "PorvalisCore/Unpack/Unpacker.h"
 
-#include <sys/stat.h>
 #include <unicode/unistr.h>
 
 #include <algorithm>
@@ -62,24 +61,6 @@ std::vector<std::string> dittoArguments(std::vector<std::string> leading, const 
     if (digests) leading.push_back("-digests");
     leading.insert(leading.end(), {from.string(), to.string()});
     return leading;
-}
-
-// Makes `destination` this user's alone before anything is written into it: no write for group or
-// others, no ACL to hand down, mode 0700 (a group it hands down kept). Whether that held and no other
-// user can change it or a folder above it: then no one else can change what the tools write there
-// until the caller moves it, so their digests stand for the files; and as nothing there inherits an
-// ACL and the tools give every item a mode without write for group or others, what they wrote need
-// not be walked again (keepFromOthers).
-bool keptFromOthers(const fs::path& destination) {
-    try {
-        platform::keepFromOthers(destination);
-    } catch (const std::system_error&) {
-        return false;
-    }
-    struct stat info {};
-    return ::stat(destination.c_str(), &info) == 0 &&
-           ::chmod(destination.c_str(), 0700 | (info.st_mode & S_ISGID)) == 0 &&
-           !platform::othersCanChange(destination, platform::Horizon::now);
 }
 
 // The digests that ditto printed for the files of `app`, written into its folder; none when it printed
@@ -161,7 +142,11 @@ void Unpacker::detach(const std::string& mountPoint) const {
 Unpacker::Destination Unpacker::destination(const fs::path& work) {
     Destination destination{work / "unpacked"};
     makeWorkFolder(destination.folder);
-    destination.ours = keptFromOthers(destination.folder);
+    // When it is this user's alone, no one else can change what the tools write there until it is
+    // moved, so their digests stand for the files; and as nothing there inherits an ACL and the tools
+    // give every item a mode without write for group or others, what they wrote need not be walked
+    // again (keepFromOthers).
+    destination.ours = platform::keepForThisUserAlone(destination.folder);
     return destination;
 }
 

@@ -88,6 +88,8 @@ TEST(CardInput, CanInstallOnlyWhenAbsentPublishedNewEnoughAndIdle) {
     refused.refused = CardInput::Refused{"/Applications/Orvey.app", "your Applications folder"};
     auto silentRefused = refused;
     silentRefused.refused->answers = false;
+    auto refusedInRoot = refused;
+    refusedInRoot.refused->inInstallRoot = true;
     const struct {
         const char* name;
         CardInput input;
@@ -96,6 +98,7 @@ TEST(CardInput, CanInstallOnlyWhenAbsentPublishedNewEnoughAndIdle) {
         {"plain", cards::card(), true},
         {"a refused copy", refused, true},
         {"a refused copy whose folder does not answer", silentRefused, false},
+        {"a refused copy holding the name in the install root", refusedInRoot, false},
         {"installed", cards::installed(), false},
         {"no download", unpublished, false},
         {"system too old", onSystem("27.0", {26, 4}), false},

@@ -84,6 +84,9 @@ TEST_F(CardLogicView, EveryStateGivesItsView) {
     const auto inTheWayBefore = Failure::install(InstallFailure::changeableCopyInTheWay(refusal.url, true));
     auto silentRefused = refused;
     silentRefused.refused->answers = false;
+    auto changedInRoot = absent;
+    changedInRoot.refused =
+        CardInput::Refused{refusal.url, refusal.place, CardInput::Refused::Why::changed, true, true};
 
     const auto retryVerify = Failure::install(InstallFailure::checksum());
     const auto ringOff = Control::ring(std::nullopt, false);
@@ -159,6 +162,10 @@ TEST_F(CardLogicView, EveryStateGivesItsView) {
         {"a copy refused for good", refused,
          failed(Hub::cardNotInstalled(), Hub::cardRefusedCopyDetail(refusal.place), Control::install(),
                 Hub::axInstall("Orvey"), true)},
+        {"a changed copy holding the name in the install root: no install, which could only fail",
+         changedInRoot,
+         failed(Hub::cardNotInstalled(), Hub::cardChangedCopyDetail(refusal.place), Control::none(), "",
+                true)},
         {"a copy refused for good in the way of a retry",
          with(refused, JobState::failed(InstallFailure::changeableCopyInTheWay(refusal.url)), std::nullopt,
               inTheWay),

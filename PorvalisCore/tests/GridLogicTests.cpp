@@ -145,9 +145,13 @@ using GridLogicTexts = cards::EnglishTexts;
 TEST_F(GridLogicTexts, HeaderAndFilterTitles) {
     auto update = cards::installed("B");
     update.update = UpdateStatus::available("2");
-    const std::vector<CardInput> all{cards::card(cards::row("A")), update, cards::installed("C")};
-    EXPECT_EQ(GridLogic::header(all), Hub::header(3, 2));
+    auto hub = cards::installed("Porvalis");
+    hub.isHub = true;
+    const std::vector<CardInput> all{hub, cards::card(cards::row("A")), update, cards::installed("C")};
+    EXPECT_EQ(GridLogic::header(all), Hub::header(3, 2)) << "the hub's own card is no app of the box";
     EXPECT_EQ(GridLogic::header({}), "No apps installed yet.");
+    const std::vector<CardInput> hubAlone{hub, cards::card(cards::row("A"))};
+    EXPECT_EQ(GridLogic::header(hubAlone), "No apps installed yet.");
     EXPECT_EQ(GridLogic::filterTitle(Filter::all, all), Hub::filterAll());
     EXPECT_EQ(GridLogic::filterTitle(Filter::installed, all), Hub::filterInstalled());
     EXPECT_EQ(GridLogic::filterTitle(Filter::updates, all), Hub::filterUpdates(1));

@@ -6,6 +6,7 @@
 
 #include "Platform/CodeSigning/Seal.h"
 #include "PorvalisCore/Installer/CodeCheck.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/HungMount.h"
 #include "tests/support/SampleApp.h"
 #include "tests/support/TempDir.h"
@@ -93,10 +94,11 @@ TEST(OtherCopies, TheTeamCheckOfACopyThatDoesNotAnswerEndsAtItsBound) {
     support::TempDir dir;
     const InstalledCopy primary{dir.path() / "Applications" / "Foo.app", "1.0", "1", false};
     const InstalledCopy held{mount.path() / "Foo.app", "1.0", "1", false};
-    const auto ours =
-        OtherCopies::ourTeam(platform::PlaceReader(platform::PlaceReader::disk(), std::chrono::milliseconds(200)));
+    const auto ours = OtherCopies::ourTeam(
+        platform::PlaceReader(platform::PlaceReader::disk(), std::chrono::milliseconds(200)));
     EXPECT_TRUE(OtherCopies::find({primary, held}, primary, OtherCopies::isEligible, ours).empty());
-    EXPECT_FALSE(mount.held().empty()) << "the check read the copy";
+    // The check gave up at its bound; its read reaches the mount on a busy machine only later.
+    EXPECT_TRUE(support::eventually([&] { return !mount.held().empty(); })) << "the check read the copy";
 }
 
 }  // namespace

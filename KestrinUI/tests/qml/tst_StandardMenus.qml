@@ -233,6 +233,22 @@ TestCase {
         compare(finds.count, 1)
     }
 
+    // Changes that arrive after the bar is made (a command's title, a menu that comes) rebuild its
+    // menus: each key still acts once, as no shortcut of an earlier build is left to share it.
+    function test_menuShortcutsActOnceAfterTheMenusAreRebuilt() {
+        const bar = createTemporaryObject(menuBar, testCase)
+        waitForRendering(bar)
+        bar.changes = hubChanges
+        bar.changes = [{ place: "file", items: [{ id: "installAll", title: "Install All" }] }]
+        wait(0)
+        const settings = createTemporaryObject(spy, testCase, {target: bar, signalName: "settingsRequested"})
+        finds.clear()
+        keyClick(Qt.Key_Comma, Qt.ControlModifier)
+        keyClick(Qt.Key_F, Qt.ControlModifier)
+        compare(settings.count, 1)
+        compare(finds.count, 1)
+    }
+
     function test_commandsPostFindForTheirWindow() {
         const item = createTemporaryObject(commands, testCase)
         const settings = createTemporaryObject(spy, testCase, {target: item, signalName: "settingsRequested"})

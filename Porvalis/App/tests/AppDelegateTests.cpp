@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <functional>
@@ -12,6 +13,7 @@
 #include "Porvalis/App/BoundedEnd.h"
 #include "Porvalis/App/tests/FakeWindows.h"
 #include "Porvalis/Model/tests/ModelFixture.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/HungMount.h"
 
 namespace porvalis {
@@ -202,7 +204,9 @@ TEST_F(AppDelegateTest, ALaunchWhoseInstallRootDoesNotAnswerEndsWithinABound) {
     // The sweep and the scan each wait a bound on the background queue, then give up: the test
     // would hang here otherwise.
     settle();
-    EXPECT_THAT(mount.held(), ::testing::Contains(support::HungMount::Held{"lookup", "Applications"}));
+    EXPECT_TRUE(support::eventually([&] {
+        return std::ranges::count(mount.held(), support::HungMount::Held{"lookup", "Applications"}) > 0;
+    }));
 }
 
 TEST_F(AppDelegateTest, QuittingWhileIdleQuitsAtOnceWithoutAsking) {

@@ -28,6 +28,11 @@ TEST(DetailRules, SectionsFollowTheCardAndWhatItHas) {
     withPoints.row.points = {"One"};
     auto openOnly = card(installed);
     openOnly.openOnly = true;
+    auto refused = card();
+    refused.refused = CardInput::Refused{"/Users/me/Applications/Tally.app", "your Applications folder",
+                                         CardInput::Refused::Why::changed, true, true};
+    auto refusedMoving = refused;
+    refusedMoving.removing = true;
     const struct {
         const char* name;
         CardInput card;
@@ -46,6 +51,16 @@ TEST(DetailRules, SectionsFollowTheCardAndWhatItHas) {
          block(WhatsNew::Placement::belowScreenshots),
          0,
          {.whatsNewBelow = true}},
+        {"a refused copy: removal and reveal for it, as on its card",
+         refused,
+         std::nullopt,
+         0,
+         {.manage = true}},
+        {"a refused copy on its way to the Trash: nothing more to do with it",
+         refusedMoving,
+         std::nullopt,
+         0,
+         {}},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
@@ -55,6 +70,9 @@ TEST(DetailRules, SectionsFollowTheCardAndWhatItHas) {
 
 TEST(DetailRules, FailureRevealNamesTheOneItemToShow) {
     const fs::path inTheWay = "/Users/me/Applications/Tally.app";
+    auto refused = card();
+    refused.refused =
+        CardInput::Refused{inTheWay, "your Applications folder", CardInput::Refused::Why::changed};
     const struct {
         const char* name;
         CardInput card;
@@ -72,6 +90,7 @@ TEST(DetailRules, FailureRevealNamesTheOneItemToShow) {
          std::nullopt},
         {"an update failure", card(installed, Failure::update()), std::nullopt},
         {"no failure", card(installed), std::nullopt},
+        {"a refused copy: the page's own Show in Folder shows it", refused, std::nullopt},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);

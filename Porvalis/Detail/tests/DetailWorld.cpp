@@ -1,12 +1,15 @@
 #include "Porvalis/Detail/tests/DetailWorld.h"
 
 #include <QQmlEngine>
+#include <fstream>
 
 #include "KestrinUI/Services/MacCallsHandle.h"
+#include "Platform/Files/ResolvedPath.h"
 #include "Porvalis/MainView/MainCalls.h"
 #include "Porvalis/Model/tests/WaitingDownload.h"
 #include "Porvalis/Shots/ShotImageProvider.h"
 #include "Porvalis/tests/support/ScratchModel.h"
+#include "tests/support/PlaceTrap.h"
 
 namespace porvalis::test {
 namespace {
@@ -106,6 +109,19 @@ void DetailWorld::install(const QString& id, const QString& version) {
     scratch().addSealedCopy(id.toStdString(), version.toStdString(), "7");
     scratch().model->rescan();
     scratch().settle();
+}
+
+QString DetailWorld::installChanged(const QString& id) {
+    const auto app = scratch().addSealedCopy(id.toStdString(), "2.0", "7");
+    fs::path resolved;
+    {
+        const support::PlaceTrap::Excused excused;
+        std::ofstream(app / "Contents" / "MacOS" / "Sample", std::ios::app) << "echo changed\n";
+        resolved = platform::resolvedPath(app);
+    }
+    scratch().model->rescan();
+    scratch().settle();
+    return QString::fromStdString(resolved.string());
 }
 
 QString DetailWorld::addOtherCopy(const QString& folder) {

@@ -24,6 +24,9 @@ public:
     Q_INVOKABLE QObject* macCalls();
     // Installs the app at `version` in the install root and rescans.
     Q_INVOKABLE void install(const QString& id, const QString& version);
+    // Installs the app in the install root, changes its program after its maker sealed it and rescans:
+    // the hub refuses that copy. Its path, links resolved.
+    Q_INVOKABLE QString installChanged(const QString& id);
     // Installs a second copy of tally in the root's folder `folder` and rescans; its path.
     Q_INVOKABLE QString addOtherCopy(const QString& folder);
     Q_INVOKABLE QString installedPath(const QString& id) const;

@@ -289,6 +289,12 @@ TEST_F(StartCheckTest, ARefusedCopyWhoseSealFailsGoesToTheTrash) {
     EXPECT_EQ(model->card(tally)->refused->why, CardInput::Refused::Why::changed);
     EXPECT_EQ(model->cardView(tally)->detailLine, copy::cardChangedCopyDetail(copy::place(app)));
     EXPECT_FALSE(fs::exists(entry));
+    // It holds the app's name in the root: the install could only fail, so the card, its page and the
+    // menus offer its move to the Trash instead, and the header counts it as the card does.
+    EXPECT_FALSE(model->allows(PorvalisModel::MenuAction::install, tally));
+    EXPECT_EQ(model->handledCopy(tally), app);
+    EXPECT_TRUE(model->allows(PorvalisModel::MenuAction::remove, tally));
+    EXPECT_EQ(GridLogic::header(model->cards()), copy::header(0, 0));
 
     system.offers.front().run();
     settle();

@@ -234,6 +234,32 @@ TestCase {
         verify(world.installedPath(tally) !== "", "nothing moved to the Trash")
     }
 
+    // A copy changed after its maker sealed it holds the app's name in the install root: the page
+    // offers what the card's menu offers, Remove… and Show in Folder for that copy, and no Install,
+    // which could only find the name taken, neither as a button nor on Return.
+    function test_aChangedCopyIsOfferedForTheTrashNotInstalledOver() {
+        const model = world.makeModel()
+        const app = world.installChanged(tally)
+        const page = showPage(tally, model)
+        compare(mainControlTitle(page), "")
+        verify(named(page, "failureLine").visible)
+        verify(page.source.detailLine.indexOf("was changed after its maker signed it") >= 0, page.source.detailLine)
+        verify(!named(page, "failureReveal").visible, "the words stand alone: the buttons above act on that copy")
+        keyClick(Qt.Key_Return)
+        world.settle()
+        compare(world.job(tally), "", "Return installs nothing")
+
+        const reveal = named(page, "revealButton")
+        verify(reveal.visible && reveal.enabled)
+        clickOnPage(page, reveal)
+        compare(world.recorded().filter(line => line.startsWith("mac.reveal")), ["mac.reveal file://" + app])
+        const remove = named(page, "removeButton")
+        verify(remove.visible && remove.enabled)
+        clickOnPage(page, remove)
+        world.settle()
+        compare(world.confirmId(), "remove-" + tally)
+    }
+
     // Remove… is dimmed, and does nothing, exactly while the File menu's Remove… is: here while
     // an update downloads.
     function test_removeIsDimmedWhileAnUpdateRuns() {

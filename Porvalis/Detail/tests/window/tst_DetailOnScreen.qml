@@ -101,7 +101,9 @@ TestCase {
 
     function test_screenshots() {
         if (screenshotDir === "") skip("screenshots are saved only when a folder is given")
+        // Scanned, as a started hub has: before its first scan a page offers no control.
         let model = world.makeModel()
+        world.scan()
         let made = stage(model, tally)
         waitForShots(made.page)
         save(made, "detail-not-installed")
@@ -143,6 +145,12 @@ TestCase {
         save(made, "detail-viewer")
 
         model = world.makeModel()
+        world.installChanged(tally)
+        made = stage(model, tally)
+        save(made, "detail-changed")
+
+        model = world.makeModel()
+        world.scan()
         made = stage(model, "com.quellmark.kestrin.lumen")
         verify(!named(made.page, "detailScrollBar").visible, "a page that fits shows no scroll bar")
         save(made, "detail-fits")
