@@ -29,6 +29,10 @@ bool WrittenDigests::add(std::string file, const Value& digest) {
     return files_.emplace(std::move(file), digest).second;
 }
 
+void WrittenDigests::remove(std::string_view file) {
+    if (const auto it = files_.find(file); it != files_.end()) files_.erase(it);
+}
+
 bool WrittenDigests::merge(WrittenDigests&& other) {
     const auto before = files_.size() + other.files_.size();
     files_.merge(other.files_);

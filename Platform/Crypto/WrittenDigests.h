@@ -18,6 +18,8 @@ public:
 
     // Records `file`; false, keeping the first, when it was recorded already.
     bool add(std::string file, const Value& digest);
+    // Forgets the record of `file`, if any: for a file that is no longer there as written.
+    void remove(std::string_view file);
     // Adds every record of `other`; false when a file is in both, whose first record is kept.
     bool merge(WrittenDigests&& other);
     // None when `file` was not recorded.

@@ -179,10 +179,12 @@ Process::Result Process::run(std::stop_token stop) const {
     auto [outRead, outWrite] = outputPipe();
     auto [errRead, errWrite] = outputPipe();
     FileDescriptor inParent, inChild;
-    if (input) std::tie(inParent, inChild) = inputSocket();
+    if (input && !inputFrom) std::tie(inParent, inChild) = inputSocket();
 
     FileActions actions;
-    if (input) {
+    if (inputFrom) {
+        ::posix_spawn_file_actions_adddup2(actions.get(), *inputFrom, STDIN_FILENO);
+    } else if (input) {
         ::posix_spawn_file_actions_adddup2(actions.get(), inChild.get(), STDIN_FILENO);
     } else {
         ::posix_spawn_file_actions_addopen(actions.get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);

@@ -35,6 +35,9 @@ struct Process {
     std::optional<std::map<std::string, std::string>> environment;  // none: this process's
     std::optional<std::filesystem::path> workingDirectory;
     std::optional<std::string> input;  // none: standard input reads nothing
+    // Instead of `input`: a descriptor the child reads as its standard input, which stays the
+    // caller's to write into and close while the child runs.
+    std::optional<int> inputFrom;
     std::optional<std::chrono::milliseconds> timeLimit;
     // How long a child may take to end after SIGTERM before it gets SIGKILL.
     std::chrono::milliseconds terminationGrace{2000};

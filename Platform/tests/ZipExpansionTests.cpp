@@ -1,27 +1,33 @@
 // The zip expansion on several threads, run in this process so that the thread checker sees every
 // worker: each entry lands once, as it was stored, however many workers write; a failure in any
-// worker ends the run with nothing of it left.
+// worker ends the run with nothing of it left. The expansion of an archive as it arrives ends as
+// the whole archive's does, or fails leaving nothing.
 #include "Platform/Tools/common/ZipExpansion.h"
 
 #include <gtest/gtest.h>
 #include <limits.h>
 #include <sched.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <random>
 #include <set>
+#include <thread>
 
+#include "Platform/Files/FileDescriptor.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/ZipWriter.h"
 
 namespace fs = std::filesystem;
 using platform::tools::ExpansionBudget;
+using platform::tools::GrowingArchive;
 using platform::tools::ZipExpansion;
 using support::ZipEntry;
 using Type = ZipEntry::Type;
@@ -103,6 +109,61 @@ std::set<std::string> namesIn(const fs::path& folder) {
     return names;
 }
 
+std::string bytesOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Every item below `root` as the expansion leaves it: kind, content's digest or link target, mode,
+// and time (but a link's).
+std::map<std::string, std::string> tree(const fs::path& root) {
+    std::map<std::string, std::string> items;
+    for (const auto& item : fs::recursive_directory_iterator(root)) {
+        struct stat info {};
+        ::lstat(item.path().c_str(), &info);
+        auto& line = items[item.path().lexically_relative(root).string()];
+        line = std::to_string(info.st_mode) + " ";
+        if (S_ISLNK(info.st_mode)) {
+            line += fs::read_symlink(item.path()).string();
+            continue;
+        }
+        // A folder the archive does not list has the time it was made.
+        if (!S_ISDIR(info.st_mode) || info.st_mtim.tv_sec < std::time(nullptr) - 86400)
+            line += std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec);
+        if (S_ISREG(info.st_mode)) line += " " + platform::Sha256::ofFile(item.path()).hex();
+    }
+    return items;
+}
+
+// Expands the archive `zip` as a download would store it: a piece at a time into a file beside it,
+// told after each piece through a pipe, as ditto -stream is told, then told whole unless `whole` is
+// false, when the pipe closes as a failed download's would.
+platform::WrittenDigests expandArriving(const fs::path& zip, const fs::path& destination, bool whole = true,
+                                        std::uint64_t limit = ~std::uint64_t{0}) {
+    const auto bytes = bytesOf(zip);
+    const auto arriving = zip.parent_path() / "arriving.zip";
+    std::ofstream(arriving, std::ios::binary).flush();
+    int fds[2];
+    if (::pipe(fds) != 0) throw std::system_error(errno, std::generic_category(), "pipe");
+    const platform::FileDescriptor reading(fds[0]);
+    GrowingArchive growth;
+    std::jthread following([&] { growth.follow(reading.get()); });
+    std::jthread writing([&, telling = platform::FileDescriptor(fds[1])] {
+        std::ofstream out(arriving, std::ios::binary);
+        constexpr std::size_t piece = 7000;
+        for (std::size_t at = 0; at < bytes.size(); at += piece) {
+            const auto end = std::min(bytes.size(), at + piece);
+            out.write(bytes.data() + at, static_cast<std::streamsize>(end - at));
+            out.flush();
+            telling.writeAll(std::to_string(end) + "\n");
+        }
+        if (whole) telling.writeAll("end\n");
+    });
+    ExpansionBudget budget(limit);
+    auto written = ZipExpansion().expandGrowing(arriving, destination, budget, growth);
+    fs::remove(arriving);
+    return written;
+}
 }  // namespace
 
 // Folders are made before their files are written and get their stored times only at the end, so
@@ -234,4 +295,94 @@ TEST(ZipExpansion, WorkersFollowTheCoresAllowed) {
     ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
     EXPECT_EQ(ZipExpansion::defaultWorkers(), 1);
     ASSERT_EQ(::sched_setaffinity(0, sizeof all, &all), 0);
+}
+
+// An archive expanded as it arrives, from its entries' own headers, ends as the whole archive's
+// expansion ends: the same items with the same contents, link targets, modes and times, which only
+// the archive's listing gives, and the same digests.
+TEST_F(ZipExpansionTest, AnArchiveExpandedAsItArrivesEndsAsTheWholeArchive) {
+    const struct {
+        const char* name;
+        std::vector<ZipEntry> entries;
+    } cases[] = {
+        {"stored and deflated files, empty ones, links, folders listed and not", manyFiles(300)},
+        {"an empty file alone", {{"A.app/", Type::folder, "", 0755}, {"A.app/empty", Type::file, ""}}},
+        {"a link to a folder listed after it",
+         {{"A.app/Current", Type::link, "Versions/A"},
+          {"A.app/Versions/", Type::folder, "", 0750},
+          {"A.app/Versions/A/", Type::folder, "", 0700},
+          {"A.app/Versions/A/tool", Type::file, randomBytes(70000, 3), 0755}}},
+        {"nested folders, some not listed",
+         {{"A.app/", Type::folder, "", 0755},
+          {"A.app/a/", Type::folder, "", 0711},
+          {"A.app/a/b/c/d/file", Type::file, "deep", 0600}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        support::TempDir dir;
+        const auto zip = dir.path() / "x.zip";
+        support::writeZip(zip, c.entries);
+        ExpansionBudget budget;
+        const auto whole = ZipExpansion(3).expand(zip, dir.path() / "whole", budget);
+        const auto arrived = expandArriving(zip, dir.path() / "arrived");
+        EXPECT_EQ(tree(dir.path() / "arrived"), tree(dir.path() / "whole"));
+        EXPECT_EQ(arrived.text(), whole.text());
+    }
+}
+
+// A listing at the archive's end that disagrees with the entries written from their own headers, an
+// archive never told whole (a failed download), one that expands past its limit, or one whose
+// entries' ends cannot be found from their headers: the expansion fails, and leaves only what the
+// destination held before.
+TEST_F(ZipExpansionTest, AnArchiveExpandedAsItArrivesFailsAndLeavesNothing) {
+    const auto entries = manyFiles(40);
+    std::uint64_t total = 0;
+    for (const auto& e : entries) total += e.type == Type::file ? e.content.size() : 0;
+    const std::string named = "Foo.app/Contents/1/1";
+    // The listing's copy of a name is the last one in the archive, 46 bytes after its record's start,
+    // which gives the entry's uncompressed size at 24 and its header's place at 42.
+    const auto inListing = [&](std::string& bytes) { return bytes.rfind(named); };
+    const struct {
+        const char* name;
+        std::function<void(std::string&)> change;
+        bool whole;
+        std::string message;
+        std::uint64_t limit = ~std::uint64_t{0};
+    } cases[] = {
+        {"an empty file the listing places at its folder's header",
+         [&](std::string& b) {
+             const auto other = b.find("Foo.app/Contents/1/") - 30;
+             for (int i = 0; i < 4; ++i) b[inListing(b) - 46 + 42 + i] = static_cast<char>(other >> (8 * i));
+         },
+         true, "does not match"},
+        {"a size the listing gives otherwise", [&](std::string& b) { ++b[inListing(b) - 46 + 24]; }, true,
+         "uncompressed size"},
+        {"never whole", [](std::string&) {}, false, "before it was whole"},
+        {"the limit reached halfway", [](std::string&) {}, true, "more than its limit", total / 2},
+        {"a file stored as it is with its size after it",
+         [&](std::string& b) {
+             const auto header = b.find(named) - 30;
+             b[header + 8] = 0;
+         },
+         true, "stored with its size after it"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        support::TempDir dir;
+        const auto zip = dir.path() / "x.zip";
+        support::writeZip(zip, entries);
+        auto bytes = bytesOf(zip);
+        c.change(bytes);
+        std::ofstream(zip, std::ios::binary | std::ios::trunc) << bytes;
+        const auto destination = dir.path() / "d";
+        fs::create_directories(destination);
+        std::ofstream(destination / "keep") << "kept";
+        try {
+            expandArriving(zip, destination, c.whole, c.limit);
+            ADD_FAILURE() << "expanded";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(namesIn(destination), std::set<std::string>{"keep"});
+    }
 }

@@ -108,9 +108,11 @@ public:
     PartFile(const PartFile&) = delete;
     PartFile& operator=(const PartFile&) = delete;
 
-    void append(std::string_view piece) {
+    void append(std::string_view piece, const Stored& stored) {
         file_.writeAll(piece);
         digest_.add(piece);
+        size_ += static_cast<std::int64_t>(piece.size());
+        if (stored) stored(file_.path(), size_);
     }
 
     platform::Sha256::Digest moveTo(const fs::path& destination) {
@@ -124,6 +126,7 @@ public:
 
 private:
     platform::FileDescriptor file_;
+    std::int64_t size_ = 0;
     bool kept_ = false;
     BlockHasher digest_;
 };
@@ -185,12 +188,12 @@ void transfer(const platform::Url& source, const Sink& sink, const Report& repor
 }
 
 platform::Sha256::Digest fetch(const platform::Url& source, const fs::path& destination, const Report& report,
-                               std::int64_t expectedBytes, std::stop_token stop) {
+                               std::int64_t expectedBytes, std::stop_token stop, const Stored& stored) {
     platform::Sha256::Digest digest;
     try {
         PartFile part(destination);
         transfer(
-            source, [&](std::string_view piece) { part.append(piece); }, report, expectedBytes, stop);
+            source, [&](std::string_view piece) { part.append(piece, stored); }, report, expectedBytes, stop);
         digest = part.moveTo(destination);
     } catch (const std::system_error& error) {
         // Making, closing or moving the part file; errors while writing it come through `transfer`.

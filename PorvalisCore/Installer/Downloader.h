@@ -47,13 +47,19 @@ using Sink = std::function<void(std::string_view piece)>;
 void transfer(const platform::Url& source, const Sink& sink, const Report& report, std::int64_t expectedBytes,
               std::stop_token stop = {});
 
+// Told after each piece of a body stored in `file` that `bytes` of it are stored and no longer
+// change, on the transfer's thread; it must return quickly.
+using Stored = std::function<void(const std::filesystem::path& file, std::int64_t bytes)>;
+
 // When it returns, `destination` holds the whole body, and the answer is the digest of exactly the
-// bytes written there, so the file need not be read again to be checked. `expectedBytes` is the
+// bytes written there, so the file need not be read again to be checked. The body is stored in a
+// file beside `destination` that then takes its name; `stored` follows it as it grows. `expectedBytes` is the
 // catalog's size: a body longer than that is cut off at once (`checksum`), so a misbehaving server
 // cannot fill the disk before the digest is checked. Throws InstallFailure (see `failure`) or
 // CancellationError when `stop` is requested.
 platform::Sha256::Digest fetch(const platform::Url& source, const std::filesystem::path& destination,
-                               const Report& report, std::int64_t expectedBytes, std::stop_token stop = {});
+                               const Report& report, std::int64_t expectedBytes, std::stop_token stop = {},
+                               const Stored& stored = {});
 
 // For a file error (std::system_error) while the body is stored: `notEnoughSpace` for a full disk
 // or quota, with the need of a download of `expectedBytes`, `notWritable` for any other. For a transfer

@@ -27,6 +27,7 @@
 #include "PorvalisCore/Installer/Downloader.h"
 #include "PorvalisCore/Unpack/BundleFacts.h"
 #include "PorvalisCore/Unpack/CancellationError.h"
+#include "PorvalisCore/Unpack/StreamingUnpack.h"
 
 namespace porvalis {
 namespace fs = std::filesystem;
@@ -121,17 +122,21 @@ private:
 };
 
 // The digest, unpacking, signature and bundle checks; the first failing one wins. `digest` is the
-// download's digest of the bytes it wrote to `archive`.
+// download's digest of the bytes it wrote to `archive`. The unpack that ran while the archive arrived,
+// if any, is told the archive is whole only once the digest holds; where it could not unpack the
+// archive, the archive is unpacked now.
 std::variant<fs::path, InstallFailure> checkArchive(const Installer::Env& env, const Row& row,
                                                     const PorvalisCatalog::Download& download,
                                                     const platform::Sha256::Digest& digest,
                                                     const fs::path& archive, const fs::path& staging,
-                                                    std::stop_token stop) {
+                                                    StreamingUnpack* streaming, std::stop_token stop) {
     if (digest.hex() != download.sha256 || digest.bytes != download.bytes) return InstallFailure::checksum();
 
     Unpacker::Unpacked unpacked;
     try {
-        unpacked = env.unpacker.unpack(archive, download.kind, staging, std::move(stop));
+        auto streamed = streaming ? streaming->finish() : std::nullopt;
+        unpacked = streamed ? std::move(*streamed)
+                            : env.unpacker.unpack(archive, download.kind, staging, std::move(stop));
     } catch (const Unpacker::Failure& error) {
         // A write the system refused says nothing of the archive: the copy was never checked.
         if (std::holds_alternative<Unpacker::Failure::OutOfSpace>(error.value()))
@@ -540,12 +545,27 @@ void Installer::run(const Row& row, const Job& job, std::stop_token stop) {
         (download.kind == PorvalisCatalog::Download::Kind::zip ? "download.zip" : "download.dmg");
     setState(id, job, JobState::downloading(0));
 
+    // A zip archive is unpacked while it arrives, into the staging folder, where nothing of it counts
+    // until its digest holds; a disk image once it is whole. Declared after the staging folder, so
+    // its unpack has ended before the folder goes.
+    std::optional<StreamingUnpack> streaming;
+    if (download.kind == PorvalisCatalog::Download::Kind::zip) {
+        try {
+            streaming.emplace(env_.unpacker, staging.path(), download.bytes, stop);
+        } catch (const std::exception& error) {
+            // The unpack once the archive is whole meets the same refusal and tells it.
+            log_.error("{}: no unpack while downloading: {}", id, error.what());
+        }
+    }
+    const auto stored = [&streaming](const fs::path& file, std::int64_t bytes) {
+        if (streaming) streaming->stored(file, bytes);
+    };
     std::optional<JobState> stopped;
     platform::Sha256::Digest digest;
     try {
         digest = env_.download(
             download.url, archive, [this, id, &job](double fraction) { progress(id, job, fraction); },
-            download.bytes, stop);
+            download.bytes, stop, stored);
     } catch (const CancellationError&) {
         stopped = JobState::cancelled();
     } catch (const InstallFailure& failure) {
@@ -556,16 +576,20 @@ void Installer::run(const Row& row, const Job& job, std::stop_token stop) {
     downloadSlot.give();
     if (stopped) {
         finish(id, job, std::move(*stopped));
+        streaming.reset();
         return staging.remove();
     }
 
     if (!stepsSlot.take(stop) || stop.stop_requested()) {
         stepsSlot.give();
         finish(id, job, JobState::cancelled());
+        streaming.reset();
         return staging.remove();
     }
     setState(id, job, JobState::verifying());
-    auto outcome = checkArchive(env_, row, download, digest, archive, staging.path(), stop);
+    auto outcome = checkArchive(env_, row, download, digest, archive, staging.path(),
+                                streaming ? &*streaming : nullptr, stop);
+    streaming.reset();
     // A cancel ends a running unpack tool, which reads as a failed check, and moves nothing into the
     // root: the job was cancelled.
     if (stop.stop_requested()) {

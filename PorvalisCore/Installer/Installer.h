@@ -24,6 +24,7 @@
 #include "PorvalisCore/Catalog/PorvalisCatalog.h"
 #include "PorvalisCore/Installed/InstallRoot.h"
 #include "PorvalisCore/Installer/CodeCheck.h"
+#include "PorvalisCore/Installer/Downloader.h"
 #include "PorvalisCore/Installer/Gate.h"
 #include "PorvalisCore/Installer/InstallFailure.h"
 #include "PorvalisCore/Installer/JobState.h"
@@ -57,10 +58,12 @@ public:
         // exactly the bytes written there, which is checked against the catalog. Throws
         // InstallFailure, CancellationError, or anything else (counted as offline).
         // `expectedBytes` is the catalog's size, so that a longer body is cut off before it fills
-        // the disk.
-        std::function<platform::Sha256::Digest(const platform::Url& source,
-                                               const std::filesystem::path& destination, const Report& report,
-                                               std::int64_t expectedBytes, std::stop_token stop)>
+        // the disk. `stored` follows the file the body is stored in as it grows (Downloader::fetch),
+        // so that a zip archive is unpacked while it arrives; a download that never tells it leaves
+        // the unpack until the archive is whole.
+        std::function<platform::Sha256::Digest(
+            const platform::Url& source, const std::filesystem::path& destination, const Report& report,
+            std::int64_t expectedBytes, std::stop_token stop, const Downloader::Stored& stored)>
             download;
         std::function<std::optional<std::int64_t>(const std::filesystem::path& folder)> freeSpace =
             &platform::Volume::freeBytes;

@@ -98,7 +98,10 @@ std::uint64_t Unpacker::expansionLimit(std::uint64_t archiveBytes) {
 
 std::string Unpacker::run(const fs::path& tool, const std::vector<std::string>& arguments,
                           std::stop_token stop) {
-    const auto result = platform::Process(tool, arguments).run(std::move(stop));
+    return outputOf(tool, platform::Process(tool, arguments).run(std::move(stop)));
+}
+
+std::string Unpacker::outputOf(const fs::path& tool, const platform::Process::Result& result) {
     if (result.succeeded()) return result.output;
     if (result.interruption == platform::Process::Interruption::cancelled) throw CancellationError{};
     const int status = result.exitCode.value_or(result.signal.value_or(-1));
@@ -136,28 +139,45 @@ void Unpacker::detach(const std::string& mountPoint) const {
     }
 }
 
-Unpacker::Unpacked Unpacker::unpack(const fs::path& archive, PorvalisCatalog::Download::Kind kind,
-                                    const fs::path& work, std::stop_token stop) const {
-    const auto destination = work / "unpacked";
-    makeWorkFolder(destination);
+Unpacker::Destination Unpacker::destination(const fs::path& work) {
+    Destination destination{work / "unpacked"};
+    makeWorkFolder(destination.folder);
     // When it is this user's alone, no one else can change what the tools write there until it is
     // moved, so their digests stand for the files; and as nothing there inherits an ACL and the tools
     // give every item a mode without write for group or others, what they wrote need not be walked
     // again (keepFromOthers).
-    const bool ours = platform::keepForThisUserAlone(destination);
+    destination.ours = platform::keepForThisUserAlone(destination.folder);
+    return destination;
+}
+
+std::vector<std::string> Unpacker::expansionArguments(std::vector<std::string> leading,
+                                                      std::uint64_t archiveBytes, const fs::path& archive,
+                                                      const Destination& destination) {
+    return dittoArguments(std::move(leading), std::to_string(expansionLimit(archiveBytes)), destination.ours,
+                          archive, destination.folder);
+}
+
+Unpacker::Unpacked Unpacker::expanded(const Destination& destination, const std::string& printed) {
+    const auto app = singleApp(destination.folder);
+    if (!destination.ours) platform::keepFromOthers(destination.folder);
+    return {app, destination.ours ? writtenInto(app, printed) : nullptr};
+}
+
+Unpacker::Unpacked Unpacker::unpack(const fs::path& archive, PorvalisCatalog::Download::Kind kind,
+                                    const fs::path& work, std::stop_token stop) const {
+    const auto prepared = Unpacker::destination(work);
+    const auto& destination = prepared.folder;
+    const bool ours = prepared.ours;
     const auto ditto = tools / "ditto";
     // A size that cannot be read leaves the floor; the tool then reports the unreadable archive.
     std::error_code sizeError;
     const auto size = fs::file_size(archive, sizeError);
     const auto limit = std::to_string(expansionLimit(sizeError ? 0 : size));
 
-    if (kind == PorvalisCatalog::Download::Kind::zip) {
-        const auto printed =
-            run(ditto, dittoArguments({"-x", "-k"}, limit, ours, archive, destination), stop);
-        const auto app = singleApp(destination);
-        if (!ours) platform::keepFromOthers(destination);
-        return {app, ours ? writtenInto(app, printed) : nullptr};
-    }
+    if (kind == PorvalisCatalog::Download::Kind::zip)
+        return expanded(
+            prepared,
+            run(ditto, expansionArguments({"-x", "-k"}, sizeError ? 0 : size, archive, prepared), stop));
 
     const auto mount = mountFolder();
     makeWorkFolder(mount);

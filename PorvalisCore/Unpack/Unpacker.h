@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Platform/Crypto/WrittenDigests.h"
+#include "Platform/Process/Process.h"
 #include "PorvalisCore/Catalog/PorvalisCatalog.h"
 
 namespace porvalis {
@@ -93,6 +94,25 @@ struct Unpacker {
     // exit, CancellationError when `stop` ended it (or was requested before it started).
     static std::string run(const std::filesystem::path& tool, const std::vector<std::string>& arguments,
                            std::stop_token stop = {});
+    // The same for a tool that ran with `result`.
+    static std::string outputOf(const std::filesystem::path& tool, const platform::Process::Result& result);
+
+    // `work`/unpacked, made this user's alone before anything is written into it, and whether that
+    // held, so that the digests ditto prints stand for the files (see `unpack`).
+    struct Destination {
+        std::filesystem::path folder;
+        bool ours = false;
+    };
+    static Destination destination(const std::filesystem::path& work);
+    // ditto's arguments for an expansion of `archive` into `destination`: `leading` ("-x", "-k"
+    // and what follows them), the expansion limit of an archive of `archiveBytes`, -digests where
+    // they stand, then the two paths.
+    static std::vector<std::string> expansionArguments(std::vector<std::string> leading,
+                                                       std::uint64_t archiveBytes,
+                                                       const std::filesystem::path& archive,
+                                                       const Destination& destination);
+    // The app that ditto expanded into `destination`, with the digests it `printed`.
+    static Unpacked expanded(const Destination& destination, const std::string& printed);
     static std::filesystem::path singleApp(const std::filesystem::path& folder);
     // A fresh folder name in the temporary folder, not yet created.
     static std::filesystem::path mountFolder();

@@ -334,5 +334,49 @@ TEST_F(InstallerLiveTest, CancellingOrReleasingDuringADownloadEndsCancelled) {
     }
 }
 
+// A zip is unpacked while it downloads: its app is in the job's staging folder before the last byte
+// has arrived, and nothing is in the root. Only the digest of the whole archive lets it go there: with
+// a wrong one, the unpacked app goes with the staging folder. (The site sends the archive in forty
+// pieces, 50 ms apart: ditto, told after each, has two seconds to write its first file.)
+TEST_F(InstallerLiveTest, AZipIsUnpackedWhileItDownloads) {
+    const auto good = publish("/apps/good.zip", Kind::zip);
+    site().slow("/apps/slow.zip", support::read(dir_.path() / "published/1.archive"), 40, 50ms);
+    auto row = good;
+    row.download->url = TestSite::url("/apps/slow.zip");
+    auto wrongDigest = row;
+    wrongDigest.download->sha256[0] = wrongDigest.download->sha256[0] == '0' ? '1' : '0';
+    const struct {
+        const char* name;
+        Row row;
+        JobState expect;
+        std::set<std::string> root;
+    } cases[] = {
+        {"the right digest", row, JobState::installed(root() / "Sample.app"), {"Sample.app"}},
+        {"a wrong digest", wrongDigest, JobState::failed(InstallFailure::checksum()), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root());
+        fs::create_directories(root());
+        bool unpackedBeforeTheEnd = false;
+        auto e = env();
+        e.download = [&, fetch = e.download](const platform::Url& source, const fs::path& destination,
+                                             const Installer::Report& report, std::int64_t bytes,
+                                             std::stop_token stop, const Downloader::Stored& stored) {
+            const auto plist = destination.parent_path() / "unpacked/Sample.app/Contents/Info.plist";
+            return fetch(source, destination, report, bytes, stop,
+                         [&](const fs::path& file, std::int64_t size) {
+                             stored(file, size);
+                             if (size < bytes && fs::exists(plist) && support::listing(root()).empty())
+                                 unpackedBeforeTheEnd = true;
+                         });
+        };
+        EXPECT_EQ(install(c.row, e), c.expect);
+        EXPECT_TRUE(unpackedBeforeTheEnd);
+        EXPECT_EQ(support::listing(root()), c.root);
+        EXPECT_TRUE(staging().empty());
+    }
+}
+
 }  // namespace
 }  // namespace porvalis

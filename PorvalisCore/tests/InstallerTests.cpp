@@ -187,7 +187,8 @@ protected:
         Env env;
         env.root = root();
         env.download = [this](const platform::Url& source, const fs::path& destination,
-                              const Installer::Report& report, std::int64_t, std::stop_token) {
+                              const Installer::Report& report, std::int64_t, std::stop_token,
+                              const Downloader::Stored&) {
             fs::path file;
             {
                 std::lock_guard lock(servedLock_);
@@ -710,13 +711,14 @@ TEST_F(InstallerTest, ProgressIsClampedAndLateReportsAreDropped) {
     const auto copy = e.download;
     Installer::Report kept;
     e.download = [&](const platform::Url& source, const fs::path& destination,
-                     const Installer::Report& report, std::int64_t bytes, std::stop_token stop) {
+                     const Installer::Report& report, std::int64_t bytes, std::stop_token stop,
+                     const Downloader::Stored& stored) {
         kept = report;
         report(1.5);
         report(-0.2);
         report(std::nan(""));
         return copy(
-            source, destination, [](double) {}, bytes, stop);
+            source, destination, [](double) {}, bytes, stop, stored);
     };
     e.verify = [&](auto&&...) { kept(0.7); };
     Installer installer(e, changes_.callback());
@@ -763,9 +765,10 @@ TEST_F(InstallerTest, CancellationEndsAJobInEachWaitingPhase) {
     auto e = env();
     const auto copy = e.download;
     e.download = [&](const platform::Url& source, const fs::path& destination,
-                     const Installer::Report& report, std::int64_t bytes, std::stop_token stop) {
+                     const Installer::Report& report, std::int64_t bytes, std::stop_token stop,
+                     const Downloader::Stored& stored) {
         if (!downloads.wait(stop)) throw CancellationError{};
-        return copy(source, destination, report, bytes, stop);
+        return copy(source, destination, report, bytes, stop, stored);
     };
     Installer installer(e, changes_.callback());
     installer.enqueue({rows[0], rows[1]});
@@ -883,10 +886,11 @@ TEST_F(InstallerTest, AJobBlockedInAWriteEndsAtOnceAndReportsNothingAfter) {
         auto e = env();
         const auto copy = e.download;
         e.download = [&](const platform::Url& source, const fs::path& destination,
-                         const Installer::Report& report, std::int64_t bytes, std::stop_token stop) {
+                         const Installer::Report& report, std::int64_t bytes, std::stop_token stop,
+                         const Downloader::Stored& stored) {
             // As a write in the kernel, deaf to the stop request.
             if (++downloads == 1) written.wait({});
-            return copy(source, destination, report, bytes, stop);
+            return copy(source, destination, report, bytes, stop, stored);
         };
         Installer installer(e, changes.callback());
         const OpenOnExit opener{written};
@@ -921,7 +925,8 @@ TEST_F(InstallerTest, ReleasingTheInstallerCancelsItsJobsAndCleansUp) {
     Valve never;
     auto e = env();
     e.download = [&](const platform::Url&, const fs::path& destination, const Installer::Report&,
-                     std::int64_t, std::stop_token stop) -> platform::Sha256::Digest {
+                     std::int64_t, std::stop_token stop,
+                     const Downloader::Stored&) -> platform::Sha256::Digest {
         std::ofstream(destination) << "part";
         never.wait(stop);
         throw CancellationError{};
@@ -983,13 +988,14 @@ TEST_F(InstallerTest, FiftyJobsWithRandomCancellationsEachEndExactlyOnce) {
     auto e = env();
     const auto copy = e.download;
     e.download = [&](const platform::Url& source, const fs::path& destination,
-                     const Installer::Report& report, std::int64_t bytes, std::stop_token stop) {
+                     const Installer::Report& report, std::int64_t bytes, std::stop_token stop,
+                     const Downloader::Stored& stored) {
         enter(downloading, mostDownloading);
         const bool whole = pauseFor(
             std::chrono::microseconds(std::hash<std::string>{}(source.absoluteString()) % 2000), stop);
         --downloading;
         if (!whole) throw CancellationError{};
-        return copy(source, destination, report, bytes, stop);
+        return copy(source, destination, report, bytes, stop, stored);
     };
     e.verify = [&](auto&&...) {
         enter(verifying, mostVerifying);
@@ -1172,7 +1178,7 @@ TEST_F(InstallerTest, AKilledInstallLeavesNothingInTheRootAndTheSweepTakesItsFol
     const auto sample = archive("Sample", appId, "12");
     auto e = env();
     e.download = [](const platform::Url&, const fs::path& destination, const Installer::Report&, std::int64_t,
-                    std::stop_token) -> platform::Sha256::Digest {
+                    std::stop_token, const Downloader::Stored&) -> platform::Sha256::Digest {
         std::ofstream(destination) << "part of an archive";
         for (;;) ::pause();
     };

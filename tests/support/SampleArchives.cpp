@@ -13,7 +13,8 @@ void zipItem(const fs::path& item, const fs::path& zip) {
     const auto base = item.parent_path();
     std::vector<ZipEntry> entries{{item.filename().string(), ZipEntry::Type::folder, {}, 0755}};
     for (const auto& entry : fs::recursive_directory_iterator(item)) {
-        const auto name = fs::relative(entry.path(), base).string();
+        // Lexically: a link is packed under its own name, not the one of what it points to.
+        const auto name = entry.path().lexically_relative(base).string();
         const int mode = static_cast<int>(entry.symlink_status().permissions() & fs::perms::mask);
         if (entry.is_symlink()) {
             entries.push_back({name, ZipEntry::Type::link, fs::read_symlink(entry.path()).string(), 0755});

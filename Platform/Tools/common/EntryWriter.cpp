@@ -40,7 +40,7 @@ void EntryWriter::check(archive_entry* entry) {
     }
 }
 
-void EntryWriter::write(archive* in, archive_entry* entry, std::stop_token stop) {
+std::int64_t EntryWriter::write(archive* in, archive_entry* entry, std::stop_token stop) {
     check(entry);
     const auto name = nameOf(entry);
     const auto type = archive_entry_filetype(entry);
@@ -52,10 +52,10 @@ void EntryWriter::write(archive* in, archive_entry* entry, std::stop_token stop)
     if (archive_write_header(out_.get(), entry) != ARCHIVE_OK) WriteFailure::raise(out_.get(), name);
     if (type != AE_IFREG) {
         if (archive_write_finish_entry(out_.get()) != ARCHIVE_OK) WriteFailure::raise(out_.get(), name);
-        return;
+        return 0;
     }
     Sha256 sha;
-    std::int64_t hashed = 0;
+    std::int64_t hashed = 0, given = 0;
     bool inOrder = true, ended = false;
     const void* block = nullptr;
     size_t size = 0;
@@ -68,6 +68,7 @@ void EntryWriter::write(archive* in, archive_entry* entry, std::stop_token stop)
         }
         if (r != ARCHIVE_OK) failWith(in, name);
         budget_.spend(size, name);
+        given += static_cast<std::int64_t>(size);
         if (archive_write_data_block(out_.get(), block, size, offset) != ARCHIVE_OK)
             WriteFailure::raise(out_.get(), name);
         // The disk writer seeks to each piece's offset: only pieces that follow each other from the
@@ -81,6 +82,7 @@ void EntryWriter::write(archive* in, archive_entry* entry, std::stop_token stop)
     if (archive_write_finish_entry(out_.get()) != ARCHIVE_OK) WriteFailure::raise(out_.get(), name);
     if (ended && inOrder && (!archive_entry_size_is_set(entry) || archive_entry_size(entry) == hashed))
         written_.add(std::filesystem::path(name).lexically_normal().generic_string(), sha.finish().value);
+    return given;
 }
 
 void EntryWriter::close() {

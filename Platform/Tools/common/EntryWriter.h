@@ -2,6 +2,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <stop_token>
 
@@ -29,10 +30,11 @@ public:
     // pointing outside on its text, or a type other than file, folder and link.
     static void check(archive_entry* entry);
 
-    // Checks `entry`, then writes it, reading a file's data from `in`. A stop request between two
-    // blocks leaves the file partly written: the caller removes what a stopped run wrote. Throws
-    // WriteFailure when the system refused a write, else std::runtime_error, naming the entry.
-    void write(archive* in, archive_entry* entry, std::stop_token stop = {});
+    // Checks `entry`, then writes it, reading a file's data from `in`; answers the bytes of file data
+    // written. A stop request between two blocks leaves the file partly written: the caller removes
+    // what a stopped run wrote. Throws WriteFailure when the system refused a write, else
+    // std::runtime_error, naming the entry.
+    std::int64_t write(archive* in, archive_entry* entry, std::stop_token stop = {});
 
     // Gives the folders this writer made their modes and times, now that nothing more is written
     // into them. Throws WriteFailure or std::runtime_error.

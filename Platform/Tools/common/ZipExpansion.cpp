@@ -11,11 +11,15 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <stop_token>
@@ -31,6 +35,7 @@
 #include "Platform/Tools/common/ArchiveHandle.h"
 #include "Platform/Tools/common/EntryWriter.h"
 #include "Platform/Tools/common/TreeCheck.h"
+#include "Platform/Tools/common/WriteFailure.h"
 
 namespace platform::tools {
 namespace fs = std::filesystem;
@@ -42,6 +47,10 @@ constexpr int mostWorkers = 8;
 // make the taking rare, few enough that the workers end together.
 constexpr std::size_t runFiles = 32;
 constexpr std::int64_t runBytes = std::int64_t{1} << 20;
+// Of an archive that arrives, shorter runs: the last ones are handed out with its last bytes, and
+// all that follows them waits for the slowest.
+constexpr std::size_t arrivingRunFiles = 8;
+constexpr std::int64_t arrivingRunBytes = std::int64_t{256} << 10;
 // What each reader holds of the archive at a time, read on from where the last window ended; after a
 // seek only a glimpse, as a seek is mostly to the header of an entry the reader passes over: a full
 // window there would read the other workers' entries too, once for every reader.
@@ -106,19 +115,30 @@ struct ArchiveFile {
     std::int64_t size = 0;
 };
 
-// One libarchive reader of the archive, at its first entry. Only the zip reader that follows the
-// central directory: it lists what other zip tools extract, and knows each entry's place and size
-// before its data. It seeks to every entry's header: a seek inside its window costs no system call,
-// and one past it reads only a glimpse, so a reader passes over entries cheaply.
+// One libarchive reader of the archive, at its first entry. Of a whole archive, only the zip reader
+// that follows the central directory: it lists what other zip tools extract, and knows each entry's
+// place and size before its data. It seeks to every entry's header: a seek inside its window costs no
+// system call, and one past it reads only a glimpse, so a reader passes over entries cheaply. Of an
+// archive still growing, the reader that goes from each entry's header to the next, reading only
+// bytes `growth` says are final, waiting for them.
 class ZipReader {
 public:
-    explicit ZipReader(const ArchiveFile& file)
-        : file_(file), window_(new char[windowBytes]), in_(archive_read_new()) {
-        archive_read_support_format_zip_seekable(in_.get());
+    // `from`: where a reader of a growing archive starts, at an entry's header.
+    explicit ZipReader(const ArchiveFile& file, const GrowingArchive* growth = nullptr, std::int64_t from = 0)
+        : file_(file),
+          growth_(growth),
+          window_(new char[windowBytes]),
+          position_(from),
+          in_(archive_read_new()) {
         archive_read_set_callback_data(in_.get(), this);
         archive_read_set_read_callback(in_.get(), read);
-        archive_read_set_seek_callback(in_.get(), seek);
-        archive_read_set_skip_callback(in_.get(), skip);
+        if (growth_) {
+            archive_read_support_format_zip_streamable(in_.get());
+        } else {
+            archive_read_support_format_zip_seekable(in_.get());
+            archive_read_set_seek_callback(in_.get(), seek);
+            archive_read_set_skip_callback(in_.get(), skip);
+        }
         if (archive_read_open1(in_.get()) != ARCHIVE_OK) failWith(in_.get(), file_.name.string());
     }
     ZipReader(const ZipReader&) = delete;
@@ -138,12 +158,22 @@ public:
 private:
     static la_ssize_t read(archive* a, void* data, const void** buffer) {
         auto& self = *static_cast<ZipReader*>(data);
-        if (self.position_ >= self.file_.size) return 0;
+        std::int64_t end = 0;
+        try {
+            // A growing archive's size is not the file's: only its final bytes are read.
+            end = self.growth_ ? self.growth_->after(self.position_) : self.file_.size;
+        } catch (const std::runtime_error& error) {
+            archive_set_error(a, EIO, "%s", error.what());
+            return ARCHIVE_FATAL;
+        }
+        if (self.position_ >= end) return 0;
         if (self.position_ < self.start_ || self.position_ >= self.start_ + self.length_) {
             const bool onward = self.position_ == self.start_ + self.length_;
+            const auto want = std::min<std::int64_t>(
+                static_cast<std::int64_t>(onward ? windowBytes : glimpseBytes), end - self.position_);
             ssize_t got = 0;
             do {
-                got = ::pread(self.file_.fd.get(), self.window_.get(), onward ? windowBytes : glimpseBytes,
+                got = ::pread(self.file_.fd.get(), self.window_.get(), static_cast<std::size_t>(want),
                               self.position_);
             } while (got < 0 && errno == EINTR);
             if (got < 0) {
@@ -179,10 +209,11 @@ private:
     }
 
     const ArchiveFile& file_;
+    const GrowingArchive* growth_;
     std::unique_ptr<char[]> window_;
     std::int64_t start_ = 0;
     std::int64_t length_ = 0;
-    std::int64_t position_ = 0;
+    std::int64_t position_;
     ArchiveReader in_;
 };
 
@@ -261,8 +292,8 @@ void checkLength(std::string_view name, const fs::path& root) {
                                  " allows: " + std::string(name.substr(0, 64)) + "...");
 }
 
-// `root` is the destination, canonical.
-Listing list(ZipReader& in, const fs::path& root) {
+// `root` is the destination, canonical. Each entry, once checked, is also shown to `visit`.
+Listing list(ZipReader& in, const fs::path& root, const std::function<void(archive_entry*)>& visit = {}) {
     Listing listing;
     EarlierLinks links;
     std::set<fs::path> listed, needed;
@@ -275,6 +306,7 @@ Listing list(ZipReader& in, const fs::path& root) {
         checkLength(name, root);
         const auto type = archive_entry_filetype(entry);
         links.pass(name, type);
+        if (visit) visit(entry);
         if (type == AE_IFDIR) {
             listing.folders.emplace_back(archive_entry_clone(entry));
             listed.insert(normalName(name));
@@ -390,6 +422,341 @@ std::set<fs::path> namesIn(const fs::path& folder) {
     return names;
 }
 
+// What an entry of a growing archive was by its own header, and what was written for it.
+struct Streamed {
+    std::string name;
+    mode_t type = 0;
+    mode_t mode = 0;  // as written
+    std::int64_t mtime = 0, mtimeNanoseconds = 0;
+    std::int64_t size = 0;      // of the file data written
+    std::int64_t headerAt = 0;  // where its header starts in the archive
+    std::int64_t dataAt = 0;    // where its data starts
+};
+
+// Consecutive files of a growing archive for one worker, read from the header at `from` on: each
+// with its name and header's place as the archive gave them to the listing thread, and its place
+// among the entries.
+struct ArrivingRun {
+    struct File {
+        std::string name;
+        std::int64_t headerAt = 0;
+        std::size_t place = 0;
+    };
+    std::int64_t from = 0;
+    std::vector<File> files;
+};
+
+// The runs the listing thread hands to the workers, in the archive's order.
+class ArrivingRuns {
+public:
+    void push(ArrivingRun run) {
+        {
+            std::lock_guard guard(lock_);
+            runs_.push_back(std::move(run));
+        }
+        changed_.notify_one();
+    }
+    void close() {
+        {
+            std::lock_guard guard(lock_);
+            closed_ = true;
+        }
+        changed_.notify_all();
+    }
+    // None once closed and empty, or on `stop`.
+    std::optional<ArrivingRun> take(std::stop_token stop) {
+        std::unique_lock guard(lock_);
+        changed_.wait(guard, stop, [&] { return closed_ || !runs_.empty(); });
+        if (runs_.empty() || stop.stop_requested()) return std::nullopt;
+        auto run = std::move(runs_.front());
+        runs_.pop_front();
+        return run;
+    }
+
+private:
+    std::mutex lock_;
+    std::condition_variable_any changed_;
+    std::deque<ArrivingRun> runs_;
+    bool closed_ = false;
+};
+
+// The first bytes of a zip entry's own header: its signature, then at fixed places the flags, whose
+// bit 3 puts the sizes after the data, and the method, 0 for data stored as it is.
+constexpr std::size_t headerStart = 10;
+
+// Throws CannotStream unless the bytes at `at` are an entry's header after which the entry's end can
+// be found without trusting its data: compressed data ends where its compression says, stored data
+// only where a size before it says.
+void requireOwnEnd(const ArchiveFile& file, std::int64_t at) {
+    unsigned char header[headerStart];
+    ssize_t got = 0;
+    do {
+        got = ::pread(file.fd.get(), header, sizeof header, at);
+    } while (got < 0 && errno == EINTR);
+    if (got != static_cast<ssize_t>(sizeof header) || std::memcmp(header, "PK\3\4", 4) != 0)
+        throw ZipExpansion::CannotStream("no entry header at " + std::to_string(at));
+    const unsigned flags = header[6] | unsigned{header[7]} << 8;
+    const unsigned method = header[8] | unsigned{header[9]} << 8;
+    if ((flags & 8) != 0 && method == 0)
+        throw ZipExpansion::CannotStream("an entry at " + std::to_string(at) +
+                                         " is stored with its size after it");
+}
+
+// Reads the data of the entry `in` is at to its end, spending it from `budget`, so that a bomb costs
+// the reading no more than the writing. Not skipped: only reading up to the data's end takes in what
+// follows the data (the sizes, where they come after it), so that the next entry's header place is
+// known.
+void readThrough(ZipReader& in, const std::string& name, ExpansionBudget& budget) {
+    const void* block = nullptr;
+    size_t size = 0;
+    la_int64_t offset = 0;
+    for (int r = ARCHIVE_OK; r != ARCHIVE_EOF;) {
+        r = archive_read_data_block(in.get(), &block, &size, &offset);
+        if (r != ARCHIVE_OK && r != ARCHIVE_EOF) failWith(in.get(), name);
+        if (r == ARCHIVE_OK) budget.spend(size, name);
+    }
+}
+
+// Lists the growing archive read by `in` as its bytes become final, each entry checked as `list`
+// checks it, and hands its files to the workers through `runs`, which it closes at the end; makes
+// the folders itself, with `folders`, those it lists and those its files need, before any file in
+// them is handed out. Every item but a folder counts as a file.
+std::vector<Streamed> listArriving(ZipReader& in, const ArchiveFile& file, const fs::path& root,
+                                   EntryWriter& folders, ArrivingRuns& runs, std::uint64_t limit,
+                                   std::stop_token stop) {
+    ExpansionBudget reading(limit);
+    std::vector<Streamed> streamed;
+    std::set<fs::path> names, made;
+    const mode_t umask = ::umask(0);
+    ::umask(umask);
+    ArrivingRun run;
+    std::int64_t runSize = 0;
+    while (!stop.stop_requested()) {
+        auto* entry = in.next();
+        if (!entry) break;
+        const auto headerAt = archive_read_header_position(in.get());
+        requireOwnEnd(file, headerAt);
+        EntryWriter::check(entry);
+        const std::string name = archive_entry_pathname(entry);
+        checkLength(name, root);
+        const auto normal = normalName(name);
+        // Which of two items of one name stays is the listing's to say, as `expand` has it.
+        if (!names.insert(normal).second) throw ZipExpansion::CannotStream(name + " comes twice");
+        const auto type = archive_entry_filetype(entry);
+        if (type != AE_IFDIR && type != AE_IFREG)
+            throw ZipExpansion::CannotStream(name + " is neither file nor folder by its header");
+        streamed.push_back({name, type, safeMode(archive_entry_perm(entry), type == AE_IFDIR),
+                            archive_entry_mtime(entry), archive_entry_mtime_nsec(entry), 0, headerAt,
+                            archive_filter_bytes(in.get(), 0)});
+        if (type == AE_IFDIR) {
+            folders.write(nullptr, entry);
+            made.insert(normal);
+            continue;
+        }
+        std::vector<fs::path> ways;
+        for (auto way = normal.parent_path(); !way.empty() && !made.contains(way); way = way.parent_path())
+            ways.push_back(way);
+        for (auto way = ways.rbegin(); way != ways.rend(); ++way) {
+            folders.write(nullptr, unlistedFolder(*way, umask).get());
+            made.insert(*way);
+        }
+        readThrough(in, name, reading);
+        if (run.files.empty()) run.from = headerAt;
+        run.files.push_back({name, headerAt, streamed.size() - 1});
+        runSize += std::max<std::int64_t>(archive_entry_size(entry), 0);
+        if (run.files.size() >= arrivingRunFiles || runSize >= arrivingRunBytes) {
+            runs.push(std::move(run));
+            run = {};
+            runSize = 0;
+        }
+    }
+    if (!run.files.empty()) runs.push(std::move(run));
+    runs.close();
+    return streamed;
+}
+
+// One worker of a growing archive: writes the runs it takes, each read from its first header on;
+// answers the bytes written for each entry by its place.
+std::vector<std::pair<std::size_t, std::int64_t>> writeArriving(const ArchiveFile& file,
+                                                                const GrowingArchive& growth,
+                                                                ArrivingRuns& runs, EntryWriter& out,
+                                                                ExpansionBudget& budget,
+                                                                std::stop_token stop) {
+    std::vector<std::pair<std::size_t, std::int64_t>> sizes;
+    while (auto run = runs.take(stop)) {
+        ZipReader in(file, &growth, run->from);
+        for (const auto& [name, headerAt, place] : run->files) {
+            if (stop.stop_requested()) break;
+            // Folders between the run's files are the listing thread's.
+            auto* entry = in.next();
+            while (entry && run->from + archive_read_header_position(in.get()) < headerAt) {
+                readThrough(in, name, budget);
+                entry = in.next();
+            }
+            if (!entry || archive_entry_pathname(entry) != name ||
+                run->from + archive_read_header_position(in.get()) != headerAt)
+                throw std::runtime_error(file.name.string() + " changed while it was expanded");
+            sizes.emplace_back(place, out.write(in.get(), entry, stop));
+        }
+    }
+    out.close();
+    return sizes;
+}
+
+// Lists the growing archive on this thread and writes its files on `workers` others as they
+// arrive (listArriving, writeArriving), then, while they still write, runs `listed`; the first
+// failure stops every thread.
+std::vector<Streamed> writeAsItArrives(const ArchiveFile& file, const GrowingArchive& growth,
+                                       const fs::path& root, EntryWriter& folders, ExpansionBudget& budget,
+                                       int workers, WrittenDigests& written,
+                                       const std::function<void()>& listed) {
+    std::deque<EntryWriter> writers;
+    for (int i = 0; i < workers; ++i) writers.emplace_back(fs::path(), budget);
+    std::vector<std::vector<std::pair<std::size_t, std::int64_t>>> sizes(writers.size());
+    FirstFailure failure;
+    ArrivingRuns runs;
+    std::vector<Streamed> streamed;
+    {
+        std::vector<std::jthread> threads;
+        for (std::size_t i = 0; i < writers.size(); ++i) {
+            threads.emplace_back([&, i] {
+                const Utf8Names utf8;
+                try {
+                    sizes[i] = writeArriving(file, growth, runs, writers[i], budget, failure.token());
+                } catch (const std::exception&) {
+                    failure.record(std::current_exception());
+                }
+            });
+        }
+        try {
+            ZipReader in(file, &growth);
+            streamed = listArriving(in, file, root, folders, runs, budget.limit(), failure.token());
+            if (!failure.token().stop_requested()) listed();
+        } catch (const std::exception&) {
+            failure.record(std::current_exception());
+            runs.close();
+        }
+    }
+    failure.rethrow();
+    for (std::size_t i = 0; i < writers.size(); ++i) {
+        for (const auto& [place, size] : sizes[i]) streamed[place].size = size;
+        // The disk writer never opens a file already there, and the listing refused a name twice.
+        if (!written.merge(writers[i].takeWritten())) throw std::runtime_error("a file was written twice");
+    }
+    return streamed;
+}
+
+[[noreturn]] void disagree(const std::string& name) {
+    throw std::runtime_error("the archive's listing does not match its entries at " + name);
+}
+
+// Gives the item at `entry`'s name, relative to the working folder, `entry`'s mode and time; only
+// where they differ from those `item` was written with, when it was written as a file.
+void takeModeAndTime(archive_entry* entry, const Streamed* item = nullptr) {
+    const char* name = archive_entry_pathname(entry);
+    const auto mode = safeMode(archive_entry_perm(entry), archive_entry_filetype(entry) == AE_IFDIR);
+    if ((!item || mode != item->mode) && ::chmod(name, mode) != 0) WriteFailure::raise(errno, name);
+    if (!archive_entry_mtime_is_set(entry) || (item && archive_entry_mtime(entry) == item->mtime &&
+                                               archive_entry_mtime_nsec(entry) == item->mtimeNanoseconds))
+        return;
+    const timespec times[2] = {{0, UTIME_OMIT},
+                               {archive_entry_mtime(entry), archive_entry_mtime_nsec(entry)}};
+    if (::utimensat(AT_FDCWD, name, times, AT_SYMLINK_NOFOLLOW) != 0) WriteFailure::raise(errno, name);
+}
+
+// Whether the file at `name` holds exactly `bytes`.
+bool holds(const char* name, std::string_view bytes) {
+    const auto fd = platform::FileDescriptor::open(name, O_RDONLY | O_NOFOLLOW);
+    std::string held(bytes.size() + 1, '\0');
+    std::size_t got = 0;
+    for (std::size_t some = 1; some != 0 && got < held.size(); got += some)
+        some = fd.readSome(held.data() + got, held.size() - got);
+    return std::string_view(held.data(), got) == bytes;
+}
+
+// The archive's listing with each entry as it gives it and the place of its data.
+struct Listed {
+    Listing listing;
+    std::vector<std::pair<EntryCopy, std::int64_t>> entries;
+};
+
+Listed readListing(const ArchiveFile& file, const fs::path& root) {
+    ZipReader in(file);
+    Listed listed;
+    listed.listing = list(in, root, [&](archive_entry* entry) {
+        listed.entries.emplace_back(archive_entry_clone(entry), archive_filter_bytes(in.get(), 0));
+    });
+    return listed;
+}
+
+// Holds the listing against the entries written as the archive arrived, changing nothing: the same
+// entries in the same order, of the same kinds but that a link was written as a file holding its
+// target, each file's data at the same place with the same size.
+void hold(const Listed& listed, const std::vector<Streamed>& streamed) {
+    for (std::size_t place = 0; place < std::max(listed.entries.size(), streamed.size()); ++place) {
+        if (place == listed.entries.size()) disagree(streamed[place].name);
+        const auto& [entry, dataAt] = listed.entries[place];
+        const char* name = archive_entry_pathname(entry.get());
+        if (place == streamed.size() || streamed[place].name != name) disagree(name);
+        const auto& item = streamed[place];
+        const auto type = archive_entry_filetype(entry.get());
+        if ((type == AE_IFDIR) != (item.type == AE_IFDIR))
+            throw ZipExpansion::CannotStream(item.name + " is of another kind by its header");
+        if (type == AE_IFLNK) {
+            const char* target = archive_entry_symlink(entry.get());
+            if (!target || !holds(name, target)) disagree(name);
+        } else if (type == AE_IFREG &&
+                   (dataAt != item.dataAt || archive_entry_size(entry.get()) != item.size)) {
+            disagree(name);
+        }
+    }
+}
+
+// Makes the entries written as the archive arrived what the listing, held against them, says: a file
+// gets its mode and time; the file written for a link goes, as does its digest, and the link is
+// made; last, once nothing more is written into them, the folders get their modes and times.
+void settle(const Listed& listed, const std::vector<Streamed>& streamed, EntryWriter& folders,
+            WrittenDigests& written) {
+    for (std::size_t place = 0; place < streamed.size(); ++place) {
+        archive_entry* entry = listed.entries[place].first.get();
+        const char* name = archive_entry_pathname(entry);
+        const auto type = archive_entry_filetype(entry);
+        if (type == AE_IFREG) takeModeAndTime(entry, &streamed[place]);
+        if (type != AE_IFLNK) continue;
+        if (::unlink(name) != 0) WriteFailure::raise(errno, name);
+        written.remove(fs::path(name).lexically_normal().generic_string());
+    }
+    for (const auto& link : listed.listing.links) folders.write(nullptr, link.get());
+    folders.close();
+    for (const auto& [entry, dataAt] : listed.entries)
+        if (archive_entry_filetype(entry.get()) == AE_IFDIR) takeModeAndTime(entry.get());
+}
+
+// Runs `expansion` of `archive`, open, into the canonical `destination`, made when missing, which is
+// the working folder meanwhile, names flagged as UTF-8 read as such; then checks the tree whole. A
+// failure removes whatever the run added to `destination`.
+WrittenDigests inDestination(
+    const fs::path& archive, const fs::path& destination,
+    const std::function<WrittenDigests(ArchiveFile& file, const fs::path& root)>& expansion) {
+    const auto source = fs::absolute(archive);
+    fs::create_directories(destination);
+    const auto root = fs::canonical(destination);
+    const auto before = namesIn(root);
+    try {
+        const Utf8Names utf8;
+        ArchiveFile file(source);
+        const InFolder inRoot(root);
+        auto written = expansion(file, root);
+        secureTree(root);
+        return written;
+    } catch (...) {
+        // Links that are harmless by their text alone can lead out together, and the tree check
+        // has not run over a failed expansion: nothing it wrote may stay.
+        for (const auto& name : namesIn(root))
+            if (!before.contains(name)) platform::removeTree(root / name);
+        throw;
+    }
+}
 }  // namespace
 
 int ZipExpansion::defaultWorkers() {
@@ -400,14 +767,7 @@ ZipExpansion::ZipExpansion(int workers) : workers_(std::max(workers, 1)) {}
 
 WrittenDigests ZipExpansion::expand(const fs::path& archive, const fs::path& destination,
                                     ExpansionBudget& budget) const {
-    const auto source = fs::absolute(archive);
-    fs::create_directories(destination);
-    const auto root = fs::canonical(destination);
-    const auto before = namesIn(root);
-    try {
-        const Utf8Names utf8;
-        const ArchiveFile file(source);
-        const InFolder inRoot(root);
+    return inDestination(archive, destination, [&](const ArchiveFile& file, const fs::path& root) {
         ZipReader in(file);
         const auto listing = list(in, root);
         // Folders first, all of them, on this thread alone; the workers then only make files.
@@ -416,15 +776,43 @@ WrittenDigests ZipExpansion::expand(const fs::path& archive, const fs::path& des
         auto written = writeFiles(file, listing, budget, workers_);
         for (const auto& link : listing.links) folders.write(nullptr, link.get());
         folders.close();
-        secureTree(root);
         return written;
-    } catch (...) {
-        // Links that are harmless by their text alone can lead out together, and the tree check
-        // has not run over a failed expansion: nothing it wrote may stay.
-        for (const auto& name : namesIn(root))
-            if (!before.contains(name)) platform::removeTree(root / name);
-        throw;
-    }
+    });
+}
+
+WrittenDigests ZipExpansion::expandGrowing(const fs::path& archive, const fs::path& destination,
+                                           ExpansionBudget& budget, const GrowingArchive& growth) const {
+    return inDestination(archive, destination, [&](ArchiveFile& file, const fs::path& root) {
+        EntryWriter out({}, budget);
+        WrittenDigests written;
+        // The listing is read as soon as the bytes after the entries are final, while the last files
+        // are written and the download's digest is checked, and once more only should the archive
+        // turn out longer once whole.
+        Listed listed;
+        std::int64_t listedAt = -1;
+        const auto readLatest = [&](bool untilWhole) {
+            for (;;) {
+                const auto [size, whole] = growth.now();
+                if (size != listedAt) {
+                    file.size = size;
+                    try {
+                        listed = readListing(file, root);
+                        listedAt = size;
+                    } catch (const std::exception&) {
+                        if (whole) throw;
+                    }
+                }
+                if (whole || (!untilWhole && listedAt == size)) return;
+                growth.after(size);
+            }
+        };
+        const auto streamed =
+            writeAsItArrives(file, growth, root, out, budget, workers_, written, [&] { readLatest(false); });
+        readLatest(true);
+        hold(listed, streamed);
+        settle(listed, streamed, out, written);
+        return written;
+    });
 }
 
 }  // namespace platform::tools

@@ -1,8 +1,10 @@
 #pragma once
 #include <filesystem>
+#include <stdexcept>
 
 #include "Platform/Crypto/WrittenDigests.h"
 #include "Platform/Tools/common/ExpansionBudget.h"
+#include "Platform/Tools/common/GrowingArchive.h"
 
 namespace platform::tools {
 
@@ -14,6 +16,11 @@ namespace platform::tools {
 // set once everything is in them, and the finished tree is checked as a whole (secureTree).
 class ZipExpansion {
 public:
+    // An archive that cannot be expanded before it is whole, which `expand` may still take.
+    struct CannotStream : std::runtime_error {
+        using std::runtime_error::runtime_error;
+    };
+
     // The cores this process may run on, at least 1 and at most 8.
     static int defaultWorkers();
 
@@ -26,6 +33,25 @@ public:
     // held before is left as it was. Answers the digests of the files it wrote (EntryWriter).
     WrittenDigests expand(const std::filesystem::path& archive, const std::filesystem::path& destination,
                           ExpansionBudget& budget) const;
+
+    // Expands `archive` while its writer still writes it: each entry as its bytes become final, read
+    // from the entry's own header, its name checked as `expand` checks it; this thread lists the
+    // entries and makes the folders, the workers write runs of files as they are listed. Every
+    // item but a folder is written as a file: only the archive's listing, at its end, says which
+    // are links, and gives the modes. Reads that listing, with every check of `expand`, as soon as
+    // the bytes after the entries are final (again should the archive be longer once `growth` says
+    // it is whole), and once it is whole holds it against what was written: the same entries in the
+    // same order, each file's data at the same place with the same size, a link's target the bytes
+    // written in its place; a difference fails the run. The listing thread spends what it reads from
+    // a budget of `budget`'s limit of its own. Then modes and times come from the listing,
+    // the links are made in their places, and the tree is checked as `expand` checks it, so that it
+    // ends as `expand` would leave it. Throws CannotStream, having removed what it wrote, where the
+    // entries' own headers cannot be trusted to find each entry's end (an entry stored as it is
+    // whose size follows its data, bytes between entries), for a name that comes twice, or for an
+    // item whose kind its header and the listing tell apart otherwise; else fails as `expand` does.
+    WrittenDigests expandGrowing(const std::filesystem::path& archive,
+                                 const std::filesystem::path& destination, ExpansionBudget& budget,
+                                 const GrowingArchive& growth) const;
 
 private:
     int workers_;

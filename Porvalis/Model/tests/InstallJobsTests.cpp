@@ -240,7 +240,7 @@ TEST_F(InstallJobs, ANonStoppableRingDoesNothing) {
 TEST_F(InstallJobs, StopAllEndsEveryJobAtOnceWhateverItWaitsOn) {
     auto written = std::make_shared<std::latch>(1);
     setup.download = [written](const platform::Url&, const fs::path&, const Installer::Report&, std::int64_t,
-                               std::stop_token) -> platform::Sha256::Digest {
+                               std::stop_token, const Downloader::Stored&) -> platform::Sha256::Digest {
         written->wait();
         throw InstallFailure::offline();
     };

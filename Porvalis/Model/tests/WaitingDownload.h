@@ -14,14 +14,15 @@ namespace porvalis::test {
 class WaitingDownload {
 public:
     PorvalisModel::Download closure() {
-        return [this](const platform::Url&, const std::filesystem::path&, const Installer::Report&,
-                      std::int64_t, std::stop_token stop) -> platform::Sha256::Digest {
-            std::unique_lock lock(mutex_);
-            std::stop_callback wake(stop, [this] { changed_.notify_all(); });
-            changed_.wait(lock, [&] { return released_ || stop.stop_requested(); });
-            if (stop.stop_requested()) throw CancellationError{};
-            throw InstallFailure::offline();
-        };
+        return
+            [this](const platform::Url&, const std::filesystem::path&, const Installer::Report&, std::int64_t,
+                   std::stop_token stop, const Downloader::Stored&) -> platform::Sha256::Digest {
+                std::unique_lock lock(mutex_);
+                std::stop_callback wake(stop, [this] { changed_.notify_all(); });
+                changed_.wait(lock, [&] { return released_ || stop.stop_requested(); });
+                if (stop.stop_requested()) throw CancellationError{};
+                throw InstallFailure::offline();
+            };
     }
     // Lets every download end, as offline.
     void release() {
