@@ -12,10 +12,10 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 #include <system_error>
-#include <thread>
 
 #include "KestrinKit/Storage/JSONFileStore.h"
 #include "Platform/Executors/Cores.h"
+#include "Platform/Executors/RunOnThreads.h"
 #include "PorvalisCore/Installer/CodeCheck.h"
 
 namespace porvalis {
@@ -83,12 +83,7 @@ std::optional<SealedCopies::Items> SealedCopies::items(const fs::path& bundle) {
             changed.notify_all();
         }
     };
-    {
-        const auto helpers = std::min(platform::usableCores(), 8);
-        std::vector<std::jthread> threads;
-        for (int i = 1; i < helpers; ++i) threads.emplace_back(work);
-        work();
-    }
+    platform::runOnThreads(std::min(platform::usableCores(), 8), work);
     for (const auto& folder : pending) ::close(folder.descriptor);
     if (!complete) return std::nullopt;
     std::sort(found.begin() + 1, found.end(), [](const Item& a, const Item& b) { return a.path < b.path; });

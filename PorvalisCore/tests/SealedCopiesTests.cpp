@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "Platform/CodeSigning/Seal.h"
+#include "Platform/tests/RefusedThreads.h"
 #include "PorvalisCore/Installer/CodeCheck.h"
 #include "tests/support/Files.h"
 #include "tests/support/SampleApp.h"
@@ -161,6 +162,23 @@ TEST(SealedCopies, KeepsOnlySettledListingsOfSignedCopiesAScanStillFinds) {
     seals.keepOnly({{app, sealedAppId}});
     EXPECT_TRUE(seals.holds(app, sealedAppId));
     EXPECT_EQ(checks, 4);
+}
+
+// A system that refuses every thread the walk and the hash ask for costs their speed only: the
+// calling thread does all of it, and the copy's seal holds and is kept as with helpers.
+TEST(SealedCopies, HoldsWhenTheSystemRefusesItsThreads) {
+    const SealedSample sample;
+    int checks = 0;
+    SealedCopies seals(
+        [&](const fs::path& bundle, const std::string& id) {
+            ++checks;
+            return CodeCheck::holdsSeal(bundle, id);
+        },
+        &CodeCheck::signsAs, settledClock);
+    const support::RefusedThreads refused;
+    EXPECT_TRUE(seals.holds(sample.app, sealedAppId));
+    EXPECT_TRUE(seals.holds(sample.app, sealedAppId));
+    EXPECT_EQ(checks, 1) << "the copy was not kept";
 }
 
 // The records are kept across launches in their file, written by keepOnly: the next launch walks an
