@@ -46,19 +46,16 @@ SealedCopies::SealedCopies(Check check, Check signature, Clock clock, std::optio
       loaded_(!kept_) {}
 
 std::optional<SealedCopies::Items> SealedCopies::items(const fs::path& bundle) {
-    const int top = ::open(bundle.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (top < 0) return std::nullopt;
+    const auto top = std::make_shared<const platform::FileDescriptor>(
+        ::open(bundle.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat status {};
-    if (::fstat(top, &status) != 0) {
-        ::close(top);
-        return std::nullopt;
-    }
+    if (!top->valid() || ::fstat(top->get(), &status) != 0) return std::nullopt;
     Items found{{{}, status.st_dev, status.st_ino, status.st_mode, status.st_size, status.st_ctim}};
     // The walk is shared out over several threads, a folder at a time: a copy holds thousands of
     // items and each costs a stat in the kernel, which one thread would wait through in turn.
     std::mutex lock;
     std::condition_variable changed;
-    std::vector<Folder> pending{{top, {}}};
+    std::vector<Folder> pending{{top, ".", status.st_dev, status.st_ino, {}}};
     std::size_t listing = 0;
     bool complete = true;
     const auto work = [&] {
@@ -84,18 +81,27 @@ std::optional<SealedCopies::Items> SealedCopies::items(const fs::path& bundle) {
         }
     };
     platform::runOnThreads(std::min(platform::usableCores(), 8), work);
-    for (const auto& folder : pending) ::close(folder.descriptor);
     if (!complete) return std::nullopt;
     std::sort(found.begin() + 1, found.end(), [](const Item& a, const Item& b) { return a.path < b.path; });
     return found;
 }
 
 bool SealedCopies::addItems(const Folder& folder, Items& found, std::vector<Folder>& inner) {
-    // Each item is read relative to the folder held, and a folder is entered only as it was listed:
-    // the walk costs a stat an item, not a path resolved from the root each time.
-    DIR* listing = ::fdopendir(folder.descriptor);
+    // The folder opened must be the one its parent listed: one swapped meanwhile fails the walk. Each
+    // item is read relative to the folder held, and a folder is entered only as it was listed: the
+    // walk costs a stat an item, not a path resolved from the root each time.
+    const auto held = std::make_shared<const platform::FileDescriptor>(::openat(
+        folder.parent->get(), folder.entry.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat opened {};
+    if (!held->valid() || ::fstat(held->get(), &opened) != 0 || opened.st_ino != folder.inode ||
+        opened.st_dev != folder.device)
+        return false;
+    // The listing reads through a descriptor of its own, closed with it; the folder stays held for its
+    // own folders.
+    const int copy = ::fcntl(held->get(), F_DUPFD_CLOEXEC, 0);
+    DIR* listing = copy < 0 ? nullptr : ::fdopendir(copy);
     if (listing == nullptr) {
-        ::close(folder.descriptor);
+        if (copy >= 0) ::close(copy);
         return false;
     }
     bool complete = true;
@@ -104,29 +110,15 @@ bool SealedCopies::addItems(const Folder& folder, Items& found, std::vector<Fold
         const std::string_view name = entry->d_name;
         if (name == "." || name == "..") continue;
         struct stat status {};
-        if (::fstatat(::dirfd(listing), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (::fstatat(held->get(), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
             complete = false;
             break;
         }
         auto relative = folder.name.empty() ? std::string(name) : folder.name + "/" + std::string(name);
-        if (S_ISDIR(status.st_mode)) {
-            const int held =
-                ::openat(::dirfd(listing), entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            struct stat opened {};
-            // The folder opened must be the one listed: one swapped meanwhile fails the walk.
-            if (held < 0 || ::fstat(held, &opened) != 0 || opened.st_ino != status.st_ino ||
-                opened.st_dev != status.st_dev) {
-                if (held >= 0) ::close(held);
-                complete = false;
-                break;
-            }
-            found.push_back(
-                {relative, status.st_dev, status.st_ino, status.st_mode, status.st_size, status.st_ctim});
-            inner.push_back({held, std::move(relative)});
-        } else {
-            found.push_back({std::move(relative), status.st_dev, status.st_ino, status.st_mode,
-                             status.st_size, status.st_ctim});
-        }
+        if (S_ISDIR(status.st_mode))
+            inner.push_back({held, std::string(name), status.st_dev, status.st_ino, relative});
+        found.push_back({std::move(relative), status.st_dev, status.st_ino, status.st_mode, status.st_size,
+                         status.st_ctim});
         errno = 0;
     }
     if (complete && errno != 0) complete = false;

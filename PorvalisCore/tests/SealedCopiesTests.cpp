@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <ctime>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <memory>
 
 #include "Platform/CodeSigning/Seal.h"
@@ -179,6 +182,41 @@ TEST(SealedCopies, HoldsWhenTheSystemRefusesItsThreads) {
     EXPECT_TRUE(seals.holds(sample.app, sealedAppId));
     EXPECT_TRUE(seals.holds(sample.app, sealedAppId));
     EXPECT_EQ(checks, 1) << "the copy was not kept";
+}
+
+// A copy with many folders, as a package's dependencies have, is walked within a low limit of open
+// files, which holding every folder found until it is listed would pass: its record is kept.
+TEST(SealedCopies, WalksManyFoldersWithinALowLimitOfOpenFiles) {
+    support::TempDir dir;
+    const support::TestSigning signing(dir.path() / "ca", std::string(CodeCheck::team));
+    signing.install();
+    const auto app = dir.path() / "Wide.app";
+    std::map<std::string, std::string> files;
+    for (int i = 0; i < 400; ++i)
+        files["Contents/Resources/modules/m" + std::to_string(i) + "/index.js"] = "x";
+    support::makeApp(app, sealedAppId, files);
+    platform::sealBundle(app, sealedAppId, {}, signing.developerID());
+    int checks = 0;
+    SealedCopies seals(
+        [&](const fs::path& bundle, const std::string& id) {
+            ++checks;
+            return CodeCheck::holdsSeal(bundle, id);
+        },
+        &CodeCheck::signsAs, settledClock);
+
+    // Room for what the process holds already and a hundred more: not for every folder at once.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    const auto held = std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator());
+    rlimit low = saved;
+    low.rlim_cur = static_cast<rlim_t>(held) + 100;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    const bool first = seals.holds(app, sealedAppId);
+    const bool second = seals.holds(app, sealedAppId);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+    EXPECT_TRUE(first);
+    EXPECT_TRUE(second);
+    EXPECT_EQ(checks, 1) << "the walk ran out of descriptors, so the copy was hashed again";
 }
 
 // The records are kept across launches in their file, written by keepOnly: the next launch walks an
