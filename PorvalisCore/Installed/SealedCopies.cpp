@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <ctime>
 #include <nlohmann/json.hpp>
@@ -16,6 +17,7 @@
 #include "KestrinKit/Storage/JSONFileStore.h"
 #include "Platform/Executors/Cores.h"
 #include "Platform/Executors/RunOnThreads.h"
+#include "Platform/Workspace/ReadKind.h"
 #include "PorvalisCore/Installer/CodeCheck.h"
 
 namespace porvalis {
@@ -127,7 +129,27 @@ bool SealedCopies::addItems(const Folder& folder, Items& found, std::vector<Fold
 }
 
 bool SealedCopies::holds(const fs::path& bundle, const std::string& id) {
-    auto key = std::make_pair(bundle, id);
+    auto found = look(bundle, id);
+    return found.answer ? *found.answer : hash(bundle, id, std::move(found));
+}
+
+std::optional<bool> SealedCopies::holdsWithin(const std::shared_ptr<SealedCopies>& seals,
+                                              const platform::PlaceReader& reader, const fs::path& bundle,
+                                              const std::string& id) {
+    auto found = reader.read<Look>(platform::ReadKind::seal(id), bundle,
+                                   [seals, bundle, id] { return seals->look(bundle, id); });
+    if (!found) return std::nullopt;
+    if (found->answer) return found->answer;
+    const auto reading = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(static_cast<double>(found->bytes) / hashRate));
+    return reader.read<bool>(
+        platform::ReadKind::sealHash(id), bundle,
+        [seals, bundle, id, found = std::move(*found)] { return seals->hash(bundle, id, found); },
+        reader.wait() + reading);
+}
+
+SealedCopies::Look SealedCopies::look(const fs::path& bundle, const std::string& id) {
+    const auto key = std::make_pair(bundle, id);
     bool known = false;
     {
         const std::scoped_lock guard(lock_);
@@ -136,21 +158,32 @@ bool SealedCopies::holds(const fs::path& bundle, const std::string& id) {
     }
     // A copy never held yet has its signature checked before it is walked; one held before is
     // walked at once, as its signature was checked with the rest when it was last hashed.
-    if (!known && !signature_(bundle, id)) return false;
-    const auto listed = clock_();
+    if (!known && !signature_(bundle, id)) return {false, std::nullopt, {}, 0};
+    Look found{std::nullopt, std::nullopt, clock_(), 0};
     // Taken before the check: a change while it hashes makes the next look differ from this one.
-    auto now = items(bundle);
+    found.items = items(bundle);
     {
         const std::scoped_lock guard(lock_);
         const auto held = held_.find(key);
-        if (now && held != held_.end() && held->second == *now) return true;
+        if (found.items && held != held_.end() && held->second == *found.items)
+            return {true, std::nullopt, {}, 0};
     }
+    if (found.items) {
+        for (const auto& item : *found.items)
+            if (S_ISREG(item.mode)) found.bytes += static_cast<std::uintmax_t>(item.size);
+    }
+    return found;
+}
+
+bool SealedCopies::hash(const fs::path& bundle, const std::string& id, Look look) {
     const bool sealed = check_(bundle, id);
-    const bool settled = now && std::all_of(now->begin(), now->end(),
-                                            [&](const Item& item) { return isBefore(item.changed, listed); });
+    const bool settled =
+        look.items && std::all_of(look.items->begin(), look.items->end(),
+                                  [&](const Item& item) { return isBefore(item.changed, look.listed); });
+    auto key = std::make_pair(bundle, id);
     const std::scoped_lock guard(lock_);
     if (sealed && settled) {
-        held_.insert_or_assign(std::move(key), std::move(*now));
+        held_.insert_or_assign(std::move(key), std::move(*look.items));
         changed_ = true;
     } else if (held_.erase(key) > 0) {
         changed_ = true;

@@ -1,6 +1,7 @@
 #pragma once
 #include <sys/types.h>
 
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -15,6 +16,7 @@
 
 #include "Platform/Files/FileDescriptor.h"
 #include "Platform/Log/Logger.h"
+#include "Platform/Workspace/PlaceReader.h"
 
 namespace porvalis {
 
@@ -57,6 +59,19 @@ public:
     // Never throws.
     bool holds(const std::filesystem::path& bundle, const std::string& id);
 
+    // The slowest reading a hash is granted, in bytes a second: a cold read from a slow disk or a
+    // USB 2 stick. Hashing itself runs at over a gigabyte a second.
+    static constexpr std::uintmax_t hashRate = 25'000'000;
+
+    // holds, asked as reads of the bundle through `reader`: the look at its record and signature, which
+    // reads little, within the reader's wait; the hash, which reads every file, within that wait and
+    // the time its bytes take at hashRate, so a large copy hashed cold is not taken for a place that
+    // does not answer. None when either read did not answer. The scan and the start check ask this,
+    // and join each other's reads while they run.
+    static std::optional<bool> holdsWithin(const std::shared_ptr<SealedCopies>& seals,
+                                           const platform::PlaceReader& reader,
+                                           const std::filesystem::path& bundle, const std::string& id);
+
     // Forgets every copy but `found`, the copies a scan still finds: the records of copies gone
     // or no longer asked about would only grow. Then writes the file when a record changed.
     void keepOnly(const std::set<std::pair<std::filesystem::path, std::string>>& found);
@@ -94,6 +109,18 @@ private:
     // Adds the items in `folder` to `found` and the folders among them to `inner`; false when one
     // cannot be read.
     static bool addItems(const Folder& folder, Items& found, std::vector<Folder>& inner);
+    // What holds finds before any hash: the answer, when the record or the signature gives one; else
+    // the listing taken (none when it could not be read) at the clock's time, and the bytes of the
+    // files in it, which the hash reads.
+    struct Look {
+        std::optional<bool> answer;
+        std::optional<Items> items;
+        std::timespec listed{};
+        std::uintmax_t bytes = 0;
+    };
+    Look look(const std::filesystem::path& bundle, const std::string& id);
+    // What the check says of a copy `look` found no answer for, recorded when it holds.
+    bool hash(const std::filesystem::path& bundle, const std::string& id, Look look);
     // Reads the file at the first look.
     void loadLocked();
     void saveLocked();

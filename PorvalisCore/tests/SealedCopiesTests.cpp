@@ -5,13 +5,17 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <ctime>
+#include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
+#include <thread>
 
 #include "Platform/CodeSigning/Seal.h"
+#include "Platform/Workspace/PlaceReader.h"
 #include "Platform/tests/RefusedThreads.h"
 #include "PorvalisCore/Installer/CodeCheck.h"
 #include "tests/support/Files.h"
@@ -217,6 +221,35 @@ TEST(SealedCopies, WalksManyFoldersWithinALowLimitOfOpenFiles) {
     EXPECT_TRUE(first);
     EXPECT_TRUE(second);
     EXPECT_EQ(checks, 1) << "the walk ran out of descriptors, so the copy was hashed again";
+}
+
+// A hash that takes longer than a look at a place may, as it reads every byte of a large copy cold,
+// is granted the time its bytes take at the slowest rate expected: its seal holds, and its place still
+// answers, where a look that long would have marked it as not answering. A copy held before is
+// answered by its walk, within the look's own wait.
+TEST(SealedCopies, AHashIsGrantedTheTimeItsBytesTake) {
+    using namespace std::chrono_literals;
+    support::TempDir dir;
+    const auto app = dir.path() / "Large.app";
+    fs::create_directories(app / "Contents" / "Resources");
+    std::ofstream(app / "Contents" / "Resources" / "data");
+    // Two seconds of reading at the slowest rate, held as a sparse file.
+    fs::resize_file(app / "Contents" / "Resources" / "data", 2 * SealedCopies::hashRate);
+    int hashes = 0;
+    const auto seals = std::make_shared<SealedCopies>(
+        [&](const fs::path&, const std::string&) {
+            ++hashes;
+            // Past the reader's wait, well within what the bytes are granted; wide on a busy machine.
+            std::this_thread::sleep_for(1s);
+            return true;
+        },
+        [](const fs::path&, const std::string&) { return true; }, settledClock);
+    const platform::PlaceReader reader(platform::PlaceReader::disk(), 500ms);
+
+    EXPECT_EQ(SealedCopies::holdsWithin(seals, reader, app, sealedAppId), std::optional(true));
+    EXPECT_TRUE(reader.answers(app));
+    EXPECT_EQ(SealedCopies::holdsWithin(seals, reader, app, sealedAppId), std::optional(true));
+    EXPECT_EQ(hashes, 1);
 }
 
 // The records are kept across launches in their file, written by keepOnly: the next launch walks an
