@@ -44,6 +44,14 @@ std::timespec changeTime(const fs::path& path) {
     return status.st_ctim;
 }
 
+// CodeCheck::holdsSeal, its calls counted in `checks`.
+SealedCopies::Check countedSeal(int& checks) {
+    return [&checks](const fs::path& bundle, const std::string& id) {
+        ++checks;
+        return CodeCheck::holdsSeal(bundle, id);
+    };
+}
+
 // A sealed sample app in a folder of its own, signed by a hierarchy the process trusts.
 struct SealedSample {
     support::TempDir dir;
@@ -110,12 +118,7 @@ TEST(SealedCopies, ChecksAgainOnlyWhatChangedSinceItsSealLastHeld) {
         support::makeApp(app, sealedAppId, {{"Contents/Resources/notes.txt", "hello"}});
         platform::sealBundle(app, sealedAppId, {}, signing.developerID());
         int checks = 0;
-        SealedCopies seals(
-            [&](const fs::path& bundle, const std::string& id) {
-                ++checks;
-                return CodeCheck::holdsSeal(bundle, id);
-            },
-            &CodeCheck::signsAs, settledClock);
+        SealedCopies seals(countedSeal(checks), &CodeCheck::signsAs, settledClock);
         ASSERT_TRUE(seals.holds(app, sealedAppId));
         // Refused by its signature, which names another identifier, before anything is hashed.
         EXPECT_FALSE(seals.holds(app, "com.quellmark.kestrin.other")) << "held for its own identifier only";
@@ -144,11 +147,7 @@ TEST(SealedCopies, KeepsOnlySettledListingsOfSignedCopiesAScanStillFinds) {
     bool signs = false;
     std::timespec now = changeTime(notes);
     SealedCopies seals(
-        [&](const fs::path& bundle, const std::string& id) {
-            ++checks;
-            return CodeCheck::holdsSeal(bundle, id);
-        },
-        [&](const fs::path&, const std::string&) { return signs; }, [&] { return now; });
+        countedSeal(checks), [&](const fs::path&, const std::string&) { return signs; }, [&] { return now; });
 
     EXPECT_FALSE(seals.holds(app, sealedAppId));
     EXPECT_EQ(checks, 0) << "an unsigned claim is not hashed";
@@ -176,12 +175,7 @@ TEST(SealedCopies, KeepsOnlySettledListingsOfSignedCopiesAScanStillFinds) {
 TEST(SealedCopies, HoldsWhenTheSystemRefusesItsThreads) {
     const SealedSample sample;
     int checks = 0;
-    SealedCopies seals(
-        [&](const fs::path& bundle, const std::string& id) {
-            ++checks;
-            return CodeCheck::holdsSeal(bundle, id);
-        },
-        &CodeCheck::signsAs, settledClock);
+    SealedCopies seals(countedSeal(checks), &CodeCheck::signsAs, settledClock);
     const support::RefusedThreads refused;
     EXPECT_TRUE(seals.holds(sample.app, sealedAppId));
     EXPECT_TRUE(seals.holds(sample.app, sealedAppId));
@@ -201,12 +195,7 @@ TEST(SealedCopies, WalksManyFoldersWithinALowLimitOfOpenFiles) {
     support::makeApp(app, sealedAppId, files);
     platform::sealBundle(app, sealedAppId, {}, signing.developerID());
     int checks = 0;
-    SealedCopies seals(
-        [&](const fs::path& bundle, const std::string& id) {
-            ++checks;
-            return CodeCheck::holdsSeal(bundle, id);
-        },
-        &CodeCheck::signsAs, settledClock);
+    SealedCopies seals(countedSeal(checks), &CodeCheck::signsAs, settledClock);
 
     // Room for what the process holds already and a hundred more: not for every folder at once.
     rlimit saved{};
@@ -262,12 +251,7 @@ TEST(SealedCopies, KeepsItsRecordsAcrossLaunches) {
                                   platform::Logger("com.quellmark.kestrin.porvalis.tests", "seals")};
     int checks = 0;
     const auto launch = [&] {
-        return std::make_unique<SealedCopies>(
-            [&](const fs::path& bundle, const std::string& id) {
-                ++checks;
-                return CodeCheck::holdsSeal(bundle, id);
-            },
-            &CodeCheck::signsAs, settledClock, kept);
+        return std::make_unique<SealedCopies>(countedSeal(checks), &CodeCheck::signsAs, settledClock, kept);
     };
     auto seals = launch();
     ASSERT_TRUE(seals->holds(app, sealedAppId));
