@@ -4,9 +4,9 @@
 #include <atomic>
 #include <exception>
 #include <system_error>
-#include <thread>
 
 #include "Platform/Executors/Cores.h"
+#include "Platform/Executors/RunOnThreads.h"
 #include "Platform/Files/ReadFile.h"
 
 namespace platform::seal {
@@ -63,13 +63,9 @@ std::vector<Digest> sha256Files(const std::filesystem::path& bundle, const std::
     };
     // An app's files are many and mostly small: several readers keep the disk and the cores busy
     // where one would wait for each file in turn.
-    const std::size_t helpers =
-        std::min<std::size_t>({static_cast<std::size_t>(usableCores()), 8, keys.size()});
-    {
-        std::vector<std::jthread> threads;
-        for (std::size_t i = 1; i < helpers; ++i) threads.emplace_back(work);
-        work();
-    }
+    runOnThreads(
+        static_cast<int>(std::min<std::size_t>({static_cast<std::size_t>(usableCores()), 8, keys.size()})),
+        work);
     for (const auto& error : errors)
         if (error) std::rethrow_exception(error);
     return digests;

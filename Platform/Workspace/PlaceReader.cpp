@@ -413,7 +413,7 @@ PlaceReader::Access PlaceReader::disk(std::function<void(const fs::path& bundle)
 
 PlaceReader::PlaceReader(Access access, std::chrono::steady_clock::duration wait,
                          std::chrono::steady_clock::duration probe)
-    : access_(std::move(access)), state_(std::make_shared<State>(wait, probe, access_.probe)) {}
+    : access_(std::move(access)), wait_(wait), state_(std::make_shared<State>(wait, probe, access_.probe)) {}
 
 const PlaceReader& PlaceReader::live() {
     static const auto& reader = *new PlaceReader(disk(), liveWait);

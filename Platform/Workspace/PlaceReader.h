@@ -116,6 +116,9 @@ public:
     PlaceReader(Access access, std::chrono::steady_clock::duration wait,
                 std::chrono::steady_clock::duration probe = liveProbe);
 
+    // How long a read waits for its place unless given a bound of its own.
+    std::chrono::steady_clock::duration wait() const { return wait_; }
+
     // The disk with liveWait and liveProbe. Made once and never destroyed: a scan on another thread
     // may still use it at exit.
     static const PlaceReader& live();
@@ -238,6 +241,7 @@ private:
     Pending<Judgement> startJudging(const std::filesystem::path& bundle) const;
 
     Access access_;
+    std::chrono::steady_clock::duration wait_;
     std::shared_ptr<State> state_;
 };
 

@@ -61,8 +61,10 @@ struct ReadKind {
     static constexpr std::string_view launcherEntries = "launcher entries";
 
     // Whether the maker's Developer ID seal of a copy holds for `id`, through the seal memo
-    // (SealedCopies::holds): the scan and the start check ask it.
+    // (SealedCopies::holdsWithin): the scan and the start check ask it, first as a look at the copy
+    // (its record, its signature), then, when that gives no answer, as the hash of its files.
     static std::string seal(std::string_view id) { return std::string("seal ") += id; }
+    static std::string sealHash(std::string_view id) { return std::string("seal hash ") += id; }
     // Whether a copy is validly sealed by the maker's team as `id` (CodeCheck::isOurs), before it is
     // removed.
     static std::string ours(std::string_view id) { return std::string("ours ") += id; }

@@ -670,6 +670,10 @@ private:
     // updated, and rescans.
     void openRefused(const std::string& id, const std::filesystem::path& url, OpenOutcome why, Opened done,
                      bool update = false);
+    // Drops the copy at `url` that counts for the app, which the start check has just refused as `why`,
+    // and keeps it refused, as the rescan after the refusal will: the card, and Move to Trash confirmed
+    // before that rescan lands, treat it as refused at once. Nothing for another copy or outcome.
+    void refuseCounted(const std::string& id, const std::filesystem::path& url, OpenOutcome why);
     // What the window offers beside a refusal that asks to move the copy to the Trash: Move to Trash,
     // asking first, as Remove does, for a copy the hub refuses or will refuse at the rescan after the
     // refusal (one in an install root); Show in Folder for a copy elsewhere whose seal broke, which

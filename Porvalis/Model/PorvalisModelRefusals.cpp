@@ -16,6 +16,40 @@ bool PorvalisModel::refuses(RefusedCopies& memory, Scan& found, const std::strin
     return true;
 }
 
+void PorvalisModel::refuseCounted(const std::string& id, const std::filesystem::path& url, OpenOutcome why) {
+    const auto counted = installedCopy(id);
+    if (!counted || counted->url != url) return;
+    using Why = CardInput::Refused::Why;
+    const bool inRoot = !counted->root.empty();
+    std::optional<Why> kept;
+    switch (why) {
+        case OpenOutcome::changed:
+            // A copy elsewhere whose seal broke no longer counts, and is not kept as refused.
+            if (inRoot) kept = Why::changed;
+            break;
+        case OpenOutcome::othersCanChange:
+            kept = Why::othersCanChange;
+            break;
+        case OpenOutcome::othersCouldChange:
+            kept = Why::othersCouldChange;
+            break;
+        case OpenOutcome::started:
+        case OpenOutcome::gone:
+        case OpenOutcome::unanswered:
+        case OpenOutcome::failed:
+            return;
+    }
+    auto copies = copies_;
+    std::erase_if(copies[id], [&](const InstalledCopy& copy) { return copy.url == url; });
+    if (copies[id].empty()) copies.erase(id);
+    publish(copies_, std::move(copies), &PorvalisModel::copiesChanged);
+    if (kept) {
+        auto& refused = refused_[id];
+        refused.insert(refused.begin(), {url, kestrin::Copy::Porvalis::place(url), *kept, true, inRoot});
+    }
+    rebuildCards();
+}
+
 std::optional<std::filesystem::path> PorvalisModel::handledCopy(const std::string& id) const {
     const auto input = card(id);
     if (!input) return std::nullopt;

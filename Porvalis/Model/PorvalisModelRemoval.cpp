@@ -112,6 +112,7 @@ void PorvalisModel::openRefused(const std::string& id, const std::filesystem::pa
     if (done) done(why);
     if (system_.refuseOpen)
         system_.refuseOpen(refusedText(name(id), url, why, update), refusalOffers(id, url, why));
+    refuseCounted(id, url, why);
     rescan();
 }
 

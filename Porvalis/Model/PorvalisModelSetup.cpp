@@ -7,7 +7,6 @@
 #include "Platform/Bundle/Bundle.h"
 #include "Platform/Files/ResolvedPath.h"
 #include "Platform/Workspace/PlaceReader.h"
-#include "Platform/Workspace/ReadKind.h"
 #include "Porvalis/Model/PorvalisModel.h"
 #include "PorvalisCore/Installed/InstallRoot.h"
 #include "PorvalisCore/Installer/Downloader.h"
@@ -85,9 +84,7 @@ InstalledScan PorvalisModel::Setup::scan(OpenOnly::Lookup lookup, decltype(Insta
             [seals = std::move(seals)](const fs::path& bundle, const std::string& id) {
                 // Hashing reads every file of the bundle, which a mount that hangs holds: one wait,
                 // shared by the scans that meet it while it still hangs.
-                return platform::PlaceReader::live().read<bool>(
-                    platform::ReadKind::seal(id), bundle,
-                    [seals, bundle, id] { return seals->holds(bundle, id); });
+                return SealedCopies::holdsWithin(seals, platform::PlaceReader::live(), bundle, id);
             }};
 }
 

@@ -42,11 +42,9 @@ std::optional<OpenOutcome> StartCheck::ask(const InstalledCopy& copy, const std:
     if (!verdict) return OpenOutcome::unanswered;
     if (*verdict) return *verdict;
     // Asked once the copy is judged: the memo trusts an unchanged change time only of a copy that no
-    // other user can write through a mapping of their own. The same read as the scan's, joined with
-    // it while it runs.
-    const auto sealed =
-        reader_.read<bool>(platform::ReadKind::seal(id), copy.url,
-                           [seals = std::move(seals), url = copy.url, id] { return seals->holds(url, id); });
+    // other user can write through a mapping of their own. The same reads as the scan's, joined with
+    // them while they run.
+    const auto sealed = SealedCopies::holdsWithin(seals, reader_, copy.url, id);
     if (!sealed) return OpenOutcome::unanswered;
     if (!*sealed) return OpenOutcome::changed;
     return std::nullopt;

@@ -7,15 +7,17 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <ctime>
 #include <nlohmann/json.hpp>
 #include <string_view>
 #include <system_error>
-#include <thread>
 
 #include "KestrinKit/Storage/JSONFileStore.h"
 #include "Platform/Executors/Cores.h"
+#include "Platform/Executors/RunOnThreads.h"
+#include "Platform/Workspace/ReadKind.h"
 #include "PorvalisCore/Installer/CodeCheck.h"
 
 namespace porvalis {
@@ -46,19 +48,16 @@ SealedCopies::SealedCopies(Check check, Check signature, Clock clock, std::optio
       loaded_(!kept_) {}
 
 std::optional<SealedCopies::Items> SealedCopies::items(const fs::path& bundle) {
-    const int top = ::open(bundle.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (top < 0) return std::nullopt;
+    const auto top = std::make_shared<const platform::FileDescriptor>(
+        ::open(bundle.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat status {};
-    if (::fstat(top, &status) != 0) {
-        ::close(top);
-        return std::nullopt;
-    }
+    if (!top->valid() || ::fstat(top->get(), &status) != 0) return std::nullopt;
     Items found{{{}, status.st_dev, status.st_ino, status.st_mode, status.st_size, status.st_ctim}};
     // The walk is shared out over several threads, a folder at a time: a copy holds thousands of
     // items and each costs a stat in the kernel, which one thread would wait through in turn.
     std::mutex lock;
     std::condition_variable changed;
-    std::vector<Folder> pending{{top, {}}};
+    std::vector<Folder> pending{{top, ".", status.st_dev, status.st_ino, {}}};
     std::size_t listing = 0;
     bool complete = true;
     const auto work = [&] {
@@ -83,24 +82,28 @@ std::optional<SealedCopies::Items> SealedCopies::items(const fs::path& bundle) {
             changed.notify_all();
         }
     };
-    {
-        const auto helpers = std::min(platform::usableCores(), 8);
-        std::vector<std::jthread> threads;
-        for (int i = 1; i < helpers; ++i) threads.emplace_back(work);
-        work();
-    }
-    for (const auto& folder : pending) ::close(folder.descriptor);
+    platform::runOnThreads(std::min(platform::usableCores(), 8), work);
     if (!complete) return std::nullopt;
     std::sort(found.begin() + 1, found.end(), [](const Item& a, const Item& b) { return a.path < b.path; });
     return found;
 }
 
 bool SealedCopies::addItems(const Folder& folder, Items& found, std::vector<Folder>& inner) {
-    // Each item is read relative to the folder held, and a folder is entered only as it was listed:
-    // the walk costs a stat an item, not a path resolved from the root each time.
-    DIR* listing = ::fdopendir(folder.descriptor);
+    // The folder opened must be the one its parent listed: one swapped meanwhile fails the walk. Each
+    // item is read relative to the folder held, and a folder is entered only as it was listed: the
+    // walk costs a stat an item, not a path resolved from the root each time.
+    const auto held = std::make_shared<const platform::FileDescriptor>(::openat(
+        folder.parent->get(), folder.entry.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat opened {};
+    if (!held->valid() || ::fstat(held->get(), &opened) != 0 || opened.st_ino != folder.inode ||
+        opened.st_dev != folder.device)
+        return false;
+    // The listing reads through a descriptor of its own, closed with it; the folder stays held for its
+    // own folders.
+    const int copy = ::fcntl(held->get(), F_DUPFD_CLOEXEC, 0);
+    DIR* listing = copy < 0 ? nullptr : ::fdopendir(copy);
     if (listing == nullptr) {
-        ::close(folder.descriptor);
+        if (copy >= 0) ::close(copy);
         return false;
     }
     bool complete = true;
@@ -109,29 +112,15 @@ bool SealedCopies::addItems(const Folder& folder, Items& found, std::vector<Fold
         const std::string_view name = entry->d_name;
         if (name == "." || name == "..") continue;
         struct stat status {};
-        if (::fstatat(::dirfd(listing), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (::fstatat(held->get(), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
             complete = false;
             break;
         }
         auto relative = folder.name.empty() ? std::string(name) : folder.name + "/" + std::string(name);
-        if (S_ISDIR(status.st_mode)) {
-            const int held =
-                ::openat(::dirfd(listing), entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            struct stat opened {};
-            // The folder opened must be the one listed: one swapped meanwhile fails the walk.
-            if (held < 0 || ::fstat(held, &opened) != 0 || opened.st_ino != status.st_ino ||
-                opened.st_dev != status.st_dev) {
-                if (held >= 0) ::close(held);
-                complete = false;
-                break;
-            }
-            found.push_back(
-                {relative, status.st_dev, status.st_ino, status.st_mode, status.st_size, status.st_ctim});
-            inner.push_back({held, std::move(relative)});
-        } else {
-            found.push_back({std::move(relative), status.st_dev, status.st_ino, status.st_mode,
-                             status.st_size, status.st_ctim});
-        }
+        if (S_ISDIR(status.st_mode))
+            inner.push_back({held, std::string(name), status.st_dev, status.st_ino, relative});
+        found.push_back({std::move(relative), status.st_dev, status.st_ino, status.st_mode, status.st_size,
+                         status.st_ctim});
         errno = 0;
     }
     if (complete && errno != 0) complete = false;
@@ -140,7 +129,27 @@ bool SealedCopies::addItems(const Folder& folder, Items& found, std::vector<Fold
 }
 
 bool SealedCopies::holds(const fs::path& bundle, const std::string& id) {
-    auto key = std::make_pair(bundle, id);
+    auto found = look(bundle, id);
+    return found.answer ? *found.answer : hash(bundle, id, std::move(found));
+}
+
+std::optional<bool> SealedCopies::holdsWithin(const std::shared_ptr<SealedCopies>& seals,
+                                              const platform::PlaceReader& reader, const fs::path& bundle,
+                                              const std::string& id) {
+    auto found = reader.read<Look>(platform::ReadKind::seal(id), bundle,
+                                   [seals, bundle, id] { return seals->look(bundle, id); });
+    if (!found) return std::nullopt;
+    if (found->answer) return found->answer;
+    const auto reading = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(static_cast<double>(found->bytes) / hashRate));
+    return reader.read<bool>(
+        platform::ReadKind::sealHash(id), bundle,
+        [seals, bundle, id, found = std::move(*found)] { return seals->hash(bundle, id, found); },
+        reader.wait() + reading);
+}
+
+SealedCopies::Look SealedCopies::look(const fs::path& bundle, const std::string& id) {
+    const auto key = std::make_pair(bundle, id);
     bool known = false;
     {
         const std::scoped_lock guard(lock_);
@@ -149,21 +158,32 @@ bool SealedCopies::holds(const fs::path& bundle, const std::string& id) {
     }
     // A copy never held yet has its signature checked before it is walked; one held before is
     // walked at once, as its signature was checked with the rest when it was last hashed.
-    if (!known && !signature_(bundle, id)) return false;
-    const auto listed = clock_();
+    if (!known && !signature_(bundle, id)) return {false, std::nullopt, {}, 0};
+    Look found{std::nullopt, std::nullopt, clock_(), 0};
     // Taken before the check: a change while it hashes makes the next look differ from this one.
-    auto now = items(bundle);
+    found.items = items(bundle);
     {
         const std::scoped_lock guard(lock_);
         const auto held = held_.find(key);
-        if (now && held != held_.end() && held->second == *now) return true;
+        if (found.items && held != held_.end() && held->second == *found.items)
+            return {true, std::nullopt, {}, 0};
     }
+    if (found.items) {
+        for (const auto& item : *found.items)
+            if (S_ISREG(item.mode)) found.bytes += static_cast<std::uintmax_t>(item.size);
+    }
+    return found;
+}
+
+bool SealedCopies::hash(const fs::path& bundle, const std::string& id, Look look) {
     const bool sealed = check_(bundle, id);
-    const bool settled = now && std::all_of(now->begin(), now->end(),
-                                            [&](const Item& item) { return isBefore(item.changed, listed); });
+    const bool settled =
+        look.items && std::all_of(look.items->begin(), look.items->end(),
+                                  [&](const Item& item) { return isBefore(item.changed, look.listed); });
+    auto key = std::make_pair(bundle, id);
     const std::scoped_lock guard(lock_);
     if (sealed && settled) {
-        held_.insert_or_assign(std::move(key), std::move(*now));
+        held_.insert_or_assign(std::move(key), std::move(*look.items));
         changed_ = true;
     } else if (held_.erase(key) > 0) {
         changed_ = true;

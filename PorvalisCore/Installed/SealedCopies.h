@@ -1,10 +1,12 @@
 #pragma once
 #include <sys/types.h>
 
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -12,7 +14,9 @@
 #include <utility>
 #include <vector>
 
+#include "Platform/Files/FileDescriptor.h"
 #include "Platform/Log/Logger.h"
+#include "Platform/Workspace/PlaceReader.h"
 
 namespace porvalis {
 
@@ -55,6 +59,19 @@ public:
     // Never throws.
     bool holds(const std::filesystem::path& bundle, const std::string& id);
 
+    // The slowest reading a hash is granted, in bytes a second: a cold read from a slow disk or a
+    // USB 2 stick. Hashing itself runs at over a gigabyte a second.
+    static constexpr std::uintmax_t hashRate = 25'000'000;
+
+    // holds, asked as reads of the bundle through `reader`: the look at its record and signature, which
+    // reads little, within the reader's wait; the hash, which reads every file, within that wait and
+    // the time its bytes take at hashRate, so a large copy hashed cold is not taken for a place that
+    // does not answer. None when either read did not answer. The scan and the start check ask this,
+    // and join each other's reads while they run.
+    static std::optional<bool> holdsWithin(const std::shared_ptr<SealedCopies>& seals,
+                                           const platform::PlaceReader& reader,
+                                           const std::filesystem::path& bundle, const std::string& id);
+
     // Forgets every copy but `found`, the copies a scan still finds: the records of copies gone
     // or no longer asked about would only grow. Then writes the file when a record changed.
     void keepOnly(const std::set<std::pair<std::filesystem::path, std::string>>& found);
@@ -78,14 +95,32 @@ private:
     using Key = std::pair<std::filesystem::path, std::string>;
     // Every item of the bundle, itself first, links not followed; none when one cannot be read.
     static std::optional<Items> items(const std::filesystem::path& bundle);
-    // A folder of the bundle held open, with its name inside the bundle.
+    // A folder of the bundle still to list: its name in its parent, which is held open meanwhile, and
+    // what it was when the parent was listed; and its name inside the bundle. A folder is held only
+    // while one of its own waits, and the walk lists the last found first, so it holds about as many
+    // descriptors as the bundle is deep, however many folders one holds.
     struct Folder {
-        int descriptor;
+        std::shared_ptr<const platform::FileDescriptor> parent;
+        std::string entry;
+        dev_t device;
+        ino_t inode;
         std::string name;
     };
-    // Adds the items in `folder` (closed here) to `found` and the folders among them, held, to
-    // `inner`; false when one cannot be read.
+    // Adds the items in `folder` to `found` and the folders among them to `inner`; false when one
+    // cannot be read.
     static bool addItems(const Folder& folder, Items& found, std::vector<Folder>& inner);
+    // What holds finds before any hash: the answer, when the record or the signature gives one; else
+    // the listing taken (none when it could not be read) at the clock's time, and the bytes of the
+    // files in it, which the hash reads.
+    struct Look {
+        std::optional<bool> answer;
+        std::optional<Items> items;
+        std::timespec listed{};
+        std::uintmax_t bytes = 0;
+    };
+    Look look(const std::filesystem::path& bundle, const std::string& id);
+    // What the check says of a copy `look` found no answer for, recorded when it holds.
+    bool hash(const std::filesystem::path& bundle, const std::string& id, Look look);
     // Reads the file at the first look.
     void loadLocked();
     void saveLocked();

@@ -2,13 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <ctime>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <memory>
+#include <thread>
 
 #include "Platform/CodeSigning/Seal.h"
+#include "Platform/Workspace/PlaceReader.h"
+#include "Platform/tests/RefusedThreads.h"
 #include "PorvalisCore/Installer/CodeCheck.h"
 #include "tests/support/Files.h"
 #include "tests/support/SampleApp.h"
@@ -34,6 +42,14 @@ std::timespec changeTime(const fs::path& path) {
     struct stat status {};
     EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
     return status.st_ctim;
+}
+
+// CodeCheck::holdsSeal, its calls counted in `checks`.
+SealedCopies::Check countedSeal(int& checks) {
+    return [&checks](const fs::path& bundle, const std::string& id) {
+        ++checks;
+        return CodeCheck::holdsSeal(bundle, id);
+    };
 }
 
 // A sealed sample app in a folder of its own, signed by a hierarchy the process trusts.
@@ -102,12 +118,7 @@ TEST(SealedCopies, ChecksAgainOnlyWhatChangedSinceItsSealLastHeld) {
         support::makeApp(app, sealedAppId, {{"Contents/Resources/notes.txt", "hello"}});
         platform::sealBundle(app, sealedAppId, {}, signing.developerID());
         int checks = 0;
-        SealedCopies seals(
-            [&](const fs::path& bundle, const std::string& id) {
-                ++checks;
-                return CodeCheck::holdsSeal(bundle, id);
-            },
-            &CodeCheck::signsAs, settledClock);
+        SealedCopies seals(countedSeal(checks), &CodeCheck::signsAs, settledClock);
         ASSERT_TRUE(seals.holds(app, sealedAppId));
         // Refused by its signature, which names another identifier, before anything is hashed.
         EXPECT_FALSE(seals.holds(app, "com.quellmark.kestrin.other")) << "held for its own identifier only";
@@ -136,11 +147,7 @@ TEST(SealedCopies, KeepsOnlySettledListingsOfSignedCopiesAScanStillFinds) {
     bool signs = false;
     std::timespec now = changeTime(notes);
     SealedCopies seals(
-        [&](const fs::path& bundle, const std::string& id) {
-            ++checks;
-            return CodeCheck::holdsSeal(bundle, id);
-        },
-        [&](const fs::path&, const std::string&) { return signs; }, [&] { return now; });
+        countedSeal(checks), [&](const fs::path&, const std::string&) { return signs; }, [&] { return now; });
 
     EXPECT_FALSE(seals.holds(app, sealedAppId));
     EXPECT_EQ(checks, 0) << "an unsigned claim is not hashed";
@@ -163,6 +170,77 @@ TEST(SealedCopies, KeepsOnlySettledListingsOfSignedCopiesAScanStillFinds) {
     EXPECT_EQ(checks, 4);
 }
 
+// A system that refuses every thread the walk and the hash ask for costs their speed only: the
+// calling thread does all of it, and the copy's seal holds and is kept as with helpers.
+TEST(SealedCopies, HoldsWhenTheSystemRefusesItsThreads) {
+    const SealedSample sample;
+    int checks = 0;
+    SealedCopies seals(countedSeal(checks), &CodeCheck::signsAs, settledClock);
+    const support::RefusedThreads refused;
+    EXPECT_TRUE(seals.holds(sample.app, sealedAppId));
+    EXPECT_TRUE(seals.holds(sample.app, sealedAppId));
+    EXPECT_EQ(checks, 1) << "the copy was not kept";
+}
+
+// A copy with many folders, as a package's dependencies have, is walked within a low limit of open
+// files, which holding every folder found until it is listed would pass: its record is kept.
+TEST(SealedCopies, WalksManyFoldersWithinALowLimitOfOpenFiles) {
+    support::TempDir dir;
+    const support::TestSigning signing(dir.path() / "ca", std::string(CodeCheck::team));
+    signing.install();
+    const auto app = dir.path() / "Wide.app";
+    std::map<std::string, std::string> files;
+    for (int i = 0; i < 400; ++i)
+        files["Contents/Resources/modules/m" + std::to_string(i) + "/index.js"] = "x";
+    support::makeApp(app, sealedAppId, files);
+    platform::sealBundle(app, sealedAppId, {}, signing.developerID());
+    int checks = 0;
+    SealedCopies seals(countedSeal(checks), &CodeCheck::signsAs, settledClock);
+
+    // Room for what the process holds already and a hundred more: not for every folder at once.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    const auto held = std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator());
+    rlimit low = saved;
+    low.rlim_cur = static_cast<rlim_t>(held) + 100;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    const bool first = seals.holds(app, sealedAppId);
+    const bool second = seals.holds(app, sealedAppId);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+    EXPECT_TRUE(first);
+    EXPECT_TRUE(second);
+    EXPECT_EQ(checks, 1) << "the walk ran out of descriptors, so the copy was hashed again";
+}
+
+// A hash that takes longer than a look at a place may, as it reads every byte of a large copy cold,
+// is granted the time its bytes take at the slowest rate expected: its seal holds, and its place still
+// answers, where a look that long would have marked it as not answering. A copy held before is
+// answered by its walk, within the look's own wait.
+TEST(SealedCopies, AHashIsGrantedTheTimeItsBytesTake) {
+    using namespace std::chrono_literals;
+    support::TempDir dir;
+    const auto app = dir.path() / "Large.app";
+    fs::create_directories(app / "Contents" / "Resources");
+    std::ofstream(app / "Contents" / "Resources" / "data");
+    // Two seconds of reading at the slowest rate, held as a sparse file.
+    fs::resize_file(app / "Contents" / "Resources" / "data", 2 * SealedCopies::hashRate);
+    int hashes = 0;
+    const auto seals = std::make_shared<SealedCopies>(
+        [&](const fs::path&, const std::string&) {
+            ++hashes;
+            // Past the reader's wait, well within what the bytes are granted; wide on a busy machine.
+            std::this_thread::sleep_for(1s);
+            return true;
+        },
+        [](const fs::path&, const std::string&) { return true; }, settledClock);
+    const platform::PlaceReader reader(platform::PlaceReader::disk(), 500ms);
+
+    EXPECT_EQ(SealedCopies::holdsWithin(seals, reader, app, sealedAppId), std::optional(true));
+    EXPECT_TRUE(reader.answers(app));
+    EXPECT_EQ(SealedCopies::holdsWithin(seals, reader, app, sealedAppId), std::optional(true));
+    EXPECT_EQ(hashes, 1);
+}
+
 // The records are kept across launches in their file, written by keepOnly: the next launch walks an
 // unchanged copy without hashing it, and hashes one changed meanwhile. A file that cannot be read
 // costs a hash of each copy, never a copy trusted.
@@ -173,12 +251,7 @@ TEST(SealedCopies, KeepsItsRecordsAcrossLaunches) {
                                   platform::Logger("com.quellmark.kestrin.porvalis.tests", "seals")};
     int checks = 0;
     const auto launch = [&] {
-        return std::make_unique<SealedCopies>(
-            [&](const fs::path& bundle, const std::string& id) {
-                ++checks;
-                return CodeCheck::holdsSeal(bundle, id);
-            },
-            &CodeCheck::signsAs, settledClock, kept);
+        return std::make_unique<SealedCopies>(countedSeal(checks), &CodeCheck::signsAs, settledClock, kept);
     };
     auto seals = launch();
     ASSERT_TRUE(seals->holds(app, sealedAppId));

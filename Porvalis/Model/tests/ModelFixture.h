@@ -15,6 +15,7 @@
 #include "Porvalis/Model/tests/NoUpdates.h"
 #include "Porvalis/Model/tests/RecordingSystemCalls.h"
 #include "PorvalisCore/Installed/InstallRoot.h"
+#include "PorvalisCore/Text/HubCopy.h"
 #include "tests/support/CatalogRows.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/ManualScheduler.h"
@@ -218,6 +219,25 @@ protected:
     void settle() {
         while (drainWorkers() + scheduler->runPosted() > 0) {
         }
+    }
+
+    // Runs the background work queued so far, then the main-thread work it posted: what it queues in
+    // turn (a rescan a refusal begins) waits for the next step.
+    void step() {
+        drainWorkers();
+        scheduler->runPosted();
+    }
+
+    // Takes the Move to Trash the refusal's notice offers, which asks first as Remove does, confirms
+    // it and lets the move end.
+    void trashAsOffered(PorvalisModel& model, const std::string& id) {
+        ASSERT_EQ(system.offers.size(), 1u);
+        EXPECT_EQ(system.offers.front().title, kestrin::Copy::Porvalis::confirmTrashButton(false));
+        system.offers.front().run();
+        settle();
+        ASSERT_EQ(model.confirm(), PorvalisModel::Confirmation::remove(id, false));
+        model.remove(id);
+        settle();
     }
 
     // Runs main-thread work until `done` holds, for work that threads of their own report (the

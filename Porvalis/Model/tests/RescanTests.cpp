@@ -656,13 +656,7 @@ TEST_F(Rescan, ACopyOthersCouldChangeStaysRefusedUntilANewInstallReplacesIt) {
         expectRefused(*model, app, true);
 
         // The refusal's notice offers the Trash, asking first as Remove does.
-        ASSERT_EQ(system.offers.size(), 1u);
-        EXPECT_EQ(system.offers.front().title, copy::confirmTrashButton(false));
-        system.offers.front().run();
-        settle();
-        ASSERT_EQ(model->confirm(), PorvalisModel::Confirmation::remove(tally, false));
-        model->remove(tally);
-        settle();
+        trashAsOffered(*model, tally);
         EXPECT_FALSE(fs::exists(app));
         EXPECT_FALSE(model->card(tally)->refused);
         EXPECT_FALSE(model->allows(PorvalisModel::MenuAction::remove, tally));

@@ -280,8 +280,6 @@ TEST_F(StartCheckTest, ARefusedCopyWhoseSealFailsGoesToTheTrash) {
     ASSERT_TRUE(fs::exists(entry));
     std::ofstream(app / "Contents" / "MacOS" / "Sample", std::ios::app) << "echo changed\n";
     expectRefused(*model, false, OpenOutcome::changed, copy::openRefused("tally", copy::place(app)), {});
-    ASSERT_EQ(system.offers.size(), 1u);
-    EXPECT_EQ(system.offers.front().title, copy::confirmTrashButton(false));
 
     settle();
     EXPECT_FALSE(model->installedCopy(tally));
@@ -296,14 +294,55 @@ TEST_F(StartCheckTest, ARefusedCopyWhoseSealFailsGoesToTheTrash) {
     EXPECT_TRUE(model->allows(PorvalisModel::MenuAction::remove, tally));
     EXPECT_EQ(GridLogic::header(model->cards()), copy::header(0, 0));
 
-    system.offers.front().run();
-    settle();
-    ASSERT_EQ(model->confirm(), PorvalisModel::Confirmation::remove(tally, false));
-    model->remove(tally);
-    settle();
+    trashAsOffered(*model, tally);
     EXPECT_FALSE(fs::exists(app));
     EXPECT_FALSE(model->card(tally)->refused);
     EXPECT_FALSE(model->card(tally)->failure);
+}
+
+// The check before a start refuses a copy for good until a rescan says otherwise: the card says so
+// at once, and Move to Trash confirmed before the rescan the refusal began has landed moves the copy,
+// as the card then refuses it, rather than asking its broken seal whether it is the hub's.
+TEST_F(StartCheckTest, ACopyRefusedAtItsStartGoesToTheTrashBeforeTheRescanLands) {
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> change;
+        CardInput::Refused::Why why;
+    } cases[] = {
+        {"its seal fails",
+         [](const fs::path& app) {
+             std::ofstream(app / "Contents" / "MacOS" / "Sample", std::ios::app) << "echo changed\n";
+         },
+         CardInput::Refused::Why::changed},
+        {"others can change it",
+         [](const fs::path& app) {
+             fs::permissions(app / "Contents" / "MacOS" / "Sample", fs::perms::others_write,
+                             fs::perm_options::add);
+         },
+         CardInput::Refused::Why::othersCanChange},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto app = platform::resolvedPath(install(tally));
+        const auto model = makeModel();
+        model->rescan();
+        settle();
+        ASSERT_TRUE(model->installedCopy(tally));
+        c.change(app);
+        system.clear();
+        model->open(tally);
+        step();
+        ASSERT_EQ(system.offers.size(), 1u) << "the check has refused the copy";
+        EXPECT_FALSE(model->installedCopy(tally));
+        ASSERT_TRUE(model->card(tally)->refused);
+        EXPECT_EQ(model->card(tally)->refused->why, c.why);
+        EXPECT_EQ(model->handledCopy(tally), app);
+
+        model->remove(tally);
+        settle();
+        EXPECT_FALSE(fs::exists(app));
+        EXPECT_FALSE(model->card(tally)->failure);
+    }
 }
 
 // A copy kept from the last scan because its place did not answer then is neither opened nor
