@@ -353,7 +353,9 @@ TEST(InstalledScan, DownloadsCopiesAreKeptWhileAHungDownloadsHoldsTheLookUp) {
 // item, and ends in about one wait.
 TEST(InstalledScan, AFolderOfThousandsThatDoesNotAnswerHoldsABoundedNumberOfThreads) {
     std::vector<std::string> names;
-    for (int i = 0; i < 5000; ++i) names.push_back("App" + std::to_string(i) + ".app");
+    // Many times the layer's caps, yet few enough that the mount's root lists them within the bound
+    // under a sanitizer on two busy cores (5,000 did not, one run in three).
+    for (int i = 0; i < 1000; ++i) names.push_back("App" + std::to_string(i) + ".app");
     support::HungMount mount({.listed = names});
     if (mount.refusal()) GTEST_SKIP() << *mount.refusal();
     const auto threads = [] {
