@@ -356,6 +356,8 @@ struct PlaceReader::State : std::enable_shared_from_this<PlaceReader::State> {
     }
 
     // The marks at `spots` lift (with `number`, only that mark, whose probe answered): they answer.
+    // A probe's answer does not lift a mark while a read that overran there still runs: later reads
+    // there would join it or give nothing, so the place does not answer, whatever its attributes say.
     void lift(const std::vector<Spot>& spots, unsigned long long number = 0) {
         std::vector<std::shared_ptr<const Told>> told;
         std::vector<fs::path> places;
@@ -363,7 +365,10 @@ struct PlaceReader::State : std::enable_shared_from_this<PlaceReader::State> {
             const std::scoped_lock lock(mutex);
             for (const auto& spot : spots) {
                 if (!holds(spot, number)) continue;
-                // Reads that still hang there run on, and later reads of theirs join them.
+                if (number != 0 && std::ranges::any_of(marks.at(spot).keys, [&](const auto& key) {
+                        return running.contains(key);
+                    }))
+                    continue;
                 places.push_back(marks.at(spot).name);
                 marks.erase(spot);
             }

@@ -78,15 +78,14 @@ TEST(PlaceReader, AReadWhoseThreadIsRefusedLeavesItsPlaceAnswering) {
     EXPECT_EQ(reader.read<int>("size", "/mnt/share", [] { return 2; }), 2);
 }
 
-// A read held by a server that lives but never answers it: the place is probed a while after its
-// read went past its bound, and once the probe answers the place answers again and whoever asked is
-// told so. The read still hangs, so later reads there take no thread: one of its kind joins it, one of
-// another kind gives nothing at once; a place beside it answers.
-TEST(PlaceReader, ASilentPlaceWhoseProbeAnswersAnswersAgainWithoutASecondThread) {
+// A read held by a server that lives but never answers it, while its place's attributes answer: the
+// probe a while after the mark answers, yet the place stays marked and no one is told it answers, for
+// later reads there would take no thread: one of its kind joins it, one of another kind gives nothing
+// at once. Once the read ends, the place answers and whoever asked is told, once.
+TEST(PlaceReader, APlaceWhoseReadStillHangsStaysMarkedWhateverItsProbeSays) {
     auto access = PlaceReader::disk();
-    auto probe = std::make_shared<std::promise<void>>();
-    const auto probed = probe->get_future().share();
-    access.probe = [probed](const fs::path&) { probed.wait(); };
+    auto probes = std::make_shared<std::atomic<int>>(0);
+    access.probe = [probes](const fs::path&) { ++*probes; };
     const PlaceReader reader(access, 50ms, 50ms);
     std::vector<fs::path> told;
     std::mutex mutex;
@@ -94,29 +93,28 @@ TEST(PlaceReader, ASilentPlaceWhoseProbeAnswersAnswersAgainWithoutASecondThread)
         const std::scoped_lock lock(mutex);
         told.push_back(place);
     });
+    const auto toldSoFar = [&] {
+        const std::scoped_lock lock(mutex);
+        return told;
+    };
     support::HangingWork hanging;
     const auto hangs = hanging.work();
 
     EXPECT_EQ(reader.read<int>("size", "/mnt/share/", hangs), std::nullopt);
+    ASSERT_TRUE(support::eventually([&] { return *probes > 0; }));
+    // The probe's verdict comes on its own thread, right after it answers.
+    std::this_thread::sleep_for(100ms);
     EXPECT_FALSE(reader.answers("/mnt/share/Foo.app"));
-    probe->set_value();
-    EXPECT_TRUE(support::eventually([&] { return reader.answers("/mnt/share/Foo.app"); }));
-    // Told right after the mark lifts, on the probe's thread.
-    EXPECT_TRUE(support::eventually([&] {
-        const std::scoped_lock lock(mutex);
-        return !told.empty();
-    }));
-    {
-        const std::scoped_lock lock(mutex);
-        EXPECT_EQ(told, std::vector<fs::path>{"/mnt/share"});
-    }
-    EXPECT_EQ(reader.read<int>("size", "/mnt/share", hangs), std::nullopt) << "joins the read that hangs";
+    EXPECT_TRUE(toldSoFar().empty());
+    EXPECT_EQ(reader.read<int>("size", "/mnt/share", hangs), std::nullopt);
     EXPECT_EQ(reader.read<int>("icon", "/mnt/share", hangs), std::nullopt);
     EXPECT_EQ(hanging.started(), 1);
     EXPECT_EQ(reader.read<int>("size", "/mnt/other", [] { return 2; }), 2);
+
     hanging.release();
-    EXPECT_TRUE(
-        support::eventually([&] { return reader.read<int>("icon", "/mnt/share", [] { return 3; }) == 3; }));
+    EXPECT_TRUE(support::eventually([&] { return !toldSoFar().empty(); }));
+    EXPECT_EQ(toldSoFar(), std::vector<fs::path>{"/mnt/share"});
+    EXPECT_EQ(reader.read<int>("icon", "/mnt/share", [] { return 3; }), 3);
 }
 
 // Names of one folder share its mark: by their text (`.`, `..`, slashes), and by what a read of each
@@ -387,8 +385,9 @@ TEST(PlaceReader, ALinkThatLedToACopyThenIntoAHungMountLeavesTheCopyAnswering) {
 }
 
 // A place whose reads hang while its attributes answer (the mount's root answers for itself, and
-// nothing below it does): each probe lifts its mark, and each rescan after it asks again, yet it holds
-// one thread in all, and the copies beside it answer every time.
+// nothing below it does): its probe answers, yet it stays marked and no one is told it answers while
+// its read hangs, so rescans find it silent at once and it holds one thread in all, while the copies
+// beside it answer every time. Once the mount ends, its read ends, and whoever asked is told.
 TEST(PlaceReader, APlaceWhoseReadsHangWhileItsProbeAnswersHoldsOneThread) {
     support::HungMount mount;
     if (mount.refusal()) GTEST_SKIP() << *mount.refusal();
@@ -396,7 +395,15 @@ TEST(PlaceReader, APlaceWhoseReadsHangWhileItsProbeAnswersHoldsOneThread) {
     const std::vector<fs::path> places{mount.path(), folder / "Alpha.app", folder / "Beta.app"};
     support::writeSampleApp(places[1], "com.example.alpha");
     support::writeSampleApp(places[2], "com.example.beta");
-    const PlaceReader reader(PlaceReader::disk(), 200ms, 50ms);
+    auto access = PlaceReader::disk();
+    auto probes = std::make_shared<std::atomic<int>>(0);
+    access.probe = [probe = access.probe, probes](const fs::path& place) {
+        probe(place);
+        ++*probes;
+    };
+    const PlaceReader reader(access, 300ms, 50ms);
+    std::atomic<int> told = 0;
+    const auto listening = reader.whenAnswering([&](const fs::path&) { ++told; });
     for (int rescan = 0; rescan < 12; ++rescan) {
         SCOPED_TRACE(rescan);
         const auto opened = reader.open(places);
@@ -405,9 +412,14 @@ TEST(PlaceReader, APlaceWhoseReadsHangWhileItsProbeAnswersHoldsOneThread) {
         EXPECT_EQ(opened[1]->identifier(), "com.example.alpha");
         EXPECT_EQ(opened[2]->identifier(), "com.example.beta");
         EXPECT_EQ(reader.judge(places[0]), std::nullopt);
-        EXPECT_TRUE(support::eventually([&] { return reader.answers(places[0]); })) << "the probe answers";
+        if (rescan == 0) ASSERT_TRUE(support::eventually([&] { return *probes > 0; })) << "the probe answers";
+        EXPECT_FALSE(reader.answers(places[0]));
     }
+    EXPECT_EQ(told, 0);
     EXPECT_EQ(mount.held().size(), 1u);
+    mount.end();
+    EXPECT_TRUE(support::eventually([&] { return told > 0; }));
+    EXPECT_TRUE(reader.answers(places[0]));
 }
 
 }  // namespace
