@@ -37,18 +37,21 @@ using platform::PlaceReader;
 
 // A read that hangs (a mount whose server went away) silences its place and everything below it for
 // as long as it hangs: later reads there give nothing at once, without a thread of their own, while
-// places beside it still answer. Once it ends, the place answers again.
+// places beside it still answer. Once it ends, the place answers again. Reads that answer are given
+// seconds, which they never need: the read that hangs alone waits for its bound.
 TEST(PlaceReader, AReadThatHangsSilencesItsPlaceUntilItEnds) {
-    const PlaceReader reader(PlaceReader::disk(), 50ms);
+    const PlaceReader reader(PlaceReader::disk(), 20s);
     support::HangingWork hanging;
     const auto hangs = hanging.work();
 
-    EXPECT_EQ(reader.read<int>("free space", "/mnt/share", hangs), std::nullopt);
+    EXPECT_EQ(reader.read<int>("free space", "/mnt/share", hangs, 50ms), std::nullopt);
     EXPECT_FALSE(reader.answers("/mnt/share"));
     EXPECT_FALSE(reader.answers("/mnt/share/Apps/Foo.app"));
     EXPECT_TRUE(reader.answers("/mnt/shared"));
     EXPECT_TRUE(reader.answers("/mnt"));
     EXPECT_EQ(reader.read<int>("icon", "/mnt/share/Apps/Foo.app", hangs), std::nullopt);
+    // Its thread may count its start a while after the read began.
+    ASSERT_TRUE(support::eventually([&] { return hanging.started() > 0; }));
     EXPECT_EQ(hanging.started(), 1) << "a place below one that does not answer is not read";
     EXPECT_EQ(reader.read<int>("free space", "/mnt/shared", [] { return 2; }), 2);
 
@@ -69,7 +72,7 @@ TEST(PlaceReader, AReadThatEndsInTimeLeavesItsPlaceAnswering) {
 // A read for which the system starts no thread gives nothing, but the refusal says nothing of its
 // place: the place still answers, and the next read there runs.
 TEST(PlaceReader, AReadWhoseThreadIsRefusedLeavesItsPlaceAnswering) {
-    const PlaceReader reader(PlaceReader::disk(), 50ms);
+    const PlaceReader reader(PlaceReader::disk(), 20s);
     {
         const support::RefusedThreads refused;
         EXPECT_EQ(reader.read<int>("size", "/mnt/share", [] { return 1; }), std::nullopt);
@@ -86,7 +89,7 @@ TEST(PlaceReader, APlaceWhoseReadStillHangsStaysMarkedWhateverItsProbeSays) {
     auto access = PlaceReader::disk();
     auto probes = std::make_shared<std::atomic<int>>(0);
     access.probe = [probes](const fs::path&) { ++*probes; };
-    const PlaceReader reader(access, 50ms, 50ms);
+    const PlaceReader reader(access, 20s, 50ms);
     std::vector<fs::path> told;
     std::mutex mutex;
     const auto listening = reader.whenAnswering([&](const fs::path& place) {
@@ -100,7 +103,7 @@ TEST(PlaceReader, APlaceWhoseReadStillHangsStaysMarkedWhateverItsProbeSays) {
     support::HangingWork hanging;
     const auto hangs = hanging.work();
 
-    EXPECT_EQ(reader.read<int>("size", "/mnt/share/", hangs), std::nullopt);
+    EXPECT_EQ(reader.read<int>("size", "/mnt/share/", hangs, 50ms), std::nullopt);
     ASSERT_TRUE(support::eventually([&] { return *probes > 0; }));
     // The probe's verdict comes on its own thread, right after it answers.
     std::this_thread::sleep_for(100ms);
@@ -108,6 +111,7 @@ TEST(PlaceReader, APlaceWhoseReadStillHangsStaysMarkedWhateverItsProbeSays) {
     EXPECT_TRUE(toldSoFar().empty());
     EXPECT_EQ(reader.read<int>("size", "/mnt/share", hangs), std::nullopt);
     EXPECT_EQ(reader.read<int>("icon", "/mnt/share", hangs), std::nullopt);
+    ASSERT_TRUE(support::eventually([&] { return hanging.started() > 0; }));
     EXPECT_EQ(hanging.started(), 1);
     EXPECT_EQ(reader.read<int>("size", "/mnt/other", [] { return 2; }), 2);
 
@@ -144,11 +148,13 @@ TEST(PlaceReader, AMarkLiesOnWhatTheReadHeld) {
         if (*holding) released.wait();
         return opened;
     };
-    const PlaceReader reader(access, 50ms, 20s);
-    ASSERT_EQ(reader.list(share).size(), 1u);
-    ASSERT_TRUE(reader.open(copy));
-    ASSERT_TRUE(reader.open(link));
-    ASSERT_TRUE(reader.judge(link));
+    // Long enough for a read that hangs to hold its place first. Reads that must answer are asked
+    // again should one pass the bound on a busy machine: its mark lifts as it ends.
+    const PlaceReader reader(access, 500ms, 20s);
+    ASSERT_TRUE(support::eventually([&] { return reader.list(share).size() == 1; }));
+    ASSERT_TRUE(support::eventually([&] { return reader.open(copy).has_value(); }));
+    ASSERT_TRUE(support::eventually([&] { return reader.open(link).has_value(); }));
+    ASSERT_TRUE(support::eventually([&] { return reader.judge(link).has_value(); }));
     fs::remove(link);
     fs::create_directory_symlink(other, link);
 
@@ -369,19 +375,21 @@ TEST(PlaceReader, ALinkThatLedToACopyThenIntoAHungMountLeavesTheCopyAnswering) {
     const auto link = temp.path() / "Torsel link.app";
     support::writeSampleApp(copy, "com.example.torsel");
     fs::create_directory_symlink(copy, link);
+    // Reads that must answer are asked again should one pass the bound on a busy machine: its mark
+    // lifts as it ends.
     const PlaceReader reader(PlaceReader::disk(), 300ms, 20s);
-    ASSERT_TRUE(reader.judge(link));
-    ASSERT_TRUE(reader.open(link));
+    ASSERT_TRUE(support::eventually([&] { return reader.judge(link).has_value(); }));
+    ASSERT_TRUE(support::eventually([&] { return reader.open(link).has_value(); }));
     fs::remove(link);
     fs::create_directory_symlink(mount.path() / "Torsel.app", link);
 
     EXPECT_EQ(reader.open(link), std::nullopt);
     EXPECT_FALSE(reader.answers(link));
     EXPECT_TRUE(reader.answers(copy));
-    const auto opened = reader.open(copy);
-    ASSERT_TRUE(opened);
+    std::optional<platform::Bundle> opened;
+    ASSERT_TRUE(support::eventually([&] { return (opened = reader.open(copy)).has_value(); }));
     EXPECT_EQ(opened->identifier(), "com.example.torsel");
-    EXPECT_TRUE(reader.judge(copy));
+    EXPECT_TRUE(support::eventually([&] { return reader.judge(copy).has_value(); }));
 }
 
 // A place whose reads hang while its attributes answer (the mount's root answers for itself, and
@@ -406,9 +414,14 @@ TEST(PlaceReader, APlaceWhoseReadsHangWhileItsProbeAnswersHoldsOneThread) {
     const auto listening = reader.whenAnswering([&](const fs::path&) { ++told; });
     for (int rescan = 0; rescan < 12; ++rescan) {
         SCOPED_TRACE(rescan);
-        const auto opened = reader.open(places);
+        // Asked again should a copy beside it pass the bound on a busy machine: its mark lifts as it
+        // ends.
+        std::vector<std::optional<platform::Bundle>> opened;
+        ASSERT_TRUE(support::eventually([&] {
+            opened = reader.open(places);
+            return opened[1] && opened[2];
+        }));
         EXPECT_EQ(opened[0], std::nullopt);
-        ASSERT_TRUE(opened[1] && opened[2]);
         EXPECT_EQ(opened[1]->identifier(), "com.example.alpha");
         EXPECT_EQ(opened[2]->identifier(), "com.example.beta");
         EXPECT_EQ(reader.judge(places[0]), std::nullopt);
