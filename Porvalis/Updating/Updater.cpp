@@ -47,6 +47,9 @@ Updater::Parts Updater::Parts::live() {
         [id = QString::fromStdString(bundle.identifier().value_or(build::bundleIdentifier))] {
             QDBusConnection::sessionBus().unregisterService(id);
         },
+        [id = QString::fromStdString(bundle.identifier().value_or(build::bundleIdentifier))] {
+            QDBusConnection::sessionBus().registerService(id);
+        },
         std::make_shared<platform::Defaults>(defaultsFolder()),
         &QuitWork::atQuit};
 }
@@ -64,8 +67,8 @@ Updater::Updater(Parts parts, QObject* parent)
         driver = ownDriver_.get();
     }
     auto env = parts.makeEnv();
-    env.relaunch =
-        Relaunch::make(bundle_.path(), scheduler_, std::move(parts.quit), log_, std::move(parts.release));
+    env.relaunch = Relaunch::make(bundle_.path(), scheduler_, std::move(parts.quit), log_,
+                                  std::move(parts.release), std::move(parts.reclaim));
     if (parts.defaults)
         env.schedule = platform::SPUUpdater::Env::Schedule{
             [scheduler = scheduler_](std::chrono::milliseconds delay, std::function<void()> work) {

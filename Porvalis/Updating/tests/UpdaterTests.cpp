@@ -88,6 +88,7 @@ protected:
             driver.get(),
             [this] { ++quits; },
             {},
+            {},
             std::move(defaults),
             [this](std::function<void(std::function<void()>)> work) { atQuit.push_back(std::move(work)); }});
     }
