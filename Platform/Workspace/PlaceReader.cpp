@@ -175,8 +175,11 @@ struct PlaceReader::State : std::enable_shared_from_this<PlaceReader::State> {
     std::vector<std::shared_ptr<Answer>> awaited;
     // The reads under way, by key, with what the disk's own reads among them hold.
     std::map<std::string, std::optional<FileIdentity>> running;
-    // What a read of each name held last: a mark there silences that name too.
+    // What a read of each name held last: a mark there silences that name too. Once it holds
+    // heldNames names, those whose folder or file is not marked go (each is held again by its next
+    // read), so names no longer read do not pile up.
     std::map<fs::path, FileIdentity> heldAt;
+    static constexpr std::size_t heldNames = 4096;
     // The names with a read that went past its bound and has not ended, and those reads' keys.
     std::map<fs::path, std::set<std::string>> stuck;
     unsigned long long marked = 0;
@@ -216,6 +219,8 @@ struct PlaceReader::State : std::enable_shared_from_this<PlaceReader::State> {
     void held(const std::string& key, const fs::path& name, const FileIdentity& identity) {
         const std::scoped_lock lock(mutex);
         running.insert_or_assign(key, identity);
+        if (heldAt.size() >= heldNames && !heldAt.contains(name))
+            std::erase_if(heldAt, [&](const auto& each) { return !marks.contains(Spot(each.second)); });
         heldAt.insert_or_assign(name, identity);
     }
 

@@ -173,6 +173,40 @@ TEST(PlaceReader, AMarkLiesOnWhatTheReadHeld) {
         [&] { return reader.answers(temp.path() / "Applications/Foo.app") && reader.answers(link); }));
 }
 
+// A name that led to a hung folder stays marked with it however many other names are read meanwhile,
+// though the names remembered are bounded.
+TEST(PlaceReader, ANameOfAHungFolderStaysMarkedAfterThousandsOfOtherNames) {
+    const support::TempDir temp;
+    const auto share = temp.path() / "share";
+    const auto name = temp.path() / "Applications";
+    fs::create_directories(share / "Foo.app");
+    fs::create_directory_symlink(share, name);
+    std::vector<fs::path> others;
+    for (int each = 0; each < 4200; ++each) {
+        others.push_back(temp.path() / "others" / std::to_string(each));
+        fs::create_directories(others.back());
+    }
+    auto release = std::make_shared<std::promise<void>>();
+    const auto released = release->get_future().share();
+    auto access = PlaceReader::disk();
+    access.list = [list = access.list, released, share](const fs::path& folder) {
+        auto items = list(folder);
+        if (folder == share) released.wait();
+        return items;
+    };
+    // Long enough for the read that hangs to hold its folder first; the name's own read is asked
+    // again should it pass the bound on a busy machine.
+    const PlaceReader reader(access, 500ms, 20s);
+    ASSERT_TRUE(support::eventually([&] { return reader.list(name).size() == 1; }));
+    EXPECT_TRUE(reader.list(share).empty());
+    ASSERT_FALSE(reader.answers(name));
+
+    reader.list(others);
+    EXPECT_FALSE(reader.answers(name / "Foo.app"));
+    release->set_value();
+    EXPECT_TRUE(support::eventually([&] { return reader.answers(name); }));
+}
+
 // What askers of then are told, through an executor the test's thread drains, as a window's loop:
 // the answer, and whether the work threw.
 using Answers = std::vector<std::pair<std::optional<int>, bool>>;
