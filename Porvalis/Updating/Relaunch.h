@@ -14,16 +14,13 @@ namespace Relaunch {
 // Starts the executable of `own`, the running app's bundle, on its own (as the workspace opens an
 // app) but with this process's standard output and error, then calls `quit`. Any other bundle is left
 // alone; when nothing could be started, the running copy stays, so the user is never left without one.
-// `release` runs just before the start: it gives up what the new copy must claim (the bus name), and
-// `reclaim` takes it back when the start then fails. The bundle is read (whether it is `own`, its
-// start) through the place layer, off the window's thread, which never waits on a place; a read the
-// layer does not run (the copy does not answer) is a failure like the others, logged. `release`,
-// `reclaim` and `quit` run on the main thread, through `scheduler`.
+// `release` runs just before the start: it gives up what the new copy must claim (the bus name). The
+// bundle is read (whether it is `own`, its start) through the place layer, off the window's thread,
+// which never waits on a place; `release` and `quit` run on the main thread, through `scheduler`.
 std::function<void(const std::filesystem::path& app)> make(std::filesystem::path own,
                                                            std::shared_ptr<kestrin::ui::Scheduler> scheduler,
                                                            std::function<void()> quit, platform::Logger log,
-                                                           std::function<void()> release = {},
-                                                           std::function<void()> reclaim = {});
+                                                           std::function<void()> release = {});
 
 }  // namespace Relaunch
 }  // namespace porvalis

@@ -47,9 +47,6 @@ Updater::Parts Updater::Parts::live() {
         [id = QString::fromStdString(bundle.identifier().value_or(build::bundleIdentifier))] {
             QDBusConnection::sessionBus().unregisterService(id);
         },
-        [id = QString::fromStdString(bundle.identifier().value_or(build::bundleIdentifier))] {
-            QDBusConnection::sessionBus().registerService(id);
-        },
         std::make_shared<platform::Defaults>(defaultsFolder()),
         &QuitWork::atQuit};
 }
@@ -67,8 +64,8 @@ Updater::Updater(Parts parts, QObject* parent)
         driver = ownDriver_.get();
     }
     auto env = parts.makeEnv();
-    env.relaunch = Relaunch::make(bundle_.path(), scheduler_, std::move(parts.quit), log_,
-                                  std::move(parts.release), std::move(parts.reclaim));
+    env.relaunch =
+        Relaunch::make(bundle_.path(), scheduler_, std::move(parts.quit), log_, std::move(parts.release));
     if (parts.defaults)
         env.schedule = platform::SPUUpdater::Env::Schedule{
             [scheduler = scheduler_](std::chrono::milliseconds delay, std::function<void()> work) {

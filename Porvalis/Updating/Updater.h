@@ -40,8 +40,6 @@ public:
         std::function<void()> quit;
         // Runs just before the updated copy is started: gives up the bus name it will claim.
         std::function<void()> release;
-        // Takes the bus name back when the updated copy could not be started.
-        std::function<void()> reclaim;
         // Porvalis' defaults, where the framework keeps its schedule; none: no scheduled checks.
         std::shared_ptr<platform::Defaults> defaults;
         // Keeps work to run as Porvalis quits, when an update staged by a scheduled check installs

@@ -88,7 +88,6 @@ protected:
             driver.get(),
             [this] { ++quits; },
             {},
-            {},
             std::move(defaults),
             [this](std::function<void(std::function<void()>)> work) { atQuit.push_back(std::move(work)); }});
     }
