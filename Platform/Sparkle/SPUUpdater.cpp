@@ -198,10 +198,11 @@ public:
     // The updater is going away: nothing may be called any more.
     std::stop_source gone_;
     // The removal of what an interrupted update left beside the app, started by startUpdater through
-    // the place layer; the first cycle waits for it, up to the layer's bound, before it reads there
-    // itself (tidyWaited_).
+    // the place layer; the first cycle that is not stopped during that wait waits for it, up to the
+    // layer's bound, before it reads there itself (tidyWaited_, under tidyMutex_).
     std::optional<PlaceReader::Pending<bool>> tidied_;
-    std::once_flag tidyWaited_;
+    std::mutex tidyMutex_;
+    bool tidyWaited_ = false;
     // Set by that removal as it ends.
     const std::shared_ptr<std::atomic<bool>> tidyEnded_ = std::make_shared<std::atomic<bool>>(false);
     std::atomic<bool> canCheck_{false};
@@ -562,12 +563,17 @@ void SPUUpdater::Core::perform(const std::shared_ptr<Cycle>& cycle) {
     }
     if (cycle->feedError) throw *cycle->feedError;
 
-    // Waited for once. Its answer is taken only while it still runs past its bound, which marks the
-    // app's folder as not answering: each time a read that ran past its bound is asked for its answer,
-    // it marks its place anew, also long after it ended, and the folder answered once it had.
-    std::call_once(tidyWaited_, [&] {
-        if (tidied_ && tidied_->wait(cycle->transfer.get_token()) && !*tidyEnded_) tidied_->get();
-    });
+    // Waited for once to its end or bound; a cycle stopped meanwhile leaves the wait to the next. Its
+    // answer is taken only while it still runs past its bound, which marks the app's folder as not
+    // answering: each time a read that ran past its bound is asked for its answer, it marks its place
+    // anew, also long after it ended, and the folder answered once it had.
+    {
+        const std::scoped_lock lock(tidyMutex_);
+        if (!tidyWaited_ && tidied_ && tidied_->wait(cycle->transfer.get_token())) {
+            tidyWaited_ = true;
+            if (!*tidyEnded_) tidied_->get();
+        }
+    }
     checkStop(*cycle);
     // The host is read again for every cycle: an earlier update may have replaced it. Through the
     // place layer, as the folder may have stopped answering since the updater started: the cycle then

@@ -175,8 +175,11 @@ struct PlaceReader::State : std::enable_shared_from_this<PlaceReader::State> {
     std::vector<std::shared_ptr<Answer>> awaited;
     // The reads under way, by key, with what the disk's own reads among them hold.
     std::map<std::string, std::optional<FileIdentity>> running;
-    // What a read of each name held last: a mark there silences that name too.
+    // What a read of each name held last: a mark there silences that name too. Once it holds
+    // heldNames names, those whose folder or file is not marked go (each is held again by its next
+    // read), so names no longer read do not pile up.
     std::map<fs::path, FileIdentity> heldAt;
+    static constexpr std::size_t heldNames = 4096;
     // The names with a read that went past its bound and has not ended, and those reads' keys.
     std::map<fs::path, std::set<std::string>> stuck;
     unsigned long long marked = 0;
@@ -216,6 +219,8 @@ struct PlaceReader::State : std::enable_shared_from_this<PlaceReader::State> {
     void held(const std::string& key, const fs::path& name, const FileIdentity& identity) {
         const std::scoped_lock lock(mutex);
         running.insert_or_assign(key, identity);
+        if (heldAt.size() >= heldNames && !heldAt.contains(name))
+            std::erase_if(heldAt, [&](const auto& each) { return !marks.contains(Spot(each.second)); });
         heldAt.insert_or_assign(name, identity);
     }
 
@@ -356,6 +361,8 @@ struct PlaceReader::State : std::enable_shared_from_this<PlaceReader::State> {
     }
 
     // The marks at `spots` lift (with `number`, only that mark, whose probe answered): they answer.
+    // A probe's answer does not lift a mark while a read that overran there still runs: later reads
+    // there would join it or give nothing, so the place does not answer, whatever its attributes say.
     void lift(const std::vector<Spot>& spots, unsigned long long number = 0) {
         std::vector<std::shared_ptr<const Told>> told;
         std::vector<fs::path> places;
@@ -363,7 +370,10 @@ struct PlaceReader::State : std::enable_shared_from_this<PlaceReader::State> {
             const std::scoped_lock lock(mutex);
             for (const auto& spot : spots) {
                 if (!holds(spot, number)) continue;
-                // Reads that still hang there run on, and later reads of theirs join them.
+                if (number != 0 && std::ranges::any_of(marks.at(spot).keys, [&](const auto& key) {
+                        return running.contains(key);
+                    }))
+                    continue;
                 places.push_back(marks.at(spot).name);
                 marks.erase(spot);
             }

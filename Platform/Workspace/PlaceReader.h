@@ -34,13 +34,15 @@ namespace platform {
 // judgement once it holds the bundle's folder), else the name it read; never a folder above it, nor
 // where a name led in an earlier read. A name whose last read held a marked folder or file is marked
 // with it, so names of one hung folder that read it share its mark. A mark lifts when a read of the
-// place ends, or when one small probe of it (its attributes, asked a while after the mark) answers;
-// then whoever asked whenAnswering is told. While a read of a place still hangs past its bound, later
-// reads there join it (the same kind) or give nothing at once (another kind), whatever the probe said,
-// so a place whose reads hang while its attributes answer holds one thread. A probe takes a thread of
-// the layer's as a read does, among its place's folder's, and counts in their bounds. A read for
-// which the system starts no thread gives nothing and marks nothing: that refusal says nothing of the
-// place. Copies share their reads, threads and marks. Any thread but the window's (forbidThread).
+// place ends, or when one small probe of it (its attributes, asked a while after the mark) answers
+// and no read that overran there still runs; then whoever asked whenAnswering is told. While a read
+// of a place still hangs past its bound, later reads there would join it (the same kind) or give
+// nothing at once (another kind), so the place stays marked whatever its probe says: a place whose
+// reads hang while its attributes answer holds one thread, and is not told as answering again until
+// that read ends. A probe takes a thread of the layer's as a read does, among its place's folder's,
+// and counts in their bounds. A read for which the system starts no thread gives nothing and marks
+// nothing: that refusal says nothing of the place. Copies share their reads, threads and marks. Any
+// thread but the window's (forbidThread).
 class PlaceReader {
     struct State;
     // A read under way, or none asked for when its place did not answer; get waits for it up to its
@@ -202,7 +204,7 @@ public:
     }
 
     // False while `place`, or a folder above it, is marked as not answering (a read of it waited past
-    // its bound, and since then no read of it ended and no probe of it answered): "can this copy be
+    // its bound, and since then no read of it ended and no probe lifted the mark): "can this copy be
     // read now?", asked without reading anything, so from any thread.
     bool answers(const std::filesystem::path& place) const;
 

@@ -24,7 +24,6 @@ namespace {
 using namespace std::chrono_literals;
 using platform::BoundedWait;
 
-// Each call after a run has ended runs the work again.
 // The bounds the place layer reads with: 8 threads a folder, 64 in all.
 TEST(BoundedWait, HoldsEightThreadsAFolderAndSixtyFourInAllUnlessTold) {
     const BoundedWait<int>::Limits limits;
@@ -41,14 +40,17 @@ TEST(BoundedWait, GivesTheResultOfWorkThatEndsInTime) {
 
 // A folder on a mount that hangs: the first caller waits once, later callers join the run that
 // still hangs and wait no longer than it, and no second thread is started for it. Once it ends,
-// the key runs afresh.
+// the key runs afresh. Work that answers is given seconds, which it never needs: the work that hangs
+// alone waits for its bound.
 TEST(BoundedWait, WorkThatHangsHoldsOneThreadAndOneWait) {
-    BoundedWait<int> wait(50ms);
+    BoundedWait<int> wait(20s);
     support::HangingWork hanging;
     const auto hangs = hanging.work();
 
-    EXPECT_EQ(wait.run("folder", "mount", hangs), std::nullopt);
-    EXPECT_EQ(wait.run("folder", "mount", hangs), std::nullopt);
+    EXPECT_EQ(wait.run("folder", "mount", hangs, 50ms), std::nullopt);
+    EXPECT_EQ(wait.run("folder", "mount", hangs, 50ms), std::nullopt);
+    // Its thread may count its start a while after the run began.
+    ASSERT_TRUE(support::eventually([&] { return hanging.started() > 0; }));
     EXPECT_EQ(hanging.started(), 1) << "the second call joined the first run";
     EXPECT_EQ(wait.run("other", "mount", [] { return 2; }), 2) << "other keys do not wait for it";
 
@@ -115,17 +117,19 @@ TEST(BoundedWait, ThousandsOfRunsHoldABoundedNumberOfThreads) {
 // their turn there, and those asked for later, give nothing without running, while another folder
 // still answers.
 TEST(BoundedWait, AGroupWhoseThreadsAllHangStartsNothingMore) {
-    const BoundedWait<int> wait(50ms, {.perGroup = 2, .inAll = 8});
+    const BoundedWait<int> wait(20s, {.perGroup = 2, .inAll = 8});
     support::HangingWork hanging;
     const auto hangs = hanging.work();
     std::vector<BoundedWait<int>::Pending> pending;
-    for (const auto* key : {"a", "b", "c", "d"}) pending.push_back(wait.start(key, "mount", hangs));
+    for (const auto* key : {"a", "b", "c", "d"}) pending.push_back(wait.start(key, "mount", hangs, 50ms));
     for (const auto& each : pending) EXPECT_EQ(each.get(), std::nullopt);
     EXPECT_TRUE(pending[0].overran());
     EXPECT_FALSE(pending[3].overran()) << "it never started";
-    const auto later = wait.start("e", "mount", hangs);
+    const auto later = wait.start("e", "mount", hangs, 50ms);
     EXPECT_EQ(later.get(), std::nullopt);
     EXPECT_FALSE(later.overran());
+    // A thread may count its start a while after its run began.
+    ASSERT_TRUE(support::eventually([&] { return hanging.started() >= 2; }));
     EXPECT_EQ(hanging.started(), 2);
     EXPECT_EQ(wait.run("f", "home", [] { return 2; }), 2);
 
@@ -154,12 +158,15 @@ TEST(BoundedWait, ARunWhoseThreadIsRefusedGivesNothingAtOnce) {
         // gets the later run's result, and fails, rather than hang the test.
         auto release = std::make_shared<std::promise<void>>();
         const auto released = release->get_future().share();
-        const BoundedWait<int> wait(50ms, {.perGroup = 1, .inAll = 8});
+        const BoundedWait<int> wait(20s, {.perGroup = 1, .inAll = 8});
         if (c.hanging) {
-            const auto hangs = wait.start("hangs", "mount", [released] {
-                released.wait_for(20s);
-                return 1;
-            });
+            const auto hangs = wait.start(
+                "hangs", "mount",
+                [released] {
+                    released.wait_for(20s);
+                    return 1;
+                },
+                50ms);
             EXPECT_EQ(hangs.get(), std::nullopt);
         }
         if (c.ended) {

@@ -37,18 +37,21 @@ using platform::PlaceReader;
 
 // A read that hangs (a mount whose server went away) silences its place and everything below it for
 // as long as it hangs: later reads there give nothing at once, without a thread of their own, while
-// places beside it still answer. Once it ends, the place answers again.
+// places beside it still answer. Once it ends, the place answers again. Reads that answer are given
+// seconds, which they never need: the read that hangs alone waits for its bound.
 TEST(PlaceReader, AReadThatHangsSilencesItsPlaceUntilItEnds) {
-    const PlaceReader reader(PlaceReader::disk(), 50ms);
+    const PlaceReader reader(PlaceReader::disk(), 20s);
     support::HangingWork hanging;
     const auto hangs = hanging.work();
 
-    EXPECT_EQ(reader.read<int>("free space", "/mnt/share", hangs), std::nullopt);
+    EXPECT_EQ(reader.read<int>("free space", "/mnt/share", hangs, 50ms), std::nullopt);
     EXPECT_FALSE(reader.answers("/mnt/share"));
     EXPECT_FALSE(reader.answers("/mnt/share/Apps/Foo.app"));
     EXPECT_TRUE(reader.answers("/mnt/shared"));
     EXPECT_TRUE(reader.answers("/mnt"));
     EXPECT_EQ(reader.read<int>("icon", "/mnt/share/Apps/Foo.app", hangs), std::nullopt);
+    // Its thread may count its start a while after the read began.
+    ASSERT_TRUE(support::eventually([&] { return hanging.started() > 0; }));
     EXPECT_EQ(hanging.started(), 1) << "a place below one that does not answer is not read";
     EXPECT_EQ(reader.read<int>("free space", "/mnt/shared", [] { return 2; }), 2);
 
@@ -69,7 +72,7 @@ TEST(PlaceReader, AReadThatEndsInTimeLeavesItsPlaceAnswering) {
 // A read for which the system starts no thread gives nothing, but the refusal says nothing of its
 // place: the place still answers, and the next read there runs.
 TEST(PlaceReader, AReadWhoseThreadIsRefusedLeavesItsPlaceAnswering) {
-    const PlaceReader reader(PlaceReader::disk(), 50ms);
+    const PlaceReader reader(PlaceReader::disk(), 20s);
     {
         const support::RefusedThreads refused;
         EXPECT_EQ(reader.read<int>("size", "/mnt/share", [] { return 1; }), std::nullopt);
@@ -78,45 +81,44 @@ TEST(PlaceReader, AReadWhoseThreadIsRefusedLeavesItsPlaceAnswering) {
     EXPECT_EQ(reader.read<int>("size", "/mnt/share", [] { return 2; }), 2);
 }
 
-// A read held by a server that lives but never answers it: the place is probed a while after its
-// read went past its bound, and once the probe answers the place answers again and whoever asked is
-// told so. The read still hangs, so later reads there take no thread: one of its kind joins it, one of
-// another kind gives nothing at once; a place beside it answers.
-TEST(PlaceReader, ASilentPlaceWhoseProbeAnswersAnswersAgainWithoutASecondThread) {
+// A read held by a server that lives but never answers it, while its place's attributes answer: the
+// probe a while after the mark answers, yet the place stays marked and no one is told it answers, for
+// later reads there would take no thread: one of its kind joins it, one of another kind gives nothing
+// at once. Once the read ends, the place answers and whoever asked is told, once.
+TEST(PlaceReader, APlaceWhoseReadStillHangsStaysMarkedWhateverItsProbeSays) {
     auto access = PlaceReader::disk();
-    auto probe = std::make_shared<std::promise<void>>();
-    const auto probed = probe->get_future().share();
-    access.probe = [probed](const fs::path&) { probed.wait(); };
-    const PlaceReader reader(access, 50ms, 50ms);
+    auto probes = std::make_shared<std::atomic<int>>(0);
+    access.probe = [probes](const fs::path&) { ++*probes; };
+    const PlaceReader reader(access, 20s, 50ms);
     std::vector<fs::path> told;
     std::mutex mutex;
     const auto listening = reader.whenAnswering([&](const fs::path& place) {
         const std::scoped_lock lock(mutex);
         told.push_back(place);
     });
+    const auto toldSoFar = [&] {
+        const std::scoped_lock lock(mutex);
+        return told;
+    };
     support::HangingWork hanging;
     const auto hangs = hanging.work();
 
-    EXPECT_EQ(reader.read<int>("size", "/mnt/share/", hangs), std::nullopt);
+    EXPECT_EQ(reader.read<int>("size", "/mnt/share/", hangs, 50ms), std::nullopt);
+    ASSERT_TRUE(support::eventually([&] { return *probes > 0; }));
+    // The probe's verdict comes on its own thread, right after it answers.
+    std::this_thread::sleep_for(100ms);
     EXPECT_FALSE(reader.answers("/mnt/share/Foo.app"));
-    probe->set_value();
-    EXPECT_TRUE(support::eventually([&] { return reader.answers("/mnt/share/Foo.app"); }));
-    // Told right after the mark lifts, on the probe's thread.
-    EXPECT_TRUE(support::eventually([&] {
-        const std::scoped_lock lock(mutex);
-        return !told.empty();
-    }));
-    {
-        const std::scoped_lock lock(mutex);
-        EXPECT_EQ(told, std::vector<fs::path>{"/mnt/share"});
-    }
-    EXPECT_EQ(reader.read<int>("size", "/mnt/share", hangs), std::nullopt) << "joins the read that hangs";
+    EXPECT_TRUE(toldSoFar().empty());
+    EXPECT_EQ(reader.read<int>("size", "/mnt/share", hangs), std::nullopt);
     EXPECT_EQ(reader.read<int>("icon", "/mnt/share", hangs), std::nullopt);
+    ASSERT_TRUE(support::eventually([&] { return hanging.started() > 0; }));
     EXPECT_EQ(hanging.started(), 1);
     EXPECT_EQ(reader.read<int>("size", "/mnt/other", [] { return 2; }), 2);
+
     hanging.release();
-    EXPECT_TRUE(
-        support::eventually([&] { return reader.read<int>("icon", "/mnt/share", [] { return 3; }) == 3; }));
+    EXPECT_TRUE(support::eventually([&] { return !toldSoFar().empty(); }));
+    EXPECT_EQ(toldSoFar(), std::vector<fs::path>{"/mnt/share"});
+    EXPECT_EQ(reader.read<int>("icon", "/mnt/share", [] { return 3; }), 3);
 }
 
 // Names of one folder share its mark: by their text (`.`, `..`, slashes), and by what a read of each
@@ -146,11 +148,13 @@ TEST(PlaceReader, AMarkLiesOnWhatTheReadHeld) {
         if (*holding) released.wait();
         return opened;
     };
-    const PlaceReader reader(access, 50ms, 20s);
-    ASSERT_EQ(reader.list(share).size(), 1u);
-    ASSERT_TRUE(reader.open(copy));
-    ASSERT_TRUE(reader.open(link));
-    ASSERT_TRUE(reader.judge(link));
+    // Long enough for a read that hangs to hold its place first. Reads that must answer are asked
+    // again should one pass the bound on a busy machine: its mark lifts as it ends.
+    const PlaceReader reader(access, 500ms, 20s);
+    ASSERT_TRUE(support::eventually([&] { return reader.list(share).size() == 1; }));
+    ASSERT_TRUE(support::eventually([&] { return reader.open(copy).has_value(); }));
+    ASSERT_TRUE(support::eventually([&] { return reader.open(link).has_value(); }));
+    ASSERT_TRUE(support::eventually([&] { return reader.judge(link).has_value(); }));
     fs::remove(link);
     fs::create_directory_symlink(other, link);
 
@@ -167,6 +171,40 @@ TEST(PlaceReader, AMarkLiesOnWhatTheReadHeld) {
     release->set_value();
     EXPECT_TRUE(support::eventually(
         [&] { return reader.answers(temp.path() / "Applications/Foo.app") && reader.answers(link); }));
+}
+
+// A name that led to a hung folder stays marked with it however many other names are read meanwhile,
+// though the names remembered are bounded.
+TEST(PlaceReader, ANameOfAHungFolderStaysMarkedAfterThousandsOfOtherNames) {
+    const support::TempDir temp;
+    const auto share = temp.path() / "share";
+    const auto name = temp.path() / "Applications";
+    fs::create_directories(share / "Foo.app");
+    fs::create_directory_symlink(share, name);
+    std::vector<fs::path> others;
+    for (int each = 0; each < 4200; ++each) {
+        others.push_back(temp.path() / "others" / std::to_string(each));
+        fs::create_directories(others.back());
+    }
+    auto release = std::make_shared<std::promise<void>>();
+    const auto released = release->get_future().share();
+    auto access = PlaceReader::disk();
+    access.list = [list = access.list, released, share](const fs::path& folder) {
+        auto items = list(folder);
+        if (folder == share) released.wait();
+        return items;
+    };
+    // Long enough for the read that hangs to hold its folder first; the name's own read is asked
+    // again should it pass the bound on a busy machine.
+    const PlaceReader reader(access, 500ms, 20s);
+    ASSERT_TRUE(support::eventually([&] { return reader.list(name).size() == 1; }));
+    EXPECT_TRUE(reader.list(share).empty());
+    ASSERT_FALSE(reader.answers(name));
+
+    reader.list(others);
+    EXPECT_FALSE(reader.answers(name / "Foo.app"));
+    release->set_value();
+    EXPECT_TRUE(support::eventually([&] { return reader.answers(name); }));
 }
 
 // What askers of then are told, through an executor the test's thread drains, as a window's loop:
@@ -371,24 +409,27 @@ TEST(PlaceReader, ALinkThatLedToACopyThenIntoAHungMountLeavesTheCopyAnswering) {
     const auto link = temp.path() / "Torsel link.app";
     support::writeSampleApp(copy, "com.example.torsel");
     fs::create_directory_symlink(copy, link);
+    // Reads that must answer are asked again should one pass the bound on a busy machine: its mark
+    // lifts as it ends.
     const PlaceReader reader(PlaceReader::disk(), 300ms, 20s);
-    ASSERT_TRUE(reader.judge(link));
-    ASSERT_TRUE(reader.open(link));
+    ASSERT_TRUE(support::eventually([&] { return reader.judge(link).has_value(); }));
+    ASSERT_TRUE(support::eventually([&] { return reader.open(link).has_value(); }));
     fs::remove(link);
     fs::create_directory_symlink(mount.path() / "Torsel.app", link);
 
     EXPECT_EQ(reader.open(link), std::nullopt);
     EXPECT_FALSE(reader.answers(link));
     EXPECT_TRUE(reader.answers(copy));
-    const auto opened = reader.open(copy);
-    ASSERT_TRUE(opened);
+    std::optional<platform::Bundle> opened;
+    ASSERT_TRUE(support::eventually([&] { return (opened = reader.open(copy)).has_value(); }));
     EXPECT_EQ(opened->identifier(), "com.example.torsel");
-    EXPECT_TRUE(reader.judge(copy));
+    EXPECT_TRUE(support::eventually([&] { return reader.judge(copy).has_value(); }));
 }
 
 // A place whose reads hang while its attributes answer (the mount's root answers for itself, and
-// nothing below it does): each probe lifts its mark, and each rescan after it asks again, yet it holds
-// one thread in all, and the copies beside it answer every time.
+// nothing below it does): its probe answers, yet it stays marked and no one is told it answers while
+// its read hangs, so rescans find it silent at once and it holds one thread in all, while the copies
+// beside it answer every time. Once the mount ends, its read ends, and whoever asked is told.
 TEST(PlaceReader, APlaceWhoseReadsHangWhileItsProbeAnswersHoldsOneThread) {
     support::HungMount mount;
     if (mount.refusal()) GTEST_SKIP() << *mount.refusal();
@@ -396,18 +437,36 @@ TEST(PlaceReader, APlaceWhoseReadsHangWhileItsProbeAnswersHoldsOneThread) {
     const std::vector<fs::path> places{mount.path(), folder / "Alpha.app", folder / "Beta.app"};
     support::writeSampleApp(places[1], "com.example.alpha");
     support::writeSampleApp(places[2], "com.example.beta");
-    const PlaceReader reader(PlaceReader::disk(), 200ms, 50ms);
+    auto access = PlaceReader::disk();
+    auto probes = std::make_shared<std::atomic<int>>(0);
+    access.probe = [probe = access.probe, probes](const fs::path& place) {
+        probe(place);
+        ++*probes;
+    };
+    const PlaceReader reader(access, 300ms, 50ms);
+    std::atomic<int> told = 0;
+    const auto listening = reader.whenAnswering([&](const fs::path&) { ++told; });
     for (int rescan = 0; rescan < 12; ++rescan) {
         SCOPED_TRACE(rescan);
-        const auto opened = reader.open(places);
+        // Asked again should a copy beside it pass the bound on a busy machine: its mark lifts as it
+        // ends.
+        std::vector<std::optional<platform::Bundle>> opened;
+        ASSERT_TRUE(support::eventually([&] {
+            opened = reader.open(places);
+            return opened[1] && opened[2];
+        }));
         EXPECT_EQ(opened[0], std::nullopt);
-        ASSERT_TRUE(opened[1] && opened[2]);
         EXPECT_EQ(opened[1]->identifier(), "com.example.alpha");
         EXPECT_EQ(opened[2]->identifier(), "com.example.beta");
         EXPECT_EQ(reader.judge(places[0]), std::nullopt);
-        EXPECT_TRUE(support::eventually([&] { return reader.answers(places[0]); })) << "the probe answers";
+        if (rescan == 0) ASSERT_TRUE(support::eventually([&] { return *probes > 0; })) << "the probe answers";
+        EXPECT_FALSE(reader.answers(places[0]));
     }
+    EXPECT_EQ(told, 0);
     EXPECT_EQ(mount.held().size(), 1u);
+    mount.end();
+    EXPECT_TRUE(support::eventually([&] { return told > 0; }));
+    EXPECT_TRUE(reader.answers(places[0]));
 }
 
 }  // namespace

@@ -553,4 +553,36 @@ TEST_F(ScheduledChecks, AStartsTidyPastItsBoundFailsNoCheckAfterIt) {
     EXPECT_EQ(tidy.started(), 1);
 }
 
+// A check the user cancels while the start's removal still runs leaves the wait for it to the next
+// check, which reads the app's folder only once the removal has ended.
+TEST_F(ScheduledChecks, ACheckCancelledDuringTheStartsTidyLeavesItsWaitToTheNext) {
+    feeds[scheduleFeedURL] = feedOf({});
+    places = std::make_shared<platform::PlaceReader>(platform::PlaceReader::disk(), 20s);
+    support::HangingWork tidy;
+    removeLeftovers = [work = tidy.work()](const fs::path&) { work(); };
+    const auto updater = launch();
+    ASSERT_TRUE(support::eventually([&] { return tidy.started() == 1; }));
+    updater->checkForUpdates();
+    ASSERT_TRUE(support::eventually([&] {
+        advance(0ms);
+        return static_cast<bool>(driver.kept);
+    }));
+    driver.kept();
+    ASSERT_TRUE(cyclesEnded(1));
+
+    updater->checkForUpdateInformation();
+    for (const auto until = std::chrono::steady_clock::now() + 300ms;
+         std::chrono::steady_clock::now() < until;) {
+        advance(0ms);
+        std::this_thread::sleep_for(1ms);
+    }
+    const auto calls = recorder.calls();
+    EXPECT_EQ(
+        std::ranges::count_if(calls, [](const auto& c) { return c.starts_with("didFinishUpdateCycle"); }), 1)
+        << "it waits for the removal";
+    tidy.release();
+    ASSERT_TRUE(cyclesEnded(2));
+    EXPECT_EQ(recorder.calls().back(), "didFinishUpdateCycle 2 1001") << "nothing newer, read in full";
+}
+
 }  // namespace
