@@ -1,7 +1,6 @@
 #include "Platform/Workspace/PlaceReader.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <any>
@@ -96,21 +95,14 @@ void refuseOnForbiddenThread(const std::string& key) {
 
 // The reads, the places marked as not answering and what the disk's own reads held, who wants to
 // know when a marked place answers again, and the answers to tell once their reads pass their bound.
-struct PlaceReader::State : std::enable_shared_from_this<PlaceReader::State> {
+struct PlaceReader::State {
     using Told = std::function<void(const fs::path&)>;
     using Answered = std::function<void(std::optional<std::any>, std::exception_ptr)>;
     // Where a mark lies: what the read that overran held, else the name it read.
     using Spot = std::variant<FileIdentity, fs::path>;
     struct Mark {
         std::set<std::string> keys;  // the reads that went past their bound there
-        unsigned long long number = 0;
-        fs::path name;  // the name read, which its probe looks at and whenAnswering is told
-    };
-    // A mark's probe, and when it is due.
-    struct Due {
-        std::chrono::steady_clock::time_point when;
-        Spot spot;
-        unsigned long long number;
+        fs::path name;               // the name read, which whenAnswering is told
     };
     // An answer asked for with then, told once by whichever comes first: the read's end, on its
     // thread, or its bound, on the timer's.
@@ -152,9 +144,7 @@ struct PlaceReader::State : std::enable_shared_from_this<PlaceReader::State> {
         }
     };
 
-    State(std::chrono::steady_clock::duration wait, std::chrono::steady_clock::duration probeAfter,
-          std::function<void(const fs::path&)> probe)
-        : reads(wait), probeAfter(probeAfter), probe(std::move(probe)) {}
+    explicit State(std::chrono::steady_clock::duration wait) : reads(wait) {}
 
     // Answers still untold when the reader goes are told none: each is told once, whatever happens.
     ~State() {
@@ -164,14 +154,11 @@ struct PlaceReader::State : std::enable_shared_from_this<PlaceReader::State> {
     }
 
     const BoundedWait<std::any> reads;
-    const std::chrono::steady_clock::duration probeAfter;
-    const std::function<void(const fs::path&)> probe;
     std::mutex mutex;
-    // Wakes the timer when `changes` moves: a probe or an answer to wait for, a mark lifted.
+    // Wakes the timer when `changes` moves: an answer to wait for.
     std::condition_variable_any woken;
     unsigned long long changes = 0;
     std::map<Spot, Mark> marks;
-    std::vector<Due> due;
     std::vector<std::shared_ptr<Answer>> awaited;
     // The reads under way, by key, with what the disk's own reads among them hold.
     std::map<std::string, std::optional<FileIdentity>> running;
@@ -182,7 +169,6 @@ struct PlaceReader::State : std::enable_shared_from_this<PlaceReader::State> {
     static constexpr std::size_t heldNames = 4096;
     // The names with a read that went past its bound and has not ended, and those reads' keys.
     std::map<fs::path, std::set<std::string>> stuck;
-    unsigned long long marked = 0;
     std::vector<std::weak_ptr<const Told>> listeners;
     // Declared last, so that it ends first, while what it waits on is still there.
     std::jthread timer;
@@ -234,13 +220,7 @@ struct PlaceReader::State : std::enable_shared_from_this<PlaceReader::State> {
         const auto spot = read->second ? Spot(*read->second) : Spot(name);
         auto [mark, made] = marks.try_emplace(spot);
         mark->second.keys.insert(key);
-        if (!made) return;
-        mark->second.number = ++marked;
-        mark->second.name = name;
-        // Without a probe, the mark lifts when a read of the place ends.
-        if (!probe) return;
-        due.push_back({std::chrono::steady_clock::now() + probeAfter, spot, mark->second.number});
-        if (!wakeTimer()) due.clear();  // no probe: the marks lift when a read of their place ends
+        if (made) mark->second.name = name;
     }
 
     // What the read gives once waited for: none when it did not end by its bound, which then marks
@@ -281,14 +261,11 @@ struct PlaceReader::State : std::enable_shared_from_this<PlaceReader::State> {
         return true;
     }
 
-    // Starts each mark's probe once it is due, among the reads of the marked place's folder: it takes
-    // one of their threads, as a read does, so a probe that hangs holds one, and every probe counts in
-    // the bounds. Tells each answer whose read passed its bound. This thread only waits: it never
-    // looks at a place itself.
+    // Tells each answer whose read passed its bound. This thread only waits: it never looks at a place
+    // itself.
     void keepTime(std::stop_token stop) {
         std::unique_lock lock(mutex);
         while (!stop.stop_requested()) {
-            const auto now = std::chrono::steady_clock::now();
             std::optional<std::chrono::steady_clock::time_point> next;
             const auto wakeBy = [&](std::chrono::steady_clock::time_point when) {
                 next = next ? std::min(*next, when) : when;
@@ -310,25 +287,6 @@ struct PlaceReader::State : std::enable_shared_from_this<PlaceReader::State> {
                 lock.lock();
                 continue;
             }
-            std::vector<Due> ready;
-            std::erase_if(due, [&](const Due& each) {
-                if (!holds(each.spot, each.number)) return true;  // lifted meanwhile
-                if (each.when > now) return false;
-                ready.push_back(each);
-                return true;
-            });
-            for (const auto& each : ready) {
-                const auto name = marks.at(each.spot).name;
-                reads.start(std::string(ReadKind::probe) + '\n' + name.native(), name.parent_path().native(),
-                            [self = weak_from_this(), each, name]() -> std::any {
-                                if (const auto kept = self.lock()) {
-                                    kept->probe(name);
-                                    kept->lift({each.spot}, each.number);
-                                }
-                                return {};
-                            });
-            }
-            for (const auto& each : due) wakeBy(each.when);
             const auto seen = changes;
             const auto moved = [&] { return changes != seen; };
             if (next)
@@ -336,11 +294,6 @@ struct PlaceReader::State : std::enable_shared_from_this<PlaceReader::State> {
             else
                 woken.wait(lock, stop, moved);
         }
-    }
-
-    bool holds(const Spot& spot, unsigned long long number) const {
-        const auto found = marks.find(spot);
-        return found != marks.end() && (number == 0 || found->second.number == number);
     }
 
     // The read `key` of the name ended: what it read answers.
@@ -360,22 +313,17 @@ struct PlaceReader::State : std::enable_shared_from_this<PlaceReader::State> {
         lift(spots);
     }
 
-    // The marks at `spots` lift (with `number`, only that mark, whose probe answered): they answer.
-    // A probe's answer does not lift a mark while a read that overran there still runs: later reads
-    // there would join it or give nothing, so the place does not answer, whatever its attributes say.
-    void lift(const std::vector<Spot>& spots, unsigned long long number = 0) {
+    // The marks at `spots` lift: they answer.
+    void lift(const std::vector<Spot>& spots) {
         std::vector<std::shared_ptr<const Told>> told;
         std::vector<fs::path> places;
         {
             const std::scoped_lock lock(mutex);
             for (const auto& spot : spots) {
-                if (!holds(spot, number)) continue;
-                if (number != 0 && std::ranges::any_of(marks.at(spot).keys, [&](const auto& key) {
-                        return running.contains(key);
-                    }))
-                    continue;
-                places.push_back(marks.at(spot).name);
-                marks.erase(spot);
+                const auto found = marks.find(spot);
+                if (found == marks.end()) continue;
+                places.push_back(found->second.name);
+                marks.erase(found);
             }
             if (places.empty()) return;
             ++changes;
@@ -414,16 +362,11 @@ PlaceReader::Access PlaceReader::disk(std::function<void(const fs::path& bundle)
             },
             [judging = std::move(judging)](const fs::path& bundle) {
                 return judgeBundle(bundle, judging, holding);
-            },
-            [](const fs::path& place) {
-                struct stat status {};
-                ::stat(place.c_str(), &status);
             }};
 }
 
-PlaceReader::PlaceReader(Access access, std::chrono::steady_clock::duration wait,
-                         std::chrono::steady_clock::duration probe)
-    : access_(std::move(access)), wait_(wait), state_(std::make_shared<State>(wait, probe, access_.probe)) {}
+PlaceReader::PlaceReader(Access access, std::chrono::steady_clock::duration wait)
+    : access_(std::move(access)), wait_(wait), state_(std::make_shared<State>(wait)) {}
 
 const PlaceReader& PlaceReader::live() {
     static const auto& reader = *new PlaceReader(disk(), liveWait);
@@ -562,7 +505,7 @@ PlaceReader::Started PlaceReader::begin(std::string_view kind, const fs::path& p
     started.key_ = std::string(kind) + '\n' + started.place_.native();
     {
         const std::scoped_lock lock(state_->mutex);
-        // A place a read of another kind still hangs in takes no second thread, whatever its probe said.
+        // A place a read of another kind still hangs in takes no second thread.
         if (state_->underMark(started.place_) || state_->stuckOther(started.place_, started.key_))
             return started;
     }

@@ -34,15 +34,12 @@ namespace platform {
 // judgement once it holds the bundle's folder), else the name it read; never a folder above it, nor
 // where a name led in an earlier read. A name whose last read held a marked folder or file is marked
 // with it, so names of one hung folder that read it share its mark. A mark lifts when a read of the
-// place ends, or when one small probe of it (its attributes, asked a while after the mark) answers
-// and no read that overran there still runs; then whoever asked whenAnswering is told. While a read
-// of a place still hangs past its bound, later reads there would join it (the same kind) or give
-// nothing at once (another kind), so the place stays marked whatever its probe says: a place whose
-// reads hang while its attributes answer holds one thread, and is not told as answering again until
-// that read ends. A probe takes a thread of the layer's as a read does, among its place's folder's,
-// and counts in their bounds. A read for which the system starts no thread gives nothing and marks
-// nothing: that refusal says nothing of the place. Copies share their reads, threads and marks. Any
-// thread but the window's (forbidThread).
+// place ends; then whoever asked whenAnswering is told. No look at its attributes lifts it sooner:
+// while a read of a place still hangs past its bound, later reads there join it (the same kind) or
+// give nothing at once (another kind), so a place whose reads hang while its attributes answer holds
+// one thread and stays marked until that read ends. A read for which the system starts no thread
+// gives nothing and marks nothing: that refusal says nothing of the place. Copies share their
+// reads, threads and marks. Any thread but the window's (forbidThread).
 class PlaceReader {
     struct State;
     // A read under way, or none asked for when its place did not answer; get waits for it up to its
@@ -99,9 +96,6 @@ public:
         std::function<std::optional<Bundle>(const std::filesystem::path& bundle)> open;
         std::function<Standing(const std::filesystem::path& place)> stand;
         std::function<Judgement(const std::filesystem::path& bundle)> judge;
-        // One small look at a place that did not answer (its attributes): whatever it gives, even a
-        // failure, is an answer.
-        std::function<void(const std::filesystem::path& place)> probe;
     };
 
     // The places asked for, as given, that have not answered in time.
@@ -112,16 +106,13 @@ public:
 
     // How long the app waits for one listing or bundle.
     static constexpr std::chrono::seconds liveWait{3};
-    // How long after a read went past its bound its place is probed.
-    static constexpr std::chrono::seconds liveProbe{10};
 
-    PlaceReader(Access access, std::chrono::steady_clock::duration wait,
-                std::chrono::steady_clock::duration probe = liveProbe);
+    PlaceReader(Access access, std::chrono::steady_clock::duration wait);
 
     // How long a read waits for its place unless given a bound of its own.
     std::chrono::steady_clock::duration wait() const { return wait_; }
 
-    // The disk with liveWait and liveProbe. Made once and never destroyed: a scan on another thread
+    // The disk with liveWait. Made once and never destroyed: a scan on another thread
     // may still use it at exit.
     static const PlaceReader& live();
 
@@ -173,7 +164,7 @@ public:
         }
         // Tells `answer`, through `onto`, what get gives (what the work threw as the failure, with
         // none), once the read ends or passes its bound, with no thread waiting for it: the read's own
-        // thread tells it when it ends, the layer's timer (the one that probes) when the bound passes
+        // thread tells it when it ends, the layer's timer when the bound passes
         // first, which marks the place as get does. Told exactly once for each call, joined or not; at
         // once, with none, while the place does not answer, or when the system starts no timer. Any
         // thread, the window's too: nothing waits. `answer` must hold copies of what it uses, as `work`.
@@ -204,7 +195,7 @@ public:
     }
 
     // False while `place`, or a folder above it, is marked as not answering (a read of it waited past
-    // its bound, and since then no read of it ended and no probe lifted the mark): "can this copy be
+    // its bound, and since then no read of it ended): "can this copy be
     // read now?", asked without reading anything, so from any thread.
     bool answers(const std::filesystem::path& place) const;
 

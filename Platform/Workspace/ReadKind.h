@@ -15,8 +15,6 @@ struct ReadKind {
     static constexpr std::string_view bundle = "open";
     static constexpr std::string_view standing = "stand";
     static constexpr std::string_view judgement = "judge";
-    // The small look at a place that did not answer, a while after (PlaceReader::Access::probe).
-    static constexpr std::string_view probe = "probe";
 
     // ProcessReader: a running program's file, its bundle and its #! line; a path's links resolved.
     static constexpr std::string_view program = "program";

@@ -82,14 +82,11 @@ TEST(PlaceReader, AReadWhoseThreadIsRefusedLeavesItsPlaceAnswering) {
 }
 
 // A read held by a server that lives but never answers it, while its place's attributes answer: the
-// probe a while after the mark answers, yet the place stays marked and no one is told it answers, for
-// later reads there would take no thread: one of its kind joins it, one of another kind gives nothing
-// at once. Once the read ends, the place answers and whoever asked is told, once.
-TEST(PlaceReader, APlaceWhoseReadStillHangsStaysMarkedWhateverItsProbeSays) {
-    auto access = PlaceReader::disk();
-    auto probes = std::make_shared<std::atomic<int>>(0);
-    access.probe = [probes](const fs::path&) { ++*probes; };
-    const PlaceReader reader(access, 20s, 50ms);
+// place stays marked and no one is told it answers, for later reads there would take no thread: one
+// of its kind joins it, one of another kind gives nothing at once. Once the read ends, the place
+// answers and whoever asked is told, once.
+TEST(PlaceReader, APlaceWhoseReadStillHangsStaysMarked) {
+    const PlaceReader reader(PlaceReader::disk(), 20s);
     std::vector<fs::path> told;
     std::mutex mutex;
     const auto listening = reader.whenAnswering([&](const fs::path& place) {
@@ -104,9 +101,6 @@ TEST(PlaceReader, APlaceWhoseReadStillHangsStaysMarkedWhateverItsProbeSays) {
     const auto hangs = hanging.work();
 
     EXPECT_EQ(reader.read<int>("size", "/mnt/share/", hangs, 50ms), std::nullopt);
-    ASSERT_TRUE(support::eventually([&] { return *probes > 0; }));
-    // The probe's verdict comes on its own thread, right after it answers.
-    std::this_thread::sleep_for(100ms);
     EXPECT_FALSE(reader.answers("/mnt/share/Foo.app"));
     EXPECT_TRUE(toldSoFar().empty());
     EXPECT_EQ(reader.read<int>("size", "/mnt/share", hangs), std::nullopt);
@@ -150,7 +144,7 @@ TEST(PlaceReader, AMarkLiesOnWhatTheReadHeld) {
     };
     // Long enough for a read that hangs to hold its place first. Reads that must answer are asked
     // again should one pass the bound on a busy machine: its mark lifts as it ends.
-    const PlaceReader reader(access, 500ms, 20s);
+    const PlaceReader reader(access, 500ms);
     ASSERT_TRUE(support::eventually([&] { return reader.list(share).size() == 1; }));
     ASSERT_TRUE(support::eventually([&] { return reader.open(copy).has_value(); }));
     ASSERT_TRUE(support::eventually([&] { return reader.open(link).has_value(); }));
@@ -196,7 +190,7 @@ TEST(PlaceReader, ANameOfAHungFolderStaysMarkedAfterThousandsOfOtherNames) {
     };
     // Long enough for the read that hangs to hold its folder first; the name's own read is asked
     // again should it pass the bound on a busy machine.
-    const PlaceReader reader(access, 500ms, 20s);
+    const PlaceReader reader(access, 500ms);
     ASSERT_TRUE(support::eventually([&] { return reader.list(name).size() == 1; }));
     EXPECT_TRUE(reader.list(share).empty());
     ASSERT_FALSE(reader.answers(name));
@@ -279,7 +273,7 @@ TEST(PlaceReader, AnAnswerIsToldThroughItsExecutorOnceTheReadEnds) {
 // A read that hangs past its bound tells each asker none, once, with no thread of the asker's waiting,
 // and marks its place as a wait for it does; its end, later, tells no one again.
 TEST(PlaceReader, AReadThatHangsPastItsBoundIsToldNoneOnce) {
-    const PlaceReader reader(PlaceReader::disk(), 200ms, 20s);
+    const PlaceReader reader(PlaceReader::disk(), 200ms);
     support::HangingWork hanging;
     Told told;
     for (int asker = 0; asker < 2; ++asker)
@@ -296,7 +290,7 @@ TEST(PlaceReader, AReadThatHangsPastItsBoundIsToldNoneOnce) {
 // Reads that end about when their bound passes race the timer with their own end, and reads of one
 // folder that wait their turn past it are dropped: each asker is told once, whichever comes first.
 TEST(PlaceReader, AReadEndingAtItsBoundIsToldOnce) {
-    const PlaceReader reader(PlaceReader::disk(), 20ms, 20s);
+    const PlaceReader reader(PlaceReader::disk(), 20ms);
     constexpr int reads = 40;
     auto started = std::make_shared<std::atomic<int>>(0);
     auto ended = std::make_shared<std::atomic<int>>(0);
@@ -321,7 +315,7 @@ TEST(PlaceReader, AReadEndingAtItsBoundIsToldOnce) {
 
 // While a place does not answer, an asker of a read there is told none at once, and nothing is read.
 TEST(PlaceReader, AnAskerOfAPlaceThatDoesNotAnswerIsToldNoneAtOnce) {
-    const PlaceReader reader(PlaceReader::disk(), 200ms, 20s);
+    const PlaceReader reader(PlaceReader::disk(), 200ms);
     support::HangingWork hanging;
     ASSERT_EQ(reader.read<int>("size", "/mnt/share", hanging.work()), std::nullopt);
     ASSERT_FALSE(reader.answers("/mnt/share/Foo.app"));
@@ -411,7 +405,7 @@ TEST(PlaceReader, ALinkThatLedToACopyThenIntoAHungMountLeavesTheCopyAnswering) {
     fs::create_directory_symlink(copy, link);
     // Reads that must answer are asked again should one pass the bound on a busy machine: its mark
     // lifts as it ends.
-    const PlaceReader reader(PlaceReader::disk(), 300ms, 20s);
+    const PlaceReader reader(PlaceReader::disk(), 300ms);
     ASSERT_TRUE(support::eventually([&] { return reader.judge(link).has_value(); }));
     ASSERT_TRUE(support::eventually([&] { return reader.open(link).has_value(); }));
     fs::remove(link);
@@ -427,23 +421,17 @@ TEST(PlaceReader, ALinkThatLedToACopyThenIntoAHungMountLeavesTheCopyAnswering) {
 }
 
 // A place whose reads hang while its attributes answer (the mount's root answers for itself, and
-// nothing below it does): its probe answers, yet it stays marked and no one is told it answers while
-// its read hangs, so rescans find it silent at once and it holds one thread in all, while the copies
+// nothing below it does): it stays marked and no one is told it answers while its read hangs, so
+// rescans find it silent at once and it holds one thread in all, while the copies
 // beside it answer every time. Once the mount ends, its read ends, and whoever asked is told.
-TEST(PlaceReader, APlaceWhoseReadsHangWhileItsProbeAnswersHoldsOneThread) {
+TEST(PlaceReader, APlaceWhoseReadsHangWhileItsAttributesAnswerHoldsOneThread) {
     support::HungMount mount;
     if (mount.refusal()) GTEST_SKIP() << *mount.refusal();
     const auto folder = mount.path().parent_path();
     const std::vector<fs::path> places{mount.path(), folder / "Alpha.app", folder / "Beta.app"};
     support::writeSampleApp(places[1], "com.example.alpha");
     support::writeSampleApp(places[2], "com.example.beta");
-    auto access = PlaceReader::disk();
-    auto probes = std::make_shared<std::atomic<int>>(0);
-    access.probe = [probe = access.probe, probes](const fs::path& place) {
-        probe(place);
-        ++*probes;
-    };
-    const PlaceReader reader(access, 300ms, 50ms);
+    const PlaceReader reader(PlaceReader::disk(), 300ms);
     std::atomic<int> told = 0;
     const auto listening = reader.whenAnswering([&](const fs::path&) { ++told; });
     for (int rescan = 0; rescan < 12; ++rescan) {
@@ -459,7 +447,7 @@ TEST(PlaceReader, APlaceWhoseReadsHangWhileItsProbeAnswersHoldsOneThread) {
         EXPECT_EQ(opened[1]->identifier(), "com.example.alpha");
         EXPECT_EQ(opened[2]->identifier(), "com.example.beta");
         EXPECT_EQ(reader.judge(places[0]), std::nullopt);
-        if (rescan == 0) ASSERT_TRUE(support::eventually([&] { return *probes > 0; })) << "the probe answers";
+        EXPECT_TRUE(fs::exists(places[0])) << "its attributes answer";
         EXPECT_FALSE(reader.answers(places[0]));
     }
     EXPECT_EQ(told, 0);

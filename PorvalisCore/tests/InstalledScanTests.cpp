@@ -334,8 +334,7 @@ TEST(InstalledScan, DownloadsCopiesAreKeptWhileAHungDownloadsHoldsTheLookUp) {
     support::writeSampleApp(downloads / "Foo.app", id, "1.1", "11");
     fs::create_directories(applications);
     support::HeldPlaces places({downloads});
-    const platform::PlaceReader reader(places.access(), std::chrono::milliseconds(200),
-                                       std::chrono::hours(1));
+    const platform::PlaceReader reader(places.access(), std::chrono::milliseconds(200));
     ASSERT_TRUE(reader.list(downloads).empty()) << "the look-up's listing, held";
     InstalledScan scan{{applications},
                        [](const std::string&) { return std::vector<fs::path>{}; },
@@ -369,12 +368,11 @@ TEST(InstalledScan, AFolderOfThousandsThatDoesNotAnswerHoldsABoundedNumberOfThre
     // The live bound: the mount's root lists its thousands of names within it also on a loaded
     // machine, so that the items are read at all.
     const auto bound = platform::PlaceReader::liveWait;
-    const InstalledScan scan{
-        {mount.path()},
-        [](const std::string&) { return std::vector<fs::path>{}; },
-        [](const std::string&, const fs::path&) { return false; },
-        [](const fs::path&, const std::string&) { return true; },
-        platform::PlaceReader(platform::PlaceReader::disk(), bound, std::chrono::hours(1))};
+    const InstalledScan scan{{mount.path()},
+                             [](const std::string&) { return std::vector<fs::path>{}; },
+                             [](const std::string&, const fs::path&) { return false; },
+                             [](const fs::path&, const std::string&) { return true; },
+                             platform::PlaceReader(platform::PlaceReader::disk(), bound)};
     const auto started = std::chrono::steady_clock::now();
     EXPECT_TRUE(scan.scan({"com.example.app0"}).empty());
     // Wide: a loaded machine under a sanitizer (two busy cores took just over five bounds). A wait for

@@ -39,10 +39,6 @@ platform::PlaceReader::Access HeldPlaces::access() const {
             [enter, judge = disk.judge](const fs::path& bundle) {
                 enter(bundle);
                 return judge(bundle);
-            },
-            // A probe is no read: it is not counted, and it too waits on a held place.
-            [state = state_](const fs::path& place) {
-                if (state->held.contains(place)) state->released.wait_for(std::chrono::seconds(20));
             }};
 }
 

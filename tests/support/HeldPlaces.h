@@ -10,7 +10,7 @@
 
 namespace support {
 
-// The disk, as PlaceReader reaches it, where the listings, bundle reads, standings, judgements and probes of
+// The disk, as PlaceReader reaches it, where the listings, bundle reads, standings and judgements of
 // chosen places do not answer until release(), like a link into a network mount that hangs, or for 20
 // seconds, so that a caller that waits for them without a bound fails its test rather than hang it.
 // Every read is counted. The access shares this object's state, so it may outlive it; reads still
