@@ -1,22 +1,16 @@
 #include "PorvalisCore/Installed/SealedCopies.h"
 
-#include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <condition_variable>
 #include <ctime>
 #include <nlohmann/json.hpp>
-#include <string_view>
 #include <system_error>
 
 #include "KestrinKit/Storage/JSONFileStore.h"
 #include "Platform/Executors/Cores.h"
-#include "Platform/Executors/RunOnThreads.h"
+#include "Platform/Files/FolderWalk.h"
 #include "Platform/Workspace/ReadKind.h"
 #include "PorvalisCore/Installer/CodeCheck.h"
 
@@ -48,84 +42,19 @@ SealedCopies::SealedCopies(Check check, Check signature, Clock clock, std::optio
       loaded_(!kept_) {}
 
 std::optional<SealedCopies::Items> SealedCopies::items(const fs::path& bundle) {
-    const auto top = std::make_shared<const platform::FileDescriptor>(
-        ::open(bundle.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    struct stat status {};
-    if (!top->valid() || ::fstat(top->get(), &status) != 0) return std::nullopt;
-    Items found{{{}, status.st_dev, status.st_ino, status.st_mode, status.st_size, status.st_ctim}};
-    // The walk is shared out over several threads, a folder at a time: a copy holds thousands of
-    // items and each costs a stat in the kernel, which one thread would wait through in turn.
     std::mutex lock;
-    std::condition_variable changed;
-    std::vector<Folder> pending{{top, ".", status.st_dev, status.st_ino, {}}};
-    std::size_t listing = 0;
-    bool complete = true;
-    const auto work = [&] {
-        std::unique_lock guard(lock);
-        for (;;) {
-            changed.wait(guard, [&] { return !pending.empty() || listing == 0 || !complete; });
-            if (!complete || pending.empty()) return;
-            const auto folder = std::move(pending.back());
-            pending.pop_back();
-            ++listing;
-            guard.unlock();
-            Items items;
-            std::vector<Folder> inner;
-            const bool listed = addItems(folder, items, inner);
-            guard.lock();
-            --listing;
-            found.insert(found.end(), std::make_move_iterator(items.begin()),
-                         std::make_move_iterator(items.end()));
-            pending.insert(pending.end(), std::make_move_iterator(inner.begin()),
-                           std::make_move_iterator(inner.end()));
-            complete = complete && listed;
-            changed.notify_all();
-        }
-    };
-    platform::runOnThreads(std::min(platform::usableCores(), 8), work);
+    Items found;
+    const bool complete =
+        platform::FolderWalk::walk(bundle, std::min(platform::usableCores(), 8), [&](const auto& item) {
+            const auto& status = item.status;
+            std::lock_guard guard(lock);
+            found.push_back(
+                {item.name, status.st_dev, status.st_ino, status.st_mode, status.st_size, status.st_ctim});
+            return true;
+        });
     if (!complete) return std::nullopt;
     std::sort(found.begin() + 1, found.end(), [](const Item& a, const Item& b) { return a.path < b.path; });
     return found;
-}
-
-bool SealedCopies::addItems(const Folder& folder, Items& found, std::vector<Folder>& inner) {
-    // The folder opened must be the one its parent listed: one swapped meanwhile fails the walk. Each
-    // item is read relative to the folder held, and a folder is entered only as it was listed: the
-    // walk costs a stat an item, not a path resolved from the root each time.
-    const auto held = std::make_shared<const platform::FileDescriptor>(::openat(
-        folder.parent->get(), folder.entry.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    struct stat opened {};
-    if (!held->valid() || ::fstat(held->get(), &opened) != 0 || opened.st_ino != folder.inode ||
-        opened.st_dev != folder.device)
-        return false;
-    // The listing reads through a descriptor of its own, closed with it; the folder stays held for its
-    // own folders.
-    const int copy = ::fcntl(held->get(), F_DUPFD_CLOEXEC, 0);
-    DIR* listing = copy < 0 ? nullptr : ::fdopendir(copy);
-    if (listing == nullptr) {
-        if (copy >= 0) ::close(copy);
-        return false;
-    }
-    bool complete = true;
-    errno = 0;
-    while (const auto* entry = ::readdir(listing)) {
-        const std::string_view name = entry->d_name;
-        if (name == "." || name == "..") continue;
-        struct stat status {};
-        if (::fstatat(held->get(), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
-            complete = false;
-            break;
-        }
-        auto relative = folder.name.empty() ? std::string(name) : folder.name + "/" + std::string(name);
-        if (S_ISDIR(status.st_mode))
-            inner.push_back({held, std::string(name), status.st_dev, status.st_ino, relative});
-        found.push_back({std::move(relative), status.st_dev, status.st_ino, status.st_mode, status.st_size,
-                         status.st_ctim});
-        errno = 0;
-    }
-    if (complete && errno != 0) complete = false;
-    ::closedir(listing);
-    return complete;
 }
 
 bool SealedCopies::holds(const fs::path& bundle, const std::string& id) {

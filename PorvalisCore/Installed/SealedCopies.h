@@ -14,7 +14,6 @@
 #include <utility>
 #include <vector>
 
-#include "Platform/Files/FileDescriptor.h"
 #include "Platform/Log/Logger.h"
 #include "Platform/Workspace/PlaceReader.h"
 
@@ -95,20 +94,6 @@ private:
     using Key = std::pair<std::filesystem::path, std::string>;
     // Every item of the bundle, itself first, links not followed; none when one cannot be read.
     static std::optional<Items> items(const std::filesystem::path& bundle);
-    // A folder of the bundle still to list: its name in its parent, which is held open meanwhile, and
-    // what it was when the parent was listed; and its name inside the bundle. A folder is held only
-    // while one of its own waits, and the walk lists the last found first, so it holds about as many
-    // descriptors as the bundle is deep, however many folders one holds.
-    struct Folder {
-        std::shared_ptr<const platform::FileDescriptor> parent;
-        std::string entry;
-        dev_t device;
-        ino_t inode;
-        std::string name;
-    };
-    // Adds the items in `folder` to `found` and the folders among them to `inner`; false when one
-    // cannot be read.
-    static bool addItems(const Folder& folder, Items& found, std::vector<Folder>& inner);
     // What holds finds before any hash: the answer, when the record or the signature gives one; else
     // the listing taken (none when it could not be read) at the clock's time, and the bytes of the
     // files in it, which the hash reads.

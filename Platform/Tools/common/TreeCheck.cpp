@@ -1,9 +1,17 @@
 #include "Platform/Tools/common/TreeCheck.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <exception>
+#include <mutex>
 #include <stdexcept>
 #include <system_error>
+
+#include "Platform/Executors/Cores.h"
+#include "Platform/Files/FolderWalk.h"
 
 namespace platform::tools {
 namespace fs = std::filesystem;
@@ -48,33 +56,50 @@ std::optional<std::string> escapingLinkTarget(std::string_view name, std::string
 
 void secureTree(const fs::path& root) {
     const auto base = fs::canonical(root);
-    for (auto it = fs::recursive_directory_iterator(base); it != fs::recursive_directory_iterator(); ++it) {
-        const auto& item = it->path();
-        struct stat info {};
-        if (::lstat(item.c_str(), &info) != 0)
-            throw std::system_error(errno, std::generic_category(), "cannot inspect " + item.string());
-        const auto relative = item.lexically_relative(base).string();
-        if (S_ISLNK(info.st_mode)) {
-            std::error_code error;
-            const auto target = fs::weakly_canonical(item.parent_path() / fs::read_symlink(item), error);
-            // A loop never resolves, for the kernel as here, so it cannot lead anywhere. 7-Zip
-            // turns an absolute link such as /Applications into one that names itself.
-            const bool loops = error == std::errc::too_many_symbolic_link_levels;
-            if (!loops && (error || !isInside(base, target))) {
-                fs::remove(item, error);
-                throw std::runtime_error("link " + relative + " points outside");
+    std::mutex lock;
+    std::exception_ptr refusal;
+    const auto refuse = [&](std::exception_ptr why) {
+        std::lock_guard guard(lock);
+        if (!refusal) refusal = std::move(why);
+        return false;
+    };
+    const bool walked = platform::FolderWalk::walk(
+        base, std::min(platform::usableCores(), 8), [&](const platform::FolderWalk::Item& item) {
+            // The top is the caller's: only what lies in it is checked.
+            if (!item.entry) return true;
+            const auto& info = item.status;
+            try {
+                if (S_ISLNK(info.st_mode)) {
+                    const auto path = base / item.name;
+                    std::error_code error;
+                    const auto target =
+                        fs::weakly_canonical(path.parent_path() / fs::read_symlink(path), error);
+                    // A loop never resolves, for the kernel as here, so it cannot lead anywhere. 7-Zip
+                    // turns an absolute link such as /Applications into one that names itself.
+                    const bool loops = error == std::errc::too_many_symbolic_link_levels;
+                    if (!loops && (error || !isInside(base, target))) {
+                        ::unlinkat(item.folder, item.entry, 0);
+                        throw std::runtime_error("link " + item.name + " points outside");
+                    }
+                } else if (S_ISREG(info.st_mode)) {
+                    if (info.st_nlink > 1) throw std::runtime_error("hard link " + item.name);
+                } else if (!S_ISDIR(info.st_mode)) {
+                    throw std::runtime_error("special file " + item.name);
+                }
+                // Before the walk lists a folder, so a folder opened to its owner here can be read.
+                const mode_t mode = info.st_mode & 07777;
+                const mode_t safe = safeMode(mode, S_ISDIR(info.st_mode));
+                if (!S_ISLNK(info.st_mode) && safe != mode &&
+                    ::fchmodat(item.folder, item.entry, safe, 0) != 0)
+                    throw std::system_error(errno, std::generic_category(),
+                                            "cannot change mode of " + item.name);
+                return true;
+            } catch (...) {
+                return refuse(std::current_exception());
             }
-        } else if (S_ISREG(info.st_mode)) {
-            if (info.st_nlink > 1) throw std::runtime_error("hard link " + relative);
-        } else if (!S_ISDIR(info.st_mode)) {
-            throw std::runtime_error("special file " + relative);
-        }
-        // Runs before the iterator descends, so a folder opened to its owner here can be read.
-        const mode_t mode = info.st_mode & 07777;
-        if (!S_ISLNK(info.st_mode) && safeMode(mode, S_ISDIR(info.st_mode)) != mode &&
-            ::chmod(item.c_str(), safeMode(mode, S_ISDIR(info.st_mode))) != 0)
-            throw std::system_error(errno, std::generic_category(), "cannot change mode of " + relative);
-    }
+        });
+    if (refusal) std::rethrow_exception(refusal);
+    if (!walked) throw std::runtime_error("cannot read every item of " + base.string());
 }
 
 }  // namespace platform::tools

@@ -24,8 +24,8 @@ std::optional<std::string> escapingLinkTarget(std::string_view name, std::string
 // Checks an expanded tree as a whole, after every entry is in place: each symbolic link must
 // resolve inside `root` through the links actually on disk (a chain of links that are each
 // harmless alone can still lead out); hard links, devices, pipes and sockets are refused; every
-// other item gets its safeMode. A refused link is removed. Throws std::runtime_error
-// naming the first refused item.
+// other item gets its safeMode. A refused link is removed. Walked on several threads
+// (FolderWalk). Throws std::runtime_error naming a refused item, or when an item cannot be read.
 void secureTree(const std::filesystem::path& root);
 
 }  // namespace platform::tools

@@ -1,0 +1,103 @@
+#include "Platform/Files/FolderWalk.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string_view>
+#include <vector>
+
+#include "Platform/Executors/RunOnThreads.h"
+#include "Platform/Files/FileDescriptor.h"
+
+namespace platform {
+namespace {
+
+// A folder still to list: its name in its parent, which is held open meanwhile, what it was when the
+// parent was listed, and its name below the top.
+struct Folder {
+    std::shared_ptr<const FileDescriptor> parent;
+    std::string entry;
+    dev_t device;
+    ino_t inode;
+    std::string name;
+};
+
+// Shows `visit` the items of `folder` and adds its folders to `inner`; false when one cannot be read,
+// the folder is not the one listed, or `visit` stops the walk.
+bool listFolder(const Folder& folder, const FolderWalk::Visit& visit, std::vector<Folder>& inner) {
+    const auto held = std::make_shared<const FileDescriptor>(::openat(
+        folder.parent->get(), folder.entry.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat opened {};
+    if (!held->valid() || ::fstat(held->get(), &opened) != 0 || opened.st_ino != folder.inode ||
+        opened.st_dev != folder.device)
+        return false;
+    // The listing reads through a descriptor of its own, closed with it; the folder stays held for its
+    // own folders.
+    const int copy = ::fcntl(held->get(), F_DUPFD_CLOEXEC, 0);
+    DIR* listing = copy < 0 ? nullptr : ::fdopendir(copy);
+    if (listing == nullptr) {
+        if (copy >= 0) ::close(copy);
+        return false;
+    }
+    bool complete = true;
+    errno = 0;
+    while (const auto* entry = ::readdir(listing)) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        FolderWalk::Item item{folder.name.empty() ? std::string(name) : folder.name + "/" + std::string(name),
+                              {},
+                              held->get(),
+                              entry->d_name};
+        if (::fstatat(held->get(), entry->d_name, &item.status, AT_SYMLINK_NOFOLLOW) != 0 || !visit(item)) {
+            complete = false;
+            break;
+        }
+        if (S_ISDIR(item.status.st_mode))
+            inner.push_back({held, std::string(name), item.status.st_dev, item.status.st_ino, item.name});
+        errno = 0;
+    }
+    if (complete && errno != 0) complete = false;
+    ::closedir(listing);
+    return complete;
+}
+
+}  // namespace
+
+bool FolderWalk::walk(const std::filesystem::path& top, int threads, const Visit& visit) {
+    Item root{{}, {}, -1, nullptr};
+    if (::lstat(top.c_str(), &root.status) != 0 || !S_ISDIR(root.status.st_mode) || !visit(root))
+        return false;
+    // The top is opened as the others are, relative to a parent: the working folder, never closed.
+    const auto parent = std::make_shared<const FileDescriptor>(AT_FDCWD);
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<Folder> pending{{parent, top.string(), root.status.st_dev, root.status.st_ino, {}}};
+    std::size_t listing = 0;
+    bool complete = true;
+    runOnThreads(threads, [&] {
+        std::unique_lock guard(lock);
+        for (;;) {
+            changed.wait(guard, [&] { return !pending.empty() || listing == 0 || !complete; });
+            if (!complete || pending.empty()) return;
+            const auto folder = std::move(pending.back());
+            pending.pop_back();
+            ++listing;
+            guard.unlock();
+            std::vector<Folder> inner;
+            const bool listed = listFolder(folder, visit, inner);
+            guard.lock();
+            --listing;
+            pending.insert(pending.end(), std::make_move_iterator(inner.begin()),
+                           std::make_move_iterator(inner.end()));
+            complete = complete && listed;
+            changed.notify_all();
+        }
+    });
+    return complete;
+}
+
+}  // namespace platform

@@ -1,0 +1,36 @@
+#pragma once
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace platform {
+
+// Walks a folder and every item below it, links not followed, on several threads: a tree holds
+// thousands of items and each costs a stat in the kernel, which one thread would wait through in
+// turn. Each folder is opened relative to the folder that listed it, only as the folder (device and
+// inode) it was listed as, and its items are read relative to it: the walk costs a stat an item, not
+// a path resolved from the top each time. A folder is held open only while one of its own waits, and
+// the last folder found is listed first, so the walk holds about as many descriptors as the tree is
+// deep, however many folders one holds.
+class FolderWalk {
+public:
+    // One item as the walk found it.
+    struct Item {
+        std::string name;    // relative to the folder walked; empty for that folder itself
+        struct stat status;  // of the item itself, not of what a link points to
+        int folder;          // the open folder that holds it; -1 for the folder walked
+        const char* entry;   // its name in `folder`; null for the folder walked
+    };
+    // Shown each item, the folder walked first, then the others from any of the walk's threads, maybe
+    // at once; a folder before it is listed, so that its mode may still change. Answers whether the
+    // walk goes on.
+    using Visit = std::function<bool(const Item&)>;
+
+    // Walks `top` on up to `threads` threads. False when an item could not be read, a folder was no
+    // longer the one listed, or `visit` stopped the walk.
+    static bool walk(const std::filesystem::path& top, int threads, const Visit& visit);
+};
+
+}  // namespace platform
