@@ -484,10 +484,11 @@ private:
 // bit 3 puts the sizes after the data, and the method, 0 for data stored as it is.
 constexpr std::size_t headerStart = 10;
 
-// Throws CannotStream unless the bytes at `at` are an entry's header after which the entry's end can
-// be found without trusting its data: compressed data ends where its compression says, stored data
-// only where a size before it says.
-void requireOwnEnd(const ArchiveFile& file, std::int64_t at) {
+// Whether the entry whose header is at `at` gives its sizes only after its data. Throws CannotStream
+// unless the bytes at `at` are an entry's header after which the entry's end can be found without
+// trusting its data: compressed data ends where its compression says, stored data only where a size
+// before it says.
+bool sizesFollowData(const ArchiveFile& file, std::int64_t at) {
     unsigned char header[headerStart];
     ssize_t got = 0;
     do {
@@ -500,12 +501,12 @@ void requireOwnEnd(const ArchiveFile& file, std::int64_t at) {
     if ((flags & 8) != 0 && method == 0)
         throw ZipExpansion::CannotStream("an entry at " + std::to_string(at) +
                                          " is stored with its size after it");
+    return (flags & 8) != 0;
 }
 
 // Reads the data of the entry `in` is at to its end, spending it from `budget`, so that a bomb costs
-// the reading no more than the writing. Not skipped: only reading up to the data's end takes in what
-// follows the data (the sizes, where they come after it), so that the next entry's header place is
-// known.
+// the reading no more than the writing: for an entry whose sizes follow its data, only reading up to
+// the data's end takes them in, so that the next entry's header place is known.
 void readThrough(ZipReader& in, const std::string& name, ExpansionBudget& budget) {
     const void* block = nullptr;
     size_t size = 0;
@@ -535,7 +536,7 @@ std::vector<Streamed> listArriving(ZipReader& in, const ArchiveFile& file, const
         auto* entry = in.next();
         if (!entry) break;
         const auto headerAt = archive_read_header_position(in.get());
-        requireOwnEnd(file, headerAt);
+        const bool sizesFollow = sizesFollowData(file, headerAt);
         EntryWriter::check(entry);
         const std::string name = archive_entry_pathname(entry);
         checkLength(name, root);
@@ -560,7 +561,9 @@ std::vector<Streamed> listArriving(ZipReader& in, const ArchiveFile& file, const
             folders.write(nullptr, unlistedFolder(*way, umask).get());
             made.insert(*way);
         }
-        readThrough(in, name, reading);
+        // An entry whose header gives its sizes is passed over by them, its data unread: its workers
+        // read it, and the listing holds its place and size against what they wrote.
+        if (sizesFollow) readThrough(in, name, reading);
         if (run.files.empty()) run.from = headerAt;
         run.files.push_back({name, headerAt, streamed.size() - 1});
         runSize += std::max<std::int64_t>(archive_entry_size(entry), 0);
