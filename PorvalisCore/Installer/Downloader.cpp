@@ -115,6 +115,8 @@ public:
         if (stored) stored(file_.path(), size_);
     }
 
+    const fs::path& path() const { return file_.path(); }
+
     platform::Sha256::Digest moveTo(const fs::path& destination) {
         file_.close();
         std::error_code ignored;
@@ -192,6 +194,8 @@ platform::Sha256::Digest fetch(const platform::Url& source, const fs::path& dest
     platform::Sha256::Digest digest;
     try {
         PartFile part(destination);
+        // Told before the first byte too, so that what follows the file is ready when the body comes.
+        if (stored) stored(part.path(), 0);
         transfer(
             source, [&](std::string_view piece) { part.append(piece, stored); }, report, expectedBytes, stop);
         digest = part.moveTo(destination);

@@ -47,8 +47,9 @@ using Sink = std::function<void(std::string_view piece)>;
 void transfer(const platform::Url& source, const Sink& sink, const Report& report, std::int64_t expectedBytes,
               std::stop_token stop = {});
 
-// Told after each piece of a body stored in `file` that `bytes` of it are stored and no longer
-// change, on the transfer's thread; it must return quickly.
+// Told once `file` is made, before any of the body (0 bytes), then after each piece of the body stored
+// in it that `bytes` of it are stored and no longer change, on the transfer's thread; it must return
+// quickly.
 using Stored = std::function<void(const std::filesystem::path& file, std::int64_t bytes)>;
 
 // When it returns, `destination` holds the whole body, and the answer is the digest of exactly the

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <system_error>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "PorvalisCore/Catalog/Net.h"
@@ -38,7 +39,10 @@ protected:
                                         std::stop_token stop = {}) {
         try {
             digest = Downloader::fetch(
-                url, destination(), [this](double f) { record(f); }, expected, stop);
+                url, destination(), [this](double f) { record(f); }, expected, stop,
+                [this](const fs::path& file, std::int64_t bytes) {
+                    told.emplace_back(file, bytes, fs::file_size(file));
+                });
         } catch (const InstallFailure& failure) {
             return failure;
         }
@@ -61,6 +65,8 @@ protected:
     support::TempDir dir;
     std::mutex mutex;
     std::vector<double> reports;
+    // Each time the part file was told stored: its name, the bytes told, its size then.
+    std::vector<std::tuple<fs::path, std::int64_t, std::uintmax_t>> told;
     platform::Sha256::Digest digest;
 };
 
@@ -90,6 +96,15 @@ TEST_F(DownloaderTest, OkReplacesTheDestinationAndEndsWithOne) {
     ASSERT_FALSE(reports.empty());
     EXPECT_EQ(reports.back(), 1.0);
     for (std::size_t i = 1; i + 1 < reports.size(); ++i) EXPECT_GE(reports[i] - reports[i - 1], 0.01);
+    // The part file is told once made, before any byte, then as each piece is stored, in its one name.
+    ASSERT_GE(told.size(), 2u);
+    EXPECT_EQ(told.front(), std::tuple(std::get<0>(told.front()), std::int64_t{0}, std::uintmax_t{0}));
+    EXPECT_EQ(std::get<1>(told.back()), static_cast<std::int64_t>(body.size()));
+    for (std::size_t i = 1; i < told.size(); ++i) {
+        EXPECT_EQ(std::get<0>(told[i]), std::get<0>(told.front()));
+        EXPECT_GT(std::get<1>(told[i]), std::get<1>(told[i - 1]));
+        EXPECT_EQ(std::get<2>(told[i]), static_cast<std::uintmax_t>(std::get<1>(told[i])));
+    }
     expectNoPartialFile();
 }
 
