@@ -155,6 +155,29 @@ TEST(Ditto, FailedExpansionLeavesOnlyWhatWasThere) {
     EXPECT_FALSE(fs::exists(fs::symlink_status(copy)));
 }
 
+// A file of the archive is never written through a link already in the destination, nor over an item
+// already there: the run fails, and what the link points to and the item stay as they were.
+TEST(Ditto, NothingIsWrittenThroughALinkOrOverAnItemAlreadyThere) {
+    support::TempDir dir;
+    const auto outside = dir.path() / "outside";
+    fs::create_directories(outside);
+    std::ofstream(outside / "target") << "outside";
+    support::writeZip(dir.path() / "x.zip", {{"Foo.app/", Type::folder, "", 0755},
+                                             {"Foo.app/file", Type::file, "new"},
+                                             {"link", Type::file, "new"},
+                                             {"kept", Type::file, "new"}});
+    const auto destination = dir.path() / "d";
+    fs::create_directories(destination);
+    fs::create_symlink(outside / "target", destination / "link");
+    std::ofstream(destination / "kept") << "before";
+    const auto result = helper("ditto", {"-x", "-k", (dir.path() / "x.zip").string(), destination.string()});
+    EXPECT_FALSE(result.succeeded());
+    std::ifstream target(outside / "target"), kept(destination / "kept");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(target), {}), "outside");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "before");
+    EXPECT_EQ(namesIn(destination), (std::set<std::string>{"kept", "link"}));
+}
+
 // A write the system refuses ends with the status of its cause, whichever form writes, and leaves
 // nothing: a full disk or a reached quota is no room, any other refusal a failed write, and neither
 // a bad archive.

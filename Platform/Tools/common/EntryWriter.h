@@ -3,10 +3,13 @@
 #include <archive_entry.h>
 
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
+#include <functional>
 #include <stop_token>
 
 #include "Platform/Crypto/WrittenDigests.h"
+#include "Platform/Files/FileDescriptor.h"
 #include "Platform/Tools/common/ArchiveHandle.h"
 #include "Platform/Tools/common/ExpansionBudget.h"
 
@@ -14,11 +17,13 @@ namespace platform::tools {
 
 // Writes checked archive entries below one folder through libarchive's disk writer, with its
 // guards against `..` and writing through a link, never replacing anything, keeping times and
-// safe modes. Each writer belongs to one thread; several may write below the same folder at once,
-// as long as only one of them makes folders: libarchive reads the umask by setting it for a
-// moment, so a folder another thread makes meanwhile may miss its umask (the tree check still
-// takes write away from group and others). Each regular file is hashed from the bytes as they are
-// written.
+// safe modes. A regular file is made in one call with the same guards (openat2 beneath the folder,
+// through no link, over nothing) and written here, where the disk writer would look at every folder
+// on its way; where that call cannot make it, the disk writer does. Each writer belongs to one thread;
+// several may write below the same folder at once, as long as only one of them makes folders: libarchive
+// reads the umask by setting it for a moment, so a folder another thread makes meanwhile may miss its umask
+// (the tree check still takes write away from group and others). Each regular file is hashed from the bytes
+// as they are written.
 class EntryWriter {
 public:
     // Names are taken relative to `folder`, which must be canonical, or, when it is empty, to the
@@ -46,7 +51,20 @@ public:
     WrittenDigests takeWritten() { return std::move(written_); }
 
 private:
+    // Stores a piece of a file's data at its offset.
+    using Store = std::function<void(const void* block, size_t size, la_int64_t offset)>;
+    // Writes the data of the regular file `entry` into `file`, made new for it, then gives it its mode
+    // and times, as the disk writer would.
+    std::int64_t writeFile(platform::FileDescriptor file, archive* in, archive_entry* entry,
+                           std::stop_token stop);
+    // Reads the data of `entry` from `in` into `store`, spending it from the budget and hashing it;
+    // answers the bytes given.
+    std::int64_t copyData(archive* in, archive_entry* entry, const std::string& name, std::stop_token stop,
+                          const Store& store);
+
     std::filesystem::path folder_;
+    platform::FileDescriptor base_;  // folder_, open; none for the working folder
+    std::time_t started_;
     ExpansionBudget& budget_;
     ArchiveWriter out_;
     WrittenDigests written_;
