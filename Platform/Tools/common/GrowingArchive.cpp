@@ -39,10 +39,11 @@ std::int64_t GrowingArchive::after(std::int64_t position) const {
     return final_;
 }
 
-std::pair<std::int64_t, bool> GrowingArchive::now() const {
-    std::lock_guard guard(lock_);
+std::optional<std::int64_t> GrowingArchive::whole(std::stop_token stop) const {
+    std::unique_lock guard(lock_);
+    if (!changed_.wait(guard, stop, [&] { return state_ != State::growing; })) return std::nullopt;
     if (state_ == State::broken) throw std::runtime_error("the archive ended before it was whole");
-    return {final_, state_ == State::whole};
+    return final_;
 }
 
 void GrowingArchive::set(std::int64_t final, State state) {

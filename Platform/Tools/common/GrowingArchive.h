@@ -2,7 +2,8 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
-#include <utility>
+#include <optional>
+#include <stop_token>
 
 namespace platform::tools {
 
@@ -19,8 +20,9 @@ public:
     // final then, which is at most `position` only at the whole archive's end. Throws
     // std::runtime_error when the archive will never be whole.
     std::int64_t after(std::int64_t position) const;
-    // The count final now, and whether the archive is whole; throws as `after` does.
-    std::pair<std::int64_t, bool> now() const;
+    // Waits until the archive is whole and answers its size; none once `stop` is requested. Throws as
+    // `after` does.
+    std::optional<std::int64_t> whole(std::stop_token stop) const;
 
 private:
     enum class State { growing, whole, broken };
@@ -28,7 +30,7 @@ private:
     void set(std::int64_t final, State state);
 
     mutable std::mutex lock_;
-    mutable std::condition_variable changed_;
+    mutable std::condition_variable_any changed_;
     std::int64_t final_ = 0;
     State state_ = State::growing;
 };

@@ -607,12 +607,10 @@ std::vector<std::pair<std::size_t, std::int64_t>> writeArriving(const ArchiveFil
 }
 
 // Lists the growing archive on this thread and writes its files on `workers` others as they
-// arrive (listArriving, writeArriving), then, while they still write, runs `listed`; the first
-// failure stops every thread.
+// arrive (listArriving, writeArriving); the first failure stops every thread.
 std::vector<Streamed> writeAsItArrives(const ArchiveFile& file, const GrowingArchive& growth,
                                        const fs::path& root, EntryWriter& folders, ExpansionBudget& budget,
-                                       int workers, WrittenDigests& written,
-                                       const std::function<void()>& listed) {
+                                       int workers, WrittenDigests& written) {
     std::deque<EntryWriter> writers;
     for (int i = 0; i < workers; ++i) writers.emplace_back(fs::path(), budget);
     std::vector<std::vector<std::pair<std::size_t, std::int64_t>>> sizes(writers.size());
@@ -634,7 +632,6 @@ std::vector<Streamed> writeAsItArrives(const ArchiveFile& file, const GrowingArc
         try {
             ZipReader in(file, &growth);
             streamed = listArriving(in, file, root, folders, runs, budget.limit(), failure.token());
-            if (!failure.token().stop_requested()) listed();
         } catch (const std::exception&) {
             failure.record(std::current_exception());
             runs.close();
@@ -788,32 +785,26 @@ WrittenDigests ZipExpansion::expandGrowing(const fs::path& archive, const fs::pa
     return inDestination(archive, destination, [&](ArchiveFile& file, const fs::path& root) {
         EntryWriter out({}, budget);
         WrittenDigests written;
-        // The listing is read as soon as the bytes after the entries are final, while the last files
-        // are written and the download's digest is checked, and once more only should the archive
-        // turn out longer once whole.
-        Listed listed;
-        std::int64_t listedAt = -1;
-        const auto readLatest = [&](bool untilWhole) {
-            for (;;) {
-                const auto [size, whole] = growth.now();
-                if (size != listedAt) {
-                    file.size = size;
-                    try {
-                        listed = readListing(file, root);
-                        listedAt = size;
-                    } catch (const std::exception&) {
-                        if (whole) throw;
-                    }
-                }
-                if (whole || (!untilWhole && listedAt == size)) return;
-                growth.after(size);
+        // The listing, at the archive's end, is read on a thread of its own as soon as the archive is
+        // whole, while the last files are still written.
+        std::optional<Listed> listed;
+        std::exception_ptr unlisted;
+        std::jthread listing([&](std::stop_token stop) {
+            try {
+                const Utf8Names utf8;
+                const auto size = growth.whole(stop);
+                if (!size) return;
+                file.size = *size;
+                listed = readListing(file, root);
+            } catch (const std::exception&) {
+                unlisted = std::current_exception();
             }
-        };
-        const auto streamed =
-            writeAsItArrives(file, growth, root, out, budget, workers_, written, [&] { readLatest(false); });
-        readLatest(true);
-        hold(listed, streamed);
-        settle(listed, streamed, out, written);
+        });
+        const auto streamed = writeAsItArrives(file, growth, root, out, budget, workers_, written);
+        listing.join();
+        if (unlisted) std::rethrow_exception(unlisted);
+        hold(*listed, streamed);
+        settle(*listed, streamed, out, written);
         return written;
     });
 }

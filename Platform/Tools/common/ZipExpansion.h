@@ -38,9 +38,9 @@ public:
     // from the entry's own header, its name checked as `expand` checks it; this thread lists the
     // entries and makes the folders, the workers write runs of files as they are listed. Every
     // item but a folder is written as a file: only the archive's listing, at its end, says which
-    // are links, and gives the modes. Reads that listing, with every check of `expand`, as soon as
-    // the bytes after the entries are final (again should the archive be longer once `growth` says
-    // it is whole), and once it is whole holds it against what was written: the same entries in the
+    // are links, and gives the modes. Reads that listing, with every check of `expand`, on a thread
+    // of its own as soon as `growth` says the archive is whole, while the last files are still
+    // written, then holds it against what was written: the same entries in the
     // same order, each file's data at the same place with the same size, a link's target the bytes
     // written in its place; a difference fails the run. The listing thread spends what it reads from
     // a budget of `budget`'s limit of its own. Then modes and times come from the listing,
