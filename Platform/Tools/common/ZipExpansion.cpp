@@ -650,17 +650,28 @@ std::vector<Streamed> writeAsItArrives(const ArchiveFile& file, const GrowingArc
     throw std::runtime_error("the archive's listing does not match its entries at " + name);
 }
 
+// One entry of the archive's listing, as it is held against what was written and settled.
+struct ListedEntry {
+    std::string name;
+    mode_t type = 0;
+    mode_t mode = 0;  // safe
+    bool timed = false;
+    std::int64_t mtime = 0, mtimeNanoseconds = 0;
+    std::int64_t size = 0;
+    std::optional<std::string> target;  // a link's
+    std::int64_t dataAt = 0;            // where its data starts
+};
+
 // Gives the item at `entry`'s name, relative to the working folder, `entry`'s mode and time; only
 // where they differ from those `item` was written with, when it was written as a file.
-void takeModeAndTime(archive_entry* entry, const Streamed* item = nullptr) {
-    const char* name = archive_entry_pathname(entry);
-    const auto mode = safeMode(archive_entry_perm(entry), archive_entry_filetype(entry) == AE_IFDIR);
-    if ((!item || mode != item->mode) && ::chmod(name, mode) != 0) WriteFailure::raise(errno, name);
-    if (!archive_entry_mtime_is_set(entry) || (item && archive_entry_mtime(entry) == item->mtime &&
-                                               archive_entry_mtime_nsec(entry) == item->mtimeNanoseconds))
+void takeModeAndTime(const ListedEntry& entry, const Streamed* item = nullptr) {
+    const char* name = entry.name.c_str();
+    if ((!item || entry.mode != item->mode) && ::chmod(name, entry.mode) != 0)
+        WriteFailure::raise(errno, name);
+    if (!entry.timed ||
+        (item && entry.mtime == item->mtime && entry.mtimeNanoseconds == item->mtimeNanoseconds))
         return;
-    const timespec times[2] = {{0, UTIME_OMIT},
-                               {archive_entry_mtime(entry), archive_entry_mtime_nsec(entry)}};
+    const timespec times[2] = {{0, UTIME_OMIT}, {entry.mtime, entry.mtimeNanoseconds}};
     if (::utimensat(AT_FDCWD, name, times, AT_SYMLINK_NOFOLLOW) != 0) WriteFailure::raise(errno, name);
 }
 
@@ -674,17 +685,24 @@ bool holds(const char* name, std::string_view bytes) {
     return std::string_view(held.data(), got) == bytes;
 }
 
-// The archive's listing with each entry as it gives it and the place of its data.
+// The archive's listing, with each entry as `hold` and `settle` need it: copied out of libarchive's
+// entries, whose copies cost far more.
 struct Listed {
     Listing listing;
-    std::vector<std::pair<EntryCopy, std::int64_t>> entries;
+    std::vector<ListedEntry> entries;
 };
 
 Listed readListing(const ArchiveFile& file, const fs::path& root) {
     ZipReader in(file);
     Listed listed;
     listed.listing = list(in, root, [&](archive_entry* entry) {
-        listed.entries.emplace_back(archive_entry_clone(entry), archive_filter_bytes(in.get(), 0));
+        const auto type = archive_entry_filetype(entry);
+        const char* target = archive_entry_symlink(entry);
+        listed.entries.push_back(
+            {archive_entry_pathname(entry), type, safeMode(archive_entry_perm(entry), type == AE_IFDIR),
+             archive_entry_mtime_is_set(entry) != 0, archive_entry_mtime(entry),
+             archive_entry_mtime_nsec(entry), archive_entry_size(entry),
+             target ? std::optional<std::string>(target) : std::nullopt, archive_filter_bytes(in.get(), 0)});
     });
     return listed;
 }
@@ -695,19 +713,15 @@ Listed readListing(const ArchiveFile& file, const fs::path& root) {
 void hold(const Listed& listed, const std::vector<Streamed>& streamed) {
     for (std::size_t place = 0; place < std::max(listed.entries.size(), streamed.size()); ++place) {
         if (place == listed.entries.size()) disagree(streamed[place].name);
-        const auto& [entry, dataAt] = listed.entries[place];
-        const char* name = archive_entry_pathname(entry.get());
-        if (place == streamed.size() || streamed[place].name != name) disagree(name);
+        const auto& entry = listed.entries[place];
+        if (place == streamed.size() || streamed[place].name != entry.name) disagree(entry.name);
         const auto& item = streamed[place];
-        const auto type = archive_entry_filetype(entry.get());
-        if ((type == AE_IFDIR) != (item.type == AE_IFDIR))
+        if ((entry.type == AE_IFDIR) != (item.type == AE_IFDIR))
             throw ZipExpansion::CannotStream(item.name + " is of another kind by its header");
-        if (type == AE_IFLNK) {
-            const char* target = archive_entry_symlink(entry.get());
-            if (!target || !holds(name, target)) disagree(name);
-        } else if (type == AE_IFREG &&
-                   (dataAt != item.dataAt || archive_entry_size(entry.get()) != item.size)) {
-            disagree(name);
+        if (entry.type == AE_IFLNK) {
+            if (!entry.target || !holds(entry.name.c_str(), *entry.target)) disagree(entry.name);
+        } else if (entry.type == AE_IFREG && (entry.dataAt != item.dataAt || entry.size != item.size)) {
+            disagree(entry.name);
         }
     }
 }
@@ -718,18 +732,16 @@ void hold(const Listed& listed, const std::vector<Streamed>& streamed) {
 void settle(const Listed& listed, const std::vector<Streamed>& streamed, EntryWriter& folders,
             WrittenDigests& written) {
     for (std::size_t place = 0; place < streamed.size(); ++place) {
-        archive_entry* entry = listed.entries[place].first.get();
-        const char* name = archive_entry_pathname(entry);
-        const auto type = archive_entry_filetype(entry);
-        if (type == AE_IFREG) takeModeAndTime(entry, &streamed[place]);
-        if (type != AE_IFLNK) continue;
-        if (::unlink(name) != 0) WriteFailure::raise(errno, name);
-        written.remove(fs::path(name).lexically_normal().generic_string());
+        const auto& entry = listed.entries[place];
+        if (entry.type == AE_IFREG) takeModeAndTime(entry, &streamed[place]);
+        if (entry.type != AE_IFLNK) continue;
+        if (::unlink(entry.name.c_str()) != 0) WriteFailure::raise(errno, entry.name);
+        written.remove(fs::path(entry.name).lexically_normal().generic_string());
     }
     for (const auto& link : listed.listing.links) folders.write(nullptr, link.get());
     folders.close();
-    for (const auto& [entry, dataAt] : listed.entries)
-        if (archive_entry_filetype(entry.get()) == AE_IFDIR) takeModeAndTime(entry.get());
+    for (const auto& entry : listed.entries)
+        if (entry.type == AE_IFDIR) takeModeAndTime(entry);
 }
 
 // Runs `expansion` of `archive`, open, into the canonical `destination`, made when missing, which is
