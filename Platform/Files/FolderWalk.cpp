@@ -26,8 +26,8 @@ struct Folder {
     std::string name;
 };
 
-// Shows `visit` the items of `folder` and adds its folders to `inner`; false when one cannot be read,
-// the folder is not the one listed, or `visit` stops the walk.
+// Shows `visit` the items of `folder`, then adds its folders to `inner`; false when one cannot be
+// read, the folder is not the one listed, or `visit` stops the walk.
 bool listFolder(const Folder& folder, const FolderWalk::Visit& visit, std::vector<Folder>& inner) {
     const auto held = std::make_shared<const FileDescriptor>(::openat(
         folder.parent->get(), folder.entry.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
@@ -44,38 +44,47 @@ bool listFolder(const Folder& folder, const FolderWalk::Visit& visit, std::vecto
         return false;
     }
     bool complete = true;
+    std::vector<FolderWalk::Item> items;
+    const std::size_t entryAt = folder.name.empty() ? 0 : folder.name.size() + 1;
     errno = 0;
     while (const auto* entry = ::readdir(listing)) {
         const std::string_view name = entry->d_name;
         if (name == "." || name == "..") continue;
-        FolderWalk::Item item{folder.name.empty() ? std::string(name) : folder.name + "/" + std::string(name),
-                              {},
-                              held->get(),
-                              entry->d_name};
-        if (::fstatat(held->get(), entry->d_name, &item.status, AT_SYMLINK_NOFOLLOW) != 0 || !visit(item)) {
+        auto& item = items.emplace_back(
+            FolderWalk::Item{folder.name.empty() ? std::string(name) : folder.name + "/" + std::string(name),
+                             {},
+                             held->get(),
+                             entryAt});
+        if (::fstatat(held->get(), entry->d_name, &item.status, AT_SYMLINK_NOFOLLOW) != 0) {
             complete = false;
             break;
         }
-        if (S_ISDIR(item.status.st_mode))
-            inner.push_back({held, std::string(name), item.status.st_dev, item.status.st_ino, item.name});
         errno = 0;
     }
     if (complete && errno != 0) complete = false;
     ::closedir(listing);
-    return complete;
+    if (!complete || !visit(items)) return false;
+    for (auto& item : items) {
+        if (!S_ISDIR(item.status.st_mode)) continue;
+        std::string entry = item.entry();
+        inner.push_back(
+            {held, std::move(entry), item.status.st_dev, item.status.st_ino, std::move(item.name)});
+    }
+    return true;
 }
 
 }  // namespace
 
 bool FolderWalk::walk(const std::filesystem::path& top, int threads, const Visit& visit) {
-    Item root{{}, {}, -1, nullptr};
-    if (::lstat(top.c_str(), &root.status) != 0 || !S_ISDIR(root.status.st_mode) || !visit(root))
+    std::vector<Item> root{{{}, {}, -1, 0}};
+    const auto& status = root.front().status;
+    if (::lstat(top.c_str(), &root.front().status) != 0 || !S_ISDIR(status.st_mode) || !visit(root))
         return false;
     // The top is opened as the others are, relative to a parent: the working folder, never closed.
     const auto parent = std::make_shared<const FileDescriptor>(AT_FDCWD);
     std::mutex lock;
     std::condition_variable changed;
-    std::vector<Folder> pending{{parent, top.string(), root.status.st_dev, root.status.st_ino, {}}};
+    std::vector<Folder> pending{{parent, top.string(), status.st_dev, status.st_ino, {}}};
     std::size_t listing = 0;
     bool complete = true;
     runOnThreads(threads, [&] {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -18,15 +19,16 @@ class FolderWalk {
 public:
     // One item as the walk found it.
     struct Item {
-        std::string name;    // relative to the folder walked; empty for that folder itself
-        struct stat status;  // of the item itself, not of what a link points to
-        int folder;          // the open folder that holds it; -1 for the folder walked
-        const char* entry;   // its name in `folder`; null for the folder walked
+        std::string name;     // relative to the folder walked; empty for that folder itself
+        struct stat status;   // of the item itself, not of what a link points to
+        int folder;           // the open folder that holds it; -1 for the folder walked
+        std::size_t entryAt;  // where its name in `folder` starts in `name`
+        const char* entry() const { return name.c_str() + entryAt; }
     };
-    // Shown each item, the folder walked first, then the others from any of the walk's threads, maybe
-    // at once; a folder before it is listed, so that its mode may still change. Answers whether the
-    // walk goes on.
-    using Visit = std::function<bool(const Item&)>;
+    // Shown the items of one folder at a time: the folder walked first, alone, then each folder's
+    // items from any of the walk's threads, maybe at once; a folder before it is listed, so that its
+    // mode may still change. Answers whether the walk goes on.
+    using Visit = std::function<bool(const std::vector<Item>&)>;
 
     // Walks `top` on up to `threads` threads. False when an item could not be read, a folder was no
     // longer the one listed, or `visit` stopped the walk.

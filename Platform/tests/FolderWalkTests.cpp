@@ -1,8 +1,10 @@
 #include "Platform/Files/FolderWalk.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -11,8 +13,9 @@
 
 namespace fs = std::filesystem;
 using platform::FolderWalk;
+using Items = std::vector<FolderWalk::Item>;
 
-TEST(FolderWalk, ShowsEveryItemOnceTheTopFirstWithoutFollowingLinks) {
+TEST(FolderWalk, ShowsEveryItemOnceFolderByFolderTheTopFirstWithoutFollowingLinks) {
     support::TempDir dir;
     const auto top = dir.path() / "top";
     fs::create_directories(top / "a" / "b");
@@ -21,46 +24,57 @@ TEST(FolderWalk, ShowsEveryItemOnceTheTopFirstWithoutFollowingLinks) {
     fs::create_symlink(dir.path() / "outside", top / "a" / "link");
     std::mutex lock;
     std::map<std::string, mode_t> seen;
-    std::string first;
-    ASSERT_TRUE(FolderWalk::walk(top, 4, [&](const FolderWalk::Item& item) {
+    std::vector<std::size_t> batches;
+    ASSERT_TRUE(FolderWalk::walk(top, 4, [&](const Items& items) {
         std::lock_guard guard(lock);
-        if (seen.empty()) first = item.name.empty() ? "(top)" : item.name;
-        EXPECT_TRUE(seen.emplace(item.name, item.status.st_mode & S_IFMT).second) << item.name;
+        batches.push_back(items.size());
+        for (const auto& item : items) {
+            EXPECT_TRUE(seen.emplace(item.name, item.status.st_mode & S_IFMT).second) << item.name;
+            // Each item can be reached by its name in the folder that holds it.
+            struct stat again {};
+            if (item.folder >= 0) {
+                EXPECT_EQ(::fstatat(item.folder, item.entry(), &again, AT_SYMLINK_NOFOLLOW), 0) << item.name;
+                EXPECT_EQ(again.st_ino, item.status.st_ino) << item.name;
+            }
+        }
         return true;
     }));
-    EXPECT_EQ(first, "(top)");
     EXPECT_EQ(
         seen,
         (std::map<std::string, mode_t>{
             {"", S_IFDIR}, {"a", S_IFDIR}, {"a/b", S_IFDIR}, {"a/b/file", S_IFREG}, {"a/link", S_IFLNK}}));
+    // The top alone, then the top's one folder, a's two items, b's file.
+    EXPECT_EQ(batches, (std::vector<std::size_t>{1, 1, 2, 1}));
 }
 
 TEST(FolderWalk, AFolderIsListedAfterItsVisitAndAStopOrASwapEndsTheWalk) {
     support::TempDir dir;
     fs::create_directories(dir.path() / "folder");
+    const auto has = [](const Items& items, const std::string& name) {
+        return std::any_of(items.begin(), items.end(), [&](const auto& item) { return item.name == name; });
+    };
     // What the visit of a folder puts in it is listed: the folder is read only after its visit.
     std::mutex lock;
     bool sawAdded = false;
-    EXPECT_TRUE(FolderWalk::walk(dir.path(), 2, [&](const FolderWalk::Item& item) {
-        if (item.name == "folder") std::ofstream(dir.path() / "folder" / "added") << "x";
+    EXPECT_TRUE(FolderWalk::walk(dir.path(), 2, [&](const Items& items) {
+        if (has(items, "folder")) std::ofstream(dir.path() / "folder" / "added") << "x";
         std::lock_guard guard(lock);
-        sawAdded = sawAdded || item.name == "folder/added";
+        sawAdded = sawAdded || has(items, "folder/added");
         return true;
     }));
     EXPECT_TRUE(sawAdded);
-    EXPECT_FALSE(
-        FolderWalk::walk(dir.path(), 2, [](const FolderWalk::Item& item) { return item.name != "folder"; }));
+    EXPECT_FALSE(FolderWalk::walk(dir.path(), 2, [&](const Items& items) { return !has(items, "folder"); }));
     // A folder swapped for another after it was found is not entered.
     bool swapped = false, enteredSwapped = false;
-    EXPECT_FALSE(FolderWalk::walk(dir.path(), 1, [&](const FolderWalk::Item& item) {
-        if (item.name == "folder" && !swapped) {
+    EXPECT_FALSE(FolderWalk::walk(dir.path(), 1, [&](const Items& items) {
+        if (has(items, "folder") && !swapped) {
             swapped = true;
             fs::rename(dir.path() / "folder", dir.path() / "moved");
             fs::create_directories(dir.path() / "folder" / "planted");
         }
-        enteredSwapped = enteredSwapped || item.name == "folder/planted";
+        enteredSwapped = enteredSwapped || has(items, "folder/planted");
         return true;
     }));
     EXPECT_FALSE(enteredSwapped);
-    EXPECT_FALSE(FolderWalk::walk(dir.path() / "missing", 2, [](const FolderWalk::Item&) { return true; }));
+    EXPECT_FALSE(FolderWalk::walk(dir.path() / "missing", 2, [](const Items&) { return true; }));
 }

@@ -45,11 +45,11 @@ std::optional<SealedCopies::Items> SealedCopies::items(const fs::path& bundle) {
     std::mutex lock;
     Items found;
     const bool complete =
-        platform::FolderWalk::walk(bundle, std::min(platform::usableCores(), 8), [&](const auto& item) {
-            const auto& status = item.status;
+        platform::FolderWalk::walk(bundle, std::min(platform::usableCores(), 8), [&](const auto& items) {
             std::lock_guard guard(lock);
-            found.push_back(
-                {item.name, status.st_dev, status.st_ino, status.st_mode, status.st_size, status.st_ctim});
+            for (const auto& [name, status, folder, entryAt] : items)
+                found.push_back(
+                    {name, status.st_dev, status.st_ino, status.st_mode, status.st_size, status.st_ctim});
             return true;
         });
     if (!complete) return std::nullopt;

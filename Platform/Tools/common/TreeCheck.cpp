@@ -63,41 +63,42 @@ void secureTree(const fs::path& root) {
         if (!refusal) refusal = std::move(why);
         return false;
     };
-    const bool walked = platform::FolderWalk::walk(
-        base, std::min(platform::usableCores(), 8), [&](const platform::FolderWalk::Item& item) {
-            // The top is the caller's: only what lies in it is checked.
-            if (!item.entry) return true;
-            const auto& info = item.status;
-            try {
-                if (S_ISLNK(info.st_mode)) {
-                    const auto path = base / item.name;
-                    std::error_code error;
-                    const auto target =
-                        fs::weakly_canonical(path.parent_path() / fs::read_symlink(path), error);
-                    // A loop never resolves, for the kernel as here, so it cannot lead anywhere. 7-Zip
-                    // turns an absolute link such as /Applications into one that names itself.
-                    const bool loops = error == std::errc::too_many_symbolic_link_levels;
-                    if (!loops && (error || !isInside(base, target))) {
-                        ::unlinkat(item.folder, item.entry, 0);
-                        throw std::runtime_error("link " + item.name + " points outside");
-                    }
-                } else if (S_ISREG(info.st_mode)) {
-                    if (info.st_nlink > 1) throw std::runtime_error("hard link " + item.name);
-                } else if (!S_ISDIR(info.st_mode)) {
-                    throw std::runtime_error("special file " + item.name);
-                }
-                // Before the walk lists a folder, so a folder opened to its owner here can be read.
-                const mode_t mode = info.st_mode & 07777;
-                const mode_t safe = safeMode(mode, S_ISDIR(info.st_mode));
-                if (!S_ISLNK(info.st_mode) && safe != mode &&
-                    ::fchmodat(item.folder, item.entry, safe, 0) != 0)
-                    throw std::system_error(errno, std::generic_category(),
-                                            "cannot change mode of " + item.name);
-                return true;
-            } catch (...) {
-                return refuse(std::current_exception());
+    const auto check = [&](const platform::FolderWalk::Item& item) {
+        const auto& info = item.status;
+        if (S_ISLNK(info.st_mode)) {
+            const auto path = base / item.name;
+            std::error_code error;
+            const auto target = fs::weakly_canonical(path.parent_path() / fs::read_symlink(path), error);
+            // A loop never resolves, for the kernel as here, so it cannot lead anywhere. 7-Zip turns an
+            // absolute link such as /Applications into one that names itself.
+            const bool loops = error == std::errc::too_many_symbolic_link_levels;
+            if (!loops && (error || !isInside(base, target))) {
+                ::unlinkat(item.folder, item.entry(), 0);
+                throw std::runtime_error("link " + item.name + " points outside");
             }
-        });
+        } else if (S_ISREG(info.st_mode)) {
+            if (info.st_nlink > 1) throw std::runtime_error("hard link " + item.name);
+        } else if (!S_ISDIR(info.st_mode)) {
+            throw std::runtime_error("special file " + item.name);
+        }
+        // Before the walk lists a folder, so a folder opened to its owner here can be read.
+        const mode_t mode = info.st_mode & 07777;
+        const mode_t safe = safeMode(mode, S_ISDIR(info.st_mode));
+        if (!S_ISLNK(info.st_mode) && safe != mode && ::fchmodat(item.folder, item.entry(), safe, 0) != 0)
+            throw std::system_error(errno, std::generic_category(), "cannot change mode of " + item.name);
+    };
+    const bool walked = platform::FolderWalk::walk(base, std::min(platform::usableCores(), 8),
+                                                   [&](const std::vector<platform::FolderWalk::Item>& items) {
+                                                       try {
+                                                           // The top is the caller's: only what lies in it is
+                                                           // checked.
+                                                           for (const auto& item : items)
+                                                               if (item.folder >= 0) check(item);
+                                                           return true;
+                                                       } catch (...) {
+                                                           return refuse(std::current_exception());
+                                                       }
+                                                   });
     if (refusal) std::rethrow_exception(refusal);
     if (!walked) throw std::runtime_error("cannot read every item of " + base.string());
 }
