@@ -10,9 +10,9 @@
 // files back to check them; -stream expands ARCHIVE while its writer still writes it, which tells
 // on standard input how far it is final and when it is whole (GrowingArchive,
 // ZipExpansion::expandGrowing), and ends with ExitStatus::cannotStream, having written nothing,
-// for an archive to be expanded only once it is whole. Every entry goes through libarchive's disk writer with
-// its secure flags; names and link targets are checked before anything is written, and the finished tree once
-// more as a whole. Modes lose set-uid, set-gid, sticky and group or other write. A zip's files are written on
+// for an archive to be expanded only once it is whole. Every entry is written with the guards of libarchive's
+// disk writer, a regular file by one call that keeps them (EntryWriter); names and link targets are checked
+// before anything is written, and the finished tree once more as a whole. Modes lose set-uid, set-gid, sticky and group or other write. A zip's files are written on
 // as many threads as the process has cores, up to eight (ZipExpansion). Failures exit non-zero with a message
 // on standard error, and remove whatever the run wrote; a write the system refused ends with its own status
 // (ExitStatus), so that a full disk is not taken for a bad archive.
