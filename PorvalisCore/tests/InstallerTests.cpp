@@ -895,7 +895,10 @@ TEST_F(InstallerTest, AJobBlockedInAWriteEndsAtOnceAndReportsNothingAfter) {
         Installer installer(e, changes.callback());
         const OpenOnExit opener{written};
         installer.enqueue({sample});
-        ASSERT_TRUE(support::eventually([&] { return changes.reached(appId, downloadingIndex); }));
+        // Its download is under way, not just announced: the job that is cancelled must be the one the
+        // valve holds, whatever a loaded machine delays between the two.
+        ASSERT_TRUE(support::eventually([&] { return downloads.load() == 1; }));
+        ASSERT_TRUE(changes.reached(appId, downloadingIndex));
         if (way.all) {
             installer.cancelAll();
         } else {
