@@ -4,6 +4,8 @@
 // the whole archive's does, or fails leaving nothing.
 #include "Platform/Tools/common/ZipExpansion.h"
 
+#include <archive.h>
+#include <archive_entry.h>
 #include <gtest/gtest.h>
 #include <limits.h>
 #include <sched.h>
@@ -21,6 +23,8 @@
 #include <thread>
 
 #include "Platform/Files/FileDescriptor.h"
+#include "Platform/Tools/common/ArchiveHandle.h"
+#include "Platform/Tools/common/EntryWriter.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/ZipWriter.h"
@@ -385,4 +389,24 @@ TEST_F(ZipExpansionTest, AnArchiveExpandedAsItArrivesFailsAndLeavesNothing) {
         }
         EXPECT_EQ(namesIn(destination), std::set<std::string>{"keep"});
     }
+}
+
+// A file is never written through a link on its way, even one that leads to a folder inside the
+// destination, which a guard against leaving the destination alone lets through.
+TEST_F(ZipExpansionTest, AFileIsNeverWrittenThroughALinkInsideTheDestination) {
+    support::TempDir dir;
+    const auto zip = dir.path() / "x.zip";
+    support::writeZip(zip, {{"a/file", Type::file, "data"}});
+    const auto destination = dir.path() / "d";
+    fs::create_directories(destination / "b");
+    fs::create_directory_symlink("b", destination / "a");
+    platform::tools::ArchiveReader in(archive_read_new());
+    archive_read_support_format_zip(in.get());
+    ASSERT_EQ(archive_read_open_filename(in.get(), zip.c_str(), 4096), ARCHIVE_OK);
+    archive_entry* entry = nullptr;
+    ASSERT_EQ(archive_read_next_header(in.get(), &entry), ARCHIVE_OK);
+    ExpansionBudget budget;
+    platform::tools::EntryWriter out(fs::canonical(destination), budget);
+    EXPECT_THROW(out.write(in.get(), entry), std::runtime_error);
+    EXPECT_FALSE(fs::exists(destination / "b" / "file"));
 }

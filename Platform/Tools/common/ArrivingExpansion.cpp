@@ -135,7 +135,7 @@ void readThrough(ZipReader& in, const std::string& name, ExpansionBudget& budget
     la_int64_t offset = 0;
     for (int r = ARCHIVE_OK; r != ARCHIVE_EOF;) {
         r = archive_read_data_block(in.get(), &block, &size, &offset);
-        if (r != ARCHIVE_OK && r != ARCHIVE_EOF) failWith(in.get(), name);
+        if (r != ARCHIVE_OK && r != ARCHIVE_EOF) in.fail(name);
         if (r == ARCHIVE_OK) budget.spend(size, name);
     }
 }
@@ -221,7 +221,12 @@ std::vector<std::pair<std::size_t, std::int64_t>> writeArriving(const ArchiveFil
             if (!entry || archive_entry_pathname(entry) != name ||
                 run->from + archive_read_header_position(in.get()) != headerAt)
                 throw std::runtime_error(file.name.string() + " changed while it was expanded");
-            sizes.emplace_back(place, out.write(in.get(), entry, stop));
+            try {
+                sizes.emplace_back(place, out.write(in.get(), entry, stop));
+            } catch (const std::runtime_error&) {
+                in.throwIfEnded(name);
+                throw;
+            }
         }
     }
     out.close();

@@ -9,8 +9,6 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "Platform/Tools/common/WriteFailure.h"
-
 namespace platform::tools {
 
 namespace {
@@ -43,15 +41,24 @@ ZipReader::ZipReader(const ArchiveFile& file, const GrowingArchive* growth, std:
         archive_read_set_seek_callback(in_.get(), seek);
         archive_read_set_skip_callback(in_.get(), skip);
     }
-    if (archive_read_open1(in_.get()) != ARCHIVE_OK) failWith(in_.get(), file_.name.string());
+    if (archive_read_open1(in_.get()) != ARCHIVE_OK) fail(file_.name.string());
 }
 
 archive_entry* ZipReader::next() {
     archive_entry* entry = nullptr;
     const int r = archive_read_next_header(in_.get(), &entry);
     if (r == ARCHIVE_EOF) return nullptr;
-    if (r != ARCHIVE_OK) failWith(in_.get(), file_.name.string());
+    if (r != ARCHIVE_OK) fail(file_.name.string());
     return entry;
+}
+
+void ZipReader::fail(const std::string& context) const {
+    throwIfEnded(context);
+    failWith(in_.get(), context);
+}
+
+void ZipReader::throwIfEnded(const std::string& context) const {
+    if (ended_) throw std::runtime_error(context + ": " + *ended_);
 }
 
 la_ssize_t ZipReader::read(archive* a, void* data, const void** buffer) {
@@ -61,6 +68,7 @@ la_ssize_t ZipReader::read(archive* a, void* data, const void** buffer) {
         // A growing archive's size is not the file's: only its final bytes are read.
         end = self.growth_ ? self.growth_->after(self.position_) : self.file_.size;
     } catch (const std::runtime_error& error) {
+        self.ended_ = error.what();
         archive_set_error(a, EIO, "%s", error.what());
         return ARCHIVE_FATAL;
     }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Platform/Files/FileDescriptor.h"
@@ -41,6 +42,14 @@ public:
     // The next entry; null at the end.
     archive_entry* next();
 
+    // Throws std::runtime_error naming `context` and why a read of this reader failed: the growing
+    // archive's own words where it ended before it was whole, whichever read met that end, for
+    // libarchive puts words of its own ("Truncated ZIP file header") over those of a read that failed.
+    [[noreturn]] void fail(const std::string& context) const;
+    // Throws as `fail` does where the growing archive ended before it was whole; else returns, for a
+    // failure of work that read through this reader to be told as it was.
+    void throwIfEnded(const std::string& context) const;
+
 private:
     static la_ssize_t read(archive* a, void* data, const void** buffer);
     static la_int64_t seek(archive*, void* data, la_int64_t offset, int whence);
@@ -52,6 +61,7 @@ private:
     std::int64_t start_ = 0;
     std::int64_t length_ = 0;
     std::int64_t position_;
+    std::optional<std::string> ended_;  // why the growing archive will never be whole
     ArchiveReader in_;
 };
 
