@@ -1,6 +1,9 @@
 // The ditto and hdiutil helpers run as the unpacker runs them: as programs, judged by their exit
 // status, standard error and what they leave on disk.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,17 +11,22 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <set>
+#include <string>
+#include <system_error>
 
 #include "Platform/Bundle/PropertyList.h"
 #include "Platform/Crypto/WrittenDigests.h"
+#include "Platform/Files/FileDescriptor.h"
 #include "Platform/Files/RemoveTree.h"
 #include "Platform/Process/Process.h"
 #include "Platform/Tools/common/ExitStatus.h"
 #include "tests/support/AsNobody.h"
 #include "tests/support/FailingWrites.h"
 #include "tests/support/SampleArchives.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestSigning.h"
 #include "tests/support/UdifImage.h"
@@ -292,6 +300,99 @@ TEST(Ditto, DigestsNameEachFileAsItWasWritten) {
     const auto plain = helper("ditto", {source.string(), (dir.path() / "plain" / "Foo.app").string()});
     ASSERT_TRUE(plain.succeeded()) << plain.errorOutput;
     EXPECT_EQ(plain.output, "");
+}
+
+// A port on 127.0.0.1 that takes connections, and tells whether one came.
+class Listener {
+public:
+    Listener() : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (::bind(fd_.get(), reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+            ::listen(fd_.get(), 4) != 0 ||
+            ::getsockname(fd_.get(), reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            throw std::system_error(errno, std::generic_category(), "listen");
+        port_ = ntohs(address.sin_port);
+    }
+    int port() const { return port_; }
+    // A connection completes before the connecting call returns, so one made earlier waits here.
+    bool connected() const {
+        const platform::FileDescriptor accepted(::accept4(fd_.get(), nullptr, nullptr, SOCK_CLOEXEC));
+        return accepted.get() >= 0;
+    }
+
+private:
+    platform::FileDescriptor fd_;
+    int port_ = 0;
+};
+
+// The form that expands an archive as it arrives, before its digest is checked, confines itself
+// before it reads a byte of it (the tests' build of ditto probes that right after): it can neither
+// make a file outside its destination nor connect to a port, by a socket made before or after, nor
+// make a socket at all. Confined, it still expands the archive, UTF-8 names, folders and links, as
+// the whole-archive form does.
+TEST(Ditto, AnArchiveExpandedAsItArrivesIsExpandedConfined) {
+    support::TempDir dir;
+    const auto zip = dir.path() / "x.zip";
+    support::writeZip(zip,
+                      {{"Caf\u00e9.app/", Type::folder, "", 0755},
+                       {"Caf\u00e9.app/Contents/Info.plist", Type::file, "<plist/>"},
+                       {"Caf\u00e9.app/Contents/Current", Type::link, "Info.plist"}},
+                      true);
+    const Listener listener;
+    const auto outside = dir.path() / "outside";
+    const support::ScopedEnv probe{{"PORVALIS_PROBE_FILE", outside.string()},
+                                   {"PORVALIS_PROBE_PORT", std::to_string(listener.port())}};
+    platform::Process ditto(PROBING_DITTO, {"-x", "-k", "-stream", "-limit", "100000", "-digests",
+                                            zip.string(), (dir.path() / "arrived").string()});
+    ditto.input = std::to_string(fs::file_size(zip)) + "\nend\n";
+    const auto arrived = ditto.run();
+    ASSERT_TRUE(arrived.succeeded()) << arrived.errorOutput;
+    for (const auto* refused : {"probe create: refused", "probe connect: refused", "probe socket: refused"})
+        EXPECT_NE(arrived.errorOutput.find(refused), std::string::npos) << arrived.errorOutput;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(outside)));
+    EXPECT_FALSE(listener.connected());
+
+    const auto whole =
+        helper("ditto", {"-x", "-k", "-digests", zip.string(), (dir.path() / "whole").string()});
+    ASSERT_TRUE(whole.succeeded()) << whole.errorOutput;
+    EXPECT_EQ(arrived.output, whole.output);
+    const auto app = dir.path() / "arrived" / "Caf\u00e9.app" / "Contents";
+    EXPECT_EQ(fs::read_symlink(app / "Current"), "Info.plist");
+    std::ifstream plist(app / "Info.plist");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(plist), {}), "<plist/>");
+}
+
+// Where the kernel cannot confine it (here, as one without Landlock), the form that expands an
+// arriving archive reads none of it, not even opening it (a pipe, which an open for reading would
+// wait on for good): it ends as for an archive that cannot be expanded as it arrives, having written
+// nothing, once its writer says the archive is whole; the archive is then expanded whole.
+TEST(Ditto, WithoutConfinementAnArchiveIsExpandedOnlyOnceWhole) {
+    const support::ScopedEnv noLandlock{{"PORVALIS_PROBE_NO_LANDLOCK", "1"}};
+    for (const bool pipe : {false, true}) {
+        SCOPED_TRACE(pipe ? "a pipe" : "a zip");
+        support::TempDir dir;
+        const auto zip = dir.path() / "x.zip";
+        if (pipe) {
+            ASSERT_EQ(::mkfifo(zip.c_str(), 0600), 0);
+        } else {
+            support::writeZip(zip, {{"Foo.app/Contents/Info.plist", Type::file, "<plist/>"}});
+        }
+        const auto destination = dir.path() / "d";
+        platform::Process ditto(PROBING_DITTO, {"-x", "-k", "-stream", zip.string(), destination.string()});
+        ditto.input = std::to_string(pipe ? 0 : fs::file_size(zip)) + "\nend\n";
+        ditto.timeLimit = std::chrono::seconds(60);
+        const auto arrived = ditto.run();
+        EXPECT_EQ(arrived.exitCode, platform::tools::ExitStatus::cannotStream) << arrived.errorOutput;
+        EXPECT_NE(arrived.errorOutput.find("cannot confine"), std::string::npos) << arrived.errorOutput;
+        EXPECT_TRUE(fs::is_empty(destination));
+        if (pipe) continue;
+        const auto whole = helper("ditto", {"-x", "-k", zip.string(), destination.string()});
+        EXPECT_TRUE(whole.succeeded()) << whole.errorOutput;
+        EXPECT_TRUE(fs::exists(destination / "Foo.app" / "Contents" / "Info.plist"));
+    }
 }
 
 // Whatever modes an archive or image holds, no other user may write to what it expands to, and

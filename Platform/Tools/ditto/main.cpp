@@ -10,15 +10,33 @@
 // files back to check them; -stream expands ARCHIVE while its writer still writes it, which tells
 // on standard input how far it is final and when it is whole (GrowingArchive,
 // ZipExpansion::expandGrowing), and ends with ExitStatus::cannotStream, having written nothing,
-// for an archive to be expanded only once it is whole. Every entry is written with the guards of libarchive's
-// disk writer, a regular file by one call that keeps them (EntryWriter); names and link targets are checked
-// before anything is written, and the finished tree once more as a whole. Modes lose set-uid, set-gid, sticky and group or other write. A zip's files are written on
+// for an archive to be expanded only once it is whole. Before it reads a byte of that archive, which no
+// digest has checked yet, it confines itself (Confinement): where the kernel cannot, it reads nothing
+// and ends with ExitStatus::cannotStream too, once the writer closes or says the archive is whole. Every
+// entry is written with the guards of libarchive's disk writer, a regular file by one call that keeps them
+// (EntryWriter); names and link targets are checked before anything is written, and the finished tree once
+// more as a whole. Modes lose set-uid, set-gid, sticky and group or other write. A zip's files are written on
 // as many threads as the process has cores, up to eight (ZipExpansion). Failures exit non-zero with a message
 // on standard error, and remove whatever the run wrote; a write the system refused ends with its own status
 // (ExitStatus), so that a full disk is not taken for a bad archive.
 #include <archive.h>
 #include <archive_entry.h>
 #include <unistd.h>
+#ifdef PORVALIS_PROBING_DITTO
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <netinet/in.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/syscall.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
+#include <iterator>
+#endif
 
 #include <cstdint>
 #include <cstdio>
@@ -35,6 +53,7 @@
 #include "Platform/Files/RemoveTree.h"
 #include "Platform/Tools/common/ArchiveHandle.h"
 #include "Platform/Tools/common/ByteCount.h"
+#include "Platform/Tools/common/Confinement.h"
 #include "Platform/Tools/common/EntryWriter.h"
 #include "Platform/Tools/common/ExitStatus.h"
 #include "Platform/Tools/common/ExpansionBudget.h"
@@ -46,10 +65,12 @@
 namespace fs = std::filesystem;
 using platform::tools::ArchiveReader;
 using platform::tools::byteCount;
+using platform::tools::confine;
 using platform::tools::EntryWriter;
 using platform::tools::ExpansionBudget;
 using platform::tools::failWith;
 using platform::tools::GrowingArchive;
+using platform::tools::NotConfined;
 using platform::tools::secureTree;
 using platform::tools::WriteFailure;
 using platform::tools::ZipExpansion;
@@ -94,6 +115,73 @@ platform::WrittenDigests copyBundle(const fs::path& sourcePath, const fs::path& 
     }
 }
 
+#ifdef PORVALIS_PROBING_DITTO
+// Only in the tests' build of ditto, never in the one that ships: what the tests ask through the
+// environment of a ditto that expands an archive as it arrives.
+namespace probing {
+
+// PORVALIS_PROBE_NO_LANDLOCK: the kernel answers every Landlock call as one without Landlock.
+void refuseLandlockWhenAsked() {
+    if (!std::getenv("PORVALIS_PROBE_NO_LANDLOCK")) return;
+    sock_filter program[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_landlock_create_ruleset, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog filter{static_cast<unsigned short>(std::size(program)), program};
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+        ::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &filter) != 0)
+        std::abort();
+}
+
+void report(const char* what, int result) {
+    if (result >= 0) {
+        std::fprintf(stderr, "probe %s: done\n", what);
+    } else {
+        std::fprintf(stderr, "probe %s: refused (%s)\n", what, std::strerror(errno));
+    }
+}
+
+// PORVALIS_PROBE_FILE, PORVALIS_PROBE_PORT: right after the confinement, makes that file, and
+// connects to that TCP port on 127.0.0.1 by a socket made before the confinement, as Landlock must
+// refuse, and makes a socket, as the seccomp filter must refuse. Reports each on standard error.
+class Probe {
+public:
+    Probe() {
+        if (std::getenv("PORVALIS_PROBE_PORT")) early_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    }
+    ~Probe() {
+        if (early_ >= 0) ::close(early_);
+    }
+    Probe(const Probe&) = delete;
+    Probe& operator=(const Probe&) = delete;
+
+    void run() const {
+        if (const char* file = std::getenv("PORVALIS_PROBE_FILE")) {
+            const int fd = ::open(file, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            report("create", fd);
+            if (fd >= 0) ::close(fd);
+        }
+        if (const char* port = std::getenv("PORVALIS_PROBE_PORT")) {
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(static_cast<std::uint16_t>(std::atoi(port)));
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            report("connect", ::connect(early_, reinterpret_cast<const sockaddr*>(&address), sizeof address));
+            const int late = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            report("socket", late);
+            if (late >= 0) ::close(late);
+        }
+    }
+
+private:
+    int early_ = -1;
+};
+
+}  // namespace probing
+#endif
+
 int usage() {
     std::fputs(
         "usage: ditto -x -k [-stream] [-limit BYTES] [-digests] ARCHIVE DEST | ditto [-limit BYTES] "
@@ -124,14 +212,38 @@ int main(int argc, char** argv) {
     if (digests) args.erase(args.begin());
     if (args.size() != 2 || args[0].starts_with("-") || args[1].starts_with("-")) return usage();
     ExpansionBudget budget(limit.value_or(std::numeric_limits<std::uint64_t>::max()));
+    const ZipExpansion expansion;
     GrowingArchive growth;
+    if (stream) {
+        try {
+            fs::create_directories(args[1]);
+#ifdef PORVALIS_PROBING_DITTO
+            probing::refuseLandlockWhenAsked();
+            const probing::Probe probe;
+#endif
+            confine(args[0], args[1], budget.limit());
+#ifdef PORVALIS_PROBING_DITTO
+            probe.run();
+#endif
+        } catch (const NotConfined& e) {
+            std::fprintf(stderr,
+                         "ditto: cannot confine the expansion (%s): expand the archive once it is whole\n",
+                         e.what());
+            // Its writer's lines are read all the same, so that telling them never blocks it.
+            growth.follow(STDIN_FILENO);
+            return ExitStatus::cannotStream;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "ditto: %s\n", e.what());
+            return ExitStatus::failed;
+        }
+    }
     // Reads until the writer says the archive is whole or closes its end; a run that fails sooner
     // ends once the writer closes, which it does when it stops writing.
     std::jthread following;
     if (stream) following = std::jthread([&growth] { growth.follow(STDIN_FILENO); });
     try {
-        const auto written = stream   ? ZipExpansion().expandGrowing(args[0], args[1], budget, growth)
-                             : expand ? ZipExpansion().expand(args[0], args[1], budget)
+        const auto written = stream   ? expansion.expandGrowing(args[0], args[1], budget, growth)
+                             : expand ? expansion.expand(args[0], args[1], budget)
                                       : copyBundle(args[0], args[1], budget);
         if (digests) {
             const auto text = written.text();
