@@ -149,7 +149,9 @@ void report(const char* what, int result) {
 class Probe {
 public:
     Probe() {
-        if (std::getenv("PORVALIS_PROBE_PORT")) early_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (std::getenv("PORVALIS_PROBE_PORT") &&
+            (early_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) < 0)
+            std::abort();
     }
     ~Probe() {
         if (early_ >= 0) ::close(early_);
