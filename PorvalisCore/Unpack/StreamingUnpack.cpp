@@ -179,10 +179,14 @@ void StreamingUnpack::write(std::stop_token stop) {
                 const auto sent =
                     ::send(ours_.get(), chunk.data(), chunk.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
                 if (sent > 0) {
+                    bool ended = false;
                     {
                         std::lock_guard guard(lock_);
                         lines_.sent(static_cast<std::size_t>(sent));
+                        ended = lines_.ended();
                     }
+                    // Nothing follows "end": ditto's input ends there.
+                    if (ended) ::shutdown(ours_.get(), SHUT_WR);
                     unreadAfterSend = unread(ours_);
                     continue;
                 }
