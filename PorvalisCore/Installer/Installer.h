@@ -60,7 +60,8 @@ public:
         // `expectedBytes` is the catalog's size, so that a longer body is cut off before it fills
         // the disk. `stored` follows the file the body is stored in as it grows (Downloader::fetch),
         // so that a zip archive is unpacked while it arrives; a download that never tells it leaves
-        // the unpack until the archive is whole.
+        // the unpack until the archive is whole. `stop` is requested when the job is cancelled, and
+        // when that unpack failed (its helper ended or stalled), which then ends the job.
         std::function<platform::Sha256::Digest(
             const platform::Url& source, const std::filesystem::path& destination, const Report& report,
             std::int64_t expectedBytes, std::stop_token stop, const Downloader::Stored& stored)>

@@ -1373,7 +1373,14 @@ TEST_F(InstallerTest, DittoIsToldTheArchiveIsWholeOnlyOnceItsDigestHolds) {
         auto e = env();
         // Writes nothing: the job cannot install.
         e.unpacker = standIn("cat >'" + heard.string() + "'; exit 1");
-        e.download = arriving();
+        // Returns once ditto has heard the last count, told at once: an "end" told with it would be heard.
+        e.download = [&, fetch = arriving()](auto&&... arguments) {
+            const auto digest = fetch(arguments...);
+            const auto last = "\n" + std::to_string(sample.bytes) + "\n";
+            support::eventually(
+                [&] { return ("\n" + support::read(heard)).find(last) != std::string::npos; });
+            return digest;
+        };
         {
             Installer installer(e, changes.callback());
             installer.enqueue({c.row});
