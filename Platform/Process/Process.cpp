@@ -171,6 +171,8 @@ int pollTimeout(std::initializer_list<std::optional<Clock::time_point>> deadline
 
 Process::Result Process::run(std::stop_token stop) const {
     Result result;
+    FileDescriptor inChild;
+    if (inputFrom) inChild = std::move(*inputFrom);
     if (stop.stop_requested()) {
         result.interruption = Interruption::cancelled;
         return result;
@@ -178,13 +180,11 @@ Process::Result Process::run(std::stop_token stop) const {
 
     auto [outRead, outWrite] = outputPipe();
     auto [errRead, errWrite] = outputPipe();
-    FileDescriptor inParent, inChild;
+    FileDescriptor inParent;
     if (input && !inputFrom) std::tie(inParent, inChild) = inputSocket();
 
     FileActions actions;
-    if (inputFrom) {
-        ::posix_spawn_file_actions_adddup2(actions.get(), *inputFrom, STDIN_FILENO);
-    } else if (input) {
+    if (inChild.valid()) {
         ::posix_spawn_file_actions_adddup2(actions.get(), inChild.get(), STDIN_FILENO);
     } else {
         ::posix_spawn_file_actions_addopen(actions.get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);

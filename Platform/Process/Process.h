@@ -2,11 +2,14 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <stop_token>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "Platform/Files/FileDescriptor.h"
 
 namespace platform {
 
@@ -35,9 +38,11 @@ struct Process {
     std::optional<std::map<std::string, std::string>> environment;  // none: this process's
     std::optional<std::filesystem::path> workingDirectory;
     std::optional<std::string> input;  // none: standard input reads nothing
-    // Instead of `input`: a descriptor the child reads as its standard input, which stays the
-    // caller's to write into and close while the child runs.
-    std::optional<int> inputFrom;
+    // Instead of `input`: the child's end of a socket the caller writes into while the child runs,
+    // as its standard input. run() takes it and closes it here once the child has started (or
+    // could not start), so that the child holds the only copy: once the child ends, the caller's
+    // sends fail (EPIPE) rather than fill the socket for good.
+    std::shared_ptr<FileDescriptor> inputFrom;
     std::optional<std::chrono::milliseconds> timeLimit;
     // How long a child may take to end after SIGTERM before it gets SIGKILL.
     std::chrono::milliseconds terminationGrace{2000};

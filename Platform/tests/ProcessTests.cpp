@@ -1,8 +1,11 @@
 #include "Platform/Process/Process.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <cerrno>
 #include <csignal>
+#include <memory>
 #include <thread>
 
 #include "tests/support/TempDir.h"
@@ -46,6 +49,23 @@ TEST(Process, InputTheChildNeverReadsDoesNotRaiseSigpipe) {
     process.input = std::string(8000000, 'x');
     const auto result = process.run();
     EXPECT_EQ(result.exitCode, 0);
+}
+
+// The child's end of a socket given as its input is closed here once it started: when the child
+// ends, a send on the other end fails rather than fill the socket for good.
+TEST(Process, KeepsNoCopyOfTheInputItGaveTheChild) {
+    int fds[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+    const platform::FileDescriptor ours(fds[0]);
+    Process process = shell("read line; echo \"$line\"");
+    process.inputFrom = std::make_shared<platform::FileDescriptor>(fds[1]);
+    ASSERT_EQ(::send(ours.get(), "first\n", 6, MSG_NOSIGNAL), 6);
+    const auto result = process.run();
+    EXPECT_EQ(result.output, "first\n");
+    EXPECT_FALSE(process.inputFrom->valid());
+    errno = 0;
+    EXPECT_EQ(::send(ours.get(), "second\n", 7, MSG_NOSIGNAL | MSG_DONTWAIT), -1);
+    EXPECT_EQ(errno, EPIPE);
 }
 
 TEST(Process, ReportsExitCodeOrSignal) {

@@ -121,6 +121,18 @@ private:
     fs::path path_;
 };
 
+// The failure of a job whose unpack failed with `error`. A write the system refused says nothing of
+// the archive: the copy was never checked.
+InstallFailure unpackFailure(const std::exception& error, const PorvalisCatalog::Download& download) {
+    if (const auto* failure = dynamic_cast<const Unpacker::Failure*>(&error)) {
+        if (std::holds_alternative<Unpacker::Failure::OutOfSpace>(failure->value()))
+            return InstallFailure::notEnoughSpaceFor(download.bytes);
+        if (std::holds_alternative<Unpacker::Failure::WriteFailed>(failure->value()))
+            return InstallFailure::notWritable();
+    }
+    return InstallFailure::verification(std::string("unexpected contents: ") + error.what());
+}
+
 // The digest, unpacking, signature and bundle checks; the first failing one wins. `digest` is the
 // download's digest of the bytes it wrote to `archive`. The unpack that ran while the archive arrived,
 // if any, is told the archive is whole only once the digest holds; where it could not unpack the
@@ -137,15 +149,8 @@ std::variant<fs::path, InstallFailure> checkArchive(const Installer::Env& env, c
         auto streamed = streaming ? streaming->finish() : std::nullopt;
         unpacked = streamed ? std::move(*streamed)
                             : env.unpacker.unpack(archive, download.kind, staging, std::move(stop));
-    } catch (const Unpacker::Failure& error) {
-        // A write the system refused says nothing of the archive: the copy was never checked.
-        if (std::holds_alternative<Unpacker::Failure::OutOfSpace>(error.value()))
-            return InstallFailure::notEnoughSpaceFor(download.bytes);
-        if (std::holds_alternative<Unpacker::Failure::WriteFailed>(error.value()))
-            return InstallFailure::notWritable();
-        return InstallFailure::verification(std::string("unexpected contents: ") + error.what());
     } catch (const std::exception& error) {
-        return InstallFailure::verification(std::string("unexpected contents: ") + error.what());
+        return unpackFailure(error, download);
     }
     const auto& app = unpacked.app;
     try {
@@ -325,7 +330,8 @@ struct MoveClaim {
     // Right before the rename; false when a cancel came first: nothing moves.
     std::function<bool()> begin;
     // The rename moved nothing (the name is taken, the root refused it): a cancel counts again.
-    std::function<void()> unmoved;
+    // Answers whether one came during the move, which then ends the job as cancelled.
+    std::function<bool()> unmoved;
 };
 
 // The end of a job whose checked copy is `app`: moved into the root under its name, unless the name
@@ -343,7 +349,7 @@ JobState moveIntoRoot(const Installer::Env& env, const Row& row, const fs::path&
             const auto folder = platform::HeldFolder::open(platform::resolvedPath(app));
             if (!claim.begin()) return std::optional<platform::RenameResult>();
             auto result = platform::renameExclusively(app, destination);
-            if (!result.isMoved()) claim.unmoved();
+            if (!result.isMoved() && claim.unmoved()) return std::optional<platform::RenameResult>();
             if (result.isMoved() && folder && placed) placed(folder->identity());
             return std::optional(result);
         });
@@ -433,8 +439,14 @@ void Installer::cancelAll() {
 }
 
 void Installer::cancelLocked(const std::string& id, Job& job) {
-    auto open = Move::open;
-    if (!job.move->compare_exchange_strong(open, Move::stopped) && open == Move::begun) return;
+    // Once the move has begun, the cancel comes too late unless the move then moves nothing, which
+    // tells it.
+    auto seen = job.move->load();
+    do {
+        if (seen == Move::cancelledDuring) return;
+    } while (
+        !job.move->compare_exchange_weak(seen, seen == Move::begun ? Move::cancelledDuring : Move::stopped));
+    if (seen == Move::begun) return;
     job.thread.request_stop();
     // Told now rather than when the thread gets there: a write into a folder that stopped answering,
     // or a read of a place that does not, may hold it for long.
@@ -563,9 +575,10 @@ void Installer::run(const Row& row, const Job& job, std::stop_token stop) {
     std::optional<JobState> stopped;
     platform::Sha256::Digest digest;
     try {
+        // An unpack that failed (its helper ended or stalled) stops the download too.
         digest = env_.download(
             download.url, archive, [this, id, &job](double fraction) { progress(id, job, fraction); },
-            download.bytes, stop, stored);
+            download.bytes, streaming ? streaming->stop() : stop, stored);
     } catch (const CancellationError&) {
         stopped = JobState::cancelled();
     } catch (const InstallFailure& failure) {
@@ -574,6 +587,10 @@ void Installer::run(const Row& row, const Job& job, std::stop_token stop) {
         stopped = stop.stop_requested() ? JobState::cancelled() : JobState::failed(InstallFailure::offline());
     }
     downloadSlot.give();
+    if (stopped && !stop.stop_requested() && streaming) {
+        if (const auto failure = streaming->failure())
+            stopped = JobState::failed(unpackFailure(*failure, download));
+    }
     if (stopped) {
         finish(id, job, std::move(*stopped));
         streaming.reset();
@@ -610,7 +627,10 @@ void Installer::run(const Row& row, const Job& job, std::stop_token stop) {
                                       auto open = Move::open;
                                       return move->compare_exchange_strong(open, Move::begun);
                                   },
-                                  [move = job.move] { *move = Move::open; }});
+                                  [move = job.move] {
+                                      auto begun = Move::begun;
+                                      return !move->compare_exchange_strong(begun, Move::open);
+                                  }});
     }
     stepsSlot.give();
     finish(id, job, std::move(end));

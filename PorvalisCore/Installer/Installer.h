@@ -60,7 +60,8 @@ public:
         // `expectedBytes` is the catalog's size, so that a longer body is cut off before it fills
         // the disk. `stored` follows the file the body is stored in as it grows (Downloader::fetch),
         // so that a zip archive is unpacked while it arrives; a download that never tells it leaves
-        // the unpack until the archive is whole.
+        // the unpack until the archive is whole. `stop` is requested when the job is cancelled, and
+        // when that unpack failed (its helper ended or stalled), which then ends the job.
         std::function<platform::Sha256::Digest(
             const platform::Url& source, const std::filesystem::path& destination, const Report& report,
             std::int64_t expectedBytes, std::stop_token stop, const Downloader::Stored& stored)>
@@ -128,8 +129,9 @@ public:
     // a staging folder that stopped answering, an unpack): it reports cancelled now and nothing
     // after. Its thread stops as soon as what it waits on lets it, moves nothing into the root, and
     // removes its staging folder; a new job of the app may start meanwhile. Once the job has begun to
-    // move its copy into the root, the cancel comes too late and does nothing: the job reports how
-    // the move ended (installed), never cancelled with the copy in place.
+    // move its copy into the root, the cancel comes too late: the job reports how the move ended
+    // (installed), never cancelled with the copy in place, unless the move moved nothing (a name
+    // taken), when it reports cancelled.
     void cancel(const std::string& id);
     // cancel for every job.
     void cancelAll();
@@ -169,8 +171,9 @@ public:
 
 private:
     // Whether a job's copy may still go into the root: a cancel stops it unless the move has begun,
-    // which it does right before its rename; a rename that moved nothing opens it again.
-    enum class Move { open, stopped, begun };
+    // which it does right before its rename; a rename that moved nothing opens it again, or, when a
+    // cancel came during the move, ends the job as cancelled.
+    enum class Move { open, stopped, begun, cancelledDuring };
 
     struct Job {
         // Shared with the move, which runs on a thread of the place reader and may outlive the job.

@@ -1,17 +1,27 @@
 #include "PorvalisCore/Unpack/StreamingUnpack.h"
 
+#include <linux/sockios.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <chrono>
+#include <exception>
+#include <memory>
 #include <string>
 #include <system_error>
 
 #include "Platform/Tools/common/ExitStatus.h"
+#include "PorvalisCore/Unpack/CancellationError.h"
 
 namespace porvalis {
 namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
 
 namespace {
 
@@ -20,6 +30,17 @@ namespace {
 // download nothing.
 constexpr std::int64_t tellBytes = std::int64_t{256} << 10;
 constexpr std::uint64_t tellParts = 16;
+
+// The bytes sent on `socket` that its reader has not taken yet.
+int unread(const platform::FileDescriptor& socket) {
+    int bytes = 0;
+    return ::ioctl(socket.get(), SIOCOUTQ, &bytes) == 0 ? bytes : 0;
+}
+
+std::string durationText(std::chrono::milliseconds duration) {
+    const auto count = duration.count();
+    return count % 1000 == 0 ? std::to_string(count / 1000) + " s" : std::to_string(count) + " ms";
+}
 
 }  // namespace
 
@@ -30,12 +51,16 @@ StreamingUnpack::StreamingUnpack(const Unpacker& unpacker, const fs::path& work,
       destination_(Unpacker::destination(work)),
       archiveBytes_(archiveBytes),
       tellEvery_(std::clamp<std::int64_t>(static_cast<std::int64_t>(archiveBytes / tellParts), 1, tellBytes)),
-      stop_(std::move(stop)) {}
+      stallBound_(unpacker.stallBound),
+      stopWith_(std::move(stop), [this] { stop_.request_stop(); }) {}
 
 StreamingUnpack::~StreamingUnpack() {
+    endWriter();
     // Closed without "end": ditto takes the archive for one that will never be whole.
     ours_.reset();
-    if (runner_.joinable()) runner_.join();
+    if (!runner_.joinable()) return;
+    if (result_.valid() && result_.wait_for(stallBound_) == std::future_status::timeout) stop_.request_stop();
+    runner_.join();
 }
 
 void StreamingUnpack::stored(const fs::path& file, std::int64_t bytes) noexcept {
@@ -56,45 +81,156 @@ void StreamingUnpack::start(const fs::path& file) noexcept {
     // file its final name once whole, which may be before ditto has opened it.
     const auto arriving = work_ / "arriving.zip";
     if (::link(file.c_str(), arriving.c_str()) != 0) return;
-    // A socket rather than a pipe: a ditto that ended early makes a send fail, not raise SIGPIPE.
+    // A socket rather than a pipe: a ditto that ended makes a send fail, not raise SIGPIPE.
     int fds[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) return;
     ours_ = platform::FileDescriptor(fds[0]);
-    theirs_ = platform::FileDescriptor(fds[1]);
+    auto theirs = std::make_shared<platform::FileDescriptor>(fds[1]);
+    wake_ = platform::FileDescriptor(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
     try {
+        if (!wake_.valid()) throw std::system_error(errno, std::generic_category(), "eventfd");
+        writer_ = std::jthread([this](std::stop_token stop) { write(std::move(stop)); });
         platform::Process process(ditto_, Unpacker::expansionArguments({"-x", "-k", "-stream"}, archiveBytes_,
                                                                        arriving, destination_));
-        process.inputFrom = theirs_.get();
-        std::packaged_task<platform::Process::Result()> run(
-            [process = std::move(process), stop = stop_] { return process.run(stop); });
+        process.inputFrom = std::move(theirs);
+        std::packaged_task<platform::Process::Result()> run([this, process = std::move(process)] {
+            auto result = process.run(stop_.get_token());
+            ended(result);
+            return result;
+        });
         result_ = run.get_future();
         runner_ = std::jthread(std::move(run));
     } catch (const std::exception&) {
         // No thread for ditto: the archive is unpacked once whole.
+        endWriter();
         ours_.reset();
+    }
+}
+
+void StreamingUnpack::tell(std::int64_t bytes) noexcept {
+    {
+        std::lock_guard guard(lock_);
+        lines_.stored(bytes);
+    }
+    told_ = bytes;
+    wake();
+}
+
+void StreamingUnpack::wake() const noexcept {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const auto n = ::write(wake_.get(), &one, sizeof one);
+}
+
+void StreamingUnpack::endWriter() noexcept {
+    if (!writer_.joinable()) return;
+    writer_.request_stop();
+    wake();
+    writer_.join();
+}
+
+std::optional<Unpacker::Failure> StreamingUnpack::failure() const {
+    std::lock_guard guard(lock_);
+    return failure_;
+}
+
+void StreamingUnpack::fail(Unpacker::Failure failure) {
+    {
+        std::lock_guard guard(lock_);
+        if (!failure_) failure_ = std::move(failure);
+    }
+    stop_.request_stop();
+}
+
+void StreamingUnpack::ended(const platform::Process::Result& result) {
+    {
+        std::lock_guard guard(lock_);
+        if (toldWhole_) return;
+    }
+    // Ended for the stop given, or for a stall already told; or an archive to unpack once whole.
+    if (stop_.stop_requested() || result.exitCode == platform::tools::ExitStatus::cannotStream) return;
+    try {
+        Unpacker::outputOf(ditto_, result);
+        fail(Unpacker::Failure::tool(ditto_.filename().string() + " ended before the archive was whole"));
+    } catch (const Unpacker::Failure& failure) {
+        fail(failure);
+    } catch (const CancellationError&) {
+        // A stop that came meanwhile.
+    }
+}
+
+void StreamingUnpack::write(std::stop_token stop) {
+    // Since when ditto has left something unread without taking any of it, and how much was unread
+    // after the last send: ditto stalls when it takes nothing for the bound.
+    auto quietSince = Clock::now();
+    int unreadAfterSend = 0;
+    bool full = false;
+    while (!stop.stop_requested()) {
+        const auto now = Clock::now();
+        const int waiting = unread(ours_);
+        if (waiting == 0 || waiting < unreadAfterSend) quietSince = now;
+        unreadAfterSend = waiting;
+        if (!full) {
+            std::string chunk;
+            {
+                std::lock_guard guard(lock_);
+                chunk = lines_.next();
+            }
+            if (!chunk.empty()) {
+                const auto sent =
+                    ::send(ours_.get(), chunk.data(), chunk.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+                if (sent > 0) {
+                    bool ended = false;
+                    {
+                        std::lock_guard guard(lock_);
+                        lines_.sent(static_cast<std::size_t>(sent));
+                        ended = lines_.ended();
+                    }
+                    // Nothing follows "end": ditto's input ends there.
+                    if (ended) ::shutdown(ours_.get(), SHUT_WR);
+                    unreadAfterSend = unread(ours_);
+                    continue;
+                }
+                if (errno == EINTR) continue;
+                // ditto's input is closed: how it ended tells why.
+                if (errno != EAGAIN && errno != EWOULDBLOCK) return;
+                full = true;
+            }
+        }
+        if (waiting > 0 && now - quietSince >= stallBound_) {
+            return fail(Unpacker::Failure::tool(ditto_.filename().string() +
+                                                " stalled: it took nothing of its input for " +
+                                                durationText(stallBound_)));
+        }
+        std::array<pollfd, 2> fds{
+            {{wake_.get(), POLLIN, 0}, {ours_.get(), static_cast<short>(full ? POLLOUT : 0), 0}}};
+        int timeout = -1;
+        if (waiting > 0 || full)
+            timeout = static_cast<int>(std::max<std::int64_t>(
+                1, std::chrono::ceil<std::chrono::milliseconds>(quietSince + stallBound_ - now).count()));
+        if (::poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR) return;
+        if (fds[0].revents != 0) {
+            std::uint64_t events = 0;
+            [[maybe_unused]] const auto n = ::read(wake_.get(), &events, sizeof events);
+        }
+        // ditto's input is closed: how it ended tells why.
+        if ((fds[1].revents & (POLLHUP | POLLERR)) != 0) return;
+        if ((fds[1].revents & POLLOUT) != 0) full = false;
     }
 }
 
 std::optional<Unpacker::Unpacked> StreamingUnpack::finish() {
     if (!runner_.joinable()) return std::nullopt;
-    if (stored_ > told_) tell(stored_);
-    end();
+    {
+        std::lock_guard guard(lock_);
+        if (stored_ > told_) lines_.stored(stored_);
+        lines_.whole();
+        toldWhole_ = true;
+    }
+    wake();
     const auto result = result_.get();
+    if (const auto failed = failure()) throw *failed;
     if (result.exitCode == platform::tools::ExitStatus::cannotStream) return std::nullopt;
     return Unpacker::expanded(destination_, Unpacker::outputOf(ditto_, result));
-}
-
-void StreamingUnpack::tell(std::int64_t bytes) noexcept {
-    const auto line = std::to_string(bytes) + "\n";
-    // A ditto that has ended reads nothing more; its end tells why.
-    if (::send(ours_.get(), line.data(), line.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(line.size()))
-        told_ = bytes;
-}
-
-void StreamingUnpack::end() noexcept {
-    static constexpr char line[] = "end\n";
-    ::send(ours_.get(), line, sizeof line - 1, MSG_NOSIGNAL);
-    ours_.reset();
 }
 
 }  // namespace porvalis

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -69,6 +70,11 @@ struct Unpacker {
 
     // The folder that holds the ditto and hdiutil helpers (the app's Contents/Helpers).
     std::filesystem::path tools;
+    // How long ditto, unpacking an archive as it arrives, may leave what it is told unread before it
+    // counts as stalled (StreamingUnpack). Its reading thread does nothing else, so a busy machine
+    // keeps it from its input for far less than the default.
+    static constexpr std::chrono::milliseconds defaultStallBound{60'000};
+    std::chrono::milliseconds stallBound = defaultStallBound;
 
     // The app inside `work`/unpacked, which with the app no other user can change, whatever modes
     // the archive carried (platform::keepFromOthers): the one step that both installing and

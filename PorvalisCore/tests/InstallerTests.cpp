@@ -19,6 +19,7 @@
 #include <mutex>
 #include <random>
 #include <set>
+#include <sstream>
 #include <thread>
 
 #include "Platform/Crypto/Sha256.h"
@@ -206,6 +207,46 @@ protected:
         env.subsystem = "com.quellmark.kestrin.porvalis.tests";
         env.unpacker = Unpacker{PORVALIS_HELPERS_DIR};
         return env;
+    }
+
+    // A stand-in for ditto: the shell script `script`, in which $real is the real ditto.
+    Unpacker standIn(const std::string& script,
+                     std::chrono::milliseconds stallBound = Unpacker::defaultStallBound) {
+        const auto tools = dir_.path() / ("tools-" + std::to_string(++made_));
+        fs::create_directories(tools);
+        support::write(tools / "ditto", "#!/bin/sh\nreal='" +
+                                            (fs::path(PORVALIS_HELPERS_DIR) / "ditto").string() + "'\n" +
+                                            script + "\n");
+        fs::permissions(tools / "ditto", fs::perms::owner_all);
+        return Unpacker{tools, stallBound};
+    }
+
+    // The download of env() as Downloader::fetch stores it: in pieces into a file beside the
+    // destination, told to `stored` after each, which then takes the destination's name.
+    decltype(Env::download) arriving() {
+        return [this](const platform::Url& source, const fs::path& destination, const Installer::Report&,
+                      std::int64_t, std::stop_token stop, const Downloader::Stored& stored) {
+            fs::path file;
+            {
+                std::lock_guard lock(servedLock_);
+                file = served_.at(source.absoluteString());
+            }
+            const auto bytes = support::read(file);
+            const fs::path part = destination.string() + ".part";
+            std::ofstream out(part, std::ios::binary);
+            stored(part, 0);
+            constexpr std::size_t piece = 1024;
+            for (std::size_t at = 0; at < bytes.size(); at += piece) {
+                if (stop.stop_requested()) throw CancellationError{};
+                const auto size = std::min(piece, bytes.size() - at);
+                out.write(bytes.data() + at, static_cast<std::streamsize>(size));
+                out.flush();
+                stored(part, static_cast<std::int64_t>(at + size));
+            }
+            out.close();
+            fs::rename(part, destination);
+            return platform::Sha256::ofFile(destination);
+        };
     }
 
     support::TempDir dir_;
@@ -845,9 +886,10 @@ TEST_F(InstallerTest, ACancelRightBeforeTheMoveLandsNothingAndOneDuringItLeavesT
         Installer* installer = nullptr;
         std::atomic<int> placed{0};
         auto e = env();
-        // Asked once before the download and once more between the last stop check and the move.
+        // Asked twice before the download (the preflight, then the job) and a last time between the
+        // last stop check and the move.
         e.installedBuild = [&, asked = std::make_shared<std::atomic<int>>(0)](const std::string& id) {
-            if (++*asked == 2 && c.when == When::pastTheLastCheck) installer->cancel(id);
+            if (++*asked == 3 && c.when == When::pastTheLastCheck) installer->cancel(id);
             return std::optional<std::string>{};
         };
         e.placed = [&](const platform::FileIdentity&) {
@@ -865,6 +907,30 @@ TEST_F(InstallerTest, ACancelRightBeforeTheMoveLandsNothingAndOneDuringItLeavesT
             << "a refused copy's identity is let go only for a copy put in place";
         EXPECT_TRUE(staging().empty());
     }
+}
+
+// A cancel that comes once the move has begun, which then moves nothing (the root stopped answering
+// in the middle of the rename): the job ends cancelled, not failed.
+TEST_F(InstallerTest, ACancelDuringAMoveThatMovesNothingEndsTheJobCancelled) {
+    support::HungMount mount({.listed = {"Applications"}});
+    if (mount.refusal()) GTEST_SKIP() << *mount.refusal();
+    const auto held = support::HungMount::Held{"lookup", "Applications"};
+    auto e = env();
+    e.root = mount.path() / "Applications";
+    e.places = std::make_shared<platform::PlaceReader>(platform::PlaceReader::disk(), 60s);
+    e.judgeRoot = [](const fs::path&) { return InstallRoot::Verdict::takesApps; };
+    e.staging = [other = root()](const fs::path&) { return Installer::makeStaging(other); };
+    Installer installer(e, changes_.callback());
+    installer.enqueue({row(archive("Sample", appId, "12"))});
+    // The rename waits on the root, which does not answer.
+    ASSERT_TRUE(support::eventually([&] { return std::ranges::count(mount.held(), held) > 0; }));
+    installer.cancel(appId);
+    EXPECT_EQ(changes_.last(appId), JobState::installing()) << "the move may still move the copy";
+    mount.end();
+    installer.waitForAll();
+    EXPECT_EQ(changes_.last(appId), JobState::cancelled());
+    EXPECT_EQ(std::ranges::count_if(changes_.of(appId), [](const JobState& s) { return !s.isBusy(); }), 1);
+    EXPECT_TRUE(staging().empty());
 }
 
 // A download blocked in a write into a staging folder that stopped answering, which no stop request
@@ -1215,6 +1281,151 @@ TEST_F(InstallerTest, AKilledInstallLeavesNothingInTheRootAndTheSweepTakesItsFol
                                       86400s),
               std::vector<fs::path>{left});
     EXPECT_TRUE(staging().empty());
+}
+
+// ditto, unpacking a zip while it arrives, ends before it is told the archive is whole, or takes
+// nothing it is told for the stall bound: the job ends at once with why, nothing in the root, whatever
+// the download's size (a download of 512 MiB tells ditto far more lines than its input holds); a
+// cancel ends it too. The download goes on until it is stopped, as a large one would.
+TEST_F(InstallerTest, AnUnpackHelperThatEndsOrStallsEndsTheInstallAtOnce) {
+    constexpr std::int64_t large = std::int64_t{512} << 20;
+    const auto sample = archive("Sample", appId, "12");
+    auto largeRow = row(sample);
+    largeRow.download->bytes = large;
+    Valve told;
+    const auto endless = [&told](const platform::Url&, const fs::path& destination, const Installer::Report&,
+                                 std::int64_t bytes, std::stop_token stop,
+                                 const Downloader::Stored& stored) -> platform::Sha256::Digest {
+        const fs::path part = destination.string() + ".part";
+        support::write(part, "PK");
+        for (std::int64_t n = 0; n < bytes && !stop.stop_requested(); n += 64 << 10) stored(part, n);
+        told.open();
+        Valve never;
+        never.wait(stop);
+        throw CancellationError{};
+    };
+    const auto unexpected = [](const std::string& detail) {
+        return "failed(verification(\"unexpected contents: tool(\"ditto " + detail;
+    };
+    const OpenOnExit opener{told};
+    const struct {
+        const char* name;
+        std::string script;
+        std::chrono::milliseconds bound;
+        bool whole;          // the download stores the whole archive and ends, else it goes on until stopped
+        bool cancel;         // cancelled once the download told ditto every line
+        std::string expect;  // the end state's description, or its start
+    } cases[] = {
+        {"ends at once", "echo 'out of memory' >&2; exit 3", Unpacker::defaultStallBound, false, false,
+         unexpected("3: out of memory")},
+        {"is killed at once", "kill -KILL $$", Unpacker::defaultStallBound, false, false, unexpected("9: ")},
+        {"stalls while the archive arrives", "exec sleep 600", 300ms, false, false,
+         unexpected("stalled: it took nothing of its input for 300 ms")},
+        {"stalls once the archive is whole", "exec sleep 600", 300ms, true, false,
+         unexpected("stalled: it took nothing of its input for 300 ms")},
+        {"takes nothing and is cancelled", "exec sleep 600", Unpacker::defaultStallBound, false, true,
+         "cancelled"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Changes changes;
+        auto e = env();
+        e.unpacker = standIn(c.script, c.bound);
+        if (c.whole)
+            e.download = arriving();
+        else
+            e.download = endless;
+        Installer installer(e, changes.callback());
+        installer.enqueue({c.whole ? row(sample) : largeRow});
+        if (c.cancel) {
+            told.wait({});
+            installer.cancel(appId);
+        }
+        installer.waitForAll();
+        const auto end = changes.last(appId)->description();
+        EXPECT_TRUE(end.starts_with(c.expect)) << end;
+        EXPECT_EQ(std::ranges::count_if(changes.of(appId), [](const JobState& s) { return !s.isBusy(); }), 1);
+        EXPECT_TRUE(support::listing(root()).empty());
+        EXPECT_TRUE(staging().empty());
+    }
+}
+
+// ditto hears that the archive is whole ("end") only once the download's size and digest hold; with
+// a wrong digest it never does, and takes the archive for one that will never be whole.
+TEST_F(InstallerTest, DittoIsToldTheArchiveIsWholeOnlyOnceItsDigestHolds) {
+    const auto sample = archive("Sample", appId, "12");
+    auto wrongDigest = row(sample);
+    wrongDigest.download->sha256 = std::string(64, '0');
+    const auto heard = dir_.path() / "heard";
+    const struct {
+        const char* name;
+        Row row;
+        std::string expect;
+        bool toldWhole;
+    } cases[] = {
+        {"the right digest", row(sample), "failed(verification(\"unexpected contents: *", true},
+        {"a wrong digest", wrongDigest, "failed(checksum)", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(heard);
+        Changes changes;
+        auto e = env();
+        // Writes nothing: the job cannot install.
+        e.unpacker = standIn("cat >'" + heard.string() + "'; exit 1");
+        // Returns once ditto has heard the last count, told at once: an "end" told with it would be heard.
+        e.download = [&, fetch = arriving()](auto&&... arguments) {
+            const auto digest = fetch(arguments...);
+            const auto last = "\n" + std::to_string(sample.bytes) + "\n";
+            support::eventually(
+                [&] { return ("\n" + support::read(heard)).find(last) != std::string::npos; });
+            return digest;
+        };
+        {
+            Installer installer(e, changes.callback());
+            installer.enqueue({c.row});
+            installer.waitForAll();
+        }
+        const auto end = changes.last(appId)->description();
+        EXPECT_TRUE(end.starts_with(c.expect.substr(0, c.expect.find('*')))) << end;
+        std::vector<std::string> lines;
+        std::istringstream in(support::read(heard));
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        ASSERT_GE(lines.size(), c.toldWhole ? 2u : 1u);
+        EXPECT_EQ(std::ranges::count(lines, "end"), c.toldWhole ? 1 : 0);
+        // The last count is the whole archive's, told at once.
+        EXPECT_EQ(lines[lines.size() - (c.toldWhole ? 2 : 1)], std::to_string(sample.bytes));
+        EXPECT_TRUE(staging().empty());
+    }
+}
+
+// Where ditto says the archive cannot be expanded as it arrives, having read what it was told or
+// before reading any of it, the archive is unpacked once it is whole, and the app is installed.
+TEST_F(InstallerTest, AnArchiveThatCannotBeExpandedAsItArrivesIsUnpackedOnceWhole) {
+    const struct {
+        const char* name;
+        std::string script;
+    } cases[] = {
+        {"once told all", "if [ \"$3\" = -stream ]; then cat >/dev/null; exit 69; fi; exec \"$real\" \"$@\""},
+        {"before reading any", "if [ \"$3\" = -stream ]; then exit 69; fi; exec \"$real\" \"$@\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root());
+        fs::create_directories(root());
+        Changes changes;
+        auto e = env();
+        e.unpacker = standIn(c.script);
+        e.download = arriving();
+        {
+            Installer installer(e, changes.callback());
+            installer.enqueue({row(archive("Sample", appId, "12"))});
+            installer.waitForAll();
+        }
+        EXPECT_EQ(changes.last(appId), JobState::installed(root() / "Sample.app"));
+        EXPECT_EQ(support::listing(root()), std::set<std::string>{"Sample.app"});
+        EXPECT_TRUE(staging().empty());
+    }
 }
 
 }  // namespace
