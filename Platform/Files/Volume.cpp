@@ -1,6 +1,8 @@
 #include "Platform/Files/Volume.h"
 
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/statvfs.h>
 
 #include <cerrno>
@@ -53,6 +55,31 @@ std::optional<bool> isReadOnly(const std::filesystem::path& path) {
     struct statvfs volume {};
     if (::statvfs(path.c_str(), &volume) != 0) return std::nullopt;
     return (volume.f_flag & ST_RDONLY) != 0;
+}
+
+std::optional<std::chrono::nanoseconds> changeTimeStep(const std::filesystem::path& path) {
+    using namespace std::chrono_literals;
+    struct statfs volume {};
+    if (::statfs(path.c_str(), &volume) != 0) return std::nullopt;
+    switch (static_cast<unsigned long>(volume.f_type)) {
+        case MSDOS_SUPER_MAGIC:
+        case EXFAT_SUPER_MAGIC:
+            return 2s;
+        case NFS_SUPER_MAGIC:
+        case SMB_SUPER_MAGIC:
+        case CIFS_SUPER_MAGIC:
+        case SMB2_SUPER_MAGIC:
+        case FUSE_SUPER_MAGIC:
+        case V9FS_MAGIC:
+        case CEPH_SUPER_MAGIC:
+        case CODA_SUPER_MAGIC:
+        case AFS_SUPER_MAGIC:
+        case AFS_FS_MAGIC:
+        case NCP_SUPER_MAGIC:
+            return std::nullopt;
+        default:
+            return 1ns;
+    }
 }
 
 std::optional<std::int64_t> freeBytes(const std::filesystem::path& path) {

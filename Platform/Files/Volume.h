@@ -1,6 +1,7 @@
 #pragma once
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -31,6 +32,14 @@ std::optional<std::filesystem::path> top(const std::filesystem::path& path);
 
 // Whether the volume is mounted read-only; none when its state cannot be read.
 std::optional<bool> isReadOnly(const std::filesystem::path& path);
+
+// The step of the change times the volume of `path` (links followed) stamps, as its
+// type tells: two seconds on FAT and exFAT; one nanosecond, the finest a stamp holds, on any other
+// local file system (whose stamps may still be whole seconds, as ext3's or an ext4 made with small
+// inodes: only the stamps themselves tell). None where no step can be known: the server or a program
+// of the user stamps them (NFS, SMB, FUSE with sshfs, and the other network file systems), or the
+// type cannot be read.
+std::optional<std::chrono::nanoseconds> changeTimeStep(const std::filesystem::path& path);
 
 // Bytes an unprivileged user may still write; none when it cannot be told.
 std::optional<std::int64_t> freeBytes(const std::filesystem::path& path);

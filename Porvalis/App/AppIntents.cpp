@@ -66,8 +66,11 @@ AppIntents::Failure notOpenable(const CardInput& card, const std::optional<CardV
             return {Kind::unanswered, *view->detailLine};
         // Said beside "Not installed" unless a failure or a fresh install shows.
         if (const auto* refused = card.offeredRefusal(); refused && !card.failure && !card.awaitsCopy()) {
-            const bool changed = refused->why == CardInput::Refused::Why::changed;
-            return {changed ? Kind::changed : Kind::othersCanChange, *view->detailLine};
+            using Why = CardInput::Refused::Why;
+            return {refused->why == Why::changed          ? Kind::changed
+                    : refused->why == Why::heldForWriting ? Kind::heldForWriting
+                                                          : Kind::othersCanChange,
+                    *view->detailLine};
         }
     }
     return {Kind::notInstalled, copy::intentNotInstalled(card.row.name)};
@@ -92,8 +95,12 @@ void AppIntents::openApp(const std::string& id, std::function<void(Result<std::s
         switch (outcome) {
             case OpenOutcome::started:
                 return done(name);
+            // One refusal, one text: the card's words, as when the scan found the copy changed.
             case OpenOutcome::changed:
-                return done(Failure{Failure::Kind::changed, PorvalisModel::refusedText(name, url, outcome)});
+                return done(Failure{Failure::Kind::changed, copy::cardChangedCopyDetail(copy::place(url))});
+            case OpenOutcome::heldForWriting:
+                return done(
+                    Failure{Failure::Kind::heldForWriting, copy::cardHeldCopyDetail(copy::place(url))});
             case OpenOutcome::gone:
                 return done(Failure{Failure::Kind::gone, PorvalisModel::refusedText(name, url, outcome)});
             case OpenOutcome::othersCanChange:
@@ -163,6 +170,8 @@ std::string AppIntents::errorName(Failure::Kind kind) {
             return "Error.Offline";
         case Failure::Kind::changed:
             return "Error.Changed";
+        case Failure::Kind::heldForWriting:
+            return "Error.HeldForWriting";
         case Failure::Kind::gone:
             return "Error.Gone";
         case Failure::Kind::othersCanChange:

@@ -25,6 +25,7 @@ public:
             notInstalled,
             offline,
             changed,
+            heldForWriting,
             gone,
             othersCanChange,
             unanswered,
@@ -44,8 +45,9 @@ public:
     // would hold the window up). A card that offers no Open answers at once: `unanswered` or
     // `othersCanChange` with the card's own words while it says its copy does not answer or is
     // refused, else `notInstalled`. `done` gets the answer on the main thread once the open has
-    // ended: the app's name when it started (or was brought forward); `changed`, `gone`,
-    // `othersCanChange` or `unanswered`, with the text the window shows, when the check before the
+    // ended: the app's name when it started (or was brought forward); `changed` or `heldForWriting`
+    // with the card's words, as the scan's refusal of the copy is answered, or `gone`,
+    // `othersCanChange` or `unanswered` with the text the window shows, when the check before the
     // start refused the copy; `notOpened` when the system could not start it, or when the model
     // went away before it was started. An unknown id is quoted in the failure up to quotedLength
     // characters.

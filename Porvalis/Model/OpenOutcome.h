@@ -7,6 +7,7 @@ namespace porvalis {
 enum class OpenOutcome {
     started,          // started, or brought forward where it runs already
     changed,          // not started: the copy's seal no longer holds
+    heldForWriting,   // not started: a process holds a file of the copy open for writing or mapped writable
     gone,             // not started: the copy is no longer where the rescan found it
     othersCanChange,  // not started: another user can change the copy, or a folder above it, now
     // not started: another user could change the copy before, and it stays refused for good

@@ -115,9 +115,13 @@ public:
 
         // The installed-copies scan of this set-up: `root` alone with `onlyRoot`, else the scan
         // folders; `lookup` keeps only bundles inside `lookupWithin` (links resolved) when set;
-        // every copy counts only when its seal holds in `seals`.
-        InstalledScan scan(OpenOnly::Lookup lookup, decltype(InstalledScan::running) running,
-                           std::shared_ptr<SealedCopies> seals) const;
+        // every copy counts only when its seal holds in `seals`. `heldForWriting`, when set, is told
+        // (on the scan's thread) of each copy that does not count as a process holds one of its files
+        // open for writing, before the scan tells of it as not holding its seal.
+        InstalledScan scan(
+            OpenOnly::Lookup lookup, decltype(InstalledScan::running) running,
+            std::shared_ptr<SealedCopies> seals,
+            std::function<void(const std::filesystem::path& bundle)> heldForWriting = {}) const;
         // The folders that scan searches at their top level.
         std::vector<std::filesystem::path> scanRoots() const;
     };

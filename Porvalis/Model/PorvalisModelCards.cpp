@@ -85,15 +85,19 @@ PorvalisModel::Scan PorvalisModel::scan(const Setup& setup, const std::vector<st
     // The system's look-up, its places listed once for all the apps.
     const auto lookup = OpenOnly::lookup(setup.onlyRoot, openOnly, applicationFolders(), applications());
     // The processes too, listed once for all the copies.
-    auto installed = setup.scan(lookup, runningNow(), seals);
+    // The copies whose files a process holds for writing, as the scan finds them: their cards say so.
+    std::set<fs::path> held;
+    auto installed =
+        setup.scan(lookup, runningNow(), seals, [&](const fs::path& bundle) { held.insert(bundle); });
     installed.known = std::move(known);
     Scan found;
     installed.refuses = [&](const std::string& id, const platform::PlaceReader::Judgement& judgement) {
         return PorvalisModel::refuses(*refused, found, id, judgement);
     };
     installed.sealBroken = [&](const std::string& id, const fs::path& bundle) {
-        found.refused[id].push_back(
-            {bundle, kestrin::Copy::Porvalis::place(bundle), CardInput::Refused::Why::changed});
+        using Why = CardInput::Refused::Why;
+        found.refused[id].push_back({bundle, kestrin::Copy::Porvalis::place(bundle),
+                                     held.contains(bundle) ? Why::heldForWriting : Why::changed});
     };
     found.copies = installed.scan(ids);
     if (!installed.reader.answers(setup.root)) {

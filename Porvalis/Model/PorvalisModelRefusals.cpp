@@ -27,6 +27,10 @@ void PorvalisModel::refuseCounted(const std::string& id, const std::filesystem::
             // A copy elsewhere whose seal broke no longer counts, and is not kept as refused.
             if (inRoot) kept = Why::changed;
             break;
+        case OpenOutcome::heldForWriting:
+            // As a broken seal: until the next rescan asks again, which finds whether the writer is gone.
+            if (inRoot) kept = Why::heldForWriting;
+            break;
         case OpenOutcome::othersCanChange:
             kept = Why::othersCanChange;
             break;
@@ -68,9 +72,11 @@ JobState PorvalisModel::withRefusal(const std::string& id, const JobState& state
     const auto refused = refused_.find(id);
     if (!taken || taken->changeableCopy || refused == refused_.end()) return state;
     using Why = CardInput::Refused::Why;
-    // A copy whose seal broke is in the way as any other copy that is not the maker's.
+    // A copy whose seal broke, or whose file a process holds for writing, is in the way as any other
+    // copy that is not the maker's.
     const auto inTheWay = std::ranges::find_if(refused->second, [&](const CardInput::Refused& copy) {
-        return copy.why != Why::changed && copy.url.lexically_normal() == taken->url.lexically_normal();
+        return copy.why != Why::changed && copy.why != Why::heldForWriting &&
+               copy.url.lexically_normal() == taken->url.lexically_normal();
     });
     if (inTheWay == refused->second.end()) return state;
     return JobState::failed(

@@ -29,6 +29,7 @@ void PorvalisModel::open(const std::string& id, Opened done) {
                     !kept.answers                        ? OpenOutcome::unanswered
                     : kept.why == Why::othersCanChange   ? OpenOutcome::othersCanChange
                     : kept.why == Why::othersCouldChange ? OpenOutcome::othersCouldChange
+                    : kept.why == Why::heldForWriting    ? OpenOutcome::heldForWriting
                                                          : OpenOutcome::changed,
                     std::move(done));
         return;
@@ -108,6 +109,7 @@ void PorvalisModel::openRefused(const std::string& id, const std::filesystem::pa
                 : why == OpenOutcome::othersCanChange   ? "other users can change it"
                 : why == OpenOutcome::othersCouldChange ? "other users could change it before"
                 : why == OpenOutcome::unanswered        ? "its place does not answer"
+                : why == OpenOutcome::heldForWriting    ? "a process holds a file of it open for writing"
                                                         : "its seal no longer holds");
     if (done) done(why);
     if (system_.refuseOpen)
@@ -129,6 +131,7 @@ std::vector<SystemCalls::Offer> PorvalisModel::refusalOffers(const std::string& 
     // seal says.
     switch (why) {
         case OpenOutcome::changed:
+        case OpenOutcome::heldForWriting:
             if (!inRoot) {
                 return {{copy::buttonShowInFinder(), [self, url] {
                              if (self) self->system_.mac.revealPath(url);
@@ -162,6 +165,9 @@ std::string PorvalisModel::refusedText(std::string_view name, const std::filesys
         case OpenOutcome::unanswered:
             return update ? copy::updateUnanswered(name, url.parent_path())
                           : copy::openUnanswered(name, url.parent_path());
+        case OpenOutcome::heldForWriting:
+            return update ? copy::updateHeldForWriting(name, copy::place(url))
+                          : copy::openHeldForWriting(name, copy::place(url));
         case OpenOutcome::gone:
         case OpenOutcome::changed: {
             const bool gone = why == OpenOutcome::gone;

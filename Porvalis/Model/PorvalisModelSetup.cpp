@@ -72,7 +72,8 @@ PorvalisModel::Setup PorvalisModel::Setup::make(
 }
 
 InstalledScan PorvalisModel::Setup::scan(OpenOnly::Lookup lookup, decltype(InstalledScan::running) running,
-                                         std::shared_ptr<SealedCopies> seals) const {
+                                         std::shared_ptr<SealedCopies> seals,
+                                         std::function<void(const fs::path& bundle)> heldForWriting) const {
     if (lookupWithin) {
         lookup = [lookup = std::move(lookup), within = *lookupWithin](const std::string& id) {
             auto urls = lookup(id);
@@ -81,10 +82,14 @@ InstalledScan PorvalisModel::Setup::scan(OpenOnly::Lookup lookup, decltype(Insta
         };
     }
     return {scanRoots(), std::move(lookup), std::move(running),
-            [seals = std::move(seals)](const fs::path& bundle, const std::string& id) {
+            [seals = std::move(seals), heldForWriting = std::move(heldForWriting)](
+                const fs::path& bundle, const std::string& id) -> std::optional<bool> {
                 // Hashing reads every file of the bundle, which a mount that hangs holds: one wait,
                 // shared by the scans that meet it while it still hangs.
-                return SealedCopies::holdsWithin(seals, platform::PlaceReader::live(), bundle, id);
+                const auto seal = SealedCopies::holdsWithin(seals, platform::PlaceReader::live(), bundle, id);
+                if (!seal) return std::nullopt;
+                if (*seal == SealedCopies::Seal::heldForWriting && heldForWriting) heldForWriting(bundle);
+                return *seal == SealedCopies::Seal::holds;
             }};
 }
 

@@ -42,12 +42,20 @@ std::optional<OpenOutcome> StartCheck::ask(const InstalledCopy& copy, const std:
     if (!verdict) return OpenOutcome::unanswered;
     if (*verdict) return *verdict;
     // Asked once the copy is judged: the memo trusts an unchanged change time only of a copy that no
-    // other user can write through a mapping of their own. The same reads as the scan's, joined with
-    // them while they run.
+    // other user can open for writing now, and that no process holds open for writing or mapped
+    // writable, asked of each file at each look. The same reads as the scan's, joined with them while
+    // they run.
     const auto sealed = SealedCopies::holdsWithin(seals, reader_, copy.url, id);
     if (!sealed) return OpenOutcome::unanswered;
-    if (!*sealed) return OpenOutcome::changed;
-    return std::nullopt;
+    switch (*sealed) {
+        case SealedCopies::Seal::holds:
+            return std::nullopt;
+        case SealedCopies::Seal::broken:
+            return OpenOutcome::changed;
+        case SealedCopies::Seal::heldForWriting:
+            return OpenOutcome::heldForWriting;
+    }
+    return OpenOutcome::changed;
 }
 
 }  // namespace porvalis

@@ -19,8 +19,9 @@ namespace porvalis {
 // the user's own hand), so it is asked again right before every start and every update, as the scan
 // asks it: the copy judged by the same function (platform::judgeBundle), what the hub makes of that
 // judgement decided by the same rule (RefusedCopies::judge), then whether its seal holds, wherever
-// the copy lies, through the seal memo, so an unchanged copy costs a walk of its items, not a hash.
-// What is left between this check and the start is for files only this user can change.
+// the copy lies, through the seal memo, so an unchanged copy costs a walk of its items, not a hash,
+// and whether a process holds one of its files open for writing. What is left between this check and
+// the start is for files only this user can change.
 //
 // The check reads the file system, which may not answer (a network mount whose server went
 // away): it is a read of the copy through the place reader, so a check that does not answer in time
@@ -40,8 +41,9 @@ public:
     // copy kept from an earlier scan whose place did not answer or whose place does not answer now
     // (PlaceReader::answers), and for a check that has not answered in time; `gone` when the copy is
     // no longer the folder the scan counted (nothing there, a link on the way, another volume's
-    // state), `othersCanChange` or `othersCouldChange` as `refused` judges it, or `changed` when its
-    // seal does not hold in `seals`.
+    // state), `othersCanChange` or `othersCouldChange` as `refused` judges it, `changed` when its
+    // seal does not hold in `seals`, or `heldForWriting` when a process holds one of its files open
+    // for writing or mapped writable.
     std::optional<OpenOutcome> ask(const InstalledCopy& copy, const std::string& id,
                                    std::shared_ptr<SealedCopies> seals,
                                    std::shared_ptr<RefusedCopies> refused) const;

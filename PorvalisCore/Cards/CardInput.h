@@ -15,12 +15,13 @@ namespace porvalis {
 // the hub itself, and rebuilds it whenever anything it holds changes.
 struct CardInput {
     // A copy the hub refuses: others can change it, or once could (CopyIdentity), or it lies in an
-    // install root and its seal does not hold.
+    // install root and its seal does not hold or a process holds one of its files open for writing.
     struct Refused {
         enum class Why {
             othersCanChange,    // others can change it now
             othersCouldChange,  // they could before, and it stays refused for good
             changed,            // it was changed after its maker signed it
+            heldForWriting,     // a process holds one of its files open for writing or mapped writable
         };
         std::filesystem::path url;
         std::string place;  // its folder, named for people (Copy::Porvalis::place)

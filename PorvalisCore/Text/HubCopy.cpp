@@ -67,6 +67,9 @@ std::string cardRefusedCopyDetail(std::string_view place, bool couldBefore) {
 std::string cardChangedCopyDetail(std::string_view place) {
     return look(hubCopyKey("card.changedCopy.detail"), {text(place)});
 }
+std::string cardHeldCopyDetail(std::string_view place) {
+    return look(hubCopyKey("card.heldCopy.detail"), {text(place)});
+}
 std::string failLeftAloneDetail() {
     return look(hubCopyKey("fail.leftAlone.detail"));
 }
@@ -550,6 +553,9 @@ std::string openOthersCouldChange(std::string_view name, std::string_view place)
 std::string openUnanswered(std::string_view name, const std::filesystem::path& folder) {
     return look(hubCopyKey("open.unanswered"), {text(name), folderText(folder)});
 }
+std::string openHeldForWriting(std::string_view name, std::string_view place) {
+    return look(hubCopyKey("open.heldForWriting"), {text(name), text(place)});
+}
 std::string updateRefused(std::string_view name, std::string_view place, bool gone) {
     return look(gone ? hubCopyKey("update.gone") : hubCopyKey("update.refused"), {text(name), text(place)});
 }
@@ -561,6 +567,10 @@ std::string updateOthersCouldChange(std::string_view name, std::string_view plac
 }
 std::string updateUnanswered(std::string_view name, const std::filesystem::path& folder) {
     return look(hubCopyKey("update.unanswered"), {text(name), folderText(folder)});
+}
+
+std::string updateHeldForWriting(std::string_view name, std::string_view place) {
+    return look(hubCopyKey("update.heldForWriting"), {text(name), text(place)});
 }
 
 std::string confirmRemove(std::string_view name, bool running) {

@@ -30,6 +30,8 @@ std::string cardNotInstalled();
 // they could change before, which stays refused now that they cannot; `place` as place() gives it.
 std::string cardRefusedCopyDetail(std::string_view place, bool couldBefore = false);
 std::string cardChangedCopyDetail(std::string_view place);
+// Beside "Not installed" while a copy is refused as a process holds one of its files open for writing.
+std::string cardHeldCopyDetail(std::string_view place);
 std::string cardInstalledVersion(std::string_view version);
 std::string cardDownloading(std::int64_t percent);
 std::string cardUpdating(std::int64_t percent);
@@ -201,11 +203,14 @@ std::string openRefused(std::string_view name, std::string_view place, bool gone
 std::string openOthersCanChange(std::string_view name, std::string_view place);
 std::string openOthersCouldChange(std::string_view name, std::string_view place);
 std::string openUnanswered(std::string_view name, const std::filesystem::path& folder);
+// The same when a process holds a file of that copy open for writing or mapped writable.
+std::string openHeldForWriting(std::string_view name, std::string_view place);
 // What the window says when an update of the app was not done, for the same reasons.
 std::string updateRefused(std::string_view name, std::string_view place, bool gone = false);
 std::string updateOthersCanChange(std::string_view name, std::string_view place);
 std::string updateOthersCouldChange(std::string_view name, std::string_view place);
 std::string updateUnanswered(std::string_view name, const std::filesystem::path& folder);
+std::string updateHeldForWriting(std::string_view name, std::string_view place);
 
 // Confirmations.
 std::string confirmRemove(std::string_view name, bool running);

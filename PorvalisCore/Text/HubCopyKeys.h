@@ -43,6 +43,9 @@ inline constexpr std::array hubCopyKeys{
         "Other users could change the copy in %@ before, so it may have been changed. It stays refused "
         "now that they can't, and a copy made of it is no safer. Move that copy to the Trash and "
         "install the app again."},
+    kestrin::CopyKey{"card.heldCopy.detail",
+                     "Another program holds the copy in %@ open for writing, so it may change while it "
+                     "runs. Quit that program, or move that copy to the Trash and install the app again."},
     kestrin::CopyKey{"card.installedVersion", "Installed. Version %@."},
     kestrin::CopyKey{"card.downloading", "Downloading %lld%%"},
     kestrin::CopyKey{"card.updating", "Updating %lld%%"},
@@ -223,6 +226,10 @@ inline constexpr std::array hubCopyKeys{
                      "Porvalis didn't open %@: the copy in %@ was changed after its maker signed it, so it "
                      "may not be safe. Move that copy to the Trash and install the app again."},
     kestrin::CopyKey{"open.gone", "Porvalis didn't open %@: the copy in %@ isn't there anymore."},
+    kestrin::CopyKey{"open.heldForWriting",
+                     "Porvalis didn't open %@: another program holds the copy in %@ open for writing, so it "
+                     "may change while it runs. Quit that program, or move that copy to the Trash and "
+                     "install the app again."},
     kestrin::CopyKey{
         "open.othersCanChange",
         "Porvalis didn't open %@: other users can change the copy in %@, so it may not be safe, and a "
@@ -238,6 +245,10 @@ inline constexpr std::array hubCopyKeys{
                      "Porvalis didn't update %@: the copy in %@ was changed after its maker signed it, so "
                      "it may not be safe. Move that copy to the Trash and install the app again."},
     kestrin::CopyKey{"update.gone", "Porvalis didn't update %@: the copy in %@ isn't there anymore."},
+    kestrin::CopyKey{"update.heldForWriting",
+                     "Porvalis didn't update %@: another program holds the copy in %@ open for writing, so "
+                     "it may change while it runs. Quit that program, or move that copy to the Trash and "
+                     "install the app again."},
     kestrin::CopyKey{
         "update.othersCanChange",
         "Porvalis didn't update %@: other users can change the copy in %@, so it may not be safe, and "

@@ -12,7 +12,11 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <thread>
+#include <tuple>
+#include <vector>
 
 #include "Platform/CodeSigning/Seal.h"
 #include "Platform/Workspace/PlaceReader.h"
@@ -22,12 +26,16 @@
 #include "tests/support/SampleApp.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestSigning.h"
+#include "tests/support/WriteHolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using porvalis::CodeCheck;
 using porvalis::SealedCopies;
+using Seal = SealedCopies::Seal;
+using support::WriteHolder;
+using namespace std::chrono_literals;
 
 const std::string sealedAppId = "com.quellmark.kestrin.sealed";
 
@@ -235,9 +243,9 @@ TEST(SealedCopies, AHashIsGrantedTheTimeItsBytesTake) {
         [](const fs::path&, const std::string&) { return true; }, settledClock);
     const platform::PlaceReader reader(platform::PlaceReader::disk(), 500ms);
 
-    EXPECT_EQ(SealedCopies::holdsWithin(seals, reader, app, sealedAppId), std::optional(true));
+    EXPECT_EQ(SealedCopies::holdsWithin(seals, reader, app, sealedAppId), std::optional(Seal::holds));
     EXPECT_TRUE(reader.answers(app));
-    EXPECT_EQ(SealedCopies::holdsWithin(seals, reader, app, sealedAppId), std::optional(true));
+    EXPECT_EQ(SealedCopies::holdsWithin(seals, reader, app, sealedAppId), std::optional(Seal::holds));
     EXPECT_EQ(hashes, 1);
 }
 
@@ -272,10 +280,160 @@ TEST(SealedCopies, KeepsItsRecordsAcrossLaunches) {
     EXPECT_TRUE(seals->holds(app, sealedAppId));
     EXPECT_EQ(checks, 3);
     seals->keepOnly({{app, sealedAppId}});
-    support::write(kept.file, "[{\"bundle\": 1}]");
+    // As an earlier version kept them, made without asking whether a file was held for writing: the
+    // same records, unversioned.
+    const auto records = nlohmann::json::parse(support::read(kept.file));
+    ASSERT_EQ(records.at("version"), 2);
+    support::write(kept.file, records.at("copies").dump());
     seals = launch();
     EXPECT_TRUE(seals->holds(app, sealedAppId));
-    EXPECT_EQ(checks, 4) << "a record that cannot be read answers nothing";
+    EXPECT_EQ(checks, 4) << "a record of an earlier version answers nothing";
+    seals->keepOnly({{app, sealedAppId}});
+    EXPECT_EQ(nlohmann::json::parse(support::read(kept.file)), records) << "written anew";
+
+    support::write(kept.file, "{\"version\": 2, \"copies\": [{\"bundle\": 1}]}");
+    seals = launch();
+    EXPECT_TRUE(seals->holds(app, sealedAppId));
+    EXPECT_EQ(checks, 5) << "a record that cannot be read answers nothing";
+}
+
+// A copy with a file some process holds open for writing or mapped writable may change at any time,
+// its change time left alone: it does not hold, before any hash and whatever its record said, and
+// the record goes. Once the writer is gone, it is hashed again, and kept.
+TEST(SealedCopies, ACopyWithAFileHeldForWritingDoesNotHold) {
+    const SealedSample sample;
+    const auto program = sample.app / "Contents" / "MacOS" / "Sealed";
+    ASSERT_TRUE(fs::is_regular_file(program));
+    const struct {
+        const char* name;
+        std::optional<WriteHolder::Way> way;
+    } cases[] = {
+        {"no writer", std::nullopt},
+        {"a descriptor kept open for writing", WriteHolder::Way::descriptor},
+        {"a file kept mapped writable by another process", WriteHolder::Way::mappingInAnotherProcess},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int checks = 0;
+        SealedCopies seals(countedSeal(checks), &CodeCheck::signsAs, settledClock);
+        const auto hold = [&] {
+            return c.way ? std::make_unique<WriteHolder>(program, *c.way) : std::unique_ptr<WriteHolder>();
+        };
+        const auto expected = c.way ? Seal::heldForWriting : Seal::holds;
+        auto holder = hold();
+        ASSERT_TRUE(!holder || holder->holds());
+        EXPECT_EQ(seals.seal(sample.app, sealedAppId), expected) << "while the record is made";
+        EXPECT_EQ(checks, c.way ? 0 : 1);
+        holder.reset();
+        EXPECT_EQ(seals.seal(sample.app, sealedAppId), Seal::holds);
+        const int kept = checks;
+
+        holder = hold();
+        EXPECT_EQ(seals.seal(sample.app, sealedAppId), expected) << "once the record was made";
+        EXPECT_EQ(checks, kept);
+        holder.reset();
+        EXPECT_EQ(seals.seal(sample.app, sealedAppId), Seal::holds);
+        EXPECT_EQ(checks, c.way ? kept + 1 : kept) << "the record of a copy once held is made anew";
+        EXPECT_EQ(seals.seal(sample.app, sealedAppId), Seal::holds);
+        EXPECT_EQ(checks, c.way ? kept + 1 : kept);
+    }
+}
+
+// What was hashed is what starts: the copy is listed and its writers asked again once hashed, so a
+// writer that opened while it hashed, and a change written meanwhile, are found, however the hash
+// read the bytes before them; neither is recorded.
+TEST(SealedCopies, WhatChangesWhileTheCopyIsHashedIsFound) {
+    const SealedSample sample;
+    const auto program = sample.app / "Contents" / "MacOS" / "Sealed";
+    const auto bytes = support::read(program);
+    std::unique_ptr<WriteHolder> holder;
+    const struct {
+        const char* name;
+        std::function<void()> whileHashed;
+        Seal expected;
+    } cases[] = {
+        {"nothing", [] {}, Seal::holds},
+        {"a writer opens",
+         [&] { holder = std::make_unique<WriteHolder>(program, WriteHolder::Way::mappingInAnotherProcess); },
+         Seal::heldForWriting},
+        {"a script is written and its writer gone", [&] { support::write(program, bytes + "\necho ran\n"); },
+         Seal::broken},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        support::write(program, bytes);
+        int checks = 0;
+        // The hash found the bytes sealed; what follows it comes before the start.
+        SealedCopies seals(
+            [&](const fs::path& bundle, const std::string& id) {
+                const bool sealed = CodeCheck::holdsSeal(bundle, id);
+                if (checks++ == 0) c.whileHashed();
+                return sealed;
+            },
+            &CodeCheck::signsAs, settledClock);
+        EXPECT_EQ(seals.seal(sample.app, sealedAppId), c.expected);
+        holder.reset();
+        if (c.expected == Seal::broken) support::write(program, bytes);
+        EXPECT_EQ(seals.seal(sample.app, sealedAppId), Seal::holds);
+        EXPECT_EQ(checks, c.expected == Seal::holds ? 1 : 2) << "only a copy that holds is recorded";
+    }
+}
+
+// A record is kept only once every item is settled, a step of its volume's stamps before the
+// listing: a tree whose stamps are whole seconds is taken as whole seconds, FAT's two-second stamps
+// as two; where the step cannot be known (a network or FUSE file system), no record is kept at all.
+TEST(SealedCopies, KeepsARecordOnlyOnceAStepOfItsVolumePassed) {
+    const std::timespec at{1'000'000'000, 0};
+    const std::timespec fine{1'000'000'000, 123'456'789};
+    const auto plus = [](std::timespec time, std::chrono::nanoseconds by) {
+        const auto total = std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec) + by;
+        return std::timespec{static_cast<std::time_t>(total.count() / 1'000'000'000),
+                             static_cast<long>(total.count() % 1'000'000'000)};
+    };
+    const struct {
+        const char* name;
+        std::vector<std::timespec> changed;
+        std::timespec listed;
+        std::chrono::nanoseconds step;
+        bool settled;
+    } cases[] = {
+        {"nanosecond stamps, listed in the same nanosecond", {fine, at}, fine, 1ns, false},
+        {"nanosecond stamps, listed a nanosecond later", {fine, at}, plus(fine, 1ns), 1ns, true},
+        {"whole-second stamps, listed within their second", {at, at}, plus(at, 999ms), 1ns, false},
+        {"whole-second stamps, listed a second later", {at, at}, plus(at, 1s), 1ns, true},
+        {"FAT's stamps, listed a second later", {at, at}, plus(at, 1s), 2s, false},
+        {"FAT's stamps, listed two seconds later", {at, at}, plus(at, 2s), 2s, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SealedCopies::settled(c.changed, c.listed, c.step), c.settled);
+    }
+
+    const SealedSample sample;
+    int checks = 0;
+    std::optional<std::chrono::nanoseconds> step = 2s;
+    // The latest change of the copy.
+    std::timespec now = changeTime(sample.app);
+    for (const auto& item : fs::recursive_directory_iterator(sample.app)) {
+        const auto changed = changeTime(item.path());
+        if (std::tie(changed.tv_sec, changed.tv_nsec) > std::tie(now.tv_sec, now.tv_nsec)) now = changed;
+    }
+    SealedCopies seals(
+        countedSeal(checks), &CodeCheck::signsAs, [&] { return now; }, std::nullopt,
+        [&](const fs::path&) { return step; });
+    now = plus(now, 1s);
+    EXPECT_TRUE(seals.holds(sample.app, sealedAppId));
+    EXPECT_TRUE(seals.holds(sample.app, sealedAppId));
+    EXPECT_EQ(checks, 2) << "listed within FAT's step of a change, the copy was not kept";
+    now = plus(now, 1s);
+    EXPECT_TRUE(seals.holds(sample.app, sealedAppId));
+    EXPECT_TRUE(seals.holds(sample.app, sealedAppId));
+    EXPECT_EQ(checks, 3) << "listed a step after every change, the copy was kept";
+
+    step = std::nullopt;
+    seals.keepOnly({});
+    for (int look = 0; look < 3; ++look) EXPECT_TRUE(seals.holds(sample.app, sealedAppId));
+    EXPECT_EQ(checks, 6) << "on a volume whose step cannot be known, the copy is hashed at every look";
 }
 
 }  // namespace

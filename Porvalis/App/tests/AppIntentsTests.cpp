@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <latch>
+#include <memory>
 #include <stdexcept>
 
 #include "Platform/Files/ResolvedPath.h"
@@ -13,6 +14,7 @@
 #include "Porvalis/Model/tests/ScriptedUpdates.h"
 #include "PorvalisCore/Text/HubCopy.h"
 #include "tests/support/Files.h"
+#include "tests/support/WriteHolder.h"
 
 namespace porvalis {
 namespace {
@@ -115,10 +117,14 @@ TEST_F(AppIntentsTest, OpenRunsNoUnsealedOrChangedCopyFromDownloads) {
     // drops the copy.
     support::write(stray / "Contents" / "MacOS" / "Sample", "#!/bin/sh\necho changed\n");
     system.clear();
-    const auto refusal = kestrin::Copy::Porvalis::openRefused("alpha", kestrin::Copy::Porvalis::place(stray));
-    EXPECT_EQ(std::get<Failure>(openApp(alpha)), (Failure{Failure::Kind::changed, refusal}));
+    namespace copy = kestrin::Copy::Porvalis;
+    // The action answers with the card's words, as when the scan found the copy changed; the window
+    // says that nothing opened.
+    EXPECT_EQ(std::get<Failure>(openApp(alpha)),
+              (Failure{Failure::Kind::changed, copy::cardChangedCopyDetail(copy::place(stray))}));
     EXPECT_THAT(system.recorded(), ::testing::Not(::testing::Contains(::testing::StartsWith("openApp"))));
-    EXPECT_THAT(system.recorded(), ::testing::Contains("refuseOpen " + refusal));
+    EXPECT_THAT(system.recorded(),
+                ::testing::Contains("refuseOpen " + copy::openRefused("alpha", copy::place(stray))));
     EXPECT_EQ(std::get<Failure>(openApp(alpha)).kind, Failure::Kind::notInstalled);
 }
 
@@ -137,13 +143,15 @@ TEST_F(AppIntentsTest, ACopyTheScanRefusedAsChangedIsAnsweredAsChanged) {
     EXPECT_THAT(system.recorded(), ::testing::Not(::testing::Contains(::testing::StartsWith("openApp"))));
 }
 
-// The action answers once the open has ended, not when it is asked: a copy changed or gone since
-// the rescan is refused by the check before the start, under an error of its own with the text the
-// window shows, and a copy the system cannot start is no success either.
+// The action answers once the open has ended, not when it is asked: a copy changed, held open for
+// writing by a process, or gone since the rescan is refused by the check before the start, under an
+// error of its own, the first two with the card's words as when the scan refused the copy, the last
+// with the text the window shows; and a copy the system cannot start is no success either.
 TEST_F(AppIntentsTest, OpenAnswersHowTheOpenEnded) {
     namespace copy = kestrin::Copy::Porvalis;
     const auto app = [&] { return platform::resolvedPath(install(alpha)); };
     const auto program = [](const fs::path& bundle) { return bundle / "Contents" / "MacOS" / "Sample"; };
+    std::unique_ptr<support::WriteHolder> holder;
     const struct {
         const char* name;
         std::function<void(const fs::path&)> change;
@@ -154,7 +162,16 @@ TEST_F(AppIntentsTest, OpenAnswersHowTheOpenEnded) {
         {"changed",
          [&](const fs::path& bundle) { support::write(program(bundle), "#!/bin/sh\necho changed\n"); }, true,
          [](const fs::path& bundle) {
-             return Failure{Failure::Kind::changed, copy::openRefused("alpha", copy::place(bundle), false)};
+             return Failure{Failure::Kind::changed, copy::cardChangedCopyDetail(copy::place(bundle))};
+         }},
+        {"held open for writing",
+         [&](const fs::path& bundle) {
+             holder = std::make_unique<support::WriteHolder>(
+                 program(bundle), support::WriteHolder::Way::mappingInAnotherProcess);
+         },
+         true,
+         [](const fs::path& bundle) {
+             return Failure{Failure::Kind::heldForWriting, copy::cardHeldCopyDetail(copy::place(bundle))};
          }},
         {"gone", [](const fs::path& bundle) { fs::remove_all(bundle); }, true,
          [](const fs::path& bundle) {
@@ -180,8 +197,10 @@ TEST_F(AppIntentsTest, OpenAnswersHowTheOpenEnded) {
         EXPECT_FALSE(answer) << "not before the seal has been checked";
         settle();
         EXPECT_EQ(answer, c.answer(bundle));
+        holder.reset();
     }
     EXPECT_EQ(AppIntents::errorName(Failure::Kind::changed), "Error.Changed");
+    EXPECT_EQ(AppIntents::errorName(Failure::Kind::heldForWriting), "Error.HeldForWriting");
     EXPECT_EQ(AppIntents::errorName(Failure::Kind::gone), "Error.Gone");
 }
 

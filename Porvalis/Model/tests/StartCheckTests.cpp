@@ -7,6 +7,8 @@
 #include <fstream>
 #include <functional>
 #include <latch>
+#include <memory>
+#include <optional>
 
 #include "Platform/Files/ResolvedPath.h"
 #include "Platform/Workspace/BundleJudgement.h"
@@ -15,6 +17,7 @@
 #include "Porvalis/Model/tests/ScriptedUpdates.h"
 #include "PorvalisCore/Grid/GridLogic.h"
 #include "PorvalisCore/Text/HubCopy.h"
+#include "tests/support/WriteHolder.h"
 
 namespace porvalis {
 namespace {
@@ -225,6 +228,68 @@ TEST_F(StartCheckTest, ACopyThatIsNotAsItsMakerSealedItNeverStartsWhereverItLies
             }
             EXPECT_FALSE(fs::exists(folders.work() / "ran"));
         }
+    }
+}
+
+// A copy with a file some process holds open for writing or mapped writable may change at any time
+// without its change time moving: it neither starts nor counts, whether the writer was there when its
+// record was made or came after it, and its card and the window say so, across a restart too, until
+// the writer is gone.
+TEST_F(StartCheckTest, ACopyWhoseFileAProcessHoldsForWritingNeitherStartsNorCounts) {
+    const struct {
+        const char* name;
+        std::optional<support::WriteHolder::Way> way;
+        bool beforeTheScan;  // else after it, found by the check before the start
+    } cases[] = {
+        {"no writer", std::nullopt, false},
+        {"a descriptor kept open for writing", support::WriteHolder::Way::descriptor, false},
+        {"a file kept mapped writable by another process", support::WriteHolder::Way::mappingInAnotherProcess,
+         false},
+        {"a file mapped writable by another process while the record is made",
+         support::WriteHolder::Way::mappingInAnotherProcess, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root());
+        const auto app = platform::resolvedPath(install(tally));
+        const auto place = copy::place(app);
+        std::unique_ptr<support::WriteHolder> holder;
+        const auto hold = [&] {
+            if (!c.way) return;
+            holder = std::make_unique<support::WriteHolder>(app / "Contents" / "MacOS" / "Sample", *c.way);
+            ASSERT_TRUE(holder->holds());
+        };
+        if (c.beforeTheScan) hold();
+        auto model = makeModel();
+        model->rescan();
+        settle();
+        if (!c.beforeTheScan) {
+            ASSERT_TRUE(model->installedCopy(tally));
+            hold();
+        }
+        if (!c.way) {
+            EXPECT_EQ(ask(*model, false), OpenOutcome::started);
+            continue;
+        }
+        for (const bool restarted : {false, true}) {
+            SCOPED_TRACE(restarted ? "restarted" : "as it runs");
+            expectRefused(*model, false, OpenOutcome::heldForWriting,
+                          copy::openHeldForWriting("tally", place), {});
+            settle();
+            EXPECT_FALSE(model->installedCopy(tally));
+            ASSERT_TRUE(model->card(tally)->refused);
+            EXPECT_EQ(model->card(tally)->refused->why, CardInput::Refused::Why::heldForWriting);
+            EXPECT_EQ(model->cardView(tally)->detailLine, copy::cardHeldCopyDetail(place));
+            model.reset();
+            model = makeModel();
+            model->rescan();
+            settle();
+        }
+        holder.reset();
+        model->rescan();
+        settle();
+        ASSERT_TRUE(model->installedCopy(tally)) << "counted again once the writer is gone";
+        EXPECT_EQ(ask(*model, false), OpenOutcome::started);
     }
 }
 
