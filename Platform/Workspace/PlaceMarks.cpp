@@ -9,57 +9,84 @@ namespace fs = std::filesystem;
 
 bool PlaceMarks::answers(const fs::path& name) const {
     const std::scoped_lock lock(mutex_);
-    return !underMark(name);
+    return silencing(name) == nullptr;
 }
 
-bool PlaceMarks::refuses(const fs::path& name, const std::string& key) const {
+std::optional<fs::path> PlaceMarks::silentAt(const fs::path& name) const {
     const std::scoped_lock lock(mutex_);
-    if (underMark(name)) return true;
-    // A place a read of another kind still hangs in takes no second thread.
-    const auto found = stuck_.find(name);
-    return found != stuck_.end() &&
-           std::ranges::any_of(found->second, [&](const auto& each) { return each != key; });
+    if (const auto* mark = silencing(name)) return *mark;
+    return std::nullopt;
 }
 
-void PlaceMarks::started(const std::string& key) {
+bool PlaceMarks::marked(const fs::path& name) const {
     const std::scoped_lock lock(mutex_);
-    running_.try_emplace(key);
+    return markOver(name) != nullptr;
 }
 
-void PlaceMarks::held(const std::string& key, const fs::path& name, const FileIdentity& identity) {
+std::string PlaceMarks::runKey(const std::string& key) const {
     const std::scoped_lock lock(mutex_);
-    running_.insert_or_assign(key, identity);
-    // Names no longer read do not pile up: each is held again by its next read.
-    if (heldAt_.size() >= heldNames && !heldAt_.contains(name))
-        std::erase_if(heldAt_, [&](const auto& each) { return !marks_.contains(Spot(each.second)); });
-    heldAt_.insert_or_assign(name, identity);
+    const auto found = overran_.find(key);
+    return found == overran_.end() ? key : found->second.next;
 }
 
-void PlaceMarks::late(const std::string& key, const fs::path& name) {
+void PlaceMarks::started(const std::string& read, const std::string& key, const fs::path& name) {
     const std::scoped_lock lock(mutex_);
-    const auto read = running_.find(key);
-    if (read == running_.end()) return;
-    stuck_[name].insert(key);
-    const auto spot = read->second ? Spot(*read->second) : Spot(name);
-    auto [mark, made] = marks_.try_emplace(spot);
-    mark->second.keys.insert(key);
-    if (made) mark->second.name = name;
+    running_.insert_or_assign(read, Read{key, name, std::nullopt, std::nullopt});
 }
 
-void PlaceMarks::ended(const std::string& key, const fs::path& name) {
-    std::vector<Spot> spots{name};
+bool PlaceMarks::reached(const std::string& read, const fs::path& place) {
+    const std::scoped_lock lock(mutex_);
+    if (markOver(place)) return false;
+    const auto found = running_.find(read);
+    if (found == running_.end()) return true;
+    found->second.at = place;
+    const auto& name = found->second.name;
+    // Names no longer read do not pile up: each is led again by its next read.
+    if (ledTo_.size() >= heldNames && !ledTo_.contains(name))
+        std::erase_if(ledTo_, [&](const auto& each) { return markOver(each.second) == nullptr; });
+    ledTo_.insert_or_assign(name, place);
+    return true;
+}
+
+void PlaceMarks::late(const std::string& read) {
+    const std::scoped_lock lock(mutex_);
+    const auto found = running_.find(read);
+    if (found == running_.end() || found->second.marked) return;
+    auto& overrun = found->second;
+    overrun.marked = overrun.at.value_or(overrun.name);
+    marks_[*overrun.marked].insert(read);
+    auto& key = overran_[overrun.key];
+    ++key.running;
+    key.next = overrun.key + '\n' + std::to_string(++runs_);
+}
+
+void PlaceMarks::ended(const std::string& read) {
+    std::vector<std::shared_ptr<const Told>> told;
+    std::vector<fs::path> places;
     {
         const std::scoped_lock lock(mutex_);
-        if (const auto read = running_.find(key); read != running_.end()) {
-            if (read->second) spots.emplace_back(*read->second);
-            running_.erase(read);
-        }
-        if (const auto found = stuck_.find(name); found != stuck_.end()) {
-            found->second.erase(key);
-            if (found->second.empty()) stuck_.erase(found);
-        }
+        const auto found = running_.find(read);
+        if (found == running_.end()) return;
+        const auto ending = std::move(found->second);
+        running_.erase(found);
+        if (!ending.marked) return;
+        if (const auto key = overran_.find(ending.key); key != overran_.end() && --key->second.running == 0)
+            overran_.erase(key);
+        const auto mark = marks_.find(*ending.marked);
+        if (mark == marks_.end()) return;
+        mark->second.erase(read);
+        if (!mark->second.empty()) return;
+        places.push_back(mark->first);
+        marks_.erase(mark);
+        std::erase_if(listeners_, [&](const auto& listener) {
+            auto kept = listener.lock();
+            if (kept) told.push_back(std::move(kept));
+            return !kept;
+        });
     }
-    lift(spots);
+    for (const auto& place : places) {
+        for (const auto& each : told) (*each)(place);
+    }
 }
 
 std::shared_ptr<const void> PlaceMarks::whenAnswering(Told told) {
@@ -69,37 +96,22 @@ std::shared_ptr<const void> PlaceMarks::whenAnswering(Told told) {
     return kept;
 }
 
-// Locked.
-bool PlaceMarks::underMark(const fs::path& name) const {
-    for (auto folder = name;; folder = folder.parent_path()) {
-        if (marks_.contains(Spot(folder))) return true;
-        if (const auto held = heldAt_.find(folder);
-            held != heldAt_.end() && marks_.contains(Spot(held->second)))
-            return true;
-        if (!folder.has_relative_path()) return false;
+// The mark on `place` or a folder above it, by name. Locked.
+const fs::path* PlaceMarks::markOver(const fs::path& place) const {
+    for (auto folder = place;; folder = folder.parent_path()) {
+        if (const auto mark = marks_.find(folder); mark != marks_.end()) return &mark->first;
+        if (!folder.has_relative_path()) return nullptr;
     }
 }
 
-void PlaceMarks::lift(const std::vector<Spot>& spots) {
-    std::vector<std::shared_ptr<const Told>> told;
-    std::vector<fs::path> places;
-    {
-        const std::scoped_lock lock(mutex_);
-        for (const auto& spot : spots) {
-            const auto found = marks_.find(spot);
-            if (found == marks_.end()) continue;
-            places.push_back(found->second.name);
-            marks_.erase(found);
+// The mark on `name` or a folder above it, by name or where its last read led. Locked.
+const fs::path* PlaceMarks::silencing(const fs::path& name) const {
+    if (const auto* mark = markOver(name)) return mark;
+    for (auto folder = name;; folder = folder.parent_path()) {
+        if (const auto led = ledTo_.find(folder); led != ledTo_.end()) {
+            if (const auto* mark = markOver(led->second)) return mark;
         }
-        if (places.empty()) return;
-        std::erase_if(listeners_, [&](const auto& listener) {
-            auto kept = listener.lock();
-            if (kept) told.push_back(std::move(kept));
-            return !kept;
-        });
-    }
-    for (const auto& place : places) {
-        for (const auto& each : told) (*each)(place);
+        if (!folder.has_relative_path()) return nullptr;
     }
 }
 

@@ -20,6 +20,7 @@
 #include "Platform/Workspace/BundleJudgement.h"
 #include "Platform/Workspace/PlaceMarks.h"
 #include "Platform/Workspace/ReadKind.h"
+#include "Platform/Workspace/SteppedPath.h"
 
 namespace platform {
 
@@ -49,17 +50,15 @@ bool within(const fs::path& place, const fs::path& folder) {
     return end == folder.end();
 }
 
-// Tells the read under way on this thread what its place is, once the disk's own reads hold it.
-thread_local std::function<void(const FileIdentity&)> holding;
+// The place the read under way on this thread reached (SteppedPath), which the disk's own reads
+// hold: what they read is what a mark of theirs names.
+thread_local std::optional<fs::path> reachedHere;
 
-// The place at `name`, held open (O_PATH, through its links) and told to the read under way: what
-// the read then reads through the descriptor is what it marks should it hang. Not valid when the
-// place cannot be opened.
+// The place the read under way reached (else `name`), held open (O_PATH). Not valid when the place
+// cannot be opened.
 FileDescriptor hold(const fs::path& name) {
-    FileDescriptor held(::open(name.c_str(), O_PATH | O_CLOEXEC), name);
-    if (!held.valid()) return held;
-    if (const auto identity = FileIdentity::of(held.get()); identity && holding) holding(*identity);
-    return held;
+    const auto& place = reachedHere ? *reachedHere : name;
+    return FileDescriptor(::open(place.c_str(), O_PATH | O_CLOEXEC), place);
 }
 
 // A name for what `held` holds, whatever its own name leads to by now.
@@ -100,13 +99,12 @@ struct PlaceReader::State {
     // thread, or its bound, on the timer's; handed to the teller either way.
     class Answer : public AnswerTimer::Answer {
     public:
-        Answer(const std::shared_ptr<State>& state, BoundedWait<std::any>::Pending pending, std::string key,
-               fs::path place, Executor onto, Answered answer)
+        Answer(const std::shared_ptr<State>& state, BoundedWait<std::any>::Pending pending, std::string read,
+               Executor onto, Answered answer)
             : owner_(*state),
               state_(state),
               pending_(std::move(pending)),
-              key_(std::move(key)),
-              place_(std::move(place)),
+              read_(std::move(read)),
               onto_(std::move(onto)),
               answer_(std::move(answer)) {}
 
@@ -136,7 +134,7 @@ struct PlaceReader::State {
             std::optional<std::any> result;
             std::exception_ptr failure;
             try {
-                result = marking ? marking->answered(pending_, key_, place_) : pending_.get();
+                result = marking ? marking->answered(pending_, read_) : given(pending_.get());
             } catch (...) {
                 failure = std::current_exception();  // the work's own failure, which the asker is told
             }
@@ -146,8 +144,7 @@ struct PlaceReader::State {
         State& owner_;
         const std::weak_ptr<State> state_;
         const BoundedWait<std::any>::Pending pending_;
-        const std::string key_;
-        const fs::path place_;
+        const std::string read_;
         Executor onto_;
         Answered answer_;
         std::atomic<bool> given_ = false;
@@ -162,10 +159,15 @@ struct PlaceReader::State {
 
     // What the read gives once waited for: none when it did not end by its bound, which then marks
     // its place.
-    std::optional<std::any> answered(const BoundedWait<std::any>::Pending& pending, const std::string& key,
-                                     const fs::path& name) {
-        auto result = pending.get();
-        if (!result && pending.overran()) marks.late(key, name);
+    std::optional<std::any> answered(const BoundedWait<std::any>::Pending& pending, const std::string& read) {
+        auto result = given(pending.get());
+        if (!result && pending.overran()) marks.late(read);
+        return result;
+    }
+
+    // None too for a read that gave nothing: its place led into one that does not answer.
+    static std::optional<std::any> given(std::optional<std::any> result) {
+        if (result && !result->has_value()) return std::nullopt;
         return result;
     }
 
@@ -185,28 +187,27 @@ struct PlaceReader::State {
 };
 
 PlaceReader::Access PlaceReader::disk(std::function<void(const fs::path& bundle)> judging) {
-    return {[](const fs::path& folder) {
-                std::vector<fs::path> items;
-                const auto held = hold(folder);
-                if (!held.valid()) return items;
-                std::error_code error;
-                for (fs::directory_iterator it(through(held), error), end; !error && it != end;
-                     it.increment(error))
-                    items.push_back(folder / it->path().filename());
-                return items;
-            },
-            [](const fs::path& bundle) -> std::optional<Bundle> {
-                const auto held = hold(bundle);
-                if (!held.valid()) return std::nullopt;
-                return Bundle::open(bundle, held);
-            },
-            [](const fs::path& place) {
-                return Standing{resolvedPath(place), othersCanChange(place, Horizon::now).has_value(),
-                                othersCanChange(place, Horizon::later).has_value()};
-            },
-            [judging = std::move(judging)](const fs::path& bundle) {
-                return judgeBundle(bundle, judging, holding);
-            }};
+    return {
+        [](const fs::path& folder) {
+            std::vector<fs::path> items;
+            const auto held = hold(folder);
+            if (!held.valid()) return items;
+            std::error_code error;
+            for (fs::directory_iterator it(through(held), error), end; !error && it != end;
+                 it.increment(error))
+                items.push_back(folder / it->path().filename());
+            return items;
+        },
+        [](const fs::path& bundle) -> std::optional<Bundle> {
+            const auto held = hold(bundle);
+            if (!held.valid()) return std::nullopt;
+            return Bundle::open(bundle, held);
+        },
+        [](const fs::path& place) {
+            return Standing{resolvedPath(place), othersCanChange(place, Horizon::now).has_value(),
+                            othersCanChange(place, Horizon::later).has_value()};
+        },
+        [judging = std::move(judging)](const fs::path& bundle) { return judgeBundle(bundle, judging, {}); }};
 }
 
 PlaceReader::PlaceReader(Access access, std::chrono::steady_clock::duration wait)
@@ -287,6 +288,10 @@ bool PlaceReader::answers(const fs::path& place) const {
     return state_->marks.answers(named(place));
 }
 
+std::optional<fs::path> PlaceReader::silentAt(const fs::path& place) const {
+    return state_->marks.silentAt(named(place));
+}
+
 std::shared_ptr<const void> PlaceReader::whenAnswering(std::function<void(const fs::path&)> told) const {
     return state_->marks.whenAnswering(std::move(told));
 }
@@ -325,7 +330,7 @@ bool PlaceReader::Started::wait(std::stop_token stop) const {
 std::optional<std::any> PlaceReader::Started::get() const {
     refuseOnForbiddenThread(key_);
     if (!pending_) return std::nullopt;
-    return state_->answered(*pending_, key_, place_);
+    return state_->answered(*pending_, read_);
 }
 
 void PlaceReader::Started::then(Executor onto, State::Answered answer) const {
@@ -334,7 +339,7 @@ void PlaceReader::Started::then(Executor onto, State::Answered answer) const {
         return;
     }
     state_->await(
-        std::make_shared<State::Answer>(state_, *pending_, key_, place_, std::move(onto), std::move(answer)),
+        std::make_shared<State::Answer>(state_, *pending_, read_, std::move(onto), std::move(answer)),
         *pending_);
 }
 
@@ -343,30 +348,35 @@ PlaceReader::Started PlaceReader::begin(std::string_view kind, const fs::path& p
                                         std::optional<std::chrono::steady_clock::duration> bound) const {
     Started started;
     started.state_ = state_;
-    started.place_ = named(place);
-    started.key_ = std::string(kind) + '\n' + started.place_.native();
-    if (state_->marks.refuses(started.place_, started.key_)) return started;
-    // The read holds the state only while it runs: this object may be gone before it ends.
-    auto reading = [state = std::weak_ptr(state_), key = started.key_, name = started.place_,
-                    work = std::move(work)] {
-        if (const auto kept = state.lock()) kept->marks.started(key);
-        holding = [&](const FileIdentity& identity) {
-            if (const auto kept = state.lock()) kept->marks.held(key, name, identity);
-        };
+    const auto name = named(place);
+    started.key_ = std::string(kind) + '\n' + name.native();
+    if (state_->marks.marked(name)) return started;
+    started.read_ = state_->marks.runKey(started.key_);
+    // The read holds the state only while it runs: this object may be gone before it ends. It
+    // steps to its place first, and gives nothing (an empty value) when that leads into a place that
+    // does not answer.
+    auto reading = [state = std::weak_ptr(state_), read = started.read_, key = started.key_, name,
+                    work = std::move(work)]() -> std::any {
+        if (const auto kept = state.lock()) kept->marks.started(read, key, name);
         struct End {
             const std::weak_ptr<State>& state;
-            const std::string& key;
-            const fs::path& name;
+            const std::string& read;
             ~End() {
-                holding = nullptr;
-                if (const auto kept = state.lock()) kept->marks.ended(key, name);
+                reachedHere.reset();
+                if (const auto kept = state.lock()) kept->marks.ended(read);
             }
-        } end{state, key, name};
+        } end{state, read};
+        const auto place = steppedPath(name, [&](const fs::path& reached) {
+            const auto kept = state.lock();
+            return !kept || kept->marks.reached(read, reached);
+        });
+        if (!place) return {};
+        reachedHere = *place;
         return work();
     };
     // Reads of one folder's items share its threads.
     started.pending_.emplace(
-        state_->reads.start(started.key_, started.place_.parent_path().native(), std::move(reading), bound));
+        state_->reads.start(started.read_, name.parent_path().native(), std::move(reading), bound));
     return started;
 }
 
