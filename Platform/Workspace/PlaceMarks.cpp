@@ -36,16 +36,17 @@ void PlaceMarks::started(const std::string& read, const std::string& key, const 
 
 bool PlaceMarks::reached(const std::string& read, const fs::path& place) {
     const std::scoped_lock lock(mutex_);
-    if (markOver(place)) return false;
+    const bool silent = markOver(place) != nullptr;
     const auto found = running_.find(read);
-    if (found == running_.end()) return true;
-    found->second.at = place;
+    if (found == running_.end()) return !silent;
+    if (!silent) found->second.at = place;
+    // Where the name led, into a mark too: the name is silent with it until a read leads elsewhere.
     const auto& name = found->second.name;
     // Names no longer read do not pile up: each is led again by its next read.
     if (ledTo_.size() >= heldNames && !ledTo_.contains(name))
         std::erase_if(ledTo_, [&](const auto& each) { return markOver(each.second) == nullptr; });
     ledTo_.insert_or_assign(name, place);
-    return true;
+    return !silent;
 }
 
 void PlaceMarks::late(const std::string& read) {

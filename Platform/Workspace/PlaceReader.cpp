@@ -12,6 +12,7 @@
 #include <system_error>
 #include <utility>
 
+#include "Platform/Executors/HelperThreads.h"
 #include "Platform/Files/FileDescriptor.h"
 #include "Platform/Files/OthersCanChange.h"
 #include "Platform/Files/ResolvedPath.h"
@@ -181,6 +182,7 @@ struct PlaceReader::State {
     }
 
     const BoundedWait<std::any> reads;
+    std::atomic<unsigned long long> helpers = 0;  // names each helper's run
     PlaceMarks marks;
     // Declared last, so that it ends first, while what its threads use is still there.
     AnswerTimer timer;
@@ -366,6 +368,18 @@ PlaceReader::Started PlaceReader::begin(std::string_view kind, const fs::path& p
                 if (const auto kept = state.lock()) kept->marks.ended(read);
             }
         } end{state, read};
+        // Work spread over threads (a folder walk) runs its helpers on the layer's threads, within
+        // its caps, a few for each read.
+        const HelperThreads::Within helpers([&state, &read](std::function<void()> helper) {
+            const auto kept = state.lock();
+            if (!kept) return false;
+            kept->reads.start(read + "\nhelper " + std::to_string(++kept->helpers), read + "\nhelpers",
+                              [helper = std::move(helper)] {
+                                  helper();
+                                  return std::any();
+                              });
+            return true;
+        });
         const auto place = steppedPath(name, [&](const fs::path& reached) {
             const auto kept = state.lock();
             return !kept || kept->marks.reached(read, reached);
