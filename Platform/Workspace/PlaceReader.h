@@ -25,7 +25,9 @@ namespace platform {
 // thread of the layer's and is waited for up to `wait` from its start; one that has not answered by
 // then gives nothing to that call, and calls that ask for the same read while it still hangs join it
 // rather than start another (BoundedWait). Reads of one folder's items hold at most a few threads
-// at once, and all reads a bounded number: a folder of thousands of items is read in turns.
+// at once, and all reads a bounded number: a folder of thousands of items is read in turns. Work
+// that a read spreads over threads (a folder walk) runs its helpers on these threads too, within
+// the same bound (HelperThreads).
 //
 // Once a read has waited past its bound, the place it was stuck in and everything below it do not
 // answer (answers): later reads there give nothing at once, so a hung mount costs one wait in all.
@@ -165,10 +167,12 @@ public:
         }
         // Tells `answer`, through `onto`, what get gives (what the work threw as the failure, with
         // none), once the read ends or passes its bound, with no thread waiting for it: the read's own
-        // thread tells it when it ends, the layer's timer when the bound passes
-        // first, which marks the place as get does. Told exactly once for each call, joined or not; at
-        // once, with none, while the place does not answer, or when the system starts no timer. Any
-        // thread, the window's too: nothing waits. `answer` must hold copies of what it uses, as `work`.
+        // thread learns it when it ends, the layer's timer when the bound passes first, which marks
+        // the place as get does; either hands it to the layer's teller thread, which calls `onto`
+        // (AnswerTimer): an executor that blocks holds no read and no bound, and what it throws is
+        // logged. Told exactly once for each call, joined or not; at once, with none, while the place
+        // does not answer, or when the system starts no timer. Any thread, the window's too: nothing
+        // waits. `answer` must hold copies of what it uses, as `work`.
         void then(Executor onto,
                   std::function<void(std::optional<Result>, std::exception_ptr)> answer) const {
             started_.then(std::move(onto), [answer = std::move(answer)](std::optional<std::any> answered,
