@@ -131,6 +131,8 @@ struct Walk {
         std::unique_lock guard(lock);
         over = true;
         changed.wait(guard, [&] { return working == 0; });
+        // A helper still queued holds the walk: not the folders a stopped walk left unlisted.
+        pending.clear();
     }
 };
 

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <array>
-#include <cerrno>
 #include <climits>
 #include <deque>
 #include <string>
@@ -57,15 +56,18 @@ std::optional<fs::path> steppedPath(const fs::path& path,
             names.pop_front();
             continue;
         }
+        if (!reaching(reached)) return std::nullopt;
         if (name == "..") {
-            // The folder reached is a real one, with no links left in its name: its parent is the
-            // kernel's `..` (a mount's root aside, whose `..` is the folder it is mounted on).
+            // The folder reached has no links left in its name: its `..` is its parent by name (a
+            // mount's root's is the folder it is mounted on, as the kernel's).
+            FileDescriptor parent(::openat(folder.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC),
+                                  reached.parent_path());
+            if (!parent.valid()) break;
             names.pop_front();
             reached = reached.parent_path();
-            folder = FileDescriptor(::open(reached.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC), reached);
+            folder = std::move(parent);
             continue;
         }
-        if (!reaching(reached)) return std::nullopt;
         FileDescriptor item(::openat(folder.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC),
                             reached / name);
         if (!item.valid()) break;
