@@ -36,10 +36,22 @@ void PlaceMarks::started(const std::string& read, const std::string& key, const 
 
 bool PlaceMarks::reached(const std::string& read, const fs::path& place) {
     const std::scoped_lock lock(mutex_);
-    const bool silent = markOver(place) != nullptr;
     const auto found = running_.find(read);
+    const bool silent = markOver(place, found == running_.end() ? "" : read) != nullptr;
     if (found == running_.end()) return !silent;
-    if (!silent) found->second.at = place;
+    if (!silent) {
+        found->second.at = place;
+        // A read that went past its bound and moves on was not stuck where it was: its mark follows
+        // it, quietly (the place it left was never found not to answer, only slow on a busy machine).
+        if (auto& marked = found->second.marked; marked && *marked != place) {
+            if (const auto mark = marks_.find(*marked); mark != marks_.end()) {
+                mark->second.erase(read);
+                if (mark->second.empty()) marks_.erase(mark);
+            }
+            marks_[place].insert(read);
+            marked = place;
+        }
+    }
     // Where the name led, into a mark too: the name is silent with it until a read leads elsewhere.
     const auto& name = found->second.name;
     // Names no longer read do not pile up: each is led again by its next read.
@@ -97,10 +109,12 @@ std::shared_ptr<const void> PlaceMarks::whenAnswering(Told told) {
     return kept;
 }
 
-// The mark on `place` or a folder above it, by name. Locked.
-const fs::path* PlaceMarks::markOver(const fs::path& place) const {
+// The mark on `place` or a folder above it, by name, but one that `own` alone holds. Locked.
+const fs::path* PlaceMarks::markOver(const fs::path& place, const std::string& own) const {
     for (auto folder = place;; folder = folder.parent_path()) {
-        if (const auto mark = marks_.find(folder); mark != marks_.end()) return &mark->first;
+        if (const auto mark = marks_.find(folder);
+            mark != marks_.end() && !(mark->second.size() == 1 && mark->second.contains(own)))
+            return &mark->first;
         if (!folder.has_relative_path()) return nullptr;
     }
 }

@@ -20,9 +20,10 @@ namespace platform {
 //
 // A read that goes past its bound marks the place it last reached: the folder whose look-up hangs
 // (a mount's root), or the place itself once reached (a folder whose listing hangs), never the name
-// it was asked for when that led elsewhere. A mark lifts when every read that overran there has
-// ended, and only then: a read of the place that ends meanwhile lifts nothing. A read that ended
-// never marks.
+// it was asked for when that led elsewhere. Should it move on (it was slow, on a busy machine, not
+// stuck), its mark moves with it, and its own mark never stops it. A mark lifts when every read that
+// overran there has ended, and only then: a read of the place that ends meanwhile lifts nothing. A
+// read that ended never marks.
 class PlaceMarks {
 public:
     using Told = std::function<void(const std::filesystem::path& place)>;
@@ -69,7 +70,8 @@ private:
         std::string next;
     };
 
-    const std::filesystem::path* markOver(const std::filesystem::path& place) const;
+    const std::filesystem::path* markOver(const std::filesystem::path& place,
+                                          const std::string& own = {}) const;
     const std::filesystem::path* silencing(const std::filesystem::path& name) const;
 
     mutable std::mutex mutex_;

@@ -81,6 +81,23 @@ TEST(PlaceMarks, AMarkLiftsOnlyWhenTheReadsThatOverranThereEnd) {
     EXPECT_EQ(told, std::vector<fs::path>{"/mnt/share"});
 }
 
+// A read found past its bound while it still stepped through folders that answer (a busy machine)
+// is not stopped by its own mark, which follows it to where it is stuck, without telling anyone.
+TEST(PlaceMarks, AMarkFollowsAReadThatMovesOn) {
+    PlaceMarks marks;
+    int told = 0;
+    const auto listening = marks.whenAnswering([&](const fs::path&) { ++told; });
+    stuck(marks, "slow", "/mnt/share/Foo.app", "/mnt");
+    EXPECT_FALSE(marks.answers("/mnt/other"));
+    ASSERT_TRUE(marks.reached("slow", "/mnt/share/Foo.app"));
+    EXPECT_TRUE(marks.answers("/mnt/other"));
+    EXPECT_EQ(marks.silentAt("/mnt/share/Foo.app/Contents"), fs::path("/mnt/share/Foo.app"));
+    EXPECT_EQ(told, 0);
+    marks.ended("slow");
+    EXPECT_TRUE(marks.answers("/mnt/share/Foo.app"));
+    EXPECT_EQ(told, 1);
+}
+
 // A read that ended never marks, however late its bound is noticed; nor does one never started.
 TEST(PlaceMarks, AnEndedReadNeverMarks) {
     PlaceMarks marks;

@@ -45,13 +45,14 @@ TEST(PlaceReader, AReadThatHangsSilencesItsPlaceUntilItEnds) {
     const auto hangs = hanging.work();
 
     EXPECT_EQ(reader.read<int>("free space", "/mnt/share", hangs, 50ms), std::nullopt);
+    // Its thread may count its start a while after the read began, on a busy machine after it
+    // stepped to its place: its mark follows it there.
+    ASSERT_TRUE(support::eventually([&] { return hanging.started() > 0; }));
     EXPECT_FALSE(reader.answers("/mnt/share"));
     EXPECT_FALSE(reader.answers("/mnt/share/Apps/Foo.app"));
     EXPECT_TRUE(reader.answers("/mnt/shared"));
     EXPECT_TRUE(reader.answers("/mnt"));
     EXPECT_EQ(reader.read<int>("icon", "/mnt/share/Apps/Foo.app", hangs), std::nullopt);
-    // Its thread may count its start a while after the read began.
-    ASSERT_TRUE(support::eventually([&] { return hanging.started() > 0; }));
     EXPECT_EQ(hanging.started(), 1) << "a place below one that does not answer is not read";
     EXPECT_EQ(reader.read<int>("free space", "/mnt/shared", [] { return 2; }), 2);
 
@@ -318,6 +319,7 @@ TEST(PlaceReader, AnAskerOfAPlaceThatDoesNotAnswerIsToldNoneAtOnce) {
     const PlaceReader reader(PlaceReader::disk(), 200ms);
     support::HangingWork hanging;
     ASSERT_EQ(reader.read<int>("size", "/mnt/share", hanging.work()), std::nullopt);
+    ASSERT_TRUE(support::eventually([&] { return hanging.started() > 0; }));
     ASSERT_FALSE(reader.answers("/mnt/share/Foo.app"));
     Told told;
     reader.start<int>("icon", "/mnt/share/Foo.app", hanging.work()).then(told.onto(), told.answer());
@@ -509,7 +511,10 @@ TEST(PlaceReader, AMarkLiftsWhenTheReadThatOverranEndsNotAnother) {
     support::HangingWork late;
     Told told;
     const auto other = reader.start<int>("icon", "/mnt/share", late.work());
+    ASSERT_TRUE(support::eventually([&] { return late.started() > 0; }));
     ASSERT_EQ(reader.read<int>("size", "/mnt/share", hanging.work(), 50ms), std::nullopt);
+    // On a busy machine the mark follows the read to its place.
+    ASSERT_TRUE(support::eventually([&] { return hanging.started() > 0; }));
     ASSERT_FALSE(reader.answers("/mnt/share"));
 
     // Told once the other read ended: after its end reached the marks.
