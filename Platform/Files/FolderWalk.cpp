@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Platform/Executors/RunOnThreads.h"
+#include "Platform/Executors/HelperThreads.h"
 #include "Platform/Files/FileDescriptor.h"
 
 namespace platform {
@@ -73,6 +73,69 @@ bool listFolder(const Folder& folder, const FolderWalk::Visit& visit, std::vecto
     return true;
 }
 
+// One walk, shared by the threads that take its folders.
+struct Walk {
+    explicit Walk(const FolderWalk::Visit& visit) : visit(visit) {}
+
+    const FolderWalk::Visit& visit;  // used only while `working`, which the walk waits out
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<Folder> pending;
+    std::size_t listing = 0;
+    int working = 0;
+    bool over = false;
+    bool complete = true;
+
+    // Lists folders until none is left to list, or the walk stopped.
+    void take() {
+        std::unique_lock guard(lock);
+        if (over) return;
+        ++working;
+        struct Leave {
+            Walk& walk;
+            std::unique_lock<std::mutex>& guard;
+            ~Leave() {
+                if (!guard.owns_lock()) guard.lock();
+                --walk.working;
+                walk.changed.notify_all();
+            }
+        } leave{*this, guard};
+        for (;;) {
+            changed.wait(guard, [&] { return !pending.empty() || listing == 0 || !complete; });
+            if (!complete || pending.empty()) return;
+            const auto folder = std::move(pending.back());
+            pending.pop_back();
+            ++listing;
+            guard.unlock();
+            std::vector<Folder> inner;
+            bool listed = false;
+            try {
+                listed = listFolder(folder, visit, inner);
+            } catch (...) {
+                guard.lock();
+                --listing;
+                complete = false;
+                throw;
+            }
+            guard.lock();
+            --listing;
+            pending.insert(pending.end(), std::make_move_iterator(inner.begin()),
+                           std::make_move_iterator(inner.end()));
+            complete = complete && listed;
+            changed.notify_all();
+        }
+    }
+
+    // No helper joins from now on, and those that did have left.
+    void end() {
+        std::unique_lock guard(lock);
+        over = true;
+        changed.wait(guard, [&] { return working == 0; });
+        // A helper still queued holds the walk: not the folders a stopped walk left unlisted.
+        pending.clear();
+    }
+};
+
 }  // namespace
 
 bool FolderWalk::walk(const std::filesystem::path& top, int threads, const Visit& visit) {
@@ -82,31 +145,21 @@ bool FolderWalk::walk(const std::filesystem::path& top, int threads, const Visit
         return false;
     // The top is opened as the others are, relative to a parent: the working folder, never closed.
     const auto parent = std::make_shared<const FileDescriptor>(AT_FDCWD);
-    std::mutex lock;
-    std::condition_variable changed;
-    std::vector<Folder> pending{{parent, top.string(), status.st_dev, status.st_ino, {}}};
-    std::size_t listing = 0;
-    bool complete = true;
-    runOnThreads(threads, [&] {
-        std::unique_lock guard(lock);
-        for (;;) {
-            changed.wait(guard, [&] { return !pending.empty() || listing == 0 || !complete; });
-            if (!complete || pending.empty()) return;
-            const auto folder = std::move(pending.back());
-            pending.pop_back();
-            ++listing;
-            guard.unlock();
-            std::vector<Folder> inner;
-            const bool listed = listFolder(folder, visit, inner);
-            guard.lock();
-            --listing;
-            pending.insert(pending.end(), std::make_move_iterator(inner.begin()),
-                           std::make_move_iterator(inner.end()));
-            complete = complete && listed;
-            changed.notify_all();
-        }
-    });
-    return complete;
+    const auto walk = std::make_shared<Walk>(visit);
+    walk->pending.push_back({parent, top.string(), status.st_dev, status.st_ino, {}});
+    // The helpers share the walk's state, which outlives them: one may start after the walk ended.
+    for (int helper = 1; helper < threads; ++helper) {
+        if (!HelperThreads::start([walk] { walk->take(); })) break;
+    }
+    {
+        // The helpers that joined are waited for, whatever this thread's own share ends in.
+        struct Over {
+            Walk& walk;
+            ~Over() { walk.end(); }
+        } over{*walk};
+        walk->take();
+    }
+    return walk->complete;
 }
 
 }  // namespace platform

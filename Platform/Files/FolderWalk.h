@@ -30,7 +30,9 @@ public:
     // mode may still change. Answers whether the walk goes on.
     using Visit = std::function<bool(const std::vector<Item>&)>;
 
-    // Walks `top` on up to `threads` threads. False when an item could not be read, a folder was no
+    // Walks `top` on this thread and up to `threads - 1` helpers (HelperThreads: within a read of the
+    // place layer, on its threads, within its caps); a helper that starts late, or not at all, leaves
+    // its share to the others. False when an item could not be read, a folder was no
     // longer the one listed, or `visit` stopped the walk.
     static bool walk(const std::filesystem::path& top, int threads, const Visit& visit);
 };

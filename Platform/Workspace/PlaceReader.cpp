@@ -5,23 +5,23 @@
 #include <algorithm>
 #include <any>
 #include <atomic>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <map>
-#include <mutex>
 #include <string>
 #include <system_error>
 #include <utility>
-#include <variant>
 
+#include "Platform/Executors/HelperThreads.h"
 #include "Platform/Files/FileDescriptor.h"
 #include "Platform/Files/OthersCanChange.h"
 #include "Platform/Files/ResolvedPath.h"
 #include "Platform/Files/XdgFolders.h"
+#include "Platform/Workspace/AnswerTimer.h"
 #include "Platform/Workspace/BundleJudgement.h"
+#include "Platform/Workspace/PlaceMarks.h"
 #include "Platform/Workspace/ReadKind.h"
+#include "Platform/Workspace/SteppedPath.h"
 
 namespace platform {
 
@@ -51,17 +51,15 @@ bool within(const fs::path& place, const fs::path& folder) {
     return end == folder.end();
 }
 
-// Tells the read under way on this thread what its place is, once the disk's own reads hold it.
-thread_local std::function<void(const FileIdentity&)> holding;
+// The place the read under way on this thread reached (SteppedPath), which the disk's own reads
+// hold: what they read is what a mark of theirs names.
+thread_local std::optional<fs::path> reachedHere;
 
-// The place at `name`, held open (O_PATH, through its links) and told to the read under way: what
-// the read then reads through the descriptor is what it marks should it hang. Not valid when the
-// place cannot be opened.
+// The place the read under way reached (else `name`), held open (O_PATH). Not valid when the place
+// cannot be opened.
 FileDescriptor hold(const fs::path& name) {
-    FileDescriptor held(::open(name.c_str(), O_PATH | O_CLOEXEC), name);
-    if (!held.valid()) return held;
-    if (const auto identity = FileIdentity::of(held.get()); identity && holding) holding(*identity);
-    return held;
+    const auto& place = reachedHere ? *reachedHere : name;
+    return FileDescriptor(::open(place.c_str(), O_PATH | O_CLOEXEC), place);
 }
 
 // A name for what `held` holds, whatever its own name leads to by now.
@@ -93,276 +91,125 @@ void refuseOnForbiddenThread(const std::string& key) {
 
 }  // namespace
 
-// The reads, the places marked as not answering and what the disk's own reads held, who wants to
-// know when a marked place answers again, and the answers to tell once their reads pass their bound.
+// The reads, the places that do not answer (PlaceMarks) and the answers to tell once their reads
+// pass their bound (AnswerTimer).
 struct PlaceReader::State {
-    using Told = std::function<void(const fs::path&)>;
     using Answered = std::function<void(std::optional<std::any>, std::exception_ptr)>;
-    // Where a mark lies: what the read that overran held, else the name it read.
-    using Spot = std::variant<FileIdentity, fs::path>;
-    struct Mark {
-        std::set<std::string> keys;  // the reads that went past their bound there
-        fs::path name;               // the name read, which whenAnswering is told
-    };
+
     // An answer asked for with then, told once by whichever comes first: the read's end, on its
-    // thread, or its bound, on the timer's.
-    struct Answer {
-        Answer(BoundedWait<std::any>::Pending pending, std::string key, fs::path place, Executor onto,
-               Answered answer)
-            : pending(std::move(pending)),
-              key(std::move(key)),
-              place(std::move(place)),
-              onto(std::move(onto)),
-              answer(std::move(answer)) {}
+    // thread, or its bound, on the timer's; handed to the teller either way.
+    class Answer : public AnswerTimer::Answer {
+    public:
+        Answer(const std::shared_ptr<State>& state, BoundedWait<std::any>::Pending pending, std::string read,
+               Executor onto, Answered answer)
+            : owner_(*state),
+              state_(state),
+              pending_(std::move(pending)),
+              read_(std::move(read)),
+              onto_(std::move(onto)),
+              answer_(std::move(answer)) {}
 
-        const BoundedWait<std::any>::Pending pending;
-        const std::string key;
-        const fs::path place;
-        Executor onto;
-        Answered answer;
-        std::atomic<bool> given = false;
+        std::optional<AnswerTimer::Clock::time_point> due() const override { return pending_.due(); }
+        bool told() const override { return given_; }
+        // The bound passed, on the timer's thread, which the state outlives (it joins it): the place
+        // is marked as get marks it. The state is not locked here: its last owner would end its
+        // own thread.
+        void passed() override { settle(&owner_); }
+        // The read ended, on its thread.
+        void ended() { settle(nullptr); }
 
-        // What the read gives once it ended or passed its bound; `marking` (the timer's) marks its
-        // place as get does.
-        void give(State* marking) {
-            if (given) return;
+        // Handed to the teller: `through`'s when given (the timer's, never its last owner), else
+        // the state's while it lasts; once it is gone, told on this thread.
+        void give(std::optional<std::any> result, std::exception_ptr failure, State* through = nullptr) {
+            if (given_.exchange(true)) return;
+            auto telling = [onto = std::move(onto_), answer = std::move(answer_), result = std::move(result),
+                            failure] { onto([answer, result, failure] { answer(result, failure); }); };
+            if (through) return through->timer.hand(std::move(telling));
+            if (const auto state = state_.lock()) return state->timer.hand(std::move(telling));
+            AnswerTimer::tellHere(telling);
+        }
+
+    private:
+        void settle(State* marking) {
+            if (given_) return;
             std::optional<std::any> result;
             std::exception_ptr failure;
             try {
-                result = marking ? marking->answered(pending, key, place) : pending.get();
+                result = marking ? marking->answered(pending_, read_) : given(pending_.get());
             } catch (...) {
                 failure = std::current_exception();  // the work's own failure, which the asker is told
             }
-            give(std::move(result), failure);
+            give(std::move(result), failure, marking);
         }
 
-        void give(std::optional<std::any> result, std::exception_ptr failure) {
-            if (given.exchange(true)) return;
-            onto([answer = std::move(answer), result = std::move(result), failure] {
-                answer(result, failure);
-            });
-        }
+        State& owner_;
+        const std::weak_ptr<State> state_;
+        const BoundedWait<std::any>::Pending pending_;
+        const std::string read_;
+        Executor onto_;
+        Answered answer_;
+        std::atomic<bool> given_ = false;
     };
 
     explicit State(std::chrono::steady_clock::duration wait) : reads(wait) {}
 
     // Answers still untold when the reader goes are told none: each is told once, whatever happens.
     ~State() {
-        timer.request_stop();
-        if (timer.joinable()) timer.join();
-        for (const auto& answer : awaited) answer->give(std::nullopt, nullptr);
-    }
-
-    const BoundedWait<std::any> reads;
-    std::mutex mutex;
-    // Wakes the timer when `changes` moves: an answer to wait for.
-    std::condition_variable_any woken;
-    unsigned long long changes = 0;
-    std::map<Spot, Mark> marks;
-    std::vector<std::shared_ptr<Answer>> awaited;
-    // The reads under way, by key, with what the disk's own reads among them hold.
-    std::map<std::string, std::optional<FileIdentity>> running;
-    // What a read of each name held last: a mark there silences that name too. Once it holds
-    // heldNames names, those whose folder or file is not marked go (each is held again by its next
-    // read), so names no longer read do not pile up.
-    std::map<fs::path, FileIdentity> heldAt;
-    static constexpr std::size_t heldNames = 4096;
-    // The names with a read that went past its bound and has not ended, and those reads' keys.
-    std::map<fs::path, std::set<std::string>> stuck;
-    std::vector<std::weak_ptr<const Told>> listeners;
-    // Declared last, so that it ends first, while what it waits on is still there.
-    std::jthread timer;
-
-    // Whether the name, or a folder above it, is marked, by itself or by what a read of it held.
-    // Locked.
-    bool underMark(const fs::path& name) const {
-        for (auto folder = name;; folder = folder.parent_path()) {
-            if (marks.contains(Spot(folder))) return true;
-            if (const auto held = heldAt.find(folder);
-                held != heldAt.end() && marks.contains(Spot(held->second)))
-                return true;
-            if (!folder.has_relative_path()) return false;
-        }
-    }
-
-    bool answers(const fs::path& name) {
-        const std::scoped_lock lock(mutex);
-        return !underMark(name);
-    }
-
-    // Whether a read of the name other than `key` went past its bound and still runs. Locked.
-    bool stuckOther(const fs::path& name, const std::string& key) const {
-        const auto found = stuck.find(name);
-        return found != stuck.end() &&
-               std::ranges::any_of(found->second, [&](const auto& each) { return each != key; });
-    }
-
-    void started(const std::string& key) {
-        const std::scoped_lock lock(mutex);
-        running.try_emplace(key);
-    }
-
-    void held(const std::string& key, const fs::path& name, const FileIdentity& identity) {
-        const std::scoped_lock lock(mutex);
-        running.insert_or_assign(key, identity);
-        if (heldAt.size() >= heldNames && !heldAt.contains(name))
-            std::erase_if(heldAt, [&](const auto& each) { return !marks.contains(Spot(each.second)); });
-        heldAt.insert_or_assign(name, identity);
-    }
-
-    // The read of `key` waited past its bound and still runs: what it held, else its name, does not
-    // answer.
-    void late(const std::string& key, const fs::path& name) {
-        const std::scoped_lock lock(mutex);
-        const auto read = running.find(key);
-        if (read == running.end()) return;
-        stuck[name].insert(key);
-        const auto spot = read->second ? Spot(*read->second) : Spot(name);
-        auto [mark, made] = marks.try_emplace(spot);
-        mark->second.keys.insert(key);
-        if (made) mark->second.name = name;
+        for (const auto& answer : timer.stop()) static_cast<Answer&>(*answer).give(std::nullopt, nullptr);
     }
 
     // What the read gives once waited for: none when it did not end by its bound, which then marks
     // its place.
-    std::optional<std::any> answered(const BoundedWait<std::any>::Pending& pending, const std::string& key,
-                                     const fs::path& name) {
-        auto result = pending.get();
-        if (!result && pending.overran()) late(key, name);
+    std::optional<std::any> answered(const BoundedWait<std::any>::Pending& pending, const std::string& read) {
+        auto result = given(pending.get());
+        if (!result && pending.overran()) marks.late(read);
+        return result;
+    }
+
+    // None too for a read that gave nothing: its place led into one that does not answer.
+    static std::optional<std::any> given(std::optional<std::any> result) {
+        if (result && !result->has_value()) return std::nullopt;
         return result;
     }
 
     // Told when `asked`'s read ends, on its thread, or by the timer once it passes its bound.
-    void await(const std::shared_ptr<Answer>& asked) {
-        asked->pending.whenEnded([weak = std::weak_ptr(asked)] {
-            if (const auto kept = weak.lock()) kept->give(nullptr);
+    void await(const std::shared_ptr<Answer>& asked, const BoundedWait<std::any>::Pending& pending) {
+        pending.whenEnded([weak = std::weak_ptr(asked)] {
+            if (const auto kept = weak.lock()) kept->ended();
         });
-        {
-            const std::scoped_lock lock(mutex);
-            awaited.push_back(asked);
-            if (wakeTimer()) return;
-            awaited.pop_back();
-        }
         // Nothing would tell it should the read hang: as a read for which the system starts no thread.
-        asked->give(std::nullopt, nullptr);
+        if (!timer.await(asked)) asked->give(std::nullopt, nullptr);
     }
 
-    // Wakes the timer, started the first time it is needed; false when the system refused its
-    // thread. Locked.
-    bool wakeTimer() {
-        ++changes;
-        woken.notify_all();
-        if (timer.joinable()) return true;
-        try {
-            timer = std::jthread([this](std::stop_token stop) { keepTime(std::move(stop)); });
-        } catch (const std::system_error&) {
-            return false;
-        }
-        return true;
-    }
-
-    // Tells each answer whose read passed its bound. This thread only waits: it never looks at a place
-    // itself.
-    void keepTime(std::stop_token stop) {
-        std::unique_lock lock(mutex);
-        while (!stop.stop_requested()) {
-            std::optional<std::chrono::steady_clock::time_point> next;
-            const auto wakeBy = [&](std::chrono::steady_clock::time_point when) {
-                next = next ? std::min(*next, when) : when;
-            };
-            std::vector<std::shared_ptr<Answer>> over;
-            std::erase_if(awaited, [&](const auto& answer) {
-                if (answer->given) return true;
-                const auto until = answer->pending.due();
-                if (!until)
-                    over.push_back(answer);
-                else
-                    wakeBy(*until);
-                return !until;
-            });
-            if (!over.empty()) {
-                lock.unlock();
-                for (const auto& answer : over) answer->give(this);
-                over.clear();
-                lock.lock();
-                continue;
-            }
-            const auto seen = changes;
-            const auto moved = [&] { return changes != seen; };
-            if (next)
-                woken.wait_until(lock, stop, *next, moved);
-            else
-                woken.wait(lock, stop, moved);
-        }
-    }
-
-    // The read `key` of the name ended: what it read answers.
-    void ended(const std::string& key, const fs::path& name) {
-        std::vector<Spot> spots{name};
-        {
-            const std::scoped_lock lock(mutex);
-            if (const auto read = running.find(key); read != running.end()) {
-                if (read->second) spots.emplace_back(*read->second);
-                running.erase(read);
-            }
-            if (const auto found = stuck.find(name); found != stuck.end()) {
-                found->second.erase(key);
-                if (found->second.empty()) stuck.erase(found);
-            }
-        }
-        lift(spots);
-    }
-
-    // The marks at `spots` lift: they answer.
-    void lift(const std::vector<Spot>& spots) {
-        std::vector<std::shared_ptr<const Told>> told;
-        std::vector<fs::path> places;
-        {
-            const std::scoped_lock lock(mutex);
-            for (const auto& spot : spots) {
-                const auto found = marks.find(spot);
-                if (found == marks.end()) continue;
-                places.push_back(found->second.name);
-                marks.erase(found);
-            }
-            if (places.empty()) return;
-            ++changes;
-            woken.notify_all();
-            std::erase_if(listeners, [&](const auto& listener) {
-                auto kept = listener.lock();
-                if (kept) told.push_back(std::move(kept));
-                return !kept;
-            });
-        }
-        for (const auto& place : places) {
-            for (const auto& each : told) (*each)(place);
-        }
-    }
+    const BoundedWait<std::any> reads;
+    std::atomic<unsigned long long> helpers = 0;  // names each helper's run
+    PlaceMarks marks;
+    // Declared last, so that it ends first, while what its threads use is still there.
+    AnswerTimer timer;
 };
 
 PlaceReader::Access PlaceReader::disk(std::function<void(const fs::path& bundle)> judging) {
-    return {[](const fs::path& folder) {
-                std::vector<fs::path> items;
-                const auto held = hold(folder);
-                if (!held.valid()) return items;
-                std::error_code error;
-                for (fs::directory_iterator it(through(held), error), end; !error && it != end;
-                     it.increment(error))
-                    items.push_back(folder / it->path().filename());
-                return items;
-            },
-            [](const fs::path& bundle) -> std::optional<Bundle> {
-                const auto held = hold(bundle);
-                if (!held.valid()) return std::nullopt;
-                return Bundle::open(bundle, held);
-            },
-            [](const fs::path& place) {
-                return Standing{resolvedPath(place), othersCanChange(place, Horizon::now).has_value(),
-                                othersCanChange(place, Horizon::later).has_value()};
-            },
-            [judging = std::move(judging)](const fs::path& bundle) {
-                return judgeBundle(bundle, judging, holding);
-            }};
+    return {
+        [](const fs::path& folder) {
+            std::vector<fs::path> items;
+            const auto held = hold(folder);
+            if (!held.valid()) return items;
+            std::error_code error;
+            for (fs::directory_iterator it(through(held), error), end; !error && it != end;
+                 it.increment(error))
+                items.push_back(folder / it->path().filename());
+            return items;
+        },
+        [](const fs::path& bundle) -> std::optional<Bundle> {
+            const auto held = hold(bundle);
+            if (!held.valid()) return std::nullopt;
+            return Bundle::open(bundle, held);
+        },
+        [](const fs::path& place) {
+            return Standing{resolvedPath(place), othersCanChange(place, Horizon::now).has_value(),
+                            othersCanChange(place, Horizon::later).has_value()};
+        },
+        [judging = std::move(judging)](const fs::path& bundle) { return judgeBundle(bundle, judging, {}); }};
 }
 
 PlaceReader::PlaceReader(Access access, std::chrono::steady_clock::duration wait)
@@ -440,14 +287,15 @@ std::vector<std::optional<PlaceReader::Judgement>> PlaceReader::judge(
 }
 
 bool PlaceReader::answers(const fs::path& place) const {
-    return state_->answers(named(place));
+    return state_->marks.answers(named(place));
+}
+
+std::optional<fs::path> PlaceReader::silentAt(const fs::path& place) const {
+    return state_->marks.silentAt(named(place));
 }
 
 std::shared_ptr<const void> PlaceReader::whenAnswering(std::function<void(const fs::path&)> told) const {
-    auto kept = std::make_shared<const State::Told>(std::move(told));
-    const std::scoped_lock lock(state_->mutex);
-    state_->listeners.push_back(kept);
-    return kept;
+    return state_->marks.whenAnswering(std::move(told));
 }
 
 void PlaceReader::forbidThread(std::thread::id thread) {
@@ -484,7 +332,7 @@ bool PlaceReader::Started::wait(std::stop_token stop) const {
 std::optional<std::any> PlaceReader::Started::get() const {
     refuseOnForbiddenThread(key_);
     if (!pending_) return std::nullopt;
-    return state_->answered(*pending_, key_, place_);
+    return state_->answered(*pending_, read_);
 }
 
 void PlaceReader::Started::then(Executor onto, State::Answered answer) const {
@@ -493,7 +341,8 @@ void PlaceReader::Started::then(Executor onto, State::Answered answer) const {
         return;
     }
     state_->await(
-        std::make_shared<State::Answer>(*pending_, key_, place_, std::move(onto), std::move(answer)));
+        std::make_shared<State::Answer>(state_, *pending_, read_, std::move(onto), std::move(answer)),
+        *pending_);
 }
 
 PlaceReader::Started PlaceReader::begin(std::string_view kind, const fs::path& place,
@@ -501,35 +350,47 @@ PlaceReader::Started PlaceReader::begin(std::string_view kind, const fs::path& p
                                         std::optional<std::chrono::steady_clock::duration> bound) const {
     Started started;
     started.state_ = state_;
-    started.place_ = named(place);
-    started.key_ = std::string(kind) + '\n' + started.place_.native();
-    {
-        const std::scoped_lock lock(state_->mutex);
-        // A place a read of another kind still hangs in takes no second thread.
-        if (state_->underMark(started.place_) || state_->stuckOther(started.place_, started.key_))
-            return started;
-    }
-    // The read holds the state only while it runs: this object may be gone before it ends.
-    auto reading = [state = std::weak_ptr(state_), key = started.key_, name = started.place_,
-                    work = std::move(work)] {
-        if (const auto kept = state.lock()) kept->started(key);
-        holding = [&](const FileIdentity& identity) {
-            if (const auto kept = state.lock()) kept->held(key, name, identity);
-        };
+    const auto name = named(place);
+    started.key_ = std::string(kind) + '\n' + name.native();
+    if (state_->marks.marked(name)) return started;
+    started.read_ = state_->marks.runKey(started.key_);
+    // The read holds the state only while it runs: this object may be gone before it ends. It
+    // steps to its place first, and gives nothing (an empty value) when that leads into a place that
+    // does not answer.
+    auto reading = [state = std::weak_ptr(state_), read = started.read_, key = started.key_, name,
+                    work = std::move(work)]() -> std::any {
+        if (const auto kept = state.lock()) kept->marks.started(read, key, name);
         struct End {
             const std::weak_ptr<State>& state;
-            const std::string& key;
-            const fs::path& name;
+            const std::string& read;
             ~End() {
-                holding = nullptr;
-                if (const auto kept = state.lock()) kept->ended(key, name);
+                reachedHere.reset();
+                if (const auto kept = state.lock()) kept->marks.ended(read);
             }
-        } end{state, key, name};
+        } end{state, read};
+        // Work spread over threads (a folder walk) runs its helpers on the layer's threads, within
+        // its caps, a few for each read.
+        const HelperThreads::Within helpers([&state, &read](std::function<void()> helper) {
+            const auto kept = state.lock();
+            if (!kept) return false;
+            kept->reads.start(read + "\nhelper " + std::to_string(++kept->helpers), read + "\nhelpers",
+                              [helper = std::move(helper)] {
+                                  helper();
+                                  return std::any();
+                              });
+            return true;
+        });
+        const auto place = steppedPath(name, [&](const fs::path& reached) {
+            const auto kept = state.lock();
+            return !kept || kept->marks.reached(read, reached);
+        });
+        if (!place) return {};
+        reachedHere = *place;
         return work();
     };
     // Reads of one folder's items share its threads.
     started.pending_.emplace(
-        state_->reads.start(started.key_, started.place_.parent_path().native(), std::move(reading), bound));
+        state_->reads.start(started.read_, name.parent_path().native(), std::move(reading), bound));
     return started;
 }
 

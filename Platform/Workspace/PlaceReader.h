@@ -25,21 +25,24 @@ namespace platform {
 // thread of the layer's and is waited for up to `wait` from its start; one that has not answered by
 // then gives nothing to that call, and calls that ask for the same read while it still hangs join it
 // rather than start another (BoundedWait). Reads of one folder's items hold at most a few threads
-// at once, and all reads a bounded number: a folder of thousands of items is read in turns.
+// at once, and all reads a bounded number: a folder of thousands of items is read in turns. Work
+// that a read spreads over threads (a folder walk) runs its helpers on these threads too, within
+// the same bound (HelperThreads).
 //
-// Once a read has waited past its bound, the place it read and everything below it do not answer
-// (answers): later reads there give nothing at once, so a hung mount costs one wait in all. The mark
-// lies on what the read was reading: the folder or file it held, by device and inode, for the reads
-// of the layer's own that hold their place and read through it (a listing, a bundle opened, a
-// judgement once it holds the bundle's folder), else the name it read; never a folder above it, nor
-// where a name led in an earlier read. A name whose last read held a marked folder or file is marked
-// with it, so names of one hung folder that read it share its mark. A mark lifts when a read of the
-// place ends; then whoever asked whenAnswering is told. No look at its attributes lifts it sooner:
-// while a read of a place still hangs past its bound, later reads there join it (the same kind) or
-// give nothing at once (another kind), so a place whose reads hang while its attributes answer holds
-// one thread and stays marked until that read ends. A read for which the system starts no thread
-// gives nothing and marks nothing: that refusal says nothing of the place. Copies share their
-// reads, threads and marks. Any thread but the window's (forbidThread).
+// Once a read has waited past its bound, the place it was stuck in and everything below it do not
+// answer (answers): later reads there give nothing at once, so a hung mount costs one wait in all.
+// A read steps to its place one name at a time (SteppedPath), so the layer knows, without asking the
+// kernel, what it was stuck in: the folder whose look-up hangs (a mount's root, a folder in it), or
+// the place itself once reached (a folder whose listing hangs) (PlaceMarks). The mark lies there,
+// never on the name asked when that led elsewhere, nor on a folder above it. A name whose last read
+// led into a marked place is marked with it (answers, silentAt) until a read of it leads elsewhere:
+// a read of a name that is not itself marked steps to its place afresh, and gives nothing as soon as
+// it reaches a mark, before it asks anything there. A mark lifts when the reads that overran there
+// end, and only then; then whoever asked whenAnswering is told. No look at its attributes, and no
+// other read of the place that ends, lifts it sooner: a place whose read hangs while its attributes
+// answer holds one thread and stays marked until that read ends. A read for which the system starts
+// no thread gives nothing and marks nothing: that refusal says nothing of the place. Copies share
+// their reads, threads and marks. Any thread but the window's (forbidThread).
 class PlaceReader {
     struct State;
     // A read under way, or none asked for when its place did not answer; get waits for it up to its
@@ -54,8 +57,8 @@ class PlaceReader {
     private:
         friend PlaceReader;
         std::shared_ptr<State> state_;
-        std::string key_;
-        std::filesystem::path place_;
+        std::string key_;   // its kind and place
+        std::string read_;  // the run it asked for (PlaceMarks::runKey)
         std::optional<BoundedWait<std::any>::Pending> pending_;
     };
 
@@ -164,10 +167,12 @@ public:
         }
         // Tells `answer`, through `onto`, what get gives (what the work threw as the failure, with
         // none), once the read ends or passes its bound, with no thread waiting for it: the read's own
-        // thread tells it when it ends, the layer's timer when the bound passes
-        // first, which marks the place as get does. Told exactly once for each call, joined or not; at
-        // once, with none, while the place does not answer, or when the system starts no timer. Any
-        // thread, the window's too: nothing waits. `answer` must hold copies of what it uses, as `work`.
+        // thread learns it when it ends, the layer's timer when the bound passes first, which marks
+        // the place as get does; either hands it to the layer's teller thread, which calls `onto`
+        // (AnswerTimer): an executor that blocks holds no read and no bound, and what it throws is
+        // logged. Told exactly once for each call, joined or not; at once, with none, while the place
+        // does not answer, or when the system starts no timer. Any thread, the window's too: nothing
+        // waits. `answer` must hold copies of what it uses, as `work`.
         void then(Executor onto,
                   std::function<void(std::optional<Result>, std::exception_ptr)> answer) const {
             started_.then(std::move(onto), [answer = std::move(answer)](std::optional<std::any> answered,
@@ -194,10 +199,15 @@ public:
             kind, place, [work = std::move(work)]() -> std::any { return work(); }, bound));
     }
 
-    // False while `place`, or a folder above it, is marked as not answering (a read of it waited past
-    // its bound, and since then no read of it ended): "can this copy be
-    // read now?", asked without reading anything, so from any thread.
+    // False while `place`, or a folder above it, or where the last read of one of them led, is marked
+    // as not answering (a read stuck there waited past its bound, and has not ended): "can this copy
+    // be read now?", asked without reading anything, so from any thread.
     bool answers(const std::filesystem::path& place) const;
+
+    // The place that keeps `place` from answering, as answers finds it: the marked folder or file
+    // that it, a folder above it, or where the last read of one of them led, lies in; none while it
+    // answers. Reads nothing, as answers.
+    std::optional<std::filesystem::path> silentAt(const std::filesystem::path& place) const;
 
     // Calls `told` with a place that did not answer once it answers again, on a thread of the layer,
     // for as long as the value returned is kept.

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
 
+#include "Platform/Executors/HelperThreads.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -77,4 +79,35 @@ TEST(FolderWalk, AFolderIsListedAfterItsVisitAndAStopOrASwapEndsTheWalk) {
     }));
     EXPECT_FALSE(enteredSwapped);
     EXPECT_FALSE(FolderWalk::walk(dir.path() / "missing", 2, [](const Items&) { return true; }));
+}
+
+// Helpers start through the thread's starter (the place layer's, within a read of it): one that
+// starts only after the walk ended finds it over and leaves, and a walk whose helpers never start is
+// walked whole on the calling thread.
+TEST(FolderWalk, HelpersStartThroughTheThreadsStarterAndAWalkNeedsNone) {
+    support::TempDir dir;
+    for (int each = 0; each < 20; ++each)
+        fs::create_directories(dir.path() / ("folder" + std::to_string(each)));
+    for (int each = 0; each < 20; ++each)
+        std::ofstream(dir.path() / ("folder" + std::to_string(each)) / "file") << "x";
+    const auto walked = [&] {
+        std::size_t items = 0;
+        EXPECT_TRUE(FolderWalk::walk(dir.path(), 4, [&](const Items& found) {
+            items += found.size();
+            return true;
+        }));
+        return items;
+    };
+    std::vector<std::function<void()>> held;
+    {
+        const platform::HelperThreads::Within within([&](std::function<void()> helper) {
+            held.push_back(std::move(helper));
+            return true;
+        });
+        EXPECT_EQ(walked(), 1u + 20u + 20u);
+    }
+    EXPECT_EQ(held.size(), 3u);
+    for (const auto& helper : held) helper();
+    const platform::HelperThreads::Within refusing([](std::function<void()>) { return false; });
+    EXPECT_EQ(walked(), 1u + 20u + 20u);
 }

@@ -45,13 +45,14 @@ TEST(PlaceReader, AReadThatHangsSilencesItsPlaceUntilItEnds) {
     const auto hangs = hanging.work();
 
     EXPECT_EQ(reader.read<int>("free space", "/mnt/share", hangs, 50ms), std::nullopt);
+    // Its thread may count its start a while after the read began, on a busy machine after it
+    // stepped to its place: its mark follows it there.
+    ASSERT_TRUE(support::eventually([&] { return hanging.started() > 0; }));
     EXPECT_FALSE(reader.answers("/mnt/share"));
     EXPECT_FALSE(reader.answers("/mnt/share/Apps/Foo.app"));
     EXPECT_TRUE(reader.answers("/mnt/shared"));
     EXPECT_TRUE(reader.answers("/mnt"));
     EXPECT_EQ(reader.read<int>("icon", "/mnt/share/Apps/Foo.app", hangs), std::nullopt);
-    // Its thread may count its start a while after the read began.
-    ASSERT_TRUE(support::eventually([&] { return hanging.started() > 0; }));
     EXPECT_EQ(hanging.started(), 1) << "a place below one that does not answer is not read";
     EXPECT_EQ(reader.read<int>("free space", "/mnt/shared", [] { return 2; }), 2);
 
@@ -318,6 +319,7 @@ TEST(PlaceReader, AnAskerOfAPlaceThatDoesNotAnswerIsToldNoneAtOnce) {
     const PlaceReader reader(PlaceReader::disk(), 200ms);
     support::HangingWork hanging;
     ASSERT_EQ(reader.read<int>("size", "/mnt/share", hanging.work()), std::nullopt);
+    ASSERT_TRUE(support::eventually([&] { return hanging.started() > 0; }));
     ASSERT_FALSE(reader.answers("/mnt/share/Foo.app"));
     Told told;
     reader.start<int>("icon", "/mnt/share/Foo.app", hanging.work()).then(told.onto(), told.answer());
@@ -455,6 +457,90 @@ TEST(PlaceReader, APlaceWhoseReadsHangWhileItsAttributesAnswerHoldsOneThread) {
     mount.end();
     EXPECT_TRUE(support::eventually([&] { return told > 0; }));
     EXPECT_TRUE(reader.answers(places[0]));
+}
+
+// The mark lies on what did not answer: a link that led to a copy, then into a mount that never
+// answers, marks the mount, which is named as the place that keeps the link from answering, not the
+// copy's folder. Put back, the link answers at once, while the read stuck in the mount still hangs
+// and the mount stays marked: nothing more is asked of it.
+TEST(PlaceReader, ALinkLedIntoAHungMountAndBackAnswersAtOnce) {
+    support::HungMount mount({.listed = {"Torsel.app"}});
+    if (mount.refusal()) GTEST_SKIP() << *mount.refusal();
+    const support::TempDir temp;
+    const auto elsewhere = temp.path() / "elsewhere";
+    const auto copy = elsewhere / "Torsel.app";
+    const auto link = temp.path() / "Applications" / "Torsel.app";
+    support::writeSampleApp(copy, "com.example.torsel");
+    fs::create_directories(link.parent_path());
+    fs::create_directory_symlink(copy, link);
+    // Reads that must answer are asked again should one pass the bound on a busy machine: its mark
+    // lifts as it ends.
+    const PlaceReader reader(PlaceReader::disk(), 300ms);
+    ASSERT_TRUE(support::eventually([&] { return reader.open(link).has_value(); }));
+    fs::remove(link);
+    fs::create_directory_symlink(mount.path() / "Torsel.app", link);
+
+    EXPECT_EQ(reader.open(link), std::nullopt);
+    EXPECT_FALSE(reader.answers(link));
+    EXPECT_EQ(reader.silentAt(link), mount.path());
+    EXPECT_EQ(reader.silentAt(mount.path() / "Other.app"), mount.path());
+    for (const auto& answering : {copy, elsewhere, link.parent_path()}) {
+        SCOPED_TRACE(answering);
+        EXPECT_TRUE(reader.answers(answering));
+        EXPECT_EQ(reader.silentAt(answering), std::nullopt);
+    }
+
+    fs::remove(link);
+    fs::create_directory_symlink(copy, link);
+    std::optional<platform::Bundle> opened;
+    ASSERT_TRUE(support::eventually([&] { return (opened = reader.open(link)).has_value(); }));
+    EXPECT_EQ(opened->identifier(), "com.example.torsel");
+    EXPECT_TRUE(reader.answers(link));
+    EXPECT_EQ(reader.silentAt(link), std::nullopt);
+    EXPECT_FALSE(reader.answers(mount.path())) << "its read still hangs";
+    EXPECT_EQ(reader.open(mount.path() / "Torsel.app"), std::nullopt);
+    EXPECT_EQ(mount.held().size(), 1u) << "one read stuck in the mount, and no other asked there";
+}
+
+// Two reads of one place: one hangs past its bound and marks the place, the other ends late, after
+// the mark. The mark stays until the read that overran ends: a read below the place meanwhile gives
+// nothing at once and takes no thread.
+TEST(PlaceReader, AMarkLiftsWhenTheReadThatOverranEndsNotAnother) {
+    const PlaceReader reader(PlaceReader::disk(), 20s);
+    support::HangingWork hanging;
+    support::HangingWork late;
+    Told told;
+    const auto other = reader.start<int>("icon", "/mnt/share", late.work());
+    ASSERT_TRUE(support::eventually([&] { return late.started() > 0; }));
+    ASSERT_EQ(reader.read<int>("size", "/mnt/share", hanging.work(), 50ms), std::nullopt);
+    // On a busy machine the mark follows the read to its place.
+    ASSERT_TRUE(support::eventually([&] { return hanging.started() > 0; }));
+    ASSERT_FALSE(reader.answers("/mnt/share"));
+
+    // Told once the other read ended: after its end reached the marks.
+    other.then(told.onto(), told.answer());
+    late.release();
+    ASSERT_TRUE(told.came(1));
+    EXPECT_EQ(told.answers, (Answers{{1, false}}));
+    EXPECT_FALSE(reader.answers("/mnt/share"));
+    EXPECT_EQ(reader.read<int>("icon", "/mnt/share/Foo.app", hanging.work()), std::nullopt);
+    EXPECT_EQ(hanging.started(), 1);
+
+    hanging.release();
+    EXPECT_TRUE(support::eventually([&] { return reader.answers("/mnt/share/Foo.app"); }));
+}
+
+// An answer whose executor throws is logged, not the end of the program, and the answers after it
+// are told.
+TEST(PlaceReader, AnExecutorThatThrowsIsNotTheEndOfTheLayer) {
+    const PlaceReader reader(PlaceReader::disk(), 20s);
+    reader.start<int>("size", "/mnt/share", [] { return 1; })
+        .then([](std::function<void()>) { throw std::runtime_error("the window's loop is gone"); },
+              [](std::optional<int>, std::exception_ptr) {});
+    Told told;
+    reader.start<int>("size", "/mnt/other", [] { return 2; }).then(told.onto(), told.answer());
+    ASSERT_TRUE(told.came(1));
+    EXPECT_EQ(told.answers, (Answers{{2, false}}));
 }
 
 }  // namespace

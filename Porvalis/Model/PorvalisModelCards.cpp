@@ -1,6 +1,8 @@
 #include <QPointer>
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
+#include <optional>
 #include <set>
 #include <system_error>
 #include <utility>
@@ -45,6 +47,15 @@ std::int64_t buildNumber(const std::string& text) {
     const auto end = text.data() + text.size();
     const auto [rest, error] = std::from_chars(text.data(), end, number);
     return error == std::errc{} && rest == end ? number : 0;
+}
+
+// The place that keeps a copy from answering, as the place layer names it: one its url lies in, else
+// where the name it was met by led; empty when neither is marked now.
+fs::path silentPlace(const fs::path& url, const fs::path& foundAt) {
+    const auto& reader = platform::PlaceReader::live();
+    if (auto place = reader.silentAt(url)) return std::move(*place);
+    if (auto place = foundAt.empty() ? std::nullopt : reader.silentAt(foundAt)) return std::move(*place);
+    return {};
 }
 
 }  // namespace
@@ -122,6 +133,7 @@ PorvalisModel::Scan PorvalisModel::scan(const Setup& setup, const std::vector<st
         for (auto& copy : copies) {
             if (installed.reader.answers(copy.url)) continue;
             copy.answers = false;
+            copy.silentAt = installed.reader.silentAt(copy.url).value_or(fs::path());
             found.refused[id].push_back(std::move(copy));
         }
     }
@@ -287,6 +299,8 @@ void PorvalisModel::rebuildCards() {
         // A copy whose place stopped answering since the scan (an update's probe met it) is shown as
         // the next scan would find it: nothing that needs its files is offered, nor counted.
         if (installed && !platform::PlaceReader::live().answers(installed->url)) installed->answers = false;
+        if (installed && !installed->answers)
+            installed->silentAt = silentPlace(installed->url, installed->foundAt);
         const auto job = jobs_.find(row.id);
         const auto update = updateState_.find(row.id);
         std::optional<Failure> failure;

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "Platform/Workspace/PlaceReader.h"
 #include "Porvalis/Model/PorvalisModel.h"
 #include "PorvalisCore/Text/HubCopy.h"
 
@@ -162,9 +163,11 @@ std::string PorvalisModel::refusedText(std::string_view name, const std::filesys
         case OpenOutcome::othersCouldChange:
             return update ? copy::updateOthersCouldChange(name, copy::place(url))
                           : copy::openOthersCouldChange(name, copy::place(url));
-        case OpenOutcome::unanswered:
-            return update ? copy::updateUnanswered(name, url.parent_path())
-                          : copy::openUnanswered(name, url.parent_path());
+        case OpenOutcome::unanswered: {
+            // The place that did not answer: the copy's folder may answer while a mount in it does not.
+            const auto silent = platform::PlaceReader::live().silentAt(url).value_or(url.parent_path());
+            return update ? copy::updateUnanswered(name, silent) : copy::openUnanswered(name, silent);
+        }
         case OpenOutcome::heldForWriting:
             return update ? copy::updateHeldForWriting(name, copy::place(url))
                           : copy::openHeldForWriting(name, copy::place(url));

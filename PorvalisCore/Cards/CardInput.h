@@ -30,6 +30,7 @@ struct CardInput {
         // It lies directly in the install root, where it holds the name an install would take: that
         // install could only fail.
         bool inInstallRoot = false;
+        std::filesystem::path silentAt = {};  // while it does not answer, as InstalledCopy::silentAt
         friend bool operator==(const Refused&, const Refused&) = default;
     };
 

@@ -105,9 +105,9 @@ Decision decide(const CardInput& input, std::string_view supportEmail) {
     }
 
     // A copy whose folder does not answer can be neither opened nor read: the card says so, naming
-    // the folder, from the rescan that met it on.
+    // the place that did not answer, from the rescan that met it on.
     if (installed && !installed->answers) {
-        const auto folder = installed->url.parent_path();
+        const auto folder = installed->silentAt.empty() ? installed->url.parent_path() : installed->silentAt;
         Decision d;
         d.stateLine = Copy::Porvalis::cardUnanswered(folder);
         d.detailLine = Copy::Porvalis::cardUnansweredDetail(name, folder);
@@ -153,7 +153,8 @@ Decision decide(const CardInput& input, std::string_view supportEmail) {
         d.stateLine = Copy::Porvalis::cardComingSoon();
     } else if (input.refused && !input.refused->answers) {
         // Neither installed nor offered for install: the name the install would take may be that copy's.
-        const auto folder = input.refused->url.parent_path();
+        const auto folder =
+            input.refused->silentAt.empty() ? input.refused->url.parent_path() : input.refused->silentAt;
         d.stateLine = Copy::Porvalis::cardUnanswered(folder);
         d.detailLine = Copy::Porvalis::cardUnansweredDetail(name, folder);
         d.spokenDetail = d.detailLine;

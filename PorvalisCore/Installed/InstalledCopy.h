@@ -47,6 +47,9 @@ struct InstalledCopy {
     // cannot be read now, so nothing that needs them (opening, updating, the Trash, a launcher
     // entry) is offered for it until a scan reaches it again.
     bool answers = true;
+    // While it does not answer, the place that did not (platform::PlaceReader::silentAt), which is
+    // named to the user: a folder that answers is never said not to. Empty: its folder.
+    std::filesystem::path silentAt;
     // The icon file the bundle's Info.plist names (platform::AppBundle::iconFile), as the scan found
     // it: views show it without reading the copy. None when the bundle names no such file.
     std::optional<std::filesystem::path> icon;

@@ -384,9 +384,11 @@ TEST_F(Cards, ARootThatStopsAnsweringIsSaidOnTheCardsAtTheRescan) {
     mount.hang();
     model->rescan();
     settle();
+    // The copy's card names what did not answer: the mount, whose look-up of its Applications folder
+    // hangs.
     const auto kept = *model->cardView(tally);
-    EXPECT_EQ(kept.stateLine, copy::cardUnanswered(applications));
-    EXPECT_EQ(kept.detailLine, copy::cardUnansweredDetail("tally", applications));
+    EXPECT_EQ(kept.stateLine, copy::cardUnanswered(mount.path()));
+    EXPECT_EQ(kept.detailLine, copy::cardUnansweredDetail("tally", mount.path()));
     EXPECT_EQ(kept.control, CardView::Control::none());
     EXPECT_FALSE(kept.showsMenu);
     const auto notInstalled = *model->cardView(lumen);
@@ -399,13 +401,13 @@ TEST_F(Cards, ARootThatStopsAnsweringIsSaidOnTheCardsAtTheRescan) {
     // without a rescan asked for.
     mount.end();
     EXPECT_TRUE(
-        runUntil([&] { return model->cardView(tally)->stateLine != copy::cardUnanswered(applications); }));
+        runUntil([&] { return model->cardView(tally)->stateLine != copy::cardUnanswered(mount.path()); }));
     EXPECT_NE(model->cardView(lumen)->stateLine, copy::cardUnanswered(root()));
 }
 
 // A refused copy whose place stops answering (its name in the Applications folder, a link into a
 // network mount whose server went away, the folder itself still listed) stays refused: its card
-// says that folder doesn't answer, as the other cards do, and offers no install, which would meet
+// says the mount doesn't answer, as the other cards do, and offers no install, which would meet
 // that name.
 TEST_F(Cards, ARefusedCopyWhosePlaceStopsAnsweringIsSaidNotOfferedForInstall) {
     namespace copy = kestrin::Copy::Porvalis;
@@ -423,12 +425,48 @@ TEST_F(Cards, ARefusedCopyWhosePlaceStopsAnsweringIsSaidNotOfferedForInstall) {
 
     model->rescan();
     settle();
+    // Named as what did not answer: the mount the install root now leads into.
     const auto view = *model->cardView(tally);
-    EXPECT_EQ(view.stateLine, copy::cardUnanswered(root()));
-    EXPECT_EQ(view.detailLine, copy::cardUnansweredDetail("tally", root()));
+    EXPECT_EQ(view.stateLine, copy::cardUnanswered(mount.path()));
+    EXPECT_EQ(view.detailLine, copy::cardUnansweredDetail("tally", mount.path()));
     EXPECT_EQ(view.control, CardView::Control::none());
     EXPECT_FALSE(view.showsMenu);
     EXPECT_FALSE(model->card(tally)->canInstall());
+}
+
+// An app's name in the Applications folder, a link to its copy in another folder, then into a mount
+// that never answers: the card names the mount, not the copy's folder, which answers. With the link
+// put back, the next rescan finds the copy, while the read stuck in the mount still hangs.
+TEST_F(Cards, ALinkLedIntoAHungMountAndBackIsNamedAndRecoversAtTheRescan) {
+    namespace copy = kestrin::Copy::Porvalis;
+    shipped = [] { return installable({tally}); };
+    const auto elsewhere = folders.work() / "elsewhere";
+    const auto app = install(tally, "1", elsewhere);
+    const auto link = root() / "tally.app";
+    fs::create_directories(root());
+    fs::create_directory_symlink(app, link);
+    const auto model = makeModel();
+    model->rescan();
+    settle();
+    ASSERT_EQ(model->cardView(tally)->control, CardView::Control::open());
+    support::HungMount mount({.listed = {"tally.app"}});
+    if (mount.refusal()) GTEST_SKIP() << *mount.refusal();
+    fs::remove(link);
+    fs::create_directory_symlink(mount.path() / "tally.app", link);
+
+    model->rescan();
+    settle();
+    const auto silent = *model->cardView(tally);
+    EXPECT_EQ(silent.stateLine, copy::cardUnanswered(mount.path()));
+    EXPECT_EQ(silent.detailLine, copy::cardUnansweredDetail("tally", mount.path()));
+    EXPECT_EQ(silent.control, CardView::Control::none());
+
+    fs::remove(link);
+    fs::create_directory_symlink(app, link);
+    model->rescan();
+    settle();
+    EXPECT_EQ(model->cardView(tally)->control, CardView::Control::open());
+    EXPECT_EQ(mount.held().size(), 1u) << "the read stuck in the mount still hangs";
 }
 
 // A Downloads folder that does not answer at launch hides the copies in it: the model says so once,
