@@ -49,7 +49,9 @@ void stay(const Attempt& attempt, bool released, const std::string& reason) {
     if (attempt.steps.stayed) attempt.steps.stayed();
 }
 
-// Gives up the bus name and starts the new copy; quits once it runs, else stays.
+// Gives up the bus name and starts the new copy; quits once it runs, else stays. A start that ends
+// only after its bound finds the name taken back: the new copy then brings this one forward and ends,
+// as any second launch does.
 void start(const std::shared_ptr<const Attempt>& attempt) {
     if (attempt->steps.release) attempt->steps.release();
     attempt->reader
