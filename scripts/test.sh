@@ -21,6 +21,11 @@ cmake --build --preset asan -j "$jobs"
 scripts/ctest-leak-rerun.sh build/asan \
   tests/support/with-xvfb.sh dbus-run-session -- ctest --preset asan -j "$jobs"
 
+# The tests that start threads, under TSan. It is also CI's one GCC build, optimized as the release
+# build is (-O2, asserts kept) and with warnings as errors: GCC gives some warnings only when it
+# optimizes (-Wmaybe-uninitialized, -Wdangling-pointer, -Warray-bounds), and this build shows them for
+# the libraries and the threads' tests it compiles anyway, where a build of its own would compile
+# every file once more. Every preset here treats warnings as errors.
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs"
 ctest --preset tsan -j "$jobs"

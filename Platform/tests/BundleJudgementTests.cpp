@@ -99,21 +99,38 @@ TEST(BundleJudgement, EachRuleDecidesItsPart) {
 
 // A folder of root's counts as the user's own: no other account can make one, so a copy refused
 // there is remembered. Judged by an ordinary account (nobody), a folder of root's and one of its
-// own are remembered; one of another ordinary account is not.
+// own are remembered; one of another ordinary account is not. The folders lie where nobody can reach
+// them wherever the clone lies: in a fresh folder under the temporary folder made traversable, as
+// the build tree and the home folder may not be (root's home is its own alone).
 TEST(BundleJudgement, AFolderOfRootIsRememberedAsTheUsersOwn) {
     if (::geteuid() != 0) GTEST_SKIP() << "folders of root and of another account need root to make";
-    const support::TempDir base(support::ownFolder());
+    const support::TempDir base;
     fs::permissions(base.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                      fs::perms::others_read | fs::perms::others_exec);
+    ASSERT_TRUE(support::asNobody([&] { return ::access(base.path().c_str(), X_OK) == 0; }))
+        << "nobody cannot reach " << base.path() << ": the temporary folder lies where it cannot";
     const auto ofRoot = makeBundle(base.path() / "Root.app");
     const auto own = makeBundle(base.path() / "Own.app");
     const auto another = makeBundle(base.path() / "Another.app");
     ASSERT_EQ(::chown(own.c_str(), nobody, nobody), 0);
     ASSERT_EQ(::chown(another.c_str(), anotherAccount, anotherAccount), 0);
-    EXPECT_TRUE(support::asNobody([&] {
-        return judgeBundle(ofRoot).userOrRootFolder && judgeBundle(ofRoot).folder &&
-               judgeBundle(own).userOrRootFolder && !judgeBundle(another).userOrRootFolder;
-    }));
+    const struct {
+        const char* name;
+        fs::path bundle;
+        bool userOrRoot;
+    } cases[] = {
+        {"a folder of root's", ofRoot, true},
+        {"a folder of its own", own, true},
+        {"a folder of another ordinary account", another, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // One condition a child: the child's checks cannot report, only its exit status.
+        EXPECT_TRUE(support::asNobody([&] { return judgeBundle(c.bundle).folder.has_value(); }))
+            << "its folder is held";
+        EXPECT_TRUE(support::asNobody([&] { return judgeBundle(c.bundle).userOrRootFolder == c.userOrRoot; }))
+            << "counted as the user's own: expected " << c.userOrRoot;
+    }
 }
 
 }  // namespace

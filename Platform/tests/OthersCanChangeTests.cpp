@@ -287,7 +287,9 @@ TEST(KeepForThisUserAlone, LeavesAFolderToItsOwnerAlone) {
     struct stat status {};
     ASSERT_EQ(::lstat(folder.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 02700u);
-    if (acls) EXPECT_EQ(::acl_extended_file(folder.c_str()), 0) << "no ACL left, nor one handed down";
+    if (acls) {
+        EXPECT_EQ(::acl_extended_file(folder.c_str()), 0) << "no ACL left, nor one handed down";
+    }
     EXPECT_EQ(platform::othersCanChange(folder, platform::Horizon::now), std::nullopt);
 }
 

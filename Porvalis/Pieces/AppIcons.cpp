@@ -104,7 +104,10 @@ public:
         } else {
             image_ = *image;
         }
-        emit finished();
+        // Emitted on the response's own thread, so whoever asked has connected by then: a read that
+        // answers at once (a copy that does not answer) could otherwise end before anyone listens.
+        QMetaObject::invokeMethod(
+            this, [this] { emit finished(); }, Qt::QueuedConnection);
     }
 
 private:

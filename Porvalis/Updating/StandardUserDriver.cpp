@@ -16,6 +16,7 @@
 #include "KestrinUI/Tokens/TokenSet.h"
 #include "Platform/Bundle/AppBundle.h"
 #include "Platform/Sparkle/SUInstaller.h"
+#include "PorvalisCore/Text/HubCopy.h"
 
 namespace porvalis {
 namespace {
@@ -277,6 +278,13 @@ void StandardUserDriver::showInstallingUpdate(bool, std::function<void()>) {
 void StandardUserDriver::showUpdateInstalledAndRelaunched(bool, Acknowledgement acknowledgement) {
     closeProgress();
     acknowledgement();
+}
+
+void StandardUserDriver::showUpdateInstalledNotRelaunched() {
+    closeProgress();
+    namespace Hub = kestrin::Copy::Porvalis;
+    tell(reopenName, QMessageBox::Information, qtText(Hub::hubReopenByHand()),
+         qtText(Hub::hubReopenByHandDetail(name_.toStdString())), [] {});
 }
 
 void StandardUserDriver::showUpdateInFocus() {

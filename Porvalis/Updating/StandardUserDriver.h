@@ -16,13 +16,13 @@ namespace porvalis {
 
 // The self-updater's windows, as Qt Widgets dialogs on the main thread: checking (Cancel), an
 // update found (Install or Later), up to date, an error, the download's progress (Cancel) and
-// ready to install (Install and Relaunch, Later). Texts from the feed are shown as plain text.
-// The framework keeps no skipped versions, so no dialog offers to skip one. Esc closes a question
-// as the window's close does; closing the question whether to check automatically is no answer,
-// so it comes again at the next launch. Each dialog is titled
-// by what it asks, draws in the desktop's light or dark look, and stays over the main window,
-// which it blocks while it shows. A copy in a folder the user cannot change is offered no Install:
-// the update found says how to update it instead, before anything is downloaded.
+// ready to install (Install and Relaunch, Later), and installed but not reopened. Texts from the feed are
+// shown as plain text. The framework keeps no skipped versions, so no dialog offers to skip one. Esc closes a
+// question as the window's close does; closing the question whether to check automatically is no answer, so
+// it comes again at the next launch. Each dialog is titled by what it asks, draws in the desktop's light or
+// dark look, and stays over the main window, which it blocks while it shows. A copy in a folder the user
+// cannot change is offered no Install: the update found says how to update it instead, before anything is
+// downloaded.
 class StandardUserDriver final : public platform::SPUUserDriver {
 public:
     // The dialogs' object names, which tell them apart.
@@ -33,6 +33,7 @@ public:
     static constexpr const char* errorName = "updateError";
     static constexpr const char* progressName = "progress";
     static constexpr const char* readyName = "readyToInstall";
+    static constexpr const char* reopenName = "reopenByHand";
 
     // `app` gives the name and the running version the texts show.
     explicit StandardUserDriver(const platform::Bundle& app);
@@ -66,6 +67,10 @@ public:
     void showUpdateInstalledAndRelaunched(bool relaunched, Acknowledgement acknowledgement) override;
     void showUpdateInFocus() override;
     void dismissUpdateInstallation() override;
+
+    // The update is installed but the new copy did not start (Relaunch): the user is asked to quit
+    // and open it again.
+    void showUpdateInstalledNotRelaunched();
 
 private:
     // How a question ended: by its accepting or its rejecting button, or closed without an answer

@@ -32,6 +32,11 @@ kestrin::OwnerConfig configOf(const platform::Bundle& bundle) {
                       : kestrin::OwnerConfig(platform::PropertyList::Dictionary{});
 }
 
+// The name Porvalis holds on the session bus, which a second launch finds it by.
+QString busName(const platform::Bundle& bundle) {
+    return QString::fromStdString(bundle.identifier().value_or(build::bundleIdentifier));
+}
+
 }  // namespace
 
 Updater::Parts Updater::Parts::live() {
@@ -44,9 +49,8 @@ Updater::Parts Updater::Parts::live() {
                                 Unpacker{bundle.path() / "Contents" / "Helpers"}, scheduler),
         nullptr,
         [] { kestrin::ui::LiveMacCalls::shared().quit(); },
-        [id = QString::fromStdString(bundle.identifier().value_or(build::bundleIdentifier))] {
-            QDBusConnection::sessionBus().unregisterService(id);
-        },
+        [id = busName(bundle)] { QDBusConnection::sessionBus().unregisterService(id); },
+        [id = busName(bundle)] { return QDBusConnection::sessionBus().registerService(id); },
         std::make_shared<platform::Defaults>(defaultsFolder()),
         &QuitWork::atQuit};
 }
@@ -58,14 +62,17 @@ Updater::Updater(Parts parts, QObject* parent)
       log_(SparkleUpdates::logSubsystem(bundle_), "update") {
     if (!configOf(bundle_).updatesConfigured()) return;
 
-    auto* driver = parts.driver;
-    if (!driver) {
+    driver_ = parts.driver;
+    if (!driver_) {
         ownDriver_ = std::make_unique<StandardUserDriver>(bundle_);
-        driver = ownDriver_.get();
+        driver_ = ownDriver_.get();
     }
     auto env = parts.makeEnv();
-    env.relaunch =
-        Relaunch::make(bundle_.path(), scheduler_, std::move(parts.quit), log_, std::move(parts.release));
+    env.relaunch = Relaunch::make(bundle_.path(), scheduler_, log_,
+                                  {std::move(parts.quit), std::move(parts.release), std::move(parts.reclaim),
+                                   [self = QPointer<Updater>(this)] {
+                                       if (self) self->driver_->showUpdateInstalledNotRelaunched();
+                                   }});
     if (parts.defaults)
         env.schedule = platform::SPUUpdater::Env::Schedule{
             [scheduler = scheduler_](std::chrono::milliseconds delay, std::function<void()> work) {
@@ -74,7 +81,7 @@ Updater::Updater(Parts parts, QObject* parent)
             },
             [scheduler = scheduler_] { return scheduler->now(); }, std::move(parts.defaults),
             std::move(parts.atQuit)};
-    controller_ = std::make_unique<platform::SPUStandardUpdaterController>(true, this, *driver,
+    controller_ = std::make_unique<platform::SPUStandardUpdaterController>(true, this, *driver_,
                                                                            std::move(env), bundle_);
     if (const auto& error = controller_->startError())
         log_.error("Porvalis' own updates would not start: {}", error->message());

@@ -11,9 +11,9 @@
 #include "Platform/Log/Logger.h"
 #include "Platform/Sparkle/SPUStandardUpdaterController.h"
 #include "Platform/Sparkle/SPUUpdaterDelegate.h"
-#include "Platform/Sparkle/SPUUserDriver.h"
 #include "Porvalis/Model/SystemCalls.h"
 #include "Porvalis/Updating/SparkleUpdates.h"
+#include "Porvalis/Updating/StandardUserDriver.h"
 
 namespace porvalis {
 
@@ -34,12 +34,15 @@ public:
         std::shared_ptr<kestrin::ui::Scheduler> scheduler;
         // The framework's environment without a relaunch; the Updater adds its own.
         SparkleUpdates::EnvFactory makeEnv;
-        // The windows; none: the Updater's own StandardUserDriver.
-        platform::SPUUserDriver* driver = nullptr;
+        // The windows; none: the Updater's own.
+        StandardUserDriver* driver = nullptr;
         // Ends Porvalis once the updated copy has been started.
         std::function<void()> quit;
         // Runs just before the updated copy is started: gives up the bus name it will claim.
         std::function<void()> release;
+        // Runs when the updated copy was not started after release: takes the bus name back; false
+        // when it could not.
+        std::function<bool()> reclaim;
         // Porvalis' defaults, where the framework keeps its schedule; none: no scheduled checks.
         std::shared_ptr<platform::Defaults> defaults;
         // Keeps work to run as Porvalis quits, when an update staged by a scheduled check installs
@@ -90,7 +93,8 @@ private:
     platform::Logger log_;
     bool canCheck_ = false;
     std::optional<std::string> newerVersion_;
-    std::unique_ptr<platform::SPUUserDriver> ownDriver_;
+    std::unique_ptr<StandardUserDriver> ownDriver_;
+    StandardUserDriver* driver_ = nullptr;  // ownDriver_ or the one given
     // Last: its updater calls this delegate and the driver until it is gone.
     std::unique_ptr<platform::SPUStandardUpdaterController> controller_;
 };

@@ -151,6 +151,12 @@ std::string bannerUpdate() {
 std::string hubLine() {
     return look(hubCopyKey("hub.line"));
 }
+std::string hubReopenByHand() {
+    return look(hubCopyKey("hub.reopenByHand"));
+}
+std::string hubReopenByHandDetail(std::string_view name) {
+    return look(hubCopyKey("hub.reopenByHand.detail"), {text(name), text(name)});
+}
 std::string back() {
     return look(hubCopyKey("back"));
 }

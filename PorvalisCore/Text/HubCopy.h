@@ -114,6 +114,9 @@ std::string barDone(std::int64_t installed, std::int64_t failed, bool offline);
 std::string bannerNewer();
 std::string bannerUpdate();
 std::string hubLine();
+// The hub's update is installed, but the new copy did not start: the user reopens it.
+std::string hubReopenByHand();
+std::string hubReopenByHandDetail(std::string_view name);
 std::string back();
 
 // Empty states of the filters.

@@ -157,6 +157,10 @@ inline constexpr std::array hubCopyKeys{
     kestrin::CopyKey{"banner.update", "Update Porvalis"},
     kestrin::CopyKey{"hub.line",
                      "The app that installs and updates the others. It reopens after its update."},
+    kestrin::CopyKey{"hub.reopenByHand", "Update Installed"},
+    kestrin::CopyKey{"hub.reopenByHand.detail",
+                     "%@ is updated, but it couldn't reopen by itself. Quit %@, then open it again to use "
+                     "the new version."},
     kestrin::CopyKey{"back", "Back to all apps"},
     kestrin::CopyKey{"empty.installed.title", "Nothing installed yet."},
     kestrin::CopyKey{"empty.installed.detail", "Install 1 app, or all of them at once."},

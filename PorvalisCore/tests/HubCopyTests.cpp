@@ -152,6 +152,11 @@ TEST_F(HubCopyFixture, AccessorsGiveTheirEnglishTexts) {
         {Hub::bannerNewer(), "A newer Porvalis is available."},
         {Hub::bannerUpdate(), "Update Porvalis"},
         {Hub::hubLine(), "The app that installs and updates the others. It reopens after its update."},
+        {Hub::hubReopenByHand(), "Update Installed"},
+        {Hub::hubReopenByHandDetail("Porvalis"),
+         "Porvalis is updated, but it couldn't reopen by itself. Quit Porvalis, then open it again to use "
+         "the "
+         "new version."},
         {Hub::back(), "Back to all apps"},
         {Hub::emptyInstalledTitle(), "Nothing installed yet."},
         {Hub::emptyInstalledDetail(), "Install 1 app, or all of them at once."},

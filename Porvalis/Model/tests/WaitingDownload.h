@@ -18,8 +18,9 @@ public:
             [this](const platform::Url&, const std::filesystem::path&, const Installer::Report&, std::int64_t,
                    std::stop_token stop, const Downloader::Stored&) -> platform::Sha256::Digest {
                 std::unique_lock lock(mutex_);
-                std::stop_callback wake(stop, [this] { changed_.notify_all(); });
-                changed_.wait(lock, [&] { return released_ || stop.stop_requested(); });
+                // The wait takes the token itself: a stop requested between its look and its sleep
+                // still wakes it, where a callback that notifies without the mutex would be missed.
+                changed_.wait(lock, stop, [&] { return released_; });
                 if (stop.stop_requested()) throw CancellationError{};
                 throw InstallFailure::offline();
             };
@@ -33,7 +34,7 @@ public:
 
 private:
     std::mutex mutex_;
-    std::condition_variable changed_;
+    std::condition_variable_any changed_;
     bool released_ = false;
 };
 

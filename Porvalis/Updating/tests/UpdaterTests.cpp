@@ -88,6 +88,7 @@ protected:
             driver.get(),
             [this] { ++quits; },
             {},
+            [this] { return ++reclaims > 0; },
             std::move(defaults),
             [this](std::function<void(std::function<void()>)> work) { atQuit.push_back(std::move(work)); }});
     }
@@ -106,6 +107,7 @@ protected:
     std::unique_ptr<StandardUserDriver> driver;
     Answers answers;
     int quits = 0;
+    int reclaims = 0;  // the bus name taken back after a relaunch that started nothing
     std::vector<std::function<void(std::function<void()>)>> atQuit;
 };
 
@@ -329,6 +331,28 @@ TEST_F(SelfUpdate, InstallSwapsTheCopyAndStartsItsExecutable) {
     EXPECT_TRUE(until([&] { return test::instancesFrom(id, copy) == 0; }));
     scheduler->runPosted();
     EXPECT_EQ(quits, 1);
+}
+
+// An update whose new copy does not start is installed all the same: the running copy takes its bus
+// name back and asks for a restart by hand, and goes on.
+TEST_F(SelfUpdate, ANewCopyThatDoesNotStartLeavesThisOneAskingForARestartByHand) {
+    // The new copy's program, made of this one's, names an interpreter that is not there, so it does
+    // not start; this one is never started. A small stand-in keeps the archive small.
+    const auto executable = copy / "Contents" / "MacOS" / "Porvalis";
+    support::write(executable, "#!/nonexistent/sh\n");
+    fs::permissions(executable, fs::perms::owner_all);
+    site.offer(id, {higher("101")});
+    const auto updater = make(copy);
+    updater->checkForUpdates();
+    ASSERT_TRUE(until([&] { return answers.saw(StandardUserDriver::reopenName); }))
+        << testing::PrintToString(answers.names);
+    EXPECT_EQ(support::samples::versionOf(copy), "101");
+    EXPECT_THAT(answers.boxes, testing::ElementsAre("updateFound", "readyToInstall", "reopenByHand"));
+    EXPECT_THAT(answers.texts.back(),
+                testing::HasSubstr("is updated, but it couldn't reopen by itself. Quit "));
+    EXPECT_EQ(reclaims, 1);
+    EXPECT_EQ(quits, 0);
+    EXPECT_EQ(test::instancesFrom(id, copy), 0u);
 }
 
 // Installed where only an administrator may write, the copy is told so before anything downloads.
