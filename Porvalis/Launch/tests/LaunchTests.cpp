@@ -8,7 +8,6 @@
 #include <functional>
 #include <future>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -121,13 +120,13 @@ protected:
     porvalis::PorvalisCatalog::Row row_ = porvalis::PorvalisCatalog::bundled().apps.at(0);
     fs::path app_ = platform::resolvedPath(dir_.path()) / "Applications" / "Sample.app";
     std::map<std::string, std::string> environment_;
-    std::optional<FakeNotificationServer> server_{std::in_place};
+    FakeNotificationServer server_;
 };
 
 // A copy as its maker sealed it starts, whether the hub recorded its seal (a walk of its items) or
 // not (a hash), and nothing is said.
 TEST_F(Launch, AnUnchangedCopyStarts) {
-    ASSERT_TRUE(server_->registered());
+    ASSERT_TRUE(server_.registered());
     for (const bool recorded : {true, false}) {
         SCOPED_TRACE(recorded ? "recorded" : "not recorded");
         fs::remove_all(storage());
@@ -135,7 +134,7 @@ TEST_F(Launch, AnUnchangedCopyStarts) {
         const auto result = launch(app_);
         EXPECT_EQ(result.exitCode, 0) << result.errorOutput;
         EXPECT_TRUE(runs());
-        EXPECT_TRUE(server_->notified().empty());
+        EXPECT_TRUE(server_.notified().empty());
         quit();
     }
 }
@@ -145,7 +144,7 @@ TEST_F(Launch, AnUnchangedCopyStarts) {
 // copy others can change, then that copy with its modes put back (remembered in the hub's memory),
 // a copy sealed as another app, and no copy at all.
 TEST_F(Launch, ARefusedCopyStartsNothingAndIsToldInTheCardsWords) {
-    ASSERT_TRUE(server_->registered());
+    ASSERT_TRUE(server_.registered());
     const auto program = app_ / "Contents" / "MacOS" / app_.stem();
     const struct {
         const char* name;
@@ -170,12 +169,12 @@ TEST_F(Launch, ARefusedCopyStartsNothingAndIsToldInTheCardsWords) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         c.change();
-        const auto told = server_->notified().size();
+        const auto told = server_.notified().size();
         const auto result = launch(c.app);
         EXPECT_EQ(result.exitCode, 1) << result.errorOutput;
         EXPECT_FALSE(runs());
-        ASSERT_EQ(server_->notified().size(), told + 1);
-        const auto& notified = server_->notified().back();
+        ASSERT_EQ(server_.notified().size(), told + 1);
+        const auto& notified = server_.notified().back();
         EXPECT_EQ(notified.summary.toStdString(), row_.name);
         EXPECT_EQ(notified.body.toStdString(), porvalis::refusalText(row_.name, c.app, c.why));
         EXPECT_EQ(notified.icon.toStdString(), build::bundleIdentifier);
@@ -186,13 +185,13 @@ TEST_F(Launch, ARefusedCopyStartsNothingAndIsToldInTheCardsWords) {
     EXPECT_TRUE(fs::exists(storage() / "refused-copies.json")) << "remembered in the hub's memory";
 }
 
-// Sealed as another app, a copy counts as changed; with no notification server the words go to
-// the program's error output.
-TEST_F(Launch, ACopyOfAnotherAppIsRefusedAndToldWithoutAServer) {
+// Sealed as another app, a copy counts as changed; where no notification can be posted (no session
+// bus) the words go to the program's error output.
+TEST_F(Launch, ACopyOfAnotherAppIsRefusedAndToldWithoutASessionBus) {
     const auto other = app_.parent_path() / "Other.app";
     support::makeApp(other, "com.example.other");
     platform::sealBundle(other, "com.example.other", {}, signing_.developerID());
-    server_.reset();
+    environment_["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + (dir_.path() / "no-bus").string();
     const auto result = launch(other);
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_THAT(result.errorOutput,
@@ -214,9 +213,9 @@ TEST_F(Launch, TheLauncherEntryStartsTheCopyThroughTheCheck) {
     ASSERT_EQ(run("gio", {"launch", entry.string()}).exitCode, 0);
     ASSERT_TRUE(support::eventually([&] {
         QCoreApplication::processEvents();
-        return !server_->notified().empty();
+        return !server_.notified().empty();
     }));
-    EXPECT_EQ(server_->notified().back().body.toStdString(),
+    EXPECT_EQ(server_.notified().back().body.toStdString(),
               porvalis::refusalText(row_.name, app_, OpenOutcome::changed));
     EXPECT_FALSE(runs());
 }
