@@ -57,7 +57,17 @@ std::optional<Bundle> Bundle::open(const std::filesystem::path& path, const File
 const Bundle& Bundle::main() {
     static const Bundle bundle = [] {
         const auto executable = runningExecutable().value_or(std::filesystem::current_path() / "unknown");
-        const auto folder = enclosingAppBundle(executable).value_or(executable.parent_path());
+        // A helper program in an app's Contents/Helpers belongs to that app: it reads the app's
+        // resources, configuration and trust anchors, as the app itself would.
+        const auto helpers = executable.parent_path();
+        const auto app = helpers.parent_path().parent_path();
+        const auto helperOf = helpers.filename() == "Helpers" &&
+                                      helpers.parent_path().filename() == "Contents" &&
+                                      app.extension() == ".app"
+                                  ? std::optional(app)
+                                  : std::nullopt;
+        const auto folder =
+            enclosingAppBundle(executable).value_or(helperOf.value_or(executable.parent_path()));
         return Bundle(folder, readInfo(folder));
     }();
     return bundle;

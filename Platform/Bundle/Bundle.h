@@ -19,7 +19,8 @@ public:
     // is that folder, wherever `path` leads by now.
     static std::optional<Bundle> open(const std::filesystem::path& path, const FileDescriptor& folder);
 
-    // The .app that holds the running executable; outside an app, the executable's folder.
+    // The .app that holds the running executable, in its Contents/MacOS or, for a helper program of
+    // the app, its Contents/Helpers; outside an app, the executable's folder.
     static const Bundle& main();
 
     const std::filesystem::path& path() const { return path_; }

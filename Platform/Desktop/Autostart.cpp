@@ -213,20 +213,24 @@ void disable(std::string_view id) {
     if (error) throw std::system_error(error, "cannot remove " + links.string());
 }
 
-std::string execValue(const std::filesystem::path& executable) {
+std::string execValue(const std::filesystem::path& executable, const std::vector<std::string>& arguments) {
+    const auto word = [](std::string_view text) {
+        std::string quoted = "\"";
+        for (const char c : text) {
+            if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
+            if (c == '%') quoted += '%';
+            quoted += c;
+        }
+        return quoted + '"';
+    };
     const auto path = executable.string();
-    std::string quoted = "\"";
-    for (const char c : path) {
-        if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
-        if (c == '%') quoted += '%';
-        quoted += c;
-    }
-    quoted += '"';
+    auto command = word(path);
     // GLib looks the program up under its name as written, before "%%" becomes "%", and drops the
     // entry when nothing is there. Such a path is handed to sh
     // as an argument instead, where "%%" has become "%" by the time sh runs it.
-    if (path.find('%') != std::string::npos) quoted = R"(/bin/sh -c "exec \"\$0\" \"\$@\"" )" + quoted;
-    return DesktopEntry::stringValue(quoted);
+    if (path.find('%') != std::string::npos) command = R"(/bin/sh -c "exec \"\$0\" \"\$@\"" )" + command;
+    for (const auto& argument : arguments) command += " " + word(argument);
+    return DesktopEntry::stringValue(command);
 }
 
 }  // namespace platform::Autostart

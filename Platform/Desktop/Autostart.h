@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::Autostart {
 
@@ -73,11 +74,13 @@ std::optional<std::filesystem::path> refresh(std::string_view id, std::string_vi
 // std::system_error.
 void disable(std::string_view id);
 
-// The Exec value that runs exactly `executable` for launchers that read desktop entries as GLib
-// does: the path as one quoted argument ('"', '`', '$' and '\' escaped inside the quotes, '%' doubled
-// so no field code is expanded), then written as a desktop-entry string value (every backslash
-// doubled), so no path changes what runs. A path holding '%' is started through
-// `/bin/sh -c 'exec "$0" "$@"'`, as GLib looks the program itself up before it reads "%%" as "%".
-std::string execValue(const std::filesystem::path& executable);
+// The Exec value that runs exactly `executable` with `arguments` for launchers that read desktop
+// entries as GLib does: the path and each argument as one quoted word ('"', '`', '$' and '\' escaped
+// inside the quotes, '%' doubled so no field code is expanded), then written as a desktop-entry
+// string value (every backslash doubled), so no path or argument changes what runs. A path holding
+// '%' is started through `/bin/sh -c 'exec "$0" "$@"'`, as GLib looks the program itself up before
+// it reads "%%" as "%".
+std::string execValue(const std::filesystem::path& executable,
+                      const std::vector<std::string>& arguments = {});
 
 }  // namespace platform::Autostart

@@ -57,13 +57,22 @@ struct Existing {
     bool ours() const { return kind == Kind::written || kind == Kind::earlier; }
 };
 
-// An entry's lines before its digest line, which are the whole entry as earlier versions wrote it.
-std::string entryBody(std::string_view name, const fs::path& executable, const std::optional<fs::path>& icon,
-                      const fs::path& app) {
+// An entry's lines before its digest line: its name, what it runs (`exec`, an Exec value), the
+// program the desktop looks for before it lists the entry, its icon and its app.
+std::string entryBody(std::string_view name, const std::string& exec, const std::optional<fs::path>& tryExec,
+                      const std::optional<fs::path>& icon, const fs::path& app) {
     std::string entry = "[Desktop Entry]\nType=Application\nName=" + DesktopEntry::stringValue(name) +
-                        "\nExec=" + Autostart::execValue(executable) + "\n";
+                        "\nExec=" + exec + "\n";
+    if (tryExec) entry += "TryExec=" + DesktopEntry::stringValue(tryExec->string()) + "\n";
     if (icon) entry += "Icon=" + DesktopEntry::stringValue(icon->string()) + "\n";
     return entry + std::string(bundleKey) + "=" + DesktopEntry::stringValue(app.string()) + "\n";
+}
+
+// The whole entry as earlier versions wrote it, with no digest line: it ran the app's executable
+// itself, which the desktop's menu then started unchecked.
+std::string earlierBody(std::string_view name, const fs::path& executable,
+                        const std::optional<fs::path>& icon, const fs::path& app) {
+    return entryBody(name, Autostart::execValue(executable), std::nullopt, icon, app);
 }
 
 // The app of `text` when it is exactly an entry as earlier versions wrote it, which had no digest
@@ -95,7 +104,7 @@ std::optional<fs::path> earlierEntryApp(const std::string& text) {
         if (icon->parent_path() != bundle / "Contents" / "Resources" || !plain(icon->filename().string()))
             return std::nullopt;
     }
-    if (entryBody(*name, bundle / "Contents" / "MacOS" / executable, icon, bundle) != text)
+    if (earlierBody(*name, bundle / "Contents" / "MacOS" / executable, icon, bundle) != text)
         return std::nullopt;
     return bundle;
 }
@@ -156,16 +165,24 @@ bool shadowsSystemEntry(const fs::path& name, const fs::path& in) {
     return false;
 }
 
-// The entry of `app` as `file`; none when the app has no entry.
-std::optional<std::string> entryText(const fs::path& app, const Bundle& bundle, const fs::path& executable,
-                                     const fs::path& file) {
-    if (!DesktopEntry::isUtf8(app.string())) return std::nullopt;
+// The entry of `app` as `file`, and the same entry as an earlier version wrote it.
+struct Entry {
+    std::string text;
+    std::string earlier;
+};
+
+// The entry of the app `id` at `app` as `file`, started by `launcher`; none when the app has no entry.
+std::optional<Entry> entryText(const fs::path& app, const std::string& id, const Bundle& bundle,
+                               const fs::path& executable, const fs::path& launcher, const fs::path& file) {
+    if (!DesktopEntry::isUtf8(app.string()) || !DesktopEntry::isUtf8(launcher.string())) return std::nullopt;
     if (shadowsSystemEntry(file.filename(), file.parent_path())) return std::nullopt;
-    auto text = entryBody(Characters::prefix(oneLine(AppBundle::displayName(bundle)), maxNameLength),
-                          executable, iconInside(bundle), app);
+    const auto shown = oneLine(AppBundle::displayName(bundle));
+    const auto name = Characters::prefix(shown, maxNameLength);
+    const auto icon = iconInside(bundle);
+    auto text = entryBody(name, Autostart::execValue(launcher, {id, app.string()}), launcher, icon, app);
     text += digestLine(file, text);
     if (text.size() > maxEntryBytes) return std::nullopt;
-    return text;
+    return Entry{std::move(text), earlierBody(name, executable, icon, app)};
 }
 
 // The entry files in `in` but those of the identifiers `spared`; none when there is no folder yet.
@@ -198,7 +215,7 @@ fs::path entryFile(std::string_view id, const fs::path& in) {
     return in / (std::string(id) + ".desktop");
 }
 
-bool keep(const fs::path& app, const fs::path& in) {
+bool keep(const fs::path& app, const fs::path& launcher, const fs::path& in) {
     const auto bundle = Bundle::open(app);
     if (!bundle) return false;
     const auto id = bundle->identifier();
@@ -206,23 +223,24 @@ bool keep(const fs::path& app, const fs::path& in) {
     if (!id || !executable) return false;
     const auto file = entryFile(*id, in);
     const auto existing = readWrittenEntry(file);
-    const auto text = entryText(app, *bundle, *executable, file);
-    // An earlier version's entry that says what is written now gets its digest; one that says
-    // otherwise (an older name) is left as it is while its app is there.
-    const bool adopted = existing.kind == Existing::Kind::earlier && text &&
-                         existing.text + digestLine(file, existing.text) == *text;
+    const auto entry = entryText(app, *id, *bundle, *executable, launcher, file);
+    // An earlier version's entry that says what that version would write now is written again as
+    // this version writes it, so the desktop's menu no longer starts the app unchecked; one that
+    // says otherwise (an older name) is left as it is while its app is there.
+    const bool adopted = existing.kind == Existing::Kind::earlier && entry && existing.text == entry->earlier;
     if ((existing.kind == Existing::Kind::other || existing.kind == Existing::Kind::earlier) && !adopted)
         return false;
-    if (!text) {
+    if (!entry) {
         if (existing.kind == Existing::Kind::written) removeFile(file);
         return false;
     }
-    if (existing.text == *text) return true;
+    const auto& text = entry->text;
+    if (existing.text == text) return true;
 
     std::error_code error;
     fs::create_directories(in, error);
     if (error) throw std::system_error(error, "cannot make " + in.string());
-    writeAtomically(file, *text);
+    writeAtomically(file, text);
     return true;
 }
 

@@ -23,9 +23,13 @@
 // and a copy under another name does not match the name the digest covers. An entry that does not
 // match (the user's edit, another program's entry, a link, a file too large to be one written
 // here) is left as it is. It also names its app's bundle folder under `X-Porvalis-Bundle`.
-// Earlier versions wrote the same entry without the digest line; one still exactly in that form,
-// executable and icon inside the bundle it names, counts as written here too, so that it goes with
-// its app.
+// An entry does not start the app's executable: it runs a launcher program of the caller's with the
+// app's identifier and bundle folder as its arguments, which checks the copy before it starts it,
+// and names that program as its `TryExec`, so the desktop lists no entry while the program is gone.
+// Earlier versions wrote the entry without the digest line, starting the app's executable itself;
+// one still exactly in that form, executable and icon inside the bundle it names, counts as written
+// here too, so that it goes with its app, and is written again in this form while it says what that
+// version would write now.
 // `id` must be usable as a file name (not empty, no "/", not starting with "."); another id throws
 // std::system_error (invalid argument) before anything is touched.
 namespace platform::LauncherEntries {
@@ -35,15 +39,17 @@ std::filesystem::path folder();
 std::filesystem::path entryFile(std::string_view id, const std::filesystem::path& in = folder());
 
 // Writes the entry of the app bundle `app`, unless the same entry is there: named after its
-// identifier, with its display name cut at 100 characters on one line, starting its executable
-// as one quoted argument (as the login entry does), and its icon when that is a regular file inside
-// the bundle (not a link out of it). An app has no entry when its bundle has no identifier or
-// executable, when its bundle path is not UTF-8 (GLib could not start it), when a system entry of
-// the same name is in $XDG_DATA_DIRS (the user's would hide it), or when the entry would be larger
-// than an entry read back here; an entry written earlier for such an app is removed.
+// identifier, with its display name cut at 100 characters on one line, starting `launcher` with
+// the identifier and `app` as two quoted arguments (Autostart::execValue), and its icon when that is
+// a regular file inside the bundle (not a link out of it). An app has no entry when its bundle has
+// no identifier or executable, when its bundle path or `launcher` is not UTF-8 (GLib could not start
+// it), when a system entry of the same name is in $XDG_DATA_DIRS (the user's would hide it), or when
+// the entry would be larger than an entry read back here; an entry written earlier for such an app
+// is removed.
 // Returns whether the entry written for the app is there now: false too when the entry in its place
 // is left alone. Throws std::system_error; a failed write leaves the previous entry as it was.
-bool keep(const std::filesystem::path& app, const std::filesystem::path& in = folder());
+bool keep(const std::filesystem::path& app, const std::filesystem::path& launcher,
+          const std::filesystem::path& in = folder());
 
 // Removes the entry of `id` if it is as it was written here. Throws std::system_error.
 void remove(std::string_view id, const std::filesystem::path& in = folder());

@@ -15,6 +15,8 @@
 #include <thread>
 
 #include "Platform/Bundle/PropertyList.h"
+#include "Platform/Crypto/Sha256.h"
+#include "Platform/Desktop/Autostart.h"
 #include "Platform/Desktop/DesktopEntry.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
@@ -28,7 +30,8 @@ using Values = std::map<std::string, std::string>;
 class LauncherEntriesTest : public ::testing::Test {
 protected:
     // `name`.app in `folder` under the test's folder, whose Info.plist says `id`, `displayName` and
-    // `iconFile` when given, and whose executable writes the path it was started as to `ran`.
+    // `iconFile` when given, and whose executable writes the path it was started as to `ran`. The
+    // entries start it through `launcher`.
     fs::path app(const fs::path& folder, const std::string& name, const std::string& id,
                  const std::string& displayName = "Sample", const std::string& iconFile = {}) const {
         const auto bundle = dir_.path() / "apps" / folder / (name + ".app");
@@ -43,6 +46,38 @@ protected:
                                   << ran().string() << ".part' '" << ran().string() << "'\n";
         fs::permissions(executable, fs::perms::owner_all);
         return bundle;
+    }
+    // The hub's launcher program in `folder` under the test's folder: writes the arguments it was
+    // started with, one a line, to `ran`.
+    fs::path launcher(const fs::path& folder = "hub") const {
+        const auto program = dir_.path() / "hubs" / folder / "launch";
+        fs::create_directories(program.parent_path());
+        std::ofstream(program) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << ran().string() << ".part' && mv '"
+                               << ran().string() << ".part' '" << ran().string() << "'\n";
+        fs::permissions(program, fs::perms::owner_all);
+        return program;
+    }
+    bool keep(const fs::path& bundle) const { return LauncherEntries::keep(bundle, launcher(), folder()); }
+    // The entry `written` here for `bundle` as earlier versions wrote it: no digest line, no
+    // TryExec, and the app's executable started itself.
+    static std::string earlierForm(const std::string& written, const fs::path& bundle) {
+        std::istringstream in(written.substr(0, written.find("X-Porvalis-Digest=")));
+        std::string earlier;
+        for (std::string line; std::getline(in, line);) {
+            if (line.starts_with("TryExec=")) continue;
+            if (line.starts_with("Exec="))
+                line = "Exec=" + platform::Autostart::execValue(bundle / "Contents" / "MacOS" / "Sample");
+            earlier += line + "\n";
+        }
+        return earlier;
+    }
+    // `body` with the digest line a version that wrote it with a digest gave it as `file`.
+    static std::string withDigest(const std::string& body, const fs::path& file) {
+        platform::Sha256 sha;
+        sha.update(file.filename().string());
+        sha.update("\n");
+        sha.update(body);
+        return body + "X-Porvalis-Digest=" + sha.finish().hex() + "\n";
     }
     fs::path folder() const { return dir_.path() / "applications"; }
     // The sweep of the folder, the bundles its entries name opened from the disk.
@@ -84,9 +119,10 @@ protected:
     support::TempDir dir_;
 };
 
-// Read by the desktop's own tools: desktop-file-validate accepts the entry, and gio starts the app
-// from it as a launcher does. Whatever the name and path hold, the entry has its own keys only, a
-// one-line name, and starts exactly the app's executable.
+// Read by the desktop's own tools: desktop-file-validate accepts the entry, and gio starts it as a
+// launcher does. Whatever the name and the paths of the app and of the hub hold, the entry has its
+// own keys only, a one-line name, and starts exactly the hub's launcher program with the app's
+// identifier and bundle, never the app's executable itself; the desktop looks for that program.
 TEST_F(LauncherEntriesTest, TheDesktopValidatesTheEntryAndStartsExactlyTheApp) {
     std::string accented;
     for (int i = 0; i < 70000; ++i) accented += "\u00e9";
@@ -109,18 +145,21 @@ TEST_F(LauncherEntriesTest, TheDesktopValidatesTheEntryAndStartsExactlyTheApp) {
         {"long name", "long", std::string(70000, 'x'), std::string(100, 'x')},
         {"long name of two-byte characters", "accented", accented, accented.substr(0, 200)},
     };
+    fs::path program;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove(ran());
         const auto bundle = app(c.folder, "Sample", "com.example.launcher", c.displayName);
-        ASSERT_TRUE(LauncherEntries::keep(bundle, folder()));
+        program = launcher(c.folder);
+        ASSERT_TRUE(LauncherEntries::keep(bundle, program, folder()));
 
         const auto file = entry("com.example.launcher");
         const auto found = values(file);
-        EXPECT_EQ(found.size(), 5u) << read(file);
+        EXPECT_EQ(found.size(), 6u) << read(file);
         EXPECT_EQ(found.count("X-Porvalis-Digest"), 1u) << read(file);
         EXPECT_EQ(found.count("Type") + found.count("Exec"), 2u) << read(file);
         EXPECT_EQ(found.at("Name"), c.shownName);
+        EXPECT_EQ(found.at("TryExec"), program.string());
         EXPECT_EQ(found.at("X-Porvalis-Bundle"), bundle.string());
         EXPECT_EQ(std::system(("desktop-file-validate '" + file.string() + "'").c_str()), 0) << read(file);
 
@@ -129,16 +168,20 @@ TEST_F(LauncherEntriesTest, TheDesktopValidatesTheEntryAndStartsExactlyTheApp) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!fs::exists(ran()) && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        EXPECT_EQ(read(ran()), (bundle / "Contents" / "MacOS" / "Sample").string());
+        EXPECT_EQ(read(ran()), "com.example.launcher\n" + bundle.string() + "\n");
     }
+    // Without its program the desktop does not list the entry: gio refuses to start it.
+    fs::remove(program);
+    EXPECT_NE(
+        std::system(("gio launch '" + entry("com.example.launcher").string() + "' 2>/dev/null").c_str()), 0);
 }
 
 TEST_F(LauncherEntriesTest, FollowsTheAppAndLeavesOtherProgramsEntriesAlone) {
     const auto first = app("one", "Sample", "com.example.a", "Alpha");
-    ASSERT_TRUE(LauncherEntries::keep(first, folder()));
+    ASSERT_TRUE(keep(first));
     EXPECT_EQ(values(entry("com.example.a")).count("Icon"), 0u) << "no icon in the bundle";
     const auto written = inode(entry("com.example.a"));
-    EXPECT_TRUE(LauncherEntries::keep(first, folder()));
+    EXPECT_TRUE(keep(first));
     EXPECT_EQ(inode(entry("com.example.a")), written) << "an unchanged entry is not written again";
 
     // Updated in another place, with a new name and an icon.
@@ -151,11 +194,16 @@ TEST_F(LauncherEntriesTest, FollowsTheAppAndLeavesOtherProgramsEntriesAlone) {
             {"CFBundleExecutable", {std::string("Sample")}}}}.toXml();
     fs::create_directories(second / "Contents" / "Resources");
     std::ofstream(second / "Contents" / "Resources" / "icon.png") << "png";
-    ASSERT_TRUE(LauncherEntries::keep(second, folder()));
+    ASSERT_TRUE(keep(second));
     const auto updated = values(entry("com.example.a"));
     EXPECT_EQ(updated.at("Name"), "Alpha Two");
     EXPECT_EQ(updated.at("Icon"), (second / "Contents" / "Resources" / "icon.png").string());
     EXPECT_EQ(updated.at("X-Porvalis-Bundle"), second.string());
+
+    // The hub moved: the entry starts its launcher program where it is now.
+    const auto moved = launcher("moved");
+    ASSERT_TRUE(LauncherEntries::keep(second, moved, folder()));
+    EXPECT_EQ(values(entry("com.example.a")).at("TryExec"), moved.string());
 
     LauncherEntries::remove("com.example.a", folder());
     EXPECT_FALSE(fs::exists(entry("com.example.a")));
@@ -164,19 +212,19 @@ TEST_F(LauncherEntriesTest, FollowsTheAppAndLeavesOtherProgramsEntriesAlone) {
     // Another program's entry under the same name is neither replaced nor removed; nor is a link.
     const std::string foreign = "[Desktop Entry]\nType=Application\nName=Mine\nExec=mine\n";
     writeForeign("com.example.a", foreign);
-    EXPECT_FALSE(LauncherEntries::keep(first, folder()));
+    EXPECT_FALSE(keep(first));
     LauncherEntries::remove("com.example.a", folder());
     EXPECT_EQ(read(entry("com.example.a")), foreign);
     const auto target = dir_.path() / "target.desktop";
     std::ofstream(target) << "[Desktop Entry]\nX-Porvalis-Bundle=" << first.string() << "\n";
     fs::create_symlink(target, entry("com.example.b"));
-    EXPECT_FALSE(LauncherEntries::keep(app("b", "Sample", "com.example.b"), folder()));
+    EXPECT_FALSE(keep(app("b", "Sample", "com.example.b")));
     LauncherEntries::remove("com.example.b", folder());
     EXPECT_TRUE(fs::is_symlink(entry("com.example.b")));
 
     // No entry for what is not an app, nor for an identifier that is no file name.
-    EXPECT_FALSE(LauncherEntries::keep(dir_.path() / "missing.app", folder()));
-    EXPECT_THROW(LauncherEntries::keep(app("evil", "Sample", "../evil"), folder()), std::system_error);
+    EXPECT_FALSE(keep(dir_.path() / "missing.app"));
+    EXPECT_THROW(keep(app("evil", "Sample", "../evil")), std::system_error);
     EXPECT_FALSE(fs::exists(dir_.path() / "evil.desktop"));
 }
 
@@ -211,13 +259,13 @@ TEST_F(LauncherEntriesTest, AnEntryTheUserChangedIsLeftAsTheUserMadeIt) {
         SCOPED_TRACE(c.name);
         const auto id = "com.example.edited";
         const auto bundle = app("edited", "Sample", id, "Alpha");
-        ASSERT_TRUE(LauncherEntries::keep(bundle, folder()));
+        ASSERT_TRUE(keep(bundle));
         const auto edited = c.change(read(entry(id)));
         std::ofstream(entry(id), std::ios::trunc) << edited;
 
         // Updated with a new name: the user's entry stays as it is.
         app("edited", "Sample", id, "Alpha Two");
-        EXPECT_FALSE(LauncherEntries::keep(bundle, folder()));
+        EXPECT_FALSE(keep(bundle));
         EXPECT_EQ(read(entry(id)), edited);
         LauncherEntries::remove(id, folder());
         fs::remove_all(bundle);
@@ -227,22 +275,32 @@ TEST_F(LauncherEntriesTest, AnEntryTheUserChangedIsLeftAsTheUserMadeIt) {
     }
 }
 
-// Earlier versions wrote the same entry without its digest line: one still exactly as written is
-// ours and gets its digest; one changed since is the user's.
-TEST_F(LauncherEntriesTest, AnEntryOfAnEarlierVersionGetsItsDigestUnlessChanged) {
+// Earlier versions started the app's executable itself, without or with the digest line: an entry
+// still exactly as such a version wrote it is ours and is written again as now, so the desktop's
+// menu starts the app through the launcher program; one changed since is the user's.
+TEST_F(LauncherEntriesTest, AnEntryOfAnEarlierVersionIsWrittenAgainUnlessChanged) {
     const auto id = "com.example.earlier";
     const auto bundle = app("earlier", "Sample", id, "Alpha");
-    ASSERT_TRUE(LauncherEntries::keep(bundle, folder()));
+    ASSERT_TRUE(keep(bundle));
     const auto written = read(entry(id));
-    const auto earlier = written.substr(0, written.find("X-Porvalis-Digest="));
-    std::ofstream(entry(id), std::ios::trunc) << earlier;
-    EXPECT_TRUE(LauncherEntries::keep(bundle, folder()));
-    EXPECT_EQ(read(entry(id)), written);
+    const auto earlier = earlierForm(written, bundle);
+    ASSERT_EQ(values(entry(id)).size(), 6u);
+    for (const auto& before : {earlier, withDigest(earlier, entry(id))}) {
+        SCOPED_TRACE(before);
+        std::ofstream(entry(id), std::ios::trunc) << before;
+        EXPECT_TRUE(keep(bundle));
+        EXPECT_EQ(read(entry(id)), written);
+    }
 
     const auto hidden = replaced(earlier, "Type=Application\n", "Type=Application\nNoDisplay=true\n");
     std::ofstream(entry(id), std::ios::trunc) << hidden;
-    EXPECT_FALSE(LauncherEntries::keep(bundle, folder()));
+    EXPECT_FALSE(keep(bundle));
     EXPECT_EQ(read(entry(id)), hidden);
+    // Written under an older name of the app, it is left while the app is there.
+    const auto older = replaced(earlier, "Name=Alpha\n", "Name=Alpha Old\n");
+    std::ofstream(entry(id), std::ios::trunc) << older;
+    EXPECT_FALSE(keep(bundle));
+    EXPECT_EQ(read(entry(id)), older);
 }
 
 // An earlier version's entry (no digest line) of an app removed while the hub was not running goes
@@ -296,9 +354,8 @@ TEST_F(LauncherEntriesTest, AnEntryOfAnEarlierVersionGoesWithItsApp) {
                 fs::create_directories(bundle / "Contents" / "Resources");
                 std::ofstream(bundle / "Contents" / "Resources" / "icon.png") << "png";
             }
-            ASSERT_TRUE(LauncherEntries::keep(bundle, folder()));
-            const auto written = read(entry(id));
-            const auto earlier = c.change(written.substr(0, written.find("X-Porvalis-Digest=")));
+            ASSERT_TRUE(keep(bundle));
+            const auto earlier = c.change(earlierForm(read(entry(id)), bundle));
             std::ofstream(entry(id), std::ios::trunc) << earlier;
             std::ofstream(folder() / "my-alpha.desktop") << earlier;
 
@@ -326,12 +383,12 @@ TEST_F(LauncherEntriesTest, AnEntryOfAnEarlierVersionGoesWithItsApp) {
 TEST_F(LauncherEntriesTest, CopiesOfAnEntryAreTheUsers) {
     const auto alpha = app("alpha", "Sample", "com.example.alpha");
     const auto beta = app("beta", "Sample", "com.example.beta");
-    ASSERT_TRUE(LauncherEntries::keep(alpha, folder()));
+    ASSERT_TRUE(keep(alpha));
     const auto text = read(entry("com.example.alpha"));
     std::ofstream(folder() / "my-alpha.desktop") << text;
     std::ofstream(entry("com.example.beta")) << text;
 
-    EXPECT_FALSE(LauncherEntries::keep(beta, folder()));
+    EXPECT_FALSE(keep(beta));
     EXPECT_EQ(read(entry("com.example.beta")), text);
     fs::remove_all(alpha);
     fs::remove_all(beta);
@@ -355,22 +412,25 @@ TEST_F(LauncherEntriesTest, AnAppTheDesktopCouldNotShowRightHasNoEntry) {
         const char* folder;
         std::string displayName;
         bool systemEntry;
+        const char* hub = "hub";
     } cases[] = {
         {"bundle path not UTF-8", "caf\xe9", "Sample", false},
+        {"launcher path not UTF-8", "plain", "Sample", false, "caf\xe9"},
         {"shadows a system entry", "shadow", "Sample", true},
         {"entry larger than is read back", "huge", oneCharacter, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto id = "com.example.none";
-        ASSERT_TRUE(LauncherEntries::keep(app("earlier", "Sample", id), folder()))
+        ASSERT_TRUE(keep(app("earlier", "Sample", id)))
             << "the user's data folder among the system's hides nothing";
         if (c.systemEntry) {
             fs::create_directories(system / "applications");
             std::ofstream(system / "applications" / (std::string(id) + ".desktop"))
                 << "[Desktop Entry]\nType=Application\nName=System\nExec=system\n";
         }
-        EXPECT_FALSE(LauncherEntries::keep(app(c.folder, "Sample", id, c.displayName), folder()));
+        EXPECT_FALSE(
+            LauncherEntries::keep(app(c.folder, "Sample", id, c.displayName), launcher(c.hub), folder()));
         EXPECT_FALSE(fs::exists(entry(id)));
         fs::remove_all(system);
     }
@@ -407,7 +467,7 @@ TEST_F(LauncherEntriesTest, NamesOnlyAnIconInsideTheBundle) {
         const auto resources = bundle / "Contents" / "Resources";
         fs::create_directories(resources);
         c.make(resources);
-        ASSERT_TRUE(LauncherEntries::keep(bundle, folder()));
+        ASSERT_TRUE(keep(bundle));
         const auto found = values(entry("com.example.icon"));
         EXPECT_EQ(found.count("Icon"), c.named ? 1u : 0u);
         if (c.named) {
@@ -422,7 +482,7 @@ TEST_F(LauncherEntriesTest, SweepRemovesOnlyItsOwnEntriesOfAppsThatAreGone) {
     // A name longer than an entry read back is cut, so its entry is found as one written here.
     const auto gone = app("gone", "Sample", "com.example.gone", std::string(70000, 'x'));
     const auto changed = app("changed", "Sample", "com.example.changed");
-    for (const auto& bundle : {kept, gone, changed}) ASSERT_TRUE(LauncherEntries::keep(bundle, folder()));
+    for (const auto& bundle : {kept, gone, changed}) ASSERT_TRUE(keep(bundle));
     fs::remove_all(gone);
     // The bundle now in that place is another app.
     fs::remove_all(changed);

@@ -101,7 +101,9 @@ public:
         std::filesystem::path sealedFile;   // the records of the copies whose seal held (SealedCopies)
         std::string supportEmail;           // offered by failure texts
         Download download;                  // fetches one archive for the Installer
-        std::filesystem::path helpers;      // the Installer's unpacking helpers (the running bundle's)
+        // The running bundle's helper programs: the Installer's unpacking helpers, and `launch`, which
+        // the launcher entries start.
+        std::filesystem::path helpers;
 
         // The application's set-up, from its configuration, storage folder and install roots.
         static Setup live(const kestrin::ui::AppContext& context);
@@ -389,7 +391,7 @@ public:
     // runs before the window is told, so that a caller can first bring up a window that shows it.
     void open(const std::string& id, Opened done = {});
     // What the window is told when the copy at `url` of the app named `name` was not opened, or
-    // with `update` not updated, for the refusal `why` (isRefusal).
+    // with `update` not updated, for the refusal `why` (isRefusal): refusalText.
     static std::string refusedText(std::string_view name, const std::filesystem::path& url, OpenOutcome why,
                                    bool update = false);
     // Asks for the removal confirmation of an app whose removal allows() now and still does

@@ -175,12 +175,16 @@ void PorvalisModel::keepLauncherEntries(const Setup& setup, const std::vector<st
             silent.insert(id);
             continue;
         }
-        // An entry starts the copy later, outside the hub and its checks: only a copy in a place no
-        // other user can change, nor make again, may be named there.
+        // An entry starts the copy later, outside the hub, through the hub's `launch` program, which
+        // runs the check before a start first: only a copy in a place no other user can change, nor
+        // make again, may be named there.
         if (copy && copy->trust == InstalledCopy::Trust::lasting) {
             bounded(
                 platform::ReadKind::launcherEntry(id), [&] { return copy->url; },
-                id + " launcher entry not kept", [url = copy->url] { platform::LauncherEntries::keep(url); });
+                id + " launcher entry not kept",
+                [url = copy->url, launcher = setup.helpers / "launch"] {
+                    platform::LauncherEntries::keep(url, launcher);
+                });
         } else {
             bounded(platform::ReadKind::launcherEntry(id), &platform::LauncherEntries::folder,
                     id + " launcher entry not removed", [id] { platform::LauncherEntries::remove(id); });

@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "Platform/Desktop/Notification.h"
+
 namespace platform {
 namespace {
 
@@ -95,8 +97,7 @@ bool UserNotificationCenter::allows(const QStringList& capabilities) {
 }
 
 QString UserNotificationCenter::escapedBody(const std::string& body) {
-    return QString::fromStdString(body).toHtmlEscaped().replace(QStringLiteral("&quot;"),
-                                                                QStringLiteral("\""));
+    return QString::fromStdString(Notification::escaped(body));
 }
 
 void UserNotificationCenter::add(const std::string& identifier, const Content& content) {

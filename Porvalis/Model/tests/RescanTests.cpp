@@ -4,7 +4,9 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "Platform/Desktop/DesktopEntry.h"
 #include "Platform/Desktop/LauncherEntries.h"
@@ -431,13 +433,14 @@ TEST_F(Rescan, KeepsALauncherEntryForEachInstalledApp) {
     const std::string gone = "com.quellmark.kestrin.gone";
     shipped = [] { return test::catalogOf({tally, lumen}); };
     const auto entries = folders.data() / "applications";
+    const auto launcher = setup.helpers / "launch";
     const auto entry = [&](const std::string& id) -> std::optional<std::map<std::string, std::string>> {
         std::ifstream in(entries / (id + ".desktop"));
         if (!in) return std::nullopt;
         return platform::DesktopEntry::values(in);
     };
     const auto old = install(gone, "1", folders.work());
-    ASSERT_TRUE(platform::LauncherEntries::keep(old));
+    ASSERT_TRUE(platform::LauncherEntries::keep(old, launcher));
     fs::remove_all(old);
     const auto installed = platform::resolvedPath(install(tally, "7"));
     install(lumen, "1", folders.home() / "Downloads");
@@ -447,7 +450,10 @@ TEST_F(Rescan, KeepsALauncherEntryForEachInstalledApp) {
     settle();
     ASSERT_TRUE(entry(tally));
     EXPECT_EQ(entry(tally)->at("X-Porvalis-Bundle"), installed.string());
-    EXPECT_EQ(entry(tally)->at("Exec"), "\"" + (installed / "Contents" / "MacOS" / "Sample").string() + "\"");
+    // Started through the hub's launcher program, which checks the copy first.
+    EXPECT_EQ(platform::DesktopEntry::execWords(entry(tally)->at("Exec")),
+              (std::vector<std::string>{launcher.string(), tally, installed.string()}));
+    EXPECT_EQ(entry(tally)->at("TryExec"), launcher.string());
     EXPECT_FALSE(entry(lumen)) << "a copy outside the Applications folders is not installed";
     EXPECT_FALSE(entry(gone));
 
@@ -465,7 +471,7 @@ TEST_F(Rescan, KeepsALauncherEntryForEachInstalledApp) {
     EXPECT_FALSE(entry(tally));
 }
 
-// An entry starts the copy later, with none of the hub's checks: only a copy the scan trusts as
+// An entry starts the copy later, outside the hub: only a copy the scan trusts as
 // lasting is named there; the entry of any other copy goes. A copy whose place did not answer keeps
 // its entry as it is, unread, though its bundle reads as gone, as a mount that fails reads.
 TEST_F(Rescan, KeepsALauncherEntryOnlyForALastingCopy) {
@@ -489,7 +495,7 @@ TEST_F(Rescan, KeepsALauncherEntryOnlyForALastingCopy) {
     const auto away = fs::path(app.string() + ".away");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(platform::LauncherEntries::keep(app));
+        ASSERT_TRUE(platform::LauncherEntries::keep(app, setup.helpers / "launch"));
         InstalledCopy copy{app, "1.0", "7", false, c.trust};
         copy.answers = c.answers;
         if (!c.answers) fs::rename(app, away);
@@ -506,7 +512,7 @@ TEST_F(Rescan, ALauncherEntryWhoseBundleDoesNotAnswerStaysAndSilencesTheBundleAl
     const std::string gone = "com.quellmark.kestrin.gone";
     shipped = [] { return test::catalogOf({tally}); };
     const auto app = install(gone, "1", folders.work());
-    ASSERT_TRUE(platform::LauncherEntries::keep(app));
+    ASSERT_TRUE(platform::LauncherEntries::keep(app, setup.helpers / "launch"));
     support::HungMount mount({.listed = {"gone.app"}});
     if (mount.refusal()) GTEST_SKIP() << *mount.refusal();
     fs::remove_all(app);
