@@ -2,9 +2,11 @@
 // status, standard error and what they leave on disk.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <linux/landlock.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -334,6 +336,9 @@ private:
 // make a socket at all. Confined, it still expands the archive, UTF-8 names, folders and links, as
 // the whole-archive form does.
 TEST(Ditto, AnArchiveExpandedAsItArrivesIsExpandedConfined) {
+    // Landlock's network rules came with its fourth version.
+    if (::syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION) < 4)
+        GTEST_SKIP() << "the kernel's Landlock cannot confine a process's network";
     support::TempDir dir;
     const auto zip = dir.path() / "x.zip";
     support::writeZip(zip,

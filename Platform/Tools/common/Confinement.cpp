@@ -110,8 +110,9 @@ void restrictFileSystemAndNetwork(const std::filesystem::path& archive,
 }
 
 // Landlock covers TCP only, and a socket of the file system (a session bus, a display) not at all:
-// no socket is opened, of any family. The expansion needs none; its standard input, a socket, is
-// already open. A call of another architecture's system call table is refused as a whole.
+// no socket is opened, of any family, nor an io_uring, whose requests make sockets without the
+// system call. The expansion needs none; its standard input, a socket, is already open. A call of
+// another architecture's system call table is refused as a whole.
 void refuseSockets() {
 #if defined(__x86_64__)
     constexpr std::uint32_t architecture = AUDIT_ARCH_X86_64;
@@ -127,9 +128,10 @@ void refuseSockets() {
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, architecture, 1, 0),
         BPF_STMT(BPF_RET | BPF_K, refuse),
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JGE | BPF_K, firstForeign, 2, 0),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_socket, 1, 0),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_socketpair, 0, 1),
+        BPF_JUMP(BPF_JMP | BPF_JGE | BPF_K, firstForeign, 3, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_socket, 2, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_socketpair, 1, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_io_uring_setup, 0, 1),
         BPF_STMT(BPF_RET | BPF_K, refuse),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
     };
