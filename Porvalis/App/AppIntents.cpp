@@ -66,7 +66,9 @@ AppIntents::Failure notOpenable(const CardInput& card, const std::optional<CardV
             return {Kind::unanswered, *view->detailLine};
         // Said beside "Not installed" unless a failure or a fresh install shows.
         if (const auto* refused = card.offeredRefusal(); refused && !card.failure && !card.awaitsCopy()) {
-            const bool changed = refused->why == CardInput::Refused::Why::changed;
+            using Why = CardInput::Refused::Why;
+            if (refused->why == Why::unreadable) return {Kind::notOpened, *view->detailLine};
+            const bool changed = refused->why == Why::changed;
             return {changed ? Kind::changed : Kind::othersCanChange, *view->detailLine};
         }
     }
@@ -105,6 +107,9 @@ void AppIntents::openApp(const std::string& id, std::function<void(Result<std::s
                     Failure{Failure::Kind::unanswered, PorvalisModel::refusedText(name, url, outcome)});
             case OpenOutcome::failed:
                 return done(Failure{Failure::Kind::notOpened, copy::intentNotOpened(name)});
+            case OpenOutcome::busy:
+                return done(
+                    Failure{Failure::Kind::notOpened, PorvalisModel::refusedText(name, url, outcome)});
         }
     });
 }

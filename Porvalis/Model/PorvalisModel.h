@@ -610,12 +610,15 @@ private:
     // Blocks: the background executor's. Of the system calls it takes only the two it makes, so a
     // rescan copies no more than those to the background. `known` and `lastRefused` are what the last
     // scan found and refused, kept, not answering, for a place that does not answer; the seals of
-    // copies no longer found are forgotten.
+    // copies no longer found are forgotten. A bundle in a root that cannot be read
+    // (InstalledScan::unreadable) is refused for the app the last scan found there, else for the app
+    // whose name it bears in `bundleNames` ("Name.app" to identifier).
     static Scan scan(const Setup& setup, const std::vector<std::string>& ids,
                      const decltype(SystemCalls::applications)& applications,
                      const decltype(SystemCalls::runningNow)& runningNow, std::shared_ptr<SealedCopies> seals,
                      InstalledScan::Copies known, std::shared_ptr<RefusedCopies> refused,
-                     std::map<std::string, std::vector<CardInput::Refused>> lastRefused = {});
+                     std::map<std::string, std::vector<CardInput::Refused>> lastRefused = {},
+                     const std::map<std::string, std::string>& bundleNames = {});
     // The scan's test of a bundle judged (InstalledScan::refuses), as `memory` judges it
     // (RefusedCopies::judge). Each refused copy is added to `found.refused`.
     static bool refuses(RefusedCopies& memory, Scan& found, const std::string& id,

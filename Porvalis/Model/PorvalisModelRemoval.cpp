@@ -25,6 +25,12 @@ void PorvalisModel::open(const std::string& id, Opened done) {
     if (const auto refused = refused_.find(id); !copy && refused != refused_.end()) {
         const auto& kept = refused->second.front();
         using Why = CardInput::Refused::Why;
+        // Nothing tells that a copy that cannot be read is this app's: there is nothing to open, and
+        // its card says why.
+        if (kept.answers && kept.why == Why::unreadable) {
+            if (done) done(OpenOutcome::failed);
+            return;
+        }
         openRefused(id, kept.url,
                     !kept.answers                        ? OpenOutcome::unanswered
                     : kept.why == Why::othersCanChange   ? OpenOutcome::othersCanChange
@@ -92,9 +98,11 @@ void PorvalisModel::launch(const std::string& id, const std::filesystem::path& u
         clearRecent();
     }
     // The rescan lets the card learn that the app runs, and a menu-bar app's banner whether it does.
-    system_.openApp(url, [self = QPointer<PorvalisModel>(this), id, done](bool opened) {
-        if (done) done(opened ? OpenOutcome::started : OpenOutcome::failed);
+    system_.openApp(url, [self = QPointer<PorvalisModel>(this), id, url, done](OpenOutcome outcome) {
+        if (done) done(outcome);
         if (!self) return;
+        if (outcome == OpenOutcome::busy && self->system_.refuseOpen)
+            self->system_.refuseOpen(refusedText(self->name(id), url, outcome), {});
         self->rescan([self, id] {
             if (self) self->menuBarAppOpened(id);
         });
@@ -144,6 +152,7 @@ std::vector<SystemCalls::Offer> PorvalisModel::refusalOffers(const std::string& 
         case OpenOutcome::gone:
         case OpenOutcome::unanswered:
         case OpenOutcome::failed:
+        case OpenOutcome::busy:
             break;
     }
     return {};
@@ -168,6 +177,8 @@ std::string PorvalisModel::refusedText(std::string_view name, const std::filesys
             return update ? copy::updateRefused(name, copy::place(url), gone)
                           : copy::openRefused(name, copy::place(url), gone);
         }
+        case OpenOutcome::busy:
+            return copy::openBusy(name);
         case OpenOutcome::started:
         case OpenOutcome::failed:
             break;

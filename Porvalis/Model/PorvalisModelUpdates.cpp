@@ -95,7 +95,7 @@ void PorvalisModel::startUpdate(const std::string& id, const InstalledCopy& copy
                                       self->openRefused(id, url, *refusal, {});
                                       return ended();
                                   }
-                                  self->system_.openApp(url, [ended](bool) { ended(); });
+                                  self->system_.openApp(url, [ended](OpenOutcome) { ended(); });
                               });
         },
         [self, id, build = copy.build, name, done = std::move(done)](UpdateOutcome outcome) {

@@ -182,6 +182,8 @@ Decision decide(const CardInput& input, std::string_view supportEmail) {
         using Why = CardInput::Refused::Why;
         d.detailLine = input.refused->why == Why::changed
                            ? Copy::Porvalis::cardChangedCopyDetail(input.refused->place)
+                       : input.refused->why == Why::unreadable
+                           ? Copy::Porvalis::cardUnreadableCopyDetail(input.refused->place)
                            : Copy::Porvalis::cardRefusedCopyDetail(
                                  input.refused->place, input.refused->why == Why::othersCouldChange);
         d.spokenDetail = d.detailLine;

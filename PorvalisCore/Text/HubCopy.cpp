@@ -67,6 +67,9 @@ std::string cardRefusedCopyDetail(std::string_view place, bool couldBefore) {
 std::string cardChangedCopyDetail(std::string_view place) {
     return look(hubCopyKey("card.changedCopy.detail"), {text(place)});
 }
+std::string cardUnreadableCopyDetail(std::string_view place) {
+    return look(hubCopyKey("card.unreadableCopy.detail"), {text(place)});
+}
 std::string failLeftAloneDetail() {
     return look(hubCopyKey("fail.leftAlone.detail"));
 }
@@ -549,6 +552,9 @@ std::string openOthersCouldChange(std::string_view name, std::string_view place)
 }
 std::string openUnanswered(std::string_view name, const std::filesystem::path& folder) {
     return look(hubCopyKey("open.unanswered"), {text(name), folderText(folder)});
+}
+std::string openBusy(std::string_view name) {
+    return look(hubCopyKey("open.busy"), {text(name)});
 }
 std::string updateRefused(std::string_view name, std::string_view place, bool gone) {
     return look(gone ? hubCopyKey("update.gone") : hubCopyKey("update.refused"), {text(name), text(place)});

@@ -30,6 +30,8 @@ std::string cardNotInstalled();
 // they could change before, which stays refused now that they cannot; `place` as place() gives it.
 std::string cardRefusedCopyDetail(std::string_view place, bool couldBefore = false);
 std::string cardChangedCopyDetail(std::string_view place);
+// The same for a copy there under the app's name that cannot be read.
+std::string cardUnreadableCopyDetail(std::string_view place);
 std::string cardInstalledVersion(std::string_view version);
 std::string cardDownloading(std::int64_t percent);
 std::string cardUpdating(std::int64_t percent);
@@ -201,6 +203,9 @@ std::string openRefused(std::string_view name, std::string_view place, bool gone
 std::string openOthersCanChange(std::string_view name, std::string_view place);
 std::string openOthersCouldChange(std::string_view name, std::string_view place);
 std::string openUnanswered(std::string_view name, const std::filesystem::path& folder);
+// What the window says when the system did not start the app's program as another program still
+// writes it ("Text file busy").
+std::string openBusy(std::string_view name);
 // What the window says when an update of the app was not done, for the same reasons.
 std::string updateRefused(std::string_view name, std::string_view place, bool gone = false);
 std::string updateOthersCanChange(std::string_view name, std::string_view place);

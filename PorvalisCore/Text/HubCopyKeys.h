@@ -31,6 +31,9 @@ inline constexpr std::array hubCopyKeys{
     kestrin::CopyKey{"card.installing", "Installing"},
     kestrin::CopyKey{"card.comingSoon", "Coming soon"},
     kestrin::CopyKey{"card.notInstalled", "Not installed"},
+    kestrin::CopyKey{"card.unreadableCopy.detail",
+                     "The copy in %@ can't be read, so Porvalis can't tell which app it is, and an install "
+                     "would find its name taken. Move that copy to the Trash and install the app again."},
     kestrin::CopyKey{"card.changedCopy.detail",
                      "The copy in %@ was changed after its maker signed it, so it may not be safe. Move "
                      "that copy to the Trash and install the app again."},
@@ -234,6 +237,9 @@ inline constexpr std::array hubCopyKeys{
         "copy to the Trash and install the app again."},
     kestrin::CopyKey{"open.unanswered",
                      "Porvalis didn't open %@: the folder “%@” doesn't answer. Try again when it answers."},
+    kestrin::CopyKey{"open.busy",
+                     "Porvalis didn't open %@: its program is busy, as another program is still writing it. "
+                     "Try again when that one is done."},
     kestrin::CopyKey{"update.refused",
                      "Porvalis didn't update %@: the copy in %@ was changed after its maker signed it, so "
                      "it may not be safe. Move that copy to the Trash and install the app again."},

@@ -225,6 +225,9 @@ TEST_F(HubCopyFixture, AccessorsGiveTheirEnglishTexts) {
         {Hub::openUnanswered("Notes Tool", "/mnt/share/Apps/"),
          "Porvalis didn't open Notes Tool: the folder “/mnt/share/Apps” doesn't answer. Try again when it "
          "answers."},
+        {Hub::openBusy("Notes Tool"),
+         "Porvalis didn't open Notes Tool: its program is busy, as another program is still writing it. "
+         "Try again when that one is done."},
         {Hub::updateRefused("Notes Tool", "your Downloads folder"),
          "Porvalis didn't update Notes Tool: the copy in your Downloads folder was changed after its maker "
          "signed it, so it may not be safe. Move that copy to the Trash and install the app again."},

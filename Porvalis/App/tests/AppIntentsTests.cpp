@@ -149,6 +149,7 @@ TEST_F(AppIntentsTest, OpenAnswersHowTheOpenEnded) {
         std::function<void(const fs::path&)> change;
         bool opens;
         std::function<AppIntents::Result<std::string>(const fs::path&)> answer;
+        bool busy = false;
     } cases[] = {
         {"unchanged", [](const fs::path&) {}, true, [](const fs::path&) { return "alpha"; }},
         {"changed",
@@ -164,6 +165,11 @@ TEST_F(AppIntentsTest, OpenAnswersHowTheOpenEnded) {
          [](const fs::path&) {
              return Failure{Failure::Kind::notOpened, copy::intentNotOpened("alpha")};
          }},
+        {"its program busy", [](const fs::path&) {}, false,
+         [](const fs::path&) {
+             return Failure{Failure::Kind::notOpened, copy::openBusy("alpha")};
+         },
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -175,11 +181,14 @@ TEST_F(AppIntentsTest, OpenAnswersHowTheOpenEnded) {
         model->rebuildCards();
         c.change(bundle);
         system.opens = c.opens;
+        system.busy = c.busy;
         std::optional<AppIntents::Result<std::string>> answer;
         intents.openApp(alpha, [&](auto result) { answer = std::move(result); });
         EXPECT_FALSE(answer) << "not before the seal has been checked";
         settle();
         EXPECT_EQ(answer, c.answer(bundle));
+        if (c.busy)
+            EXPECT_THAT(system.recorded(), ::testing::Contains("refuseOpen " + copy::openBusy("alpha")));
     }
     EXPECT_EQ(AppIntents::errorName(Failure::Kind::changed), "Error.Changed");
     EXPECT_EQ(AppIntents::errorName(Failure::Kind::gone), "Error.Gone");
