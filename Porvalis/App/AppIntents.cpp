@@ -37,7 +37,9 @@ void answerWhenChecksEnd(QPointer<PorvalisModel> model,
     if (!model) return done(notReady());
     if (!model->checkingUpdates()) {
         if (model->updatesFailed())
-            return done(AppIntents::Failure{AppIntents::Failure::Kind::offline, copy::barCheckFailed()});
+            return done(
+                AppIntents::Failure{AppIntents::Failure::Kind::offline,
+                                    model->updatesSlow() ? copy::barCheckSlow() : copy::barCheckFailed()});
         return done(summary(*model));
     }
     auto waiting = std::make_shared<QMetaObject::Connection>();

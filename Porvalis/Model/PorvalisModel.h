@@ -267,6 +267,8 @@ public:
         return updatesCheckedAt_;
     }
     bool updatesFailed() const { return updatesFailed_; }
+    // The last check failed only as the servers answered too slowly: it is not called offline.
+    bool updatesSlow() const { return updatesSlow_; }
     const std::optional<Confirmation>& confirm() const { return confirm_; }
     void setConfirm(std::optional<Confirmation> confirmation);
     int shotsRevision() const { return shotsRevision_; }
@@ -503,6 +505,7 @@ signals:
     void checkingUpdatesChanged();
     void updatesCheckedAtChanged();
     void updatesFailedChanged();
+    void updatesSlowChanged();
     void confirmChanged();
     void checkOnOpenChanged();
     void autoUpdateAppsChanged();
@@ -569,6 +572,7 @@ private:
         std::vector<std::string> ids;  // the catalog's apps when the check began
         std::size_t next = 0;
         bool offline = false;
+        bool slow = false;
         std::function<void()> done;
     };
     void probeNext(std::shared_ptr<Check> check);
@@ -730,12 +734,14 @@ private:
     bool catalogNewer_ = false;
     // The last catalog fetch failed: a check meanwhile cannot say that everything is up to date.
     bool catalogFetchFailed_ = false;
+    bool catalogFetchSlow_ = false;
     std::optional<std::string> feedNewer_;
     // True while any check runs: checks are not serialised, and the first to end is not the last.
     bool checkingUpdates_ = false;
     int checksRunning_ = 0;
     std::optional<std::chrono::system_clock::time_point> updatesCheckedAt_;
     bool updatesFailed_ = false;
+    bool updatesSlow_ = false;
     bool quitWhenIdle_ = false;
     std::function<void()> pendingQuit_;
     std::optional<Confirmation> confirm_;

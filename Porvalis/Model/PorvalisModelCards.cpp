@@ -388,9 +388,9 @@ void PorvalisModel::derive() {
                            return GridLogic::shows(card, filter_);
                        });
     auto bar = GridLogic::bar(cards_, batch_, recent_, installsToHome, quiet || !scanned_,
-                              updatesFailed_ && !checkingUpdates_);
+                              updatesFailed_ && !checkingUpdates_, updatesSlow_);
     auto line = isBusy()   ? bar.line
-                : scanned_ ? GridLogic::menuBarLine(cards_, checkingUpdates_, updatesFailed_)
+                : scanned_ ? GridLogic::menuBarLine(cards_, checkingUpdates_, updatesFailed_, updatesSlow_)
                            : std::string();
     // Both are stored before either is announced, so a listener that changes the model meets
     // them consistent and its own derivation stands.

@@ -82,6 +82,9 @@ std::string failOfflineDetail() {
 std::string failServerDetail() {
     return look(hubCopyKey("fail.server.detail"));
 }
+std::string failSlowDetail() {
+    return look(hubCopyKey("fail.slow.detail"));
+}
 std::string failDamaged() {
     return look(hubCopyKey("fail.damaged"));
 }
@@ -133,6 +136,9 @@ std::string barVerbWaiting() {
 std::string barCheckFailed() {
     return look(hubCopyKey("bar.checkFailed"));
 }
+std::string barCheckSlow() {
+    return look(hubCopyKey("bar.checkSlow"));
+}
 std::string barAllCurrent() {
     return look(hubCopyKey("bar.allCurrent"));
 }
@@ -174,6 +180,9 @@ std::string emptyUpdatesFailed() {
 }
 std::string emptyUpdatesOffline() {
     return look(hubCopyKey("empty.updates.offline"));
+}
+std::string emptyUpdatesSlow() {
+    return look(hubCopyKey("empty.updates.slow"));
 }
 std::string buttonInstall() {
     return look(hubCopyKey("button.install"));

@@ -48,6 +48,7 @@ std::string failLeftAloneDetail();
 std::string failDownload();
 std::string failOfflineDetail();
 std::string failServerDetail();
+std::string failSlowDetail();
 std::string failDamaged();
 std::string failDamagedDetail();
 std::string failSpace();
@@ -99,6 +100,8 @@ std::string barVerbInstalling();
 std::string barVerbWaiting();
 std::string barUpdatingOf(std::string_view name, std::int64_t position, std::int64_t total);
 std::string barCheckFailed();
+// The same when the servers answered too slowly: the computer is not offline.
+std::string barCheckSlow();
 std::string barAllCurrent();
 std::string barHome();
 std::string barApplications();
@@ -126,6 +129,7 @@ std::string emptyUpdatesChecking();
 std::string emptyUpdatesCheckingLine();
 std::string emptyUpdatesFailed();
 std::string emptyUpdatesOffline();
+std::string emptyUpdatesSlow();
 
 // Buttons.
 std::string buttonInstall();

@@ -63,6 +63,9 @@ inline constexpr std::array hubCopyKeys{
                      "The download didn't finish. Check your internet connection, then try again."},
     kestrin::CopyKey{"fail.server.detail",
                      "The download isn't available right now. Try again in a few minutes."},
+    kestrin::CopyKey{
+        "fail.slow.detail",
+        "The server is answering too slowly, so the download didn't finish. Try again in a few minutes."},
     kestrin::CopyKey{"fail.damaged", "Download was damaged"},
     kestrin::CopyKey{
         "fail.damaged.detail",
@@ -137,6 +140,9 @@ inline constexpr std::array hubCopyKeys{
     kestrin::CopyKey{"bar.verb.waiting", "waiting"},
     kestrin::CopyKey{"bar.updatingOf", "Updating %@, %lld of %lld."},
     kestrin::CopyKey{"bar.checkFailed", "Couldn't check for updates. Your computer seems to be offline."},
+    kestrin::CopyKey{
+        "bar.checkSlow",
+        "Couldn't check for updates. The server is answering too slowly; try again in a few minutes."},
     kestrin::CopyKey{"bar.allCurrent", "Every app is installed and up to date."},
     kestrin::CopyKey{"bar.home", "Apps install to the Applications folder in your home folder."},
     kestrin::CopyKey{"bar.applications", "Apps install to your Applications folder."},
@@ -166,6 +172,7 @@ inline constexpr std::array hubCopyKeys{
     kestrin::CopyKey{"empty.updates.checkingLine", "Porvalis asks each app's own update feed."},
     kestrin::CopyKey{"empty.updates.failed", "Couldn't check for updates."},
     kestrin::CopyKey{"empty.updates.offline", "Your computer seems to be offline."},
+    kestrin::CopyKey{"empty.updates.slow", "The server is answering too slowly. Try again in a few minutes."},
     kestrin::CopyKey{"button.install", "Install"},
     kestrin::CopyKey{"button.open", "Open"},
     kestrin::CopyKey{"button.update", "Update"},
