@@ -677,6 +677,9 @@ private:
     // updated, and rescans.
     void openRefused(const std::string& id, const std::filesystem::path& url, OpenOutcome why, Opened done,
                      bool update = false);
+    // Tells the window why the copy at `url` did not start when the system found its program busy
+    // (OpenOutcome::busy); the window learns of any other failure from the open itself.
+    void tellIfBusy(const std::string& id, const std::filesystem::path& url, OpenOutcome outcome);
     // Drops the copy at `url` that counts for the app, which the start check has just refused as `why`,
     // and keeps it refused, as the rescan after the refusal will: the card, and Move to Trash confirmed
     // before that rescan lands, treat it as refused at once. Nothing for another copy or outcome.

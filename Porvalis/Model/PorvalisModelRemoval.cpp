@@ -101,8 +101,7 @@ void PorvalisModel::launch(const std::string& id, const std::filesystem::path& u
     system_.openApp(url, [self = QPointer<PorvalisModel>(this), id, url, done](OpenOutcome outcome) {
         if (done) done(outcome);
         if (!self) return;
-        if (outcome == OpenOutcome::busy && self->system_.refuseOpen)
-            self->system_.refuseOpen(refusedText(self->name(id), url, outcome), {});
+        self->tellIfBusy(id, url, outcome);
         self->rescan([self, id] {
             if (self) self->menuBarAppOpened(id);
         });
@@ -122,6 +121,11 @@ void PorvalisModel::openRefused(const std::string& id, const std::filesystem::pa
         system_.refuseOpen(refusedText(name(id), url, why, update), refusalOffers(id, url, why));
     refuseCounted(id, url, why);
     rescan();
+}
+
+void PorvalisModel::tellIfBusy(const std::string& id, const std::filesystem::path& url, OpenOutcome outcome) {
+    if (outcome == OpenOutcome::busy && system_.refuseOpen)
+        system_.refuseOpen(refusedText(name(id), url, outcome), {});
 }
 
 std::vector<SystemCalls::Offer> PorvalisModel::refusalOffers(const std::string& id,
