@@ -93,18 +93,34 @@ std::optional<std::vector<UChar32>> codePoints(std::string_view text) {
     return out;
 }
 
-// The visargas of the scripts Unicode recommends for identifiers, which read as ":" where neither
-// their NFKC form nor Unicode's confusables say so: the Bengali one (the confusable skeleton of the
-// Gurmukhi, Telugu, Kannada, Malayalam, Sinhala and Myanmar ones), the Oriya, Tibetan, Khmer and
-// Grantha ones. Those of other scripts are outside the recommended set.
-constexpr std::array<UChar32, 5> missedDelimiters{0x0983, 0x0B03, 0x0F7F, 0x17C7, 0x11303};
+// `c` in UTF-8; empty when it is no character.
+std::string utf8Of(UChar32 c) {
+    std::array<char, U8_MAX_LENGTH> utf8{};
+    int32_t length = 0;
+    UBool failed = false;
+    U8_APPEND(reinterpret_cast<uint8_t*>(utf8.data()), length, U8_MAX_LENGTH, c, failed);
+    return failed ? std::string() : std::string(utf8.data(), static_cast<std::size_t>(length));
+}
 
-// The characters that end or split a part of a link or a host, and those that read as one.
+// The letters Unicode recommends for identifiers that read as a delimiter or a dot where neither their
+// NFKC form nor Unicode's confusables say so. No rule of Unicode's data ties them to one, so they are
+// named here: the visargas that read as ":" (the Bengali one, which is the confusable skeleton of the
+// Gurmukhi, Telugu, Kannada, Malayalam, Sinhala and Myanmar ones, and the Oriya, Tibetan, Khmer and
+// Grantha ones; those of other scripts are outside the recommended set), the Tamil visarga drawn as
+// three dots ("∴"), the lone raised dots (the Devanagari high spacing dot and the Malayalam dot reph,
+// which Unicode's confusables take for the spacing dot above "˙"), the Arabic baseline round dot, a "."
+// on the line, and the Han character 井, an ordinary word drawn as "#".
+constexpr std::array<UChar32, 10> missedDelimiters{0x0983, 0x0B03, 0x0F7F, 0x17C7, 0x11303,
+                                                   0x0B83, 0x0971, 0x0D4E, 0x0887, 0x4E95};
+
+// Whether `text` holds what ends or splits a part of a link or a host, or what reads as one: any ASCII
+// punctuation (so the backslash too, which browsers read as "/", and which "丶" reads as), but the
+// apostrophe, which splits nothing and which ordinary letters read as (the Hebrew yod, the Ukrainian
+// "ґ"), or one of the letters above.
 bool holdsDelimiter(std::string_view text) {
     const auto points = codePoints(text);
     return !points || std::ranges::any_of(*points, [](UChar32 c) {
-        return (c < 0x80 &&
-                std::string_view("/?#@:.").find(static_cast<char>(c)) != std::string_view::npos) ||
+        return (c > ' ' && c < 0x7F && !u_isalnum(c) && c != '\'') ||
                std::ranges::find(missedDelimiters, c) != missedDelimiters.end();
     });
 }
@@ -122,16 +138,12 @@ std::optional<std::string> compatible(std::string_view text) {
     return normal.toUTF8String(out);
 }
 
-// Whether `c` reads as a delimiter ("/", "?", "#", "@", ":", "."): as itself, its compatibility form,
-// or the confusable skeleton of either, or as one of the few those miss. A form that cannot be
+// Whether `c` reads as a delimiter ("/", "\\", "?", "#", "@", ":", "."): as itself, its compatibility
+// form, or the confusable skeleton of either, or as one of the few those miss. A form that cannot be
 // computed counts as one.
 bool readsAsDelimiter(UChar32 c) {
-    std::array<char, U8_MAX_LENGTH> utf8{};
-    int32_t length = 0;
-    UBool failed = false;
-    U8_APPEND(reinterpret_cast<uint8_t*>(utf8.data()), length, U8_MAX_LENGTH, c, failed);
-    if (failed) return true;
-    const std::string itself(utf8.data(), static_cast<std::size_t>(length));
+    const auto itself = utf8Of(c);
+    if (itself.empty()) return true;
     const auto nfkc = compatible(itself);
     if (!nfkc) return true;
     for (const auto& form : {std::optional(itself), nfkc, skeleton(itself), skeleton(*nfkc)}) {
@@ -140,18 +152,24 @@ bool readsAsDelimiter(UChar32 c) {
     return false;
 }
 
+// The scripts `c` is written in (its script extensions: Common for the characters every script shares,
+// Inherited for a mark that takes its letter's script); none when they cannot be read.
+std::vector<UScriptCode> scriptExtensions(UChar32 c) {
+    std::array<UScriptCode, 32> scripts{};
+    UErrorCode status = U_ZERO_ERROR;
+    const auto count =
+        uscript_getScriptExtensions(c, scripts.data(), static_cast<int32_t>(scripts.size()), &status);
+    if (U_FAILURE(status)) return {};
+    return {scripts.begin(), scripts.begin() + count};
+}
+
 // Whether `c` is written in some script: its script extensions name one besides Common, the
 // characters every script shares (among the letters Unicode recommends, the modifier letters drawn
 // like punctuation: "ꜘ" reads as "/", "ꜝ" as "!", "ʼ" as "'"). A combining mark counts (Inherited):
 // it is drawn on the letter before it.
 bool ofAScript(UChar32 c) {
-    std::array<UScriptCode, 32> scripts{};
-    UErrorCode status = U_ZERO_ERROR;
-    const auto count =
-        uscript_getScriptExtensions(c, scripts.data(), static_cast<int32_t>(scripts.size()), &status);
-    if (U_FAILURE(status)) return false;
-    return std::any_of(scripts.begin(), scripts.begin() + count,
-                       [](UScriptCode script) { return script != USCRIPT_COMMON; });
+    return std::ranges::any_of(scriptExtensions(c),
+                               [](UScriptCode script) { return script != USCRIPT_COMMON; });
 }
 
 // Whether `c`, outside ASCII, shows as itself in a link: a character Unicode recommends for
@@ -160,8 +178,8 @@ bool ofAScript(UChar32 c) {
 // character of a historic or limited-use script: not the glottal stops or the Canadian syllabics
 // that read as "?" or "/", nor the visargas of those scripts, which read as ":"), written in some
 // script, not drawn through the character before it (the overlays: the solidus overlays read as "/"),
-// and read as no delimiter (katakana "ノ" as "/", the visargas as ":"). Unicode's confusables miss
-// many characters that read as a delimiter or as nothing; its identifier set is the list it keeps of
+// and read as no delimiter (katakana "ノ" as "/", "丶" as "\\", the visargas as ":"). Unicode's confusables
+// miss many characters that read as a delimiter or as nothing; its identifier set is the list it keeps of
 // those that read as themselves.
 bool showsAsItself(UChar32 c) {
     constexpr uint8_t overlay = 1;  // the canonical combining class Overlay
@@ -261,15 +279,21 @@ std::optional<unsigned char> escapedByte(std::string_view text, std::size_t at) 
     return static_cast<unsigned char>(high * 16 + low);
 }
 
-// `text` with each escaped UTF-8 character outside ASCII that shows as itself decoded; every other
-// escape as written.
-std::string decodedCharacters(std::string_view text) {
-    std::string out;
+// One character of a link's text as written: an escaped UTF-8 character outside ASCII, which `character`
+// holds, or else one byte or one escape of a byte.
+struct Piece {
+    std::string_view written;
+    std::optional<UChar32> character;
+};
+
+std::vector<Piece> piecesOf(std::string_view text) {
+    std::vector<Piece> pieces;
     std::size_t at = 0;
     while (at < text.size()) {
         const auto lead = escapedByte(text, at);
-        if (!lead || *lead < 0x80) {
-            out += text[at++];
+        if (!lead) {
+            pieces.push_back({text.substr(at, 1), std::nullopt});
+            ++at;
             continue;
         }
         const int length = U8_COUNT_TRAIL_BYTES(*lead) + 1;
@@ -283,13 +307,77 @@ std::string decodedCharacters(std::string_view text) {
         UChar32 c = 0;
         if (static_cast<int>(bytes.size()) == length)
             U8_NEXT(reinterpret_cast<const uint8_t*>(bytes.data()), offset, length, c);
-        if (static_cast<int>(bytes.size()) == length && offset == length && c >= 0 && showsAsItself(c)) {
-            out += bytes;
+        if (*lead >= 0x80 && static_cast<int>(bytes.size()) == length && offset == length && c >= 0) {
+            pieces.push_back({text.substr(at, 3 * static_cast<std::size_t>(length)), c});
             at += 3 * static_cast<std::size_t>(length);
         } else {
-            out.append(text.substr(at, 3));
+            pieces.push_back({text.substr(at, 3), std::nullopt});
             at += 3;
         }
+    }
+    return pieces;
+}
+
+// What a piece shows as a letter of a word: its escaped character outside ASCII, or an ASCII letter or
+// digit as written.
+std::optional<UChar32> letterOf(const Piece& piece) {
+    const auto first = static_cast<unsigned char>(piece.written[0]);
+    if (!piece.character && piece.written.size() == 1 && u_isalnum(first)) return first;
+    return piece.character;
+}
+
+// Whether a piece is part of a word: a letter as above, or a byte outside ASCII that does not decode. Any
+// other ASCII character, and every escape of one, ends a word.
+bool inWord(const Piece& piece) {
+    const auto byte = piece.written.size() == 3 ? escapedByte(piece.written, 0)
+                                                : std::optional(static_cast<unsigned char>(piece.written[0]));
+    return letterOf(piece) || (byte && *byte >= 0x80);
+}
+
+bool isRightToLeft(UChar32 c) {
+    const auto direction = u_charDirection(c);
+    return direction == U_RIGHT_TO_LEFT || direction == U_RIGHT_TO_LEFT_ARABIC;
+}
+
+// Whether each letter of `word` that is written in a script shares one with `c`; a digit or a mark of no
+// script of its own goes with any.
+bool wordInTheScriptOf(UChar32 c, const std::vector<UChar32>& word) {
+    const auto own = scriptExtensions(c);
+    const auto ofOwn = [&](UScriptCode script) { return std::ranges::find(own, script) != own.end(); };
+    const auto shared = [](UScriptCode script) {
+        return script == USCRIPT_COMMON || script == USCRIPT_INHERITED;
+    };
+    return std::ranges::all_of(word, [&](UChar32 letter) {
+        const auto scripts = scriptExtensions(letter);
+        return std::ranges::all_of(scripts, shared) || std::ranges::any_of(scripts, ofOwn);
+    });
+}
+
+// `text` with each escaped UTF-8 character outside ASCII that shows as itself decoded; every other
+// escape as written. A right-to-left character (Arabic, Hebrew) shows only in a word written wholly in
+// its script, a word running between ASCII characters other than letters and digits: among letters that
+// run left to right it would be read out of order, or as one of them.
+std::string decodedCharacters(std::string_view text) {
+    const auto pieces = piecesOf(text);
+    std::string out;
+    std::size_t start = 0;
+    while (start < pieces.size()) {
+        std::size_t end = start + 1;
+        if (inWord(pieces[start])) {
+            while (end < pieces.size() && inWord(pieces[end])) ++end;
+        }
+        std::vector<UChar32> word;
+        for (std::size_t i = start; i < end; ++i) {
+            if (const auto letter = letterOf(pieces[i])) word.push_back(*letter);
+        }
+        for (std::size_t i = start; i < end; ++i) {
+            const auto& piece = pieces[i];
+            const bool shows =
+                piece.character && showsAsItself(*piece.character) &&
+                (!isRightToLeft(*piece.character) || wordInTheScriptOf(*piece.character, word));
+            out += shows ? utf8Of(*piece.character) : std::string(piece.written);
+        }
+        start = end;
     }
     return out;
 }

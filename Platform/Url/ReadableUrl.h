@@ -15,10 +15,13 @@ namespace platform {
 // forms, the braille blank), a character that does not show (a control, a format or bidi mark, a
 // space, a Hangul filler, the grapheme joiner), a character of a historic or limited-use script (the
 // Canadian syllabics, the visargas of Brahmi or Balinese), a modifier letter of no script ("ꜘ"), a
-// mark drawn through the character before it (the solidus overlays), and a letter that reads as
-// "/", "?", "#", "@", ":" or ".": as itself, as its NFKC form, as the confusable skeleton of either
-// (katakana "ノ"), or as one of the few Unicode's data misses (the visargas of the Bengali, Oriya,
-// Tibetan, Khmer and Grantha scripts and those drawn like the Bengali one). A host label
+// mark drawn through the character before it (the solidus overlays), a letter that reads as ASCII
+// punctuation but the apostrophe ("/", "\\", "?", "#", "@", ":", "."): as itself, as its NFKC form, as
+// the confusable skeleton of either (katakana "ノ", "丶"), or as one of the few Unicode's data misses
+// (the visargas of the Bengali, Oriya, Tibetan, Khmer and Grantha scripts and those drawn like the
+// Bengali one, the Tamil visarga's three dots, the lone dots "ॱ", "ൎ" and U+0887, the Han "井" drawn as
+// "#"), and a right-to-left letter in a word (between ASCII characters other than letters and digits)
+// not written wholly in its script ("a", Arabic alef, "b"). A host label
 // shows in Unicode only where ICU's spoof checker passes it (one script, counting Han with Japanese or
 // Korean as one; only characters Unicode recommends for identifiers, so no Latin small capitals; no
 // invisible characters, no mixed digits), it reads as no ASCII label (`xn--80ak6aa92e` would read

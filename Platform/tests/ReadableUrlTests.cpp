@@ -88,6 +88,30 @@ TEST(ReadableUrl, ShowsUnicodeAndKeepsTheEscapesThatCarryMeaning) {
         {"characters that show as blank or nothing",
          "https://quellmark.example/a%E3%85%A4%E1%85%9F%E1%85%A0%CD%8F%EF%BE%A0%E2%A0%80%E2%80%8B%E1%A0%8Bb",
          "https://quellmark.example/a%E3%85%A4%E1%85%9F%E1%85%A0%CD%8F%EF%BE%A0%E2%A0%80%E2%80%8B%E1%A0%8Bb"},
+        {"ordinary words of many scripts show",
+         "https://quellmark.example/%D1%80%D1%83%D1%81%D1%81%D0%BA%D0%B8%D0%B9/"
+         "%D2%91%D0%B0%D0%BD%D0%BE%D0%BA/"
+         "%CE%B5%CE%BB%CE%BB%CE%B7%CE%BD%CE%B9%CE%BA%CE%AC/%E4%B8%AD%E6%96%87/"
+         "%E0%A4%A8%E0%A4%AE%E0%A4%B8%E0%A5%8D%E0%A4%A4%E0%A5%87/"
+         "%E0%AE%A4%E0%AE%AE%E0%AE%BF%E0%AE%B4%E0%AF%8D/"
+         "%E0%B4%AE%E0%B4%B2%E0%B4%AF%E0%B4%BE%E0%B4%B3%E0%B4%82/"
+         "%E6%97%A5%E6%9C%AC%E8%AA%9E%E3%81%AE%E3%83%86%E3%82%AD%E3%82%B9%E3%83%88?q=%E4%B8%AD%E6%96%87",
+         "https://quellmark.example/русский/ґанок/ελληνικά/中文/नमस्ते/தமிழ்/മലയാളം/日本語のテキスト?q=中文"},
+        {"right-to-left words show, beside Latin ones too",
+         "https://quellmark.example/%D8%A7%D9%84%D8%B9%D8%B1%D8%A8%D9%8A%D8%A9/"
+         "%D7%A2%D7%91%D7%A8%D7%99%D7%AA/"
+         "report-%D8%AA%D9%82%D8%B1%D9%8A%D8%B12.pdf",
+         "https://quellmark.example/العربية/עברית/report-تقرير2.pdf"},
+        {"a right-to-left letter among Latin ones, or among another script's, stays escaped",
+         "https://quellmark.example/ab%D8%A7c/%D7%A2%D8%A7/%D8%A7x",
+         "https://quellmark.example/ab%D8%A7c/%D7%A2%D8%A7/%D8%A7x"},
+        {"letters that read as '#', '.', '\\' or dots stay escaped",
+         "https://quellmark.example/a%E4%BA%95b%E0%A2%87c%E0%AE%83d%E0%A5%B1e%E4%B8%B6f%E0%B5%8Eg",
+         "https://quellmark.example/a%E4%BA%95b%E0%A2%87c%E0%AE%83d%E0%A5%B1e%E4%B8%B6f%E0%B5%8Eg"},
+        {"and in a word of their own script",
+         "https://quellmark.example/%E4%BA%95%E4%B8%AD/%D8%A7%E0%A2%87%D8%A8/%E0%AE%A4%E0%AE%83",
+         "https://quellmark.example/%E4%BA%95中/ا%E0%A2%87ب/த%E0%AE%83"},
+        {"a host label holding 井 stays ASCII", "https://xn--elq.example/", "https://xn--elq.example/"},
         {"a host in Latin small capitals stays ASCII", "https://xn--spa916kwa0ea.example/",
          "https://xn--spa916kwa0ea.example/"},
         {"a host label holding an overlay of '/' stays ASCII", "https://xn--paypalcom-byf.example/",

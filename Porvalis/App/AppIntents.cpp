@@ -37,7 +37,9 @@ void answerWhenChecksEnd(QPointer<PorvalisModel> model,
     if (!model) return done(notReady());
     if (!model->checkingUpdates()) {
         if (model->updatesFailed())
-            return done(AppIntents::Failure{AppIntents::Failure::Kind::offline, copy::barCheckFailed()});
+            return done(
+                AppIntents::Failure{AppIntents::Failure::Kind::offline,
+                                    model->updatesSlow() ? copy::barCheckSlow() : copy::barCheckFailed()});
         return done(summary(*model));
     }
     auto waiting = std::make_shared<QMetaObject::Connection>();
@@ -67,6 +69,7 @@ AppIntents::Failure notOpenable(const CardInput& card, const std::optional<CardV
         // Said beside "Not installed" unless a failure or a fresh install shows.
         if (const auto* refused = card.offeredRefusal(); refused && !card.failure && !card.awaitsCopy()) {
             using Why = CardInput::Refused::Why;
+            if (refused->why == Why::unreadable) return {Kind::notOpened, *view->detailLine};
             return {refused->why == Why::changed          ? Kind::changed
                     : refused->why == Why::heldForWriting ? Kind::heldForWriting
                                                           : Kind::othersCanChange,
@@ -112,6 +115,9 @@ void AppIntents::openApp(const std::string& id, std::function<void(Result<std::s
                     Failure{Failure::Kind::unanswered, PorvalisModel::refusedText(name, url, outcome)});
             case OpenOutcome::failed:
                 return done(Failure{Failure::Kind::notOpened, copy::intentNotOpened(name)});
+            case OpenOutcome::busy:
+                return done(
+                    Failure{Failure::Kind::notOpened, PorvalisModel::refusedText(name, url, outcome)});
         }
     });
 }

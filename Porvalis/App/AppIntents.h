@@ -48,9 +48,9 @@ public:
     // ended: the app's name when it started (or was brought forward); `changed` or `heldForWriting`
     // with the card's words, as the scan's refusal of the copy is answered, or `gone`,
     // `othersCanChange` or `unanswered` with the text the window shows, when the check before the
-    // start refused the copy; `notOpened` when the system could not start it, or when the model
-    // went away before it was started. An unknown id is quoted in the failure up to quotedLength
-    // characters.
+    // start refused the copy; `notOpened` when the system could not start it (with the window's
+    // words when its program was busy), or when the model went away before it was started. An
+    // unknown id is quoted in the failure up to quotedLength characters.
     void openApp(const std::string& id, std::function<void(Result<std::string>)> done) const;
     // A forced catalog load and update check; `done` gets the summary sentence on the main thread
     // once no check runs any more: a check that ran before (the launch's) holds the apps it is

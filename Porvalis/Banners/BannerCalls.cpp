@@ -32,7 +32,8 @@ BannerCalls::BannerCalls(QObject* parent) : ModelBridge(parent) {
     follow({&PorvalisModel::otherCopiesChanged, &PorvalisModel::otherCopyRefusedChanged,
             &PorvalisModel::silentFoldersChanged, &PorvalisModel::copiesChanged, &PorvalisModel::cardsChanged,
             &PorvalisModel::filterChanged, &PorvalisModel::checkingUpdatesChanged,
-            &PorvalisModel::updatesFailedChanged, &PorvalisModel::updatesCheckedAtChanged},
+            &PorvalisModel::updatesFailedChanged, &PorvalisModel::updatesSlowChanged,
+            &PorvalisModel::updatesCheckedAtChanged},
            [this] { emit changed(); });
 }
 
@@ -74,9 +75,9 @@ QVariantList BannerCalls::silentFolders() const {
 
 QVariantMap BannerCalls::emptyFilter() const {
     if (!model()) return {};
-    const auto notice =
-        EmptyFilterNotice::make(model()->filter(), model()->checkingUpdates(), model()->updatesFailed(),
-                                model()->updatesCheckedAt(), std::chrono::system_clock::now());
+    const auto notice = EmptyFilterNotice::make(model()->filter(), model()->checkingUpdates(),
+                                                model()->updatesFailed(), model()->updatesCheckedAt(),
+                                                std::chrono::system_clock::now(), model()->updatesSlow());
     return {{"symbol", qtText(notice.symbol)},
             {"title", qtText(notice.title)},
             {"line", qtText(notice.line)},

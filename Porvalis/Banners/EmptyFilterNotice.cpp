@@ -29,7 +29,7 @@ std::string shortTime(std::chrono::system_clock::time_point at) {
 
 EmptyFilterNotice EmptyFilterNotice::make(GridLogic::Filter filter, bool checking, bool failed,
                                           std::optional<std::chrono::system_clock::time_point> checkedAt,
-                                          std::chrono::system_clock::time_point now) {
+                                          std::chrono::system_clock::time_point now, bool slow) {
     if (filter != GridLogic::Filter::updates) {
         return {"square.grid.2x2", Hub::emptyInstalledTitle(), Hub::emptyInstalledDetail(), Action::showAll};
     }
@@ -38,7 +38,8 @@ EmptyFilterNotice EmptyFilterNotice::make(GridLogic::Filter filter, bool checkin
                 Action::none};
     }
     if (failed) {
-        return {"wifi.slash", Hub::emptyUpdatesFailed(), Hub::emptyUpdatesOffline(), Action::checkAgain};
+        return {"wifi.slash", Hub::emptyUpdatesFailed(),
+                slow ? Hub::emptyUpdatesSlow() : Hub::emptyUpdatesOffline(), Action::checkAgain};
     }
     return {"checkmark", Hub::emptyUpdatesTitle(),
             Hub::emptyUpdatesChecked(shortTime(checkedAt.value_or(now))), Action::checkAgain};

@@ -15,9 +15,13 @@ enum class OpenOutcome {
     othersCouldChange,
     unanswered,  // not started: the copy's place does not answer
     failed,      // not started: no copy to open, or the system could not start it
+    // not started: the system refused to start the program while a process still holds it open for
+    // writing (ETXTBSY, "Text file busy"); a moment later it may start
+    busy,
 };
 
-// Whether the check before the start refused the copy: the window is told why.
+// Whether the check before the start, or the system as it started the program (busy), refused the
+// copy: the window is told why.
 constexpr bool isRefusal(OpenOutcome outcome) {
     return outcome != OpenOutcome::started && outcome != OpenOutcome::failed;
 }

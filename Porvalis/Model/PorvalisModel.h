@@ -273,6 +273,8 @@ public:
         return updatesCheckedAt_;
     }
     bool updatesFailed() const { return updatesFailed_; }
+    // The last check failed only as the servers answered too slowly: it is not called offline.
+    bool updatesSlow() const { return updatesSlow_; }
     const std::optional<Confirmation>& confirm() const { return confirm_; }
     void setConfirm(std::optional<Confirmation> confirmation);
     int shotsRevision() const { return shotsRevision_; }
@@ -509,6 +511,7 @@ signals:
     void checkingUpdatesChanged();
     void updatesCheckedAtChanged();
     void updatesFailedChanged();
+    void updatesSlowChanged();
     void confirmChanged();
     void checkOnOpenChanged();
     void autoUpdateAppsChanged();
@@ -575,6 +578,7 @@ private:
         std::vector<std::string> ids;  // the catalog's apps when the check began
         std::size_t next = 0;
         bool offline = false;
+        bool slow = false;
         std::function<void()> done;
     };
     void probeNext(std::shared_ptr<Check> check);
@@ -616,12 +620,15 @@ private:
     // Blocks: the background executor's. Of the system calls it takes only the two it makes, so a
     // rescan copies no more than those to the background. `known` and `lastRefused` are what the last
     // scan found and refused, kept, not answering, for a place that does not answer; the seals of
-    // copies no longer found are forgotten.
+    // copies no longer found are forgotten. A bundle in a root that cannot be read
+    // (InstalledScan::unreadable) is refused for the app the last scan found there, else for the app
+    // whose name it bears in `bundleNames` ("Name.app" to identifier).
     static Scan scan(const Setup& setup, const std::vector<std::string>& ids,
                      const decltype(SystemCalls::applications)& applications,
                      const decltype(SystemCalls::runningNow)& runningNow, std::shared_ptr<SealedCopies> seals,
                      InstalledScan::Copies known, std::shared_ptr<RefusedCopies> refused,
-                     std::map<std::string, std::vector<CardInput::Refused>> lastRefused = {});
+                     std::map<std::string, std::vector<CardInput::Refused>> lastRefused = {},
+                     const std::map<std::string, std::string>& bundleNames = {});
     // The scan's test of a bundle judged (InstalledScan::refuses), as `memory` judges it
     // (RefusedCopies::judge). Each refused copy is added to `found.refused`.
     static bool refuses(RefusedCopies& memory, Scan& found, const std::string& id,
@@ -676,6 +683,9 @@ private:
     // updated, and rescans.
     void openRefused(const std::string& id, const std::filesystem::path& url, OpenOutcome why, Opened done,
                      bool update = false);
+    // Tells the window why the copy at `url` did not start when the system found its program busy
+    // (OpenOutcome::busy); the window learns of any other failure from the open itself.
+    void tellIfBusy(const std::string& id, const std::filesystem::path& url, OpenOutcome outcome);
     // Drops the copy at `url` that counts for the app, which the start check has just refused as `why`,
     // and keeps it refused, as the rescan after the refusal will: the card, and Move to Trash confirmed
     // before that rescan lands, treat it as refused at once. Nothing for another copy or outcome.
@@ -733,12 +743,14 @@ private:
     bool catalogNewer_ = false;
     // The last catalog fetch failed: a check meanwhile cannot say that everything is up to date.
     bool catalogFetchFailed_ = false;
+    bool catalogFetchSlow_ = false;
     std::optional<std::string> feedNewer_;
     // True while any check runs: checks are not serialised, and the first to end is not the last.
     bool checkingUpdates_ = false;
     int checksRunning_ = 0;
     std::optional<std::chrono::system_clock::time_point> updatesCheckedAt_;
     bool updatesFailed_ = false;
+    bool updatesSlow_ = false;
     bool quitWhenIdle_ = false;
     std::function<void()> pendingQuit_;
     std::optional<Confirmation> confirm_;

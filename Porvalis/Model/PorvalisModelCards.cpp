@@ -2,8 +2,10 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <set>
+#include <string>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -71,13 +73,18 @@ void PorvalisModel::startRescan() {
     rescanPending_.reset();
     rescanning_ = true;
     std::vector<std::string> ids;
-    for (const auto& row : catalog_.apps) ids.push_back(row.id);
-    runtime_.background([setup = setup_, ids = std::move(ids), applications = system_.applications,
-                         runningNow = system_.runningNow, seals = seals_, known = copies_,
-                         refused = refusedCopies_, lastRefused = refused_, scheduler = runtime_.scheduler,
-                         self = QPointer<PorvalisModel>(this), done = std::move(done), log = log_]() mutable {
+    std::map<std::string, std::string> bundleNames;
+    for (const auto& row : catalog_.apps) {
+        ids.push_back(row.id);
+        bundleNames.emplace(row.name + ".app", row.id);
+    }
+    runtime_.background([setup = setup_, ids = std::move(ids), bundleNames = std::move(bundleNames),
+                         applications = system_.applications, runningNow = system_.runningNow, seals = seals_,
+                         known = copies_, refused = refusedCopies_, lastRefused = refused_,
+                         scheduler = runtime_.scheduler, self = QPointer<PorvalisModel>(this),
+                         done = std::move(done), log = log_]() mutable {
         auto found = scan(setup, ids, applications, runningNow, std::move(seals), std::move(known),
-                          std::move(refused), std::move(lastRefused));
+                          std::move(refused), std::move(lastRefused), bundleNames);
         keepLauncherEntries(setup, ids, found, log);
         scheduler->post([self, found = std::move(found), done = std::move(done)]() mutable {
             if (self) self->rescanEnded(std::move(found), std::move(done));
@@ -90,7 +97,8 @@ PorvalisModel::Scan PorvalisModel::scan(const Setup& setup, const std::vector<st
                                         const decltype(SystemCalls::runningNow)& runningNow,
                                         std::shared_ptr<SealedCopies> seals, InstalledScan::Copies known,
                                         std::shared_ptr<RefusedCopies> refused,
-                                        std::map<std::string, std::vector<CardInput::Refused>> lastRefused) {
+                                        std::map<std::string, std::vector<CardInput::Refused>> lastRefused,
+                                        const std::map<std::string, std::string>& bundleNames) {
     // A rescan starts with no open-only apps.
     const std::set<std::string> openOnly;
     // The system's look-up, its places listed once for all the apps.
@@ -100,8 +108,22 @@ PorvalisModel::Scan PorvalisModel::scan(const Setup& setup, const std::vector<st
     std::set<fs::path> held;
     auto installed =
         setup.scan(lookup, runningNow(), seals, [&](const fs::path& bundle) { held.insert(bundle); });
-    installed.known = std::move(known);
     Scan found;
+    installed.unreadable = [&](const fs::path& bundle) {
+        // Which app it is: the one the last scan found there, else the one whose name it bears.
+        std::optional<std::string> id;
+        for (const auto& [knownId, copies] : installed.known) {
+            if (std::ranges::any_of(copies, [&](const InstalledCopy& copy) { return copy.url == bundle; }))
+                id = knownId;
+        }
+        if (const auto named = bundleNames.find(bundle.filename().string());
+            !id && named != bundleNames.end())
+            id = named->second;
+        if (id)
+            found.refused[*id].push_back(
+                {bundle, kestrin::Copy::Porvalis::place(bundle), CardInput::Refused::Why::unreadable});
+    };
+    installed.known = std::move(known);
     installed.refuses = [&](const std::string& id, const platform::PlaceReader::Judgement& judgement) {
         return PorvalisModel::refuses(*refused, found, id, judgement);
     };
@@ -387,9 +409,9 @@ void PorvalisModel::derive() {
                            return GridLogic::shows(card, filter_);
                        });
     auto bar = GridLogic::bar(cards_, batch_, recent_, installsToHome, quiet || !scanned_,
-                              updatesFailed_ && !checkingUpdates_);
+                              updatesFailed_ && !checkingUpdates_, updatesSlow_);
     auto line = isBusy()   ? bar.line
-                : scanned_ ? GridLogic::menuBarLine(cards_, checkingUpdates_, updatesFailed_)
+                : scanned_ ? GridLogic::menuBarLine(cards_, checkingUpdates_, updatesFailed_, updatesSlow_)
                            : std::string();
     // Both are stored before either is announced, so a listener that changes the model meets
     // them consistent and its own derivation stands.

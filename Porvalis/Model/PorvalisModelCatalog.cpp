@@ -94,6 +94,7 @@ void PorvalisModel::loadEnded(CatalogLoader::Loaded loaded, LoadRequest request)
     if (setup_.catalogURL && loaded.source != CatalogLoader::Source::bundled) loadShots(catalog_);
     catalogNewer_ = loaded.newerPorvalis;
     catalogFetchFailed_ = loaded.fetchFailed;
+    catalogFetchSlow_ = loaded.fetchSlow;
     publish(newerPorvalis_, catalogNewer_ || feedNewer_.has_value(), &PorvalisModel::newerPorvalisChanged);
     loading_ = false;
     if (loadPending_) startLoad();

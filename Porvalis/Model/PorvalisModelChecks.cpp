@@ -42,6 +42,8 @@ void PorvalisModel::probeNext(std::shared_ptr<Check> check) {
                 self->updateState_.insert_or_assign(id, found->status);
             } else if (std::holds_alternative<ProbeResult::Offline>(result.value)) {
                 check->offline = true;  // the status found before stays
+            } else if (std::holds_alternative<ProbeResult::Slow>(result.value)) {
+                check->slow = true;  // the same
             } else if (!std::holds_alternative<ProbeResult::Unanswered>(result.value)) {
                 self->updateState_.erase(id);
             }
@@ -56,7 +58,11 @@ void PorvalisModel::checkEnded(const Check& check) {
     // The end is announced last, so that whoever waits for it reads the cards and the failure
     // this check left.
     rebuildCards();
-    publish(updatesFailed_, check.offline || catalogFetchFailed_, &PorvalisModel::updatesFailedChanged);
+    // Slow only when every failure was a slow answer: a missing connection is the one to tell.
+    const bool failed = check.offline || check.slow || catalogFetchFailed_;
+    publish(updatesSlow_, failed && !check.offline && (!catalogFetchFailed_ || catalogFetchSlow_),
+            &PorvalisModel::updatesSlowChanged);
+    publish(updatesFailed_, failed, &PorvalisModel::updatesFailedChanged);
     publish(updatesCheckedAt_, std::optional(runtime_.scheduler->now()),
             &PorvalisModel::updatesCheckedAtChanged);
     publish(checkingUpdates_, --checksRunning_ > 0, &PorvalisModel::checkingUpdatesChanged);

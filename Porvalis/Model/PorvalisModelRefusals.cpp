@@ -41,6 +41,7 @@ void PorvalisModel::refuseCounted(const std::string& id, const std::filesystem::
         case OpenOutcome::gone:
         case OpenOutcome::unanswered:
         case OpenOutcome::failed:
+        case OpenOutcome::busy:
             return;
     }
     auto copies = copies_;
@@ -72,10 +73,10 @@ JobState PorvalisModel::withRefusal(const std::string& id, const JobState& state
     const auto refused = refused_.find(id);
     if (!taken || taken->changeableCopy || refused == refused_.end()) return state;
     using Why = CardInput::Refused::Why;
-    // A copy whose seal broke, or whose file a process holds for writing, is in the way as any other
-    // copy that is not the maker's.
+    // A copy whose seal broke, whose file a process holds for writing, or that cannot be read, is in the
+    // way as any other copy that is not the maker's.
     const auto inTheWay = std::ranges::find_if(refused->second, [&](const CardInput::Refused& copy) {
-        return copy.why != Why::changed && copy.why != Why::heldForWriting &&
+        return copy.why != Why::changed && copy.why != Why::heldForWriting && copy.why != Why::unreadable &&
                copy.url.lexically_normal() == taken->url.lexically_normal();
     });
     if (inTheWay == refused->second.end()) return state;

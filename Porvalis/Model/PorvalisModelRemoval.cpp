@@ -26,6 +26,12 @@ void PorvalisModel::open(const std::string& id, Opened done) {
     if (const auto refused = refused_.find(id); !copy && refused != refused_.end()) {
         const auto& kept = refused->second.front();
         using Why = CardInput::Refused::Why;
+        // Nothing tells that a copy that cannot be read is this app's: there is nothing to open, and
+        // its card says why.
+        if (kept.answers && kept.why == Why::unreadable) {
+            if (done) done(OpenOutcome::failed);
+            return;
+        }
         openRefused(id, kept.url,
                     !kept.answers                        ? OpenOutcome::unanswered
                     : kept.why == Why::othersCanChange   ? OpenOutcome::othersCanChange
@@ -94,9 +100,10 @@ void PorvalisModel::launch(const std::string& id, const std::filesystem::path& u
         clearRecent();
     }
     // The rescan lets the card learn that the app runs, and a menu-bar app's banner whether it does.
-    system_.openApp(url, [self = QPointer<PorvalisModel>(this), id, done](bool opened) {
-        if (done) done(opened ? OpenOutcome::started : OpenOutcome::failed);
+    system_.openApp(url, [self = QPointer<PorvalisModel>(this), id, url, done](OpenOutcome outcome) {
+        if (done) done(outcome);
         if (!self) return;
+        self->tellIfBusy(id, url, outcome);
         self->rescan([self, id] {
             if (self) self->menuBarAppOpened(id);
         });
@@ -117,6 +124,11 @@ void PorvalisModel::openRefused(const std::string& id, const std::filesystem::pa
         system_.refuseOpen(refusedText(name(id), url, why, update), refusalOffers(id, url, why));
     refuseCounted(id, url, why);
     rescan();
+}
+
+void PorvalisModel::tellIfBusy(const std::string& id, const std::filesystem::path& url, OpenOutcome outcome) {
+    if (outcome == OpenOutcome::busy && system_.refuseOpen)
+        system_.refuseOpen(refusedText(name(id), url, outcome), {});
 }
 
 std::vector<SystemCalls::Offer> PorvalisModel::refusalOffers(const std::string& id,
@@ -148,6 +160,7 @@ std::vector<SystemCalls::Offer> PorvalisModel::refusalOffers(const std::string& 
         case OpenOutcome::gone:
         case OpenOutcome::unanswered:
         case OpenOutcome::failed:
+        case OpenOutcome::busy:
             break;
     }
     return {};

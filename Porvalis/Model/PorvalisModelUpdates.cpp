@@ -95,7 +95,10 @@ void PorvalisModel::startUpdate(const std::string& id, const InstalledCopy& copy
                                       self->openRefused(id, url, *refusal, {});
                                       return ended();
                                   }
-                                  self->system_.openApp(url, [ended](bool) { ended(); });
+                                  self->system_.openApp(url, [self, id, url, ended](OpenOutcome outcome) {
+                                      if (self) self->tellIfBusy(id, url, outcome);
+                                      ended();
+                                  });
                               });
         },
         [self, id, build = copy.build, name, done = std::move(done)](UpdateOutcome outcome) {

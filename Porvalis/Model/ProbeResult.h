@@ -20,7 +20,7 @@ struct ProbeResult {
     struct NotConfigured {
         friend bool operator==(const NotConfigured&, const NotConfigured&) = default;
     };
-    // No network, or the check ran into its watchdog.
+    // No network.
     struct Offline {
         friend bool operator==(const Offline&, const Offline&) = default;
     };
@@ -30,13 +30,19 @@ struct ProbeResult {
         friend bool operator==(const Unanswered&, const Unanswered&) = default;
     };
 
-    std::variant<Found, None, NotConfigured, Offline, Unanswered> value;
+    // The feed's server answered too slowly, or the check ran into its watchdog.
+    struct Slow {
+        friend bool operator==(const Slow&, const Slow&) = default;
+    };
+
+    std::variant<Found, None, NotConfigured, Offline, Unanswered, Slow> value;
 
     static ProbeResult found(UpdateStatus status) { return {Found{std::move(status)}}; }
     static ProbeResult none() { return {None{}}; }
     static ProbeResult notConfigured() { return {NotConfigured{}}; }
     static ProbeResult offline() { return {Offline{}}; }
     static ProbeResult unanswered() { return {Unanswered{}}; }
+    static ProbeResult slow() { return {Slow{}}; }
 
     friend bool operator==(const ProbeResult&, const ProbeResult&) = default;
 };

@@ -29,6 +29,8 @@ std::string refusalText(std::string_view name, const std::filesystem::path& url,
             return update ? copy::updateRefused(name, copy::place(url), gone)
                           : copy::openRefused(name, copy::place(url), gone);
         }
+        case OpenOutcome::busy:
+            return copy::openBusy(name);
         case OpenOutcome::started:
         case OpenOutcome::failed:
             break;

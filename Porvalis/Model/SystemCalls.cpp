@@ -65,18 +65,18 @@ decltype(SystemCalls::openApp) SystemCalls::openingBy(std::function<void(const A
     // The callers of each path whose open is under way, each with the answer for the window it was
     // asked in. Main thread.
     using Waiting =
-        std::map<App, std::vector<std::pair<kestrin::ui::MacCalls::Done, std::function<void(bool)>>>>;
+        std::map<App, std::vector<std::pair<kestrin::ui::MacCalls::Done, std::function<void(OpenOutcome)>>>>;
     auto waiting = std::make_shared<Waiting>();
     return [open = std::move(open), places = std::move(places), wait, tell = std::move(tell),
             background = std::move(background), main = std::move(main), log = std::move(log),
-            waiting](const App& app, std::function<void(bool)> completion) {
+            waiting](const App& app, std::function<void(OpenOutcome)> completion) {
         // Made here, on the main thread, so that it knows the window the open was asked in.
         auto answer = tell ? tell(QString::fromStdString(app.string())) : kestrin::ui::MacCalls::Done{};
         auto& callers = (*waiting)[app];
         callers.emplace_back(std::move(answer), std::move(completion));
         if (callers.size() > 1) return;
         background([open, places, wait, main, log, app, waiting] {
-            bool opened = false;
+            auto outcome = OpenOutcome::failed;
             try {
                 const auto ended = places.read<bool>(
                     platform::ReadKind::launch, app,
@@ -86,15 +86,20 @@ decltype(SystemCalls::openApp) SystemCalls::openingBy(std::function<void(const A
                     },
                     wait);
                 if (!ended) log->error("opening {} did not answer", app.string());
-                opened = ended.value_or(false);
+                if (ended.value_or(false)) outcome = OpenOutcome::started;
+            } catch (const std::system_error& error) {
+                log->error("opening {} failed: {}", app.string(), error.what());
+                if (error.code() == std::errc::text_file_busy) outcome = OpenOutcome::busy;
             } catch (const std::exception& error) {
                 log->error("opening {} failed: {}", app.string(), error.what());
             }
-            main([opened, app, waiting] {
+            main([outcome, app, waiting] {
                 auto callers = waiting->extract(app);
                 for (const auto& [answer, completion] : callers.mapped()) {
-                    if (answer) answer(opened);
-                    completion(opened);
+                    // A program still being written is there to open: the caller tells why it did
+                    // not start, rather than the window that no program opened it.
+                    if (answer && outcome != OpenOutcome::busy) answer(outcome == OpenOutcome::started);
+                    completion(outcome);
                 }
             });
         });

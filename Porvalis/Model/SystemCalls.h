@@ -15,6 +15,7 @@
 #include "Platform/Log/Logger.h"
 #include "Platform/Workspace/PlaceReader.h"
 #include "Platform/Workspace/RunningApplication.h"
+#include "Porvalis/Model/OpenOutcome.h"
 #include "PorvalisCore/Cards/OpenOnly.h"
 
 namespace porvalis {
@@ -30,13 +31,15 @@ struct SystemCalls {
     // the application's record from a test's.
     kestrin::ui::MacCalls mac;
     // Main thread. Opens the app, or brings forward its copy that runs from there; `completion` runs
-    // once on the main thread with whether it opened. The live one tells the window asked in,
-    // through `mac.tellWindow`, when the app could not be opened. It opens one path at a time, as a
+    // once on the main thread with how it ended: started, busy (the system refused to start a
+    // program another process still writes) or failed. The live one tells the window asked in,
+    // through `mac.tellWindow`, when the app could not be opened but for busy, which its caller
+    // tells in the app's name. It opens one path at a time, as a
     // read of it (platform::PlaceReader) bound by openWait, as the open also waits for the app to
     // start: an open of a path asked for while one is under way joins it, and one that has not ended
     // in time counts as not opened, so a place that stops answering holds one thread and leaves no
     // caller without an answer.
-    std::function<void(const App& app, std::function<void(bool opened)> completion)> openApp;
+    std::function<void(const App& app, std::function<void(OpenOutcome)> completion)> openApp;
     static constexpr std::chrono::seconds openWait{10};
     // Main thread. Brings forward the instance that runs from `app`; never launches anything.
     std::function<void(const std::string& identifier, const App& app)> activate;
@@ -99,7 +102,7 @@ struct SystemCalls {
     static SystemCalls live(kestrin::ui::MacCalls mac, platform::Executor background, platform::Executor main,
                             std::string subsystem);
     // The live openApp with `open` (platform::Workspace::open) to start an app, which throws when
-    // it cannot, read through `places` and waited for up to `wait`.
+    // it cannot (std::system_error ETXTBSY: busy), read through `places` and waited for up to `wait`.
     static decltype(openApp) openingBy(std::function<void(const App& app)> open, platform::PlaceReader places,
                                        std::chrono::steady_clock::duration wait,
                                        decltype(kestrin::ui::MacCalls::tellWindow) tell,

@@ -62,6 +62,7 @@ ProbeResult SparkleUpdates::probeResult(const std::optional<Ending>& ending,
                                         const std::optional<kestrin::UpdatePick>& pick) {
     if (!ending) return ProbeResult::notConfigured();
     if (std::holds_alternative<Ending::Offline>(ending->value)) return ProbeResult::offline();
+    if (std::holds_alternative<Ending::Slow>(ending->value)) return ProbeResult::slow();
     const auto* found = std::get_if<Ending::Found>(&ending->value);
     if (!found) return ProbeResult::none();
     const auto* offered = pick ? pick->offered() : nullptr;

@@ -20,6 +20,7 @@ std::string describe(const UpdateTracker::Ending& ending) {
             if constexpr (std::is_same_v<T, E::Failed>) return "failed";
             if constexpr (std::is_same_v<T, E::AlreadyUpdating>) return "alreadyUpdating";
             if constexpr (std::is_same_v<T, E::Offline>) return "offline";
+            if constexpr (std::is_same_v<T, E::Slow>) return "slow";
         },
         ending.value);
 }
@@ -104,9 +105,14 @@ void SparkleUpdates::Session::settle() {
 }
 
 UpdateEvent SparkleUpdates::Session::errorEvent(const platform::SUError& error) {
-    const bool network = error.domain() == platform::SUError::urlDomain ||
-                         (error.underlying() && error.underlying()->domain() == platform::SUError::urlDomain);
-    return UpdateEvent::error(network ? UpdateTracker::networkCode : error.code(), error.message());
+    const auto* url = error.domain() == platform::SUError::urlDomain ? &error
+                      : error.underlying() && error.underlying()->domain() == platform::SUError::urlDomain
+                          ? error.underlying().get()
+                          : nullptr;
+    if (!url) return UpdateEvent::error(error.code(), error.message());
+    return UpdateEvent::error(
+        url->code() == platform::SUError::timedOut ? UpdateTracker::slowCode : UpdateTracker::networkCode,
+        error.message());
 }
 
 kestrin::AppcastEntry SparkleUpdates::Session::entry(const platform::SUAppcastItem& item) {

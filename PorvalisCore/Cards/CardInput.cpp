@@ -25,8 +25,9 @@ bool CardInput::awaitsCopy() const {
 
 bool CardInput::canInstall() const {
     return !installed && row.download && !needsNewerMacOS() && silentRoot.empty() &&
-           !(refused && (!refused->answers || refused->inInstallRoot)) && !(job && job->isBusy()) &&
-           !awaitsCopy();
+           !(refused &&
+             (!refused->answers || refused->inInstallRoot || refused->why == Refused::Why::unreadable)) &&
+           !(job && job->isBusy()) && !awaitsCopy();
 }
 
 bool CardInput::hasUpdate() const {

@@ -15,13 +15,17 @@ namespace porvalis {
 // the hub itself, and rebuilds it whenever anything it holds changes.
 struct CardInput {
     // A copy the hub refuses: others can change it, or once could (CopyIdentity), or it lies in an
-    // install root and its seal does not hold or a process holds one of its files open for writing.
+    // install root and its seal does not hold or a process holds one of its files open for writing,
+    // or it lies there under the app's name and cannot be read.
     struct Refused {
         enum class Why {
             othersCanChange,    // others can change it now
             othersCouldChange,  // they could before, and it stays refused for good
             changed,            // it was changed after its maker signed it
             heldForWriting,     // a process holds one of its files open for writing or mapped writable
+            // its Info.plist cannot be read (InstalledScan::unreadable): nothing tells which app it is,
+            // and an install could only fail on its name
+            unreadable,
         };
         std::filesystem::path url;
         std::string place;  // its folder, named for people (Copy::Porvalis::place)
@@ -60,7 +64,7 @@ struct CardInput {
     // only until the rescan begun after it ended has been applied.
     bool awaitsCopy() const;
     // Not installed, published, not too old, the root and a refused copy answering, no refused copy
-    // in the install root, and no job under way or awaiting its copy.
+    // in the install root nor one that cannot be read, and no job under way or awaiting its copy.
     bool canInstall() const;
     // An update is available, the app is not open-only, and its copy answers (InstalledCopy::answers)
     // or, without a copy, the root does: the update the card offers, and all that the counts and

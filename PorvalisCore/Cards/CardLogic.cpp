@@ -185,6 +185,8 @@ Decision decide(const CardInput& input, std::string_view supportEmail) {
                            ? Copy::Porvalis::cardChangedCopyDetail(input.refused->place)
                        : input.refused->why == Why::heldForWriting
                            ? Copy::Porvalis::cardHeldCopyDetail(input.refused->place)
+                       : input.refused->why == Why::unreadable
+                           ? Copy::Porvalis::cardUnreadableCopyDetail(input.refused->place)
                            : Copy::Porvalis::cardRefusedCopyDetail(
                                  input.refused->place, input.refused->why == Why::othersCouldChange);
         d.spokenDetail = d.detailLine;

@@ -51,6 +51,9 @@ Failure::Texts installTexts(const InstallFailure& failure, const CardInput& card
             [&](const F::Server&) -> Failure::Texts {
                 return {Copy::Porvalis::failDownload(), Copy::Porvalis::failServerDetail(), true};
             },
+            [&](const F::Slow&) -> Failure::Texts {
+                return {Copy::Porvalis::failDownload(), Copy::Porvalis::failSlowDetail(), true};
+            },
             [&](const F::Checksum&) -> Failure::Texts {
                 return {Copy::Porvalis::failDamaged(), Copy::Porvalis::failDamagedDetail(), true};
             },

@@ -51,11 +51,15 @@ CatalogLoader::Loaded CatalogLoader::load(Clock::time_point now, bool force, std
         // Stamped before the fetch, so a failed fetch also waits out the interval.
         lastFetch_ = now;
         fetchFailed_ = true;
+        fetchSlow_ = false;
         std::optional<std::string> bytes;
+        // Whatever failed (no network, a slow site, refused redirect, bad status), the next source is
+        // tried.
         try {
             bytes = fetch(*url, std::move(stop));
+        } catch (const platform::HttpError& error) {
+            fetchSlow_ = error.kind() == platform::HttpError::Kind::timedOut;
         } catch (...) {
-            // Whatever failed (no network, refused redirect, bad status), the next source is tried.
         }
         if (bytes) {
             std::optional<PorvalisCatalog::Decoded> decoded;
@@ -84,6 +88,7 @@ CatalogLoader::Loaded CatalogLoader::load(Clock::time_point now, bool force, std
     }
     auto loaded = fallback().value_or(Loaded{PorvalisCatalog{}, Source::bundled, newer_, false});
     loaded.fetchFailed = fetchFailed_;
+    loaded.fetchSlow = fetchFailed_ && fetchSlow_;
     return loaded;
 }
 

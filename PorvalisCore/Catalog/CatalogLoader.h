@@ -28,6 +28,8 @@ public:
         // status, a document that is not a catalog, or one without apps): the catalog may be
         // out of date. Holds until a fetch succeeds; never set without a URL.
         bool fetchFailed;
+        // That fetch failed as the site answered too slowly (platform::HttpError::Kind::timedOut).
+        bool fetchSlow = false;
 
         friend bool operator==(const Loaded&, const Loaded&) = default;
     };
@@ -75,6 +77,7 @@ private:
     std::optional<Clock::time_point> lastFetch_;
     bool newer_ = false;
     bool fetchFailed_ = false;
+    bool fetchSlow_ = false;
 };
 
 }  // namespace porvalis

@@ -99,7 +99,8 @@ std::optional<Recent> summarised(const std::optional<Recent>& recent, std::span<
 }  // namespace
 
 Bar bar(std::span<const CardInput> cards, std::span<const std::string> batch,
-        const std::optional<Recent>& lastAction, bool installsToHome, bool hideButton, bool checkFailed) {
+        const std::optional<Recent>& lastAction, bool installsToHome, bool hideButton, bool checkFailed,
+        bool checkSlow) {
     const auto recent = summarised(lastAction, cards);
     std::vector<const CardInput*> busy;
     std::vector<const CardInput*> updating;
@@ -127,7 +128,7 @@ Bar bar(std::span<const CardInput> cards, std::span<const std::string> batch,
     } else if (recent) {
         line = recentLine(*recent, cards);
     } else if (checkFailed) {
-        line = Copy::Porvalis::barCheckFailed();
+        line = checkSlow ? Copy::Porvalis::barCheckSlow() : Copy::Porvalis::barCheckFailed();
     } else if (!button && !cards.empty() &&
                std::ranges::all_of(cards, [](const CardInput& card) { return card.installed.has_value(); })) {
         line = Copy::Porvalis::barAllCurrent();

@@ -103,9 +103,9 @@ std::string filterTitle(Filter filter, std::span<const CardInput> cards) {
     return Copy::Porvalis::filterUpdates(updateCount(cards));
 }
 
-std::string menuBarLine(std::span<const CardInput> cards, bool checking, bool checkFailed) {
+std::string menuBarLine(std::span<const CardInput> cards, bool checking, bool checkFailed, bool checkSlow) {
     if (checking) return Copy::Porvalis::emptyUpdatesChecking();
-    if (checkFailed) return Copy::Porvalis::barCheckFailed();
+    if (checkFailed) return checkSlow ? Copy::Porvalis::barCheckSlow() : Copy::Porvalis::barCheckFailed();
     if (const auto count = updateCount(cards); count > 0) return Copy::Porvalis::menubarUpdatesReady(count);
     if (!GridLogic::cards(cards, Filter::installed).empty()) return Copy::Porvalis::menubarUpToDate();
     // The header's text for nothing installed.

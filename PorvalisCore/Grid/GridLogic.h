@@ -43,8 +43,10 @@ std::vector<CardInput> retryable(std::span<const CardInput> cards);
 // Counts what the filters All and Installed show: the apps of the box, not the hub's own card.
 std::string header(std::span<const CardInput> cards);
 std::string filterTitle(Filter filter, std::span<const CardInput> cards);
-// The menu-bar panel's status line.
-std::string menuBarLine(std::span<const CardInput> cards, bool checking, bool checkFailed);
+// The menu-bar panel's status line; `checkSlow`: the check failed only as the servers answered too
+// slowly.
+std::string menuBarLine(std::span<const CardInput> cards, bool checking, bool checkFailed,
+                        bool checkSlow = false);
 
 struct Fact {
     std::string label;
@@ -82,9 +84,11 @@ struct Bar {
     friend bool operator==(const Bar&, const Bar&) = default;
 };
 // The bottom bar. Only the count of `batch`, the installs under way, is read. `hideButton` drops
-// every button but stopAll; `checkFailed` says the last update check failed and none runs. A
-// batch that every job left cancelled is not summed up.
+// every button but stopAll; `checkFailed` says the last update check failed and none runs, and
+// `checkSlow` that it failed only as the servers answered too slowly. A batch that every job left
+// cancelled is not summed up.
 Bar bar(std::span<const CardInput> cards, std::span<const std::string> batch,
-        const std::optional<Recent>& lastAction, bool installsToHome, bool hideButton, bool checkFailed);
+        const std::optional<Recent>& lastAction, bool installsToHome, bool hideButton, bool checkFailed,
+        bool checkSlow = false);
 
 }  // namespace porvalis::GridLogic

@@ -110,6 +110,7 @@ InstalledScan::Copies InstalledScan::scan(const std::vector<std::string>& ids) c
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (missedItems.contains(items[i])) unanswered.addBundle(items[i], itemsListed[i].resolvedRoot);
         auto facts = bundles[i] ? BundleFacts::of(*bundles[i]) : std::nullopt;
+        if (bundles[i] && !facts && unreadable) unreadable(itemsListed[i].resolvedRoot / items[i].filename());
         if (facts && wanted.contains(facts->id))
             byId[facts->id].push_back({facts->id, items[i], itemsListed[i], bundles[i], facts});
     }

@@ -57,6 +57,12 @@ struct InstalledScan {
     // Told of each copy directly in a root no other user can change whose seal does not hold
     // (`ours` says no): it does not count, and the hub refuses it. None: it is passed over.
     std::function<void(const std::string& id, const std::filesystem::path& bundle)> sealBroken = {};
+    // Told of each bundle listed directly in a root that answered but names no identifier, below the
+    // resolved root: its
+    // Info.plist cannot be read (a FIFO, a file another program holds under a lease, one the user
+    // may not read), or is missing or damaged. Which app it is cannot be told, so it counts for
+    // none; it still holds its name in the root. None: it is passed over.
+    std::function<void(const std::filesystem::path& bundle)> unreadable = {};
 
     // Each identifier's copies in the order they were first found, once per resolved location.
     // A copy counts only when no other user can change it now: not its bundle, anything in it, nor

@@ -153,9 +153,10 @@ InstallFailure failure(const std::exception& error, std::int64_t expectedBytes) 
     if (!transfer) return InstallFailure::offline();
     switch (transfer->kind()) {
         case platform::HttpError::Kind::offline:
-        case platform::HttpError::Kind::timedOut:
         case platform::HttpError::Kind::tls:
             return InstallFailure::offline();
+        case platform::HttpError::Kind::timedOut:
+            return InstallFailure::slow();
         case platform::HttpError::Kind::tooLarge:
             return InstallFailure::checksum();
         default:

@@ -64,8 +64,8 @@ platform::Sha256::Digest fetch(const platform::Url& source, const std::filesyste
 
 // For a file error (std::system_error) while the body is stored: `notEnoughSpace` for a full disk
 // or quota, with the need of a download of `expectedBytes`, `notWritable` for any other. For a transfer
-// error: `offline` for a missing or broken connection, `checksum` for a body past the cap, `server` for the
-// others. `offline` for anything else.
+// error: `offline` for a missing or broken connection, `slow` for a server that sent nothing within the time
+// limit, `checksum` for a body past the cap, `server` for the others. `offline` for anything else.
 InstallFailure failure(const std::exception& error, std::int64_t expectedBytes);
 
 }  // namespace Downloader

@@ -42,6 +42,7 @@ struct DescribeFailure {
     }
     std::string operator()(const InstallFailure::NotAvailable&) const { return "notAvailable"; }
     std::string operator()(const InstallFailure::OlderInstalled&) const { return "olderInstalled"; }
+    std::string operator()(const InstallFailure::Slow&) const { return "slow"; }
 };
 
 }  // namespace

@@ -38,6 +38,11 @@ public:
     struct Offline {
         friend bool operator==(const Offline&, const Offline&) = default;
     };
+    // The server answered too slowly: nothing arrived within the transfer's time limit. The
+    // connection works, so it is not called offline.
+    struct Slow {
+        friend bool operator==(const Slow&, const Slow&) = default;
+    };
     struct Server {
         friend bool operator==(const Server&, const Server&) = default;
     };
@@ -72,7 +77,7 @@ public:
     };
     using Value = std::variant<Verification, NotEnoughSpace, NameTaken, TooOld, Other, Offline, Server,
                                Checksum, NotWritable, SharedRoot, RootNotAnswering, NameNotAnswering,
-                               NotAvailable, OlderInstalled>;
+                               NotAvailable, OlderInstalled, Slow>;
 
     static InstallFailure verification(std::string detail) {
         return InstallFailure(Verification{std::move(detail)});
@@ -92,6 +97,7 @@ public:
     static InstallFailure tooOld(std::string minimum) { return InstallFailure(TooOld{std::move(minimum)}); }
     static InstallFailure other(std::string detail) { return InstallFailure(Other{std::move(detail)}); }
     static InstallFailure offline() { return InstallFailure(Offline{}); }
+    static InstallFailure slow() { return InstallFailure(Slow{}); }
     static InstallFailure server() { return InstallFailure(Server{}); }
     static InstallFailure checksum() { return InstallFailure(Checksum{}); }
     static InstallFailure notWritable() { return InstallFailure(NotWritable{}); }

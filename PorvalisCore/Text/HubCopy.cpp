@@ -70,6 +70,9 @@ std::string cardChangedCopyDetail(std::string_view place) {
 std::string cardHeldCopyDetail(std::string_view place) {
     return look(hubCopyKey("card.heldCopy.detail"), {text(place)});
 }
+std::string cardUnreadableCopyDetail(std::string_view place) {
+    return look(hubCopyKey("card.unreadableCopy.detail"), {text(place)});
+}
 std::string failLeftAloneDetail() {
     return look(hubCopyKey("fail.leftAlone.detail"));
 }
@@ -81,6 +84,9 @@ std::string failOfflineDetail() {
 }
 std::string failServerDetail() {
     return look(hubCopyKey("fail.server.detail"));
+}
+std::string failSlowDetail() {
+    return look(hubCopyKey("fail.slow.detail"));
 }
 std::string failDamaged() {
     return look(hubCopyKey("fail.damaged"));
@@ -133,6 +139,9 @@ std::string barVerbWaiting() {
 std::string barCheckFailed() {
     return look(hubCopyKey("bar.checkFailed"));
 }
+std::string barCheckSlow() {
+    return look(hubCopyKey("bar.checkSlow"));
+}
 std::string barAllCurrent() {
     return look(hubCopyKey("bar.allCurrent"));
 }
@@ -180,6 +189,9 @@ std::string emptyUpdatesFailed() {
 }
 std::string emptyUpdatesOffline() {
     return look(hubCopyKey("empty.updates.offline"));
+}
+std::string emptyUpdatesSlow() {
+    return look(hubCopyKey("empty.updates.slow"));
 }
 std::string buttonInstall() {
     return look(hubCopyKey("button.install"));
@@ -561,6 +573,9 @@ std::string openUnanswered(std::string_view name, const std::filesystem::path& f
 }
 std::string openHeldForWriting(std::string_view name, std::string_view place) {
     return look(hubCopyKey("open.heldForWriting"), {text(name), text(place)});
+}
+std::string openBusy(std::string_view name) {
+    return look(hubCopyKey("open.busy"), {text(name)});
 }
 std::string updateRefused(std::string_view name, std::string_view place, bool gone) {
     return look(gone ? hubCopyKey("update.gone") : hubCopyKey("update.refused"), {text(name), text(place)});

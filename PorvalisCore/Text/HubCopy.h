@@ -32,6 +32,8 @@ std::string cardRefusedCopyDetail(std::string_view place, bool couldBefore = fal
 std::string cardChangedCopyDetail(std::string_view place);
 // Beside "Not installed" while a copy is refused as a process holds one of its files open for writing.
 std::string cardHeldCopyDetail(std::string_view place);
+// The same for a copy there under the app's name that cannot be read.
+std::string cardUnreadableCopyDetail(std::string_view place);
 std::string cardInstalledVersion(std::string_view version);
 std::string cardDownloading(std::int64_t percent);
 std::string cardUpdating(std::int64_t percent);
@@ -48,6 +50,7 @@ std::string failLeftAloneDetail();
 std::string failDownload();
 std::string failOfflineDetail();
 std::string failServerDetail();
+std::string failSlowDetail();
 std::string failDamaged();
 std::string failDamagedDetail();
 std::string failSpace();
@@ -99,6 +102,8 @@ std::string barVerbInstalling();
 std::string barVerbWaiting();
 std::string barUpdatingOf(std::string_view name, std::int64_t position, std::int64_t total);
 std::string barCheckFailed();
+// The same when the servers answered too slowly: the computer is not offline.
+std::string barCheckSlow();
 std::string barAllCurrent();
 std::string barHome();
 std::string barApplications();
@@ -129,6 +134,7 @@ std::string emptyUpdatesChecking();
 std::string emptyUpdatesCheckingLine();
 std::string emptyUpdatesFailed();
 std::string emptyUpdatesOffline();
+std::string emptyUpdatesSlow();
 
 // Buttons.
 std::string buttonInstall();
@@ -208,6 +214,9 @@ std::string openOthersCouldChange(std::string_view name, std::string_view place)
 std::string openUnanswered(std::string_view name, const std::filesystem::path& folder);
 // The same when a process holds a file of that copy open for writing or mapped writable.
 std::string openHeldForWriting(std::string_view name, std::string_view place);
+// What the window says when the system did not start the app's program as another program still
+// writes it ("Text file busy").
+std::string openBusy(std::string_view name);
 // What the window says when an update of the app was not done, for the same reasons.
 std::string updateRefused(std::string_view name, std::string_view place, bool gone = false);
 std::string updateOthersCanChange(std::string_view name, std::string_view place);

@@ -31,6 +31,9 @@ inline constexpr std::array hubCopyKeys{
     kestrin::CopyKey{"card.installing", "Installing"},
     kestrin::CopyKey{"card.comingSoon", "Coming soon"},
     kestrin::CopyKey{"card.notInstalled", "Not installed"},
+    kestrin::CopyKey{"card.unreadableCopy.detail",
+                     "The copy in %@ can't be read, so Porvalis can't tell which app it is, and an install "
+                     "would find its name taken. Move that copy to the Trash and install the app again."},
     kestrin::CopyKey{"card.changedCopy.detail",
                      "The copy in %@ was changed after its maker signed it, so it may not be safe. Move "
                      "that copy to the Trash and install the app again."},
@@ -63,6 +66,9 @@ inline constexpr std::array hubCopyKeys{
                      "The download didn't finish. Check your internet connection, then try again."},
     kestrin::CopyKey{"fail.server.detail",
                      "The download isn't available right now. Try again in a few minutes."},
+    kestrin::CopyKey{
+        "fail.slow.detail",
+        "The server is answering too slowly, so the download didn't finish. Try again in a few minutes."},
     kestrin::CopyKey{"fail.damaged", "Download was damaged"},
     kestrin::CopyKey{
         "fail.damaged.detail",
@@ -137,6 +143,9 @@ inline constexpr std::array hubCopyKeys{
     kestrin::CopyKey{"bar.verb.waiting", "waiting"},
     kestrin::CopyKey{"bar.updatingOf", "Updating %@, %lld of %lld."},
     kestrin::CopyKey{"bar.checkFailed", "Couldn't check for updates. Your computer seems to be offline."},
+    kestrin::CopyKey{
+        "bar.checkSlow",
+        "Couldn't check for updates. The server is answering too slowly; try again in a few minutes."},
     kestrin::CopyKey{"bar.allCurrent", "Every app is installed and up to date."},
     kestrin::CopyKey{"bar.home", "Apps install to the Applications folder in your home folder."},
     kestrin::CopyKey{"bar.applications", "Apps install to your Applications folder."},
@@ -170,6 +179,7 @@ inline constexpr std::array hubCopyKeys{
     kestrin::CopyKey{"empty.updates.checkingLine", "Porvalis asks each app's own update feed."},
     kestrin::CopyKey{"empty.updates.failed", "Couldn't check for updates."},
     kestrin::CopyKey{"empty.updates.offline", "Your computer seems to be offline."},
+    kestrin::CopyKey{"empty.updates.slow", "The server is answering too slowly. Try again in a few minutes."},
     kestrin::CopyKey{"button.install", "Install"},
     kestrin::CopyKey{"button.open", "Open"},
     kestrin::CopyKey{"button.update", "Update"},
@@ -245,6 +255,9 @@ inline constexpr std::array hubCopyKeys{
         "copy to the Trash and install the app again."},
     kestrin::CopyKey{"open.unanswered",
                      "Porvalis didn't open %@: the folder “%@” doesn't answer. Try again when it answers."},
+    kestrin::CopyKey{"open.busy",
+                     "Porvalis didn't open %@: its program is busy, as another program is still writing it. "
+                     "Try again when that one is done."},
     kestrin::CopyKey{"update.refused",
                      "Porvalis didn't update %@: the copy in %@ was changed after its maker signed it, so "
                      "it may not be safe. Move that copy to the Trash and install the app again."},

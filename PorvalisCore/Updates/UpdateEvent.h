@@ -20,7 +20,9 @@ struct UpdateEvent {
         friend bool operator==(const Received&, const Received&) = default;
     };
     struct Error {
-        std::int64_t code;  // every URL-loading error arrives as UpdateTracker::networkCode
+        // Every URL-loading error arrives as UpdateTracker::networkCode, one that timed out as
+        // UpdateTracker::slowCode.
+        std::int64_t code;
         std::string message;
         friend bool operator==(const Error&, const Error&) = default;
     };

@@ -47,7 +47,8 @@ void UpdateTracker::apply(const UpdateEvent& event) {
                        if (installing_) ending_ = lastError_.value_or(Ending::failed());
                    },
                    [&](const UpdateEvent::TimedOut&) {
-                       ending_ = installing_ ? Ending::failed() : Ending::offline();
+                       // A check that ran out of time met a slow answer, not a missing connection.
+                       ending_ = installing_ ? Ending::failed() : Ending::slow();
                    },
                },
                event.value);
@@ -60,7 +61,9 @@ void UpdateTracker::fold(const UpdateEvent::Error& error) {
         return;
     }
     Ending classification = Ending::failed();
-    if (error.code == networkCode) {
+    if (error.code == slowCode) {
+        classification = Ending::slow();
+    } else if (error.code == networkCode) {
         classification = Ending::offline();
     } else if (error.code == installerCode && mentions(error.message, "already")) {
         classification = Ending::alreadyUpdating();

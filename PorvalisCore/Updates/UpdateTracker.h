@@ -38,8 +38,13 @@ public:
         struct Offline {
             friend bool operator==(const Offline&, const Offline&) = default;
         };
+        // The feed's server answered too slowly (nothing arrived in time, or the check ran into its
+        // watchdog): the connection works, so it is not called offline.
+        struct Slow {
+            friend bool operator==(const Slow&, const Slow&) = default;
+        };
 
-        std::variant<Found, NotFound, Installed, Failed, AlreadyUpdating, Offline> value;
+        std::variant<Found, NotFound, Installed, Failed, AlreadyUpdating, Offline, Slow> value;
 
         static Ending found(std::string version) { return {Found{std::move(version)}}; }
         static Ending notFound() { return {NotFound{}}; }
@@ -47,6 +52,7 @@ public:
         static Ending failed() { return {Failed{}}; }
         static Ending alreadyUpdating() { return {AlreadyUpdating{}}; }
         static Ending offline() { return {Offline{}}; }
+        static Ending slow() { return {Slow{}}; }
 
         friend bool operator==(const Ending&, const Ending&) = default;
     };
@@ -57,6 +63,8 @@ public:
     // The framework's error codes that the folding tests.
     static constexpr std::int64_t noUpdateCode = platform::SUError::noUpdate;
     static constexpr std::int64_t networkCode = platform::SUError::download;
+    // A URL-loading error that timed out arrives with this code instead.
+    static constexpr std::int64_t slowCode = platform::SUError::timedOut;
     static constexpr std::int64_t installerCode = platform::SUError::installation;
 
     // A check session (false) or an install session (true).

@@ -48,11 +48,12 @@ struct Facts {
     bool installsToHome = false;
     bool hideButton = false;
     bool checkFailed = false;
+    bool checkSlow = false;
 };
 
 Bar barFor(const std::vector<CardInput>& cards, const Facts& facts = {}) {
     return GridLogic::bar(cards, batchOf(facts.batch), facts.recent, facts.installsToHome, facts.hideButton,
-                          facts.checkFailed);
+                          facts.checkFailed, facts.checkSlow);
 }
 
 std::string installAllLine(std::int64_t bytes) {
@@ -163,6 +164,10 @@ TEST_F(BottomBar, LineAndButtonWhenNothingInstalls) {
          {.recent = Recent::menuBarInstalled("com.quellmark.kestrin.Brio", "Brio")},
          {Hub::barMenuBarInstalled("Brio"), BarButton::installAll(1)}},
         {"check failed", current, {.checkFailed = true}, {Hub::barCheckFailed(), BarButton::checkAgain()}},
+        {"check failed on a slow server",
+         current,
+         {.checkFailed = true, .checkSlow = true},
+         {Hub::barCheckSlow(), BarButton::checkAgain()}},
         {"updates beat a failed check",
          pending,
          {.checkFailed = true},

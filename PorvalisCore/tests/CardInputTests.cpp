@@ -90,6 +90,8 @@ TEST(CardInput, CanInstallOnlyWhenAbsentPublishedNewEnoughAndIdle) {
     silentRefused.refused->answers = false;
     auto refusedInRoot = refused;
     refusedInRoot.refused->inInstallRoot = true;
+    auto unreadable = refused;
+    unreadable.refused->why = CardInput::Refused::Why::unreadable;
     const struct {
         const char* name;
         CardInput input;
@@ -99,6 +101,7 @@ TEST(CardInput, CanInstallOnlyWhenAbsentPublishedNewEnoughAndIdle) {
         {"a refused copy", refused, true},
         {"a refused copy whose folder does not answer", silentRefused, false},
         {"a refused copy holding the name in the install root", refusedInRoot, false},
+        {"a copy that cannot be read", unreadable, false},
         {"installed", cards::installed(), false},
         {"no download", unpublished, false},
         {"system too old", onSystem("27.0", {26, 4}), false},
@@ -203,6 +206,9 @@ TEST_F(FailureTexts, EachFailureGivesItsTitleDetailAndRetry) {
         {"server",
          Failure::install(InstallFailure::server()),
          {Hub::failDownload(), Hub::failServerDetail(), true}},
+        {"a slow server is slow, not offline",
+         Failure::install(InstallFailure::slow()),
+         {Hub::failDownload(), Hub::failSlowDetail(), true}},
         {"checksum",
          Failure::install(InstallFailure::checksum()),
          {Hub::failDamaged(), Hub::failDamagedDetail(), true}},

@@ -87,6 +87,11 @@ TEST_F(CardLogicView, EveryStateGivesItsView) {
     auto changedInRoot = absent;
     changedInRoot.refused =
         CardInput::Refused{refusal.url, refusal.place, CardInput::Refused::Why::changed, true, true};
+    auto unreadableInRoot = absent;
+    unreadableInRoot.refused =
+        CardInput::Refused{refusal.url, refusal.place, CardInput::Refused::Why::unreadable, true, true};
+    auto unreadableElsewhere = unreadableInRoot;
+    unreadableElsewhere.refused->inInstallRoot = false;
 
     const auto retryVerify = Failure::install(InstallFailure::checksum());
     const auto ringOff = Control::ring(std::nullopt, false);
@@ -165,6 +170,12 @@ TEST_F(CardLogicView, EveryStateGivesItsView) {
         {"a changed copy holding the name in the install root: no install, which could only fail",
          changedInRoot,
          failed(Hub::cardNotInstalled(), Hub::cardChangedCopyDetail(refusal.place), Control::none(), "",
+                true)},
+        {"a copy that cannot be read holding the name in the install root: no install", unreadableInRoot,
+         failed(Hub::cardNotInstalled(), Hub::cardUnreadableCopyDetail(refusal.place), Control::none(), "",
+                true)},
+        {"a copy that cannot be read in another root: no install either", unreadableElsewhere,
+         failed(Hub::cardNotInstalled(), Hub::cardUnreadableCopyDetail(refusal.place), Control::none(), "",
                 true)},
         {"a copy refused for good in the way of a retry",
          with(refused, JobState::failed(InstallFailure::changeableCopyInTheWay(refusal.url)), std::nullopt,

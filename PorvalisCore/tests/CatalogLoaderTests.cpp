@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "Platform/Http/HttpError.h"
 #include "tests/support/TempDir.h"
 
 using porvalis::CatalogLoader;
@@ -38,12 +39,14 @@ std::string firstId(const CatalogLoader::Loaded& loaded) {
     return loaded.catalog.apps.empty() ? "" : loaded.catalog.apps.front().id;
 }
 
-// A loader with a scripted site: `served` is what the next fetch returns (a throw when empty).
+// A loader with a scripted site: `served` is what the next fetch returns (a throw when empty: a
+// transfer that timed out when `slow`).
 class CatalogLoaderTest : public testing::Test {
 protected:
     const CatalogLoader::Clock::time_point start = CatalogLoader::Clock::time_point{} + 1000h;
     support::TempDir dir;
     std::optional<std::string> served;
+    bool slow = false;
     bool shipped = true;
     int fetches = 0;
     CatalogLoader loader{platform::Url::parse("https://quellmark.example/porvalis/catalog.json"),
@@ -54,6 +57,8 @@ protected:
                          },
                          [this](const platform::Url&, std::stop_token) -> std::string {
                              ++fetches;
+                             if (!served && slow)
+                                 throw platform::HttpError(platform::HttpError::Kind::timedOut, {});
                              if (!served) throw std::runtime_error("offline");
                              return *served;
                          }};
@@ -192,6 +197,7 @@ TEST_F(CatalogLoaderTest, AFailedFetchIsReportedUntilAFetchSucceeds) {
         std::optional<std::string> served;
         Source source;
         bool failed;
+        bool slow = false;
     } steps[] = {
         {"offline: the last good copy", 0s, std::nullopt, Source::lastGood, true},
         {"within the hour, no fetch", 10s, catalogText("fresh"), Source::lastGood, true},
@@ -201,13 +207,18 @@ TEST_F(CatalogLoaderTest, AFailedFetchIsReportedUntilAFetchSucceeds) {
         {"within the hour after it", 10810s, std::nullopt, Source::lastGood, false},
         {"too new: the site answered", 14400s, catalogText("future", 2), Source::bundled, false},
         {"offline again", 18000s, std::nullopt, Source::bundled, true},
+        {"a slow site is no missing network", 21600s, std::nullopt, Source::bundled, true, true},
+        {"within the hour after it", 21610s, catalogText("fresh"), Source::bundled, true, true},
+        {"offline once more", 25200s, std::nullopt, Source::bundled, true},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
         served = step.served;
+        slow = step.slow;
         const auto loaded = loader.load(start + step.at, false);
         EXPECT_EQ(loaded.source, step.source);
         EXPECT_EQ(loaded.fetchFailed, step.failed);
+        EXPECT_EQ(loaded.fetchSlow, step.slow);
     }
 }
 

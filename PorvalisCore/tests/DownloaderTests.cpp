@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "Platform/Http/HttpError.h"
 #include "PorvalisCore/Catalog/Net.h"
 #include "PorvalisCore/Unpack/CancellationError.h"
 #include "tests/support/Files.h"
@@ -145,6 +146,27 @@ TEST_F(DownloaderTest, FailuresLeaveTheDestinationAlone) {
         EXPECT_EQ(fetch(TestSite::url(c.path), c.expected), c.failure);
         EXPECT_EQ(support::read(destination()), "earlier");
         expectNoPartialFile();
+    }
+}
+
+// How each way a transfer fails is told: a connection that is missing or broken is offline, a server
+// that sends nothing within the time limit is slow (the connection works), a body past the cap is
+// damaged, and every other answer is the server's.
+TEST(Downloader, TransferFailuresAreToldByWhatWentWrong) {
+    using Kind = platform::HttpError::Kind;
+    const struct {
+        Kind kind;
+        InstallFailure failure;
+    } cases[] = {
+        {Kind::offline, InstallFailure::offline()},       {Kind::tls, InstallFailure::offline()},
+        {Kind::timedOut, InstallFailure::slow()},         {Kind::tooLarge, InstallFailure::checksum()},
+        {Kind::status, InstallFailure::server()},         {Kind::redirectRefused, InstallFailure::server()},
+        {Kind::unsupportedURL, InstallFailure::server()}, {Kind::failed, InstallFailure::server()},
+    };
+    for (const auto& c : cases) {
+        const platform::HttpError error(c.kind, "detail");
+        SCOPED_TRACE(error.what());
+        EXPECT_EQ(porvalis::Downloader::failure(error, 10), c.failure);
     }
 }
 

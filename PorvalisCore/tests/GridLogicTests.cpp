@@ -171,16 +171,18 @@ TEST_F(GridLogicTexts, MenuBarLineFirstMatchWins) {
         bool checking;
         bool checkFailed;
         std::string expect;
+        bool checkSlow = false;
     } cases[] = {
         {"checking beats a failed check", pending, true, true, Hub::emptyUpdatesChecking()},
         {"a failed check beats updates", pending, false, true, Hub::barCheckFailed()},
+        {"a check failed on a slow server", pending, false, true, Hub::barCheckSlow(), true},
         {"updates ready", pending, false, false, Hub::menubarUpdatesReady(1)},
         {"up to date", current, false, false, Hub::menubarUpToDate()},
         {"only the hub is installed", onlyHub, false, false, "No apps installed yet."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(GridLogic::menuBarLine(c.cards, c.checking, c.checkFailed), c.expect);
+        EXPECT_EQ(GridLogic::menuBarLine(c.cards, c.checking, c.checkFailed, c.checkSlow), c.expect);
     }
 }
 

@@ -56,6 +56,8 @@ TEST_F(HubCopyFixture, AccessorsGiveTheirEnglishTexts) {
         {Hub::failOfflineDetail(),
          "The download didn't finish. Check your internet connection, then try again."},
         {Hub::failServerDetail(), "The download isn't available right now. Try again in a few minutes."},
+        {Hub::failSlowDetail(),
+         "The server is answering too slowly, so the download didn't finish. Try again in a few minutes."},
         {Hub::failDamaged(), "Download was damaged"},
         {Hub::failDamagedDetail(),
          "The file that arrived doesn't match what we published, so it wasn't installed. Try again."},
@@ -132,6 +134,8 @@ TEST_F(HubCopyFixture, AccessorsGiveTheirEnglishTexts) {
         {Hub::barVerbWaiting(), "waiting"},
         {Hub::barUpdatingOf("Notes Tool", 1, 3), "Updating Notes Tool, 1 of 3."},
         {Hub::barCheckFailed(), "Couldn't check for updates. Your computer seems to be offline."},
+        {Hub::barCheckSlow(),
+         "Couldn't check for updates. The server is answering too slowly; try again in a few minutes."},
         {Hub::barAllCurrent(), "Every app is installed and up to date."},
         {Hub::barHome(), "Apps install to the Applications folder in your home folder."},
         {Hub::barApplications(), "Apps install to your Applications folder."},
@@ -166,6 +170,7 @@ TEST_F(HubCopyFixture, AccessorsGiveTheirEnglishTexts) {
         {Hub::emptyUpdatesCheckingLine(), "Porvalis asks each app's own update feed."},
         {Hub::emptyUpdatesFailed(), "Couldn't check for updates."},
         {Hub::emptyUpdatesOffline(), "Your computer seems to be offline."},
+        {Hub::emptyUpdatesSlow(), "The server is answering too slowly. Try again in a few minutes."},
         {Hub::buttonInstall(), "Install"},
         {Hub::buttonOpen(), "Open"},
         {Hub::buttonUpdate(), "Update"},
@@ -230,6 +235,9 @@ TEST_F(HubCopyFixture, AccessorsGiveTheirEnglishTexts) {
         {Hub::openUnanswered("Notes Tool", "/mnt/share/Apps/"),
          "Porvalis didn't open Notes Tool: the folder “/mnt/share/Apps” doesn't answer. Try again when it "
          "answers."},
+        {Hub::openBusy("Notes Tool"),
+         "Porvalis didn't open Notes Tool: its program is busy, as another program is still writing it. "
+         "Try again when that one is done."},
         {Hub::updateRefused("Notes Tool", "your Downloads folder"),
          "Porvalis didn't update Notes Tool: the copy in your Downloads folder was changed after its maker "
          "signed it, so it may not be safe. Move that copy to the Trash and install the app again."},

@@ -6,6 +6,7 @@ using porvalis::InstallFailure;
 
 TEST(InstallFailure, TextFormNamesTheCaseAndItsPayload) {
     EXPECT_STREQ(InstallFailure::server().what(), "server");
+    EXPECT_STREQ(InstallFailure::slow().what(), "slow");
     EXPECT_STREQ(InstallFailure::sharedRoot("/srv/Apps").what(), "sharedRoot(/srv/Apps)");
     EXPECT_STREQ(InstallFailure::rootNotAnswering("/net/Apps").what(), "rootNotAnswering(/net/Apps)");
     EXPECT_STREQ(InstallFailure::nameNotAnswering("/Applications/Torsel.app").what(),

@@ -3,6 +3,7 @@
 #include <acl/libacl.h>
 #include <gtest/gtest.h>
 #include <sys/acl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -109,6 +110,39 @@ TEST(InstalledScan, FindsEachCopyOnceInTheOrderOfDiscovery) {
     // Every copy is asked whether it is ours, once, with its links resolved.
     EXPECT_EQ(oursAsked, (std::vector<fs::path>{applications / "Bar.app", applications / "Foo.app",
                                                 applications / "Shout.APP", elsewhere / "Foo.app"}));
+}
+
+// A bundle in a root whose Info.plist cannot be read (a FIFO, which a plain read would wait on for
+// good) names no app and counts for none, but is told, below the resolved root, as it holds its name
+// there; one the look-up names elsewhere is not, as it holds no name an install takes.
+TEST(InstalledScan, ABundleInARootThatCannotBeReadIsToldAtOnce) {
+    support::TempDir dir(support::ownFolder());
+    const auto applications = dir.path() / "Applications", link = dir.path() / "Link";
+    const auto elsewhere = dir.path() / "Elsewhere" / "Foo.app";
+    support::writeSampleApp(applications / "Bar.app", "com.example.bar");
+    for (const auto& bundle : {applications / "Foo.app", elsewhere}) {
+        support::writeSampleApp(bundle, "com.example.foo");
+        fs::remove(bundle / "Contents" / "Info.plist");
+        ASSERT_EQ(::mkfifo((bundle / "Contents" / "Info.plist").c_str(), 0600), 0);
+    }
+    fs::create_directory_symlink(applications, link);
+
+    std::vector<fs::path> unreadable;
+    InstalledScan scan{{link},
+                       [&](const std::string&) { return std::vector<fs::path>{elsewhere}; },
+                       [](const std::string&, const fs::path&) { return false; },
+                       [](const fs::path&, const std::string&) { return true; }};
+    scan.unreadable = [&](const fs::path& bundle) { unreadable.push_back(bundle); };
+
+    const auto found = scan.scan({"com.example.foo", "com.example.bar"});
+
+    const auto resolved = fs::canonical(applications);
+    ASSERT_EQ(found.size(), 1u);
+    ASSERT_EQ(found.count("com.example.bar"), 1u);
+    EXPECT_EQ(
+        found.at("com.example.bar"),
+        (Copies{through({resolved / "Bar.app", "1.0", "1", false, Trust::lasting, link}, link / "Bar.app")}));
+    EXPECT_EQ(unreadable, std::vector<fs::path>{resolved / "Foo.app"});
 }
 
 // A copy counts only when it is ours, and the test gets it with its links resolved and the

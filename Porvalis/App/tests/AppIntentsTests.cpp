@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "Platform/Files/ResolvedPath.h"
+#include "Platform/Http/HttpError.h"
 #include "Platform/Workspace/BundleJudgement.h"
 #include "Porvalis/App/tests/SampleIds.h"
 #include "Porvalis/Model/tests/ModelFixture.h"
@@ -157,6 +158,7 @@ TEST_F(AppIntentsTest, OpenAnswersHowTheOpenEnded) {
         std::function<void(const fs::path&)> change;
         bool opens;
         std::function<AppIntents::Result<std::string>(const fs::path&)> answer;
+        bool busy = false;
     } cases[] = {
         {"unchanged", [](const fs::path&) {}, true, [](const fs::path&) { return "alpha"; }},
         {"changed",
@@ -181,6 +183,11 @@ TEST_F(AppIntentsTest, OpenAnswersHowTheOpenEnded) {
          [](const fs::path&) {
              return Failure{Failure::Kind::notOpened, copy::intentNotOpened("alpha")};
          }},
+        {"its program busy", [](const fs::path&) {}, false,
+         [](const fs::path&) {
+             return Failure{Failure::Kind::notOpened, copy::openBusy("alpha")};
+         },
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -192,11 +199,15 @@ TEST_F(AppIntentsTest, OpenAnswersHowTheOpenEnded) {
         model->rebuildCards();
         c.change(bundle);
         system.opens = c.opens;
+        system.busy = c.busy;
         std::optional<AppIntents::Result<std::string>> answer;
         intents.openApp(alpha, [&](auto result) { answer = std::move(result); });
         EXPECT_FALSE(answer) << "not before the seal has been checked";
         settle();
         EXPECT_EQ(answer, c.answer(bundle));
+        if (c.busy) {
+            EXPECT_THAT(system.recorded(), ::testing::Contains("refuseOpen " + copy::openBusy("alpha")));
+        }
         holder.reset();
     }
     EXPECT_EQ(AppIntents::errorName(Failure::Kind::changed), "Error.Changed");
@@ -348,18 +359,31 @@ TEST_F(AppIntentsTest, CheckAnswersWhenTheCheckHasEnded) {
     EXPECT_EQ(std::get<std::string>(*checked), "Everything is up to date.");
 }
 
+// Offline, or, when the site answered too slowly, slow.
 TEST_F(AppIntentsTest, CheckSaysItFailedWhenTheCatalogCannotBeFetched) {
     setup.catalogURL = platform::Url::parse("https://quellmark.example/porvalis/catalog.json");
-    model = makeModel();
-    ModelAccess::loader(*model).fetch = [](const platform::Url&, std::stop_token) -> std::string {
-        throw std::runtime_error("offline");
+    const struct {
+        const char* name;
+        bool slow;
+        std::string said;
+    } cases[] = {
+        {"offline", false, kestrin::Copy::Porvalis::barCheckFailed()},
+        {"a slow site", true, kestrin::Copy::Porvalis::barCheckSlow()},
     };
-    std::optional<AppIntents::Result<std::string>> checked;
-    intents.checkForAppUpdates([&](auto result) { checked = result; });
-    ASSERT_TRUE(runUntil([&] { return checked.has_value(); }));
-    ASSERT_TRUE(std::holds_alternative<Failure>(*checked));
-    EXPECT_EQ(std::get<Failure>(*checked),
-              (Failure{Failure::Kind::offline, kestrin::Copy::Porvalis::barCheckFailed()}));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        model = makeModel();
+        ModelAccess::loader(*model).fetch = [slow = c.slow](const platform::Url&,
+                                                            std::stop_token) -> std::string {
+            if (slow) throw platform::HttpError(platform::HttpError::Kind::timedOut, {});
+            throw std::runtime_error("offline");
+        };
+        std::optional<AppIntents::Result<std::string>> checked;
+        intents.checkForAppUpdates([&](auto result) { checked = result; });
+        ASSERT_TRUE(runUntil([&] { return checked.has_value(); }));
+        ASSERT_TRUE(std::holds_alternative<Failure>(*checked));
+        EXPECT_EQ(std::get<Failure>(*checked), (Failure{Failure::Kind::offline, c.said}));
+    }
 }
 
 TEST_F(AppIntentsTest, OpenAnswersFromTheLastScanWithoutScanningAgain) {

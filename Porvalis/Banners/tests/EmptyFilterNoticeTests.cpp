@@ -26,6 +26,7 @@ TEST(EmptyFilterNotice, RowsInOrder) {
         bool failed;
         std::optional<system_clock::time_point> checkedAt;
         EmptyFilterNotice expect;
+        bool slow = false;
     } cases[] = {
         {"installed",
          Filter::installed,
@@ -53,7 +54,16 @@ TEST(EmptyFilterNotice, RowsInOrder) {
          false,
          true,
          checked,
-         {"wifi.slash", "Couldn't check for updates.", "Your computer seems to be offline.", Action::checkAgain}},
+         {"wifi.slash", "Couldn't check for updates.", "Your computer seems to be offline.",
+          Action::checkAgain}},
+        {"failed on a slow server",
+         Filter::updates,
+         false,
+         true,
+         checked,
+         {"wifi.slash", "Couldn't check for updates.",
+          "The server is answering too slowly. Try again in a few minutes.", Action::checkAgain},
+         true},
         {"up to date",
          Filter::updates,
          false,
@@ -69,7 +79,8 @@ TEST(EmptyFilterNotice, RowsInOrder) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(EmptyFilterNotice::make(c.filter, c.checking, c.failed, c.checkedAt, now), c.expect);
+        EXPECT_EQ(EmptyFilterNotice::make(c.filter, c.checking, c.failed, c.checkedAt, now, c.slow),
+                  c.expect);
     }
 }
 

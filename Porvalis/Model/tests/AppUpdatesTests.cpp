@@ -169,7 +169,8 @@ TEST_F(AppUpdates, AFailureKeepsTheBuildItFailedFrom) {
 
 // The app an update quit starts again by Open's rule for the trust the scan gave its copy, once the
 // check off the main thread lets it: a sealed one only once its seal holds again; changed or gone,
-// it does not start and the window says why, as it does for Open.
+// it does not start and the window says why, as it does for Open, and so it does when the system
+// finds the program busy.
 TEST_F(AppUpdates, TheAppAnUpdateQuitStartsAgainByOpensRule) {
     using Trust = InstalledCopy::Trust;
     namespace copy = kestrin::Copy::Porvalis;
@@ -179,6 +180,7 @@ TEST_F(AppUpdates, TheAppAnUpdateQuitStartsAgainByOpensRule) {
         Trust trust;
         std::function<void(const fs::path&)> change;
         std::optional<bool> refusedAsGone;  // none: started
+        bool busy = false;                  // the system finds the program busy as it starts it
     } cases[] = {
         {"lasting", Trust::lasting, [](const fs::path&) {}, std::nullopt},
         {"place", Trust::place, [](const fs::path&) {}, std::nullopt},
@@ -187,6 +189,7 @@ TEST_F(AppUpdates, TheAppAnUpdateQuitStartsAgainByOpensRule) {
          [&](const fs::path& app) { std::ofstream(program(app), std::ios::app) << "echo ran >/dev/null\n"; },
          false},
         {"seal, gone", Trust::seal, [](const fs::path& app) { fs::remove_all(app); }, true},
+        {"lasting, its program busy", Trust::lasting, [](const fs::path&) {}, std::nullopt, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -196,6 +199,8 @@ TEST_F(AppUpdates, TheAppAnUpdateQuitStartsAgainByOpensRule) {
         model->runUpdate(alpha);
         settle();
         c.change(app);
+        system.opens = !c.busy;
+        system.busy = c.busy;
         bool ended = false;
         scripted->waitingUpdates.front().reopen([&] { ended = true; });
         EXPECT_FALSE(ended) << "every copy waits for its check off the main thread";
@@ -204,6 +209,12 @@ TEST_F(AppUpdates, TheAppAnUpdateQuitStartsAgainByOpensRule) {
         const auto recorded = system.recorded();
         if (!c.refusedAsGone) {
             EXPECT_THAT(recorded, ::testing::Contains("openApp " + app.string()));
+            const auto told = ::testing::Contains("refuseOpen " + copy::openBusy("alpha"));
+            if (c.busy) {
+                EXPECT_THAT(recorded, told);
+            } else {
+                EXPECT_THAT(recorded, ::testing::Not(told));
+            }
         } else {
             EXPECT_THAT(recorded, ::testing::Not(::testing::Contains(::testing::StartsWith("openApp"))));
             EXPECT_THAT(recorded,

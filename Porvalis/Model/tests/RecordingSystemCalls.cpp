@@ -41,9 +41,9 @@ RecordingSystemCalls::RecordingSystemCalls() {
         done(nullptr);
     };
 
-    calls_.openApp = [this](const SystemCalls::App& app, std::function<void(bool)> completion) {
+    calls_.openApp = [this](const SystemCalls::App& app, std::function<void(OpenOutcome)> completion) {
         record("openApp " + app.string());
-        completion(opens);
+        completion(opens ? OpenOutcome::started : busy ? OpenOutcome::busy : OpenOutcome::failed);
     };
     calls_.activate = [this](const std::string& identifier, const SystemCalls::App& app) {
         record("activate " + identifier + " " + app.string());

@@ -14,9 +14,9 @@ namespace porvalis::test {
 // System calls that only record what they were asked, as one line each ("showInDock true"), in
 // order, from any thread. isRunning, quitApp, mac.open and mac.reveal answer what the test
 // scripts; runningNow is counted, not recorded, and its look-up records and answers as isRunning
-// does. openApp completes at once, opened when `opens` says. `applications` is the workspace's
-// look-up, each of its places listed on its own and counted (not recorded as lines). Its `mac` is
-// not live. Must outlive every copy of calls().
+// does. openApp completes at once, opened when `opens` says (else failed, or busy when `busy` says).
+// `applications` is the workspace's look-up, each of its places listed on its own and counted (not recorded
+// as lines). Its `mac` is not live. Must outlive every copy of calls().
 class RecordingSystemCalls {
 public:
     using Answer = std::function<bool(const std::string& identifier, const std::filesystem::path& app)>;
@@ -41,6 +41,8 @@ public:
     // Whether a program takes what mac.open and mac.reveal are asked, and whether openApp opens;
     // mac.open and mac.reveal answer at once, through `tellWindow` when set (mac.tellWindow).
     bool opens = true;
+    // An opens openApp ends busy instead of failed when set.
+    bool busy = false;
     std::function<kestrin::ui::MacCalls::Done(const QString& target)> tellWindow;
     // Told each refused open's text and offers once it is recorded, when set (refuseOpen).
     std::function<void(const std::string& text, std::vector<SystemCalls::Offer> offers)> tellRefused;

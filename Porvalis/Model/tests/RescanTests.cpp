@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <functional>
@@ -703,6 +704,54 @@ TEST_F(Rescan, ACopyTheEarlierVersionRefusedStaysRefused) {
     EXPECT_FALSE(stored(PorvalisModel::refusedCopiesKey));
     std::ifstream in(setup.refusedFile);
     EXPECT_EQ(nlohmann::json::parse(in), nlohmann::json::array({"unreadable", folder.stored()}));
+}
+
+// A copy in the Applications folder whose Info.plist cannot be read (a FIFO here; a file another
+// program holds under a lease reads the same) is the app's when it bears the app's name, or when the
+// last scan found the app there: the card says it cannot be read and offers no install, which could
+// only fail on its name, nor anything to open.
+TEST_F(Rescan, ACopyThatCannotBeReadIsSaidAndOffersNoInstall) {
+    shipped = [] { return test::catalogOf({tally}); };
+    const struct {
+        const char* name;
+        std::string bundleName;
+        bool scannedBefore;
+    } cases[] = {
+        {"under the app's name", "tally.app", false},
+        {"under another name, where the last scan found the app", "Tally Renamed.app", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root());
+        const auto app = platform::resolvedPath(root()) / c.bundleName;
+        fs::rename(install(tally), app);
+        const auto model = makeModel();
+        if (c.scannedBefore) {
+            model->rescan();
+            settle();
+            ASSERT_TRUE(model->installedCopy(tally));
+        }
+        fs::remove(app / "Contents" / "Info.plist");
+        ASSERT_EQ(::mkfifo((app / "Contents" / "Info.plist").c_str(), 0600), 0);
+        model->rescan();
+        settle();
+        EXPECT_FALSE(model->installedCopy(tally));
+        const auto card = model->card(tally);
+        ASSERT_TRUE(card && card->refused);
+        EXPECT_EQ(card->refused->why, CardInput::Refused::Why::unreadable);
+        EXPECT_EQ(card->refused->url, app);
+        EXPECT_FALSE(card->canInstall());
+        const auto view = model->cardView(tally);
+        ASSERT_TRUE(view);
+        EXPECT_EQ(view->detailLine,
+                  kestrin::Copy::Porvalis::cardUnreadableCopyDetail(kestrin::Copy::Porvalis::place(app)));
+        EXPECT_EQ(view->control, CardView::Control::none());
+        EXPECT_TRUE(view->showsMenu) << "its move to the Trash is offered";
+        std::optional<OpenOutcome> opened;
+        model->open(tally, [&](OpenOutcome outcome) { opened = outcome; });
+        settle();
+        EXPECT_EQ(opened, OpenOutcome::failed);
+    }
 }
 
 // Nothing done inside a copy others could change lets it go: another account that could write in it

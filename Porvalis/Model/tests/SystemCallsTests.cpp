@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <fcntl.h>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QThread>
@@ -22,6 +23,7 @@
 #include "KestrinUI/Core/QtScheduler.h"
 #include "Platform/Defaults/Defaults.h"
 #include "Platform/Executors/SerialQueue.h"
+#include "Platform/Files/FileDescriptor.h"
 #include "tests/support/SampleApp.h"
 #include "tests/support/ScratchHome.h"
 #include "tests/support/SpinUntil.h"
@@ -104,15 +106,15 @@ TEST(SystemCalls, AnOpenThatDoesNotAnswerHoldsOneThreadAndAnswersEveryCaller) {
         background.executor(), platform::inlineExecutor(),
         std::make_shared<const platform::Logger>(sampleId, "install"));
     const fs::path hung = "/hung/Sample.app";
-    std::vector<bool> answers;
-    const auto answer = [&](bool opened) { answers.push_back(opened); };
+    std::vector<OpenOutcome> answers;
+    const auto answer = [&](OpenOutcome outcome) { answers.push_back(outcome); };
     openApp(hung, answer);
     openApp(hung, answer);
     EXPECT_EQ(background.drain(), 1u) << "the second open joined the first";
-    EXPECT_EQ(answers, std::vector<bool>(2, false));
+    EXPECT_EQ(answers, std::vector<OpenOutcome>(2, OpenOutcome::failed));
     openApp(hung, answer);
     background.drain();
-    EXPECT_EQ(answers, std::vector<bool>(3, false));
+    EXPECT_EQ(answers, std::vector<OpenOutcome>(3, OpenOutcome::failed));
     EXPECT_EQ(told, (std::vector<std::pair<std::string, bool>>(3, {hung.string(), false})));
     EXPECT_EQ(held->opens, 1);
     held->release.count_down();
@@ -187,10 +189,10 @@ TEST_F(LiveCalls, OpenAppCompletesOnceOnTheMainThreadOpenedOrNot) {
         int completions = 0;
         bool onMain = false;
         bool opened = !opens;
-        calls.openApp(path, [&](bool answer) {
+        calls.openApp(path, [&](OpenOutcome answer) {
             ++completions;
             onMain = QThread::currentThread() == QCoreApplication::instance()->thread();
-            opened = answer;
+            opened = answer == OpenOutcome::started;
         });
         ASSERT_TRUE(spinUntil([&] { return completions > 0; }));
         background.drain();
@@ -209,7 +211,9 @@ TEST_F(LiveCalls, OpenAppCompletesOnceOnTheMainThreadOpenedOrNot) {
 
 // The window the open was asked in learns when the app could not be opened: a bundle without its
 // executable, or a copy that runs but answers neither on the bus nor by a window, which would
-// otherwise leave Open doing nothing visible.
+// otherwise leave Open doing nothing visible. A program the system refuses to start while another
+// process writes it ("Text file busy") is busy, which the caller tells in the app's name: the
+// window is not told that no program opened it.
 TEST_F(LiveCalls, OpenAppTellsTheWindowWhenNothingOpened) {
     std::vector<std::pair<std::string, bool>> told;
     kestrin::ui::MacCalls mac;
@@ -222,25 +226,31 @@ TEST_F(LiveCalls, OpenAppTellsTheWindowWhenNothingOpened) {
     const auto broken = folders.work() / "Broken" / "Sample.app";
     support::writeSampleApp(broken, sampleId);
     fs::remove(broken / "Contents" / "MacOS" / "Sample");
+    const auto busy = app("Busy");
+    // Held open for writing while it is asked to start.
+    const auto writer = platform::FileDescriptor::open(busy / "Contents" / "MacOS" / "Sample", O_WRONLY);
 
+    using Told = std::vector<std::pair<std::string, bool>>;
     const struct {
         const char* name;
         fs::path app;
-        bool opened;
+        OpenOutcome outcome;
+        Told told;
     } cases[] = {
-        {"no executable", broken, false},
-        {"started", good, true},
-        {"runs with nothing to bring forward", good, false},
+        {"no executable", broken, OpenOutcome::failed, {{broken.string(), false}}},
+        {"its program held open for writing", busy, OpenOutcome::busy, {}},
+        {"started", good, OpenOutcome::started, {{good.string(), true}}},
+        {"runs with nothing to bring forward", good, OpenOutcome::failed, {{good.string(), false}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         told.clear();
-        std::optional<bool> completed;
-        live.openApp(c.app, [&](bool opened) { completed = opened; });
+        std::optional<OpenOutcome> completed;
+        live.openApp(c.app, [&](OpenOutcome outcome) { completed = outcome; });
         ASSERT_TRUE(spinUntil([&] { return completed.has_value(); }));
-        EXPECT_EQ(completed, c.opened);
-        EXPECT_EQ(told, (std::vector<std::pair<std::string, bool>>{{c.app.string(), c.opened}}));
-        if (c.opened) {
+        EXPECT_EQ(completed, c.outcome);
+        EXPECT_EQ(told, c.told);
+        if (c.outcome == OpenOutcome::started) {
             ASSERT_TRUE(spinUntil([&] { return fs::exists(c.app.string() + ".ready"); }));
         }
     }

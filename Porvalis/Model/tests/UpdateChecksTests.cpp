@@ -299,15 +299,18 @@ TEST_F(UpdateChecks, ALaunchAnnouncesAnewWhatAnEarlierRunLeftUpAndStillHolds) {
     }
 }
 
-// A probe that could not reach the feed, or whose copy stopped answering before it was read, keeps
-// the status found before; only the first fails the check. The next probe that reads both decides.
+// A probe that could not reach the feed, that met a slow server, or whose copy stopped answering
+// before it was read, keeps the status found before; only the first two fail the check, and a slow
+// server is told as slow. The next probe that reads both decides.
 TEST_F(UpdateChecks, AnOfflineOrUnansweredProbeKeepsTheStatusFoundBefore) {
     const struct {
         const char* name;
         ProbeResult answer;
         bool fails;
+        bool slow = false;
     } cases[] = {
         {"offline", ProbeResult::offline(), true},
+        {"slow", ProbeResult::slow(), true, true},
         {"the copy does not answer", ProbeResult::unanswered(), false},
     };
     for (const auto& c : cases) {
@@ -320,9 +323,11 @@ TEST_F(UpdateChecks, AnOfflineOrUnansweredProbeKeepsTheStatusFoundBefore) {
         scripted->answerProbes([&](const std::string&) { return c.answer; });
         EXPECT_EQ(model->card(alpha)->update, UpdateStatus::available("2.0"));
         EXPECT_EQ(model->updatesFailed(), c.fails);
+        EXPECT_EQ(model->updatesSlow(), c.slow);
         model->checkUpdates(true);
         finishCheck();
         EXPECT_FALSE(model->updatesFailed());
+        EXPECT_FALSE(model->updatesSlow());
         EXPECT_EQ(model->card(alpha)->update, std::nullopt);
     }
 }

@@ -106,7 +106,7 @@ TEST_F(AppUpdateEndToEnd, InstalledRunningAppIsFoundUpdatedAndReopened) {
     std::optional<UpdateOutcome> outcome;
     updates->update(
         sealedId, app(), [](const UpdateStatus&) {},
-        [&](std::function<void()> ended) { system.openApp(app(), [ended](bool) { ended(); }); },
+        [&](std::function<void()> ended) { system.openApp(app(), [ended](OpenOutcome) { ended(); }); },
         [&](UpdateOutcome o) { outcome = o; });
     ASSERT_TRUE(pump(*scheduler, [&] { return !updates->sessions().empty(); }));
     scheduler->advance(SparkleUpdates::startPause);

@@ -59,7 +59,9 @@ private:
 };
 
 TEST_F(SessionTest, ErrorsAreClassifiedByDomainUnderlyingCodeAndMessage) {
-    const auto urlError = std::make_shared<const SUError>(SUError::url(SUError::timedOut, "timed out"));
+    const auto urlError =
+        std::make_shared<const SUError>(SUError::url(SUError::notConnectedToInternet, "gone"));
+    const auto timedOut = std::make_shared<const SUError>(SUError::url(SUError::timedOut, "timed out"));
     const struct {
         const char* name;
         SUError error;
@@ -70,6 +72,9 @@ TEST_F(SessionTest, ErrorsAreClassifiedByDomainUnderlyingCodeAndMessage) {
          Ending::offline()},
         {"URL domain underneath", SUError::sparkle(SUError::download, "download failed", urlError), false,
          Ending::offline()},
+        {"timed out, itself", SUError::url(SUError::timedOut, "timed out"), false, Ending::slow()},
+        {"timed out underneath", SUError::sparkle(SUError::download, "download failed", timedOut), false,
+         Ending::slow()},
         {"already, in capitals", SUError::sparkle(SUError::installation, "An update is ALREADY under way."),
          true, Ending::alreadyUpdating()},
         {"4005 without the word", SUError::sparkle(SUError::installation, "Could not install."), true,
@@ -137,6 +142,7 @@ TEST_F(SessionTest, EndingsMapToProbeResultsAndUpdateOutcomes) {
     } cases[] = {
         {std::nullopt, ProbeResult::notConfigured(), UpdateOutcome::failed},
         {Ending::offline(), ProbeResult::offline(), UpdateOutcome::failed},
+        {Ending::slow(), ProbeResult::slow(), UpdateOutcome::failed},
         {Ending::notFound(), ProbeResult::none(), UpdateOutcome::failed},
         {Ending::installed(), ProbeResult::none(), UpdateOutcome::done},
         {Ending::failed(), ProbeResult::none(), UpdateOutcome::failed},

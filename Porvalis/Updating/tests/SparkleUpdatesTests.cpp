@@ -74,7 +74,7 @@ protected:
     AppUpdating::Reopen reopen() {
         return [this](std::function<void()> ended) {
             ++reopened;
-            system.openApp(app, [ended](bool) { ended(); });
+            system.openApp(app, [ended](OpenOutcome) { ended(); });
         };
     }
 
@@ -231,8 +231,8 @@ TEST_F(SparkleUpdatesTest, SilentFeedRunsIntoTheWatchdog) {
     EXPECT_FALSE(probed) << "not before 60 seconds";
     scheduler->advance(1s);
     ASSERT_TRUE(pump(*scheduler, [&] { return probed.has_value(); }));
-    EXPECT_EQ(probed, ProbeResult::offline());
-    EXPECT_TRUE(logged(sampleId + " probe: offline"));
+    EXPECT_EQ(probed, ProbeResult::slow());
+    EXPECT_TRUE(logged(sampleId + " probe: slow"));
 
     std::optional<UpdateOutcome> updated;
     updates->update(
