@@ -1216,9 +1216,8 @@ TEST_F(InstallerTest, TheSweepMakesNothing) {
 }
 
 // The sweep reads the root for its volume, each staging place for its items and each staging folder
-// for itself: a staging folder that does not answer (a link into a network mount whose server went
-// away, here a folder at the mount's top) is marked itself, never the root, and a root that does not
-// answer is marked itself, never a staging place.
+// for itself: what does not answer is marked where the read was stuck, here the mount's top, whose
+// look-up of a staging folder or of the root hangs, never the folder that holds the mount.
 TEST_F(InstallerTest, TheSweepMarksWhatDidNotAnswer) {
     const auto name = ".porvalis-staging-" + std::to_string(::getuid()) + "-Ab12Cd";
     support::HungMount mount({.listed = {"Applications", name}});
@@ -1227,9 +1226,8 @@ TEST_F(InstallerTest, TheSweepMarksWhatDidNotAnswer) {
         const char* name;
         fs::path root, silent, answering;
     } cases[] = {
-        // The mount's folder answers: the top of its volume, a staging place.
-        {"a staging folder", mount.path(), mount.path() / name, mount.path()},
-        {"the root", mount.path() / "Applications", mount.path() / "Applications", mount.path()},
+        {"a staging folder", mount.path(), mount.path() / name, mount.path().parent_path()},
+        {"the root", mount.path() / "Applications", mount.path(), mount.path().parent_path()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
