@@ -23,8 +23,9 @@ namespace porvalis {
 // cancel) ends ditto, which removes what it wrote. Where the archive cannot be expanded as it arrives,
 // ditto writes nothing and the caller unpacks it once it is whole (Unpacker::unpack).
 //
-// Telling ditto never holds the download: a thread of its own sends the lines (GrowthLines), and
-// this process keeps no copy of ditto's end of them, so a ditto that ended makes the sends fail. A
+// Telling ditto never holds the download: a line goes at once where ditto's input has room, and a
+// thread of its own sends the rest (GrowthLines); this process keeps no copy of ditto's end of the
+// input, so a ditto that ended makes the sends fail. A
 // ditto that ends before it is told the archive is whole (a crash, an out-of-memory kill), or leaves
 // what it was told unread for the unpacker's stall bound, ends the unpack: `stop` is requested, and
 // `failure` says why.
