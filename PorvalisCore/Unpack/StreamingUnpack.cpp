@@ -111,8 +111,10 @@ void StreamingUnpack::tell(std::int64_t bytes) noexcept {
     {
         std::lock_guard guard(lock_);
         lines_.stored(bytes);
+        sendLocked();
     }
     told_ = bytes;
+    // The writer sends what the input had no room for, and watches ditto take it.
     wake();
 }
 
@@ -158,55 +160,53 @@ void StreamingUnpack::ended(const platform::Process::Result& result) {
     }
 }
 
-void StreamingUnpack::write(std::stop_token stop) {
-    // Since when ditto has left something unread without taking any of it, and how much was unread
-    // after the last send: ditto stalls when it takes nothing for the bound.
-    auto quietSince = Clock::now();
-    int unreadAfterSend = 0;
-    bool full = false;
-    while (!stop.stop_requested()) {
-        const auto now = Clock::now();
+StreamingUnpack::Sent StreamingUnpack::sendLocked() {
+    for (;;) {
         const int waiting = unread(ours_);
-        if (waiting == 0 || waiting < unreadAfterSend) quietSince = now;
-        unreadAfterSend = waiting;
-        if (!full) {
-            std::string chunk;
-            {
-                std::lock_guard guard(lock_);
-                chunk = lines_.next();
-            }
-            if (!chunk.empty()) {
-                const auto sent =
-                    ::send(ours_.get(), chunk.data(), chunk.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-                if (sent > 0) {
-                    bool ended = false;
-                    {
-                        std::lock_guard guard(lock_);
-                        lines_.sent(static_cast<std::size_t>(sent));
-                        ended = lines_.ended();
-                    }
-                    // Nothing follows "end": ditto's input ends there.
-                    if (ended) ::shutdown(ours_.get(), SHUT_WR);
-                    unreadAfterSend = unread(ours_);
-                    continue;
-                }
-                if (errno == EINTR) continue;
-                // ditto's input is closed: how it ended tells why.
-                if (errno != EAGAIN && errno != EWOULDBLOCK) return;
-                full = true;
-            }
+        if (waiting == 0 || waiting < unreadAfterSend_) quietSince_ = Clock::now();
+        unreadAfterSend_ = waiting;
+        const auto chunk = lines_.next();
+        if (chunk.empty()) return Sent::all;
+        const auto sent = ::send(ours_.get(), chunk.data(), chunk.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent > 0) {
+            lines_.sent(static_cast<std::size_t>(sent));
+            // Nothing follows "end": ditto's input ends there.
+            if (lines_.ended()) ::shutdown(ours_.get(), SHUT_WR);
+            unreadAfterSend_ = unread(ours_);
+        } else if (errno != EINTR) {
+            // A closed input: how ditto ended tells why.
+            return errno == EAGAIN || errno == EWOULDBLOCK ? Sent::full : Sent::closed;
         }
+    }
+}
+
+void StreamingUnpack::write(std::stop_token stop) {
+    while (!stop.stop_requested()) {
+        Sent state = Sent::all;
+        int waiting = 0;
+        auto quietSince = Clock::now();
+        {
+            std::lock_guard guard(lock_);
+            state = sendLocked();
+            waiting = unreadAfterSend_;
+            quietSince = quietSince_;
+        }
+        if (state == Sent::closed) return;
+        const auto now = Clock::now();
         if (waiting > 0 && now - quietSince >= stallBound_) {
             return fail(Unpacker::Failure::tool(ditto_.filename().string() +
                                                 " stalled: it took nothing of its input for " +
                                                 durationText(stallBound_)));
         }
-        std::array<pollfd, 2> fds{
-            {{wake_.get(), POLLIN, 0}, {ours_.get(), static_cast<short>(full ? POLLOUT : 0), 0}}};
-        int timeout = -1;
-        if (waiting > 0 || full)
-            timeout = static_cast<int>(std::max<std::int64_t>(
-                1, std::chrono::ceil<std::chrono::milliseconds>(quietSince + stallBound_ - now).count()));
+        std::array<pollfd, 2> fds{{{wake_.get(), POLLIN, 0},
+                                   {ours_.get(), static_cast<short>(state == Sent::full ? POLLOUT : 0), 0}}};
+        // Nothing tells when ditto takes what it was told: it is looked at again once the bound passes.
+        const int timeout =
+            waiting == 0
+                ? -1
+                : static_cast<int>(std::max<std::int64_t>(
+                      1,
+                      std::chrono::ceil<std::chrono::milliseconds>(quietSince + stallBound_ - now).count()));
         if (::poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR) return;
         if (fds[0].revents != 0) {
             std::uint64_t events = 0;
@@ -214,7 +214,6 @@ void StreamingUnpack::write(std::stop_token stop) {
         }
         // ditto's input is closed: how it ended tells why.
         if ((fds[1].revents & (POLLHUP | POLLERR)) != 0) return;
-        if ((fds[1].revents & POLLOUT) != 0) full = false;
     }
 }
 
@@ -225,6 +224,7 @@ std::optional<Unpacker::Unpacked> StreamingUnpack::finish() {
         if (stored_ > told_) lines_.stored(stored_);
         lines_.whole();
         toldWhole_ = true;
+        sendLocked();
     }
     wake();
     const auto result = result_.get();

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -22,8 +23,9 @@ namespace porvalis {
 // cancel) ends ditto, which removes what it wrote. Where the archive cannot be expanded as it arrives,
 // ditto writes nothing and the caller unpacks it once it is whole (Unpacker::unpack).
 //
-// Telling ditto never holds the download: a thread of its own sends the lines (GrowthLines), and
-// this process keeps no copy of ditto's end of them, so a ditto that ended makes the sends fail. A
+// Telling ditto never holds the download: a line goes at once where ditto's input has room, and a
+// thread of its own sends the rest (GrowthLines); this process keeps no copy of ditto's end of the
+// input, so a ditto that ended makes the sends fail. A
 // ditto that ends before it is told the archive is whole (a crash, an out-of-memory kill), or leaves
 // what it was told unread for the unpacker's stall bound, ends the unpack: `stop` is requested, and
 // `failure` says why.
@@ -63,11 +65,16 @@ public:
 
 private:
     void start(const std::filesystem::path& file) noexcept;
-    // Hands `bytes` to the writer.
+    // Tells `bytes`: at once where ditto's input has room, else through the writer.
     void tell(std::int64_t bytes) noexcept;
     void wake() const noexcept;
-    // The writer's thread: sends what GrowthLines gives until ditto's input closes, ditto stalls or
-    // `stop` is requested.
+    // Whether all that GrowthLines gives was sent, ditto's input is full, or it is closed.
+    enum class Sent { all, full, closed };
+    // Sends what GrowthLines gives while ditto's input takes it, without waiting, and keeps track of
+    // what ditto takes. Called with lock_ held, from either thread, so that lines never interleave.
+    Sent sendLocked();
+    // The writer's thread: sends what is left until ditto's input closes, ditto stalls or `stop` is
+    // requested.
     void write(std::stop_token stop);
     void endWriter() noexcept;
     // On the runner's thread, once ditto ended with `result`.
@@ -86,8 +93,12 @@ private:
     std::int64_t stored_ = 0, told_ = 0;  // the download's thread's
     bool started_ = false;                // the download's thread's
     mutable std::mutex lock_;
-    GrowthLines lines_;                         // under lock_
-    bool toldWhole_ = false;                    // under lock_
+    GrowthLines lines_;       // under lock_
+    bool toldWhole_ = false;  // under lock_
+    // Since when ditto has left something unread without taking any of it, and how much was unread
+    // after the last send: ditto stalls when it takes nothing for the bound. Under lock_.
+    std::chrono::steady_clock::time_point quietSince_ = std::chrono::steady_clock::now();
+    int unreadAfterSend_ = 0;
     std::optional<Unpacker::Failure> failure_;  // under lock_
     std::future<platform::Process::Result> result_;
     std::jthread writer_, runner_;  // last: joined before the rest goes
