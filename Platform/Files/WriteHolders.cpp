@@ -33,7 +33,7 @@ WriteHolders WriteHolders::of(int folder, const char* name, dev_t device, ino_t 
         const int error = errno;
         return error == EAGAIN ? held() : untold(error);
     }
-    ::fcntl(file.get(), F_SETLEASE, F_UNLCK);
+    // Given back as the descriptor closes, before close returns: a call fewer for each file of a copy.
     return none();
 }
 

@@ -11,7 +11,7 @@ namespace platform {
 // through a shared writable mapping moves it only at the first write to a clean page). The kernel
 // answers it through a read lease (fcntl F_SETLEASE F_RDLCK on a descriptor opened for reading),
 // which it grants only while no descriptor open for writing and no writable shared mapping of the
-// file exists; the lease is given back at once.
+// file exists; the lease is given back at once, as the descriptor closes.
 struct WriteHolders {
     // No process holds the file open for writing.
     struct None {
