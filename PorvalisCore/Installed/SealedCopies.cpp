@@ -45,7 +45,7 @@ SealedCopies::SealedCopies(Check check, Check signature, Clock clock, std::optio
       step_(std::move(step)),
       loaded_(!kept_) {}
 
-std::optional<SealedCopies::Listing> SealedCopies::list(const fs::path& bundle) {
+std::optional<SealedCopies::Listing> SealedCopies::list(const fs::path& bundle, bool askWriters) {
     std::mutex lock;
     Listing found;
     const bool complete =
@@ -54,7 +54,7 @@ std::optional<SealedCopies::Listing> SealedCopies::list(const fs::path& bundle) 
             // open, two fcntl and a close a file.
             auto writers = platform::WriteHolders::none();
             for (const auto& item : items) {
-                if (!S_ISREG(item.status.st_mode)) continue;
+                if (!askWriters || !S_ISREG(item.status.st_mode)) continue;
                 writers = writers.with(platform::WriteHolders::of(item.folder, item.entry(),
                                                                   item.status.st_dev, item.status.st_ino));
             }
@@ -107,8 +107,18 @@ SealedCopies::Look SealedCopies::look(const fs::path& bundle, const std::string&
     // walked at once, as its signature was checked with the rest when it was last hashed.
     if (!known && !signature_(bundle, id)) return {Seal::broken, std::nullopt, {}, 0};
     Look found{std::nullopt, std::nullopt, clock_(), 0};
+    if (known) {
+        // A record stands while every item is as it was; only a copy without one, or whose items
+        // changed, has its writers asked.
+        const auto unasked = list(bundle, false);
+        const std::scoped_lock guard(lock_);
+        const auto held = held_.find(key);
+        if (unasked && held != held_.end() && held->second == unasked->items)
+            return {Seal::holds, std::nullopt, {}, 0};
+        found.listed = clock_();
+    }
     // Taken before the check: a change while it hashes makes the next look differ from this one.
-    found.listing = list(bundle);
+    found.listing = list(bundle, true);
     {
         const std::scoped_lock guard(lock_);
         const auto held = held_.find(key);
@@ -140,7 +150,7 @@ SealedCopies::Seal SealedCopies::hash(const fs::path& bundle, const std::string&
     // change time (write() at once, a new writable mapping at its first store into each page, as that
     // fault stamps the file), which this listing then shows; a writer still there is found by this ask.
     // No writer being left once no other account can open one, a new one needs this user's own hand.
-    const auto after = list(bundle);
+    const auto after = list(bundle, true);
     auto answer = sealed ? Seal::holds : Seal::broken;
     if (after && after->writers.isHeld())
         answer = Seal::heldForWriting;
@@ -175,10 +185,12 @@ bool SealedCopies::keepable(const fs::path& bundle, const Look& look) const {
 bool SealedCopies::settled(const std::vector<std::timespec>& changed, std::timespec listed,
                            std::chrono::nanoseconds step) {
     using namespace std::chrono_literals;
-    if (std::all_of(changed.begin(), changed.end(), [](const std::timespec& time) { return time.tv_nsec == 0; }))
+    if (std::all_of(changed.begin(), changed.end(),
+                    [](const std::timespec& time) { return time.tv_nsec == 0; }))
         step = std::max(step, std::chrono::nanoseconds(1s));
-    return std::all_of(changed.begin(), changed.end(),
-                       [&](const std::timespec& time) { return sinceEpoch(time) + step <= sinceEpoch(listed); });
+    return std::all_of(changed.begin(), changed.end(), [&](const std::timespec& time) {
+        return sinceEpoch(time) + step <= sinceEpoch(listed);
+    });
 }
 
 void SealedCopies::keepOnly(const std::set<Key>& found) {

@@ -29,9 +29,11 @@ namespace porvalis {
 // user can change now; a process that opened a file while it could (another account's, through an
 // ACL or a group since taken back, or the user's own) may still hold it open for writing or mapped
 // writable, and a store through such a mapping leaves the change time alone once its page is dirty.
-// So a copy counts only while no process holds any of its files so (platform::WriteHolders), asked
-// at every look, and a record is made only where the kernel can tell; once no writer is left and no
-// other account can open one, a new writer needs modes that move the change time. Kept in memory and,
+// So a record is made only where the kernel can tell that no process holds any of its files so
+// (platform::WriteHolders), asked of every file of a copy that has no record or one that no longer
+// matches; once no writer is left and no other account can open one, a new writer needs modes that
+// move the change time, and a first store through a new mapping stamps the file, so an unchanged
+// record stands without the question, which costs more than the listing itself. Kept in memory and,
 // when given a file, across launches, so that the first scan of a launch walks each unchanged copy
 // rather than hashing it: the file is read at the first look and written whole, atomically, by
 // keepOnly when a record changed since; one that cannot be read or written, or that an earlier
@@ -123,14 +125,14 @@ private:
     };
     using Items = std::vector<Item>;
     using Key = std::pair<std::filesystem::path, std::string>;
-    // Every item of the bundle, itself first, links not followed, and whether a process holds one of
-    // its regular files open for writing, asked of each as it is listed; none when an item cannot be
-    // read.
+    // Every item of the bundle, itself first, links not followed, and, with `askWriters`, whether a
+    // process holds one of its regular files open for writing, asked of each as it is listed; none
+    // when an item cannot be read.
     struct Listing {
         Items items;
         platform::WriteHolders writers = platform::WriteHolders::none();
     };
-    static std::optional<Listing> list(const std::filesystem::path& bundle);
+    static std::optional<Listing> list(const std::filesystem::path& bundle, bool askWriters);
     // What seal finds before any hash: the answer, when the record, the signature or a writer gives
     // one; else the listing taken (none when it could not be read) at the clock's time, and the bytes
     // of the files in it, which the hash reads.

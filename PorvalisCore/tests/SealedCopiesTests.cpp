@@ -298,8 +298,11 @@ TEST(SealedCopies, KeepsItsRecordsAcrossLaunches) {
 }
 
 // A copy with a file some process holds open for writing or mapped writable may change at any time,
-// its change time left alone: it does not hold, before any hash and whatever its record said, and
-// the record goes. Once the writer is gone, it is hashed again, and kept.
+// its change time left alone: no record is made of it, and it does not hold before any hash. Once a
+// record is made, it stands while its items are as they were: a writer opened since is this user's
+// own (the copy is no other account's to change), and a first store through a mapping stamps the
+// file, so the record no longer matches, the writer is found and the record goes. Once the writer is
+// gone, the copy is hashed again, and kept.
 TEST(SealedCopies, ACopyWithAFileHeldForWritingDoesNotHold) {
     const SealedSample sample;
     const auto program = sample.app / "Contents" / "MacOS" / "Sealed";
@@ -328,14 +331,21 @@ TEST(SealedCopies, ACopyWithAFileHeldForWritingDoesNotHold) {
         EXPECT_EQ(seals.seal(sample.app, sealedAppId), Seal::holds);
         const int kept = checks;
 
+        // A store in the tick the program was last stamped in would keep its change time, which the
+        // record's settled listing rules out on a real clock.
+        const auto stamped = fs::last_write_time(program);
+        while (fs::file_time_type::clock::now() < stamped + std::chrono::milliseconds(20))
+            std::this_thread::yield();
         holder = hold();
-        EXPECT_EQ(seals.seal(sample.app, sealedAppId), expected) << "once the record was made";
+        const bool stores = c.way == WriteHolder::Way::mappingInAnotherProcess;
+        EXPECT_EQ(seals.seal(sample.app, sealedAppId), stores ? Seal::heldForWriting : Seal::holds)
+            << "once the record was made";
         EXPECT_EQ(checks, kept);
         holder.reset();
         EXPECT_EQ(seals.seal(sample.app, sealedAppId), Seal::holds);
-        EXPECT_EQ(checks, c.way ? kept + 1 : kept) << "the record of a copy once held is made anew";
+        EXPECT_EQ(checks, stores ? kept + 1 : kept) << "the record of a copy once held is made anew";
         EXPECT_EQ(seals.seal(sample.app, sealedAppId), Seal::holds);
-        EXPECT_EQ(checks, c.way ? kept + 1 : kept);
+        EXPECT_EQ(checks, stores ? kept + 1 : kept);
     }
 }
 

@@ -4,11 +4,13 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <latch>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "Platform/Files/ResolvedPath.h"
 #include "Platform/Workspace/BundleJudgement.h"
@@ -240,13 +242,19 @@ TEST_F(StartCheckTest, ACopyWhoseFileAProcessHoldsForWritingNeitherStartsNorCoun
         const char* name;
         std::optional<support::WriteHolder::Way> way;
         bool beforeTheScan;  // else after it, found by the check before the start
+        bool refused;
     } cases[] = {
-        {"no writer", std::nullopt, false},
-        {"a descriptor kept open for writing", support::WriteHolder::Way::descriptor, false},
-        {"a file kept mapped writable by another process", support::WriteHolder::Way::mappingInAnotherProcess,
+        {"no writer", std::nullopt, false, false},
+        {"a descriptor kept open for writing while the record is made", support::WriteHolder::Way::descriptor,
+         true, true},
+        // The copy is no other account's to change, so that writer is this user's own, and the record
+        // stands while nothing is stored: the start runs what was hashed.
+        {"a descriptor opened after the record, nothing stored", support::WriteHolder::Way::descriptor, false,
          false},
+        {"a file mapped writable by another process after the record, a page stored",
+         support::WriteHolder::Way::mappingInAnotherProcess, false, true},
         {"a file mapped writable by another process while the record is made",
-         support::WriteHolder::Way::mappingInAnotherProcess, true},
+         support::WriteHolder::Way::mappingInAnotherProcess, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -265,9 +273,14 @@ TEST_F(StartCheckTest, ACopyWhoseFileAProcessHoldsForWritingNeitherStartsNorCoun
         settle();
         if (!c.beforeTheScan) {
             ASSERT_TRUE(model->installedCopy(tally));
+            // A store in the tick the program was last stamped in would keep its change time, which
+            // the record's settled listing rules out on a real clock.
+            const auto stamped = fs::last_write_time(app / "Contents" / "MacOS" / "Sample");
+            while (fs::file_time_type::clock::now() < stamped + std::chrono::milliseconds(20))
+                std::this_thread::yield();
             hold();
         }
-        if (!c.way) {
+        if (!c.refused) {
             EXPECT_EQ(ask(*model, false), OpenOutcome::started);
             continue;
         }
