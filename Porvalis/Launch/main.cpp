@@ -3,8 +3,8 @@
 // looked, or while the hub is not running. So this runs the hub's own check before a start
 // (StartCheck), on the hub's records in its storage folder, and starts the app as the hub does only
 // when that passes; otherwise it tells why in the card's words, as a desktop notification, and
-// starts nothing. It needs no hub running, and loads no Qt, so a start costs little more than the
-// check's walks.
+// starts nothing; the log (the error output and the journal) has the same words. It needs no hub
+// running, and loads no Qt.
 //
 // The hub writes the seal records; this program only reads them. A record it would add could be lost
 // when the hub writes its own anyway, as the hub keeps its records in memory, and a record of a copy
@@ -15,6 +15,7 @@
 //
 // Exits 0 once the app started or was brought forward, 1 when it was refused or could not be
 // started, 2 for wrong arguments.
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -89,7 +90,7 @@ int launch(const std::string& id, const fs::path& app) {
     log.notice("{} at {} not opened from its launcher entry: {}", id, app.string(), text);
     const platform::Notification notification{kestrin::Product(kestrin::OwnerConfig()).name, hubId, name,
                                               text};
-    if (!notification.post()) std::fprintf(stderr, "%s\n", text.c_str());
+    if (!notification.post()) log.error("the refusal of {} could not be posted as a notification", id);
     return 1;
 }
 

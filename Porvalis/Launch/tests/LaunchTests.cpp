@@ -186,7 +186,7 @@ TEST_F(Launch, ARefusedCopyStartsNothingAndIsToldInTheCardsWords) {
 }
 
 // Sealed as another app, a copy counts as changed; where no notification can be posted (no session
-// bus) the words go to the program's error output.
+// bus) the words are still in the log, on the program's error output.
 TEST_F(Launch, ACopyOfAnotherAppIsRefusedAndToldWithoutASessionBus) {
     const auto other = app_.parent_path() / "Other.app";
     support::makeApp(other, "com.example.other");
