@@ -11,7 +11,9 @@
 // the hub no longer counts would be dropped by the hub's next scan: neither costs more than a hash
 // at the next start, which is what a copy with no record gets here. The memory of the copies refused
 // for good is the hub's too: a copy found open to other users here is remembered there, as by the
-// hub's own check, each write whole and atomic.
+// hub's own check, each write whole and atomic. A hub that runs meanwhile read that file at its
+// start and writes its own memory over it at its next change: while it runs, such a copy stays
+// remembered for good only once the hub's own look finds it too.
 //
 // Exits 0 once the app started or was brought forward, 1 when it was refused or could not be
 // started, 2 for wrong arguments.
