@@ -77,13 +77,16 @@ protected:
     fs::path home() const { return dir_.path() / "home"; }
     fs::path storage() const { return home() / "data" / build::bundleIdentifier; }
 
-    // What the hub's scan leaves once the copy's seal held: its record in sealed-copies.json.
+    // What the hub's scan leaves once the copy's seal held: its record in sealed-copies.json. A copy
+    // changed in the clock's last tick is not recorded yet; a later look records it.
     void recordSeal() const {
-        porvalis::SealedCopies seals(porvalis::SealedCopies::Kept{storage() / "sealed-copies.json",
-                                                                  platform::Logger("test", "launch")});
-        ASSERT_TRUE(seals.holds(app_, row_.id));
-        seals.keepOnly({{app_, row_.id}});
-        ASSERT_TRUE(fs::exists(storage() / "sealed-copies.json"));
+        const auto file = storage() / "sealed-copies.json";
+        porvalis::SealedCopies seals(porvalis::SealedCopies::Kept{file, platform::Logger("test", "launch")});
+        ASSERT_TRUE(support::eventually([&] {
+            EXPECT_TRUE(seals.holds(app_, row_.id));
+            seals.keepOnly({{app_, row_.id}});
+            return fs::exists(file);
+        }));
     }
 
     // Runs `program` with `arguments` in the scratch home while the fake server answers; its result.
