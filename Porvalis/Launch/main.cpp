@@ -33,6 +33,7 @@
 #include "Platform/Bundle/Bundle.h"
 #include "Platform/Desktop/Notification.h"
 #include "Platform/Log/Logger.h"
+#include "Platform/Workspace/BundleJudgement.h"
 #include "Platform/Workspace/PlaceReader.h"
 #include "Platform/Workspace/ReadKind.h"
 #include "Platform/Workspace/Workspace.h"
@@ -45,8 +46,11 @@ namespace {
 namespace fs = std::filesystem;
 using namespace porvalis;
 
-// As long as the hub waits for an app it opens to start.
-constexpr std::chrono::seconds openWait{10};
+// As long as the hub waits for an app it opens to start. The check waits as long for each read of
+// the copy: this program holds nothing but this one start, so a read that hangs costs no more than
+// a wait of its own, and a place that only answers slowly, on a busy machine, is not refused as one
+// that does not answer.
+constexpr std::chrono::seconds wait{10};
 
 // The app's name as its card shows it: from the catalog the hub showed last, else the shipped one;
 // its identifier when neither lists it.
@@ -65,20 +69,25 @@ int launch(const std::string& id, const fs::path& app) {
     const platform::Logger log(hubId, "launch");
     const auto storage = kestrin::StoreFolders(hubId, {}, false, false).app;
 
+    // Never destroyed, as PlaceReader::live(): a read that hangs outlives this function.
+    static const auto& places = *new platform::PlaceReader(platform::PlaceReader::disk(), wait);
     InstalledCopy copy;
     copy.url = app;
-    const auto refusal = StartCheck().ask(
-        copy, id, std::make_shared<SealedCopies>(SealedCopies::Kept{storage / "sealed-copies.json", log}),
-        std::make_shared<RefusedCopies>(storage / "refused-copies.json", RefusedCopies::Earlier{}, log));
+    const auto refusal =
+        StartCheck([](const fs::path& bundle) { return platform::judgeBundle(bundle); }, places)
+            .ask(copy, id,
+                 std::make_shared<SealedCopies>(SealedCopies::Kept{storage / "sealed-copies.json", log}),
+                 std::make_shared<RefusedCopies>(storage / "refused-copies.json", RefusedCopies::Earlier{},
+                                                 log));
     if (!refusal) {
         try {
-            const auto started = platform::PlaceReader::live().read<bool>(
+            const auto started = places.read<bool>(
                 platform::ReadKind::launch, app,
                 [app] {
                     platform::Workspace::open(app);
                     return true;
                 },
-                openWait);
+                wait);
             if (started) return 0;
             log.error("opening {} did not answer", app.string());
         } catch (const std::system_error& error) {
