@@ -109,11 +109,15 @@ protected:
         return found;
     }
     bool runs() const { return !running().empty(); }
+    // Ends what runs from the copy once it has set its signal handling, as it says by its ready file.
     void quit() const {
+        const auto ready = fs::path(app_.string() + ".ready");
         for (const auto& instance : running()) {
+            EXPECT_TRUE(support::eventually([&] { return fs::exists(ready); }));
             instance.terminate();
             EXPECT_TRUE(support::eventually([&] { return instance.isTerminated(); }));
         }
+        fs::remove(ready);
     }
 
     support::TempDir dir_{support::ownFolder()};
