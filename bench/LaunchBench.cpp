@@ -5,6 +5,7 @@
 // of the copy's first seal check, which hashes it.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -54,6 +55,9 @@ struct Sample {
         const auto data = dir.path() / "home" / "data";
         porvalis::SealedCopies seals(porvalis::SealedCopies::Kept{
             data / build::bundleIdentifier / "sealed-copies.json", platform::Logger("bench", "launch")});
+        // A copy whose files changed in the clock's last tick is not recorded yet: the hub's next look
+        // records it, as a second one here does.
+        seals.holds(sealed.app, sealed.identifier);
         seals.holds(sealed.app, sealed.identifier);
         seals.keepOnly({{sealed.app, sealed.identifier}});
         environment = {"HOME=" + (dir.path() / "home").string(), "XDG_DATA_HOME=" + data.string(),
@@ -85,6 +89,15 @@ int reap(pid_t pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The processor time, user and system, that the reaped children took so far, in milliseconds: on a
+// busy machine a start's real time mostly waits for a core.
+double childrenTime() {
+    rusage usage{};
+    ::getrusage(RUSAGE_CHILDREN, &usage);
+    const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 // The first seal check of the copy: its signature, the walk of its items and the hash of its files.
 void firstSealCheck(benchmark::State& state) {
     auto& s = sample();
@@ -100,7 +113,10 @@ void launchFromEntry(benchmark::State& state) {
     const std::vector<std::string> command{s.launcher.string(), s.sealed.identifier, s.sealed.app.string()};
     if (reap(spawn(command, s.environment)) != 0)
         state.SkipWithError("the launch program did not start the copy");
+    const auto before = childrenTime();
     for (auto _ : state) reap(spawn(command, s.environment));
+    state.counters["processor_ms"] =
+        benchmark::Counter((childrenTime() - before) / static_cast<double>(state.iterations()));
 }
 
 // The reference: the app's program started directly, as the entries did before.
@@ -111,7 +127,8 @@ void startDirectly(benchmark::State& state) {
     for (const auto pid : started) reap(pid);
 }
 
-BENCHMARK(firstSealCheck)->Apply(porvalis::bench::medianOfFive);
+// Its processor time is that of every thread of this process, which hashes on several.
+BENCHMARK(firstSealCheck)->Apply(porvalis::bench::medianOfFive)->MeasureProcessCPUTime();
 BENCHMARK(launchFromEntry)->Apply(porvalis::bench::medianOfFive);
 BENCHMARK(startDirectly)->Apply(porvalis::bench::medianOfFive);
 

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "KestrinKit/Storage/JSONDate.h"
@@ -54,7 +55,13 @@ private:
     std::optional<Value> decode(const std::optional<std::string>& bytes) const {
         if (!bytes) return std::nullopt;
         try {
-            return nlohmann::json::parse(*bytes).template get<Value>();
+            auto parsed = nlohmann::json::parse(*bytes);
+            // A JSON value is the parsed one itself: get would copy every node of it.
+            if constexpr (std::is_same_v<Value, nlohmann::json>) {
+                return parsed;
+            } else {
+                return parsed.template get<Value>();
+            }
         } catch (const nlohmann::json::exception& error) {
             detail::quarantineStoreFile(url, subsystem, error.what());
             return std::nullopt;

@@ -77,13 +77,16 @@ protected:
     fs::path home() const { return dir_.path() / "home"; }
     fs::path storage() const { return home() / "data" / build::bundleIdentifier; }
 
-    // What the hub's scan leaves once the copy's seal held: its record in sealed-copies.json.
+    // What the hub's scan leaves once the copy's seal held: its record in sealed-copies.json. A copy
+    // changed in the clock's last tick is not recorded yet; a later look records it.
     void recordSeal() const {
-        porvalis::SealedCopies seals(porvalis::SealedCopies::Kept{storage() / "sealed-copies.json",
-                                                                  platform::Logger("test", "launch")});
-        ASSERT_TRUE(seals.holds(app_, row_.id));
-        seals.keepOnly({{app_, row_.id}});
-        ASSERT_TRUE(fs::exists(storage() / "sealed-copies.json"));
+        const auto file = storage() / "sealed-copies.json";
+        porvalis::SealedCopies seals(porvalis::SealedCopies::Kept{file, platform::Logger("test", "launch")});
+        ASSERT_TRUE(support::eventually([&] {
+            EXPECT_TRUE(seals.holds(app_, row_.id));
+            seals.keepOnly({{app_, row_.id}});
+            return fs::exists(file);
+        }));
     }
 
     // Runs `program` with `arguments` in the scratch home while the fake server answers; its result.
@@ -106,11 +109,15 @@ protected:
         return found;
     }
     bool runs() const { return !running().empty(); }
+    // Ends what runs from the copy once it has set its signal handling, as it says by its ready file.
     void quit() const {
+        const auto ready = fs::path(app_.string() + ".ready");
         for (const auto& instance : running()) {
+            EXPECT_TRUE(support::eventually([&] { return fs::exists(ready); }));
             instance.terminate();
             EXPECT_TRUE(support::eventually([&] { return instance.isTerminated(); }));
         }
+        fs::remove(ready);
     }
 
     support::TempDir dir_{support::ownFolder()};
@@ -186,7 +193,7 @@ TEST_F(Launch, ARefusedCopyStartsNothingAndIsToldInTheCardsWords) {
 }
 
 // Sealed as another app, a copy counts as changed; where no notification can be posted (no session
-// bus) the words go to the program's error output.
+// bus) the words are still in the log, on the program's error output.
 TEST_F(Launch, ACopyOfAnotherAppIsRefusedAndToldWithoutASessionBus) {
     const auto other = app_.parent_path() / "Other.app";
     support::makeApp(other, "com.example.other");
