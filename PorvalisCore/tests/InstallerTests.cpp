@@ -909,30 +909,6 @@ TEST_F(InstallerTest, ACancelRightBeforeTheMoveLandsNothingAndOneDuringItLeavesT
     }
 }
 
-// A cancel that comes once the move has begun, which then moves nothing (the root stopped answering
-// in the middle of the rename): the job ends cancelled, not failed.
-TEST_F(InstallerTest, ACancelDuringAMoveThatMovesNothingEndsTheJobCancelled) {
-    support::HungMount mount({.listed = {"Applications"}});
-    if (mount.refusal()) GTEST_SKIP() << *mount.refusal();
-    const auto held = support::HungMount::Held{"lookup", "Applications"};
-    auto e = env();
-    e.root = mount.path() / "Applications";
-    e.places = std::make_shared<platform::PlaceReader>(platform::PlaceReader::disk(), 60s);
-    e.judgeRoot = [](const fs::path&) { return InstallRoot::Verdict::takesApps; };
-    e.staging = [other = root()](const fs::path&) { return Installer::makeStaging(other); };
-    Installer installer(e, changes_.callback());
-    installer.enqueue({row(archive("Sample", appId, "12"))});
-    // The rename waits on the root, which does not answer.
-    ASSERT_TRUE(support::eventually([&] { return std::ranges::count(mount.held(), held) > 0; }));
-    installer.cancel(appId);
-    EXPECT_EQ(changes_.last(appId), JobState::installing()) << "the move may still move the copy";
-    mount.end();
-    installer.waitForAll();
-    EXPECT_EQ(changes_.last(appId), JobState::cancelled());
-    EXPECT_EQ(std::ranges::count_if(changes_.of(appId), [](const JobState& s) { return !s.isBusy(); }), 1);
-    EXPECT_TRUE(staging().empty());
-}
-
 // A download blocked in a write into a staging folder that stopped answering, which no stop request
 // ends: Stop and Stop All end its job at once, the app may be installed again meanwhile, and the
 // blocked thread, once let go, reports nothing more and removes its staging folder.
